@@ -1,0 +1,83 @@
+#pragma once
+// The running application: its configuration, managed state, plug-ins, windows and the command
+// handler. Made by Builder::build, then driven by run_event_loop.
+// Thread: main thread only, except context(), state(), invoke_key() and emit(), which any thread may
+// use (the first three are read-only after the build; emit posts to the main thread).
+
+#include "config/application_context.hpp"
+#include "framework/core/managed_state.hpp"
+#include "framework/core/plugin.hpp"
+#include "framework/core/schemes.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framework {
+
+class WindowHost;
+
+// Handles every command whose name does not begin with "plugin:". Returns false for a name it does
+// not know, without answering.
+using CommandHandler = std::function<bool(Invoke&)>;
+
+class Application {
+public:
+    Application(config::ApplicationContext context, ManagedState state, std::string invoke_key,
+                CommandHandler command_handler);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const config::ApplicationContext& context() const { return context_; }
+    const std::string& invoke_key() const { return invoke_key_; }
+    const CommandHandler& command_handler() const { return command_handler_; }
+
+    template <class T>
+    std::shared_ptr<T> state() const {
+        return state_.get<T>();
+    }
+
+    // Starts the plug-in with its entry of the plug-in map and registers it. On failure the plug-in
+    // is not registered and the error reads "failed to initialize plugin `<name>`: <reason>".
+    Result<void> add_plugin(std::unique_ptr<Plugin> plugin);
+    Plugin* plugin(std::string_view name) const;
+
+    // Private schemes registered with the shell, the app scheme and the bridge's excluded.
+    const std::vector<std::string>& private_schemes() const { return private_schemes_; }
+    void add_private_scheme(std::string name) { private_schemes_.push_back(std::move(name)); }
+
+    WindowHost* window(std::string_view label) const;
+    void add_window(std::unique_ptr<WindowHost> window);
+    // Called when a window has been closed; the loop ends when none is left.
+    void remove_window(std::string_view label);
+
+    // Delivers an event to the listeners of every web view. Any thread.
+    void emit(std::string_view event, const Json& payload);
+
+    // Ends the event loop; with restart, the program is started anew as the process exits.
+    void request_exit(bool restart);
+    bool restart_requested() const { return restart_requested_; }
+
+    // What the builder hands to the event loop. Read by the window host only.
+    struct Wiring {
+        std::function<Result<void>(Application&)> setup_hook;
+    };
+    Wiring& wiring() { return wiring_; }
+
+private:
+    config::ApplicationContext context_;
+    ManagedState state_;
+    std::string invoke_key_;
+    CommandHandler command_handler_;
+    std::map<std::string, std::unique_ptr<Plugin>, std::less<>> plugins_;
+    std::vector<std::string> private_schemes_;
+    std::vector<std::unique_ptr<WindowHost>> windows_;
+    bool restart_requested_ = false;
+    Wiring wiring_;
+};
+
+}  // namespace framework

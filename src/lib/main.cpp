@@ -1,0 +1,3 @@
+#include "src/lib/run.hpp"
+
+int main() { quarlent::run(); }

@@ -1,0 +1,263 @@
+#include "tests/integration/shell_process.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string make_home() {
+    std::string pattern = (fs::temp_directory_path() / "quarlent-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+}  // namespace
+
+ShellProcess::ShellProcess(const std::string& program, std::map<std::string, std::string> environment) {
+    home_ = make_home();
+    fs::path home(home_);
+    // A default browser that records each address in a file instead of opening it.
+    write_file(home / "fake-browser.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + (home / "opened.txt").string() + "\"\n");
+    fs::permissions(home / "fake-browser.sh", fs::perms::owner_all);
+    write_file(home / "data/applications/fake-browser.desktop",
+               "[Desktop Entry]\nType=Application\nName=Fake browser\nExec=" + (home / "fake-browser.sh").string() +
+                   " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    write_file(home / "config/mimeapps.list",
+               "[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n"
+               "x-scheme-handler/https=fake-browser.desktop\n");
+
+    std::map<std::string, std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text(*entry);
+        auto equals = text.find('=');
+        if (equals != std::string::npos) env[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    env["HOME"] = home_;
+    env["XDG_DATA_HOME"] = (home / "data").string();
+    env["XDG_CONFIG_HOME"] = (home / "config").string();
+    env["XDG_CACHE_HOME"] = (home / "cache").string();
+    env["XDG_STATE_HOME"] = (home / "state").string();
+    env["XDG_RUNTIME_DIR"] = (home / "runtime").string();
+    env["XDG_DATA_DIRS"] = (home / "data").string() + ":/usr/local/share:/usr/share";
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    // WebKit's sandbox needs user namespaces, which containers running as root often lack.
+    env["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1";
+    env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1";
+    env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    for (auto& [name, value] : environment) {
+        if (value.empty()) env.erase(name);
+        else env[name] = value;
+    }
+    std::vector<std::string> env_texts;
+    for (auto& [name, value] : env) env_texts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& text : env_texts) envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+    std::string program_copy = program;
+    char* argv[] = {program_copy.data(), nullptr};
+    int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    if (spawned != 0) throw std::runtime_error("cannot start " + program);
+    readers_.emplace_back([this, fd = out_pipe[0]] { read_into(fd, stdout_); });
+    readers_.emplace_back([this, fd = err_pipe[0]] { read_into(fd, stderr_); });
+}
+
+ShellProcess::~ShellProcess() {
+    if (!wait_for_exit(0ms)) {
+        kill(pid_, SIGKILL);
+        wait_for_exit(10s);
+    }
+    for (auto& reader : readers_) reader.join();
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+}
+
+void ShellProcess::read_into(int fd, std::string& buffer) {
+    char chunk[4096];
+    for (;;) {
+        ssize_t count = read(fd, chunk, sizeof chunk);
+        if (count <= 0) break;
+        std::lock_guard lock(mutex_);
+        buffer.append(chunk, static_cast<std::size_t>(count));
+        changed_.notify_all();
+    }
+    close(fd);
+}
+
+std::optional<std::string> ShellProcess::wait_for_output(const std::string& marker, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    std::optional<std::string> found;
+    changed_.wait_for(lock, timeout, [&] {
+        auto at = stdout_.find(marker);
+        if (at == std::string::npos) return false;
+        auto end = stdout_.find('\n', at);
+        if (end == std::string::npos) return false;
+        found = stdout_.substr(at, end - at);
+        return true;
+    });
+    return found;
+}
+
+std::optional<int> ShellProcess::wait_for_exit(std::chrono::milliseconds timeout) {
+    if (exit_code_) return exit_code_;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exit_code_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+std::string ShellProcess::standard_error() {
+    std::lock_guard lock(mutex_);
+    return stderr_;
+}
+
+std::vector<std::string> ShellProcess::opened_in_browser() {
+    std::ifstream file(fs::path(home_) / "opened.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+namespace {
+
+struct Display_ {
+    Display* display = XOpenDisplay(nullptr);
+    ~Display_() {
+        if (display) XCloseDisplay(display);
+    }
+};
+
+std::optional<Window> window_of(Display* display, pid_t pid) {
+    Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pid_atom == None) return std::nullopt;
+    Window root_return = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+            }
+            XFree(data);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+std::optional<WindowInfo> find_window(pid_t pid) {
+    Display_ x;
+    if (!x.display) return std::nullopt;
+    auto window = window_of(x.display, pid);
+    if (!window) return std::nullopt;
+    WindowInfo info;
+    char* name = nullptr;
+    if (XFetchName(x.display, *window, &name) && name) {
+        info.title = name;
+        XFree(name);
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x.display, *window, &attributes);
+    info.width = attributes.width;
+    info.height = attributes.height;
+    return info;
+}
+
+bool click_window_centre(pid_t pid) {
+    Display_ x;
+    if (!x.display) return false;
+    auto window = window_of(x.display, pid);
+    if (!window) return false;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x.display, *window, &attributes);
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(x.display, *window, DefaultRootWindow(x.display), attributes.width / 2,
+                          attributes.height / 2, &root_x, &root_y, &child);
+    XTestFakeMotionEvent(x.display, -1, root_x, root_y, CurrentTime);
+    XTestFakeButtonEvent(x.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display, 1, False, CurrentTime);
+    XFlush(x.display);
+    return true;
+}
+
+bool request_window_close(pid_t pid, const std::string& title) {
+    Display_ x;
+    if (!x.display) return false;
+    auto window = window_of(x.display, pid);
+    if (!window) return false;
+    char* name = nullptr;
+    bool matches = XFetchName(x.display, *window, &name) && name && title == name;
+    if (name) XFree(name);
+    if (!matches) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display, *window, False, NoEventMask, &event);
+    XFlush(x.display);
+    return true;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,68 @@
+#pragma once
+// Starts the shell as a child process in a private home folder and reads what it writes.
+// Thread: the test's thread; reader threads only append to the captured output.
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace testing_support {
+
+using namespace std::chrono_literals;
+
+class ShellProcess {
+public:
+    // Starts the program with HOME and the XDG folders in a fresh temporary folder, and a default
+    // browser that only records the addresses it is asked to open.
+    ShellProcess(const std::string& program, std::map<std::string, std::string> environment = {});
+    ~ShellProcess();
+    ShellProcess(const ShellProcess&) = delete;
+    ShellProcess& operator=(const ShellProcess&) = delete;
+
+    // The first line of standard output that contains `marker`, from the marker on.
+    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 30s);
+    // The exit code, or nothing if the process is still running after the timeout.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 30s);
+
+    std::string standard_error();
+    std::vector<std::string> opened_in_browser();
+    pid_t pid() const { return pid_; }
+    const std::string& home() const { return home_; }
+
+private:
+    void read_into(int fd, std::string& buffer);
+
+    pid_t pid_ = -1;
+    std::string home_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string stdout_;
+    std::string stderr_;
+    std::optional<int> exit_code_;
+    std::vector<std::thread> readers_;
+};
+
+// Asks the window manager's way for the top-level window of `pid` titled `title` to close, as the
+// close button would (WM_DELETE_WINDOW). False when no such window exists.
+bool request_window_close(pid_t pid, const std::string& title);
+
+// Moves the pointer to the middle of the process's window and clicks the first button, through the
+// X server's test extension, so the page sees a real user gesture.
+bool click_window_centre(pid_t pid);
+
+struct WindowInfo {
+    std::string title;
+    int width = 0;
+    int height = 0;
+};
+// The process's top-level window, or nothing.
+std::optional<WindowInfo> find_window(pid_t pid);
+
+}  // namespace testing_support

@@ -1,0 +1,115 @@
+// The real shell under Xvfb: start-up, the window, the bridge as a page sees it, and how the process
+// ends. Each test starts its own process in a private home folder.
+
+#include "tests/integration/shell_process.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ShellProcess;
+using namespace std::chrono_literals;
+
+std::string fixture(const std::string& name) { return std::string(INTEGRATION_FIXTURES) + "/" + name; }
+
+json read_result(ShellProcess& shell, const std::string& marker = "RESULT ") {
+    auto line = shell.wait_for_output(marker);
+    if (!line) {
+        ADD_FAILURE() << "the page reported nothing; standard error:\n" << shell.standard_error();
+        return json();
+    }
+    return json::parse(line->substr(7));
+}
+
+TEST(Shell, OpensTheMainWindowOnThePlaceholderPage) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("report_loaded.js")}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["loaded"], "app://localhost/");
+    EXPECT_EQ(result["title"], "Quarlent");
+    auto window = testing_support::find_window(shell.pid());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Quarlent");
+    EXPECT_EQ(window->width, 1440);
+    EXPECT_EQ(window->height, 900);
+}
+
+TEST(Shell, PageCallsReachTheGateAndTheDispatcher) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("bridge_calls.js")}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["window"], json({{"width", 1440}, {"height", 900}, {"origin", "app://localhost"}}));
+
+    const json& calls = result["calls"];
+    EXPECT_EQ(calls["readSession"], json({{"error", "desktop_read_session is not available yet"}}));
+    EXPECT_EQ(calls["badgeFloat"],
+              json({{"error",
+                     "invalid args `count` for command `desktop_set_badge`: invalid type: floating point `2.5`, "
+                     "expected i64"}}));
+    EXPECT_EQ(calls["notifyWithoutArguments"],
+              json({{"error", "invalid args `title` for command `desktop_notify`: command desktop_notify missing "
+                              "required key title"}}));
+    EXPECT_EQ(calls["wrongCase"], json({{"error", "Command Desktop_read_session not found"}}));
+    EXPECT_EQ(calls["unknownOwn"], json({{"error", "Command desktop_unknown not found"}}));
+    EXPECT_EQ(calls["readDir"], json({{"error", "Command plugin:fs|read_dir not allowed by ACL"}}));
+    EXPECT_EQ(calls["readFile"], json({{"error", "Command read_file not found"}}));
+    EXPECT_EQ(calls["updaterCheck"], json({{"error", "Command check not found"}}));
+    EXPECT_EQ(calls["withoutBar"], json({{"error", "Command plugin:fs not allowed by ACL"}}));
+
+    EXPECT_EQ(result["event"], json({{"n", 1}}));
+    EXPECT_EQ(result["options"], json({{"status", 200}, {"body", ""}}));
+    EXPECT_EQ(result["get"], json({{"status", 405}, {"body", "only POST and OPTIONS are allowed"}}));
+    EXPECT_EQ(result["noHeaders"], json({{"status", 500}, {"body", "missing Bridge-Resolve header"}}));
+    EXPECT_EQ(result["wrongKey"], "pending");
+    std::string errors = shell.standard_error();
+    EXPECT_NE(errors.find("refused the call of `desktop_read_session`: its invoke key `not-the-key`"), std::string::npos)
+        << errors;
+}
+
+TEST(Shell, SandboxedFrameSeesNoBridgeAndGetsNoAnswer) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("sandboxed_frame.js")}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["bridge"], "undefined");
+    EXPECT_EQ(result["answer"], "pending");
+}
+
+TEST(Shell, WebAddressesOpenInTheDefaultBrowserAndThePageStays) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("navigate_away.js")}});
+    ASSERT_EQ(read_result(shell), json({{"ready", true}}));
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    EXPECT_EQ(read_result(shell, "RESULT {\"stayed\""), json({{"stayed", "app://localhost/"}}));
+    EXPECT_FALSE(shell.wait_for_output("RESULT {\"reloaded\"", 0ms)) << "the page was loaded anew";
+    // The browser is started as a child process: give it a moment to record the address.
+    std::vector<std::string> opened;
+    for (int attempt = 0; attempt < 50 && opened.size() < 2; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        opened = shell.opened_in_browser();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/new-window", "https://example.invalid/away"}));
+}
+
+TEST(Shell, ClosingTheWindowExitsWithZero) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("report_loaded.js")}});
+    read_result(shell);
+    ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
+    EXPECT_EQ(shell.wait_for_exit(), 0);
+}
+
+TEST(Shell, AConfigurationValueThatDoesNotParseEndsStartUpWith101) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_DEVELOPMENT_URL", "not a url"}});
+    EXPECT_EQ(shell.wait_for_exit(), 101);
+    std::string errors = shell.standard_error();
+    EXPECT_NE(errors.find("not a url"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the generated application context failed during creation"), std::string::npos) << errors;
+    EXPECT_FALSE(testing_support::find_window(shell.pid()));
+}
+
+TEST(Shell, WithoutADisplayTheBuildFailsWith101) {
+    ShellProcess shell(RELEASE_SHELL, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(shell.wait_for_exit(), 101);
+    EXPECT_EQ(shell.standard_error().rfind("failed to build Quarlent desktop: ", 0), 0u) << shell.standard_error();
+}
+
+}  // namespace
