@@ -1,5 +1,6 @@
 #include "src/lib/dispatch_command.hpp"
 
+#include "framework/core/application.hpp"
 #include "src/executable_app_script/executable_app_scripts.hpp"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,11 @@ Call make_call(std::string command, InvokeBody body) {
     return call;
 }
 
-// No body used here touches the application, so the handle only needs an address of its own.
-alignas(std::max_align_t) unsigned char application_storage[1];
+// The application handed to the bodies; the tests check that it is the calling web view's.
 framework::Application& the_app() {
-    return *reinterpret_cast<framework::Application*>(application_storage);
+    static framework::Application app(config::ApplicationContext{}, framework::ManagedState{}, "key",
+                                      [](framework::Invoke&) { return false; });
+    return app;
 }
 
 // Doubles for the bodies: each call is written down with the values it received ("app" and
