@@ -67,6 +67,7 @@ ShellProcess::ShellProcess(const std::string& program, std::map<std::string, std
     env["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1";
     env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1";
     env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    env["NO_AT_BRIDGE"] = "1";  // no accessibility bus: nothing here reads it
     for (auto& [name, value] : environment) {
         if (value.empty()) env.erase(name);
         else env[name] = value;

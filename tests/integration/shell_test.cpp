@@ -113,3 +113,18 @@ TEST(Shell, WithoutADisplayTheBuildFailsWith101) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Shell, AfterAFailedPostCallsGoOverTheMessageChannel) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("message_channel.js")}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["first"],
+              json({{"error", "invalid args `count` for command `desktop_set_badge`: invalid type: string \"7\", "
+                              "expected i64"}}));
+    EXPECT_EQ(result["second"], json({{"error", "Command Desktop_notify not found"}}));
+    EXPECT_EQ(result["bytes"], json({{"error", "desktop_read_session is not available yet"}}));
+    EXPECT_EQ(result["posts"], 1) << "only the first call tries the bridge scheme";
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Times the shell's start-up against the floor program and prints the figures.
+
+Each run starts one program, waits for its "RESULT" line (the page's load event), reads the peak
+resident size of that process (not of its web processes) and ends the run's whole process group.
+The programs run in pairs, the order flipping every pair, so that neither always runs on the warmer
+machine. Called by startup.sh inside its X display and D-Bus session.
+"""
+
+import json
+import os
+import selectors
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TIME_GOAL_RATIO = 1.10  # the shell may add at most 10% to the floor's time
+RSS_GOAL_MB = 10.0  # and at most 10 MB to its peak resident size
+RUN_TIMEOUT_S = 60.0
+
+
+class RunFailed(Exception):
+    pass
+
+
+def make_home(root, name):
+    """A private HOME with its XDG folders, kept across runs so caches warm up alike for both."""
+    home = os.path.join(root, name)
+    for folder in ("cache", "config", "data", "state", "runtime"):
+        os.makedirs(os.path.join(home, folder), exist_ok=True)
+    os.chmod(os.path.join(home, "runtime"), 0o700)
+    env = dict(os.environ)
+    env.update({
+        "HOME": home,
+        "XDG_CACHE_HOME": os.path.join(home, "cache"),
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "XDG_DATA_HOME": os.path.join(home, "data"),
+        "XDG_STATE_HOME": os.path.join(home, "state"),
+        "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+        "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
+    })
+    return env
+
+
+def peak_rss_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RunFailed("no VmHWM in /proc/%d/status" % pid)
+
+
+def end_group(process):
+    """Kills the run's process group (the program and the web processes it started) and reaps it."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+    # The web processes are reaped by whoever adopts them; give them a moment to be gone.
+    deadline = time.monotonic() + 2.0
+    while time.monotonic() < deadline:
+        try:
+            os.killpg(process.pid, 0)
+        except ProcessLookupError:
+            return
+        time.sleep(0.01)
+
+
+def read_reports(process, deadline):
+    """Yields (arrival in perf_counter ns, report text) for each RESULT line the program prints."""
+    selector = selectors.DefaultSelector()
+    selector.register(process.stdout, selectors.EVENT_READ)
+    pending = b""
+    try:
+        while True:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise RunFailed("no report within %.0f s" % RUN_TIMEOUT_S)
+            if not selector.select(remaining):
+                continue
+            chunk = os.read(process.stdout.fileno(), 65536)
+            arrived = time.perf_counter_ns()
+            if not chunk:
+                raise RunFailed("exited with status %s before its reports" % process.wait())
+            lines = (pending + chunk).split(b"\n")
+            pending = lines.pop()
+            for line in lines:
+                if line.startswith(b"RESULT "):
+                    yield arrived, line[len(b"RESULT "):].decode("utf-8", "replace")
+    finally:
+        selector.close()
+
+
+def run_once(argv, env, log_path):
+    """Starts the program and returns its figures: "load_ms" and "frame_ms" from exec to the load
+    report and to the first frame after it, "load_kb" and "frame_kb" its peak RSS at those moments,
+    "navigation_ms" from exec to the start of the page's navigation (by the page's clock)."""
+    with open(log_path, "ab") as log:
+        started = time.perf_counter_ns()
+        started_wall_ms = time.time_ns() / 1e6
+        process = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL,
+                                   start_new_session=True)
+    figures = {}
+    try:
+        for arrived, text in read_reports(process, time.monotonic() + RUN_TIMEOUT_S):
+            # The peak size is read first: it is the figure at the moment of the report.
+            rss_kb = peak_rss_kb(process.pid)
+            try:
+                report = json.loads(text)
+                event = report["event"]
+            except (ValueError, KeyError, TypeError):
+                raise RunFailed("unreadable report: " + text)
+            if event not in ("load", "frame") or event + "_ms" in figures:
+                continue
+            figures[event + "_ms"] = (arrived - started) / 1e6
+            figures[event + "_kb"] = rss_kb
+            if event == "load":
+                figures["navigation_ms"] = report["timeOrigin"] - started_wall_ms
+            else:
+                break
+    finally:
+        end_group(process)
+        process.stdout.close()
+    return figures
+
+
+def mb(kb):
+    return kb * 1024 / 1e6
+
+
+def describe(values, unit, digits):
+    return "median %.*f %s  (min %.*f, max %.*f)" % (digits, statistics.median(values), unit, digits, min(values),
+                                                     digits, max(values))
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit("usage: measure_startup.py <shell> <floor> <page.html> <page-script.js> <runs>")
+    shell, floor, page, script, runs = sys.argv[1:]
+    runs = int(runs)
+    warmups = int(os.environ.get("BENCH_WARMUP", "1"))
+
+    with tempfile.TemporaryDirectory(prefix="quarlent-bench-") as root:
+        programs = {
+            "shell": ([shell], dict(make_home(root, "shell"), QUARLENT_TEST_PAGE_SCRIPT=script)),
+            "floor": ([floor, page, script], make_home(root, "floor")),
+        }
+        logs = {name: os.path.join(root, name + ".log") for name in programs}
+        figures = {name: {"ms": [], "kb": [], "nav": []} for name in programs}
+        failures = {name: [] for name in programs}
+
+        print("start-up to the page's load event, %d runs each after %d warm-up pair(s), %s" %
+              (runs, warmups, "on display " + os.environ.get("DISPLAY", "?")))
+        for index in range(warmups + runs):
+            order = ("shell", "floor") if index % 2 == 0 else ("floor", "shell")
+            row = {}
+            for name in order:
+                argv, env = programs[name]
+                try:
+                    row[name] = run_once(argv, env, logs[name])
+                except RunFailed as failure:
+                    row[name] = None
+                    failures[name].append(str(failure))
+            if index < warmups:
+                continue
+            cells = []
+            for name in ("shell", "floor"):
+                if row[name] is None:
+                    cells.append("%s failed" % name)
+                    continue
+                elapsed_ms, rss_kb, navigation_ms = row[name]
+                figures[name]["ms"].append(elapsed_ms)
+                figures[name]["kb"].append(rss_kb)
+                if navigation_ms is not None:
+                    figures[name]["nav"].append(navigation_ms)
+                cells.append("%s %7.1f ms %6.1f MB" % (name, elapsed_ms, mb(rss_kb)))
+            print("  run %2d: %s" % (index - warmups + 1, "   ".join(cells)))
+
+        print()
+        for name in ("shell", "floor"):
+            for failure in failures[name]:
+                print("%s run failed: %s" % (name, failure))
+            if failures[name]:
+                with open(logs[name], "rb") as log:
+                    tail = log.read()[-2000:].decode("utf-8", "replace")
+                print("last standard error of the %s:\n%s" % (name, tail))
+        if not figures["shell"]["ms"] or not figures["floor"]["ms"]:
+            print("not enough successful runs to compare")
+            return
+
+        for name, label in (("shell", "shell (tests/shell_under_test)"), ("floor", "floor (bench/startup_floor)")):
+            values = figures[name]
+            print(label)
+            print("  exec to load event:       " + describe(values["ms"], "ms", 1))
+            if values["nav"]:
+                print("  exec to navigation start: " + describe(values["nav"], "ms", 1))
+            print("  peak RSS (VmHWM):         " + describe([mb(kb) for kb in values["kb"]], "MB", 1))
+
+        shell_ms = statistics.median(figures["shell"]["ms"])
+        floor_ms = statistics.median(figures["floor"]["ms"])
+        ratio = shell_ms / floor_ms
+        rss_difference = mb(statistics.median(figures["shell"]["kb"]) - statistics.median(figures["floor"]["kb"]))
+        time_held = ratio <= TIME_GOAL_RATIO
+        rss_held = rss_difference <= RSS_GOAL_MB
+        print()
+        print("time ratio shell/floor (medians): %.3f  (shell adds %+.1f ms, %+.1f%%)" %
+              (ratio, shell_ms - floor_ms, (ratio - 1) * 100))
+        print("peak RSS difference shell-floor (medians): %+.1f MB" % rss_difference)
+        print("goal: time at most +%d%% of the floor ... %s" %
+              (round((TIME_GOAL_RATIO - 1) * 100), "held" if time_held else
+               "MISSED by %.1f ms" % (shell_ms - floor_ms * TIME_GOAL_RATIO)))
+        print("goal: peak RSS at most +%.0f MB over the floor ... %s" %
+              (RSS_GOAL_MB, "held" if rss_held else "MISSED by %.1f MB" % (rss_difference - RSS_GOAL_MB)))
+
+
+if __name__ == "__main__":
+    main()
