@@ -122,6 +122,10 @@ def run_once(argv, env, log_path):
                 figures["navigation_ms"] = report["timeOrigin"] - started_wall_ms
             else:
                 break
+    except RunFailed:
+        if "load_ms" not in figures:
+            raise
+        # The frame after the load is an extra figure; a run without it still counts.
     finally:
         end_group(process)
         process.stdout.close()
@@ -132,9 +136,12 @@ def mb(kb):
     return kb * 1024 / 1e6
 
 
-def describe(values, unit, digits):
-    return "median %.*f %s  (min %.*f, max %.*f)" % (digits, statistics.median(values), unit, digits, min(values),
-                                                     digits, max(values))
+def describe(values, unit):
+    return "median %7.1f %s  (min %7.1f, max %7.1f)" % (statistics.median(values), unit, min(values), max(values))
+
+
+def median_of(runs, key):
+    return statistics.median(run[key] for run in runs)
 
 
 def main():
@@ -143,20 +150,21 @@ def main():
     shell, floor, page, script, runs = sys.argv[1:]
     runs = int(runs)
     warmups = int(os.environ.get("BENCH_WARMUP", "1"))
+    names = ("shell", "floor")
 
     with tempfile.TemporaryDirectory(prefix="quarlent-bench-") as root:
         programs = {
             "shell": ([shell], dict(make_home(root, "shell"), QUARLENT_TEST_PAGE_SCRIPT=script)),
             "floor": ([floor, page, script], make_home(root, "floor")),
         }
-        logs = {name: os.path.join(root, name + ".log") for name in programs}
-        figures = {name: {"ms": [], "kb": [], "nav": []} for name in programs}
-        failures = {name: [] for name in programs}
+        logs = {name: os.path.join(root, name + ".log") for name in names}
+        results = {name: [] for name in names}
+        failures = {name: [] for name in names}
 
-        print("start-up to the page's load event, %d runs each after %d warm-up pair(s), %s" %
-              (runs, warmups, "on display " + os.environ.get("DISPLAY", "?")))
+        print("Start-up to the page's load event: %d runs of each after %d discarded pair(s), display %s" %
+              (runs, warmups, os.environ.get("DISPLAY", "?")))
         for index in range(warmups + runs):
-            order = ("shell", "floor") if index % 2 == 0 else ("floor", "shell")
+            order = names if index % 2 == 0 else tuple(reversed(names))
             row = {}
             for name in order:
                 argv, env = programs[name]
@@ -168,53 +176,56 @@ def main():
             if index < warmups:
                 continue
             cells = []
-            for name in ("shell", "floor"):
+            for name in names:
                 if row[name] is None:
                     cells.append("%s failed" % name)
                     continue
-                elapsed_ms, rss_kb, navigation_ms = row[name]
-                figures[name]["ms"].append(elapsed_ms)
-                figures[name]["kb"].append(rss_kb)
-                if navigation_ms is not None:
-                    figures[name]["nav"].append(navigation_ms)
-                cells.append("%s %7.1f ms %6.1f MB" % (name, elapsed_ms, mb(rss_kb)))
-            print("  run %2d: %s" % (index - warmups + 1, "   ".join(cells)))
+                results[name].append(row[name])
+                cells.append("%s %6.1f ms %6.1f MB" % (name, row[name]["load_ms"], mb(row[name]["load_kb"])))
+            print("  run %2d: %s" % (index - warmups + 1, "    ".join(cells)))
 
-        print()
-        for name in ("shell", "floor"):
+        for name in names:
             for failure in failures[name]:
                 print("%s run failed: %s" % (name, failure))
             if failures[name]:
                 with open(logs[name], "rb") as log:
                     tail = log.read()[-2000:].decode("utf-8", "replace")
                 print("last standard error of the %s:\n%s" % (name, tail))
-        if not figures["shell"]["ms"] or not figures["floor"]["ms"]:
+        if not results["shell"] or not results["floor"]:
             print("not enough successful runs to compare")
             return
 
-        for name, label in (("shell", "shell (tests/shell_under_test)"), ("floor", "floor (bench/startup_floor)")):
-            values = figures[name]
-            print(label)
-            print("  exec to load event:       " + describe(values["ms"], "ms", 1))
-            if values["nav"]:
-                print("  exec to navigation start: " + describe(values["nav"], "ms", 1))
-            print("  peak RSS (VmHWM):         " + describe([mb(kb) for kb in values["kb"]], "MB", 1))
-
-        shell_ms = statistics.median(figures["shell"]["ms"])
-        floor_ms = statistics.median(figures["floor"]["ms"])
-        ratio = shell_ms / floor_ms
-        rss_difference = mb(statistics.median(figures["shell"]["kb"]) - statistics.median(figures["floor"]["kb"]))
-        time_held = ratio <= TIME_GOAL_RATIO
-        rss_held = rss_difference <= RSS_GOAL_MB
         print()
-        print("time ratio shell/floor (medians): %.3f  (shell adds %+.1f ms, %+.1f%%)" %
+        labels = {"shell": "shell (tests/shell_under_test)", "floor": "floor (bench/startup_floor)"}
+        for name in names:
+            done = results[name]
+            framed = [run for run in done if "frame_ms" in run]
+            print(labels[name])
+            print("  exec to load event           " + describe([run["load_ms"] for run in done], "ms"))
+            print("  peak RSS at load (VmHWM)     " + describe([mb(run["load_kb"]) for run in done], "MB"))
+            print("  exec to navigation start     " + describe([run["navigation_ms"] for run in done], "ms"))
+            if framed:
+                print("  exec to first frame after it " + describe([run["frame_ms"] for run in framed], "ms"))
+                print("  peak RSS at that frame       " + describe([mb(run["frame_kb"]) for run in framed], "MB"))
+
+        shell_ms = median_of(results["shell"], "load_ms")
+        floor_ms = median_of(results["floor"], "load_ms")
+        ratio = shell_ms / floor_ms
+        rss_difference = mb(median_of(results["shell"], "load_kb") - median_of(results["floor"], "load_kb"))
+        print()
+        print("time ratio shell/floor (medians):          %.3f  (%+.1f ms, %+.1f%%)" %
               (ratio, shell_ms - floor_ms, (ratio - 1) * 100))
         print("peak RSS difference shell-floor (medians): %+.1f MB" % rss_difference)
-        print("goal: time at most +%d%% of the floor ... %s" %
-              (round((TIME_GOAL_RATIO - 1) * 100), "held" if time_held else
-               "MISSED by %.1f ms" % (shell_ms - floor_ms * TIME_GOAL_RATIO)))
-        print("goal: peak RSS at most +%.0f MB over the floor ... %s" %
-              (RSS_GOAL_MB, "held" if rss_held else "MISSED by %.1f MB" % (rss_difference - RSS_GOAL_MB)))
+        if all("frame_ms" in run for name in names for run in results[name]):
+            frame_ratio = median_of(results["shell"], "frame_ms") / median_of(results["floor"], "frame_ms")
+            frame_rss = mb(median_of(results["shell"], "frame_kb") - median_of(results["floor"], "frame_kb"))
+            print("at the first frame after load:             %.3f  (time ratio), %+.1f MB (RSS difference)" %
+                  (frame_ratio, frame_rss))
+        time_goal = "held" if ratio <= TIME_GOAL_RATIO else \
+            "MISSED by %.1f ms" % (shell_ms - floor_ms * TIME_GOAL_RATIO)
+        rss_goal = "held" if rss_difference <= RSS_GOAL_MB else "MISSED by %.1f MB" % (rss_difference - RSS_GOAL_MB)
+        print("goal: shell time at most +%.0f%% of the floor's ..... %s" % ((TIME_GOAL_RATIO - 1) * 100, time_goal))
+        print("goal: shell peak RSS at most +%.0f MB over the floor . %s" % (RSS_GOAL_MB, rss_goal))
 
 
 if __name__ == "__main__":
