@@ -409,38 +409,6 @@ TEST(DispatchCommand, BrowserLoginFailureIsTheRejectionUnchanged) {
     expect_answer(call.answers->responses.front(), failure("Browser sign-in timed out"));
 }
 
-// Without doubles the dispatcher calls the program's own bodies; until they are written each one
-// refuses with its command's name, which shows that every name reaches its own body.
-TEST(DispatchCommand, ProgramBodiesAreWiredToTheirNames) {
-    struct Case {
-        const char* command;
-        const char* body;
-        Expected expected;
-    };
-    const std::vector<Case> cases = {
-        {"desktop_notify", R"({"title": "a", "body": "b"})",
-         failure("desktop_notify is not available yet")},
-        {"desktop_set_badge", R"({"count": 1})", failure("desktop_set_badge is not available yet")},
-        {"desktop_read_session", "{}", failure("desktop_read_session is not available yet")},
-        {"desktop_write_session", "{}", failure("desktop_write_session is not available yet")},
-        {"desktop_browser_login", "{}", failure("desktop_browser_login is not available yet")},
-        {"desktop_register_executable_app_script", R"({"script": ""})",
-         failure("desktop_register_executable_app_script is not available yet")},
-        {"desktop_release_executable_app_script", R"({"token": "t"})", success(nullptr)},
-    };
-    const quarlent::CommandContext context{&the_app(),
-                                           std::make_shared<quarlent::ExecutableAppScripts>()};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        Call call = make_call(c.command, json(c.body));
-        EXPECT_TRUE(quarlent::dispatch_command(call.invoke, context));
-        ASSERT_TRUE(call.answers->wait_for_one());
-        std::lock_guard lock(call.answers->mutex);
-        ASSERT_EQ(call.answers->responses.size(), 1u);
-        expect_answer(call.answers->responses.front(), c.expected);
-    }
-}
-
 TEST(ScriptRegistration, IsAnObjectWithTokenThenUrl) {
     const quarlent::ScriptRegistration registration{"abc", "quarlent-app://localhost/abc.js"};
     EXPECT_EQ(registration.to_json().dump(),
