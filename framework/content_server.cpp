@@ -1,66 +1,258 @@
 #include "framework/content_server.hpp"
 
-#include "framework/bridge/protocol.hpp"
+#include <brotli/decode.h>
+
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "framework/content_signature.hpp"
+#include "framework/core/application.hpp"
 #include "framework/core/platform.hpp"
+#include "framework/policy.hpp"
+#include "framework/runtime/runtime.hpp"
 
 namespace framework {
 
 namespace {
 
+constexpr std::string_view index_page_key = "/index.html";
+constexpr std::string_view index_page_path = "index.html";
+
+struct DecoderDeleter {
+    void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }
+};
+
+// One complete Brotli stream, decoded into a buffer that starts at the stored size and grows as the
+// decoder hands over its output. Nothing for a damaged, truncated or over-long stream.
+std::optional<Bytes> decompress(std::span<const std::uint8_t> stored) {
+    std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+    if (!decoder) return std::nullopt;
+    Bytes plain;
+    plain.reserve(stored.size());
+    const std::uint8_t* next_in = stored.data();
+    std::size_t available_in = stored.size();
+    for (;;) {
+        std::size_t available_out = 0;
+        const BrotliDecoderResult result =
+            BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, nullptr, nullptr);
+        // The decoder keeps what it decoded in its own window; taking it from there costs one copy.
+        std::size_t taken = 0;
+        while (const std::uint8_t* output = BrotliDecoderTakeOutput(decoder.get(), &taken)) {
+            if (taken == 0) break;
+            plain.insert(plain.end(), output, output + taken);
+        }
+        switch (result) {
+            case BROTLI_DECODER_RESULT_SUCCESS:
+                // Bytes after the end of the stream mean the stored data is not one stream.
+                if (available_in != 0) return std::nullopt;
+                return plain;
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
+                continue;
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
+            case BROTLI_DECODER_RESULT_ERROR:
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%" and two hexadecimal digits become that byte; any other "%" stays as it is.
+std::string percent_decode_lenient(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = hex_value(text[i + 1]);
+            const int low = hex_value(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                bytes.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        bytes.push_back(text[i]);
+    }
+    return bytes;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The end of the path component that starts at `at`.
+std::size_t component_end(std::string_view path, std::size_t at) {
+    while (at < path.size() && !is_separator(path[at])) ++at;
+    return at;
+}
+
+// The length of a leading Windows path prefix: a drive ("C:"), a UNC share ("\\server\share"), a
+// device ("\\.\name") or a verbatim form ("\\?\C:", "\\?\UNC\server\share", "\\?\name"); 0 if none.
+std::size_t prefix_length(std::string_view path) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (path.size() >= 2 && letter(path[0]) && path[1] == ':') return 2;
+    if (path.size() < 2 || !is_separator(path[0]) || !is_separator(path[1])) return 0;
+    if (path.size() >= 3 && (path[2] == '?' || path[2] == '.') && (path.size() == 3 || is_separator(path[3]))) {
+        if (path.size() == 3) return 3;
+        std::size_t end = component_end(path, 4);
+        if (path[2] == '?' && path.substr(4, end - 4) == "UNC" && end < path.size()) {
+            end = component_end(path, end + 1);
+            if (end < path.size()) end = component_end(path, end + 1);
+        }
+        return end;
+    }
+    std::size_t end = component_end(path, 2);
+    if (end < path.size()) end = component_end(path, end + 1);
+    return end;
+}
+
 bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string_view media_type_for(std::string_view key) {
-    struct Entry {
-        std::string_view extension;
-        std::string_view type;
-    };
-    static constexpr Entry types[] = {
-        {".html", "text/html"},      {".js", "text/javascript"}, {".css", "text/css"},
-        {".json", "application/json"}, {".svg", "image/svg+xml"}, {".png", "image/png"},
-        {".woff2", "font/woff2"},    {".ico", "image/x-icon"},   {".txt", "text/plain"},
-    };
-    for (const auto& entry : types) {
-        if (ends_with(key, entry.extension)) return entry.type;
-    }
-    return "application/octet-stream";
-}
-
-SchemeResponse text_answer(int status, std::string_view text) {
+SchemeResponse failure_answer(std::string_view app_origin, std::string_view text) {
     SchemeResponse response;
-    response.status = status;
-    response.headers = {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", app_origin()}};
+    response.status = 500;
+    response.headers = {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", std::string(app_origin)}};
     response.body.assign(text.begin(), text.end());
     return response;
 }
 
 }  // namespace
 
-std::optional<std::string> resolve_asset_key(const config::WebAssetTable& table, std::string_view path) {
-    path = path.substr(0, path.find_first_of("?#"));
-    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    auto decoded = percent_decode(path);
-    if (!decoded) return std::nullopt;
-    if (decoded->empty()) decoded = "index.html";
-
-    std::string key = "/" + *decoded;
-    for (const std::string& candidate : {key, key + ".html", key + "/index.html", std::string("/index.html")}) {
-        if (table.find(candidate)) return candidate;
+std::string to_asset_key(std::string_view path) {
+    const std::size_t prefix = prefix_length(path);
+    std::string key(path.substr(0, prefix));
+    key += '/';
+    for (std::size_t at = prefix; at < path.size();) {
+        const std::size_t end = component_end(path, at);
+        const std::string_view segment = path.substr(at, end - at);
+        if (!segment.empty() && segment != ".") {
+            key += segment;
+            key += '/';
+        }
+        at = end + 1;
     }
-    return std::nullopt;
+    if (key != "/") key.pop_back();
+    return key;
 }
 
-SchemeResponse serve_asset(const config::WebAssetTable& table, std::string_view path) {
-    auto key = resolve_asset_key(table, path);
-    if (!key) return text_answer(500, "asset not found: " + std::string(path));
-    const config::WebAsset* asset = table.find(*key);
-    SchemeResponse response;
-    response.headers = {{"Content-Type", std::string(media_type_for(*key))},
-                        {"Access-Control-Allow-Origin", app_origin()}};
-    response.body.assign(asset->bytes.begin(), asset->bytes.end());
-    return response;
+std::optional<Bytes> load_asset(const config::WebAssetTable& table, std::string_view key) {
+    auto stored = config::lookup_asset(table, key);
+    if (!stored) return std::nullopt;
+    return decompress(*stored);
+}
+
+std::string_view content_type_for(std::span<const std::uint8_t> body, std::string_view path) {
+    const bool svg = path.size() > 3 && ends_with(path, ".svg");
+    if (!svg) {
+        if (auto detected = detect_content_signature(body)) return *detected;
+    }
+    const auto dot = path.rfind('.');
+    const std::string_view suffix = dot == std::string_view::npos ? path : path.substr(dot + 1);
+    struct Entry {
+        std::string_view suffix;
+        std::string_view type;
+    };
+    static constexpr std::array<Entry, 16> types = {{
+        {"bin", "application/octet-stream"},
+        {"css", "text/css"},
+        {"less", "text/css"},
+        {"sass", "text/css"},
+        {"styl", "text/css"},
+        {"csv", "text/csv"},
+        {"html", "text/html"},
+        {"ico", "image/vnd.microsoft.icon"},
+        {"js", "text/javascript"},
+        {"mjs", "text/javascript"},
+        {"json", "application/json"},
+        {"jsonld", "application/ld+json"},
+        {"mp4", "video/mp4"},
+        {"rtf", "application/rtf"},
+        {"svg", "image/svg+xml"},
+        {"txt", "text/plain"},
+    }};
+    for (const Entry& entry : types) {
+        if (entry.suffix == suffix) return entry.type;
+    }
+    return "text/html";
+}
+
+Result<ResolvedAsset> resolve_asset(std::string_view path, const config::SecuritySettings& security,
+                                    const config::WebAssetTable& table) {
+    if (ends_with(path, "/")) path.remove_suffix(1);
+    std::string request_path = decode_utf8_lossy(percent_decode_lenient(path));
+    if (request_path.empty()) {
+        request_path = index_page_path;
+    } else if (request_path.front() == '/') {
+        request_path.erase(0, 1);
+    }
+
+    const std::array<std::string, 4> candidates = {to_asset_key(request_path), to_asset_key(request_path + ".html"),
+                                                   to_asset_key(request_path + "/index.html"),
+                                                   std::string(index_page_key)};
+    std::optional<Bytes> bytes;
+    std::string_view served_key;
+    for (const std::string& key : candidates) {
+        bytes = load_asset(table, key);
+        if (bytes) {
+            served_key = key;
+            break;
+        }
+    }
+    if (!bytes) return fail(std::string(asset_not_found) + request_path);
+
+    ResolvedAsset resolved;
+    if (ends_with(served_key, ".html")) {
+        PageAnswer page = apply_page_policy(served_key, *bytes, security, table);
+        resolved.body.assign(page.text.begin(), page.text.end());
+        resolved.policy = std::move(page.policy);
+    } else {
+        resolved.body = std::move(*bytes);
+    }
+    resolved.content_type = std::string(content_type_for(resolved.body, request_path));
+    return resolved;
+}
+
+SchemeResponse serve_app_request(const SchemeRequest& request, const config::AppConfiguration& config,
+                                 const config::WebAssetTable& table, std::string_view app_origin) {
+    std::string_view url = request.uri;
+    url = url.substr(0, url.find_first_of("?#"));
+    std::string_view path;
+    if (url.substr(0, app_origin.size()) == app_origin) {
+        const std::string_view rest = url.substr(app_origin.size());
+        if (rest.empty() || rest.front() == '/') path = rest;
+    }
+
+    try {
+        auto resolved = resolve_asset(path, config.app.security, table);
+        if (!resolved) return failure_answer(app_origin, resolved.error());
+        SchemeResponse response;
+        response.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
+        response.headers.emplace_back("Content-Type", std::move(resolved->content_type));
+        if (resolved->policy) {
+            response.headers.emplace_back(std::string(content_security_policy_header), std::move(*resolved->policy));
+        }
+        response.body = std::move(resolved->body);
+        return response;
+    } catch (const std::exception& error) {
+        // Running out of memory for a body is the only way to get here.
+        return failure_answer(app_origin, error.what());
+    }
+}
+
+void app_scheme_handler(Application& app, SchemeRequest request, std::shared_ptr<SchemeResponder> responder) {
+    Runtime::instance().spawn([&app, request = std::move(request), responder = std::move(responder)] {
+        static const config::WebAssetTable no_content;
+        const config::ApplicationContext& context = app.context();
+        const config::WebAssetTable& table = context.assets ? *context.assets : no_content;
+        responder->respond(serve_app_request(request, context.config, table, app_origin()));
+    });
 }
 
 }  // namespace framework

@@ -1,13 +1,14 @@
 #include "src/lib/web_assets.hpp"
 
-#include "src/lib/placeholder_page.hpp"
+#include "framework/core/test_hooks.hpp"
+#include "quarlent_web_content.hpp"
 
 namespace quarlent {
 
 std::shared_ptr<const config::WebAssetTable> make_web_asset_table() {
-    auto table = std::make_shared<config::WebAssetTable>();
-    table->assets.push_back({"/index.html", placeholder_page});
-    return table;
+    if (const auto& replaced = framework::test_hooks().web_assets) return replaced;
+    // The table's fields only refer to constant data, so the copy is a handful of pointers.
+    return std::make_shared<const config::WebAssetTable>(generated::web_content);
 }
 
 }  // namespace quarlent
