@@ -1,5 +1,7 @@
 #pragma once
-// Opens a web address in the user's default browser (GIO's default handler for the address).
+// Opens a web address in the user's default browser. The platform's opener asks the system for the
+// default handler of the address (GIO on Linux); tests put a recording opener in its place.
+// Thread: any thread.
 
 #include "framework/core/result.hpp"
 
@@ -7,6 +9,14 @@
 
 namespace framework {
 
-Result<void> open_in_default_browser(std::string_view url);
+class BrowserOpener {
+public:
+    virtual ~BrowserOpener() = default;
+    // Succeeds once the browser has been started; does not wait for it to load the page.
+    virtual Result<void> open(std::string_view url) = 0;
+};
+
+// The opener of the platform the program runs on.
+BrowserOpener& default_browser_opener();
 
 }  // namespace framework

@@ -8,14 +8,27 @@
 
 namespace framework {
 
-Result<void> open_in_default_browser(std::string_view url) {
-    std::string address(url);
-    GError* raw_error = nullptr;
-    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &raw_error)) {
-        GErrorPtr error(raw_error);
-        return fail(error ? error->message : "no default browser");
+namespace {
+
+// GIO's default handler for the address's scheme (the desktop's "web browser" setting).
+class GioBrowserOpener final : public BrowserOpener {
+public:
+    Result<void> open(std::string_view url) override {
+        std::string address(url);
+        GError* raw_error = nullptr;
+        if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &raw_error)) {
+            GErrorPtr error(raw_error);
+            return fail(error ? error->message : "no default browser");
+        }
+        return {};
     }
-    return {};
+};
+
+}  // namespace
+
+BrowserOpener& default_browser_opener() {
+    static GioBrowserOpener opener;
+    return opener;
 }
 
 }  // namespace framework

@@ -1,10 +1,318 @@
 #include "src/browser_auth/desktop_sign_in.hpp"
 
+#include "config/web_application.hpp"
+#include "src/browser_auth/session_store.hpp"
+#include "src/browser_auth/unicode_text.hpp"
+#include "src/browser_auth/web_url.hpp"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sodium.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <thread>
+
 namespace quarlent {
 
-// Placeholder: the command answers this until sign-in through the system browser is wired up.
-framework::Result<framework::Json> desktop_browser_login() {
-    return framework::fail("desktop_browser_login is not available yet");
+std::atomic<bool> sign_in_in_progress{false};
+
+namespace {
+
+using framework::fail;
+using framework::Result;
+using Clock = std::chrono::steady_clock;
+
+// Reading stops once this much has arrived; one read takes at most read_chunk bytes, so a request
+// is judged on at most 8,192 + 1,023 bytes.
+constexpr std::size_t request_read_limit = 8192;
+constexpr std::size_t read_chunk = 1024;
+constexpr int listen_backlog = 128;
+constexpr std::size_t random_value_bytes = 32;
+constexpr std::size_t encoded_value_length = 43;  // 32 bytes in URL-safe base64 without "="
+
+// Owns one socket descriptor.
+class Socket {
+public:
+    explicit Socket(int fd = -1) : fd_(fd) {}
+    ~Socket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Socket& operator=(Socket&&) = delete;
+    Socket(const Socket&) = delete;
+    int fd() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::string base64url_encode(const unsigned char* bytes, std::size_t length) {
+    std::string text(sodium_base64_ENCODED_LEN(length, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes, length, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+    text.resize(text.find('\0'));
+    return text;
 }
+
+// 32 bytes from the system's random source, URL-safe base64. The raw bytes are wiped.
+std::string random_value() {
+    std::array<unsigned char, random_value_bytes> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    std::string text = base64url_encode(bytes.data(), bytes.size());
+    sodium_memzero(bytes.data(), bytes.size());
+    return text;
+}
+
+std::string s256_challenge(std::string_view verifier) {
+    std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+    crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size());
+    return base64url_encode(digest.data(), digest.size());
+}
+
+bool is_url_safe_base64(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+bool is_host_header_name(std::string_view name) {
+    if (name.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != "host"[i]) return false;
+    }
+    return true;
+}
+
+// Reads once into a growing buffer: until the end of the header block, 8,192 bytes or more, the
+// end of the stream, or a read error (the time-out included).
+std::string read_request(int fd) {
+    std::string bytes;
+    std::array<char, read_chunk> chunk{};
+    while (bytes.size() < request_read_limit && bytes.find("\r\n\r\n") == std::string::npos) {
+        ssize_t count = ::recv(fd, chunk.data(), chunk.size(), 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    return bytes;
+}
+
+void write_all(int fd, std::string_view answer) {
+    while (!answer.empty()) {
+        ssize_t count = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;  // a failed write ends the answer; the sign-in goes on
+        answer.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
+void set_io_timeouts(int fd, std::chrono::milliseconds timeout) {
+    timeval value{};
+    value.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+    value.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
+    // A failure leaves the socket without a time-out; nothing else depends on it.
+    (void)::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
+    (void)::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value);
+}
+
+// Serves one accepted connection: reads it, answers it and closes it. The code when the request
+// was a valid callback.
+std::optional<std::string> serve_connection(Socket connection, std::string_view expected_host,
+                                            std::string_view state, std::chrono::milliseconds timeout) {
+    set_io_timeouts(connection.fd(), timeout);
+    std::optional<std::string> code = judge_callback_request(read_request(connection.fd()), expected_host, state);
+    write_all(connection.fd(), sign_in_answer(code ? SignInOutcome::success : SignInOutcome::failure));
+    return code;
+}
+
+// Errors of accept() that belong to the one connection being accepted rather than to the listener:
+// the peer gave up before it was accepted, or Linux passed on the new socket's pending network
+// error. The listener is fine and the wait goes on.
+bool is_connection_error(int error) {
+    switch (error) {
+        case EINTR: case ECONNABORTED: case EPROTO: case ENETDOWN: case ENOPROTOOPT: case EHOSTDOWN:
+        case ENONET: case EHOSTUNREACH: case EOPNOTSUPP: case ENETUNREACH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+framework::Json BrowserLoginResult::to_json() const {
+    framework::Json result = framework::Json::object();
+    result["code"] = code;
+    result["verifier"] = verifier;
+    return result;
+}
+
+SignInSettings SignInSettings::program() {
+    SignInSettings settings;
+    settings.base_url = std::string(config::desktop_base_url);
+    settings.browser = &framework::default_browser_opener();
+    return settings;
+}
+
+std::optional<std::string> validate_callback(std::string_view target, std::string_view expected_host,
+                                             std::string_view expected_state) {
+    auto url = parse_url("http://" + std::string(expected_host) + std::string(target));
+    if (!url) return std::nullopt;
+    if (url->path_text() != sign_in_callback_path) return std::nullopt;
+    const std::string* state = nullptr;
+    const std::string* code = nullptr;
+    std::size_t states = 0;
+    std::size_t codes = 0;
+    const auto pairs = parse_query_pairs(url->query.value_or(""));
+    for (const auto& [key, value] : pairs) {
+        if (key == "state") {
+            ++states;
+            state = &value;
+        } else if (key == "code") {
+            ++codes;
+            code = &value;
+        }
+    }
+    if (states != 1 || codes != 1) return std::nullopt;
+    if (*state != expected_state) return std::nullopt;
+    if (code->size() != encoded_value_length || !std::all_of(code->begin(), code->end(), is_url_safe_base64)) {
+        return std::nullopt;
+    }
+    return *code;
+}
+
+std::optional<std::string> judge_callback_request(std::string_view request_bytes, std::string_view expected_host,
+                                                  std::string_view expected_state) {
+    const std::string text = decode_utf8_lossy(request_bytes);
+    auto without_cr = [](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    };
+    const std::string_view all(text);
+    const auto words = split_at_white_space(without_cr(all.substr(0, all.find('\n'))));
+
+    // Every line is looked at, the request line and anything after the header block included; the
+    // first Host line with the expected value counts.
+    bool host_matches = false;
+    std::string_view rest = all;
+    while (!host_matches) {
+        auto newline = rest.find('\n');
+        std::string_view line = without_cr(rest.substr(0, newline));
+        auto colon = line.find(':');
+        if (colon != std::string_view::npos && is_host_header_name(line.substr(0, colon)) &&
+            trim_white_space(line.substr(colon + 1)) == expected_host) {
+            host_matches = true;
+        }
+        if (newline == std::string_view::npos) break;
+        rest.remove_prefix(newline + 1);
+    }
+    if (!host_matches || words.size() != 3 || words[0] != "GET") return std::nullopt;
+    return validate_callback(words[1], expected_host, expected_state);
+}
+
+std::string sign_in_answer(SignInOutcome outcome) {
+    const std::string page = render_sign_in_page(outcome);
+    std::string answer = "HTTP/1.1 ";
+    answer += outcome == SignInOutcome::success ? "200 OK" : "400 Bad Request";
+    answer += "\r\n";
+    answer += "Content-Type: text/html; charset=utf-8\r\n";
+    answer += "Cache-Control: no-store\r\n";
+    answer += "Referrer-Policy: no-referrer\r\n";
+    answer += "X-Content-Type-Options: nosniff\r\n";
+    answer += "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; "
+              "form-action 'none'; frame-ancestors 'none'\r\n";
+    answer += "Connection: close\r\n";
+    answer += "Content-Length: " + std::to_string(page.size()) + "\r\n";
+    answer += "\r\n";
+    answer += page;
+    return answer;
+}
+
+Result<BrowserLoginResult> run_browser_login(const SignInSettings& settings) {
+    auto login_url = parse_desktop_url(settings.base_url);
+    if (!login_url) return fail(login_url.error());
+    set_url_path(*login_url, sign_in_login_path);
+
+    Socket listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener) return fail(std::string(sign_in_listener_failed));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;  // the system picks a free port
+    if (::bind(listener.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.fd(), listen_backlog) != 0) {
+        return fail(std::string(sign_in_listener_failed));
+    }
+    const int flags = ::fcntl(listener.fd(), F_GETFL);
+    if (flags < 0 || ::fcntl(listener.fd(), F_SETFL, flags | O_NONBLOCK) != 0) {
+        return fail(std::string(sign_in_configure_failed));
+    }
+    sockaddr_in bound{};
+    socklen_t bound_length = sizeof bound;
+    if (::getsockname(listener.fd(), reinterpret_cast<sockaddr*>(&bound), &bound_length) != 0 ||
+        bound.sin_family != AF_INET) {
+        return fail(std::string(sign_in_address_failed));
+    }
+    char address_text[INET_ADDRSTRLEN] = {};
+    if (!::inet_ntop(AF_INET, &bound.sin_addr, address_text, sizeof address_text)) {
+        return fail(std::string(sign_in_address_failed));
+    }
+    const std::string port = std::to_string(ntohs(bound.sin_port));
+    const std::string expected_host = std::string(address_text) + ":" + port;
+
+    if (sodium_init() < 0) throw std::runtime_error("the system's random source is unavailable");
+    const std::string state = random_value();
+    const std::string verifier = random_value();
+    const std::string challenge = s256_challenge(verifier);
+    append_query_pair(*login_url, "port", port);
+    append_query_pair(*login_url, "state", state);
+    append_query_pair(*login_url, "challenge", challenge);
+
+    if (!settings.browser || !settings.browser->open(login_url->serialize())) {
+        return fail(std::string(sign_in_browser_failed));
+    }
+    const auto deadline = Clock::now() + settings.deadline;
+
+    for (;;) {
+        if (Clock::now() >= deadline) return fail(std::string(sign_in_timed_out));
+        Socket connection(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!connection) {
+            const int error = errno;
+            if (error == EAGAIN || error == EWOULDBLOCK) {
+                std::this_thread::sleep_for(settings.poll_interval);
+                continue;
+            }
+            if (is_connection_error(error)) continue;
+            return fail(std::string(sign_in_accept_failed));
+        }
+        // The accepted socket does not inherit the listener's non-blocking mode on Linux; it is read
+        // in blocking mode under its time-outs.
+        auto code = serve_connection(std::move(connection), expected_host, state, settings.connection_timeout);
+        if (code) return BrowserLoginResult{std::move(*code), verifier};
+    }
+}
+
+Result<framework::Json> browser_login(const SignInSettings& settings) {
+    if (sign_in_in_progress.exchange(true)) return fail(std::string(sign_in_already_running));
+    Result<BrowserLoginResult> outcome = fail(std::string(sign_in_failed));
+    try {
+        outcome = run_browser_login(settings);
+    } catch (...) {
+        // A fault of the sign-in (the random source, memory) is reported as a lost sign-in.
+        outcome = fail(std::string(sign_in_failed));
+    }
+    sign_in_in_progress.store(false);
+    if (!outcome) return fail(outcome.error());
+    return outcome->to_json();
+}
+
+Result<framework::Json> desktop_browser_login() { return browser_login(SignInSettings::program()); }
 
 }  // namespace quarlent
