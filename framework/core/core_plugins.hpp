@@ -1,6 +1,6 @@
 #pragma once
 // The framework's own facilities, present in every application: events, the bridge's channel
-// fetch, and the core namespaces whose commands are not built yet.
+// fetch, and the core namespaces (framework/plugins/core_namespaces.hpp).
 
 #include "framework/core/plugin.hpp"
 

@@ -1,6 +1,31 @@
 #include "src/executable_app_script/executable_app_scripts.hpp"
 
+#include "framework/core/platform.hpp"
+#include "src/executable_app_script/script_protocol.hpp"
+
+#include <sodium.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
 namespace quarlent {
+
+namespace {
+
+// 16 bytes from the system's cryptographic source, as URL-safe base64 without padding.
+std::string make_token() {
+    if (sodium_init() < 0) throw std::runtime_error("the system's random source is unavailable");
+    std::array<std::uint8_t, app_script_token_bytes> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    constexpr int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+    std::string token(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
+    sodium_bin2base64(token.data(), token.size(), bytes.data(), bytes.size(), variant);
+    token.resize(token.find('\0'));
+    return token;
+}
+
+}  // namespace
 
 framework::Json ScriptRegistration::to_json() const {
     framework::Json object = framework::Json::object();
@@ -9,13 +34,44 @@ framework::Json ScriptRegistration::to_json() const {
     return object;
 }
 
-// Placeholder: registration answers this until the registry is filled in.
-framework::Result<ScriptRegistration> desktop_register_executable_app_script(ExecutableAppScripts&,
-                                                                            const std::string&) {
-    return framework::fail("desktop_register_executable_app_script is not available yet");
+std::string app_script_url(std::string_view token) {
+    return framework::private_scheme_url(app_script_scheme, std::string(token) + ".js");
 }
 
-// Placeholder: nothing is registered yet, so there is nothing to forget.
-void desktop_release_executable_app_script(ExecutableAppScripts&, const std::string&) {}
+framework::Result<ScriptRegistration> register_script(ExecutableAppScripts& scripts, const std::string& script) {
+    if (script.empty() || script.size() > max_app_script_bytes) {
+        return framework::fail(std::string(invalid_app_script_size_text));
+    }
+    std::string token = make_token();
+    auto stored = scripts.locked([&](ExecutableAppScripts::Map& map) {
+        map.insert_or_assign(token, script);
+        return true;
+    });
+    if (!stored) return framework::fail(std::string(app_script_registry_unavailable_text));
+    std::string url = app_script_url(token);
+    return ScriptRegistration{std::move(token), std::move(url)};
+}
+
+void release_script(ExecutableAppScripts& scripts, const std::string& token) {
+    (void)scripts.locked([&](ExecutableAppScripts::Map& map) { return map.erase(token); });
+}
+
+std::optional<std::string> find_script(ExecutableAppScripts& scripts, const std::string& key) {
+    auto found = scripts.locked([&](ExecutableAppScripts::Map& map) -> std::optional<std::string> {
+        auto entry = map.find(key);
+        if (entry == map.end()) return std::nullopt;
+        return entry->second;
+    });
+    return found ? std::move(*found) : std::nullopt;
+}
+
+framework::Result<ScriptRegistration> desktop_register_executable_app_script(ExecutableAppScripts& scripts,
+                                                                            const std::string& script) {
+    return register_script(scripts, script);
+}
+
+void desktop_release_executable_app_script(ExecutableAppScripts& scripts, const std::string& token) {
+    release_script(scripts, token);
+}
 
 }  // namespace quarlent
