@@ -1,0 +1,3 @@
+// Chat and agent runs: the run protocol, chat pages, thread, composer, uploads and dictation.
+// What this subsystem offers the others is exported from here.
+export {};

@@ -1,0 +1,76 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { addStandInShell, startWebClientWorld, type WebClientWorld } from './support/webClient';
+
+const SAVED_SESSION_TEXT =
+  'Could not access your saved session. Allow Quarlent to access macOS Keychain, then restart the app.';
+
+let world: WebClientWorld;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+});
+afterAll(async () => {
+  await world.close();
+});
+
+describe('the page in a browser', () => {
+  it('applies the appearance before the client runs', async () => {
+    for (const colorScheme of ['light', 'dark'] as const) {
+      const { context, page } = await world.newPage({ colorScheme });
+      // Without the client's script, only the inline script can have set these.
+      await page.route('**/assets/*.js', (route) => route.abort());
+      await page.goto(`${world.pageOrigin}/chat/new`);
+      const root = await page.evaluate(() => ({
+        themePackage: document.documentElement.getAttribute('data-theme-package'),
+        dark: document.documentElement.classList.contains('dark'),
+        rendered: document.getElementById('root')?.childElementCount,
+      }));
+      expect(root).toEqual({ themePackage: 'classic', dark: colorScheme === 'dark', rendered: 0 });
+      await context.close();
+    }
+  });
+
+  it('renders the start route on any client path, with the document settings', async () => {
+    const { context, page } = await world.newPage();
+    await page.goto(`${world.pageOrigin}/projects/p1?x=1`);
+    await page.getByRole('heading', { name: 'Quarlent Code' }).waitFor();
+    expect(await page.title()).toBe('Quarlent Code');
+    expect(await page.getAttribute('html', 'lang')).toBe('en');
+    expect(await page.getAttribute('meta[name="referrer"]', 'content')).toBe('no-referrer');
+    expect(await page.getAttribute('[data-session-mode]', 'data-session-mode')).toBe('browser');
+    await context.close();
+  });
+});
+
+describe('the page inside the desktop shell', () => {
+  it('sends the stored token as a bearer credential and never the cookie', async () => {
+    const user = world.api.addUser();
+    const token = world.api.startSession(user.id);
+    const { context, page } = await world.newPage();
+    await context.addCookies([{ name: 'quarlent.session_token', value: 'cookie-token', url: world.apiOrigin }]);
+    await addStandInShell(page, { storedToken: token });
+    await page.goto(`${world.pageOrigin}/chat/new`);
+    await page.getByRole('heading', { name: 'Quarlent Code' }).waitFor();
+    expect(await page.getAttribute('[data-session-mode]', 'data-session-mode')).toBe('desktop');
+
+    const answer = await page.evaluate(async () => {
+      const response = await fetch('/api/auth/get-session', { credentials: 'include' });
+      return (await response.json()) as { user: { id: string } } | null;
+    });
+    expect(answer?.user.id).toBe(user.id);
+    expect(world.api.requestsTo('/auth/get-session').at(-1)).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
+    await context.close();
+  });
+
+  it('shows only the saved-session text when the session cannot be read', async () => {
+    const { context, page } = await world.newPage();
+    await addStandInShell(page, { storedToken: null, readFailure: 'Could not read native credential storage' });
+    const before = world.api.requests.length;
+    await page.goto(`${world.pageOrigin}/chat/new`);
+    await page.waitForFunction(() => document.getElementById('root')?.textContent !== '');
+    expect(await page.evaluate(() => document.getElementById('root')?.innerHTML)).toBe(SAVED_SESSION_TEXT);
+    expect(await page.evaluate(() => (window as unknown as { __shellCalls: string[] }).__shellCalls)).toEqual(['desktop_read_session']);
+    expect(world.api.requests.length).toBe(before);
+    await context.close();
+  });
+});

@@ -1,0 +1,80 @@
+// One browser test's world: the fake workspace server over HTTPS on the port the client was built
+// for, the built client served from another port, and Debian's Chromium.
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { inject } from 'vitest';
+import { FakeWorkspaceServer } from '../../testing/fakeWorkspaceServer';
+import { startFakeHttpServer, type RunningFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
+import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
+
+export const CHROMIUM_PATH = process.env.QUARLENT_CHROMIUM ?? '/usr/bin/chromium';
+
+export interface WebClientWorld {
+  api: FakeWorkspaceServer;
+  apiOrigin: string;
+  pageOrigin: string;
+  browser: Browser;
+  newPage(options?: { colorScheme?: 'light' | 'dark' }): Promise<{ context: BrowserContext; page: Page }>;
+  close(): Promise<void>;
+}
+
+export async function startWebClientWorld(): Promise<WebClientWorld> {
+  const api = new FakeWorkspaceServer();
+  const tls = makeTestCertificate();
+  const apiServer: RunningFakeHttpServer = await startFakeHttpServer({ api, tls, port: inject('apiPort') });
+  // The page is served over HTTPS too, so that it and the API are one site and a browser would
+  // send the API's cookies with a request that asks for them.
+  const pageServer = await startFakeHttpServer({ staticRoot: inject('webClientDir'), tls });
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  return {
+    api,
+    apiOrigin: apiServer.origin,
+    pageOrigin: pageServer.origin,
+    browser,
+    async newPage(options = {}) {
+      // The certificate is made for this run; the browser is told to accept it.
+      const context = await browser.newContext({ ignoreHTTPSErrors: true, colorScheme: options.colorScheme ?? 'light' });
+      return { context, page: await context.newPage() };
+    },
+    async close() {
+      await browser.close();
+      await Promise.all([apiServer.close(), pageServer.close()]);
+    },
+  };
+}
+
+export interface StandInShell {
+  storedToken: string | null;
+  readFailure?: string;
+}
+
+/**
+ * Puts a minimal shell script interface into the page before its scripts run, as the desktop shell
+ * does: it answers the session commands from the given state and records every command name in
+ * window.__shellCalls.
+ */
+export async function addStandInShell(page: Page, shell: StandInShell): Promise<void> {
+  /* eslint-disable @typescript-eslint/prefer-promise-reject-errors -- the shell rejects with plain text */
+  await page.addInitScript((state: StandInShell) => {
+    const calls: string[] = [];
+    Object.assign(window, { __shellCalls: calls });
+    const bridge = {
+      invoke(command: string, args?: { token?: string | null }) {
+        calls.push(command);
+        if (command === 'desktop_read_session') {
+          return state.readFailure ? Promise.reject(state.readFailure) : Promise.resolve(state.storedToken);
+        }
+        if (command === 'desktop_write_session') {
+          state.storedToken = args?.token ?? null;
+          return Promise.resolve(null);
+        }
+        return Promise.reject(`Command ${command} not found`);
+      },
+      transformCallback: () => 0,
+      Channel: function Channel() {},
+      listen: () => Promise.resolve(() => Promise.resolve()),
+      emit: () => Promise.resolve(null),
+    };
+    Object.defineProperty(window, '__QUARLENT_BRIDGE__', { value: bridge });
+  }, shell);
+  /* eslint-enable @typescript-eslint/prefer-promise-reject-errors */
+}

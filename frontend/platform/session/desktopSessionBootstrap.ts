@@ -1,0 +1,161 @@
+// Inside the desktop shell the page does not use cookies with the workspace server: the session
+// token lives in the operating system's credential store, and every request under the API base made
+// through the global fetch carries it as a bearer credential. The shell keeps the stored token in
+// step with the server's authentication answers.
+import { API_BASE } from '../config/buildSettings';
+import { desktopBrowserLogin, desktopReadSession, desktopWriteSession, type SessionToken } from '../desktop/shellCommands';
+import { isDesktopShell } from '../desktop/shellBridge';
+import { apiBaseScope, isUnderApiBase, normaliseApiBase, type ApiBaseScope } from './apiBase';
+
+export const DESKTOP_SIGN_IN_FAILED_TEXT = 'Desktop sign-in could not finish. Try again.';
+
+const SET_AUTH_TOKEN_HEADER = 'set-auth-token';
+
+/** True inside the desktop shell when the API base is an https URL. */
+export function isDesktopSessionMode(): boolean {
+  return isDesktopShell() && normaliseApiBase(API_BASE).startsWith('https://');
+}
+
+export interface DesktopSessionShell {
+  readSession(): Promise<SessionToken | null>;
+  writeSession(token: SessionToken | null): Promise<void>;
+}
+
+export interface DesktopSessionFetchOptions {
+  apiBase: string;
+  /** The fetch to send through (at start-up, the diagnostics recorder). */
+  previousFetch: typeof fetch;
+  shell: DesktopSessionShell;
+  initialToken: SessionToken | null;
+  /** The page's own address, against which relative texts resolve. */
+  pageAddress: () => string;
+}
+
+export interface DesktopSessionFetch {
+  fetch: typeof fetch;
+  /** The token that requests carry now. */
+  currentToken(): SessionToken | null;
+}
+
+type FetchInput = Parameters<typeof fetch>[0];
+
+/**
+ * Rebases "/api/..." texts onto the API base; every other input is left as the caller gave it.
+ */
+function rebase(input: FetchInput, scope: ApiBaseScope): FetchInput {
+  if (typeof input === 'string' && input.startsWith('/api/')) {
+    return `${scope.base}/${input.slice('/api/'.length)}`;
+  }
+  return input;
+}
+
+function targetUrl(input: FetchInput, pageAddress: string): URL | null {
+  try {
+    if (typeof input === 'string') return new URL(input, pageAddress);
+    if (input instanceof URL) return input;
+    return new URL(input.url);
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The wrapped fetch and its token state. The token generation orders token changes: an
+ * authentication answer counts only when no change was accepted since its request left, a queued
+ * write runs only when no newer change replaced it, and a new token is sent only after the shell
+ * stored it. A sign-out stops sending the old token at once.
+ */
+export function createDesktopSessionFetch(options: DesktopSessionFetchOptions): DesktopSessionFetch {
+  const scope = apiBaseScope(options.apiBase);
+  const authPrefix = `${scope.path}/auth/`;
+  const signOutPath = `${authPrefix}sign-out`;
+  const previousFetch = options.previousFetch;
+
+  let token = options.initialToken;
+  let generation = 0;
+  // Writes run strictly one after another; the tail never rejects, so a failed write does not stop
+  // the ones queued behind it.
+  let writeTail: Promise<void> = Promise.resolve();
+
+  function queueWrite(value: SessionToken | null, queuedGeneration: number): Promise<void> {
+    const write = writeTail.then(async () => {
+      if (generation !== queuedGeneration) return;
+      await options.shell.writeSession(value);
+    });
+    writeTail = write.catch(() => undefined);
+    return write;
+  }
+
+  async function followAuthenticationAnswer(path: string, response: Response): Promise<void> {
+    if (path === signOutPath) {
+      token = null;
+      generation += 1;
+      await queueWrite(null, generation);
+      return;
+    }
+    const announced = response.headers.get(SET_AUTH_TOKEN_HEADER);
+    if (!announced || announced === token) return;
+    generation += 1;
+    const changeGeneration = generation;
+    await queueWrite(announced, changeGeneration);
+    if (generation === changeGeneration) token = announced;
+  }
+
+  const wrapped = async (input: FetchInput, init?: RequestInit): Promise<Response> => {
+    const rebased = rebase(input, scope);
+    const url = targetUrl(rebased, options.pageAddress());
+    if (url === null || !isUnderApiBase(url, scope)) {
+      return previousFetch(rebased, init);
+    }
+
+    const requestGeneration = generation;
+    const request = typeof rebased === 'string' || rebased instanceof URL ? new Request(url, init) : new Request(rebased, init);
+    const headers = new Headers(request.headers);
+    if (token !== null) headers.set('Authorization', `Bearer ${token}`);
+    const response = await previousFetch(new Request(request, { headers, credentials: 'omit', redirect: 'error' }));
+
+    const path = new URL(request.url).pathname;
+    if (path.startsWith(authPrefix) && response.ok && generation === requestGeneration) {
+      await followAuthenticationAnswer(path, response);
+    }
+    return response;
+  };
+
+  return { fetch: wrapped, currentToken: () => token };
+}
+
+let installed: DesktopSessionFetch | null = null;
+
+/**
+ * Reads the stored token through the shell and puts the wrapped fetch in place of the global one.
+ * Outside desktop session mode it does nothing. Rejects with the shell's failure when the token
+ * cannot be read; nothing is replaced then.
+ */
+export async function installDesktopSessionBootstrap(): Promise<void> {
+  if (installed || !isDesktopSessionMode()) return;
+  const initialToken = await desktopReadSession();
+  installed = createDesktopSessionFetch({
+    apiBase: API_BASE,
+    previousFetch: globalThis.fetch.bind(globalThis),
+    shell: { readSession: desktopReadSession, writeSession: desktopWriteSession },
+    initialToken,
+    pageAddress: () => window.location.href,
+  });
+  globalThis.fetch = installed.fetch;
+}
+
+/**
+ * Finishes a desktop sign-in: the shell signs in through the system browser, the page exchanges
+ * the result with the server, and the wrapped fetch stores the token that the answer announces.
+ */
+export async function completeDesktopSignIn(): Promise<void> {
+  const result = await desktopBrowserLogin();
+  const response = await fetch(`${normaliseApiBase(API_BASE)}/auth/desktop/exchange`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(result),
+  });
+  if (!response.ok || !response.headers.get(SET_AUTH_TOKEN_HEADER)) {
+    throw new Error(DESKTOP_SIGN_IN_FAILED_TEXT);
+  }
+}

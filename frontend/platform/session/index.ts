@@ -1,0 +1,11 @@
+export {
+  completeDesktopSignIn,
+  createDesktopSessionFetch,
+  DESKTOP_SIGN_IN_FAILED_TEXT,
+  installDesktopSessionBootstrap,
+  isDesktopSessionMode,
+  type DesktopSessionFetch,
+  type DesktopSessionFetchOptions,
+  type DesktopSessionShell,
+} from './desktopSessionBootstrap';
+export { apiBaseScope, isUnderApiBase, normaliseApiBase, type ApiBaseScope } from './apiBase';

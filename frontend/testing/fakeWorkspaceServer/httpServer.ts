@@ -1,0 +1,144 @@
+// The fake workspace server on a real socket, over HTTP or HTTPS, for browsers and the desktop
+// shell. It answers the API from FakeWorkspaceServer and, when given a folder, serves the built
+// web client from it with the index page for every other path (as the shell does).
+import { readFile, stat } from 'node:fs/promises';
+import { createServer as createHttpServer, type IncomingMessage, type ServerResponse } from 'node:http';
+import { createServer as createHttpsServer } from 'node:https';
+import type { AddressInfo } from 'node:net';
+import { extname, join, normalize, sep } from 'node:path';
+import type { FakeWorkspaceServer } from './FakeWorkspaceServer';
+
+export interface FakeHttpServerOptions {
+  /** The API; omitted for a server that only serves files. */
+  api?: FakeWorkspaceServer;
+  /** A folder whose files are served outside the API base path. */
+  staticRoot?: string;
+  /** Serve HTTPS with this key and certificate (PEM). */
+  tls?: { key: string; cert: string };
+  host?: string;
+  port?: number;
+}
+
+export interface RunningFakeHttpServer {
+  origin: string;
+  close(): Promise<void>;
+}
+
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.json': 'application/json',
+  '.woff2': 'font/woff2',
+};
+
+async function readBody(message: IncomingMessage): Promise<Buffer> {
+  const chunks: Buffer[] = [];
+  for await (const chunk of message) chunks.push(chunk as Buffer);
+  return Buffer.concat(chunks);
+}
+
+function corsHeaders(message: IncomingMessage): Record<string, string> {
+  const origin = message.headers.origin;
+  if (!origin) return {};
+  // A test server: it trusts the page that calls it, with credentials, as the real server trusts
+  // its own web application and the desktop shell.
+  return {
+    'Access-Control-Allow-Origin': origin,
+    'Access-Control-Allow-Credentials': 'true',
+    'Access-Control-Expose-Headers': 'set-auth-token, x-correlation-id',
+    Vary: 'Origin',
+  };
+}
+
+async function toRequest(message: IncomingMessage, origin: string): Promise<Request> {
+  const headers = new Headers();
+  for (const [name, value] of Object.entries(message.headers)) {
+    if (Array.isArray(value)) {
+      for (const item of value) headers.append(name, item);
+    }
+    else if (value !== undefined) headers.set(name, value);
+  }
+  const method = message.method ?? 'GET';
+  const body = method === 'GET' || method === 'HEAD' ? undefined : new Uint8Array(await readBody(message));
+  return new Request(new URL(message.url ?? '/', origin), { method, headers, body });
+}
+
+async function writeResponse(response: Response, reply: ServerResponse, extraHeaders: Record<string, string>): Promise<void> {
+  const headers: Record<string, string | string[]> = { ...extraHeaders };
+  response.headers.forEach((value, name) => {
+    headers[name] = value;
+  });
+  const cookies = response.headers.getSetCookie();
+  if (cookies.length > 0) headers['set-cookie'] = cookies;
+  reply.writeHead(response.status, headers);
+  reply.end(Buffer.from(await response.arrayBuffer()));
+}
+
+async function serveFile(root: string, pathname: string, reply: ServerResponse): Promise<void> {
+  const relative = normalize(decodeURIComponent(pathname)).replace(/^([/\\])+/, '');
+  let file = join(root, relative);
+  if (!file.startsWith(root + sep) && file !== root) {
+    reply.writeHead(404);
+    reply.end();
+    return;
+  }
+  const found = await stat(file).catch(() => null);
+  if (!found?.isFile()) file = join(root, 'index.html');
+  const bytes = await readFile(file);
+  reply.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
+  reply.end(bytes);
+}
+
+export async function startFakeHttpServer(options: FakeHttpServerOptions): Promise<RunningFakeHttpServer> {
+  const scheme = options.tls ? 'https' : 'http';
+  const host = options.host ?? '127.0.0.1';
+  let origin = '';
+
+  const listener = (message: IncomingMessage, reply: ServerResponse) => {
+    void (async () => {
+      const cors = corsHeaders(message);
+      if (message.method === 'OPTIONS') {
+        reply.writeHead(204, {
+          ...cors,
+          'Access-Control-Allow-Methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
+          'Access-Control-Allow-Headers': message.headers['access-control-request-headers'] ?? '*',
+          'Access-Control-Max-Age': '600',
+        });
+        reply.end();
+        return;
+      }
+      const request = await toRequest(message, origin);
+      const response = options.api ? await options.api.handle(request) : null;
+      if (response) {
+        await writeResponse(response, reply, cors);
+      } else if (options.staticRoot) {
+        await serveFile(options.staticRoot, new URL(request.url).pathname, reply);
+      } else {
+        reply.writeHead(404, cors);
+        reply.end();
+      }
+    })().catch((error: unknown) => {
+      if (!reply.headersSent) reply.writeHead(500, { 'Content-Type': 'text/plain' });
+      reply.end(String(error));
+    });
+  };
+
+  const server = options.tls ? createHttpsServer(options.tls, listener) : createHttpServer(listener);
+  await new Promise<void>((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(options.port ?? 0, host, () => resolve());
+  });
+  const { port } = server.address() as AddressInfo;
+  origin = `${scheme}://${host}:${port}`;
+  return {
+    origin,
+    close: () =>
+      new Promise<void>((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
+  };
+}

@@ -1,0 +1,2 @@
+export * from './FakeWorkspaceServer';
+export { mswHandlers } from './mswHandlers';

@@ -1,0 +1,39 @@
+/// <reference types="vitest/config" />
+import tailwindcss from '@tailwindcss/vite';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vite';
+import { readBuildSettings } from './buildSettings.config';
+
+const settings = readBuildSettings(process.env);
+
+export default defineConfig({
+  plugins: [react(), tailwindcss()],
+  define: {
+    __QUARLENT_API_BASE__: JSON.stringify(settings.apiBase),
+    __QUARLENT_DESKTOP_UPDATES_ENABLED__: JSON.stringify(settings.desktopUpdatesEnabled),
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    // The shell's web view is WebKitGTK 2.50 and the browser road is any current browser.
+    target: 'es2022',
+    // The embedded table holds every file; source maps would only grow the program.
+    sourcemap: false,
+    rollupOptions: {
+      onwarn(warning, warn) {
+        // The validation library marks pure calls in comment positions that the bundler drops;
+        // the code is unaffected.
+        if (warning.code === 'INVALID_ANNOTATION' && warning.id?.includes('/node_modules/zod/')) return;
+        warn(warning);
+      },
+    },
+  },
+  test: {
+    environment: 'jsdom',
+    setupFiles: ['./testing/setupTests.ts'],
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
+    restoreMocks: true,
+    unstubGlobals: true,
+  },
+});
