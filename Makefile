@@ -4,16 +4,29 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?= -DQUARLENT_WERROR=ON
+# The web application's https origin: the shell compiles it in and the web client's API base is
+# "<origin>/api". One value for both builds.
+QUARLENT_WEB_ORIGIN ?= https://app.quarlent.example
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps web configure build run test bench clean
 
 all: build
 
 deps:
 	./tools/install-deps.sh
 
-configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+# The web client's npm packages exactly as locked, installed again whenever the lock changes.
+frontend/node_modules/.package-lock.json: frontend/package-lock.json
+	cd frontend && npm ci --no-audit --no-fund
+	touch $@
+
+# The web client, built into frontend/dist before the native build embeds it.
+web: deps frontend/node_modules/.package-lock.json
+	cd frontend && QUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) npm run build
+
+configure: deps web
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DQUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR)
@@ -26,6 +39,8 @@ test: build
 
 bench: build
 	./bench/startup.sh $(BUILD_DIR)
+	./bench/content_server.sh $(BUILD_DIR)
+	cd frontend && npm run bundle-report
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Times the shell's start-up against the floor program and prints the figures.
 
-Each run starts one program, waits for its "RESULT" line (the page's load event), reads the peak
-resident size of that process (not of its web processes) and ends the run's whole process group.
+Each run starts one program and waits for its "RESULT" lines: the page's load event, then the first
+frame after it. At each it reads the peak resident size of that process (not of its web processes).
+Then it ends the run's whole process group.
 The programs run in pairs, the order flipping every pair, so that neither always runs on the warmer
 machine. Called by startup.sh inside its X display and D-Bus session.
 """
 
+import ctypes
 import json
 import os
 import selectors
@@ -20,6 +22,7 @@ import time
 TIME_GOAL_RATIO = 1.10  # the shell may add at most 10% to the floor's time
 RSS_GOAL_MB = 10.0  # and at most 10 MB to its peak resident size
 RUN_TIMEOUT_S = 60.0
+PR_SET_CHILD_SUBREAPER = 36
 
 
 class RunFailed(Exception):
@@ -53,6 +56,16 @@ def peak_rss_kb(pid):
     raise RunFailed("no VmHWM in /proc/%d/status" % pid)
 
 
+def adopt_orphans():
+    """Makes this process the reaper of the runs' orphans, so that the web processes of a run that
+    was ended are reaped here at once instead of whenever the system's init gets to them."""
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+
+
 def end_group(process):
     """Kills the run's process group (the program and the web processes it started) and reaps it."""
     try:
@@ -60,14 +73,14 @@ def end_group(process):
     except ProcessLookupError:
         pass
     process.wait()
-    # The web processes are reaped by whoever adopts them; give them a moment to be gone.
-    deadline = time.monotonic() + 2.0
+    deadline = time.monotonic() + 5.0
     while time.monotonic() < deadline:
         try:
-            os.killpg(process.pid, 0)
-        except ProcessLookupError:
+            reaped, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
             return
-        time.sleep(0.01)
+        if reaped == 0:
+            time.sleep(0.005)
 
 
 def read_reports(process, deadline):
@@ -151,10 +164,14 @@ def main():
     runs = int(runs)
     warmups = int(os.environ.get("BENCH_WARMUP", "1"))
     names = ("shell", "floor")
+    adopt_orphans()
 
     with tempfile.TemporaryDirectory(prefix="quarlent-bench-") as root:
+        shell_env = dict(make_home(root, "shell"), QUARLENT_TEST_PAGE_SCRIPT=script)
+        # Without this switch the test entry point serves the placeholder page, the floor's page.
+        shell_env.pop("QUARLENT_TEST_WEB_CONTENT", None)
         programs = {
-            "shell": ([shell], dict(make_home(root, "shell"), QUARLENT_TEST_PAGE_SCRIPT=script)),
+            "shell": ([shell], shell_env),
             "floor": ([floor, page, script], make_home(root, "floor")),
         }
         logs = {name: os.path.join(root, name + ".log") for name in names}

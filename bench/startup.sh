@@ -17,20 +17,23 @@ if [[ -z "${DISPLAY:-}" ]]; then
     exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$build"
 fi
 if [[ -z "${QUARLENT_BENCH_SESSION:-}" ]]; then
-    # The session bus logs each service it starts; that is not a figure.
+    # The session bus and the accessibility registry it starts log on our streams; that is no figure.
     QUARLENT_BENCH_SESSION=1 dbus-run-session -- "$0" "$build" \
-        2> >(grep --line-buffered -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2)
-    exit $?
+        2> >(grep --line-buffered -v -e '^dbus-daemon\[' >&2) | grep --line-buffered -v '^SpiRegistry daemon'
+    exit "${PIPESTATUS[0]}"
 fi
 
 runs="${BENCH_RUNS:-10}"
 shell="$build/tests/shell_under_test"
 floor="$build/bench/startup_floor"
 
-cmake --build "$build" --target shell_under_test startup_floor >/dev/null || {
-    echo "startup.sh: could not build shell_under_test and startup_floor in $build" >&2
-    exit 1
-}
+if ! cmake --build "$build" --target shell_under_test startup_floor >/dev/null 2>&1; then
+    if [[ ! -x "$shell" || ! -x "$floor" ]]; then
+        echo "startup.sh: could not build shell_under_test and startup_floor in $build" >&2
+        exit 1
+    fi
+    echo "startup.sh: the build in $build fails; measuring the programs it built last" >&2
+fi
 
 python3 "$here/measure_startup.py" "$shell" "$floor" "$root/src/lib/placeholder/index.html" \
     "$here/report_load.js" "$runs"

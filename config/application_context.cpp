@@ -95,6 +95,7 @@ framework::Result<ApplicationContext> generate_context(std::shared_ptr<const Web
         framework::Json updater = framework::Json::object();
         updater["endpoints"] = framework::Json::array({std::string(update_feed_endpoint)});
         updater["pubkey"] = std::string(update_feed_pubkey);
+        if (overrides.updater_settings) updater = *overrides.updater_settings;
         config.plugins.emplace(std::string(updater_plugin_name), std::move(updater));
     }
 

@@ -287,6 +287,7 @@ struct ContextOverrides {
     std::optional<std::string> development_url;  // in place of development_address
     std::optional<std::string> version;          // in place of version_text (both uses of it)
     bool without_updater = false;                // leave out the "updater" plug-in entry
+    std::optional<framework::Json> updater_settings;  // in place of the "updater" entry's value
 };
 
 // Builds the context from the constants; the context owns `assets` from then on. Fails only if the

@@ -6,8 +6,13 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libsodium-dev nlohmann-json3-dev libsecret-1-dev libcurl4-openssl-dev
   libbrotli-dev libx11-dev libxtst-dev libgtest-dev googletest
+  libarchive-dev libssl-dev openssl minisign
   xvfb xauth dbus dbus-x11 at-spi2-core
+  libicu-dev gnome-keyring
+  chromium
 )
+# The web client's build and tests need Node.js and npm; a machine that has a node of its own keeps it.
+command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do

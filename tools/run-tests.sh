@@ -10,9 +10,11 @@ failed=0
 run_native() {
   local log
   log=$(mktemp)
-  # Xvfb's screen must hold the 1440 by 900 window.
+  # Xvfb's screen must hold the 1440 by 900 window. Every test shares one private D-Bus session with
+  # an unlocked test keyring (the Secret Service that the session store uses).
   xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24 -nolisten tcp" \
-    dbus-run-session -- ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
+    dbus-run-session -- "$(dirname "$0")/with-test-keyring.sh" \
+    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
   local summary
   summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$summary" ]; then
@@ -28,7 +30,43 @@ run_native() {
   rm -f "$log"
 }
 
+frontend_dir="$(cd "$(dirname "$0")/.." && pwd)/frontend"
+
+# Adds the counts of a Vitest JSON report; a test file that could not run counts as one failure.
+add_vitest_counts() {
+  local report=$1 suite=$2 counts
+  if ! counts=$(node -e '
+    const report = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    let bad = report.numFailedTests;
+    for (const file of report.testResults) {
+      if (file.status === "failed" && !file.assertionResults.some((test) => test.status === "failed")) bad += 1;
+    }
+    console.log(report.numPassedTests, bad);' "$report" 2>/dev/null); then
+    echo "the $suite run wrote no report"
+    failed=$((failed + 1))
+    return
+  fi
+  local good bad
+  read -r good bad <<<"$counts"
+  passed=$((passed + good))
+  failed=$((failed + bad))
+}
+
+# The web client's suites: Vitest units (jsdom, msw), then the browser tests in Debian's Chromium.
+run_web() {
+  [ -d "$frontend_dir/node_modules" ] || (cd "$frontend_dir" && npm ci --no-audit --no-fund)
+  local report
+  report=$(mktemp)
+  for suite in test test:e2e; do
+    : >"$report"
+    (cd "$frontend_dir" && npm run --silent "$suite" -- --reporter=default --reporter=json --outputFile.json="$report")
+    add_vitest_counts "$report" "web $suite"
+  done
+  rm -f "$report"
+}
+
 run_native
+run_web
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

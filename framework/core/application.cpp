@@ -48,6 +48,15 @@ void Application::remove_window(std::string_view label) {
     if (windows_.empty()) gtk_main_quit();
 }
 
+ResourceTable& Application::resources(std::string_view webview_label) {
+    std::lock_guard lock(resources_mutex_);
+    auto found = resources_.find(webview_label);
+    if (found == resources_.end()) {
+        found = resources_.emplace(std::string(webview_label), std::make_unique<ResourceTable>()).first;
+    }
+    return *found->second;
+}
+
 void Application::emit(std::string_view event, const Json& payload) {
     std::string script = "window.__QUARLENT_BRIDGE__&&window.__QUARLENT_BRIDGE__.__event(" + Json(event).dump() +
                          "," + payload.dump() + ")";

@@ -7,11 +7,13 @@
 #include "config/application_context.hpp"
 #include "framework/core/managed_state.hpp"
 #include "framework/core/plugin.hpp"
+#include "framework/core/resource_table.hpp"
 #include "framework/core/schemes.hpp"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,9 @@ public:
     // Called when a window has been closed; the loop ends when none is left.
     void remove_window(std::string_view label);
 
+    // The resource table of a web view, made on first use. Any thread.
+    ResourceTable& resources(std::string_view webview_label);
+
     // Delivers an event to the listeners of every web view. Any thread.
     void emit(std::string_view event, const Json& payload);
 
@@ -77,6 +82,8 @@ private:
     std::vector<std::string> private_schemes_;
     std::vector<std::unique_ptr<WindowHost>> windows_;
     bool restart_requested_ = false;
+    std::mutex resources_mutex_;
+    std::map<std::string, std::unique_ptr<ResourceTable>, std::less<>> resources_;  // guarded by resources_mutex_
     Wiring wiring_;
 };
 

@@ -3,7 +3,10 @@
 // itself never sets them, and it reads no environment variable or argument of its own.
 
 #include "config/application_context.hpp"
+#include "framework/core/json.hpp"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace framework {
@@ -19,6 +22,14 @@ struct TestHooks {
     std::string page_script;
     // Values that replace compiled-in configuration, to show how start-up fails on a bad one.
     config::ContextOverrides context_overrides;
+    // Answers for the file dialogs (open, save, a download's save), in order, in place of the
+    // native dialogs: null cancels, a text is one path, a list is several.
+    std::optional<Json> file_dialog_answers;
+    // A CA certificate file that the update facility trusts in place of the system's store, so that
+    // it reaches a test feed served over TLS with a certificate made for the test.
+    std::string update_feed_ca_file;
+    // The web content served in place of the compiled-in table (a test's own pages).
+    std::shared_ptr<const config::WebAssetTable> web_assets;
 };
 
 void set_test_hooks(TestHooks hooks);

@@ -16,6 +16,7 @@
 #include "framework/core/test_hooks.hpp"
 #include "framework/gtk/window_host.hpp"
 #include "framework/page/bridge_script.hpp"
+#include "framework/plugins/file_dialogs.hpp"
 #include "framework/runtime/runtime.hpp"
 
 #include <gtk/gtk.h>
@@ -265,18 +266,10 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 
 // ---- the other schemes ------------------------------------------------------------------------
 
+// The content server: the request (its method and URL among the rest) goes to a runtime task, which
+// looks up, decompresses and answers; the main thread only hands it over.
 void on_app_request(WebKitURISchemeRequest* request, gpointer) {
-    auto responder = responder_for(request);
-    std::string path = url_path(webkit_uri_scheme_request_get_uri(request));
-    // Reading and decompressing files is the runtime's work, not the main thread's.
-    Runtime::instance().spawn([path = std::move(path), responder] {
-        const config::ApplicationContext& context = host().app->context();
-        if (!context.assets) {
-            responder->respond(SchemeResponse{500, {{"Content-Type", "text/plain"}}, Bytes{'n', 'o', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}});
-            return;
-        }
-        responder->respond(serve_asset(*context.assets, path));
-    });
+    app_scheme_handler(*host().app, read_scheme_request(request), responder_for(request));
 }
 
 struct CustomScheme {
@@ -301,7 +294,7 @@ bool is_web_url(std::string_view uri) {
 
 void open_outside(std::string_view uri) {
     if (!is_web_url(uri)) return;
-    if (auto opened = open_in_default_browser(uri); !opened) {
+    if (auto opened = default_browser_opener().open(uri); !opened) {
         std::cerr << "could not open " << uri << " in the default browser: " << opened.error() << std::endl;
     }
 }
@@ -368,6 +361,43 @@ void on_test_report(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 }
 
 GtkWidget* on_create_webview(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+// ---- downloads --------------------------------------------------------------------------------
+
+// A download the page starts (a link with a download attribute, a blob URL) is saved where the user
+// says, as a browser would: the save dialog suggests the download's own file name, and a cancelled
+// dialog cancels the download. WebKit waits for the destination while the dialog is open.
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_filename, gpointer) {
+    auto held = std::make_shared<GObjectPtr<WebKitDownload>>(GObjectPtr<WebKitDownload>::retain(download));
+    WebKitWebView* webview = webkit_download_get_web_view(download);
+    GtkWidget* parent = webview ? gtk_widget_get_toplevel(GTK_WIDGET(webview)) : nullptr;
+    SaveDialogRequest request;
+    // Only the name: a suggested name never chooses the folder.
+    std::filesystem::path suggested = std::filesystem::path(suggested_filename ? suggested_filename : "").filename();
+    if (!suggested.empty() && suggested != "." && suggested != "..") request.default_path = suggested;
+    program_file_dialogs()->save(parent && gtk_widget_is_toplevel(parent) ? parent : nullptr, request,
+                                 [held](std::optional<std::filesystem::path> path) {
+                                     GCharPtr uri(path ? g_filename_to_uri(path->c_str(), nullptr, nullptr) : nullptr);
+                                     if (!uri) {
+                                         webkit_download_cancel(held->get());
+                                         return;
+                                     }
+                                     // The save dialog has already asked before replacing a file.
+                                     webkit_download_set_allow_overwrite(held->get(), TRUE);
+                                     webkit_download_set_destination(held->get(), uri.get());
+                                 });
+    return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+    g_signal_connect(download, "failed", G_CALLBACK(+[](WebKitDownload*, GError* error, gpointer) {
+                         if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+                             std::cerr << "a download failed: " << error->message << std::endl;
+                         }
+                     }),
+                     nullptr);
+}
 
 gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer) {
     host().app->emit("window:focus", nullptr);
@@ -536,6 +566,7 @@ Result<std::unique_ptr<Application>> Builder::build(config::ApplicationContext c
     WebKitWebContext* web_context =
         test_hooks().ephemeral_web_context ? webkit_web_context_new_ephemeral() : webkit_web_context_new();
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+    g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), nullptr);
     auto register_scheme = [&](const std::string& name, WebKitURISchemeRequestCallback callback, gpointer data) {
         webkit_web_context_register_uri_scheme(web_context, name.c_str(), callback, data, nullptr);
         webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());

@@ -43,7 +43,7 @@ TEST(Shell, PageCallsReachTheGateAndTheDispatcher) {
     EXPECT_EQ(result["window"], json({{"width", 1440}, {"height", 900}, {"origin", "app://localhost"}}));
 
     const json& calls = result["calls"];
-    EXPECT_EQ(calls["readSession"], json({{"error", "desktop_read_session is not available yet"}}));
+    EXPECT_EQ(calls["readSession"], json({{"ok", nullptr}})) << "the test keyring holds no session";
     EXPECT_EQ(calls["badgeFloat"],
               json({{"error",
                      "invalid args `count` for command `desktop_set_badge`: invalid type: floating point `2.5`, "
@@ -54,8 +54,10 @@ TEST(Shell, PageCallsReachTheGateAndTheDispatcher) {
     EXPECT_EQ(calls["wrongCase"], json({{"error", "Command Desktop_read_session not found"}}));
     EXPECT_EQ(calls["unknownOwn"], json({{"error", "Command desktop_unknown not found"}}));
     EXPECT_EQ(calls["readDir"], json({{"error", "Command plugin:fs|read_dir not allowed by ACL"}}));
-    EXPECT_EQ(calls["readFile"], json({{"error", "Command read_file not found"}}));
-    EXPECT_EQ(calls["updaterCheck"], json({{"error", "Command check not found"}}));
+    EXPECT_EQ(calls["readFile"], json({{"error", "forbidden path: /etc/hostname"}})) << "nothing was picked";
+    // The facility reads the call's arguments before it asks the feed, so this call stays on the machine.
+    EXPECT_EQ(calls["updaterCheck"],
+              json({{"error", "invalid args `timeout` for command `check`: invalid type: string \"soon\", expected u64"}}));
     EXPECT_EQ(calls["withoutBar"], json({{"error", "Command plugin:fs not allowed by ACL"}}));
 
     EXPECT_EQ(result["event"], json({{"n", 1}}));
@@ -123,7 +125,7 @@ TEST(Shell, AfterAFailedPostCallsGoOverTheMessageChannel) {
               json({{"error", "invalid args `count` for command `desktop_set_badge`: invalid type: string \"7\", "
                               "expected i64"}}));
     EXPECT_EQ(result["second"], json({{"error", "Command Desktop_notify not found"}}));
-    EXPECT_EQ(result["bytes"], json({{"error", "desktop_read_session is not available yet"}}));
+    EXPECT_EQ(result["bytes"], json({{"ok", nullptr}})) << "the read takes no arguments";
     EXPECT_EQ(result["posts"], 1) << "only the first call tries the bridge scheme";
 }
 

@@ -1,10 +1,14 @@
 // The shell as the integration tests start it: the real start-up, with the switches that only this
 // entry point sets, read from the environment the test gives it.
 
+#include "fixture_web_content.hpp"
 #include "framework/core/test_hooks.hpp"
+#include "placeholder_web_content.hpp"
 #include "src/lib/run.hpp"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 int main() {
     framework::TestHooks hooks;
@@ -13,6 +17,23 @@ int main() {
     if (const char* script = std::getenv("QUARLENT_TEST_PAGE_SCRIPT")) hooks.page_script = script;
     if (const char* url = std::getenv("QUARLENT_TEST_DEVELOPMENT_URL")) hooks.context_overrides.development_url = url;
     if (std::getenv("QUARLENT_TEST_WITHOUT_UPDATER")) hooks.context_overrides.without_updater = true;
+    // The "updater" entry as a JSON object, and the CA that the test's feed server is signed with.
+    if (const char* updater = std::getenv("QUARLENT_TEST_UPDATER_SETTINGS")) {
+        hooks.context_overrides.updater_settings = framework::Json::parse(updater);
+    }
+    if (const char* ca = std::getenv("QUARLENT_TEST_UPDATE_CA_FILE")) hooks.update_feed_ca_file = ca;
+    // The file dialogs' answers, as a JSON list (see TestHooks::file_dialog_answers).
+    if (const char* answers = std::getenv("QUARLENT_TEST_DIALOG_ANSWERS")) {
+        hooks.file_dialog_answers = framework::Json::parse(answers);
+    }
+    // The pages served: the placeholder page, so that the shell's tests do not depend on the web
+    // client's build; the content server's fixture site; or the program's own compiled-in table.
+    const std::string content = std::getenv("QUARLENT_TEST_WEB_CONTENT") ? std::getenv("QUARLENT_TEST_WEB_CONTENT") : "";
+    if (content == "fixture") {
+        hooks.web_assets = std::make_shared<const config::WebAssetTable>(testing_support::fixture_web_content);
+    } else if (content != "embedded") {
+        hooks.web_assets = std::make_shared<const config::WebAssetTable>(testing_support::placeholder_web_content);
+    }
     framework::set_test_hooks(std::move(hooks));
     quarlent::run();
 }
