@@ -12,6 +12,7 @@
 
 #include "config/application_context.hpp"
 #include "config/web_asset_table.hpp"
+#include "framework/core/unicode_text.hpp"
 
 namespace framework {
 
@@ -32,8 +33,5 @@ PageAnswer apply_page_policy(std::string_view key, std::span<const std::uint8_t>
 
 // "<directive> <sources>" for each entry in the map's order, joined by "; ".
 std::string format_policy(const config::ContentSecurityPolicy& policy);
-
-// The bytes read as UTF-8, each maximal invalid sequence replaced by U+FFFD.
-std::string decode_utf8_lossy(std::string_view bytes);
 
 }  // namespace framework

@@ -2,7 +2,7 @@
 
 #include "config/web_application.hpp"
 #include "src/browser_auth/session_store.hpp"
-#include "src/browser_auth/unicode_text.hpp"
+#include "framework/core/unicode_text.hpp"
 #include "src/browser_auth/web_url.hpp"
 
 #include <arpa/inet.h>
@@ -190,13 +190,13 @@ std::optional<std::string> validate_callback(std::string_view target, std::strin
 
 std::optional<std::string> judge_callback_request(std::string_view request_bytes, std::string_view expected_host,
                                                   std::string_view expected_state) {
-    const std::string text = decode_utf8_lossy(request_bytes);
+    const std::string text = framework::decode_utf8_lossy(request_bytes);
     auto without_cr = [](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         return line;
     };
     const std::string_view all(text);
-    const auto words = split_at_white_space(without_cr(all.substr(0, all.find('\n'))));
+    const auto words = framework::split_at_white_space(without_cr(all.substr(0, all.find('\n'))));
 
     // Every line is looked at, the request line and anything after the header block included; the
     // first Host line with the expected value counts.
@@ -207,7 +207,7 @@ std::optional<std::string> judge_callback_request(std::string_view request_bytes
         std::string_view line = without_cr(rest.substr(0, newline));
         auto colon = line.find(':');
         if (colon != std::string_view::npos && is_host_header_name(line.substr(0, colon)) &&
-            trim_white_space(line.substr(colon + 1)) == expected_host) {
+            framework::trim_white_space(line.substr(colon + 1)) == expected_host) {
             host_matches = true;
         }
         if (newline == std::string_view::npos) break;

@@ -2,7 +2,7 @@
 
 #include "config/web_application.hpp"
 #include "framework/core/application.hpp"
-#include "src/browser_auth/unicode_text.hpp"
+#include "framework/core/unicode_text.hpp"
 
 namespace quarlent {
 
@@ -21,10 +21,10 @@ Result<WebUrl> parse_desktop_url(std::string_view text) {
 bool is_session_token(std::string_view text) {
     if (text.size() > session_token_limit) return false;
     // Tokens arrive as JSON strings, which are valid UTF-8; anything else is no token either.
-    if (!is_valid_utf8(text)) return false;
+    if (!framework::is_valid_utf8(text)) return false;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (is_control_character(next_code_point(text, at))) return false;
+        if (framework::is_control_character(framework::next_code_point(text, at))) return false;
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "src/browser_auth/web_url.hpp"
 
-#include "src/browser_auth/unicode_text.hpp"
+#include "framework/core/unicode_text.hpp"
 
 #include <unicode/uidna.h>
 
@@ -396,7 +396,7 @@ Result<std::string> parse_host(std::string_view input, bool opaque) {
         append_encoded(host, input, EncodeSet::c0_control);
         return host;
     }
-    std::string domain = decode_utf8_lossy(percent_decode(input));
+    std::string domain = framework::decode_utf8_lossy(percent_decode(input));
     if (domain.starts_with("\xEF\xBB\xBF")) domain.erase(0, 3);  // UTF-8 decode drops a byte order mark
     auto ascii = domain_to_ascii(domain);
     if (!ascii) return ascii;
@@ -463,7 +463,7 @@ std::string WebUrl::serialize() const {
 
 Result<WebUrl> parse_url(std::string_view raw_input) {
     // Leading and trailing C0 controls and spaces go, and so does every tab and newline.
-    std::string decoded = decode_utf8_lossy(raw_input);
+    std::string decoded = framework::decode_utf8_lossy(raw_input);
     std::string_view trimmed = decoded;
     while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= 0x20) trimmed.remove_prefix(1);
     while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= 0x20) trimmed.remove_suffix(1);
@@ -777,7 +777,7 @@ std::vector<std::pair<std::string, std::string>> parse_query_pairs(std::string_v
     auto decode = [](std::string_view text) {
         std::string spaced(text);
         std::replace(spaced.begin(), spaced.end(), '+', ' ');
-        return decode_utf8_lossy(percent_decode(spaced));
+        return framework::decode_utf8_lossy(percent_decode(spaced));
     };
     for (;;) {
         auto amp = query.find('&');

@@ -16,8 +16,7 @@ namespace {
 using nlohmann::json;
 using testing_support::ShellProcess;
 
-std::string fixture(const std::string& name) { return std::string(INTEGRATION_FIXTURES) + "/" + name; }
-
+using testing_support::fixture;
 json page_report(const std::string& content) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("content_policy.js")},
                                           {"QUARLENT_TEST_WEB_CONTENT", content}});

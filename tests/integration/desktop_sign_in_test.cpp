@@ -21,8 +21,7 @@ using nlohmann::json;
 using testing_support::ShellProcess;
 using namespace std::chrono_literals;
 
-std::string fixture(const std::string& name) { return std::string(INTEGRATION_FIXTURES) + "/" + name; }
-
+using testing_support::fixture;
 // The value of `key` in the query of `url`; the shell writes these values unescaped.
 std::string query_value(const std::string& url, const std::string& key) {
     for (const std::string separator : {"?", "&"}) {

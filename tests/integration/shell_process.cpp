@@ -1,5 +1,7 @@
 #include "tests/integration/shell_process.hpp"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -259,6 +261,17 @@ bool request_window_close(pid_t pid, const std::string& title) {
     XSendEvent(x.display, *window, False, NoEventMask, &event);
     XFlush(x.display);
     return true;
+}
+
+std::string fixture(const std::string& name) { return std::string(INTEGRATION_FIXTURES) + "/" + name; }
+
+nlohmann::json read_result(ShellProcess& shell, const std::string& marker) {
+    auto line = shell.wait_for_output(marker);
+    if (!line) {
+        ADD_FAILURE() << "the page reported nothing; standard error:\n" << shell.standard_error();
+        return nlohmann::json();
+    }
+    return nlohmann::json::parse(line->substr(line->find("RESULT ") + 7));
 }
 
 }  // namespace testing_support

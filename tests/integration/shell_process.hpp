@@ -2,6 +2,8 @@
 // Starts the shell as a child process in a private home folder and reads what it writes.
 // Thread: the test's thread; reader threads only append to the captured output.
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -52,6 +54,13 @@ private:
 // Asks the window manager's way for the top-level window of `pid` titled `title` to close, as the
 // close button would (WM_DELETE_WINDOW). False when no such window exists.
 bool request_window_close(pid_t pid, const std::string& title);
+
+// The path of a file in tests/integration/fixtures.
+std::string fixture(const std::string& name);
+
+// The JSON of the page's first report whose line contains `marker`; a test failure (and null) when
+// the page reports nothing in time.
+nlohmann::json read_result(ShellProcess& shell, const std::string& marker = "RESULT ");
 
 // Moves the pointer to the middle of the process's window and clicks the first button, through the
 // X server's test extension, so the page sees a real user gesture.

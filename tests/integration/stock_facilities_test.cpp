@@ -23,16 +23,8 @@ using nlohmann::json;
 using testing_support::ShellProcess;
 using namespace std::chrono_literals;
 
-std::string fixture(const std::string& name) { return std::string(INTEGRATION_FIXTURES) + "/" + name; }
-
-json read_result(ShellProcess& shell, const std::string& marker = "RESULT ") {
-    auto line = shell.wait_for_output(marker);
-    if (!line) {
-        ADD_FAILURE() << "the page reported nothing; standard error:\n" << shell.standard_error();
-        return json();
-    }
-    return json::parse(line->substr(7));
-}
+using testing_support::fixture;
+using testing_support::read_result;
 
 std::string read_file(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

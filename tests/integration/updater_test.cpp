@@ -15,8 +15,7 @@ using nlohmann::json;
 using testing_support::ShellProcess;
 using update_testing::FeedResponse;
 
-std::string fixture(const std::string& name) { return std::string(INTEGRATION_FIXTURES) + "/" + name; }
-
+using testing_support::fixture;
 TEST(Updater, AnEndpointWithoutHttpsEndsStartUp) {
     json settings = {{"endpoints", {"http://127.0.0.1:9/updates/beta/latest.json"}}, {"pubkey", "a2V5"}};
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_UPDATER_SETTINGS", settings.dump()}});

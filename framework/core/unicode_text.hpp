@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarlent {
+namespace framework {
 
 // The bytes as valid UTF-8: each invalid sequence (its maximal valid prefix, as the Encoding
 // standard defines it) becomes U+FFFD.
@@ -35,4 +35,4 @@ std::vector<std::string_view> split_at_white_space(std::string_view text);
 // The text without leading and trailing White_Space.
 std::string_view trim_white_space(std::string_view text);
 
-}  // namespace quarlent
+}  // namespace framework

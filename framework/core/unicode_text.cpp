@@ -1,6 +1,6 @@
-#include "src/browser_auth/unicode_text.hpp"
+#include "framework/core/unicode_text.hpp"
 
-namespace quarlent {
+namespace framework {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-}  // namespace quarlent
+}  // namespace framework
