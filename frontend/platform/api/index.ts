@@ -1,0 +1,20 @@
+// The API client: request URLs, credentials, correlation ids, the error model and error texts.
+export {
+  API_ERROR_PARAM_KEYS,
+  ApiRequestError,
+  UNKNOWN_API_ERROR,
+  apiErrorInfoOf,
+  isApiErrorParamKey,
+  normalizeApiError,
+  readApiErrorInfo,
+  readJsonBody,
+  withFallbackErrorCode,
+  type ApiErrorInfo,
+  type ApiErrorParamKey,
+  type ApiErrorParams,
+} from './apiErrors';
+export { InvalidRouteSegment, apiCredentialsMode, apiRoute, configuredApiBase, rebaseApiPath, setApiBase } from './apiRoute';
+export { CORRELATION_HEADER, lastCorrelationId, newCorrelationId, withCorrelationId } from './correlation';
+export { requestApi, requestApiJson, type ApiJsonRequestOptions, type ApiRequestOptions } from './requestApi';
+export { useAbortableLoad, type AbortableLoad, type AbortableLoadState } from './useAbortableLoad';
+export { apiErrorText, useApiErrorText } from './useApiErrorText';

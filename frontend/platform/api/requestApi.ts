@@ -1,0 +1,66 @@
+// The one rule of the platform's request functions: a URL from `apiRoute`, the credentials mode of
+// `apiCredentialsMode`, a correlation id on every request, and every failure raised as an
+// `ApiRequestError`.
+import { ApiRequestError, UNKNOWN_API_ERROR, readApiErrorInfo, readJsonBody } from './apiErrors';
+import { apiCredentialsMode } from './apiRoute';
+import { withCorrelationId } from './correlation';
+
+export interface ApiRequestOptions {
+  method?: string;
+  /** Sent as JSON with "Content-Type: application/json" when present. */
+  json?: unknown;
+  headers?: HeadersInit;
+  signal?: AbortSignal;
+}
+
+export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
+  /**
+   * The shape check of the answer: returns the typed value or throws. It gets null for an answer
+   * without a body (204), so a function that expects nothing can accept that.
+   */
+  parse: (value: unknown) => T;
+}
+
+async function send(url: string, options: ApiRequestOptions): Promise<Response> {
+  const headers = withCorrelationId(options.headers);
+  const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: apiCredentialsMode() };
+  if (options.json !== undefined) {
+    headers.set('Content-Type', 'application/json');
+    init.body = JSON.stringify(options.json);
+  }
+  if (options.signal) init.signal = options.signal;
+  let answer: Response;
+  try {
+    answer = await fetch(url, init);
+  } catch (error) {
+    // An abort stays an abort, so that callers can tell a superseded request from a failure.
+    if (options.signal?.aborted) throw error;
+    throw new ApiRequestError(UNKNOWN_API_ERROR);
+  }
+  if (answer.status < 200 || answer.status > 299) throw new ApiRequestError(await readApiErrorInfo(answer));
+  return answer;
+}
+
+/** Sends a request whose answer carries nothing the caller reads. */
+export async function requestApi(url: string, options: ApiRequestOptions = {}): Promise<void> {
+  await send(url, options);
+}
+
+/** Sends a request and answers its JSON body after the shape check. */
+export async function requestApiJson<T>(url: string, options: ApiJsonRequestOptions<T>): Promise<T> {
+  const answer = await send(url, options);
+  let value: unknown = null;
+  if (answer.status !== 204) {
+    try {
+      value = await readJsonBody(answer);
+    } catch (error) {
+      if (options.signal?.aborted) throw error;
+      throw new ApiRequestError(UNKNOWN_API_ERROR);
+    }
+  }
+  try {
+    return options.parse(value);
+  } catch {
+    throw new ApiRequestError(UNKNOWN_API_ERROR);
+  }
+}

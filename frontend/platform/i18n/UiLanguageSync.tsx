@@ -1,0 +1,91 @@
+// Keeps the interface language in step with the session: the account's language when it chose
+// one, else the active organization's default, else the browser's. A signed-in user who never
+// chose a language gets the resolved one saved to the account, once per user and page.
+import { useEffect, useRef, useSyncExternalStore } from 'react';
+import { setUiLanguage } from './i18n';
+import { localeToPersist, pickBrowserLanguage, resolveUiLanguage, type UiLanguage } from './languages';
+
+/** What the language choice reads of the session and the active organization. */
+export interface UiLanguageSessionState {
+  /** True while the session is being read. */
+  sessionLoading: boolean;
+  /** The signed-in user, or null when nobody is signed in. */
+  user: { id: string; locale: string | null } | null;
+  /** True while the active organization is being read. */
+  organizationLoading: boolean;
+  /** The active organization's default language (null when it has none or there is none). */
+  organizationDefaultLocale: string | null;
+}
+
+/** "refused": the server answered the save with an error. */
+export type LocaleSaveOutcome = 'saved' | 'refused';
+
+/** The session as the authentication client offers it to the language choice. */
+export interface UiLanguageSessionSource {
+  subscribe: (onChange: () => void) => () => void;
+  /** The current state; the same object until it changes. */
+  getSnapshot: () => UiLanguageSessionState;
+  /** Saves the account's language; rejects when no answer came. */
+  saveUserLocale: (locale: UiLanguage) => Promise<LocaleSaveOutcome>;
+}
+
+const SIGNED_OUT: UiLanguageSessionState = {
+  sessionLoading: false,
+  user: null,
+  organizationLoading: false,
+  organizationDefaultLocale: null,
+};
+
+/** The source before the authentication client provides one: nobody is signed in. */
+export const SIGNED_OUT_LANGUAGE_SOURCE: UiLanguageSessionSource = {
+  subscribe: () => () => undefined,
+  getSnapshot: () => SIGNED_OUT,
+  saveUserLocale: () => Promise.resolve('refused'),
+};
+
+export interface UiLanguageSyncProps {
+  source?: UiLanguageSessionSource;
+}
+
+export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLanguageSyncProps) {
+  const state = useSyncExternalStore(source.subscribe, source.getSnapshot, source.getSnapshot);
+  const userId = state.user?.id ?? null;
+  const userLocale = state.user?.locale ?? null;
+  // The organization's default counts only while someone is signed in.
+  const organizationDefault = state.user ? state.organizationDefaultLocale : null;
+  const pending = state.sessionLoading || (state.user !== null && state.organizationLoading);
+
+  const appliedFor = useRef<string | null>(null);
+  const seenUserFor = useRef<string | null>(null);
+  const savesStarted = useRef(new Set<string>());
+
+  useEffect(() => {
+    if (pending) return;
+    const user = userId === null ? null : { locale: userLocale };
+
+    const applyKey = JSON.stringify([userId, userLocale, organizationDefault]);
+    if (appliedFor.current !== applyKey) {
+      appliedFor.current = applyKey;
+      void setUiLanguage(resolveUiLanguage(user, pickBrowserLanguage(), organizationDefault));
+    }
+
+    const userKey = JSON.stringify([userId, userLocale]);
+    if (seenUserFor.current === userKey) return;
+    seenUserFor.current = userKey;
+    if (userId === null || savesStarted.current.has(userId)) return;
+    const language = localeToPersist(user, pickBrowserLanguage(), organizationDefault);
+    if (language === null) return;
+
+    savesStarted.current.add(userId);
+    source.saveUserLocale(language).then(
+      (outcome) => {
+        // A refused save may be tried again on the next change of user or locale; a save that got
+        // no answer is not.
+        if (outcome === 'refused' && source.getSnapshot().user?.id === userId) savesStarted.current.delete(userId);
+      },
+      () => undefined,
+    );
+  }, [pending, userId, userLocale, organizationDefault, source]);
+
+  return null;
+}

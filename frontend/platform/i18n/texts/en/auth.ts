@@ -1,0 +1,2 @@
+// Sign-in, sign-up, closed-beta access, invitation acceptance and external sign-in providers.
+export const auth = {};

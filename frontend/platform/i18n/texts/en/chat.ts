@@ -1,0 +1,2 @@
+// The chat: composer, turn activity, decisions, approvals, plans, the queue, turn files and tool captions.
+export const chat = {};

@@ -1,0 +1,2 @@
+// Texts shared by many views.
+export const common = {};

@@ -1,0 +1,2 @@
+// The ERP delivery connection form.
+export const connections = {};

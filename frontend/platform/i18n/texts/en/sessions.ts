@@ -1,0 +1,2 @@
+// The sessions list page.
+export const sessions = {};

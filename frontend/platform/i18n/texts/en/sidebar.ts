@@ -1,0 +1,2 @@
+// The signed-in sidebar and its project tree.
+export const sidebar = {};

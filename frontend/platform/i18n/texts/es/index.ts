@@ -1,0 +1,12 @@
+import { auth } from './auth';
+import { chat } from './chat';
+import { common } from './common';
+import { connections } from './connections';
+import { errors } from './errors';
+import { members } from './members';
+import { projects } from './projects';
+import { sessions } from './sessions';
+import { settings } from './settings';
+import { sidebar } from './sidebar';
+
+export const es = { common, auth, chat, settings, sessions, members, projects, sidebar, errors, connections };

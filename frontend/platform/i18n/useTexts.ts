@@ -1,0 +1,26 @@
+import type { TFunction, i18n as I18nInstance } from 'i18next';
+import { useTranslation } from 'react-i18next';
+import { i18n } from './i18n';
+import { toSupportedLanguage, type UiLanguage } from './languages';
+import { DEFAULT_TEXT_NAMESPACE, type TextNamespace } from './texts';
+
+export interface Texts {
+  /** Texts of the namespace in the current language; "other:key" reaches another namespace. */
+  t: TFunction;
+  i18n: I18nInstance;
+}
+
+/**
+ * The texts of one namespace for a component, which renders again whenever the interface language
+ * changes. Texts are compiled in, so they are always ready.
+ */
+export function useTexts(namespace: TextNamespace = DEFAULT_TEXT_NAMESPACE): Texts {
+  const { t } = useTranslation(namespace, { i18n });
+  return { t, i18n };
+}
+
+/** The current interface language for a component, re-evaluated when it changes. */
+export function useUiLanguage(): UiLanguage {
+  const { i18n: instance } = useTranslation(DEFAULT_TEXT_NAMESPACE, { i18n });
+  return toSupportedLanguage(instance.language);
+}
