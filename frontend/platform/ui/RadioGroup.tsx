@@ -1,0 +1,33 @@
+import { RadioGroup as RadioGroupPrimitive } from 'radix-ui';
+import type { ComponentPropsWithRef } from 'react';
+import { mergeClassNames } from './mergeClassNames';
+
+export type RadioGroupProps = ComponentPropsWithRef<typeof RadioGroupPrimitive.Root>;
+
+export function RadioGroup({ className, ...props }: RadioGroupProps) {
+  return <RadioGroupPrimitive.Root data-slot="radio-group" className={mergeClassNames('grid gap-2', className)} {...props} />;
+}
+RadioGroup.displayName = RadioGroupPrimitive.Root.displayName;
+
+export type RadioGroupItemProps = ComponentPropsWithRef<typeof RadioGroupPrimitive.Item>;
+
+// The same colours in every theme.
+export function RadioGroupItem({ className, ...props }: RadioGroupItemProps) {
+  return (
+    <RadioGroupPrimitive.Item
+      data-slot="radio-group-item"
+      className={mergeClassNames(
+        'grid aspect-square size-4 shrink-0 cursor-pointer place-content-center rounded-full bg-[#e5e5e5]/90 data-[state=checked]:bg-[#1447e6]',
+        'outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring',
+        'disabled:cursor-not-allowed disabled:opacity-50',
+        className,
+      )}
+      {...props}
+    >
+      <RadioGroupPrimitive.Indicator data-slot="radio-group-indicator" className="grid place-content-center">
+        <span className="size-2 rounded-full bg-[#eff6ff]" />
+      </RadioGroupPrimitive.Indicator>
+    </RadioGroupPrimitive.Item>
+  );
+}
+RadioGroupItem.displayName = RadioGroupPrimitive.Item.displayName;

@@ -1,0 +1,37 @@
+// The design system: shared controls, display components and class helpers.
+export { mergeClassNames, type ClassNameValue } from './mergeClassNames';
+export { Slot } from './Slot';
+export { useMediaQuery, usePrefersReducedMotion, REDUCED_MOTION_QUERY } from './useMediaQuery';
+export { Button, BUTTON_VARIANTS, type ButtonProps, type ButtonSize, type ButtonVariant } from './Button';
+export { Input, type InputProps } from './Input';
+export { Textarea, type TextareaProps } from './Textarea';
+export { Label, type LabelProps } from './Label';
+export { InputGroup, InputGroupButton, InputGroupInput, type InputGroupProps } from './InputGroup';
+export { Switch, type SwitchProps } from './Switch';
+export { Checkbox, type CheckboxProps } from './Checkbox';
+export { RadioGroup, RadioGroupItem, type RadioGroupItemProps, type RadioGroupProps } from './RadioGroup';
+export { AnimatedTabList, type AnimatedTabListProps, type TabListDensity } from './AnimatedTabList';
+export { ToggleGroup, ToggleGroupItem, type ToggleGroupItemProps, type ToggleGroupProps } from './ToggleGroup';
+export { ExpandableSearchField, type ExpandableSearchFieldProps } from './ExpandableSearchField';
+export { Badge, BADGE_VARIANTS, type BadgeProps } from './Badge';
+export { StatusPill, STATUS_PILL_TEXTS, type StatusPillProps, type StatusPillState } from './StatusPill';
+export { Card, CardContent, CardDescription, CardHeader, CardTitle } from './Card';
+export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow, type TableProps } from './Table';
+export { Alert, AlertDescription, AlertTitle, type AlertProps } from './Alert';
+export { Skeleton } from './Skeleton';
+export { LoadingIndicator, type LoadingIndicatorProps } from './LoadingIndicator';
+export { EmptyStateIcon, type EmptyStateIconProps } from './EmptyStateIcon';
+export { StatTile, type StatTileProps } from './StatTile';
+export { NoticeBar, type NoticeBarProps } from './NoticeBar';
+export { InitialsAvatar, initialsOf, type InitialsAvatarProps } from './InitialsAvatar';
+export { Calendar, type CalendarProps } from './Calendar';
+export { ResizeHandle, type ResizeHandleProps } from './ResizeHandle';
+export { BrandMark, BRAND_DEFAULT_NAME, type BrandFormat, type BrandMarkProps, type BrandTreatment } from './BrandMark';
+export { AiQuarlentIcon, type AiQuarlentIconProps } from './AiQuarlentIcon';
+export {
+  CHROME_CONTROL_SIZE_CLASS,
+  chromeIconButtonClassName,
+  TITLEBAR_HEIGHT_CLASS,
+  TOPBAR_GAP_CLASS,
+  TRAFFIC_LIGHTS_SPACER_CLASS,
+} from './chromeClasses';
