@@ -35,5 +35,8 @@ export default defineConfig({
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
     restoreMocks: true,
     unstubGlobals: true,
+    // The ICU formatter's module build imports its message formatter's CommonJS default, which
+    // only a bundler resolves; left to Node, every message would show unformatted in tests.
+    server: { deps: { inline: ['i18next-icu'] } },
   },
 });

@@ -5,6 +5,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { installDiagnosticsBuffer } from '../diagnostics/diagnosticsBuffer';
+// The text instance initialises itself when its module is evaluated, before anything renders.
+import '../i18n/i18n';
 import { installDesktopSessionBootstrap } from '../session/desktopSessionBootstrap';
 import { AppRoot } from './AppRoot';
 
