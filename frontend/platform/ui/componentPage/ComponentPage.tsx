@@ -33,6 +33,8 @@ import { Switch } from '../Switch';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../Table';
 import { Textarea } from '../Textarea';
 import { ToggleGroup, ToggleGroupItem } from '../ToggleGroup';
+import { GlobalTruncationTooltip, Toaster } from '../overlays';
+import { OverlaysDemo } from './OverlaysDemo';
 
 const PREVIEWS: { theme: ResolvedTheme; themePackage: ThemePackage }[] = [
   { theme: 'light', themePackage: 'classic' },
@@ -341,6 +343,9 @@ function Components() {
       <Section title="Resize handles">
         <ResizeDemo />
       </Section>
+      <Section title="Overlays">
+        <OverlaysDemo />
+      </Section>
       <Section title="Brand">
         <Row>
           <BrandMark format="isotype" className="size-10" />
@@ -404,6 +409,8 @@ export function ComponentPage() {
           </ThemePreview>
         ))}
       </main>
+      <Toaster />
+      <GlobalTruncationTooltip />
     </div>
   );
 }

@@ -1,0 +1,71 @@
+import { render, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { DialogSurface } from './Dialog';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from './DropdownMenu';
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from './Select';
+
+function OpenSelect({ container }: { container?: HTMLElement | null }) {
+  return (
+    <Select open value="b">
+      <SelectTrigger aria-label="Colour">
+        <SelectValue />
+      </SelectTrigger>
+      <SelectContent container={container}>
+        <SelectItem value="a">Amber</SelectItem>
+        <SelectItem value="b" description="Calm">
+          Blue
+        </SelectItem>
+      </SelectContent>
+    </Select>
+  );
+}
+
+function OpenMenu() {
+  return (
+    <DropdownMenu open modal={false}>
+      <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
+      <DropdownMenuContent>
+        <DropdownMenuItem>Rename</DropdownMenuItem>
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+const dialogElement = () => document.querySelector('dialog');
+
+describe('popups inside a dialog', () => {
+  it('renders a select popup into the dialog element', () => {
+    render(
+      <DialogSurface aria-label="Settings" open>
+        <OpenSelect />
+      </DialogSurface>,
+    );
+    const listbox = screen.getByRole('listbox');
+    expect(dialogElement()?.contains(listbox)).toBe(true);
+    expect(screen.getByRole('option', { name: /Blue/ })).toHaveAttribute('data-value', 'b');
+  });
+
+  it('renders a dropdown menu into the dialog element', () => {
+    render(
+      <DialogSurface aria-label="Settings" open>
+        <OpenMenu />
+      </DialogSurface>,
+    );
+    expect(dialogElement()?.contains(screen.getByRole('menu'))).toBe(true);
+  });
+
+  it('renders into the body outside a dialog, and into a container the select names', () => {
+    const { unmount } = render(<OpenMenu />);
+    expect(screen.getByRole('menu').parentElement?.parentElement).toBe(document.body);
+    unmount();
+    const target = document.createElement('div');
+    document.body.append(target);
+    render(
+      <DialogSurface aria-label="Settings" open>
+        <OpenSelect container={target} />
+      </DialogSurface>,
+    );
+    expect(target.contains(screen.getByRole('listbox'))).toBe(true);
+    target.remove();
+  });
+});
