@@ -1,0 +1,176 @@
+// One page-wide memory of server values by key: views draw at once from it, share a load in
+// flight, and skip reloads while a value is fresh. Callers choose keys, loaders and freshness.
+
+export const RESOURCE_STALE_TIME_MS = 30_000;
+/** How many keys of the bounded set are kept. */
+export const RESOURCE_CACHE_LIMIT = 100;
+
+export const AUTOMATIONS_CHANGED_EVENT = 'automations-changed';
+export const PARAMETER_TABLES_CHANGED_EVENT = 'project-parameter-tables-changed';
+export const PROJECT_DOCUMENTS_CHANGED_EVENT = 'qnt:project-documents-changed';
+export const PROJECT_APPS_CHANGED_EVENT = 'project-apps-changed';
+
+export const PINNED_AUTOMATIONS_KEY = 'sidebar:pinned-automations';
+
+export interface ResourceCacheEntry {
+  value?: unknown;
+  updatedAt?: number;
+  request?: Promise<unknown>;
+}
+
+export interface LoadCachedResourceOptions {
+  staleTimeMs?: number;
+  revalidate?: boolean;
+}
+
+const resourceCacheEntries = new Map<string, ResourceCacheEntry>();
+/** Keys of the bounded set, least recently used first (a Map keeps insertion order). */
+const resourceCacheEvictionOrder = new Map<string, true>();
+const invalidatedPerEvent = new WeakMap<object, Set<string>>();
+
+const BOUNDED_PREFIXES = ['sidebar:', 'map-metrics:', 'map-apps:'];
+const BOUNDED_PROJECT_KEY = /^project:[^:]+:(?:apps|automations|documents|document-folders|parameter-tables|parameters-inventory)$/;
+
+export function isBoundedResourceKey(key: string): boolean {
+  return BOUNDED_PREFIXES.some((prefix) => key.startsWith(prefix)) || BOUNDED_PROJECT_KEY.test(key);
+}
+
+function touch(key: string): void {
+  if (!isBoundedResourceKey(key)) return;
+  resourceCacheEvictionOrder.delete(key);
+  resourceCacheEvictionOrder.set(key, true);
+}
+
+function entryFor(key: string): ResourceCacheEntry {
+  touch(key);
+  let entry = resourceCacheEntries.get(key);
+  if (!entry) {
+    entry = {};
+    resourceCacheEntries.set(key, entry);
+  }
+  return entry;
+}
+
+function prune(): void {
+  for (const key of [...resourceCacheEvictionOrder.keys()]) {
+    if (resourceCacheEvictionOrder.size <= RESOURCE_CACHE_LIMIT) return;
+    if (resourceCacheEntries.get(key)?.request !== undefined) continue;
+    resourceCacheEntries.delete(key);
+    resourceCacheEvictionOrder.delete(key);
+  }
+}
+
+/**
+ * The key's value: the load in progress when there is one, the stored value when it is fresh,
+ * else a new load. A failed load keeps the previous value and rejects to every caller sharing it.
+ */
+export function loadCachedResource<T>(key: string, loader: () => Promise<T>, options: LoadCachedResourceOptions = {}): Promise<T> {
+  const entry = entryFor(key);
+  if (entry.request !== undefined) return entry.request as Promise<T>;
+
+  const { staleTimeMs, revalidate = false } = options;
+  const isFresh = staleTimeMs === undefined || (entry.updatedAt !== undefined && Date.now() - entry.updatedAt < staleTimeMs);
+  if ('value' in entry && !revalidate && isFresh) return Promise.resolve(entry.value as T);
+
+  // The loader runs a microtask later, so even a loader that throws at once settles after the
+  // request mark is set and clears it.
+  const request: Promise<T> = Promise.resolve()
+    .then(loader)
+    .then((value) => {
+      entry.value = value;
+      entry.updatedAt = Date.now();
+      return value;
+    })
+    .finally(() => {
+      if (entry.request === request) delete entry.request;
+      prune();
+    });
+  entry.request = request;
+  prune();
+  return request;
+}
+
+// The caller names the type it stored under the key.
+// eslint-disable-next-line @typescript-eslint/no-unnecessary-type-parameters
+export function peekCachedResource<T>(key: string): T | undefined {
+  const entry = resourceCacheEntries.get(key);
+  if (!entry) return undefined;
+  touch(key);
+  return entry.value as T | undefined;
+}
+
+export function writeCachedResource(key: string, value: unknown): void {
+  const entry = entryFor(key);
+  entry.value = value;
+  entry.updatedAt = Date.now();
+  prune();
+}
+
+export function invalidateCachedResource(key: string): void {
+  resourceCacheEntries.delete(key);
+  resourceCacheEvictionOrder.delete(key);
+}
+
+/** Forgets the key the first time this event object is seen for it; later calls do nothing. */
+export function invalidateOncePer(key: string, event: object): void {
+  let keys = invalidatedPerEvent.get(event);
+  if (!keys) {
+    keys = new Set();
+    invalidatedPerEvent.set(event, keys);
+  }
+  if (keys.has(key)) return;
+  keys.add(key);
+  invalidateCachedResource(key);
+}
+
+export function clearResourceCache(): void {
+  resourceCacheEntries.clear();
+  resourceCacheEvictionOrder.clear();
+}
+
+function announce(name: string, detail: Record<string, string>): void {
+  window.dispatchEvent(new CustomEvent(name, { detail }));
+}
+
+/** Drops the project's automation list and the pinned automations, and announces the change. */
+export function invalidateProjectAutomations(projectId: string): void {
+  invalidateCachedResource(`project:${projectId}:automations`);
+  invalidateCachedResource(PINNED_AUTOMATIONS_KEY);
+  announce(AUTOMATIONS_CHANGED_EVENT, { projectId });
+}
+
+export function invalidateParameterTables(projectId: string, removedId?: string): void {
+  invalidateCachedResource(`project:${projectId}:parameter-tables`);
+  invalidateCachedResource(`project:${projectId}:parameters-inventory`);
+  announce(PARAMETER_TABLES_CHANGED_EVENT, removedId === undefined ? { projectId } : { projectId, removedId });
+}
+
+export function invalidateProjectDocuments(projectId: string): void {
+  invalidateCachedResource(`project:${projectId}:documents`);
+  invalidateCachedResource(`project:${projectId}:document-folders`);
+  announce(PROJECT_DOCUMENTS_CHANGED_EVENT, { projectId });
+}
+
+/** Drops the project's Apps; an empty project id means the Apps of every project. */
+export function invalidateProjectApps(projectId: string): void {
+  if (projectId === '') {
+    for (const key of [...resourceCacheEntries.keys()]) {
+      if (/^project:[^:]+:apps$/.test(key)) invalidateCachedResource(key);
+    }
+  } else {
+    invalidateCachedResource(`project:${projectId}:apps`);
+  }
+  announce(PROJECT_APPS_CHANGED_EVENT, { projectId });
+}
+
+export const ORGANIZATION_CHANGED_EVENT = 'organization-changed';
+
+/**
+ * Empties the cache whenever the active organization changes. The listener captures, so it runs
+ * before the listeners that reload on the same event. Answers the function that removes it.
+ */
+export function clearResourceCacheOnOrganizationChange(target: EventTarget = window): () => void {
+  const listener = () => clearResourceCache();
+  target.addEventListener(ORGANIZATION_CHANGED_EVENT, listener, { capture: true });
+  return () => target.removeEventListener(ORGANIZATION_CHANGED_EVENT, listener, { capture: true });
+}

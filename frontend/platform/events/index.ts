@@ -1,0 +1,28 @@
+// Server-sent event streams: opening them (desktop-aware), sharing one connection across tabs, and
+// the workspace invalidation buses.
+export { FetchEventStream, openEventStream, STREAM_CLOSED, STREAM_CONNECTING, STREAM_OPEN, type EventStream } from './eventStream';
+export { ServerSentEventParser, type ServerSentEvent } from './serverSentEvents';
+export {
+  openSharedEventSource,
+  sharedEventChannelName,
+  sharedEventNames,
+  type SharedEventSource,
+  type SharedEventSourcePlatform,
+} from './sharedEventSource';
+export {
+  INVALIDATION_DEBOUNCE_MS,
+  RECONNECT_INITIAL_MS,
+  RECONNECT_MAX_MS,
+  STREAM_WATCHDOG_MS,
+  WORKSPACE_EVENT_NAMES,
+  WorkspaceEventBus,
+  invalidatedKind,
+  subscribeGlobalWorkspaceEvents,
+  subscribeWorkspaceEvents,
+  workspaceEventBusFor,
+  workspaceEventsUrl,
+  type InvalidationSubscriber,
+  type RefreshFunction,
+  type SubscribeOptions,
+  type WorkspaceEventSubscription,
+} from './workspaceEventBus';

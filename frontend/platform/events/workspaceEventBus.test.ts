@@ -1,0 +1,325 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { apiRoute } from '../api';
+import { StandInStream } from './testStreams';
+import {
+  WorkspaceEventBus,
+  subscribeGlobalWorkspaceEvents,
+  subscribeWorkspaceEvents,
+  workspaceEventBusFor,
+  workspaceEventsUrl,
+} from './workspaceEventBus';
+
+const shared = vi.hoisted(() => ({ opened: [] as { url: string; names: readonly string[]; stream: unknown }[] }));
+vi.mock('./sharedEventSource', async () => {
+  const { StandInStream: Stream } = await import('./testStreams');
+  return {
+    openSharedEventSource: (url: string, names: readonly string[]) => {
+      const stream = new Stream(url);
+      shared.opened.push({ url, names, stream });
+      return stream;
+    },
+  };
+});
+
+function setup(random = () => 0.5) {
+  const streams: StandInStream[] = [];
+  const bus = new WorkspaceEventBus(
+    () => {
+      const stream = new StandInStream();
+      streams.push(stream);
+      return stream;
+    },
+    { random },
+  );
+  return { bus, streams, current: () => streams.at(-1)! };
+}
+
+/** A refresh whose runs stay in progress until the test finishes them. */
+function heldRefresh() {
+  const pending: (() => void)[] = [];
+  const refresh = vi.fn(() => new Promise<void>((resolve) => pending.push(resolve)));
+  return {
+    refresh,
+    finish: async () => {
+      pending.shift()?.();
+      await vi.advanceTimersByTimeAsync(0);
+    },
+  };
+}
+
+const invalidated = (kind: string) => JSON.stringify({ kind });
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: 1_000_000 });
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('WorkspaceEventBus refresh timing', () => {
+  it('folds a burst of invalidations into one run per subscriber, 100 ms after the first', async () => {
+    const { bus, current } = setup();
+    const apps = vi.fn(() => Promise.resolve());
+    const alsoApps = vi.fn(() => Promise.resolve());
+    const chats = vi.fn(() => Promise.resolve());
+    bus.subscribe(['apps'], apps);
+    bus.subscribe(['apps', 'agents'], alsoApps);
+    bus.subscribe(['chats'], chats);
+
+    for (let index = 0; index < 5; index += 1) {
+      current().emit('resource-invalidated', invalidated('apps'));
+      await vi.advanceTimersByTimeAsync(10);
+    }
+    await vi.advanceTimersByTimeAsync(49);
+    expect(apps).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(apps).toHaveBeenCalledTimes(1);
+    expect(alsoApps).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(apps).toHaveBeenCalledTimes(1);
+    expect(chats).not.toHaveBeenCalled();
+  });
+
+  it('runs exactly once more after a run during which invalidations arrived', async () => {
+    const { bus, current } = setup();
+    const { refresh, finish } = heldRefresh();
+    bus.subscribe(['chats'], refresh);
+    current().emit('resource-invalidated', invalidated('chats'));
+    await vi.advanceTimersByTimeAsync(100);
+    expect(refresh).toHaveBeenCalledTimes(1);
+
+    for (let index = 0; index < 4; index += 1) {
+      current().emit('resource-invalidated', invalidated('chats'));
+      await vi.advanceTimersByTimeAsync(150);
+    }
+    expect(refresh).toHaveBeenCalledTimes(1);
+    await finish();
+    expect(refresh).toHaveBeenCalledTimes(2);
+    await finish();
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(refresh).toHaveBeenCalledTimes(2);
+  });
+
+  it('waits out the minimum interval since the last start', async () => {
+    const { bus, current } = setup();
+    const refresh = vi.fn(() => Promise.resolve());
+    bus.subscribe(['apps'], refresh, { minIntervalMs: 2_000 });
+    current().emit('resource-invalidated', invalidated('apps'));
+    await vi.advanceTimersByTimeAsync(100);
+    expect(refresh).toHaveBeenCalledTimes(1);
+
+    await vi.advanceTimersByTimeAsync(500);
+    current().emit('resource-invalidated', invalidated('apps'));
+    await vi.advanceTimersByTimeAsync(1_499);
+    expect(refresh).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(refresh).toHaveBeenCalledTimes(2);
+  });
+
+  it('runs an immediate subscriber at once and every subscriber 100 ms after "open"', async () => {
+    const { bus, current } = setup();
+    const immediate = vi.fn(() => Promise.resolve());
+    const later = vi.fn(() => Promise.resolve());
+    bus.subscribe(['apps'], immediate, { isImmediate: true });
+    bus.subscribe(['chats'], later);
+    expect(immediate).toHaveBeenCalledTimes(1);
+    expect(later).not.toHaveBeenCalled();
+
+    current().emit('open');
+    await vi.advanceTimersByTimeAsync(99);
+    expect(later).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(immediate).toHaveBeenCalledTimes(2);
+    expect(later).toHaveBeenCalledTimes(1);
+
+    current().emit('resync');
+    await vi.advanceTimersByTimeAsync(100);
+    expect(later).toHaveBeenCalledTimes(2);
+  });
+
+  it('ignores a rejected refresh and keeps serving the subscriber', async () => {
+    const { bus, current } = setup();
+    const refresh = vi.fn().mockRejectedValueOnce(new Error('offline')).mockResolvedValue(undefined);
+    bus.subscribe(['apps'], refresh);
+    current().emit('resource-invalidated', invalidated('apps'));
+    await vi.advanceTimersByTimeAsync(100);
+    current().emit('resource-invalidated', invalidated('apps'));
+    await vi.advanceTimersByTimeAsync(100);
+    expect(refresh).toHaveBeenCalledTimes(2);
+  });
+
+  it('does not rerun a subscriber that unsubscribed during its run, and drops the stream with the last one', async () => {
+    const { bus, current } = setup();
+    const { refresh, finish } = heldRefresh();
+    const unsubscribe = bus.subscribe(['apps'], refresh);
+    const stream = current();
+    stream.emit('resource-invalidated', invalidated('apps'));
+    await vi.advanceTimersByTimeAsync(100);
+    stream.emit('resource-invalidated', invalidated('apps'));
+    unsubscribe();
+    expect(stream.closed).toBe(true);
+    await finish();
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(bus.isConnected).toBe(false);
+  });
+
+  it.each([
+    ['text that is not JSON', 'apps'],
+    ['an object without kind', '{"name":"apps"}'],
+    ['a kind that is not text', '{"kind":5}'],
+    ['an array', '["apps"]'],
+    ['JSON null', 'null'],
+  ])('refreshes nobody for %s but still feeds the watchdog', async (_name, data) => {
+    const { bus, current, streams } = setup();
+    const refresh = vi.fn(() => Promise.resolve());
+    bus.subscribe(['apps'], refresh);
+    await vi.advanceTimersByTimeAsync(19_000);
+    current().emit('resource-invalidated', data);
+    await vi.advanceTimersByTimeAsync(19_000);
+    expect(refresh).not.toHaveBeenCalled();
+    expect(streams).toHaveLength(1);
+    expect(streams[0]!.closed).toBe(false);
+  });
+});
+
+describe('WorkspaceEventBus connection', () => {
+  it('replaces a silent stream after the watchdog and backs off while no connection opens', async () => {
+    const { bus, streams } = setup(() => 0);
+    bus.subscribe(['apps'], () => Promise.resolve());
+    await vi.advanceTimersByTimeAsync(19_999);
+    expect(streams[0]!.closed).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(streams[0]!.closed).toBe(true);
+
+    // Jitter factor 0.8: the first wait is 800 ms, the second 1,600 ms.
+    await vi.advanceTimersByTimeAsync(799);
+    expect(streams).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(streams).toHaveLength(2);
+    streams[1]!.emit('error', undefined, 2);
+    await vi.advanceTimersByTimeAsync(1_599);
+    expect(streams).toHaveLength(2);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(streams).toHaveLength(3);
+  });
+
+  it('doubles the back-off up to 30 s with jitter, and resets it on "open"', async () => {
+    for (const { fraction, waits: expected } of [
+      { fraction: 0, waits: [800, 1_600, 3_200, 6_400, 12_800, 24_000, 24_000] },
+      { fraction: 0.5, waits: [1_000, 2_000, 4_000, 8_000, 16_000, 30_000, 30_000] },
+      { fraction: 0.99, waits: [1_196, 2_392, 4_784, 9_568, 19_136, 35_880, 35_880] },
+    ]) {
+      const { bus, streams, current } = setup(() => fraction);
+      const unsubscribe = bus.subscribe(['apps'], () => Promise.resolve());
+      const waits: number[] = [];
+      for (let attempt = 0; attempt < 7; attempt += 1) {
+        const before = Date.now();
+        const count = streams.length;
+        current().emit('error', undefined, 2);
+        // After a failure the reconnection is the only timer left.
+        await vi.advanceTimersToNextTimerAsync();
+        expect(streams).toHaveLength(count + 1);
+        waits.push(Date.now() - before);
+      }
+      expect(waits, `random ${fraction}`).toEqual(expected);
+
+      current().emit('open');
+      await vi.advanceTimersByTimeAsync(100);
+      const before = Date.now();
+      current().emit('error', undefined, 2);
+      await vi.advanceTimersToNextTimerAsync();
+      expect(Date.now() - before).toBe(expected[0]);
+      unsubscribe();
+    }
+  });
+
+  it('leaves a stream that reconnects by itself alone', async () => {
+    const { bus, streams } = setup();
+    bus.subscribe(['apps'], () => Promise.resolve());
+    streams[0]!.emit('error', undefined, 0);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(streams).toHaveLength(1);
+    expect(streams[0]!.closed).toBe(false);
+  });
+
+  it('ignores events of a stream it has replaced', async () => {
+    const { bus, streams } = setup(() => 0);
+    const refresh = vi.fn(() => Promise.resolve());
+    bus.subscribe(['apps'], refresh);
+    streams[0]!.emit('error', undefined, 2);
+    await vi.advanceTimersByTimeAsync(800);
+    expect(streams).toHaveLength(2);
+    streams[0]!.emit('resource-invalidated', invalidated('apps'));
+    streams[0]!.emit('error', undefined, 2);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(refresh).not.toHaveBeenCalled();
+    expect(streams[1]!.closed).toBe(false);
+  });
+
+  it('cancels a pending reconnection with the last unsubscription and connects at once on the next', async () => {
+    const { bus, streams } = setup(() => 0);
+    const unsubscribe = bus.subscribe(['apps'], () => Promise.resolve());
+    streams[0]!.emit('error', undefined, 2);
+    await vi.advanceTimersByTimeAsync(800);
+    streams[1]!.emit('error', undefined, 2);
+    unsubscribe();
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(streams).toHaveLength(2);
+
+    bus.subscribe(['apps'], () => Promise.resolve());
+    expect(streams).toHaveLength(3);
+    streams[2]!.emit('error', undefined, 2);
+    await vi.advanceTimersByTimeAsync(800);
+    expect(streams).toHaveLength(4);
+  });
+
+  it('retries with back-off when the stream cannot be opened', async () => {
+    let failures = 2;
+    const opened: StandInStream[] = [];
+    const bus = new WorkspaceEventBus(
+      () => {
+        if (failures-- > 0) throw new Error('blocked');
+        const stream = new StandInStream();
+        opened.push(stream);
+        return stream;
+      },
+      { random: () => 0.5 },
+    );
+    bus.subscribe(['apps'], () => Promise.resolve());
+    await vi.advanceTimersByTimeAsync(2_999);
+    expect(opened).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(opened).toHaveLength(1);
+  });
+});
+
+describe('workspace event scopes', () => {
+  it('keeps one bus per scope, each with its own stream URL', async () => {
+    expect(workspaceEventBusFor('p 1')).toBe(workspaceEventBusFor('p 1'));
+    expect(workspaceEventBusFor(null)).not.toBe(workspaceEventBusFor('p 1'));
+    const base = apiRoute('workspace-events');
+    expect(workspaceEventsUrl(null)).toBe(base);
+    expect(workspaceEventsUrl('p 1/x')).toBe(`${base}?projectId=p%201%2Fx`);
+
+    const projectRefresh = vi.fn(() => Promise.resolve());
+    const globalRefresh = vi.fn(() => Promise.resolve());
+    const stopProject = subscribeWorkspaceEvents({ projectId: 'p 1', kinds: ['apps'], refresh: projectRefresh });
+    const stopGlobal = subscribeGlobalWorkspaceEvents(['apps'], globalRefresh);
+    expect(globalRefresh).toHaveBeenCalledTimes(1);
+    expect(projectRefresh).not.toHaveBeenCalled();
+
+    const names = ['resource-invalidated', 'resync', 'heartbeat'];
+    expect(shared.opened.map(({ url, names: opened }) => [url, [...opened]])).toEqual([
+      [`${base}?projectId=p%201`, names],
+      [base, names],
+    ]);
+    (shared.opened[0]!.stream as StandInStream).emit('resource-invalidated', invalidated('apps'));
+    await vi.advanceTimersByTimeAsync(100);
+    expect(projectRefresh).toHaveBeenCalledTimes(1);
+    expect(globalRefresh).toHaveBeenCalledTimes(1);
+    stopProject();
+    stopGlobal();
+    expect(shared.opened.every(({ stream }) => (stream as StandInStream).closed)).toBe(true);
+  });
+});

@@ -1,0 +1,252 @@
+// The workspace invalidation stream: the server names the kind of resource that changed, and every
+// view subscribed to that kind reloads. One bus per scope (a project, or the whole organization);
+// refreshes are debounced, run one at a time per subscriber, and respect a minimum interval.
+import { apiRoute } from '../api';
+import { STREAM_CLOSED, type EventStream } from './eventStream';
+import { openSharedEventSource } from './sharedEventSource';
+
+export const INVALIDATION_DEBOUNCE_MS = 100;
+export const STREAM_WATCHDOG_MS = 20_000;
+export const RECONNECT_INITIAL_MS = 1_000;
+export const RECONNECT_MAX_MS = 30_000;
+
+/** The stream's event names besides "open" and "error". */
+export const WORKSPACE_EVENT_NAMES = ['resource-invalidated', 'resync', 'heartbeat'] as const;
+
+export type RefreshFunction = () => Promise<unknown>;
+
+export interface SubscribeOptions {
+  minIntervalMs?: number;
+  isImmediate?: boolean;
+}
+
+export interface InvalidationSubscriber {
+  kinds: ReadonlySet<string>;
+  refresh: RefreshFunction;
+  minIntervalMs: number;
+  isActive: boolean;
+  isRunning: boolean;
+  isDirty: boolean;
+  lastStartedAt: number;
+  timer: ReturnType<typeof setTimeout> | null;
+}
+
+export interface WorkspaceEventBusOptions {
+  /** Fractions in [0, 1) for the reconnection jitter. */
+  random?: () => number;
+}
+
+/** The `kind` of a "resource-invalidated" event's data, or null when the data has none. */
+export function invalidatedKind(data: unknown): string | null {
+  if (typeof data !== 'string') return null;
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(data);
+  } catch {
+    return null;
+  }
+  if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) return null;
+  const kind = (parsed as { kind?: unknown }).kind;
+  return typeof kind === 'string' ? kind : null;
+}
+
+function isStillActive(subscriber: InvalidationSubscriber): boolean {
+  return subscriber.isActive;
+}
+
+export class WorkspaceEventBus {
+  readonly subscribers = new Set<InvalidationSubscriber>();
+  private source: EventStream | null = null;
+  private watchdog: ReturnType<typeof setTimeout> | null = null;
+  private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private reconnectDelay = RECONNECT_INITIAL_MS;
+  private readonly random: () => number;
+
+  constructor(
+    private readonly open: () => EventStream,
+    options: WorkspaceEventBusOptions = {},
+  ) {
+    this.random = options.random ?? Math.random;
+  }
+
+  /** True while the bus holds a stream (connecting or open). */
+  get isConnected(): boolean {
+    return this.source !== null;
+  }
+
+  subscribe(kinds: readonly string[], refresh: RefreshFunction, options: SubscribeOptions = {}): () => void {
+    const subscriber: InvalidationSubscriber = {
+      kinds: new Set(kinds),
+      refresh,
+      minIntervalMs: Math.max(0, options.minIntervalMs ?? 0),
+      isActive: true,
+      isRunning: false,
+      isDirty: false,
+      lastStartedAt: 0,
+      timer: null,
+    };
+    this.subscribers.add(subscriber);
+    if (this.subscribers.size === 1) this.connect();
+    if (options.isImmediate) void this.run(subscriber);
+
+    return () => {
+      if (!subscriber.isActive) return;
+      subscriber.isActive = false;
+      if (subscriber.timer !== null) clearTimeout(subscriber.timer);
+      subscriber.timer = null;
+      this.subscribers.delete(subscriber);
+      if (this.subscribers.size === 0) this.disconnect();
+    };
+  }
+
+  invalidate(kind: string): void {
+    for (const subscriber of this.subscribers) {
+      if (subscriber.kinds.has(kind)) this.schedule(subscriber);
+    }
+  }
+
+  resyncAll(): void {
+    for (const subscriber of this.subscribers) this.schedule(subscriber);
+  }
+
+  private schedule(subscriber: InvalidationSubscriber, delay = INVALIDATION_DEBOUNCE_MS): void {
+    if (!subscriber.isActive || subscriber.timer !== null) return;
+    const wait = Math.max(delay, subscriber.lastStartedAt + subscriber.minIntervalMs - Date.now());
+    subscriber.timer = setTimeout(() => {
+      subscriber.timer = null;
+      void this.run(subscriber);
+    }, wait);
+  }
+
+  private async run(subscriber: InvalidationSubscriber): Promise<void> {
+    if (!subscriber.isActive) return;
+    if (subscriber.isRunning) {
+      subscriber.isDirty = true;
+      return;
+    }
+    subscriber.isRunning = true;
+    subscriber.lastStartedAt = Date.now();
+    try {
+      await subscriber.refresh();
+    } catch {
+      // Each view reports its own load errors.
+    }
+    subscriber.isRunning = false;
+    // The subscriber may have been removed while its refresh ran.
+    if (subscriber.isDirty && isStillActive(subscriber)) {
+      subscriber.isDirty = false;
+      this.schedule(subscriber, 0);
+    }
+  }
+
+  private alive(): void {
+    if (this.watchdog !== null) clearTimeout(this.watchdog);
+    this.watchdog = setTimeout(() => {
+      this.watchdog = null;
+      this.reconnect();
+    }, STREAM_WATCHDOG_MS);
+  }
+
+  private connect(): void {
+    if (this.reconnectTimer !== null) clearTimeout(this.reconnectTimer);
+    this.reconnectTimer = null;
+    let source: EventStream;
+    try {
+      source = this.open();
+    } catch {
+      this.scheduleReconnect();
+      return;
+    }
+    this.source = source;
+    this.alive();
+
+    const current = (handler: (event: Event) => void) => (event: Event) => {
+      if (this.source === source) handler(event);
+    };
+    source.addEventListener('open', current(() => {
+      this.alive();
+      this.reconnectDelay = RECONNECT_INITIAL_MS;
+      this.resyncAll();
+    }));
+    source.addEventListener('heartbeat', current(() => this.alive()));
+    source.addEventListener('resync', current(() => {
+      this.alive();
+      this.resyncAll();
+    }));
+    source.addEventListener('resource-invalidated', current((event) => {
+      this.alive();
+      const kind = invalidatedKind((event as Partial<MessageEvent>).data);
+      if (kind !== null) this.invalidate(kind);
+    }));
+    source.addEventListener('error', current(() => {
+      // A stream reconnecting by itself (state 0) is left alone.
+      if (source.readyState === STREAM_CLOSED) this.reconnect();
+    }));
+  }
+
+  private reconnect(): void {
+    this.source?.close();
+    this.source = null;
+    if (this.watchdog !== null) clearTimeout(this.watchdog);
+    this.watchdog = null;
+    this.scheduleReconnect();
+  }
+
+  private scheduleReconnect(): void {
+    if (this.reconnectTimer !== null || this.subscribers.size === 0) return;
+    const wait = this.reconnectDelay * (0.8 + this.random() * 0.4);
+    this.reconnectDelay = Math.min(this.reconnectDelay * 2, RECONNECT_MAX_MS);
+    this.reconnectTimer = setTimeout(() => {
+      this.reconnectTimer = null;
+      this.connect();
+    }, wait);
+  }
+
+  private disconnect(): void {
+    this.source?.close();
+    this.source = null;
+    if (this.watchdog !== null) clearTimeout(this.watchdog);
+    this.watchdog = null;
+    if (this.reconnectTimer !== null) clearTimeout(this.reconnectTimer);
+    this.reconnectTimer = null;
+    this.reconnectDelay = RECONNECT_INITIAL_MS;
+  }
+}
+
+const buses = new Map<string, WorkspaceEventBus>();
+
+/** The stream URL of a scope: "workspace-events", with "?projectId=" for a project. */
+export function workspaceEventsUrl(projectId: string | null): string {
+  const base = apiRoute('workspace-events');
+  return projectId ? `${base}?projectId=${encodeURIComponent(projectId)}` : base;
+}
+
+/** The bus of a project's scope, or of the organization-wide scope for null; made on first use. */
+export function workspaceEventBusFor(projectId: string | null): WorkspaceEventBus {
+  const key = projectId ?? '';
+  let bus = buses.get(key);
+  if (!bus) {
+    bus = new WorkspaceEventBus(() => openSharedEventSource(workspaceEventsUrl(key || null), WORKSPACE_EVENT_NAMES));
+    buses.set(key, bus);
+  }
+  return bus;
+}
+
+export interface WorkspaceEventSubscription extends SubscribeOptions {
+  projectId: string | null;
+  kinds: readonly string[];
+  refresh: RefreshFunction;
+}
+
+export function subscribeWorkspaceEvents(subscription: WorkspaceEventSubscription): () => void {
+  const { projectId, kinds, refresh, minIntervalMs, isImmediate = false } = subscription;
+  return workspaceEventBusFor(projectId).subscribe(kinds, refresh, { minIntervalMs, isImmediate });
+}
+
+export function subscribeGlobalWorkspaceEvents(
+  kinds: readonly string[],
+  refresh: RefreshFunction,
+  options: { isImmediate?: boolean } = {},
+): () => void {
+  return workspaceEventBusFor(null).subscribe(kinds, refresh, { isImmediate: options.isImmediate ?? true });
+}
