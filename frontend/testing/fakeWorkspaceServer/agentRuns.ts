@@ -1,0 +1,242 @@
+// The fake server's agent runs: idempotent start (the same key and body answer the same outcome;
+// another body under a used key answers 409), recover, cancel, the active run, the run status and
+// each run's event stream, which tests script event by event (and can break mid-way).
+import type { FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
+
+const encoder = new TextEncoder();
+
+export interface FakeRunEvent {
+  id: string;
+  event: string;
+  data: string;
+}
+
+export interface FakeAgentRun {
+  runId: string;
+  chatId: string;
+  status: 'accepted' | 'running' | 'cancelling' | 'completed' | 'failed' | 'cancelled';
+  code?: string;
+  message?: string;
+  retryAfterSeconds?: number;
+  effects?: { toolName: string; summary: string }[];
+  events: FakeRunEvent[];
+}
+
+interface StreamConnection {
+  runId: string;
+  lastEventId: string | null;
+  push(event: FakeRunEvent): void;
+  close(): void;
+  drop(): void;
+}
+
+interface IdempotentAttempt {
+  body: string;
+  outcome: { runId: string } | Record<string, unknown>;
+}
+
+type StartFault = 'server-error' | 'lost-answer' | 'lost-request';
+
+function jsonAnswer(value: unknown, status = 200): Response {
+  return new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json' } });
+}
+
+const TERMINAL_EVENTS = new Set(['run-completed', 'run-failed', 'run-cancelled']);
+
+export class FakeAgentRuns {
+  readonly runs = new Map<string, FakeAgentRun>();
+  /** Stream connections ever opened, in order, with the "Last-Event-ID" each one sent. */
+  readonly streamHistory: { runId: string; lastEventId: string | null }[] = [];
+  /** When true, the next start of a chat with a working run is queued instead (as the server would). */
+  queueWhenBusy = true;
+  private readonly attempts = new Map<string, IdempotentAttempt>();
+  private readonly connections = new Set<StreamConnection>();
+  private readonly startFaults: StartFault[] = [];
+  private nextRun = 1;
+  private nextQueueItem = 1;
+
+  /**
+   * Makes the next starts fail, one fault each: "server-error" answers 500 without creating
+   * anything; "lost-answer" creates the run and then breaks the connection; "lost-request" breaks
+   * the connection before the server sees the request.
+   */
+  failNextStarts(...faults: StartFault[]): void {
+    this.startFaults.push(...faults);
+  }
+
+  /** Appends an event to the run's stream and sends it to the open connections. */
+  emit(runId: string, event: string, data: unknown = {}): FakeRunEvent {
+    const run = this.require(runId);
+    const record: FakeRunEvent = {
+      id: String(run.events.length + 1),
+      event,
+      data: typeof data === 'string' ? data : JSON.stringify(data),
+    };
+    run.events.push(record);
+    if (event === 'run-completed') run.status = 'completed';
+    if (event === 'run-failed' || event === 'run-cancelled') {
+      const fields = (typeof data === 'object' && data !== null ? data : {}) as Partial<FakeAgentRun>;
+      run.status = event === 'run-failed' ? 'failed' : 'cancelled';
+      if (fields.code !== undefined) run.code = fields.code;
+      if (fields.message !== undefined) run.message = fields.message;
+      if (fields.retryAfterSeconds !== undefined) run.retryAfterSeconds = fields.retryAfterSeconds;
+    }
+    for (const connection of this.connectionsOf(runId)) connection.push(record);
+    return record;
+  }
+
+  /** Emits a text-delta part. */
+  emitText(runId: string, delta: string, turnKey = 'turn-1'): FakeRunEvent {
+    return this.emit(runId, 'message', { type: 'text-delta', turnKey, delta });
+  }
+
+  /** Ends the run's open streams without a terminal event: a clean close, or a broken connection. */
+  dropStreams(runId: string, how: 'close' | 'break' = 'break'): void {
+    for (const connection of this.connectionsOf(runId)) {
+      if (how === 'close') connection.close();
+      else connection.drop();
+    }
+  }
+
+  /** Sets the run's status as the status probe answers it, without a stream event. */
+  setStatus(runId: string, fields: Partial<Omit<FakeAgentRun, 'runId' | 'chatId' | 'events'>>): void {
+    Object.assign(this.require(runId), fields);
+  }
+
+  openStreamCount(runId: string): number {
+    return this.connectionsOf(runId).length;
+  }
+
+  /** Creates a running run of the chat directly (an attach test's starting point). */
+  createRun(chatId: string): FakeAgentRun {
+    const run: FakeAgentRun = { runId: `run-${this.nextRun++}`, chatId, status: 'running', events: [] };
+    this.runs.set(run.runId, run);
+    return run;
+  }
+
+  install(server: FakeWorkspaceServer): void {
+    // A later route wins, so the fixed "active" path comes after the run-status pattern.
+    server.route('POST', '/chats/:chatId/agent-runs', (context) => this.start(context));
+    server.route('POST', '/chats/:chatId/agent-runs/recover', (context) => this.recover(context));
+    server.route('GET', '/chats/:chatId/agent-runs/:runId', ({ params }) => {
+      const run = this.runs.get(params.runId ?? '');
+      if (!run || run.chatId !== params.chatId) return jsonAnswer({ message: 'Run not found' }, 404);
+      return jsonAnswer(runRecord(run));
+    });
+    server.route('GET', '/chats/:chatId/agent-runs/active', ({ params }) => {
+      const run = [...this.runs.values()].find((candidate) => candidate.chatId === params.chatId && isWorking(candidate));
+      return jsonAnswer(run ? { runId: run.runId, protocol: 'agent-stream/v1', status: run.status } : null);
+    });
+    server.route('POST', '/agent-runs/:runId/cancel', ({ params }) => {
+      const run = this.runs.get(params.runId ?? '');
+      if (!run) return jsonAnswer({ message: 'Run not found' }, 404);
+      if (isWorking(run)) {
+        run.status = 'cancelling';
+        queueMicrotask(() => this.emit(run.runId, 'run-cancelled', { message: 'Stopped by the user' }));
+      }
+      return jsonAnswer({ runId: run.runId, status: run.status });
+    });
+    server.route('GET', '/agent-runs/:runId/stream', ({ params, request }) => this.stream(params.runId ?? '', request));
+  }
+
+  private require(runId: string): FakeAgentRun {
+    const run = this.runs.get(runId);
+    if (!run) throw new Error(`No fake run ${runId}`);
+    return run;
+  }
+
+  private connectionsOf(runId: string): StreamConnection[] {
+    return [...this.connections].filter((connection) => connection.runId === runId);
+  }
+
+  private start({ params, request, body }: RouteContext): Response {
+    const chatId = params.chatId ?? '';
+    const key = request.headers.get('Idempotency-Key');
+    if (!key) return jsonAnswer({ message: 'Idempotency-Key is required' }, 400);
+    const fault = this.startFaults.shift();
+    if (fault === 'server-error') return jsonAnswer({ message: 'Internal error' }, 500);
+    if (fault === 'lost-request') return Response.error();
+    const attemptKey = `${chatId}\n${key}`;
+    const known = this.attempts.get(attemptKey);
+    if (known) {
+      if (known.body !== body) return jsonAnswer({ code: 'IDEMPOTENCY_KEY_REUSED', message: 'The key was used with another request' }, 409);
+      return jsonAnswer(known.outcome);
+    }
+    let outcome: IdempotentAttempt['outcome'];
+    const busy = [...this.runs.values()].some((run) => run.chatId === chatId && isWorking(run));
+    if (busy && this.queueWhenBusy) {
+      const item = this.nextQueueItem++;
+      outcome = { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
+    } else {
+      outcome = { runId: this.createRun(chatId).runId };
+    }
+    this.attempts.set(attemptKey, { body, outcome });
+    return fault === 'lost-answer' ? Response.error() : jsonAnswer(outcome, 202);
+  }
+
+  private recover({ params, request, body }: RouteContext): Response {
+    const key = request.headers.get('Idempotency-Key') ?? '';
+    const known = this.attempts.get(`${params.chatId ?? ''}\n${key}`);
+    if (!known) return new Response(null, { status: 200 });
+    if (known.body !== body) return jsonAnswer({ code: 'IDEMPOTENCY_KEY_REUSED', message: 'The key was used with another request' }, 409);
+    if (typeof known.outcome.runId === 'string') {
+      const run = this.runs.get(known.outcome.runId);
+      if (run) return jsonAnswer({ runId: run.runId, status: run.status });
+    }
+    return jsonAnswer(known.outcome);
+  }
+
+  private stream(runId: string, request: Request): Response {
+    const run = this.runs.get(runId);
+    if (!run) return jsonAnswer({ message: 'Run not found' }, 404);
+    const lastEventId = request.headers.get('Last-Event-ID');
+    this.streamHistory.push({ runId, lastEventId });
+    const connections = this.connections;
+    let connection: StreamConnection | undefined;
+    const body = new ReadableStream<Uint8Array>({
+      start: (controller) => {
+        let open = true;
+        const finish = (end: () => void): void => {
+          if (!open) return;
+          open = false;
+          if (connection) connections.delete(connection);
+          end();
+        };
+        connection = {
+          runId,
+          lastEventId,
+          push: (event) => {
+            if (!open) return;
+            controller.enqueue(encoder.encode(`id: ${event.id}\nevent: ${event.event}\ndata: ${event.data}\n\n`));
+            if (TERMINAL_EVENTS.has(event.event)) finish(() => controller.close());
+          },
+          close: () => finish(() => controller.close()),
+          drop: () => finish(() => controller.error(new TypeError('network error'))),
+        };
+        connections.add(connection);
+        const from = lastEventId === null ? 0 : Number(lastEventId);
+        for (const event of run.events.slice(Number.isFinite(from) ? from : 0)) connection.push(event);
+      },
+      cancel: () => {
+        if (connection) connections.delete(connection);
+      },
+    });
+    request.signal.addEventListener('abort', () => {
+      if (connection) connections.delete(connection);
+    });
+    return new Response(body, { status: 200, headers: { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-store' } });
+  }
+}
+
+function isWorking(run: FakeAgentRun): boolean {
+  return run.status === 'accepted' || run.status === 'running' || run.status === 'cancelling';
+}
+
+function runRecord(run: FakeAgentRun): Record<string, unknown> {
+  const record: Record<string, unknown> = { runId: run.runId, status: run.status };
+  if (run.code !== undefined) record.code = run.code;
+  if (run.message !== undefined) record.message = run.message;
+  if (run.retryAfterSeconds !== undefined) record.retryAfterSeconds = run.retryAfterSeconds;
+  if (run.effects !== undefined) record.effects = run.effects;
+  return record;
+}
