@@ -1,3 +1,4 @@
 // Chat and agent runs: the run protocol, chat pages, thread, composer, uploads and dictation.
 // What this subsystem offers the others is exported from here.
-export {};
+export * from './runs';
+export { NewChatPage } from './newChat/NewChatPage';

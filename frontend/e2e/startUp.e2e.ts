@@ -30,14 +30,14 @@ describe('the page in a browser', () => {
     }
   });
 
-  it('renders the start route on any client path, with the document settings', async () => {
+  it('serves every client path, with the document settings; a signed-out visitor lands on sign-in', async () => {
     const { context, page } = await world.newPage();
     await page.goto(`${world.pageOrigin}/projects/p1?x=1`);
-    await page.getByRole('heading', { name: 'Quarlent Code' }).waitFor();
+    await page.getByRole('heading', { name: 'SignInPage' }).waitFor();
+    expect(new URL(page.url()).pathname).toBe('/login');
     expect(await page.title()).toBe('Quarlent Code');
     expect(await page.getAttribute('html', 'lang')).toBe('en');
     expect(await page.getAttribute('meta[name="referrer"]', 'content')).toBe('no-referrer');
-    expect(await page.getAttribute('[data-session-mode]', 'data-session-mode')).toBe('browser');
     await context.close();
   });
 });
@@ -50,8 +50,7 @@ describe('the page inside the desktop shell', () => {
     await context.addCookies([{ name: 'quarlent.session_token', value: 'cookie-token', url: world.apiOrigin }]);
     await addStandInShell(page, { storedToken: token });
     await page.goto(`${world.pageOrigin}/chat/new`);
-    await page.getByRole('heading', { name: 'Quarlent Code' }).waitFor();
-    expect(await page.getAttribute('[data-session-mode]', 'data-session-mode')).toBe('desktop');
+    await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
 
     const answer = await page.evaluate(async () => {
       const response = await fetch('/api/auth/get-session', { credentials: 'include' });
@@ -59,6 +58,18 @@ describe('the page inside the desktop shell', () => {
     });
     expect(answer?.user.id).toBe(user.id);
     expect(world.api.requestsTo('/auth/get-session').at(-1)).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
+    await context.close();
+  });
+
+  it('leads an old project address to the current one, signed in', async () => {
+    const user = world.api.addUser();
+    const token = world.api.startSession(user.id);
+    const { context, page } = await world.newPage();
+    await addStandInShell(page, { storedToken: token });
+    await page.goto(`${world.pageOrigin}/Proyectos/p1?hilo=42#top`);
+    await page.getByRole('heading', { name: 'ProjectPage' }).waitFor();
+    const address = new URL(page.url());
+    expect(`${address.pathname}${address.search}${address.hash}`).toBe('/projects/p1?thread=42#top');
     await context.close();
   });
 

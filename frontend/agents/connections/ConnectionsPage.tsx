@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ConnectionsPage() {
+  return <RoutePlaceholder name="ConnectionsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function MyConnectionsPage() {
+  return <RoutePlaceholder name="MyConnectionsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function IntegrationsPage() {
+  return <RoutePlaceholder name="IntegrationsPage" />;
+}

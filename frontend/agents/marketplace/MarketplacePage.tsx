@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function MarketplacePage() {
+  return <RoutePlaceholder name="MarketplacePage" />;
+}

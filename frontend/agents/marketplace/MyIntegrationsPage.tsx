@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function MyIntegrationsPage() {
+  return <RoutePlaceholder name="MyIntegrationsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function PromptSettingsPage() {
+  return <RoutePlaceholder name="PromptSettingsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ScheduledItemPage() {
+  return <RoutePlaceholder name="ScheduledItemPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ScheduledPage() {
+  return <RoutePlaceholder name="ScheduledPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SkillSettingsPage() {
+  return <RoutePlaceholder name="SkillSettingsPage" />;
+}

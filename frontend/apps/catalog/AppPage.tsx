@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function AppPage() {
+  return <RoutePlaceholder name="AppPage" />;
+}

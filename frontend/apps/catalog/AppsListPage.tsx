@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function AppsListPage() {
+  return <RoutePlaceholder name="AppsListPage" />;
+}

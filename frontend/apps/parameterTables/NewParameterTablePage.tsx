@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function NewParameterTablePage() {
+  return <RoutePlaceholder name="NewParameterTablePage" />;
+}

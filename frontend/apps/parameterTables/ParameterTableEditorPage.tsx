@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ParameterTableEditorPage() {
+  return <RoutePlaceholder name="ParameterTableEditorPage" />;
+}

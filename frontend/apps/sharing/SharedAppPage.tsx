@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SharedAppPage() {
+  return <RoutePlaceholder name="SharedAppPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function AutomationSdkPage() {
+  return <RoutePlaceholder name="AutomationSdkPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SharedArtifactPage() {
+  return <RoutePlaceholder name="SharedArtifactPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function NewChatPage() {
+  return <RoutePlaceholder name="NewChatPage" />;
+}

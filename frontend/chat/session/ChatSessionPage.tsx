@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ChatSessionPage() {
+  return <RoutePlaceholder name="ChatSessionPage" />;
+}

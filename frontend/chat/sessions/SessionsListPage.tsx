@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SessionsListPage() {
+  return <RoutePlaceholder name="SessionsListPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ActivityLogPage() {
+  return <RoutePlaceholder name="ActivityLogPage" />;
+}

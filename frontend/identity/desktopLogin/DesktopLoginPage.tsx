@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function DesktopLoginPage() {
+  return <RoutePlaceholder name="DesktopLoginPage" />;
+}

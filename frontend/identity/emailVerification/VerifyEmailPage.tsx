@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function VerifyEmailPage() {
+  return <RoutePlaceholder name="VerifyEmailPage" />;
+}

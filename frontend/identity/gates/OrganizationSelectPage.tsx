@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function OrganizationSelectPage() {
+  return <RoutePlaceholder name="OrganizationSelectPage" />;
+}

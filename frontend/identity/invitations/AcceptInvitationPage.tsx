@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function AcceptInvitationPage() {
+  return <RoutePlaceholder name="AcceptInvitationPage" />;
+}

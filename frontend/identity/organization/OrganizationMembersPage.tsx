@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function OrganizationMembersPage() {
+  return <RoutePlaceholder name="OrganizationMembersPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function OrganizationRolesPage() {
+  return <RoutePlaceholder name="OrganizationRolesPage" />;
+}

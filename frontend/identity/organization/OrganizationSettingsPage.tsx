@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function OrganizationSettingsPage() {
+  return <RoutePlaceholder name="OrganizationSettingsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function OrganizationTeamsPage() {
+  return <RoutePlaceholder name="OrganizationTeamsPage" />;
+}

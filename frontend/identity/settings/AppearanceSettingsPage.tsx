@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function AppearanceSettingsPage() {
+  return <RoutePlaceholder name="AppearanceSettingsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function GeneralSettingsPage() {
+  return <RoutePlaceholder name="GeneralSettingsPage" />;
+}

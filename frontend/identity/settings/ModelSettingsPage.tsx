@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ModelSettingsPage() {
+  return <RoutePlaceholder name="ModelSettingsPage" />;
+}

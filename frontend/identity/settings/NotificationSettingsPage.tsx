@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function NotificationSettingsPage() {
+  return <RoutePlaceholder name="NotificationSettingsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function PersonalizationSettingsPage() {
+  return <RoutePlaceholder name="PersonalizationSettingsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SecuritySettingsPage() {
+  return <RoutePlaceholder name="SecuritySettingsPage" />;
+}

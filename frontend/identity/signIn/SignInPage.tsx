@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SignInPage() {
+  return <RoutePlaceholder name="SignInPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SignUpPage() {
+  return <RoutePlaceholder name="SignUpPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function UsagePage() {
+  return <RoutePlaceholder name="UsagePage" />;
+}

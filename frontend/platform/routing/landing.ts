@@ -1,0 +1,2 @@
+/** Where "/" leads, and where the sign-in and sign-up pages send a user who has no other target. */
+export const DEFAULT_LANDING_PATH = '/chat/new';

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ProjectPage() {
+  return <RoutePlaceholder name="ProjectPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function ProjectsPage() {
+  return <RoutePlaceholder name="ProjectsPage" />;
+}

@@ -1,0 +1,5 @@
+import { RoutePlaceholder } from '../../platform';
+
+export function SurfaceSnapshotPage() {
+  return <RoutePlaceholder name="SurfaceSnapshotPage" />;
+}
