@@ -35,6 +35,9 @@ export default defineConfig({
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
     restoreMocks: true,
     unstubGlobals: true,
+    // Test files run in parallel on a machine that may be busy (CI builds the shell first); the
+    // first import of the whole route table alone can take seconds there.
+    testTimeout: 20_000,
     // The ICU formatter's module build imports its message formatter's CommonJS default, which
     // only a bundler resolves; left to Node, every message would show unformatted in tests.
     server: { deps: { inline: ['i18next-icu'] } },

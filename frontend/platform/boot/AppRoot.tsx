@@ -1,20 +1,25 @@
-// The root of the application. The route table with its guards and providers takes the place of
-// the single start route when the pages exist.
-import { BrowserRouter, Route, Routes } from 'react-router';
+// The root of the application: the theme around the router, and inside the router the language
+// sync, the run notifier, the route switch, the toasts and the truncation tooltip, present on every
+// page, signed in or not.
+import { BrowserRouter } from 'react-router';
 import { ThemeProvider } from '../appearance/ThemeProvider';
 import { UiLanguageSync } from '../i18n/UiLanguageSync';
-import { StartPage } from './StartPage';
+import { AppRoutes } from '../routing/AppRoutes';
+import { useAuthSession } from '../routing/standIns/authSession';
+import { AgentNotifier } from '../routing/standIns/chrome';
+import { GlobalTruncationTooltip } from '../ui/overlays/GlobalTruncationTooltip';
+import { Toaster } from '../ui/overlays/Toaster';
 
 export function AppRoot() {
-  // The authentication client's session feeds userId once it exists; until then the account
-  // remembered on this device keeps its appearance and no migration runs.
+  const { data, isPending } = useAuthSession();
   return (
-    <ThemeProvider userId={undefined}>
+    <ThemeProvider userId={isPending ? undefined : (data?.user.id ?? null)}>
       <BrowserRouter>
         <UiLanguageSync />
-        <Routes>
-          <Route path="*" element={<StartPage />} />
-        </Routes>
+        <AgentNotifier />
+        <AppRoutes />
+        <Toaster />
+        <GlobalTruncationTooltip />
       </BrowserRouter>
     </ThemeProvider>
   );

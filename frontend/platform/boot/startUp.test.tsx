@@ -21,6 +21,10 @@ beforeAll(() => {
 afterAll(() => {
   network.close();
 });
+// The first import transforms the whole route table; later cases re-evaluate it from the cache.
+beforeAll(async () => {
+  await import('./startUp');
+}, 60_000);
 beforeEach(() => {
   server = new FakeWorkspaceServer();
   network.use(...mswHandlers(server, ORIGIN));
@@ -58,7 +62,9 @@ describe('start-up', () => {
     const token = server.startSession(user.id);
     new FakeShell({ storedToken: token }).install();
     await startPage();
-    expect(await screen.findByRole('heading', { name: 'Quarlent Code' })).toBeInTheDocument();
+    // "/" leads to the new chat, which the signed-in session may see.
+    expect(await screen.findByRole('heading', { name: 'NewChatPage' })).toBeInTheDocument();
+    expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');
     expect(server.requests[0]).toMatchObject({ path: '/auth/get-session', authorization: `Bearer ${token}`, cookie: null });
@@ -77,11 +83,15 @@ describe('start-up', () => {
     ]);
   });
 
-  it('renders in a browser without asking for a session', async () => {
+  it('renders in a browser without the shell, and a signed-out visitor lands on sign-in', async () => {
     await startPage();
     await waitFor(() => {
-      expect(screen.getByRole('heading', { name: 'Quarlent Code' })).toBeInTheDocument();
+      expect(screen.getByRole('heading', { name: 'SignInPage' })).toBeInTheDocument();
     });
-    expect(document.querySelector('[data-session-mode]')?.getAttribute('data-session-mode')).toBe('browser');
+    expect(window.location.pathname).toBe('/login');
+    // Pages of earlier cases stay mounted in this document, so only the shape of the reads is checked.
+    const reads = server.requestsTo('/auth/get-session');
+    expect(reads.length).toBeGreaterThan(0);
+    expect(reads.map((request) => request.authorization)).toEqual(reads.map(() => null));
   });
 });

@@ -35,3 +35,4 @@ export {
   TOPBAR_GAP_CLASS,
   TRAFFIC_LIGHTS_SPACER_CLASS,
 } from './chromeClasses';
+export * from './overlays';

@@ -3,6 +3,9 @@
 // desktop shell (httpServer.ts). Each issue that calls new endpoints adds them here with the
 // answer shapes the server gives.
 
+import { WorkspaceEventHub } from './workspaceEvents';
+import { FakeAgentRuns } from './agentRuns';
+
 export interface FakeUser {
   id: string;
   email: string;
@@ -11,6 +14,12 @@ export interface FakeUser {
   verificationRequiredAt: string | null;
   locale: string | null;
   defaultEffort: string | null;
+}
+
+export interface FakeOrganization {
+  id: string;
+  name: string;
+  slug: string;
 }
 
 export interface FakeSession {
@@ -110,12 +119,57 @@ export class FakeWorkspaceServer {
   readonly sessions = new Map<string, FakeSession>();
   /** Desktop sign-ins waiting for their exchange: the code, the challenge of its verifier, the user. */
   private readonly desktopSignIns = new Map<string, { challenge: string; userId: string }>();
+  /** The clients of the "workspace-events" stream. */
+  readonly workspaceEvents = new WorkspaceEventHub();
+  /** Agent runs: idempotent starts, their statuses and scripted event streams. */
+  readonly agentRuns = new FakeAgentRuns();
   private readonly routes: Route[] = [];
   private nextId = 1;
 
   constructor(options: FakeWorkspaceServerOptions = {}) {
     this.apiBasePath = (options.apiBasePath ?? '/api').replace(/\/+$/, '');
     this.installAuthenticationRoutes();
+    this.agentRuns.install(this);
+    this.installProjectOrganizationRoutes();
+    this.installWorkspaceEventRoutes();
+  }
+
+  /** Organizations by id. */
+  readonly organizations = new Map<string, FakeOrganization>();
+  /** The organization that owns each project, by project id. */
+  readonly projectOrganizations = new Map<string, string>();
+
+  addOrganization(fields: Partial<FakeOrganization> = {}): FakeOrganization {
+    const id = fields.id ?? `org-${this.nextId++}`;
+    const organization: FakeOrganization = { id, name: `Organization ${id}`, slug: id, ...fields };
+    this.organizations.set(id, organization);
+    return organization;
+  }
+
+  /** Records which organization owns the project. */
+  addProject(projectId: string, organizationId: string): void {
+    this.projectOrganizations.set(projectId, organizationId);
+  }
+
+  private installProjectOrganizationRoutes(): void {
+    this.route('GET', '/me/organizations/for-project/:projectId', ({ session, params }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const organization = this.organizations.get(this.projectOrganizations.get(params.projectId ?? '') ?? '');
+      return organization ? json(organization) : apiError(404, 'NOT_FOUND', 'No such project');
+    });
+    this.route('POST', '/auth/organization/set-active', ({ session, body }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      let organizationId: unknown;
+      try {
+        organizationId = (JSON.parse(body) as { organizationId?: unknown }).organizationId;
+      } catch {
+        return apiError(400, 'INVALID_REQUEST', 'The body is not JSON');
+      }
+      const organization = typeof organizationId === 'string' ? this.organizations.get(organizationId) : undefined;
+      if (!organization) return apiError(400, 'ORGANIZATION_NOT_FOUND', 'No such organization');
+      session.activeOrganizationId = organization.id;
+      return json(organization);
+    });
   }
 
   /** Adds a route; a later route with the same method and path takes precedence. */
@@ -182,6 +236,13 @@ export class FakeWorkspaceServer {
       return route.handle({ request, url, path, params, body, session, server: this });
     }
     return apiError(404, 'NOT_FOUND', `No route for ${request.method} ${path}`);
+  }
+
+  private installWorkspaceEventRoutes(): void {
+    this.route('GET', '/workspace-events', ({ request, url, session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in to follow workspace events');
+      return this.workspaceEvents.open(request, url.searchParams.get('projectId'));
+    });
   }
 
   private installAuthenticationRoutes(): void {

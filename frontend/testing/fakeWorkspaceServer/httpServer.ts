@@ -74,7 +74,20 @@ async function writeResponse(response: Response, reply: ServerResponse, extraHea
   const cookies = response.headers.getSetCookie();
   if (cookies.length > 0) headers['set-cookie'] = cookies;
   reply.writeHead(response.status, headers);
-  reply.end(Buffer.from(await response.arrayBuffer()));
+  if (!response.headers.get('Content-Type')?.startsWith('text/event-stream') || !response.body) {
+    reply.end(Buffer.from(await response.arrayBuffer()));
+    return;
+  }
+  // Event streams are passed on chunk by chunk and stay open until either side ends them.
+  reply.flushHeaders();
+  const reader = response.body.getReader();
+  reply.on('close', () => void reader.cancel().catch(() => undefined));
+  for (;;) {
+    const { done, value } = await reader.read().catch(() => ({ done: true as const, value: undefined }));
+    if (done || reply.destroyed) break;
+    reply.write(Buffer.from(value));
+  }
+  reply.end();
 }
 
 async function serveFile(root: string, pathname: string, reply: ServerResponse): Promise<void> {
@@ -112,7 +125,10 @@ export async function startFakeHttpServer(options: FakeHttpServerOptions): Promi
       }
       const request = await toRequest(message, origin);
       const response = options.api ? await options.api.handle(request) : null;
-      if (response) {
+      if (response?.type === 'error') {
+        // A handler's network failure (Response.error()): the connection breaks without an answer.
+        message.socket.destroy();
+      } else if (response) {
         await writeResponse(response, reply, cors);
       } else if (options.staticRoot) {
         await serveFile(options.staticRoot, new URL(request.url).pathname, reply);

@@ -1,2 +1,4 @@
 export * from './FakeWorkspaceServer';
 export { mswHandlers } from './mswHandlers';
+export { WorkspaceEventHub, type WorkspaceEventConnection } from './workspaceEvents';
+export { FakeAgentRuns, type FakeAgentRun, type FakeRunEvent } from './agentRuns';

@@ -1,2 +1,6 @@
 // The chat: composer, turn activity, decisions, approvals, plans, the queue, turn files and tool captions.
-export const chat = {};
+export const chat = {
+  composer: {
+    contentTooLong: 'This message is over {max} characters. Shorten it to send.',
+  },
+};

@@ -1,4 +1,8 @@
 import type { chat as english } from '../en/chat';
 import type { Translation } from '../translation';
 
-export const chat: Translation<typeof english> = {};
+export const chat: Translation<typeof english> = {
+  composer: {
+    contentTooLong: 'Questo messaggio supera i {max} caratteri. Accorcialo per inviarlo.',
+  },
+};
