@@ -3,45 +3,29 @@
 // browser can show. Screenshots go to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM_PATH } from './support/webClient';
+import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..');
 const PAGE_PATH = '/platform/ui/componentPage/index.html';
 const PREVIEW_NAMES = ['classic-light', 'classic-dark', 'graphite-light', 'graphite-dark'];
 
-let server: ViteDevServer;
+let devServer: DevServerPage;
 let browser: Browser;
 let pageUrl: string;
 let screenshotDir: string;
 
 beforeAll(async () => {
+  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-component-page-vite');
+  browser = devServer.browser;
+  pageUrl = devServer.pageUrl;
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-component-page-')));
   await mkdir(screenshotDir, { recursive: true });
-  server = await createServer({
-    root: frontendDir,
-    configFile: join(frontendDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    // Its own dependency cache, so that it never disturbs a developer's running server, and the
-    // page's dependencies found before the first request, so the page is not reloaded midway.
-    cacheDir: join(tmpdir(), 'quarlent-component-page-vite'),
-    optimizeDeps: { entries: [PAGE_PATH.slice(1)] },
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
-  });
-  await server.listen();
-  const address = server.httpServer?.address();
-  if (!address || typeof address === 'string') throw new Error('the development server has no port');
-  pageUrl = `http://127.0.0.1:${address.port}${PAGE_PATH}`;
-  browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
   console.log(`component page screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await browser.close();
-  await server.close();
+  await devServer.close();
 });
 
 async function openPage(options: { colorScheme?: 'light' | 'dark'; reducedMotion?: 'reduce' | 'no-preference' } = {}): Promise<Page> {

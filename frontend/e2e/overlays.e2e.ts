@@ -1,41 +1,27 @@
 // Floating surfaces on the component page in Chromium: popups inside a modal dialog's top layer,
 // and the page-wide truncation tooltip with real layout.
-import { dirname, join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM_PATH } from './support/webClient';
+import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..');
 const PAGE_PATH = '/platform/ui/componentPage/index.html';
 const FIRST_PREVIEW = '[data-preview-name="classic-light"]';
 const CELL = `${FIRST_PREVIEW} [data-slot="demo-truncated-cell"]`;
 const GLOBAL_TOOLTIP = '[data-slot="truncation-tooltip"]';
 
-let server: ViteDevServer;
+let devServer: DevServerPage;
 let browser: Browser;
 let pageUrl: string;
 
 beforeAll(async () => {
-  server = await createServer({
-    root: frontendDir,
-    configFile: join(frontendDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    cacheDir: join(tmpdir(), 'quarlent-overlays-page-vite'),
-    optimizeDeps: { entries: [PAGE_PATH.slice(1)] },
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
-  });
-  await server.listen();
-  const address = server.httpServer?.address();
-  if (!address || typeof address === 'string') throw new Error('the development server has no port');
-  pageUrl = `http://127.0.0.1:${String(address.port)}${PAGE_PATH}`;
-  browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-overlays-page-vite');
+  browser = devServer.browser;
+  pageUrl = devServer.pageUrl;
 });
 afterAll(async () => {
-  await browser.close();
-  await server.close();
+  await devServer.close();
 });
 
 async function openPage(): Promise<Page> {

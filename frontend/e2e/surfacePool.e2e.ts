@@ -1,38 +1,22 @@
 // The surface pool in Chromium: a kept frame is moved between pages without reloading, and a
 // transferred one that no page claims is released after 30 s.
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM_PATH } from './support/webClient';
+import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..');
 const PAGE_PATH = '/platform/routing/surfacePool/demoPage/index.html';
 
-let server: ViteDevServer;
+let devServer: DevServerPage;
 let browser: Browser;
 let pageUrl: string;
 
 beforeAll(async () => {
-  server = await createServer({
-    root: frontendDir,
-    configFile: join(frontendDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    cacheDir: join(tmpdir(), 'quarlent-surface-pool-vite'),
-    optimizeDeps: { entries: [PAGE_PATH.slice(1)] },
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
-  });
-  await server.listen();
-  const address = server.httpServer?.address();
-  if (!address || typeof address === 'string') throw new Error('the development server has no port');
-  pageUrl = `http://127.0.0.1:${address.port}${PAGE_PATH}`;
-  browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-surface-pool-vite');
+  browser = devServer.browser;
+  pageUrl = devServer.pageUrl;
 });
 afterAll(async () => {
-  await browser.close();
-  await server.close();
+  await devServer.close();
 });
 
 async function openPage(): Promise<Page> {

@@ -1,0 +1,45 @@
+// A page of the development server (not in the production routes) opened in Debian's Chromium: a
+// Vite server on a free loopback port with a fresh dependency cache of its own (a cache left by an
+// earlier run with other packages makes the server reload the page midway; a shared one would
+// disturb a developer's running server), and the page's dependencies found before the first request.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser } from 'playwright-core';
+import { createServer } from 'vite';
+import { CHROMIUM_PATH } from './webClient';
+
+const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+export interface DevServerPage {
+  browser: Browser;
+  pageUrl: string;
+  close(): Promise<void>;
+}
+
+// `pagePath` starts with "/"; `cacheName` names the dependency cache folder of this test file.
+export async function openDevServerPage(pagePath: string, cacheName: string): Promise<DevServerPage> {
+  const cacheDir = mkdtempSync(join(tmpdir(), `${cacheName}-`));
+  const server = await createServer({
+    root: frontendDir,
+    configFile: join(frontendDir, 'vite.config.ts'),
+    logLevel: 'warn',
+    cacheDir,
+    optimizeDeps: { entries: [pagePath.slice(1)] },
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
+  });
+  await server.listen();
+  const address = server.httpServer?.address();
+  if (!address || typeof address === 'string') throw new Error('the development server has no port');
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  return {
+    browser,
+    pageUrl: `http://127.0.0.1:${String(address.port)}${pagePath}`,
+    async close() {
+      await browser.close();
+      await server.close();
+      rmSync(cacheDir, { recursive: true, force: true });
+    },
+  };
+}
