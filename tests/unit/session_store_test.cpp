@@ -278,7 +278,13 @@ TEST_F(SessionStore, ALockedKeyringAnswersTheFailureTextsAndLosesNothing) {
     LockedCollection collection;
     framework::SecretServiceStore store(collection.path());
     const SessionLocation place = location(store);
-    ASSERT_TRUE(quarlent::write_session(place, std::string("kept-token")));
+    // The daemon can list a new collection a moment after creating it; wait for it to take items.
+    auto first = quarlent::write_session(place, std::string("kept-token"));
+    for (int attempt = 0; !first && attempt < 50; ++attempt) {
+        g_usleep(100 * 1000);
+        first = quarlent::write_session(place, std::string("kept-token"));
+    }
+    ASSERT_TRUE(first) << first.error();
     collection.lock();
 
     auto read = quarlent::read_session(place);
