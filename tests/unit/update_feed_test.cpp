@@ -16,19 +16,8 @@ using framework::Json;
 using update_testing::FeedResponse;
 using update_testing::FeedServer;
 
-class UpdateFeed : public testing::Test {
+class UpdateFeed : public update_testing::WithSigningKeys {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new update_testing::TemporaryFolder();
-        key_ = new update_testing::SigningKey(folder_->path());
-        other_key_ = new update_testing::SigningKey(folder_->path());
-    }
-    static void TearDownTestSuite() {
-        delete other_key_;
-        delete key_;
-        delete folder_;
-    }
-
     UpdaterContext context(std::vector<std::string> endpoints, UpdateTarget target = windows_update_target()) {
         UpdaterContext context;
         context.settings.endpoints = std::move(endpoints);
@@ -55,9 +44,6 @@ protected:
         return update && *update ? std::move(**update) : Update{};
     }
 
-    static inline update_testing::TemporaryFolder* folder_ = nullptr;
-    static inline update_testing::SigningKey* key_ = nullptr;
-    static inline update_testing::SigningKey* other_key_ = nullptr;
     FeedServer server_;
 };
 

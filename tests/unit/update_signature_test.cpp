@@ -42,23 +42,7 @@ std::string with_algorithm(const std::string& file, const std::string& algorithm
     return with_line(file, 1, base64(raw));
 }
 
-class UpdateSignature : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        folder_ = new update_testing::TemporaryFolder();
-        key_ = new update_testing::SigningKey(folder_->path());
-        other_key_ = new update_testing::SigningKey(folder_->path());
-    }
-    static void TearDownTestSuite() {
-        delete other_key_;
-        delete key_;
-        delete folder_;
-    }
-
-    static inline update_testing::TemporaryFolder* folder_ = nullptr;
-    static inline update_testing::SigningKey* key_ = nullptr;
-    static inline update_testing::SigningKey* other_key_ = nullptr;
-};
+using UpdateSignature = update_testing::WithSigningKeys;
 
 TEST_F(UpdateSignature, Table) {
     const std::string package = std::string("MZ\x90\0update package body", 24);

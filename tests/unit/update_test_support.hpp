@@ -4,6 +4,8 @@
 // interface that answers from a table of routes, and minisign key pairs and signatures (minisign).
 // Thread: the test's thread; the server answers each connection on a thread of its own.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -117,6 +119,26 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path secret_file_;
     std::string public_key_file_;
+};
+
+// A test suite with two key pairs made once for all its tests: `key_` signs what the feed offers,
+// `other_key_` stands for a key the program does not trust.
+class WithSigningKeys : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TemporaryFolder();
+        key_ = new SigningKey(folder_->path());
+        other_key_ = new SigningKey(folder_->path());
+    }
+    static void TearDownTestSuite() {
+        delete other_key_;
+        delete key_;
+        delete folder_;
+    }
+
+    static inline TemporaryFolder* folder_ = nullptr;
+    static inline SigningKey* key_ = nullptr;
+    static inline SigningKey* other_key_ = nullptr;
 };
 
 }  // namespace update_testing
