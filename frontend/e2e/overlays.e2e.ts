@@ -29,6 +29,11 @@ async function openPage(): Promise<Page> {
   const page = await context.newPage();
   await page.goto(pageUrl);
   await page.locator(CELL).waitFor();
+  // The page-wide listeners are installed by an effect that runs after the first paint; a hover
+  // before then would go unseen, so let two frames pass.
+  await page.evaluate(
+    () => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))),
+  );
   return page;
 }
 
@@ -82,8 +87,8 @@ describe('popups inside a modal dialog', () => {
 });
 
 describe('the page-wide truncation tooltip', () => {
-  // Retried: on a fresh checkout this first hover of the file sometimes gets no tooltip at all (not
-  // yet understood; it passes on its own and on later runs), which is noted for a follow-up.
+  // Retried: on a fresh checkout this first hover of the file sometimes got no tooltip at all, most
+  // likely because it came before the listeners were installed (see openPage).
   it('shows a cut-off text after the delay, above it and aligned to it, and hides on a key press', { retry: 2 }, async () => {
     const page = await openPage();
     await page.hover(CELL);
