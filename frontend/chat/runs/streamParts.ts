@@ -136,7 +136,8 @@ const REPLY_DISPOSITIONS = ['pending', 'intermediate', 'final'];
 const NARRATIVE_SOURCES = ['openai-commentary', 'anthropic-updates'];
 const SUMMARY_SOURCE = 'gemini-thought-summary';
 
-function hasValidDeltaFields(part: Record<string, unknown>): boolean {
+/** Whether a reply, summary or narrative part carries valid positioned text and its own fields. */
+export function hasValidDeltaFields(part: Record<string, unknown>): boolean {
   if (!hasValidTextDelta(part) || typeof part.turnKey !== 'string') return false;
   switch (part.type) {
     case 'assistant-message':
