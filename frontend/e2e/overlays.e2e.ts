@@ -29,12 +29,19 @@ async function openPage(): Promise<Page> {
   const page = await context.newPage();
   await page.goto(pageUrl);
   await page.locator(CELL).waitFor();
-  // The page-wide listeners are installed by an effect that runs after the first paint; a hover
-  // before then would go unseen, so let two frames pass.
+  return page;
+}
+
+/**
+ * Hovers an element after scrolling it into view and letting the scroll settle: a hover that has to
+ * scroll first gets its scroll event after the pointer arrives, and any scroll hides the tooltip.
+ */
+async function hoverInView(page: Page, selector: string): Promise<void> {
+  await page.locator(selector).scrollIntoViewIfNeeded();
   await page.evaluate(
     () => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))),
   );
-  return page;
+  await page.hover(selector);
 }
 
 /** True when the topmost element at the centre of the first match is inside it; else what is there. */
@@ -87,11 +94,9 @@ describe('popups inside a modal dialog', () => {
 });
 
 describe('the page-wide truncation tooltip', () => {
-  // Retried: on a fresh checkout this first hover of the file sometimes got no tooltip at all, most
-  // likely because it came before the listeners were installed (see openPage).
-  it('shows a cut-off text after the delay, above it and aligned to it, and hides on a key press', { retry: 2 }, async () => {
+  it('shows a cut-off text after the delay, above it and aligned to it, and hides on a key press', async () => {
     const page = await openPage();
-    await page.hover(CELL);
+    await hoverInView(page, CELL);
     await page.waitForTimeout(150);
     expect(await page.locator(GLOBAL_TOOLTIP).count()).toBe(0);
     const tooltip = page.locator(GLOBAL_TOOLTIP);
@@ -131,11 +136,11 @@ describe('the page-wide truncation tooltip', () => {
   it('leaves alone a text with a title, a TruncatedText, and a candidate that stops being cut', async () => {
     const page = await openPage();
     await page.evaluate((selector) => document.querySelector(selector)?.setAttribute('title', 'Full text'), CELL);
-    await page.hover(CELL);
+    await hoverInView(page, CELL);
     await page.waitForTimeout(500);
     expect(await page.locator(GLOBAL_TOOLTIP).count()).toBe(0);
 
-    await page.hover(`${FIRST_PREVIEW} [data-truncated-text]`);
+    await hoverInView(page, `${FIRST_PREVIEW} [data-truncated-text]`);
     await page.waitForTimeout(500);
     expect(await page.locator(GLOBAL_TOOLTIP).count()).toBe(0);
     // Its own tooltip shows instead.
@@ -143,7 +148,7 @@ describe('the page-wide truncation tooltip', () => {
 
     await page.mouse.move(0, 0);
     await page.evaluate((selector) => document.querySelector(selector)?.removeAttribute('title'), CELL);
-    await page.hover(CELL);
+    await hoverInView(page, CELL);
     await page.evaluate((selector) => {
       const cell = document.querySelector<HTMLElement>(selector);
       if (cell) cell.style.maxWidth = 'none';
