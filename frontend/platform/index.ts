@@ -8,6 +8,8 @@ export * from './appearance';
 export * from './ui';
 export * from './events';
 export * from './cache';
+export * from './files';
+export * from './updates';
 export { API_BASE, DESKTOP_UPDATES_ENABLED } from './config/buildSettings';
 export { DEFAULT_LANDING_PATH } from './routing/landing';
 export { RoutePlaceholder, type RoutePlaceholderProps } from './routing/RoutePlaceholder';

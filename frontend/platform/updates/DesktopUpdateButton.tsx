@@ -1,0 +1,95 @@
+import { Download, LoaderCircle, RotateCw, type LucideIcon } from 'lucide-react';
+import { useEffect, useSyncExternalStore, type ComponentPropsWithRef } from 'react';
+import { useTexts } from '../i18n';
+import { Button, mergeClassNames, toast, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, usePrefersReducedMotion } from '../ui';
+import type { DesktopUpdater } from './DesktopUpdater';
+import { desktopUpdater } from './desktopUpdaterInstance';
+import { updateButtonView, type UpdateIcon } from './updateButtonView';
+
+/** How often a mounted button looks for an update. */
+export const UPDATE_CHECK_INTERVAL_MS = 30 * 60 * 1000;
+/** A check trigger sooner than this after the button's previous one is skipped. */
+export const UPDATE_CHECK_SPACING_MS = 60 * 1000;
+
+const ICONS: Record<UpdateIcon, LucideIcon> = { progress: LoaderCircle, restart: RotateCw, download: Download };
+
+/** Checks on mount, every 30 minutes and on window focus, never twice within a minute. */
+function useUpdateCheckSchedule(updater: DesktopUpdater): void {
+  useEffect(() => {
+    let previousTrigger: number | null = null;
+    const trigger = () => {
+      const now = Date.now();
+      if (previousTrigger !== null && now - previousTrigger < UPDATE_CHECK_SPACING_MS) return;
+      previousTrigger = now;
+      void updater.check();
+    };
+    trigger();
+    const interval = setInterval(trigger, UPDATE_CHECK_INTERVAL_MS);
+    window.addEventListener('focus', trigger);
+    return () => {
+      clearInterval(interval);
+      window.removeEventListener('focus', trigger);
+    };
+  }, [updater]);
+}
+
+export interface DesktopUpdateButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'children' | 'onClick'> {
+  /** Icon only, in a square button. */
+  isCompact?: boolean;
+  /** The machine it follows; the page's one unless a test hands in another. */
+  updater?: DesktopUpdater;
+}
+
+/** The update control of the desktop shell: nothing while idle, else the next step to take. */
+export function DesktopUpdateButton({ isCompact = false, updater = desktopUpdater, className, ...props }: DesktopUpdateButtonProps) {
+  const { t } = useTexts('common');
+  const reducedMotion = usePrefersReducedMotion();
+  const state = useSyncExternalStore(updater.subscribe, updater.snapshot, updater.snapshot);
+  useUpdateCheckSchedule(updater);
+
+  useEffect(() => {
+    const failure = updater.takeFailureNotice();
+    if (failure !== null) toast.error(failure);
+  }, [updater, state]);
+
+  const view = updateButtonView(state);
+  if (!view) return null;
+  const label = t(view.label.key, view.label.values);
+  const Icon = ICONS[view.icon];
+  const onClick = () => {
+    if (view.working) return;
+    if (state.phase === 'installed') void updater.restart();
+    else if (state.phase === 'available') void updater.install();
+  };
+
+  return (
+    <>
+      <TooltipProvider delayDuration={300}>
+        <Tooltip>
+          <TooltipTrigger asChild>
+            <Button
+              data-slot="desktop-update-button"
+              data-phase={state.phase}
+              variant="ghost"
+              size={isCompact ? 'icon' : 'sm'}
+              aria-label={label}
+              title={label}
+              aria-busy={view.working || undefined}
+              aria-disabled={view.working || undefined}
+              className={mergeClassNames(isCompact ? 'size-8' : 'gap-1.5 px-2.5', className)}
+              onClick={onClick}
+              {...props}
+            >
+              <Icon aria-hidden="true" className={view.icon === 'progress' && !reducedMotion ? 'animate-spin' : undefined} />
+              {isCompact ? null : <span>{t(view.shortText.key, view.shortText.values)}</span>}
+            </Button>
+          </TooltipTrigger>
+          <TooltipContent side="top">{label}</TooltipContent>
+        </Tooltip>
+      </TooltipProvider>
+      <span className="sr-only" aria-live="polite">
+        {label}
+      </span>
+    </>
+  );
+}
