@@ -47,7 +47,7 @@ describe('the stored appearance in the page', () => {
     await before.context.close();
 
     const after = await openWith({ 'quarlent-theme': 'dark' });
-    await after.page.getByRole('heading', { name: 'SignInPage' }).waitFor();
+    await after.page.getByRole('heading', { name: 'Sign in', exact: true }).waitFor();
     expect(await rootState(after.page)).toEqual({ dark: true, themePackage: 'classic', background: 'rgb(12, 12, 26)', rendered: true });
     await after.context.close();
   });

@@ -33,7 +33,7 @@ describe('the page in a browser', () => {
   it('serves every client path, with the document settings; a signed-out visitor lands on sign-in', async () => {
     const { context, page } = await world.newPage();
     await page.goto(`${world.pageOrigin}/projects/p1?x=1`);
-    await page.getByRole('heading', { name: 'SignInPage' }).waitFor();
+    await page.getByRole('heading', { name: 'Sign in', exact: true }).waitFor();
     expect(new URL(page.url()).pathname).toBe('/login');
     expect(await page.title()).toBe('Quarlent Code');
     expect(await page.getAttribute('html', 'lang')).toBe('en');
@@ -42,10 +42,17 @@ describe('the page in a browser', () => {
   });
 });
 
+/** A user of one organization, signed in with it active. */
+function signedInMember() {
+  const user = world.api.addUser();
+  const organization = world.api.addOrganization();
+  world.api.auth.addMember(organization.id, user.id, 'owner');
+  return { user, token: world.api.startSession(user.id, organization.id) };
+}
+
 describe('the page inside the desktop shell', () => {
   it('sends the stored token as a bearer credential and never the cookie', async () => {
-    const user = world.api.addUser();
-    const token = world.api.startSession(user.id);
+    const { user, token } = signedInMember();
     const { context, page } = await world.newPage();
     await context.addCookies([{ name: 'quarlent.session_token', value: 'cookie-token', url: world.apiOrigin }]);
     await addStandInShell(page, { storedToken: token });
@@ -62,8 +69,7 @@ describe('the page inside the desktop shell', () => {
   });
 
   it('leads an old project address to the current one, signed in', async () => {
-    const user = world.api.addUser();
-    const token = world.api.startSession(user.id);
+    const { token } = signedInMember();
     const { context, page } = await world.newPage();
     await addStandInShell(page, { storedToken: token });
     await page.goto(`${world.pageOrigin}/Proyectos/p1?hilo=42#top`);

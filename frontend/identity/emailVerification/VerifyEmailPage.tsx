@@ -1,5 +1,2 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function VerifyEmailPage() {
-  return <RoutePlaceholder name="VerifyEmailPage" />;
-}
+// The route table loads the verification page under this module's name.
+export { EmailVerificationPage as VerifyEmailPage } from './EmailVerificationPage';

@@ -5,7 +5,7 @@ import { BrowserRouter } from 'react-router';
 import { ThemeProvider } from '../appearance/ThemeProvider';
 import { UiLanguageSync } from '../i18n/UiLanguageSync';
 import { AppRoutes } from '../routing/AppRoutes';
-import { useAuthSession } from '../routing/standIns/authSession';
+import { useAuthSession } from '../../identity';
 import { AgentNotifier } from '../routing/standIns/chrome';
 import { GlobalTruncationTooltip } from '../ui/overlays/GlobalTruncationTooltip';
 import { Toaster } from '../ui/overlays/Toaster';

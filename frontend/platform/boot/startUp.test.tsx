@@ -18,7 +18,9 @@ beforeAll(() => {
   networkFetch = globalThis.fetch;
   pageConsole = { error: console.error, warn: console.warn };
 });
-afterAll(() => {
+afterAll(async () => {
+  // The pages of every case stay mounted; let their last reads answer before the document goes.
+  await new Promise((resolve) => setTimeout(resolve, 250));
   network.close();
 });
 // The first import transforms the whole route table; later cases re-evaluate it from the cache.
@@ -59,11 +61,14 @@ describe('start-up', () => {
 
   it('renders the application after reading the session, and requests carry the stored token', async () => {
     const user = server.addUser();
-    const token = server.startSession(user.id);
+    const organization = server.addOrganization();
+    server.auth.addMember(organization.id, user.id, 'owner');
+    const token = server.startSession(user.id, organization.id);
     new FakeShell({ storedToken: token }).install();
     await startPage();
-    // "/" leads to the new chat, which the signed-in session may see.
-    expect(await screen.findByRole('heading', { name: 'NewChatPage' })).toBeInTheDocument();
+    // "/" leads to the new chat, which the signed-in session may see once the loading screen has
+    // had its minimum time.
+    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 3000 })).toBeInTheDocument();
     expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');
@@ -86,7 +91,7 @@ describe('start-up', () => {
   it('renders in a browser without the shell, and a signed-out visitor lands on sign-in', async () => {
     await startPage();
     await waitFor(() => {
-      expect(screen.getByRole('heading', { name: 'SignInPage' })).toBeInTheDocument();
+      expect(screen.getByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
     });
     expect(window.location.pathname).toBe('/login');
     // Pages of earlier cases stay mounted in this document, so only the shape of the reads is checked.

@@ -50,14 +50,16 @@ describe('project organization follower', () => {
     expect(await screen.findByRole('heading', { name: 'ProjectPage' })).toBeInTheDocument();
     expect(await screen.findByText('Switched to Beta')).toBeInTheDocument();
     expect(screen.getByText('beta')).toBeInTheDocument();
-    expect(lookups().map((request) => request.path)).toEqual(['/me/organizations/for-project/p%202']);
     expect(switches().map((request) => JSON.parse(request.body) as unknown)).toEqual([{ organizationId: 'org-b' }]);
     expect(organizationChanges).toBe(1);
-    // The key of the organization switched to is recorded too: no second look-up under Beta.
+    // Under Beta the signed-in area is built anew and may look the project up again; it is at home
+    // there, so nothing switches a second time.
     await act(async () => {
-      await new Promise((resolve) => setTimeout(resolve, 20));
+      await new Promise((resolve) => setTimeout(resolve, 50));
     });
-    expect(lookups()).toHaveLength(1);
+    expect(new Set(lookups().map((request) => request.path))).toEqual(new Set(['/me/organizations/for-project/p%202']));
+    expect(switches()).toHaveLength(1);
+    expect(organizationChanges).toBe(1);
   });
 
   it('stays, without a switch, on a project of the active organization or one it cannot find', async () => {

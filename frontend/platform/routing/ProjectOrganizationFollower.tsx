@@ -11,7 +11,7 @@ import {
   setActiveOrganization,
   useAuthSession,
   type OrganizationSummary,
-} from './standIns/authSession';
+} from '../../identity';
 import { projectIdFromPath } from './workspaceScope';
 
 export const ORGANIZATION_CHANGED_EVENT = 'organization-changed';

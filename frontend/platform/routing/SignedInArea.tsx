@@ -1,7 +1,6 @@
 import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
-import { useAuthSession } from './standIns/authSession';
+import { SessionGate, useAuthSession } from '../../identity';
 import { ResourceSwitch } from './standIns/chrome';
-import { SessionGate } from './standIns/SessionGate';
 import { SurfacePoolProvider } from './surfacePool/SurfacePoolProvider';
 import { WorkspaceProviders } from './WorkspaceProviders';
 import { signedInAreaKey } from './workspaceScope';

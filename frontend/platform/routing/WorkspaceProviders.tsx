@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { useLocation } from 'react-router';
-import { useAuthSession } from './standIns/authSession';
+import { useAuthSession } from '../../identity';
 import {
   AnnotationSessionProvider,
   ChatRunStatusProvider,

@@ -20,16 +20,17 @@ const NOT_FOUND = 'Page not found';
 const CASES: RouteCase[] = [
   // Open pages.
   { address: '/__surface_snapshot', signedIn: false, page: 'SurfaceSnapshotPage' },
-  { address: '/desktop-login?port=1&state=s&challenge=c', signedIn: false, page: 'DesktopLoginPage' },
-  { address: '/login', signedIn: false, page: 'SignInPage' },
+  { address: '/desktop-login?port=1&state=s&challenge=c', signedIn: false, page: 'Sign in to Quarlent desktop' },
+  { address: '/login', signedIn: false, page: 'Sign in' },
   { address: '/sign-up', signedIn: false, page: 'SignUpPage' },
-  { address: '/verify-email', signedIn: false, page: 'VerifyEmailPage' },
+  // With nothing to verify, the verification page sends the visitor on to sign-up.
+  { address: '/verify-email', signedIn: false, page: 'SignUpPage', endsAt: '/sign-up' },
   { address: '/accept-invitation/inv-1', signedIn: false, page: 'AcceptInvitationPage' },
   { address: '/docs/automation-sdk', signedIn: false, page: 'AutomationSdkPage' },
   { address: '/s/shared-app', signedIn: false, page: 'SharedAppPage' },
   { address: '/d/shared-artifact', signedIn: false, page: 'SharedArtifactPage' },
   // Letter case does not matter.
-  { address: '/LOGIN', signedIn: false, page: 'SignInPage' },
+  { address: '/LOGIN', signedIn: false, page: 'Sign in' },
   { address: '/Docs/Automation-SDK', signedIn: false, page: 'AutomationSdkPage' },
   // Legacy addresses.
   { address: '/crear-cuenta', signedIn: false, page: 'SignUpPage', endsAt: '/sign-up' },
@@ -43,7 +44,7 @@ const CASES: RouteCase[] = [
   { address: '/', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
   { address: '/?tab=1', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
   // Pages behind the session gate.
-  { address: '/organizations/select', signedIn: true, page: 'OrganizationSelectPage' },
+  { address: '/organizations/select', signedIn: true, page: 'Choose an organization' },
   { address: '/settings', signedIn: true, page: 'GeneralSettingsPage' },
   { address: '/settings/appearance', signedIn: true, page: 'AppearanceSettingsPage' },
   { address: '/settings/notifications', signedIn: true, page: 'NotificationSettingsPage' },
@@ -119,7 +120,7 @@ describe('session guards', () => {
     { address: '/projects/p1?thread=4', kind: 'signed-in area' },
   ])('a signed-out visit to $address ($kind) goes to sign-in, without a next address', async ({ address }) => {
     renderRoutesAt(address);
-    expect(await screen.findByRole('heading', { name: 'SignInPage' })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
     expect(screen.getByTestId('location')).toHaveTextContent(/^\/login$/);
   });
 
@@ -130,7 +131,9 @@ describe('session guards', () => {
         user: { ...world.server.addUser({ id: 'u', emailVerified: false, verificationRequiredAt: '2026-01-01T00:00:00Z' }) },
       }),
     );
+    world.server.route('GET', '/auth/email-verification/context', () => Response.json({ maskedEmail: 'u•••@example.com' }));
     renderRoutesAt('/settings');
-    expect(await screen.findByRole('heading', { name: 'VerifyEmailPage' })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Check your email' })).toBeInTheDocument();
+    expect(await screen.findByText('u•••@example.com')).toBeInTheDocument();
   });
 });

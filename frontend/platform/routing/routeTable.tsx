@@ -5,12 +5,11 @@
 import { Suspense, lazy, type ComponentType, type ReactElement } from 'react';
 import { Navigate, type RouteObject } from 'react-router';
 import { NewChatPage } from '../../chat';
-import { SignInPage } from '../../identity';
+import { SessionGate, SignInPage } from '../../identity';
 import { DEFAULT_LANDING_PATH } from './landing';
 import { LegacyProjectRedirect, LegacyRedirect } from './LegacyRedirect';
 import { NotFoundPage } from './NotFoundPage';
 import { SignedInArea } from './SignedInArea';
-import { SessionGate } from './standIns/SessionGate';
 
 /** A page loaded on demand; the route shows nothing while its code loads. */
 function onDemand<Module>(load: () => Promise<Module>, pick: (module: Module) => ComponentType): ReactElement {

@@ -7,7 +7,7 @@ import { FakeWorkspaceServer, json, mswHandlers } from '../../testing/fakeWorksp
 import { configuredApiBase } from '../api/apiRoute';
 import { ThemeProvider } from '../appearance/ThemeProvider';
 import { AppRoutes } from './AppRoutes';
-import { resetAuthSession } from './standIns/authSession';
+import { resetAuthStoresForTesting, setMinimumBootLoadingForTesting } from '../../identity';
 import { Toaster } from '../ui/overlays/Toaster';
 import { resetToastsForTesting } from '../ui/overlays/toastStore';
 
@@ -22,7 +22,10 @@ export function setUpRoutingWorld(): RoutingWorld {
   const network = setupServer();
   const world: RoutingWorld = { server: new FakeWorkspaceServer(), session: null };
   beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
-  afterAll(() => network.close());
+  afterAll(() => {
+    network.close();
+    setMinimumBootLoadingForTesting(null);
+  });
   beforeEach(() => {
     world.server = new FakeWorkspaceServer();
     world.session = null;
@@ -31,15 +34,31 @@ export function setUpRoutingWorld(): RoutingWorld {
       const user = { ...world.server.addUser({ id: world.session.userId }) };
       return json({ session: { id: 'session-1', activeOrganizationId: world.session.activeOrganizationId }, user });
     });
+    // The session's organization as the sign-in service answers it; its resources are ready.
+    world.server.route('GET', '/auth/organization/get-full-organization', () => {
+      const organizationId = world.session?.activeOrganizationId;
+      if (!world.session) return json(null, { status: 401 });
+      if (!organizationId) return json(null);
+      const organization = world.server.organizations.get(organizationId) ?? world.server.addOrganization({ id: organizationId });
+      return json(world.server.auth.fullOrganization(organization));
+    });
+    world.server.route('GET', '/auth/organization/list', () => {
+      const organizationId = world.session?.activeOrganizationId;
+      if (!world.session) return json(null, { status: 401 });
+      return json(organizationId ? [world.server.organizations.get(organizationId) ?? world.server.addOrganization({ id: organizationId })] : []);
+    });
+    world.server.route('GET', '/access/organizations/:id/preparation', () => json({ ready: true }));
     network.use(...mswHandlers(world.server, new URL(configuredApiBase()).origin));
-    resetAuthSession();
+    resetAuthStoresForTesting();
+    setMinimumBootLoadingForTesting(0);
     resetToastsForTesting();
   });
   afterEach(() => network.resetHandlers());
   return world;
 }
 
-export function signIn(world: RoutingWorld, activeOrganizationId: string | null = null): void {
+/** Signs a user in; the session's active organization is "org-1" unless another is given. */
+export function signIn(world: RoutingWorld, activeOrganizationId = 'org-1'): void {
   world.session = { userId: 'user-1', activeOrganizationId };
 }
 

@@ -5,6 +5,8 @@
 
 import { WorkspaceEventHub } from './workspaceEvents';
 import { FakeAgentRuns } from './agentRuns';
+import { FakeAuthService } from './auth';
+import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 
 export interface FakeUser {
   id: string;
@@ -123,6 +125,12 @@ export class FakeWorkspaceServer {
   readonly workspaceEvents = new WorkspaceEventHub();
   /** Agent runs: idempotent starts, their statuses and scripted event streams. */
   readonly agentRuns = new FakeAgentRuns();
+  /** The sign-in service: members and roles, organization operations, access mode, preparation. */
+  readonly auth = new FakeAuthService();
+  /** Google sign-in through a stand-in provider and the desktop authorize endpoint. */
+  readonly desktopSignIn = new FakeDesktopSignIn();
+  /** E-mail verification codes, their cool-down and limit. */
+  readonly emailVerification = new FakeEmailVerification();
   private readonly routes: Route[] = [];
   private nextId = 1;
 
@@ -132,6 +140,9 @@ export class FakeWorkspaceServer {
     this.agentRuns.install(this);
     this.installProjectOrganizationRoutes();
     this.installWorkspaceEventRoutes();
+    this.auth.install(this);
+    this.desktopSignIn.install(this);
+    this.emailVerification.install(this);
   }
 
   /** Organizations by id. */
@@ -205,6 +216,11 @@ export class FakeWorkspaceServer {
   /** Prepares a desktop sign-in that the exchange with this code and verifier completes. */
   async expectDesktopSignIn(code: string, verifier: string, userId: string): Promise<void> {
     this.desktopSignIns.set(code, { challenge: await sha256Base64Url(verifier), userId });
+  }
+
+  /** Binds a code given out by the authorize endpoint to the challenge of the desktop's verifier. */
+  bindDesktopCode(code: string, challenge: string, userId: string): void {
+    this.desktopSignIns.set(code, { challenge, userId });
   }
 
   requestsTo(path: string): RecordedRequest[] {

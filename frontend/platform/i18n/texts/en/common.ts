@@ -1,5 +1,9 @@
 // Texts shared by many views.
 export const common = {
+  identity: {
+    roleAdmin: 'Admin',
+    roleMember: 'Member',
+  },
   toasts: {
     areaLabel: 'Notifications',
     dismiss: 'Dismiss notification',
@@ -24,5 +28,10 @@ export const common = {
     failed: 'Could not open the project in {name}',
     failedDescription: 'You are still working in your current organization.',
     retry: 'Try again',
+  },
+  password: {
+    placeholder: 'Your password',
+    show: 'Show password',
+    hide: 'Hide password',
   },
 };

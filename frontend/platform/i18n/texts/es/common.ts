@@ -2,6 +2,10 @@ import type { common as english } from '../en/common';
 import type { Translation } from '../translation';
 
 export const common: Translation<typeof english> = {
+  identity: {
+    roleAdmin: 'Administrador',
+    roleMember: 'Miembro',
+  },
   toasts: {
     areaLabel: 'Notificaciones',
     dismiss: 'Descartar notificación',
@@ -26,5 +30,10 @@ export const common: Translation<typeof english> = {
     failed: 'No se pudo abrir el proyecto en {name}',
     failedDescription: 'Sigues trabajando en tu organización actual.',
     retry: 'Reintentar',
+  },
+  password: {
+    placeholder: 'Tu contraseña',
+    show: 'Mostrar contraseña',
+    hide: 'Ocultar contraseña',
   },
 };

@@ -2,6 +2,10 @@ import type { common as english } from '../en/common';
 import type { Translation } from '../translation';
 
 export const common: Translation<typeof english> = {
+  identity: {
+    roleAdmin: 'Amministratore',
+    roleMember: 'Membro',
+  },
   toasts: {
     areaLabel: 'Notifiche',
     dismiss: 'Chiudi notifica',
@@ -26,5 +30,10 @@ export const common: Translation<typeof english> = {
     failed: 'Impossibile aprire il progetto in {name}',
     failedDescription: 'Continui a lavorare nella tua organizzazione attuale.',
     retry: 'Riprova',
+  },
+  password: {
+    placeholder: 'La tua password',
+    show: 'Mostra password',
+    hide: 'Nascondi password',
   },
 };

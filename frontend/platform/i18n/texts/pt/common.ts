@@ -2,6 +2,10 @@ import type { common as english } from '../en/common';
 import type { Translation } from '../translation';
 
 export const common: Translation<typeof english> = {
+  identity: {
+    roleAdmin: 'Administrador',
+    roleMember: 'Membro',
+  },
   toasts: {
     areaLabel: 'Notificações',
     dismiss: 'Dispensar notificação',
@@ -26,5 +30,10 @@ export const common: Translation<typeof english> = {
     failed: 'Não foi possível abrir o projeto em {name}',
     failedDescription: 'Você continua trabalhando na sua organização atual.',
     retry: 'Tentar novamente',
+  },
+  password: {
+    placeholder: 'Sua senha',
+    show: 'Mostrar senha',
+    hide: 'Ocultar senha',
   },
 };

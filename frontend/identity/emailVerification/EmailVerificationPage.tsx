@@ -1,0 +1,237 @@
+// The page "/verify-email": the six-digit code sent to the account's address, a resend with a
+// countdown, and the way into the workspace once the address is verified.
+import { useEffect, useRef, useState } from 'react';
+import { Link, useNavigate } from 'react-router';
+import { Alert, AlertDescription, BrandMark, Button, DEFAULT_LANDING_PATH, Input, Label } from '../../platform';
+import { refetchSession } from '../auth';
+import { safeNextPath } from '../signIn/safeNextPath';
+import { AuthLayout } from '../signIn/AuthLayout';
+import { getFreshSession } from '../signIn/signInClient';
+import { fetchEmailVerificationContext, postEmailVerification, readEmailVerificationContext, type EmailVerificationContext } from './emailVerificationApi';
+import { EmailVerificationResult, type EmailVerificationStatus } from './EmailVerificationResult';
+import { clearPendingEmailVerification, readPendingEmailVerification, savePendingEmailVerification } from './pendingEmailVerification';
+
+export const RESEND_COOLDOWN_SECONDS = 30;
+export const SUCCESS_PAUSE_MS = 700;
+const CODE_LENGTH = 6;
+
+export const VERIFICATION_TEXTS = {
+  heading: 'Check your email',
+  intro: "Check your email to continue. If you already have an account, we'll send instructions to sign in.",
+  codeSentTo: 'For a new account, enter the six-digit code sent to',
+  expires: '. It expires in 10 minutes.',
+  yourEmail: 'your email',
+  codeLabel: 'Verification code',
+  verify: 'Verify email',
+  verifying: 'Verifying…',
+  resend: 'Send another code',
+  wrongEmail: 'Wrong email?',
+  backToRegistration: 'Return to registration',
+  footer: 'If delivery keeps failing, contact your Quarlent administrator or support.',
+  contextFailed: 'We could not recover this verification. Return to registration.',
+  invalidCode: 'That code is invalid or expired. Request a new code and try again.',
+  completionFailed: 'We could not finish account setup. Your code is still safe to retry.',
+  verifyOffline: 'We could not verify the code. Check your connection and try again.',
+  sendLimit: 'Too many requests. Wait up to one hour, then try again.',
+  sendFailed: 'We could not send a new code. Try again or contact support.',
+  resendOffline: 'We could not request a new code. Check your connection and try again.',
+} as const;
+
+export function resendLabel(secondsLeft: number): string {
+  return secondsLeft > 0 ? `${VERIFICATION_TEXTS.resend} in ${secondsLeft}s` : VERIFICATION_TEXTS.resend;
+}
+
+/** Only digits, at most six. */
+export function codeFromInput(text: string): string {
+  return text.replace(/[^0-9]/g, '').slice(0, CODE_LENGTH);
+}
+
+/**
+ * The answer's JSON body. A refusal must be readable; an accepted answer's body is not used
+ * further, so an empty or unreadable one still counts as accepted.
+ */
+async function answerBody(answer: Response): Promise<Record<string, unknown>> {
+  try {
+    const value: unknown = await answer.json();
+    return typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
+  } catch (error) {
+    if (answer.ok) return {};
+    throw error;
+  }
+}
+
+async function sessionAfterVerification(): Promise<EmailVerificationStatus> {
+  try {
+    await refetchSession();
+    const { data, error } = await getFreshSession();
+    return !error && data ? 'success' : 'session-unavailable';
+  } catch {
+    return 'session-unavailable';
+  }
+}
+
+export function EmailVerificationPage() {
+  const navigate = useNavigate();
+  const [pending] = useState(readPendingEmailVerification);
+  const [context, setContext] = useState<EmailVerificationContext | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [code, setCode] = useState('');
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [secondsLeft, setSecondsLeft] = useState(RESEND_COOLDOWN_SECONDS);
+  const [result, setResult] = useState<EmailVerificationStatus | null>(null);
+  const busyRef = useRef(false);
+  // The context is asked for, and a code sent, once per page, however often effects run.
+  const opened = useRef(false);
+
+  useEffect(() => {
+    if (opened.current) return;
+    opened.current = true;
+    void (async () => {
+      try {
+        const answer = await fetchEmailVerificationContext();
+        if (!answer.ok) throw new Error(`context answered ${answer.status}`);
+        const received = readEmailVerificationContext(await answer.json());
+        setContext(received);
+        if (received.maskedEmail) {
+          savePendingEmailVerification({ maskedEmail: received.maskedEmail });
+          void postEmailVerification('resend').catch(() => undefined);
+        }
+      } catch {
+        setError(VERIFICATION_TEXTS.contextFailed);
+      } finally {
+        setLoading(false);
+      }
+    })();
+  }, []);
+
+  const maskedEmail = context?.maskedEmail ?? pending?.maskedEmail ?? null;
+
+  useEffect(() => {
+    if (!loading && maskedEmail === null) void navigate('/sign-up', { replace: true });
+  }, [loading, maskedEmail, navigate]);
+
+  useEffect(() => {
+    if (secondsLeft <= 0) return undefined;
+    const timer = window.setTimeout(() => setSecondsLeft((seconds) => Math.max(0, seconds - 1)), 1000);
+    return () => window.clearTimeout(timer);
+  }, [secondsLeft]);
+
+  const next = safeNextPath(context?.next);
+  useEffect(() => {
+    if (result !== 'success') return undefined;
+    const timer = window.setTimeout(() => void navigate(next ?? DEFAULT_LANDING_PATH, { replace: true }), SUCCESS_PAUSE_MS);
+    return () => window.clearTimeout(timer);
+  }, [result, next, navigate]);
+
+  const startBusy = (): boolean => {
+    if (busyRef.current) return false;
+    busyRef.current = true;
+    setBusy(true);
+    setError(null);
+    return true;
+  };
+  const endBusy = () => {
+    busyRef.current = false;
+    setBusy(false);
+  };
+
+  const verify = async () => {
+    if (code.length !== CODE_LENGTH || !startBusy()) return;
+    try {
+      const answer = await postEmailVerification('verify', { otp: code });
+      const body = await answerBody(answer);
+      if (!answer.ok) {
+        setError(body.code === 'EMAIL_VERIFICATION_COMPLETION_FAILED' ? VERIFICATION_TEXTS.completionFailed : VERIFICATION_TEXTS.invalidCode);
+      } else {
+        clearPendingEmailVerification();
+        setResult(await sessionAfterVerification());
+      }
+    } catch {
+      setError(VERIFICATION_TEXTS.verifyOffline);
+    } finally {
+      endBusy();
+    }
+  };
+
+  const resend = async () => {
+    if (secondsLeft > 0 || !startBusy()) return;
+    try {
+      const answer = await postEmailVerification('resend');
+      const body = await answerBody(answer);
+      if (!answer.ok) {
+        const retryAfter = body.retryAfterSeconds;
+        if (body.code === 'OTP_RESEND_COOLDOWN' && typeof retryAfter === 'number' && Number.isFinite(retryAfter) && retryAfter > 0) {
+          setSecondsLeft(Math.ceil(retryAfter));
+        }
+        setError(body.code === 'OTP_SEND_LIMIT' ? VERIFICATION_TEXTS.sendLimit : VERIFICATION_TEXTS.sendFailed);
+      } else {
+        setSecondsLeft(RESEND_COOLDOWN_SECONDS);
+      }
+    } catch {
+      setError(VERIFICATION_TEXTS.resendOffline);
+    } finally {
+      endBusy();
+    }
+  };
+
+  if (result !== null) {
+    return (
+      <AuthLayout>
+        <EmailVerificationResult status={result} />
+      </AuthLayout>
+    );
+  }
+
+  return (
+    <AuthLayout>
+      <div data-slot="email-verification-page" className="grid gap-6">
+        <BrandMark format="signature" treatment="color" className="h-7 w-auto self-start" />
+        <div className="grid gap-2">
+          <h1 className="text-2xl font-semibold tracking-tight">{VERIFICATION_TEXTS.heading}</h1>
+          <p className="text-sm text-muted-foreground">{VERIFICATION_TEXTS.intro}</p>
+          <p className="text-sm text-muted-foreground">
+            {VERIFICATION_TEXTS.codeSentTo} <strong className="font-semibold text-foreground">{maskedEmail ?? VERIFICATION_TEXTS.yourEmail}</strong>
+            {VERIFICATION_TEXTS.expires}
+          </p>
+        </div>
+        <form className="grid gap-4" onSubmit={(event) => {
+            event.preventDefault();
+            void verify();
+          }}>
+          <div className="grid gap-1.5">
+            <Label htmlFor="verification-code">{VERIFICATION_TEXTS.codeLabel}</Label>
+            <Input
+              id="verification-code"
+              inputMode="numeric"
+              autoComplete="one-time-code"
+              maxLength={CODE_LENGTH}
+              pattern="[0-9]{6}"
+              required
+              value={code}
+              onChange={(event) => setCode(codeFromInput(event.target.value))}
+            />
+          </div>
+          <Button type="submit" size="lg" className="w-full" disabled={busy || loading || code.length !== CODE_LENGTH} aria-busy={busy || undefined}>
+            {busy ? VERIFICATION_TEXTS.verifying : VERIFICATION_TEXTS.verify}
+          </Button>
+          {error && (
+            <Alert variant="destructive">
+              <AlertDescription>{error}</AlertDescription>
+            </Alert>
+          )}
+        </form>
+        <Button type="button" variant="secondary" className="w-full" disabled={busy || secondsLeft > 0} onClick={() => void resend()}>
+          {resendLabel(secondsLeft)}
+        </Button>
+        <p className="text-center text-sm text-muted-foreground">
+          {VERIFICATION_TEXTS.wrongEmail}{' '}
+          <Link to="/sign-up" onClick={clearPendingEmailVerification} className="font-medium text-primary-ink underline-offset-4 hover:underline">
+            {VERIFICATION_TEXTS.backToRegistration}
+          </Link>
+        </p>
+        <p className="text-center text-xs text-muted-foreground">{VERIFICATION_TEXTS.footer}</p>
+      </div>
+    </AuthLayout>
+  );
+}

@@ -1,0 +1,97 @@
+// The preparation gate's polling, under a fake clock.
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ThemeProvider } from '../../platform';
+import { setUpGateWorld, signIn } from './gateTestKit';
+import { OrganizationPreparationGate, preparationDelayMs } from './OrganizationPreparationGate';
+
+const world = setUpGateWorld();
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const reads = () => world.server.requests.filter((request) => request.method === 'GET' && request.path.endsWith('/preparation'));
+
+async function advance(milliseconds: number) {
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(milliseconds);
+  });
+}
+
+function renderGate() {
+  render(
+    <ThemeProvider userId={null}>
+      <OrganizationPreparationGate organizationId="org-1">
+        <h1>Organization page</h1>
+      </OrganizationPreparationGate>
+    </ThemeProvider>,
+  );
+}
+
+describe('organization preparation gate', () => {
+  it.each([
+    { failures: 0, delay: 3_000 },
+    { failures: 1, delay: 6_000 },
+    { failures: 3, delay: 24_000 },
+    { failures: 4, delay: 30_000 },
+    { failures: 12, delay: 30_000 },
+  ])('waits $delay ms after $failures failures in a row', ({ failures, delay }) => {
+    expect(preparationDelayMs(failures)).toBe(delay);
+  });
+
+  it('shows the page once the server reports the organization ready', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.preparationScript.set('org-1', [{ ready: false }, { ready: false }]);
+    renderGate();
+    await advance(0);
+    expect(screen.getByRole('heading', { name: 'We are preparing your organization' })).toBeInTheDocument();
+    await advance(5_999);
+    expect(screen.queryByRole('heading', { name: 'Organization page' })).not.toBeInTheDocument();
+    await advance(1);
+    expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
+    expect(reads()).toHaveLength(3);
+    expect(reads().map((request) => new URL(request.url).search)).toEqual(['?revision=0', '?revision=0', '?revision=0']);
+  });
+
+  it('backs off after failures, and stops after the last attempt with the error shown', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.preparationScript.set('org-1', Array.from({ length: 60 }, () => ({ status: 500 })));
+    renderGate();
+    await advance(0);
+    expect(reads()).toHaveLength(1);
+    expect(screen.getByText('We could not complete this action. Check your details and try again.')).toBeInTheDocument();
+    for (const [pause, total] of [
+      [6_000, 2],
+      [12_000, 3],
+      [24_000, 4],
+      [30_000, 5],
+      [30_000, 6],
+    ] as const) {
+      await advance(pause - 1);
+      expect(reads()).toHaveLength(total - 1);
+      await advance(1);
+      expect(reads()).toHaveLength(total);
+    }
+    await advance(30_000 * 40);
+    expect(reads()).toHaveLength(40);
+  });
+
+  it('stops at once when the organization is not the user\'s, and "Try again" asks the server to prepare it', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.preparationScript.set('org-1', [{ status: 403 }]);
+    renderGate();
+    await advance(60_000);
+    expect(reads()).toHaveLength(1);
+    expect(screen.getByText('We could not complete this action. Check your details and try again.')).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    await advance(0);
+    expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
+    expect(world.server.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/preparation'))).toHaveLength(1);
+    expect(world.server.auth.organizationsOf('user-1')).toHaveLength(1);
+  });
+});

@@ -1,0 +1,222 @@
+// The session and organization gates against the fake server.
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { apiError, json } from '../../testing/fakeWorkspaceServer';
+import { setMinimumBootLoadingForTesting } from './bootLoading';
+import { renderGatedAt, setUpGateWorld, signIn } from './gateTestKit';
+
+const world = setUpGateWorld();
+
+const protectedPage = () => screen.findByRole('heading', { name: 'Protected page' });
+const location = () => screen.getByTestId('location').textContent;
+/** Lets the requests and timers of the moment run to their end. */
+async function settle() {
+  await act(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 150));
+  });
+}
+const requestBodies = (path: string) => world.server.requestsTo(path).map((request) => JSON.parse(request.body) as unknown);
+
+describe('session gate', () => {
+  it('sends a visitor without a session to sign-in, without a next address', async () => {
+    renderGatedAt('/settings/usage?tab=2');
+    expect(await screen.findByRole('heading', { name: 'Sign-in page' })).toBeInTheDocument();
+    expect(location()).toBe('/login');
+  });
+
+  it('offers a retry when the session cannot be read, and shows the page once it can', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.route('GET', '/auth/get-session', () => apiError(503, 'UNAVAILABLE', 'down'));
+    renderGatedAt();
+    expect(await screen.findByText('We could not verify your session. Try again.')).toBeInTheDocument();
+    expect(location()).toBe('/settings');
+
+    world.server.route('GET', '/auth/get-session', ({ session, server }) =>
+      json(session ? { session: { id: session.id, activeOrganizationId: session.activeOrganizationId }, user: server.users.get(session.userId) } : null),
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await protectedPage()).toBeInTheDocument();
+  });
+
+  it.each([
+    { emailVerified: false, verificationRequiredAt: '2026-02-01T00:00:00.000Z', page: 'Verification page' },
+    { emailVerified: true, verificationRequiredAt: '2026-02-01T00:00:00.000Z', page: 'Protected page' },
+    { emailVerified: false, verificationRequiredAt: null, page: 'Protected page' },
+  ])(
+    'verified $emailVerified with verification required at $verificationRequiredAt shows the $page',
+    async ({ emailVerified, verificationRequiredAt, page }) => {
+      signIn(world, { organizations: [{ name: 'Acme' }], active: 0, user: { emailVerified, verificationRequiredAt } });
+      renderGatedAt();
+      expect(await screen.findByRole('heading', { name: page })).toBeInTheDocument();
+    },
+  );
+});
+
+describe('organization gate', () => {
+  it('activates the only organization without asking, once, and announces the change once', async () => {
+    const { session } = signIn(world, { organizations: [{ name: 'Acme' }] });
+    renderGatedAt();
+    expect(await protectedPage()).toBeInTheDocument();
+    expect(session.activeOrganizationId).toBe('org-1');
+    expect(requestBodies('/auth/organization/set-active')).toEqual([{ organizationId: 'org-1' }]);
+    expect(world.organizationChanges).toBe(1);
+    expect(screen.queryByText('Choose an organization')).not.toBeInTheDocument();
+  });
+
+  it('lets the user choose among several, telling apart equal names by their slugs', async () => {
+    const { session } = signIn(world, {
+      organizations: [
+        { name: 'Acme', slug: 'acme-1a2b', role: 'owner' },
+        { name: ' ACME', slug: 'acme-3c4d', role: 'admin' },
+        { name: 'Beta', slug: 'beta-5e6f', role: 'member' },
+      ],
+    });
+    renderGatedAt();
+    expect(await screen.findByText('Choose an organization')).toBeInTheDocument();
+    expect(await screen.findByText('Admin · acme-3c4d')).toBeInTheDocument();
+    expect(screen.getByText('acme-1a2b')).toBeInTheDocument();
+    expect(screen.getByText('Member')).toBeInTheDocument();
+    expect(world.server.requestsTo('/auth/organization/set-active')).toHaveLength(0);
+
+    fireEvent.click(screen.getByRole('button', { name: /Beta/ }));
+    expect(await protectedPage()).toBeInTheDocument();
+    expect(session.activeOrganizationId).toBe('org-3');
+    expect(world.organizationChanges).toBe(1);
+  });
+
+  it('keeps the chooser with an error when the chosen organization cannot be activated', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }, { name: 'Beta' }] });
+    world.server.route('POST', '/auth/organization/set-active', () => apiError(500, 'INTERNAL', 'down'));
+    renderGatedAt();
+    fireEvent.click(await screen.findByRole('button', { name: /Beta/ }));
+    expect(await screen.findByText('The organization could not be activated. Try again.')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: /Acme/ })).toBeEnabled();
+    expect(world.organizationChanges).toBe(0);
+  });
+
+  it('creates the first organization with a slug made from its name, then shows the page', async () => {
+    const { session } = signIn(world);
+    renderGatedAt();
+    const name = await screen.findByLabelText('Organization name');
+    const submit = screen.getByRole('button', { name: 'Create and continue' });
+
+    fireEvent.change(name, { target: { value: '   ' } });
+    fireEvent.submit(submit.closest('form')!);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(world.server.requestsTo('/auth/organization/create')).toHaveLength(0);
+
+    fireEvent.change(name, { target: { value: '  Café Niño & Co. ' } });
+    fireEvent.click(submit);
+    expect(await protectedPage()).toBeInTheDocument();
+    const [created] = requestBodies('/auth/organization/create') as { name: string; slug: string }[];
+    expect(created?.name).toBe('Café Niño & Co.');
+    expect(created?.slug).toMatch(/^cafe-nino-co-[0-9a-z]{4}$/);
+    expect(session.activeOrganizationId).toBe(world.server.auth.organizationsOf('user-1')[0]?.id);
+    expect(world.organizationChanges).toBe(1);
+  });
+
+  it('after a creation whose activation failed, trying again activates that organization and creates no other', async () => {
+    const { session } = signIn(world);
+    // The organization list is slow to show the new organization, and the first activation fails.
+    world.server.route('GET', '/auth/organization/list', () => json([]));
+    let refusals = 1;
+    world.server.route('POST', '/auth/organization/set-active', ({ body, session: current }) => {
+      if (refusals > 0) {
+        refusals -= 1;
+        return apiError(500, 'INTERNAL', 'down');
+      }
+      current!.activeOrganizationId = (JSON.parse(body) as { organizationId: string }).organizationId;
+      return json({ id: current!.activeOrganizationId });
+    });
+    renderGatedAt();
+    fireEvent.change(await screen.findByLabelText('Organization name'), { target: { value: 'Acme' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Create and continue' }));
+    // The client reads the organizations again by itself after a creation; let those reads end.
+    await settle();
+    expect(await screen.findByText('The organization could not be created. Try again.')).toBeInTheDocument();
+    expect(screen.getByLabelText('Organization name')).toHaveValue('Acme');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Create and continue' }));
+    expect(await protectedPage()).toBeInTheDocument();
+    expect(world.server.requestsTo('/auth/organization/create')).toHaveLength(1);
+    const createdId = world.server.auth.organizationsOf('user-1')[0]?.id;
+    expect(requestBodies('/auth/organization/set-active')).toEqual([{ organizationId: createdId }, { organizationId: createdId }]);
+    expect(session.activeOrganizationId).toBe(createdId);
+  });
+
+  it('shows a failure with a retry when an automatic activation leaves no organization active', async () => {
+    const { session } = signIn(world, { organizations: [{ name: 'Acme' }] });
+    let accepted = 0;
+    world.server.route('POST', '/auth/organization/set-active', ({ body, session: current }) => {
+      accepted += 1;
+      // The first answer says yes but changes nothing.
+      if (accepted > 1) current!.activeOrganizationId = (JSON.parse(body) as { organizationId: string }).organizationId;
+      return json({ ok: true });
+    });
+    renderGatedAt();
+    await screen.findByText('We could not prepare your organization');
+    await settle();
+    expect(await screen.findByText('We could not prepare your organization')).toBeInTheDocument();
+    expect(screen.getByText('Your organization could not be activated. Try again.')).toBeInTheDocument();
+    expect(session.activeOrganizationId).toBeNull();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await protectedPage()).toBeInTheDocument();
+    expect(session.activeOrganizationId).toBe('org-1');
+  });
+
+  it('shows a failed organization read with "Try again", which reads both again', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    let failing = true;
+    world.server.route('GET', '/auth/organization/list', ({ session, server }) =>
+      failing ? apiError(500, 'INTERNAL', 'down') : json(server.auth.organizationsOf(session!.userId)),
+    );
+    renderGatedAt();
+    expect(await screen.findByText('We could not complete this action. Check your details and try again.')).toBeInTheDocument();
+    failing = false;
+    fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    expect(await protectedPage()).toBeInTheDocument();
+  });
+
+  it('keeps the loading screen for the minimum time before showing the page', async () => {
+    setMinimumBootLoadingForTesting(null);
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const shownAt = Date.now();
+    renderGatedAt();
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toHaveAttribute('aria-busy', 'true');
+    expect(await screen.findByRole('heading', { name: 'Protected page' }, { timeout: 3000 })).toBeInTheDocument();
+    expect(Date.now() - shownAt).toBeGreaterThanOrEqual(790);
+  });
+
+  it('does not offer creation when the server admits new organizations only by invitation', async () => {
+    signIn(world);
+    world.server.auth.accessMode = 'invite_only';
+    renderGatedAt();
+    expect(await screen.findByText('New applications are currently paused. You can still join a team by invitation.')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Check access' })).toBeInTheDocument();
+    expect(screen.queryByLabelText('Organization name')).not.toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Sign out' }));
+    await waitFor(() => expect(world.pageLoads).toEqual(['/login']));
+    expect(world.server.requestsTo('/auth/sign-out')).toHaveLength(1);
+  });
+});
+
+describe('organization select page', () => {
+  it('ignores the active organization and moves to another, then to the new chat', async () => {
+    const { session } = signIn(world, { organizations: [{ name: 'Acme' }, { name: 'Beta' }], active: 0 });
+    renderGatedAt('/organizations/select');
+    const acme = await screen.findByRole('button', { name: /Acme/ });
+    await waitFor(() => expect(acme).toHaveAttribute('aria-current', 'true'));
+
+    fireEvent.click(acme);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(world.server.requestsTo('/auth/organization/set-active')).toHaveLength(0);
+
+    fireEvent.click(screen.getByRole('button', { name: /Beta/ }));
+    expect(await screen.findByRole('heading', { name: 'New chat page' })).toBeInTheDocument();
+    expect(session.activeOrganizationId).toBe('org-2');
+    expect(world.organizationChanges).toBe(1);
+    expect(screen.queryByRole('link', { name: 'Back to the application' })).not.toBeInTheDocument();
+  });
+});

@@ -1,0 +1,30 @@
+// The frame of the signed-out pages: the page's content in a narrow centred column and, on wide
+// windows only, the illustration beside it.
+import type { ComponentPropsWithRef } from 'react';
+import { mergeClassNames, useMediaQuery } from '../../platform';
+import { AuthEnginePanel } from './AuthEnginePanel';
+
+export const WIDE_LAYOUT_QUERY = '(min-width: 1024px)';
+
+export type AuthLayoutProps = ComponentPropsWithRef<'div'>;
+
+export function AuthLayout({ className, children, ...props }: AuthLayoutProps) {
+  const wide = useMediaQuery(WIDE_LAYOUT_QUERY);
+  return (
+    <div
+      data-slot="auth-layout"
+      className={mergeClassNames('grid min-h-dvh grid-cols-1 bg-background lg:grid-cols-2', className)}
+      {...props}
+    >
+      <main className="flex items-center justify-center px-6 py-12">
+        <div className="w-full max-w-sm">{children}</div>
+      </main>
+      {wide && (
+        <aside className="bg-sunken">
+          <AuthEnginePanel />
+        </aside>
+      )}
+    </div>
+  );
+}
+AuthLayout.displayName = 'AuthLayout';

@@ -1,5 +1,0 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function SignInPage() {
-  return <RoutePlaceholder name="SignInPage" />;
-}

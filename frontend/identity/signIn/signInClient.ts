@@ -1,0 +1,70 @@
+// The calls of the sign-in service that the sign-in and desktop-login pages make, over the page's
+// authentication client. Each answers {data, error}: an HTTP refusal is a value (the server's
+// code with the status), a network failure rejects.
+import { normalizeApiError, type ApiErrorInfo } from '../../platform';
+import { authClient, refetchSession, setActiveOrganization as activateOrganization, type AuthSession, type OrganizationSummary } from '../auth';
+
+export interface CallResult<T> {
+  data: T | null;
+  error: (ApiErrorInfo & { status: number }) | null;
+}
+
+interface ClientError {
+  status?: number;
+  code?: string;
+}
+
+function failure(error: ClientError): ApiErrorInfo & { status: number } {
+  return { ...normalizeApiError(error), status: error.status ?? 0 };
+}
+
+function isObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null;
+}
+
+/** A session answer, or null when it holds no session (empty, or without session or user). */
+function readSession(value: unknown): AuthSession | null {
+  if (!isObject(value) || !isObject(value.session) || !isObject(value.user)) return null;
+  return value as unknown as AuthSession;
+}
+
+/** A fresh session read that bypasses the server's session cache. */
+export async function getFreshSession(signal?: AbortSignal): Promise<CallResult<AuthSession>> {
+  const { data, error } = await authClient.getSession({
+    query: { disableCookieCache: true },
+    ...(signal ? { fetchOptions: { signal } } : {}),
+  });
+  return error ? { data: null, error: failure(error) } : { data: readSession(data), error: null };
+}
+
+export async function signInWithEmail(email: string, password: string, signal?: AbortSignal): Promise<CallResult<true>> {
+  const { error } = await authClient.signIn.email({ email, password, ...(signal ? { fetchOptions: { signal } } : {}) });
+  return error ? { data: null, error: failure(error) } : { data: true, error: null };
+}
+
+/**
+ * Asks for the identity provider's address without letting the client follow it: the caller
+ * checks the address before the page goes there.
+ */
+export async function requestGoogleSignIn(callbackURL: string, errorCallbackURL: string): Promise<CallResult<{ url: string | null }>> {
+  const { data, error } = await authClient.signIn.social({ provider: 'google', callbackURL, errorCallbackURL, disableRedirect: true });
+  if (error) return { data: null, error: failure(error) };
+  const url: unknown = isObject(data) ? data.url : null;
+  return { data: { url: typeof url === 'string' ? url : null }, error: null };
+}
+
+export async function listOrganizations(): Promise<CallResult<OrganizationSummary[]>> {
+  const { data, error } = await authClient.organization.list();
+  if (error) return { data: null, error: failure(error) };
+  return { data: Array.isArray(data) ? data : [], error: null };
+}
+
+/** Makes the organization active; rejects on a refusal or a network failure. */
+export function setActiveOrganization(organizationId: string): Promise<void> {
+  return activateOrganization(organizationId);
+}
+
+/** Asks the page's session store to read the session again. */
+export function refetchSessionStore(): Promise<void> {
+  return refetchSession();
+}

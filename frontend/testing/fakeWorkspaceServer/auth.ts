@@ -1,0 +1,186 @@
+// The sign-in service of the fake server: password sign-in (which announces the session token in
+// "set-auth-token" and sets the session cookie), the organizations of a user with their members
+// and roles, the organization operations, the user's own organization look-ups, the access mode
+// and the preparation of an organization's resources.
+import type { FakeOrganization, FakeSession, FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
+import { SESSION_COOKIE, apiError, json } from './FakeWorkspaceServer';
+
+export interface FakeMember {
+  id: string;
+  organizationId: string;
+  userId: string;
+  /** A role text: one or more role names joined by ",". */
+  role: string;
+}
+
+export type FakeAccessMode = 'open' | 'closed_beta' | 'invite_only';
+
+/** One answer of the preparation read: a state, or a failure status. */
+export type FakePreparationAnswer = { ready: boolean } | { status: number };
+
+/** A request body's JSON object, or null for anything else. */
+export function readBody(body: string): Record<string, unknown> | null {
+  try {
+    const value: unknown = JSON.parse(body);
+    return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : null;
+  } catch {
+    return null;
+  }
+}
+
+export class FakeAuthService {
+  private server: FakeWorkspaceServer | null = null;
+  private nextId = 1;
+  readonly members: FakeMember[] = [];
+  /** Passwords by user id. */
+  readonly passwords = new Map<string, string>();
+  accessMode: FakeAccessMode = 'open';
+  /**
+   * Scripted answers of the preparation read, by organization id, used up in order; once used up
+   * (or when none are scripted) an organization is ready.
+   */
+  readonly preparationScript = new Map<string, FakePreparationAnswer[]>();
+
+  install(server: FakeWorkspaceServer): void {
+    this.server = server;
+
+    server.route('POST', '/auth/sign-in/email', ({ body }) => {
+      const fields = readBody(body);
+      const email = typeof fields?.email === 'string' ? fields.email.trim().toLowerCase() : '';
+      const user = [...server.users.values()].find((candidate) => candidate.email.toLowerCase() === email);
+      if (!user || this.passwords.get(user.id) !== fields?.password) {
+        return apiError(401, 'INVALID_EMAIL_OR_PASSWORD', 'Invalid email or password');
+      }
+      const token = server.startSession(user.id);
+      return json(
+        { redirect: false, token, user },
+        { headers: { 'set-auth-token': token, 'Set-Cookie': `${SESSION_COOKIE}=${token}; Path=/; HttpOnly; SameSite=Lax` } },
+      );
+    });
+
+    server.route('GET', '/auth/organization/get-full-organization', ({ session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      if (session.activeOrganizationId === null) return json(null);
+      const organization = server.organizations.get(session.activeOrganizationId);
+      return json(organization ? this.fullOrganization(organization) : null);
+    });
+
+    server.route('GET', '/auth/organization/list', ({ session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      return json(this.organizationsOf(session.userId));
+    });
+
+    server.route('POST', '/auth/organization/create', ({ session, body }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const fields = readBody(body);
+      const name = typeof fields?.name === 'string' ? fields.name.trim() : '';
+      const slug = typeof fields?.slug === 'string' ? fields.slug : '';
+      if (!name || !slug) return apiError(400, 'INVALID_REQUEST', 'name and slug are required');
+      if ([...server.organizations.values()].some((organization) => organization.slug === slug)) {
+        return apiError(400, 'ORGANIZATION_ALREADY_EXISTS', 'Organization already exists');
+      }
+      const organization = server.addOrganization({ name, slug });
+      this.addMember(organization.id, session.userId, 'owner');
+      return json(this.fullOrganization(organization));
+    });
+
+    server.route('POST', '/auth/organization/set-active', ({ session, body }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const organizationId = readBody(body)?.organizationId;
+      if (organizationId === null) {
+        session.activeOrganizationId = null;
+        return json(null);
+      }
+      const organization = typeof organizationId === 'string' ? server.organizations.get(organizationId) : undefined;
+      if (!organization) return apiError(400, 'ORGANIZATION_NOT_FOUND', 'No such organization');
+      if (!this.memberOf(organization.id, session.userId)) {
+        return apiError(403, 'USER_IS_NOT_A_MEMBER_OF_THE_ORGANIZATION', 'You are not a member of this organization');
+      }
+      session.activeOrganizationId = organization.id;
+      return json(this.fullOrganization(organization));
+    });
+
+    server.route('GET', '/me/organizations', ({ session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      return json(
+        this.organizationsOf(session.userId).map((organization) => ({
+          ...organization,
+          role: this.memberOf(organization.id, session.userId)?.role ?? '',
+        })),
+      );
+    });
+
+    server.route('GET', '/access', ({ session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const user = server.users.get(session.userId);
+      return json({
+        mode: this.accessMode,
+        email: user?.email ?? '',
+        verified: user?.emailVerified ?? false,
+        canCreate: this.accessMode === 'open',
+        request: null,
+        invitations: [],
+        notifications: [],
+      });
+    });
+
+    const preparation = (context: RouteContext, advance: boolean): Response => {
+      const { session, params } = context;
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const organizationId = params.id ?? '';
+      if (!server.organizations.has(organizationId)) return apiError(404, 'NOT_FOUND', 'No such organization');
+      if (!this.memberOf(organizationId, session.userId)) return apiError(403, 'FORBIDDEN', 'Not a member');
+      const script = this.preparationScript.get(organizationId);
+      const answer = advance ? script?.shift() : script?.[0];
+      if (!answer) return json({ ready: true });
+      return 'status' in answer ? apiError(answer.status, 'PREPARATION_FAILED', 'Preparation failed') : json(answer);
+    };
+    server.route('GET', '/access/organizations/:id/preparation', (context) => preparation(context, true));
+    server.route('POST', '/access/organizations/:id/preparation', (context) => {
+      this.preparationScript.delete(context.params.id ?? '');
+      return preparation(context, false);
+    });
+  }
+
+  private get world(): FakeWorkspaceServer {
+    if (!this.server) throw new Error('The sign-in service is not installed');
+    return this.server;
+  }
+
+  addMember(organizationId: string, userId: string, role = 'member'): FakeMember {
+    const member: FakeMember = { id: `member-${this.nextId++}`, organizationId, userId, role };
+    this.members.push(member);
+    return member;
+  }
+
+  memberOf(organizationId: string, userId: string): FakeMember | undefined {
+    return this.members.find((member) => member.organizationId === organizationId && member.userId === userId);
+  }
+
+  organizationsOf(userId: string): FakeOrganization[] {
+    const ids = new Set(this.members.filter((member) => member.userId === userId).map((member) => member.organizationId));
+    return [...this.world.organizations.values()].filter((organization) => ids.has(organization.id));
+  }
+
+  /** The sessions of the user, for checking which organization is active. */
+  sessionsOf(userId: string): FakeSession[] {
+    return [...this.world.sessions.values()].filter((session) => session.userId === userId);
+  }
+
+  /** The active organization as the sign-in service answers it in full. */
+  fullOrganization(organization: FakeOrganization) {
+    return {
+      ...organization,
+      defaultLocale: null,
+      customRolesEnabled: false,
+      createdAt: '2026-01-01T00:00:00.000Z',
+      members: this.members
+        .filter((member) => member.organizationId === organization.id)
+        .map((member) => {
+          const user = this.world.users.get(member.userId);
+          return { ...member, user: { name: user?.name, email: user?.email } };
+        }),
+      invitations: [],
+    };
+  }
+}
