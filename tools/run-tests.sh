@@ -65,8 +65,23 @@ run_web() {
   rm -f "$report"
 }
 
+# The desktop tests: the test build of the shell with the real web client, under their own X
+# display, D-Bus session and keyring.
+run_desktop() {
+  local report shell
+  report=$(mktemp)
+  shell="$(cd "$build_dir" && pwd)/tests/shell_under_test"
+  (cd "$frontend_dir" && QUARLENT_SHELL_UNDER_TEST="$shell" \
+    xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24 -nolisten tcp" \
+    dbus-run-session -- "$frontend_dir/../tools/with-test-keyring.sh" \
+    npm run --silent test:desktop -- --reporter=default --reporter=json --outputFile.json="$report")
+  add_vitest_counts "$report" "desktop"
+  rm -f "$report"
+}
+
 run_native
 run_web
+run_desktop
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -28,6 +28,13 @@ struct TestHooks {
     // A CA certificate file that the update facility trusts in place of the system's store, so that
     // it reaches a test feed served over TLS with a certificate made for the test.
     std::string update_feed_ca_file;
+    // An HTTP proxy (for example "http://127.0.0.1:8080") through which the web view sends every
+    // http and https request, so that a test server can stand in for the web application's host.
+    std::string web_proxy;
+    // A certificate (PEM file) that the web view accepts for `trusted_certificate_host`: the test
+    // server's own, made for the web application's host name.
+    std::string trusted_certificate_file;
+    std::string trusted_certificate_host;
     // The web content served in place of the compiled-in table (a test's own pages).
     std::shared_ptr<const config::WebAssetTable> web_assets;
 };

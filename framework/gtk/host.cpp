@@ -537,6 +537,32 @@ void start_again() {
     posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
 }
 
+// The test switches that send the web view's network traffic to a test server: a proxy for every
+// http and https request, and the test server's certificate accepted for the host it stands in for.
+Result<void> route_through_test_server(WebKitWebContext* web_context) {
+    const TestHooks& hooks = test_hooks();
+    if (!hooks.web_proxy.empty()) {
+        const char* direct[] = {"127.0.0.1", "localhost", nullptr};
+        WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(hooks.web_proxy.c_str(), direct);
+        webkit_website_data_manager_set_network_proxy_settings(
+            webkit_web_context_get_website_data_manager(web_context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+        webkit_network_proxy_settings_free(proxy);
+    }
+    if (!hooks.trusted_certificate_file.empty()) {
+        GError* error = nullptr;
+        GTlsCertificate* certificate = g_tls_certificate_new_from_file(hooks.trusted_certificate_file.c_str(), &error);
+        if (!certificate) {
+            std::string message = error ? error->message : "unreadable";
+            if (error) g_error_free(error);
+            return fail("the test certificate cannot be read: " + message);
+        }
+        webkit_web_context_allow_tls_certificate_for_host(web_context, certificate,
+                                                          hooks.trusted_certificate_host.c_str());
+        g_object_unref(certificate);
+    }
+    return {};
+}
+
 }  // namespace
 
 void WindowHost::run_script(const std::string& script) const {
@@ -565,6 +591,7 @@ Result<std::unique_ptr<Application>> Builder::build(config::ApplicationContext c
 
     WebKitWebContext* web_context =
         test_hooks().ephemeral_web_context ? webkit_web_context_new_ephemeral() : webkit_web_context_new();
+    if (auto routed = route_through_test_server(web_context); !routed) return fail(routed.error());
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
     g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), nullptr);
     auto register_scheme = [&](const std::string& name, WebKitURISchemeRequestCallback callback, gpointer data) {

@@ -22,6 +22,15 @@ int main() {
         hooks.context_overrides.updater_settings = framework::Json::parse(updater);
     }
     if (const char* ca = std::getenv("QUARLENT_TEST_UPDATE_CA_FILE")) hooks.update_feed_ca_file = ca;
+    // A test server standing in for the web application's host: the proxy that leads to it, and
+    // its certificate as "<host>=<PEM file>".
+    if (const char* proxy = std::getenv("QUARLENT_TEST_WEB_PROXY")) hooks.web_proxy = proxy;
+    if (const char* trusted = std::getenv("QUARLENT_TEST_TRUSTED_CERTIFICATE")) {
+        const std::string value = trusted;
+        const auto split = value.find('=');
+        hooks.trusted_certificate_host = value.substr(0, split);
+        if (split != std::string::npos) hooks.trusted_certificate_file = value.substr(split + 1);
+    }
     // The file dialogs' answers, as a JSON list (see TestHooks::file_dialog_answers).
     if (const char* answers = std::getenv("QUARLENT_TEST_DIALOG_ANSWERS")) {
         hooks.file_dialog_answers = framework::Json::parse(answers);

@@ -1,4 +1,5 @@
-// A self-signed certificate for localhost and 127.0.0.1, made when a test starts and valid for a day.
+// A self-signed certificate made when a test starts and valid for a day: for localhost and
+// 127.0.0.1, or for the host names given.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,7 +10,8 @@ export interface TestCertificate {
   cert: string;
 }
 
-export function makeTestCertificate(): TestCertificate {
+export function makeTestCertificate(hostNames: readonly string[] = []): TestCertificate {
+  const names = hostNames.length > 0 ? hostNames.map((name) => `DNS:${name}`).join(',') : 'DNS:localhost,IP:127.0.0.1';
   const folder = mkdtempSync(join(tmpdir(), 'quarlent-cert-'));
   try {
     const keyPath = join(folder, 'key.pem');
@@ -18,8 +20,8 @@ export function makeTestCertificate(): TestCertificate {
       'openssl',
       [
         'req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
-        '-keyout', keyPath, '-out', certPath, '-days', '1', '-subj', '/CN=localhost',
-        '-addext', 'subjectAltName=DNS:localhost,IP:127.0.0.1',
+        '-keyout', keyPath, '-out', certPath, '-days', '1', '-subj', `/CN=${hostNames[0] ?? 'localhost'}`,
+        '-addext', `subjectAltName=${names}`,
       ],
       { stdio: 'ignore' },
     );
