@@ -97,6 +97,8 @@ describe('the code', () => {
   it('keeps only the digits of what is typed or pasted, at most six', async () => {
     await openSignedIn(world);
     const input = screen.getByLabelText('Verification code');
+    // A browser cuts text to the field's length limit before the handler sees it.
+    expect(input).not.toHaveAttribute('maxlength');
     fireEvent.change(input, { target: { value: ' 12 ab-34 5678' } });
     expect(input).toHaveValue('123456');
     fireEvent.change(input, { target: { value: '12a' } });

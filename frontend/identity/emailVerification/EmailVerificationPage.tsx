@@ -205,7 +205,8 @@ export function EmailVerificationPage() {
               id="verification-code"
               inputMode="numeric"
               autoComplete="one-time-code"
-              maxLength={CODE_LENGTH}
+              // No length limit on the field: the browser would cut a pasted "123 456" to "123 45"
+              // before the change handler keeps its six digits.
               pattern="[0-9]{6}"
               required
               value={code}

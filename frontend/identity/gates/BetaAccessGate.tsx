@@ -3,8 +3,7 @@
 import { CircleAlert } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
 import { Alert, AlertDescription, BrandMark, Button, apiCredentialsMode, apiRoute, useTexts, withCorrelationId } from '../../platform';
-import { authClient } from '../auth';
-import { pageNavigation } from '../signIn/pageNavigation';
+import { signOutAndLeave } from './signOutAndLeave';
 
 export type AccessMode = 'open' | 'closed_beta' | 'invite_only';
 
@@ -78,10 +77,6 @@ export function BetaAccessGate({ children, busy, errorText }: BetaAccessGateProp
   if (access?.mode === 'open') return <>{children}</>;
 
   const reload = () => setRevision((value) => value + 1);
-  const signOut = async () => {
-    await authClient.signOut();
-    pageNavigation.assign('/login');
-  };
   return (
     <div data-slot="beta-access-gate" className="flex min-h-screen justify-center bg-background p-6">
       <div aria-busy={access === null || busy} className="flex w-full max-w-md flex-col gap-4">
@@ -103,7 +98,7 @@ export function BetaAccessGate({ children, busy, errorText }: BetaAccessGateProp
           <Button type="button" variant="outline" onClick={reload}>
             {t('beta.refresh')}
           </Button>
-          <Button type="button" variant="ghost" onClick={() => void signOut()}>
+          <Button type="button" variant="ghost" onClick={() => void signOutAndLeave()}>
             {t('beta.signout')}
           </Button>
         </div>

@@ -24,7 +24,7 @@ import { GateCard } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { makeOrganizationSlug } from './organizationSlug';
-import { pageNavigation } from '../signIn/pageNavigation';
+import { signOutAndLeave } from './signOutAndLeave';
 
 export const AUTOMATIC_ACTIVATION_FAILED = 'Your organization could not be activated. Try again.';
 export const ACTIVATION_FAILED = 'The organization could not be activated. Try again.';
@@ -41,11 +41,6 @@ export interface OrganizationGateProps {
 async function becameActive(organizationId: string): Promise<boolean> {
   const active: Organization | null = await readActiveOrganization();
   return active?.id === organizationId;
-}
-
-async function signOutAndLeave(): Promise<void> {
-  await authClient.signOut();
-  pageNavigation.assign('/login');
 }
 
 function SignOutButton() {
@@ -71,6 +66,8 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
   // An organization that was created but could not be made active: trying again activates it
   // instead of creating a second one.
   const createdButInactive = useRef<string | null>(null);
+  // The name of that organization: the form shows it fixed, since "Try again" activates it as it is.
+  const [createdName, setCreatedName] = useState<string | null>(null);
   const busyNow = useRef(false);
   const mounted = useRef(true);
   // Read through a function: the value changes across awaits.
@@ -104,7 +101,9 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
 
   const organizations = list.data ?? [];
   const activeOrganization = active.data;
-  const failed = active.error !== null || list.error !== null;
+  // A read that fails before anything was read stops the gate; a failed re-read in the background
+  // keeps what was read before, so the user's page stays.
+  const failed = (active.error !== null && active.data === null) || (list.error !== null && list.data === null);
   const pending = active.isPending || list.isPending;
   const onlyOrganization = organizations.length === 1 ? organizations[0] : undefined;
 
@@ -170,11 +169,13 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
         if (error || typeof created?.id !== 'string') throw new Error('The organization was not created');
         organizationId = created.id;
         createdButInactive.current = organizationId;
+        setCreatedName(organizationName);
       }
       await setActiveOrganization(organizationId);
       const [, activated] = await Promise.all([refetchOrganizationList(), becameActive(organizationId)]);
       if (!activated) throw new Error('The organization did not become active');
       createdButInactive.current = null;
+      setCreatedName(null);
       dispatchOrganizationChanged();
     } catch {
       if (isMounted()) setErrorText(CREATION_FAILED);
@@ -263,7 +264,8 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
               id="organization-gate-name"
               required
               autoComplete="organization"
-              value={name}
+              value={createdName ?? name}
+              readOnly={createdName !== null}
               onChange={(event) => setName(event.target.value)}
             />
           </div>

@@ -2,6 +2,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
+import { refetchActiveOrganization, refetchOrganizationList } from '../auth';
 import { setMinimumBootLoadingForTesting } from './bootLoading';
 import { renderGatedAt, setUpGateWorld, signIn } from './gateTestKit';
 
@@ -134,7 +135,9 @@ describe('organization gate', () => {
     // The client reads the organizations again by itself after a creation; let those reads end.
     await settle();
     expect(await screen.findByText('The organization could not be created. Try again.')).toBeInTheDocument();
+    // The name is the created organization's now: trying again activates it as it is.
     expect(screen.getByLabelText('Organization name')).toHaveValue('Acme');
+    expect(screen.getByLabelText('Organization name')).toHaveAttribute('readonly');
 
     fireEvent.click(screen.getByRole('button', { name: 'Create and continue' }));
     expect(await protectedPage()).toBeInTheDocument();
@@ -178,6 +181,20 @@ describe('organization gate', () => {
     expect(await protectedPage()).toBeInTheDocument();
   });
 
+  it('keeps the page when a later re-read of the organization fails', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    renderGatedAt();
+    expect(await protectedPage()).toBeInTheDocument();
+    world.server.route('GET', '/auth/organization/get-full-organization', () => apiError(502, 'BAD_GATEWAY', 'down'));
+    world.server.route('GET', '/auth/organization/list', () => apiError(502, 'BAD_GATEWAY', 'down'));
+    await act(async () => {
+      await Promise.all([refetchActiveOrganization(), refetchOrganizationList()]);
+    });
+    await settle();
+    expect(screen.getByRole('heading', { name: 'Protected page' })).toBeInTheDocument();
+    expect(screen.queryByText('We could not complete this action. Check your details and try again.')).not.toBeInTheDocument();
+  });
+
   it('keeps the loading screen for the minimum time before showing the page', async () => {
     setMinimumBootLoadingForTesting(null);
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
@@ -199,6 +216,14 @@ describe('organization gate', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Sign out' }));
     await waitFor(() => expect(world.pageLoads).toEqual(['/login']));
     expect(world.server.requestsTo('/auth/sign-out')).toHaveLength(1);
+  });
+
+  it('leaves for sign-in also when the sign-out request cannot reach the server', async () => {
+    signIn(world);
+    world.server.route('POST', '/auth/sign-out', () => Response.error());
+    renderGatedAt();
+    fireEvent.click(await screen.findByRole('button', { name: 'Sign out' }));
+    await waitFor(() => expect(world.pageLoads).toEqual(['/login']));
   });
 });
 
