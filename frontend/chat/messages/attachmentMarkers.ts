@@ -55,9 +55,11 @@ export function messageWithAttachmentMarkers(
 }
 
 // Ignoring letter case: the name is the shortest text that lets the rest match; white space may
-// follow each colon and semicolon, surround the digits and precede the closing bracket.
+// follow each colon and semicolon, surround the digits and precede the closing bracket. The name and
+// the content type are bounded (a file name has at most 255 bytes), so that a crafted message cannot
+// make the search backtrack for seconds.
 const ATTACHMENT_MARKER =
-  /\[File adjunto:\s*([^\n]*?);\s*(\d+)\s*bytes;\s*([^\]]*?)(?:;\s*uploadId=([0-9a-f-]{36}))?\s*\]/gi;
+  /\[File adjunto:\s*([^\n]{0,1024}?);\s*(\d+)\s*bytes;\s*([^\]\n]{0,255}?)(?:;\s*uploadId=([0-9a-f-]{36}))?\s*\]/gi;
 const TURN_ATTACHMENTS_MARKER = /\[Turn attachments uploadIds=[^\]]*\]/g;
 
 /** The text without its attachment markers, and the files the markers name. */

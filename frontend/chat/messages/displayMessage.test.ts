@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { StreamPart } from '../runs';
-import { applyLiveTurnEvent, liveAssistantMessage, startWorkTrace, stopLiveTurn, type LiveTurn, type ToolActivity } from '../turns';
+import { applyPartToLiveTurn, liveAssistantMessage, startWorkTrace, markLiveTurnStopped, type LiveTurn, type ToolActivity } from '../turns';
 import type { ChatMessage } from './chatMessage';
 import {
   messageToDisplay,
@@ -23,7 +23,7 @@ function activity(extra: Partial<ToolActivity> = {}): ToolActivity {
 
 function live(parts: Record<string, unknown>[]): LiveTurn {
   return parts.reduce<LiveTurn>(
-    (turn, part) => applyLiveTurnEvent(turn, { turnKey: 'k1', occurredAt: T0, ...part } as unknown as StreamPart) as LiveTurn,
+    (turn, part) => applyPartToLiveTurn(turn, { turnKey: 'k1', occurredAt: T0, ...part } as unknown as StreamPart) as LiveTurn,
     { workTrace: startWorkTrace(T0), timeline: [] },
   );
 }
@@ -74,6 +74,13 @@ describe('messageToDisplay: parts', () => {
       name: 'a completed activity refused by policy is labelled as blocked',
       source: message('assistant', '', { toolActivities: [activity({ toolCallId: 'c1', summary: 'Action refused by the autonomy policy.' })] }),
       expected: ['tool c1: Action blocked -> Action refused by the autonomy policy.'],
+    },
+    {
+      name: 'a summary that names a property of every object is no label',
+      source: message('assistant', '', {
+        toolActivities: [activity({ toolCallId: 'c1', summary: '__proto__' }), activity({ toolCallId: 'c2', summary: 'constructor' })],
+      }),
+      expected: ['tool c1: Read file -> __proto__', 'tool c2: Read file -> constructor'],
     },
     {
       name: 'a single older activity that writes the map comes after the map read',
@@ -177,10 +184,10 @@ describe('messageToDisplay: attachments, status and metadata', () => {
 
   it('sets the status by how the turn ended or whether it still runs', () => {
     const running = live([{ type: 'turn-started', acceptedAt: T0 }, { type: 'text-delta', delta: 'Working' }]);
-    const failed = applyLiveTurnEvent(running, { type: 'turn-failed', turnKey: 'k1', message: 'Provider error' }) as LiveTurn;
-    const failedSilently = applyLiveTurnEvent(running, { type: 'turn-failed', turnKey: 'k1' } as unknown as StreamPart) as LiveTurn;
+    const failed = applyPartToLiveTurn(running, { type: 'turn-failed', turnKey: 'k1', message: 'Provider error' }) as LiveTurn;
+    const failedSilently = applyPartToLiveTurn(running, { type: 'turn-failed', turnKey: 'k1' } as unknown as StreamPart) as LiveTurn;
     expect(messageToDisplay(liveAssistantMessage(running)).status).toEqual({ type: 'running' });
-    expect(messageToDisplay(liveAssistantMessage(stopLiveTurn(running))).status).toEqual({ type: 'incomplete', reason: 'cancelled' });
+    expect(messageToDisplay(liveAssistantMessage(markLiveTurnStopped(running))).status).toEqual({ type: 'incomplete', reason: 'cancelled' });
     expect(messageToDisplay(liveAssistantMessage(failed)).status).toEqual({ type: 'incomplete', reason: 'error', error: 'Provider error' });
     expect(messageToDisplay(liveAssistantMessage(failedSilently)).status).toEqual({ type: 'incomplete', reason: 'error', error: '' });
     const stored = message('assistant', 'Partial', { toolActivities: [activity({ status: 'running' })] });

@@ -88,7 +88,7 @@ const SUMMARY_LABELS: Readonly<Record<string, string>> = {
 
 /** A short label for the summaries that say an action did not run, else undefined. */
 export function activitySummaryLabel(summary: string | undefined): string | undefined {
-  return summary === undefined ? undefined : SUMMARY_LABELS[summary];
+  return summary !== undefined && Object.hasOwn(SUMMARY_LABELS, summary) ? SUMMARY_LABELS[summary] : undefined;
 }
 
 /** Tools that change the automation map; older messages stored them without the read before. */

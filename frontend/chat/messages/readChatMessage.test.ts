@@ -58,6 +58,19 @@ describe('readChatMessages', () => {
     });
   });
 
+  it('reads an empty attachment list as none, so the files come from the markers', () => {
+    const message = readChatMessage({
+      id: 'u1',
+      role: 'user',
+      content: 'See the file\n\n[File adjunto: ledger.csv; 12 bytes; text/csv]',
+      createdAt: T0,
+      attachments: [],
+    });
+    expect(message?.attachments).toBeUndefined();
+    const shown = messageToDisplay(message ?? { id: '', role: 'user', content: '', createdAt: T0 });
+    expect(shown.attachments?.map((file) => file.name)).toEqual(['ledger.csv']);
+  });
+
   it('drops a work trace that does not read, so the message still displays', () => {
     const message = readChatMessage({ id: 'a1', role: 'assistant', content: 'Text', createdAt: T0, workTrace: { status: 'completed', entries: {} } });
     expect(message?.workTrace).toBeUndefined();

@@ -134,8 +134,10 @@ export function readChatMessage(value: unknown): ChatMessage | undefined {
     const field = value[key];
     if (typeof field === 'boolean') message[key] = field;
   }
+  // An empty list says nothing: the files are then the ones the text's markers name.
   if (Array.isArray(value.attachments)) {
-    message.attachments = value.attachments.map(readAttachment).filter((file): file is AttachmentDescriptor => file !== undefined);
+    const attachments = value.attachments.map(readAttachment).filter((file): file is AttachmentDescriptor => file !== undefined);
+    if (attachments.length > 0) message.attachments = attachments;
   }
   const trace = readWorkTrace(value.workTrace);
   if (trace) message.workTrace = trace;

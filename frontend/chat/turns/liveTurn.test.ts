@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import type { StreamPart } from '../runs';
 import {
-  applyLiveTurnEvent,
-  applyTimelineEvent,
+  applyPartToLiveTurn,
+  applyPartToTimeline,
   applyWorkspaceLiveTurnEvent,
-  dropQueuedLiveTurn,
+  discardOptimisticTurn,
   liveTurnHasReply,
-  stopLiveTurn,
+  markLiveTurnStopped,
   type LiveTurn,
 } from './liveTurn';
 import { startWorkTrace } from './workTrace';
@@ -33,7 +33,7 @@ const toolDone = (toolCallId: string, fields: Fields = {}) =>
 const failed = (message: string, fields: Fields = {}) => part('turn-failed', { message, occurredAt: T2, ...fields });
 
 function run(parts: StreamPart[], keep = false, from: LiveTurn | null = null): LiveTurn | null {
-  return parts.reduce<LiveTurn | null>((turn, next) => applyLiveTurnEvent(turn, next, keep), from);
+  return parts.reduce<LiveTurn | null>((turn, next) => applyPartToLiveTurn(turn, next, keep), from);
 }
 
 /** What a test compares: the turn's own fields and a line per timeline item. */
@@ -57,7 +57,7 @@ function summary(turn: LiveTurn | null) {
 
 const base = { turnKey: 'k1', attempt: undefined, acceptedAt: T0, publicProgress: undefined, failure: undefined, stopped: undefined, trace: 'running' as const };
 
-describe('applyLiveTurnEvent: stream-part sequences', () => {
+describe('applyPartToLiveTurn: stream-part sequences', () => {
   const cases: { name: string; parts: StreamPart[]; keep?: boolean; expected: ReturnType<typeof summary> }[] = [
     {
       name: 'text deltas grow one text item and clear the status line',
@@ -194,8 +194,8 @@ describe('applyLiveTurnEvent: stream-part sequences', () => {
   });
 
   it('a new attempt clears a stop and its external-effects flag', () => {
-    const stopped = stopLiveTurn(run([started({ attempt: 1 }), text('A', { attempt: 1 })]) as LiveTurn, true, T2);
-    const resumed = applyLiveTurnEvent(stopped, text('B', { attempt: 2, occurredAt: T3 }));
+    const stopped = markLiveTurnStopped(run([started({ attempt: 1 }), text('A', { attempt: 1 })]) as LiveTurn, true, T2);
+    const resumed = applyPartToLiveTurn(stopped, text('B', { attempt: 2, occurredAt: T3 }));
     expect(resumed?.stopped).toBeUndefined();
     expect(resumed?.hasExternalEffects).toBeUndefined();
   });
@@ -203,18 +203,20 @@ describe('applyLiveTurnEvent: stream-part sequences', () => {
   it('returns the very same turn for an ignored part and leaves its input untouched', () => {
     const turn = run([started({ attempt: 2 }), text('Hello', { attempt: 2 })]) as LiveTurn;
     const snapshot = structuredClone(turn);
-    expect(applyLiveTurnEvent(turn, text('x', { attempt: 1 }))).toBe(turn);
-    expect(applyLiveTurnEvent(turn, text('x', { turnKey: 'other' }))).toBe(turn);
-    applyLiveTurnEvent(turn, text(' world', { attempt: 2 }));
-    applyLiveTurnEvent(turn, failed('boom', { attempt: 2 }));
+    expect(applyPartToLiveTurn(turn, text('x', { attempt: 1 }))).toBe(turn);
+    expect(applyPartToLiveTurn(turn, text('x', { turnKey: 'other' }))).toBe(turn);
+    // A part of this turn that changes nothing of it.
+    expect(applyPartToLiveTurn(turn, part('context-usage', { attempt: 2, usedTokens: 1200 }))).toBe(turn);
+    applyPartToLiveTurn(turn, text(' world', { attempt: 2 }));
+    applyPartToLiveTurn(turn, failed('boom', { attempt: 2 }));
     expect(turn).toEqual(snapshot);
   });
 
   it('a turn opened by the page is adopted by the first part and keeps the page fields', () => {
     const opened: LiveTurn = { chatId: 'c1', userText: 'Summarise the file', workTrace: startWorkTrace(T0), timeline: [] };
-    const turn = applyLiveTurnEvent(opened, started({ acceptedAt: T1, occurredAt: T1 }));
+    const turn = applyPartToLiveTurn(opened, started({ acceptedAt: T1, occurredAt: T1 }));
     expect(turn).toMatchObject({ turnKey: 'k1', chatId: 'c1', userText: 'Summarise the file', acceptedAt: T1 });
-    const next = applyLiveTurnEvent(turn, started({ turnKey: 'k2', acceptedAt: T2, occurredAt: T2 }));
+    const next = applyPartToLiveTurn(turn, started({ turnKey: 'k2', acceptedAt: T2, occurredAt: T2 }));
     expect(next?.userText).toBeUndefined();
   });
 });
@@ -235,25 +237,25 @@ describe('applyWorkspaceLiveTurnEvent', () => {
   });
 });
 
-describe('applyTimelineEvent', () => {
+describe('applyPartToTimeline', () => {
   it('a start without an attempt empties the timeline; with one it keeps finished tools', () => {
     const timeline = [toolStarted('c1', { attempt: 1 }), toolDone('c1', { attempt: 1 }), text('Hi', { attempt: 1 })].reduce(
-      applyTimelineEvent,
+      applyPartToTimeline,
       [],
     );
-    expect(applyTimelineEvent(timeline, started())).toEqual([]);
-    expect(applyTimelineEvent(timeline, started({ attempt: 2 })).map((item) => item.type)).toEqual(['tool']);
+    expect(applyPartToTimeline(timeline, started())).toEqual([]);
+    expect(applyPartToTimeline(timeline, started({ attempt: 2 })).map((item) => item.type)).toEqual(['tool']);
   });
 
   it('settles a running tool that has no call id by its tool name', () => {
-    const timeline = applyTimelineEvent([], toolStarted('', { toolName: 'search' }));
-    const settled = applyTimelineEvent(timeline, toolDone('c5', { toolName: 'search', summary: 'Found 2' }));
+    const timeline = applyPartToTimeline([], toolStarted('', { toolName: 'search' }));
+    const settled = applyPartToTimeline(timeline, toolDone('c5', { toolName: 'search', summary: 'Found 2' }));
     expect(settled).toHaveLength(1);
     expect(settled[0]).toMatchObject({ type: 'tool', activity: { toolCallId: 'c5', status: 'completed', summary: 'Found 2', turnId: 'live' } });
   });
 
   it('builds a settled activity from the part alone', () => {
-    const timeline = applyTimelineEvent(
+    const timeline = applyPartToTimeline(
       [],
       part('tool-failed', {
         toolCallId: 'c1',
@@ -297,22 +299,22 @@ describe('turn helpers', () => {
     expect(liveTurnHasReply(run([started(), intermediate]) as LiveTurn)).toBe(false);
   });
 
-  it('stopLiveTurn marks the stop, clears the status line and failure, and closes the trace', () => {
+  it('markLiveTurnStopped marks the stop, clears the status line and failure, and closes the trace', () => {
     const turn = run([started(), progress('Writing'), toolStarted('c1')]) as LiveTurn;
-    const stopped = stopLiveTurn({ ...turn, publicProgress: 'Writing' }, true, T3);
+    const stopped = markLiveTurnStopped({ ...turn, publicProgress: 'Writing' }, true, T3);
     expect(stopped).toMatchObject({ stopped: true, hasExternalEffects: true });
     expect(stopped.publicProgress).toBeUndefined();
     expect(stopped.workTrace).toMatchObject({ status: 'stopped', completedAt: T3 });
-    expect(stopLiveTurn(turn).hasExternalEffects).toBe(false);
+    expect(markLiveTurnStopped(turn).hasExternalEffects).toBe(false);
   });
 
-  it('dropQueuedLiveTurn discards only the untouched turn opened for that send', () => {
+  it('discardOptimisticTurn discards only the untouched turn opened for that send', () => {
     const trace = startWorkTrace(T0);
     const opened: LiveTurn = { userText: 'Hi', workTrace: trace, timeline: [] };
-    expect(dropQueuedLiveTurn(opened, trace)).toBeNull();
-    expect(dropQueuedLiveTurn(opened, startWorkTrace(T0))).toBe(opened);
-    const adopted = applyLiveTurnEvent(opened, progress('Queued run started')) as LiveTurn;
-    expect(dropQueuedLiveTurn(adopted, trace)).toBe(adopted);
-    expect(dropQueuedLiveTurn(null, trace)).toBeNull();
+    expect(discardOptimisticTurn(opened, trace)).toBeNull();
+    expect(discardOptimisticTurn(opened, startWorkTrace(T0))).toBe(opened);
+    const adopted = applyPartToLiveTurn(opened, progress('Queued run started')) as LiveTurn;
+    expect(discardOptimisticTurn(adopted, trace)).toBe(adopted);
+    expect(discardOptimisticTurn(null, trace)).toBeNull();
   });
 });

@@ -108,7 +108,7 @@ function liveActivity(part: Record<string, unknown>, fields: Partial<ToolActivit
  * The timeline with one stream part applied. A part of a newer attempt first drops the text and
  * the running tools of earlier attempts; finished tools stay.
  */
-export function applyTimelineEvent(timeline: readonly TimelineItem[], part: StreamPart): TimelineItem[] {
+export function applyPartToTimeline(timeline: readonly TimelineItem[], part: StreamPart): TimelineItem[] {
   const attempt = partAttempt(part);
   const highest = timeline.reduce((max, item) => Math.max(max, item.attempt ?? 0), 0);
   const reset =
@@ -173,7 +173,7 @@ export function applyTimelineEvent(timeline: readonly TimelineItem[], part: Stre
       );
     }
     default:
-      return [...timeline];
+      return timeline as TimelineItem[];
   }
 }
 
@@ -184,10 +184,10 @@ function isValidTime(value: unknown): value is string {
 /**
  * The next live turn after one stream part: the same object when the part is ignored (another
  * turn's non-starting part, an older attempt), null when the turn completed and is not kept.
- * keepCompleted keeps a completed turn with its trace closed, for views that show it until the
+ * keepOnComplete keeps a completed turn with its trace closed, for views that show it until the
  * stored transcript arrives.
  */
-export function applyLiveTurnEvent(turn: LiveTurn | null, part: StreamPart, keepCompleted = false): LiveTurn | null {
+export function applyPartToLiveTurn(turn: LiveTurn | null, part: StreamPart, keepOnComplete = false): LiveTurn | null {
   const foreign = turn !== null && turn.turnKey !== undefined && part.turnKey !== turn.turnKey;
   const starting = part.type === 'turn-started' || part.type === 'mode-selected';
   if (foreign && !starting) return turn;
@@ -203,7 +203,7 @@ export function applyLiveTurnEvent(turn: LiveTurn | null, part: StreamPart, keep
   if (attempt !== undefined && attempt < attemptOf(base)) return turn;
 
   if (part.type === 'turn-completed') {
-    return keepCompleted && turn !== null ? { ...turn, workTrace: finishWorkTrace(turn.workTrace, 'completed', at) } : null;
+    return keepOnComplete && turn !== null ? { ...turn, workTrace: finishWorkTrace(turn.workTrace, 'completed', at) } : null;
   }
 
   const newAttempt = attempt !== undefined && attempt > attemptOf(base);
@@ -220,7 +220,7 @@ export function applyLiveTurnEvent(turn: LiveTurn | null, part: StreamPart, keep
   if (acceptedAt !== undefined && workTrace.startedAt !== acceptedAt) workTrace = { ...workTrace, startedAt: acceptedAt };
 
   workTrace = applyPartToWorkTrace(workTrace, part);
-  const next: LiveTurn = { ...base, workTrace, timeline: applyTimelineEvent(base.timeline, part) };
+  const next: LiveTurn = { ...base, workTrace, timeline: applyPartToTimeline(base.timeline, part) };
   if (part.turnKey !== undefined) next.turnKey = part.turnKey;
   if (attempt !== undefined) next.attempt = attempt;
   if (acceptedAt !== undefined) next.acceptedAt = acceptedAt;
@@ -238,15 +238,22 @@ export function applyLiveTurnEvent(turn: LiveTurn | null, part: StreamPart, keep
     next.failure = textOf(partFields(part).message);
     next.workTrace = finishWorkTrace(next.workTrace, 'failed', at);
   }
-  return next;
+  // A part that changed nothing (progress of other kinds, usage figures) leaves the very same turn,
+  // so that views comparing by identity do not draw again.
+  return turn !== null && base === turn && sameFields(next, turn) ? turn : next;
+}
+
+function sameFields(one: LiveTurn, other: LiveTurn): boolean {
+  const keys = Object.keys(one) as (keyof LiveTurn)[];
+  return keys.length === Object.keys(other).length && keys.every((key) => one[key] === other[key]);
 }
 
 /**
- * applyLiveTurnEvent for the project chat view: completed turns are kept, and the turn names its
+ * applyPartToLiveTurn for the project chat view: completed turns are kept, and the turn names its
  * chat (from a turn-started part) and always has a user text.
  */
 export function applyWorkspaceLiveTurnEvent(turn: LiveTurn | null, part: StreamPart): LiveTurn | null {
-  const next = applyLiveTurnEvent(turn, part, true);
+  const next = applyPartToLiveTurn(turn, part, true);
   if (next === null || next === turn) return next;
   const startedChat = part.type === 'turn-started' && typeof part.chatId === 'string' ? part.chatId : undefined;
   return { ...next, chatId: startedChat ?? next.chatId ?? turn?.chatId ?? null, userText: next.userText ?? '' };
@@ -265,15 +272,21 @@ export function liveTurnHasReply(turn: LiveTurn): boolean {
  * refused (no run part reached it and it carries the very trace made for that send); the turn
  * otherwise.
  */
-export function dropQueuedLiveTurn(turn: LiveTurn | null, trace: WorkTrace): LiveTurn | null {
+export function discardOptimisticTurn(turn: LiveTurn | null, trace: WorkTrace): LiveTurn | null {
   if (turn === null) return null;
   return turn.turnKey === undefined && turn.workTrace === trace ? null : turn;
 }
 
 /** The turn marked as stopped by the user, its trace closed as "stopped". */
-export function stopLiveTurn(turn: LiveTurn, hasExternalEffects = false, at: string = nowIso()): LiveTurn {
+export function markLiveTurnStopped(turn: LiveTurn, hasExternalEffects = false, at: string = nowIso()): LiveTurn {
   const stopped: LiveTurn = { ...turn, stopped: true, hasExternalEffects, workTrace: finishWorkTrace(turn.workTrace, 'stopped', at) };
   delete stopped.publicProgress;
   delete stopped.failure;
   return stopped;
 }
+
+// The names the chat pages use for the same reducers.
+export const applyLiveTurnEvent = applyPartToLiveTurn;
+export const applyTimelineEvent = applyPartToTimeline;
+export const dropQueuedLiveTurn = discardOptimisticTurn;
+export const stopLiveTurn = markLiveTurnStopped;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { StreamPart } from '../runs';
 import type { AttachmentDescriptor, ChatMessage } from '../messages';
-import { applyLiveTurnEvent, type LiveTurn } from './liveTurn';
+import { applyPartToLiveTurn, type LiveTurn } from './liveTurn';
 import {
   appendLiveUserMessage,
   isSameUserMessage,
@@ -29,7 +29,7 @@ function liveTurn(fields: Partial<LiveTurn>, parts: Record<string, unknown>[] = 
   const opened: LiveTurn = { workTrace: startWorkTrace(T0), timeline: [], ...fields };
   const all = [{ type: 'turn-started', chatId: 'c1', acceptedAt: T0, occurredAt: T0 }, ...parts];
   return all.reduce<LiveTurn>(
-    (turn, part) => applyLiveTurnEvent(turn, { turnKey: 'k1', occurredAt: T0, ...part } as unknown as StreamPart) as LiveTurn,
+    (turn, part) => applyPartToLiveTurn(turn, { turnKey: 'k1', occurredAt: T0, ...part } as unknown as StreamPart) as LiveTurn,
     opened,
   );
 }

@@ -4,7 +4,7 @@
 // Goal: the longest block (65,536 code units) in 8-unit deltas assembles in under half a second
 // in total, in order and out of order, so that assembly never holds up the stream.
 import type { StreamPart } from '../../runs/streamParts';
-import { applyLiveTurnEvent, type LiveTurn } from '../liveTurn';
+import { applyPartToLiveTurn, type LiveTurn } from '../liveTurn';
 
 const BLOCK_LENGTH = 65_536;
 const DELTA_LENGTH = 8;
@@ -57,7 +57,7 @@ function measure(name: string, parts: StreamPart[], check: (turn: LiveTurn) => b
     const started = performance.now();
     let turn: LiveTurn | null = null;
     for (let index = 0; index < parts.length; index += 1) {
-      turn = applyLiveTurnEvent(turn, parts[index] as StreamPart);
+      turn = applyPartToLiveTurn(turn, parts[index] as StreamPart);
       if ((index & 1023) === 0) peak = Math.max(peak, process.memoryUsage().heapUsed);
     }
     best = Math.min(best, performance.now() - started);
