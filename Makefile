@@ -3,7 +3,9 @@
 #   make test   installs what is missing, builds everything and runs every test suite
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
-CMAKE_FLAGS ?= -DQUARLENT_WERROR=ON
+# The development build compiles in WebDriver automation for the desktop tests; only the test entry
+# point ever turns it on, and a release build leaves the option off.
+CMAKE_FLAGS ?= -DQUARLENT_WERROR=ON -DQUARLENT_AUTOMATION=ON
 # The web application's https origin: the shell compiles it in and the web client's API base is
 # "<origin>/api". One value for both builds.
 QUARLENT_WEB_ORIGIN ?= https://app.quarlent.example

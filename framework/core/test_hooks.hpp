@@ -35,6 +35,9 @@ struct TestHooks {
     // server's own, made for the web application's host name.
     std::string trusted_certificate_file;
     std::string trusted_certificate_host;
+    // Let WebKitWebDriver drive the program: the web context accepts an automation session and the
+    // main window's web view is handed to it. Has effect only in a build with QUARLENT_AUTOMATION.
+    bool automation = false;
     // The web content served in place of the compiled-in table (a test's own pages).
     std::shared_ptr<const config::WebAssetTable> web_assets;
 };

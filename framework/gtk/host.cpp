@@ -427,6 +427,27 @@ GObjectPtr<GdkPixbuf> icon_pixbuf(const config::IconImage& icon) {
                                                                  static_cast<int>(icon.width * 4)));
 }
 
+// Whether a WebDriver session may drive the program: only in a build made with QUARLENT_AUTOMATION
+// (never the released program), and only when the test entry point asks for it.
+gboolean automation_enabled() {
+#ifdef QUARLENT_AUTOMATION
+    return test_hooks().automation ? TRUE : FALSE;
+#else
+    return FALSE;
+#endif
+}
+
+// The driver's session asks for a browsing context: it gets the main window's web view, made
+// under automation control from the start.
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer) {
+    WindowHost* main = host().app ? host().app->window("main") : nullptr;
+    return main ? main->webview() : nullptr;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), nullptr);
+}
+
 Result<std::unique_ptr<WindowHost>> create_window(Application& app, const config::WindowSettings& settings) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (!window) return fail("could not create the window `" + settings.label + "`");
@@ -472,7 +493,8 @@ Result<std::unique_ptr<WindowHost>> create_window(Application& app, const config
 
     auto* webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host().web_context,
                                                  "user-content-manager", content.get(), "settings",
-                                                 web_settings.get(), nullptr));
+                                                 web_settings.get(), "is-controlled-by-automation",
+                                                 automation_enabled(), nullptr));
     g_object_set_data_full(G_OBJECT(webview), window_label_key, g_strdup(settings.label.c_str()), g_free);
     webkit_user_content_manager_register_script_message_handler(content.get(), message_handler_name);
     g_signal_connect(content.get(), "script-message-received::bridge", G_CALLBACK(on_script_message), webview);
@@ -592,6 +614,10 @@ Result<std::unique_ptr<Application>> Builder::build(config::ApplicationContext c
     WebKitWebContext* web_context =
         test_hooks().ephemeral_web_context ? webkit_web_context_new_ephemeral() : webkit_web_context_new();
     if (auto routed = route_through_test_server(web_context); !routed) return fail(routed.error());
+    if (automation_enabled()) {
+        webkit_web_context_set_automation_allowed(web_context, TRUE);
+        g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+    }
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
     g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), nullptr);
     auto register_scheme = [&](const std::string& name, WebKitURISchemeRequestCallback callback, gpointer data) {

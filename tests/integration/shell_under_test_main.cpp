@@ -6,12 +6,16 @@
 #include "placeholder_web_content.hpp"
 #include "src/lib/run.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
-int main() {
+int main(int argc, char** argv) {
     framework::TestHooks hooks;
+    // WebKitWebDriver starts the program with "--automation" (honoured in a QUARLENT_AUTOMATION build).
+    hooks.automation = std::find(argv + 1, argv + argc, std::string_view("--automation")) != argv + argc;
     hooks.ephemeral_web_context = true;
     hooks.console_to_stdout = true;
     if (const char* script = std::getenv("QUARLENT_TEST_PAGE_SCRIPT")) hooks.page_script = script;

@@ -3,20 +3,12 @@
 // browser (the shell's default browser only records the address it is sent to), and the session
 // token must end up in the Secret Service, start the next run signed in, and go with sign-out.
 import { execFile } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEFAULT_WEB_ORIGIN } from '../../buildSettings.config';
-import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
-import { startFakeHttpServer, type RunningFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
-import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
-import { startConnectProxy, type RunningConnectProxy } from './support/connectProxy';
+import { SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
+import { API_URL, WEB_ORIGIN, startDesktopWorld, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST, startShell, type RunningShell } from './support/shellUnderTest';
 
-const WEB_ORIGIN = new URL(process.env.QUARLENT_WEB_ORIGIN?.trim() || DEFAULT_WEB_ORIGIN);
-const API_URL = `${WEB_ORIGIN.origin}/api`;
 const runFile = promisify(execFile);
 
 /**
@@ -78,41 +70,27 @@ async function waitFor<T>(read: () => T | null | Promise<T | null>, what: string
 }
 
 describe.skipIf(SHELL_UNDER_TEST === '')('desktop sign-in in the shell', () => {
-  const api = new FakeWorkspaceServer();
-  let server: RunningFakeHttpServer;
-  let proxy: RunningConnectProxy;
-  let certificateFolder: string;
-  let environment: Record<string, string>;
+  let world: DesktopWorld;
   let shell: RunningShell | null = null;
 
   beforeAll(async () => {
-    const tls = makeTestCertificate([WEB_ORIGIN.hostname]);
-    server = await startFakeHttpServer({ api, tls, port: 0 });
-    proxy = await startConnectProxy(Number(new URL(server.origin).port));
-    certificateFolder = mkdtempSync(join(tmpdir(), 'quarlent-desktop-cert-'));
-    writeFileSync(join(certificateFolder, 'cert.pem'), tls.cert);
-    environment = {
-      QUARLENT_TEST_WEB_PROXY: proxy.url,
-      QUARLENT_TEST_TRUSTED_CERTIFICATE: `${WEB_ORIGIN.hostname}=${join(certificateFolder, 'cert.pem')}`,
-    };
+    world = await startDesktopWorld();
   });
   afterAll(async () => {
     await shell?.close();
-    await proxy.close();
-    await server.close();
-    rmSync(certificateFolder, { recursive: true, force: true });
+    await world.close();
   });
 
   async function run(press: string | null): Promise<RunningShell> {
     await shell?.close();
-    shell = startShell({ pageScript: pageScript(press), environment });
+    shell = startShell({ pageScript: pageScript(press), environment: world.shellEnvironment });
     return shell;
   }
 
   it('signs in through the browser, stores the token, starts signed in, and forgets it on sign-out', async () => {
     expect(await storedToken()).toBeNull();
     // A user without an organization: the signed-in page asks to create one and offers sign-out.
-    const user = api.addUser({ email: 'desktop.user@example.com' });
+    const user = world.api.addUser({ email: 'desktop.user@example.com' });
 
     let running = await run('Google');
     await running.waitForReport(isView((view) => view.path === '/login'));
@@ -129,8 +107,8 @@ describe.skipIf(SHELL_UNDER_TEST === '')('desktop sign-in in the shell', () => {
     const challenge = address.searchParams.get('challenge') ?? '';
 
     // The browser, signed in there, authorizes the sign-in and returns to the shell's callback.
-    const browserSession = api.startSession(user.id);
-    const authorized = await api.handle(
+    const browserSession = world.api.startSession(user.id);
+    const authorized = await world.api.handle(
       new Request(`${API_URL}/auth/desktop/authorize`, {
         method: 'POST',
         headers: { 'Content-Type': 'application/json', Cookie: `${SESSION_COOKIE}=${browserSession}` },
@@ -147,7 +125,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('desktop sign-in in the shell', () => {
     expect(signedIn).toMatchObject({ path: '/chat/new', heading: 'Create your organization' });
     const token = await waitFor(storedToken, 'the token to be stored');
     expect(token).not.toBe(browserSession);
-    expect(proxy.requestedHosts).toContain(`${WEB_ORIGIN.hostname}:443`);
+    expect(world.requestedHosts).toContain(`${WEB_ORIGIN.hostname}:443`);
 
     // The next run reads the stored token and starts on the same signed-in page.
     running = await run(null);

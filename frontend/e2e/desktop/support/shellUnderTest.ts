@@ -33,7 +33,16 @@ function writeFile(path: string, text: string): void {
   writeFileSync(path, text);
 }
 
-export function startShell(options: ShellOptions): RunningShell {
+/** A private home folder for one run of the shell, with the environment that points the program at it. */
+export interface ShellHome {
+  folder: string;
+  environment: Record<string, string>;
+  /** The addresses given to the default browser so far. */
+  openedInBrowser(): string[];
+  remove(): void;
+}
+
+export function makeShellHome(): ShellHome {
   const home = mkdtempSync(join(tmpdir(), 'quarlent-desktop-'));
   const opened = join(home, 'opened.txt');
   writeFile(join(home, 'fake-browser.sh'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
@@ -47,13 +56,10 @@ export function startShell(options: ShellOptions): RunningShell {
     join(home, 'config/mimeapps.list'),
     '[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\nx-scheme-handler/https=fake-browser.desktop\n',
   );
-  const script = join(home, 'page-script.js');
-  writeFile(script, options.pageScript);
   mkdirSync(join(home, 'runtime'), { mode: 0o700 });
-
-  const child: ChildProcess = spawn(SHELL_UNDER_TEST, [], {
-    env: {
-      ...process.env,
+  return {
+    folder: home,
+    environment: {
       HOME: home,
       XDG_DATA_HOME: join(home, 'data'),
       XDG_CONFIG_HOME: join(home, 'config'),
@@ -68,9 +74,23 @@ export function startShell(options: ShellOptions): RunningShell {
       NO_AT_BRIDGE: '1',
       QUARLENT_TEST_WEB_CONTENT: 'embedded',
       QUARLENT_TEST_WITHOUT_UPDATER: '1',
-      QUARLENT_TEST_PAGE_SCRIPT: script,
-      ...options.environment,
     },
+    openedInBrowser() {
+      return existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [];
+    },
+    remove() {
+      rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+export function startShell(options: ShellOptions): RunningShell {
+  const home = makeShellHome();
+  const script = join(home.folder, 'page-script.js');
+  writeFile(script, options.pageScript);
+
+  const child: ChildProcess = spawn(SHELL_UNDER_TEST, [], {
+    env: { ...process.env, ...home.environment, QUARLENT_TEST_PAGE_SCRIPT: script, ...options.environment },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
 
@@ -123,9 +143,7 @@ export function startShell(options: ShellOptions): RunningShell {
         look();
       });
     },
-    openedInBrowser() {
-      return existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [];
-    },
+    openedInBrowser: () => home.openedInBrowser(),
     output: () => output,
     async close() {
       if (child.exitCode === null && child.signalCode === null) {
@@ -134,7 +152,7 @@ export function startShell(options: ShellOptions): RunningShell {
         await exited;
         clearTimeout(killer);
       }
-      rmSync(home, { recursive: true, force: true });
+      home.remove();
     },
   };
 }

@@ -1,0 +1,45 @@
+// The world of a desktop test: the fake workspace server over TLS standing in for the web
+// application's host, reached through a local proxy, with a certificate made for that host.
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { DEFAULT_WEB_ORIGIN } from '../../../buildSettings.config';
+import { FakeWorkspaceServer } from '../../../testing/fakeWorkspaceServer';
+import { startFakeHttpServer } from '../../../testing/fakeWorkspaceServer/httpServer';
+import { makeTestCertificate } from '../../../testing/fakeWorkspaceServer/testCertificate';
+import { startConnectProxy } from './connectProxy';
+
+/** The web application's address that the shell and the client were built with. */
+export const WEB_ORIGIN = new URL(process.env.QUARLENT_WEB_ORIGIN?.trim() || DEFAULT_WEB_ORIGIN);
+export const API_URL = `${WEB_ORIGIN.origin}/api`;
+
+export interface DesktopWorld {
+  api: FakeWorkspaceServer;
+  /** "host:port" of every connection the shell opened through the proxy. */
+  requestedHosts: readonly string[];
+  /** The shell's environment that sends its traffic to the fake server. */
+  shellEnvironment: Record<string, string>;
+  close(): Promise<void>;
+}
+
+export async function startDesktopWorld(): Promise<DesktopWorld> {
+  const api = new FakeWorkspaceServer();
+  const tls = makeTestCertificate([WEB_ORIGIN.hostname]);
+  const server = await startFakeHttpServer({ api, tls, port: 0 });
+  const proxy = await startConnectProxy(Number(new URL(server.origin).port));
+  const certificateFolder = mkdtempSync(join(tmpdir(), 'quarlent-desktop-cert-'));
+  writeFileSync(join(certificateFolder, 'cert.pem'), tls.cert);
+  return {
+    api,
+    requestedHosts: proxy.requestedHosts,
+    shellEnvironment: {
+      QUARLENT_TEST_WEB_PROXY: proxy.url,
+      QUARLENT_TEST_TRUSTED_CERTIFICATE: `${WEB_ORIGIN.hostname}=${join(certificateFolder, 'cert.pem')}`,
+    },
+    async close() {
+      await proxy.close();
+      await server.close();
+      rmSync(certificateFolder, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,0 +1,108 @@
+// The desktop shell driven through WebKitWebDriver: the driver starts the test build of the shell
+// (built with QUARLENT_AUTOMATION; "--automation" asks it to accept the driver's session) in a
+// private home folder, and the test speaks the WebDriver protocol to it over HTTP.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { createServer } from 'node:net';
+import { SHELL_UNDER_TEST, makeShellHome } from './shellUnderTest';
+
+const WEBDRIVER = process.env.QUARLENT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+// The key under which WebDriver names an element in its answers.
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
+export interface DrivenShell {
+  /** The address of the page in the window. */
+  url(): Promise<string>;
+  /** Runs a script in the page (its body, with `arguments`) and answers its return value. */
+  execute<T>(script: string, ...args: unknown[]): Promise<T>;
+  /** The id of the first element that matches, waiting up to the time given. */
+  waitForElement(selector: string, using?: 'css selector' | 'xpath', timeoutMs?: number): Promise<string>;
+  elementText(element: string): Promise<string>;
+  /** Clicks the element as a user would, with a pointer at its centre. */
+  click(element: string): Promise<void>;
+  openedInBrowser(): string[];
+  close(): Promise<void>;
+}
+
+async function freePort(): Promise<number> {
+  const server = createServer();
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const address = server.address();
+  await new Promise<void>((resolve) => server.close(() => resolve()));
+  if (address === null || typeof address === 'string') throw new Error('no free port');
+  return address.port;
+}
+
+class WebDriverError extends Error {}
+
+export async function startDrivenShell(environment: Record<string, string> = {}): Promise<DrivenShell> {
+  const home = makeShellHome();
+  const port = await freePort();
+  const driver: ChildProcess = spawn(WEBDRIVER, [`--port=${String(port)}`], {
+    env: { ...process.env, ...home.environment, ...environment },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let driverErrors = '';
+  driver.stderr?.on('data', (chunk: Buffer) => {
+    driverErrors += chunk.toString('utf8');
+  });
+  const base = `http://127.0.0.1:${String(port)}`;
+
+  async function command<T>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(`${base}${path}`, {
+      method,
+      headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = (await response.json()) as { value: T & { error?: string; message?: string } };
+    if (!response.ok) throw new WebDriverError(`${method} ${path}: ${answer.value.error ?? response.status} ${answer.value.message ?? ''}`);
+    return answer.value;
+  }
+
+  // The driver listens a moment after it starts.
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      await command('GET', '/status');
+      break;
+    } catch (error) {
+      if (attempt >= 100) throw new Error(`WebKitWebDriver did not start: ${String(error)} ${driverErrors}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  const { sessionId } = await command<{ sessionId: string }>('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: SHELL_UNDER_TEST, args: ['--automation'] } } },
+  });
+  const session = `/session/${sessionId}`;
+
+  return {
+    url: () => command<string>('GET', `${session}/url`),
+    execute: <T>(script: string, ...args: unknown[]) => command<T>('POST', `${session}/execute/sync`, { script, args }),
+    async waitForElement(selector, using = 'css selector', timeoutMs = 30_000) {
+      const end = Date.now() + timeoutMs;
+      for (;;) {
+        try {
+          const found = await command<Record<string, string>>('POST', `${session}/element`, { using, value: selector });
+          const id = found[ELEMENT_KEY];
+          if (id) return id;
+        } catch (error) {
+          if (!(error instanceof WebDriverError) || Date.now() > end) throw error;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    },
+    elementText: (element) => command<string>('GET', `${session}/element/${element}/text`),
+    async click(element) {
+      await command('POST', `${session}/element/${element}/click`, {});
+    },
+    openedInBrowser: () => home.openedInBrowser(),
+    async close() {
+      // Ending the session closes the program; the driver answers that its window is gone.
+      await command('DELETE', session).catch(() => undefined);
+      if (driver.exitCode === null && driver.signalCode === null) {
+        const exited = new Promise<void>((resolve) => driver.once('exit', () => resolve()));
+        driver.kill('SIGTERM');
+        await exited;
+      }
+      home.remove();
+    },
+  };
+}
