@@ -2,8 +2,8 @@
 // (built with QUARLENT_AUTOMATION; "--automation" asks it to accept the driver's session) in a
 // private home folder, and the test speaks the WebDriver protocol to it over HTTP.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { createServer } from 'node:net';
 import { SHELL_UNDER_TEST, makeShellHome } from './shellUnderTest';
+import { freePort } from '../../support/freePort';
 
 const WEBDRIVER = process.env.QUARLENT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 // The key under which WebDriver names an element in its answers.
@@ -21,15 +21,6 @@ export interface DrivenShell {
   click(element: string): Promise<void>;
   openedInBrowser(): string[];
   close(): Promise<void>;
-}
-
-async function freePort(): Promise<number> {
-  const server = createServer();
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const address = server.address();
-  await new Promise<void>((resolve) => server.close(() => resolve()));
-  if (address === null || typeof address === 'string') throw new Error('no free port');
-  return address.port;
 }
 
 class WebDriverError extends Error {}
