@@ -2,14 +2,11 @@
 // workspace server over TLS standing in for the web application's host. The test plays the user's
 // browser (the shell's default browser only records the address it is sent to), and the session
 // token must end up in the Secret Service, start the next run signed in, and go with sign-out.
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
-import { API_URL, WEB_ORIGIN, startDesktopWorld, type DesktopWorld } from './support/desktopWorld';
+import { API_URL, WEB_ORIGIN, startDesktopWorld, storedToken, waitFor, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST, startShell, type RunningShell } from './support/shellUnderTest';
 
-const runFile = promisify(execFile);
 
 /**
  * The page's side: reports each view it settles on (path and first heading) and, when asked to,
@@ -47,26 +44,6 @@ interface View {
 function isView(test: (view: View) => boolean) {
   return (report: unknown): report is View =>
     typeof report === 'object' && report !== null && (report as { kind?: unknown }).kind === 'view' && test(report as View);
-}
-
-/** The token the Secret Service holds for the program, or null. */
-async function storedToken(): Promise<string | null> {
-  try {
-    const { stdout } = await runFile('secret-tool', ['lookup', 'service', 'com.quarlent.desktop', 'account', API_URL]);
-    return stdout.trim() === '' ? null : stdout.trim();
-  } catch {
-    return null;
-  }
-}
-
-async function waitFor<T>(read: () => T | null | Promise<T | null>, what: string, timeoutMs = 30_000): Promise<T> {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await read();
-    if (value !== null) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 }
 
 describe.skipIf(SHELL_UNDER_TEST === '')('desktop sign-in in the shell', () => {

@@ -1,13 +1,9 @@
 // The shell driven through WebKitWebDriver, as a user would drive it: the window shows the real web
 // client, and a real click on the page's Google button starts the desktop sign-in in the browser.
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { API_URL, WEB_ORIGIN, startDesktopWorld, type DesktopWorld } from './support/desktopWorld';
+import { WEB_ORIGIN, forgetStoredToken, startDesktopWorld, waitFor, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST } from './support/shellUnderTest';
 import { startDrivenShell, type DrivenShell } from './support/webDriver';
-
-const runFile = promisify(execFile);
 
 describe.skipIf(SHELL_UNDER_TEST === '')('the shell driven through WebDriver', () => {
   let world: DesktopWorld;
@@ -16,7 +12,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the shell driven through WebDriver', (
   beforeAll(async () => {
     world = await startDesktopWorld();
     // Signed out: no session token kept from an earlier test.
-    await runFile('secret-tool', ['clear', 'service', 'com.quarlent.desktop', 'account', API_URL]).catch(() => undefined);
+    await forgetStoredToken();
   });
   afterAll(async () => {
     await shell?.close();
@@ -32,9 +28,8 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the shell driven through WebDriver', (
     const google = await shell.waitForElement("//button[contains(., 'Continue with Google')]", 'xpath');
     await shell.click(google);
 
-    const end = Date.now() + 30_000;
-    while (shell.openedInBrowser().length === 0 && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 100));
-    const opened = new URL(shell.openedInBrowser()[0] ?? 'about:blank');
+    const driven = shell;
+    const opened = new URL(await waitFor(() => driven.openedInBrowser()[0] ?? null, 'the browser to be opened'));
     expect(`${opened.origin}${opened.pathname}`).toBe(`${WEB_ORIGIN.origin}/desktop-login`);
     // The page waits for the browser's answer meanwhile.
     expect(await shell.elementText(google)).toContain('Waiting for browser');

@@ -1,9 +1,9 @@
 // In front of the organization creation form: when the server admits anyone ("open") the form
 // shows; in the other access modes the user waits for access here, and can check again or sign out.
-import { CircleAlert } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
-import { Alert, AlertDescription, BrandMark, Button, apiCredentialsMode, apiRoute, useTexts, withCorrelationId } from '../../platform';
+import { BrandMark, Button, apiCredentialsMode, apiRoute, useTexts, withCorrelationId } from '../../platform';
 import { signOutAndLeave } from './signOutAndLeave';
+import { GateError } from './GateCard';
 
 export type AccessMode = 'open' | 'closed_beta' | 'invite_only';
 
@@ -83,15 +83,12 @@ export function BetaAccessGate({ children, busy, errorText }: BetaAccessGateProp
         <BrandMark format="signature" treatment="color" className="h-8 w-auto self-start" />
         {access === null && !loadFailed && <p className="text-sm text-muted-foreground">{t('beta.busy')}</p>}
         {(loadFailed || errorText !== null) && (
-          <Alert variant="destructive">
-            <CircleAlert aria-hidden="true" />
-            <AlertDescription className="flex flex-col items-start gap-2">
-              {t('beta.error')}
-              <Button type="button" variant="outline" size="sm" onClick={reload}>
-                {t('beta.retry')}
-              </Button>
-            </AlertDescription>
-          </Alert>
+          <GateError className="flex flex-col items-start gap-2">
+            {t('beta.error')}
+            <Button type="button" variant="outline" size="sm" onClick={reload}>
+              {t('beta.retry')}
+            </Button>
+          </GateError>
         )}
         {access?.mode === 'invite_only' && <p className="text-sm text-muted-foreground">{t('beta.paused')}</p>}
         <div className="flex gap-2">

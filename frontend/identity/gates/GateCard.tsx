@@ -1,5 +1,6 @@
+import { CircleAlert } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { Card, CardContent } from '../../platform';
+import { Alert, AlertDescription, Card, CardContent } from '../../platform';
 
 export interface GateCardProps {
   /** A single muted message shown in place of content. */
@@ -17,5 +18,15 @@ export function GateCard({ message, children }: GateCardProps) {
         </CardContent>
       </Card>
     </div>
+  );
+}
+
+/** A failure shown on a gate's screen, with the alert icon. */
+export function GateError({ className, children }: { className?: string; children: ReactNode }) {
+  return (
+    <Alert variant="destructive">
+      <CircleAlert aria-hidden="true" />
+      <AlertDescription className={className}>{children}</AlertDescription>
+    </Alert>
   );
 }

@@ -1,7 +1,8 @@
-import { Check, CircleAlert } from 'lucide-react';
+import { Check } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { Button, useTexts } from '../../platform';
 import { initialsOf, organizationSubtitle, type OrganizationSummary } from '../auth';
+import { GateError } from './GateCard';
 
 export interface OrganizationChooserProps {
   organizations: readonly OrganizationSummary[];
@@ -36,10 +37,7 @@ export function OrganizationChooser({
         </p>
       </div>
       {errorText !== null && (
-        <Alert variant="destructive">
-          <CircleAlert aria-hidden="true" />
-          <AlertDescription>{errorText}</AlertDescription>
-        </Alert>
+        <GateError>{errorText}</GateError>
       )}
       {loading ? (
         <p className="text-sm text-muted-foreground">Loading organizations…</p>

@@ -1,9 +1,9 @@
 // Makes sure the session has an active organization before the page shows: it activates the only
 // organization on its own, lets the user choose among several or create one, then hands over to
 // the preparation gate of the active organization.
-import { CircleAlert, LogOut } from 'lucide-react';
+import { LogOut } from 'lucide-react';
 import { useEffect, useRef, useState, type SyntheticEvent, type ReactNode } from 'react';
-import { Alert, AlertDescription, Button, Input, Label, useTexts } from '../../platform';
+import { Button, Input, Label, useTexts } from '../../platform';
 import {
   authClient,
   dispatchOrganizationChanged,
@@ -20,7 +20,7 @@ import {
 import { AppBootLoading } from './AppBootLoading';
 import { BetaAccessGate } from './BetaAccessGate';
 import { minimumBootLoading } from './bootLoading';
-import { GateCard } from './GateCard';
+import { GateCard, GateError } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { makeOrganizationSlug } from './organizationSlug';
@@ -64,10 +64,8 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
   const [settledKey, setSettledKey] = useState<string | null>(null);
   const automaticallyActivated = useRef<string | null>(null);
   // An organization that was created but could not be made active: trying again activates it
-  // instead of creating a second one.
-  const createdButInactive = useRef<string | null>(null);
-  // The name of that organization: the form shows it fixed, since "Try again" activates it as it is.
-  const [createdName, setCreatedName] = useState<string | null>(null);
+  // instead of creating a second one, so the form shows its name fixed.
+  const [createdButInactive, setCreatedButInactive] = useState<{ id: string; name: string } | null>(null);
   const busyNow = useRef(false);
   const mounted = useRef(true);
   // Read through a function: the value changes across awaits.
@@ -159,7 +157,7 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
   const create = async (organizationName: string) => {
     if (organizationName === '' || !begin()) return;
     try {
-      let organizationId = createdButInactive.current;
+      let organizationId = createdButInactive?.id ?? null;
       if (organizationId === null) {
         const { data, error } = await authClient.organization.create({
           name: organizationName,
@@ -168,14 +166,12 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
         const created = data as { id?: unknown } | null;
         if (error || typeof created?.id !== 'string') throw new Error('The organization was not created');
         organizationId = created.id;
-        createdButInactive.current = organizationId;
-        setCreatedName(organizationName);
+        setCreatedButInactive({ id: organizationId, name: organizationName });
       }
       await setActiveOrganization(organizationId);
       const [, activated] = await Promise.all([refetchOrganizationList(), becameActive(organizationId)]);
       if (!activated) throw new Error('The organization did not become active');
-      createdButInactive.current = null;
-      setCreatedName(null);
+      setCreatedButInactive(null);
       dispatchOrganizationChanged();
     } catch {
       if (isMounted()) setErrorText(CREATION_FAILED);
@@ -190,10 +186,7 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
   if (failed) {
     return (
       <GateCard>
-        <Alert variant="destructive">
-          <CircleAlert aria-hidden="true" />
-          <AlertDescription>{t('beta.error')}</AlertDescription>
-        </Alert>
+        <GateError>{t('beta.error')}</GateError>
         <Button type="button" className="w-full" onClick={() => setReloadCount((value) => value + 1)}>
           {t('beta.retry')}
         </Button>
@@ -229,10 +222,7 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
     return (
       <GateCard>
         <h1 className="text-lg font-semibold">We could not prepare your organization</h1>
-        <Alert variant="destructive">
-          <CircleAlert aria-hidden="true" />
-          <AlertDescription>{errorText}</AlertDescription>
-        </Alert>
+        <GateError>{errorText}</GateError>
         <Button type="button" className="w-full" disabled={busy} onClick={() => void choose(onlyOrganization.id)}>
           Retry
         </Button>
@@ -252,10 +242,7 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
           <p className="text-sm text-muted-foreground">You need an organization to access projects, usage, and settings.</p>
         </div>
         {errorText !== null && (
-          <Alert variant="destructive">
-            <CircleAlert aria-hidden="true" />
-            <AlertDescription>{errorText}</AlertDescription>
-          </Alert>
+          <GateError>{errorText}</GateError>
         )}
         <form className="flex flex-col gap-3" onSubmit={submit}>
           <div className="flex flex-col gap-1.5">
@@ -264,8 +251,8 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
               id="organization-gate-name"
               required
               autoComplete="organization"
-              value={createdName ?? name}
-              readOnly={createdName !== null}
+              value={createdButInactive?.name ?? name}
+              readOnly={createdButInactive !== null}
               onChange={(event) => setName(event.target.value)}
             />
           </div>

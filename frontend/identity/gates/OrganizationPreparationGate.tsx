@@ -1,9 +1,9 @@
 // Holds the pages of an organization until the server reports its resources ready, polling with
 // a growing pause after failures; "Try again" asks the server to prepare it again (it never
 // creates another organization).
-import { CircleAlert } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { Alert, AlertDescription, BrandMark, Button, apiCredentialsMode, apiRoute, useTexts, withCorrelationId } from '../../platform';
+import { BrandMark, Button, apiCredentialsMode, apiRoute, useTexts, withCorrelationId } from '../../platform';
+import { GateError } from './GateCard';
 
 export const PREPARATION_MAX_ATTEMPTS = 40;
 
@@ -136,10 +136,7 @@ export function OrganizationPreparationGate({ organizationId, children }: Organi
           {t('beta.preparingBody')}
         </p>
         {failed && (
-          <Alert variant="destructive">
-            <CircleAlert aria-hidden="true" />
-            <AlertDescription>{t('beta.error')}</AlertDescription>
-          </Alert>
+          <GateError>{t('beta.error')}</GateError>
         )}
         <Button type="button" variant="outline" disabled={retrying} onClick={() => void retry()}>
           {retrying ? t('beta.busy') : t('beta.retry')}

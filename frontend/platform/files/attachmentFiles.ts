@@ -36,20 +36,7 @@ export const ATTACHMENT_EXTENSIONS: readonly string[] = [
 /** The one filter of the native open dialog (its display name is the product's own wording). */
 export const ATTACHMENT_DIALOG_FILTER = {
   name: 'ConstringValue del caso',
-  extensions: [
-    ...SPREADSHEET_EXTENSIONS,
-    '.csv',
-    '.tsv',
-    '.html',
-    '.htm',
-    '.pdf',
-    '.md',
-    '.markdown',
-    '.txt',
-    '.docx',
-    '.pptx',
-    ...IMAGE_EXTENSIONS,
-  ].map((extension) => extension.slice(1)),
+  extensions: ATTACHMENT_EXTENSIONS.map((extension) => extension.slice(1)),
 } as const;
 
 /** The name's text from its last "." on, lower-cased; null when it has no ".". */

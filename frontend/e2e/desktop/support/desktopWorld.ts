@@ -1,8 +1,10 @@
 // The world of a desktop test: the fake workspace server over TLS standing in for the web
 // application's host, reached through a local proxy, with a certificate made for that host.
+import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { DEFAULT_WEB_ORIGIN } from '../../../buildSettings.config';
 import { FakeWorkspaceServer } from '../../../testing/fakeWorkspaceServer';
 import { startFakeHttpServer } from '../../../testing/fakeWorkspaceServer/httpServer';
@@ -12,6 +14,36 @@ import { startConnectProxy } from './connectProxy';
 /** The web application's address that the shell and the client were built with. */
 export const WEB_ORIGIN = new URL(process.env.QUARLENT_WEB_ORIGIN?.trim() || DEFAULT_WEB_ORIGIN);
 export const API_URL = `${WEB_ORIGIN.origin}/api`;
+
+const runFile = promisify(execFile);
+// The program's credential in the Secret Service: its service name and, as account, the API URL.
+const CREDENTIAL = ['service', 'com.quarlent.desktop', 'account', API_URL];
+
+/** The session token the Secret Service holds for the program, or null. */
+export async function storedToken(): Promise<string | null> {
+  try {
+    const { stdout } = await runFile('secret-tool', ['lookup', ...CREDENTIAL]);
+    return stdout.trim() === '' ? null : stdout.trim();
+  } catch {
+    return null;
+  }
+}
+
+/** Removes the program's session token from the Secret Service, if there is one. */
+export async function forgetStoredToken(): Promise<void> {
+  await runFile('secret-tool', ['clear', ...CREDENTIAL]).catch(() => undefined);
+}
+
+/** Polls `read` every 100 ms until it answers something other than null. */
+export async function waitFor<T>(read: () => T | null | Promise<T | null>, what: string, timeoutMs = 30_000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await read();
+    if (value !== null) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
 
 export interface DesktopWorld {
   api: FakeWorkspaceServer;
