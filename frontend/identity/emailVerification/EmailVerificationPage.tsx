@@ -2,7 +2,7 @@
 // countdown, and the way into the workspace once the address is verified.
 import { useEffect, useRef, useState } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { Alert, AlertDescription, BrandMark, Button, DEFAULT_LANDING_PATH, Input, Label } from '../../platform';
+import { Alert, AlertDescription, BrandMark, Button, DEFAULT_LANDING_PATH, Input, Label, TEXT_LINK_CLASSES } from '../../platform';
 import { refetchSession } from '../auth';
 import { safeNextPath } from '../signIn/safeNextPath';
 import { AuthLayout } from '../signIn/AuthLayout';
@@ -227,7 +227,7 @@ export function EmailVerificationPage() {
         </Button>
         <p className="text-center text-sm text-muted-foreground">
           {VERIFICATION_TEXTS.wrongEmail}{' '}
-          <Link to="/sign-up" onClick={clearPendingEmailVerification} className="font-medium text-primary-ink underline-offset-4 hover:underline">
+          <Link to="/sign-up" onClick={clearPendingEmailVerification} className={TEXT_LINK_CLASSES}>
             {VERIFICATION_TEXTS.backToRegistration}
           </Link>
         </p>

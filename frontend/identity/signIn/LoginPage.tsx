@@ -11,6 +11,7 @@ import {
   Input,
   Label,
   normalizeApiError,
+  TEXT_LINK_CLASSES,
   useApiErrorText,
   useTexts,
   withFallbackErrorCode,
@@ -167,7 +168,7 @@ export function LoginPage() {
         <ExternalSignInOptions next={next} />
         <p className="text-center text-sm text-muted-foreground">
           {t('login.noAccount')}{' '}
-          <Link to={authPathWithNext('sign-up', signUpNextOf(next))} className="font-medium text-primary-ink underline-offset-4 hover:underline">
+          <Link to={authPathWithNext('sign-up', signUpNextOf(next))} className={TEXT_LINK_CLASSES}>
             {t('login.createAccount')}
           </Link>
         </p>

@@ -1,5 +1,6 @@
 import { cva, type VariantProps } from 'class-variance-authority';
 import type { ComponentPropsWithRef } from 'react';
+import { FOCUS_RING_CLASSES } from './focusRing';
 import { mergeClassNames } from './mergeClassNames';
 import { Slot } from './Slot';
 
@@ -8,7 +9,7 @@ export const BUTTON_VARIANTS = cva(
   [
     'inline-flex shrink-0 cursor-pointer items-center justify-center gap-[7px] whitespace-nowrap rounded-pill border border-transparent',
     'text-sm font-medium transition-[color,background-color,border-color,box-shadow,opacity] duration-(--dur-fast) ease-out',
-    'outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring',
+    FOCUS_RING_CLASSES,
     'disabled:cursor-not-allowed aria-disabled:cursor-not-allowed',
     "[&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4",
   ],

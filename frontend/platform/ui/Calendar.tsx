@@ -4,6 +4,7 @@ import { ChevronLeftIcon, ChevronRightIcon } from 'lucide-react';
 import { useEffect, useRef, type ComponentProps } from 'react';
 import { DayPicker, type ChevronProps, type DayButtonProps } from 'react-day-picker';
 import { BUTTON_VARIANTS } from './Button';
+import { FOCUS_RING_CLASSES } from './focusRing';
 import { mergeClassNames } from './mergeClassNames';
 
 export type CalendarProps = ComponentProps<typeof DayPicker>;
@@ -19,7 +20,8 @@ export function calendarDayClasses(modifiers: DayButtonProps['modifiers']): stri
   const isFilled = modifiers.selected === true && !isRangeMiddle;
   return mergeClassNames(
     'inline-flex size-8 cursor-pointer items-center justify-center rounded-sm text-11 font-normal tabular-nums text-foreground',
-    'outline-none hover:bg-secondary-hover focus-visible:outline-2 focus-visible:outline-offset-1 focus-visible:outline-ring',
+    FOCUS_RING_CLASSES,
+    'hover:bg-secondary-hover focus-visible:outline-offset-1',
     modifiers.today === true && !isFilled && 'font-semibold text-primary-ink',
     modifiers.outside === true && 'text-faint/50',
     isRangeMiddle && 'rounded-none bg-primary/15 text-primary-ink hover:bg-primary/25',

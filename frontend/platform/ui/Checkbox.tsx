@@ -12,7 +12,7 @@ export function Checkbox({ className, ...props }: CheckboxProps) {
       className={mergeClassNames(
         'peer grid size-4 shrink-0 cursor-pointer place-content-center rounded-[3px] border border-primary bg-background',
         'data-[state=checked]:bg-primary data-[state=checked]:text-primary-foreground',
-        'outline-none focus-visible:ring-2 focus-visible:ring-ring focus-visible:ring-offset-2 focus-visible:ring-offset-background',
+        'outline-hidden focus-visible:ring-2 focus-visible:ring-ring focus-visible:ring-offset-2 focus-visible:ring-offset-background',
         'disabled:cursor-not-allowed disabled:opacity-50',
         className,
       )}

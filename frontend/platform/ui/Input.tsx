@@ -7,7 +7,7 @@ export const FIELD_CLASSES =
 
 export const INPUT_CLASSES = mergeClassNames(
   FIELD_CLASSES,
-  'h-input w-full min-w-0 rounded-input px-(--input-padding-x) py-(--input-padding-y) text-sm text-foreground outline-none',
+  'h-input w-full min-w-0 rounded-input px-(--input-padding-x) py-(--input-padding-y) text-sm text-foreground outline-hidden',
   'placeholder:text-faint focus:border-(color:--input-border-focus) focus:shadow-input-focus',
   'disabled:cursor-not-allowed disabled:border-border disabled:bg-disabled disabled:text-disabled-foreground',
   'file:border-0 file:bg-transparent file:text-sm file:font-medium',

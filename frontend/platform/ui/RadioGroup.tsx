@@ -1,5 +1,6 @@
 import { RadioGroup as RadioGroupPrimitive } from 'radix-ui';
 import type { ComponentPropsWithRef } from 'react';
+import { FOCUS_RING_CLASSES } from './focusRing';
 import { mergeClassNames } from './mergeClassNames';
 
 export type RadioGroupProps = ComponentPropsWithRef<typeof RadioGroupPrimitive.Root>;
@@ -18,7 +19,7 @@ export function RadioGroupItem({ className, ...props }: RadioGroupItemProps) {
       data-slot="radio-group-item"
       className={mergeClassNames(
         'grid aspect-square size-4 shrink-0 cursor-pointer place-content-center rounded-full bg-[#e5e5e5]/90 data-[state=checked]:bg-[#1447e6]',
-        'outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring',
+        FOCUS_RING_CLASSES,
         'disabled:cursor-not-allowed disabled:opacity-50',
         className,
       )}

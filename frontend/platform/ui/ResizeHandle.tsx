@@ -89,7 +89,7 @@ export function ResizeHandle({
       onPointerEnter={handlePointerEnter}
       onPointerLeave={handlePointerLeave}
       className={mergeClassNames(
-        'group/resize relative z-20 flex shrink-0 touch-none items-center justify-center outline-none select-none',
+        'group/resize relative z-20 flex shrink-0 touch-none items-center justify-center outline-hidden select-none',
         isVertical ? 'h-full w-px cursor-col-resize' : 'h-px w-full cursor-row-resize',
         appearance === 'divider' && 'bg-border hover:bg-ring focus-visible:bg-ring active:bg-ring',
         // The hit area: 0.75 rem across the handle, centred on it.

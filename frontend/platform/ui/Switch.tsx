@@ -1,5 +1,6 @@
 import { Switch as SwitchPrimitive } from 'radix-ui';
 import type { ComponentPropsWithRef } from 'react';
+import { FOCUS_RING_CLASSES } from './focusRing';
 import { mergeClassNames } from './mergeClassNames';
 
 export type SwitchProps = ComponentPropsWithRef<typeof SwitchPrimitive.Root>;
@@ -11,7 +12,7 @@ export function Switch({ className, ...props }: SwitchProps) {
       className={mergeClassNames(
         'peer inline-flex h-5 w-9 shrink-0 cursor-pointer items-center rounded-pill border border-transparent bg-input',
         'transition-colors duration-(--dur-fast) ease-out data-[state=checked]:bg-primary',
-        'outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring',
+        FOCUS_RING_CLASSES,
         // Disabled keeps full opacity; the border keeps the disabled track visible on light surfaces.
         'disabled:cursor-not-allowed disabled:border-border disabled:bg-disabled disabled:data-[state=checked]:bg-disabled',
         className,

@@ -1,4 +1,5 @@
 // Class recipes of the window chrome, shared by the title bar and the workspace shell's top bar.
+import { FOCUS_RING_CLASSES } from './focusRing';
 import { mergeClassNames, type ClassNameValue } from './mergeClassNames';
 
 export const TITLEBAR_HEIGHT_CLASS = 'h-(--space-titlebar)';
@@ -10,7 +11,7 @@ export const TOPBAR_GAP_CLASS = 'gap-1.5';
 const CHROME_ICON_BUTTON_CLASSES = [
   'inline-flex items-center justify-center rounded-full text-faint transition-colors duration-(--dur-fast) ease-out',
   'hover:bg-secondary-hover hover:text-muted-foreground',
-  'outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring',
+  FOCUS_RING_CLASSES,
   'disabled:pointer-events-none disabled:opacity-40',
   '[&_svg]:size-4 hover:[&_svg]:animate-chrome-icon-pop focus-visible:[&_svg]:animate-chrome-icon-pop',
 ].join(' ');

@@ -17,6 +17,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '../Ca
 import { Checkbox } from '../Checkbox';
 import { chromeIconButtonClassName } from '../chromeClasses';
 import { EmptyStateIcon } from '../EmptyStateIcon';
+import { FOCUS_RING_CLASSES } from '../focusRing';
 import { ExpandableSearchField } from '../ExpandableSearchField';
 import { InitialsAvatar } from '../InitialsAvatar';
 import { Input } from '../Input';
@@ -73,7 +74,7 @@ function TabsDemo() {
             role="tab"
             aria-selected={tab === name}
             onClick={() => setTab(name)}
-            className="relative h-7 rounded-pill px-3 text-sm font-medium text-muted-foreground outline-none aria-selected:text-foreground focus-visible:outline-2 focus-visible:outline-ring"
+            className={`relative h-7 rounded-pill px-3 text-sm font-medium text-muted-foreground aria-selected:text-foreground ${FOCUS_RING_CLASSES}`}
           >
             {name.charAt(0).toUpperCase() + name.slice(1)}
           </button>

@@ -1,5 +1,6 @@
 // The frame of a command palette; searching, grouping and keys belong to each palette's owner.
 import type { ComponentPropsWithRef } from 'react';
+import { INSET_FOCUS_RING_CLASSES } from '../focusRing';
 import { mergeClassNames } from '../mergeClassNames';
 import { Slot } from '../Slot';
 
@@ -7,8 +8,7 @@ import { Slot } from '../Slot';
 export const commandPanelClassName = 'command-panel command-luma';
 
 /** A palette row: full width, left-aligned 0.875 rem text, a 2 px ring outline on keyboard focus. */
-export const commandOptionClassName =
-  'command-option cursor-pointer outline-none focus-visible:outline-2 focus-visible:outline-offset-[-2px] focus-visible:outline-ring';
+export const commandOptionClassName = `command-option cursor-pointer ${INSET_FOCUS_RING_CLASSES}`;
 
 export function Command({ className, ...props }: ComponentPropsWithRef<'div'>) {
   return <div data-slot="command" className={mergeClassNames('flex h-full flex-col', className)} {...props} />;

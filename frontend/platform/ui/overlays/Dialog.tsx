@@ -5,6 +5,7 @@ import { Tooltip as TooltipPrimitive } from 'radix-ui';
 import { X } from 'lucide-react';
 import { useCallback, useState, type ComponentPropsWithRef, type PointerEvent, type SyntheticEvent } from 'react';
 import { Button, type ButtonProps } from '../Button';
+import { FOCUS_RING_CLASSES } from '../focusRing';
 import { mergeClassNames } from '../mergeClassNames';
 import { DropdownPortalContext, SelectPortalContext } from './portalContexts';
 import { TooltipContent } from './Tooltip';
@@ -123,7 +124,7 @@ export function ModalCloseButton({ className, children, type = 'button', ...prop
       className={mergeClassNames(
         'inline-flex size-(--modal-close-size) shrink-0 cursor-pointer items-center justify-center rounded-full bg-(--modal-close-background) text-muted-foreground',
         'transition-colors duration-(--dur-fast) hover:bg-muted hover:text-foreground',
-        'outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring',
+        FOCUS_RING_CLASSES,
         'disabled:cursor-not-allowed disabled:opacity-50 [&_svg]:size-4',
         className,
       )}

@@ -15,7 +15,7 @@ export type SelectTriggerSize = 'default' | 'sm' | 'xs';
 export const SELECT_TRIGGER_VARIANTS = cva(
   [
     FIELD_CLASSES,
-    'flex w-full min-w-0 cursor-pointer items-center justify-between rounded-input text-sm text-foreground outline-none',
+    'flex w-full min-w-0 cursor-pointer items-center justify-between rounded-input text-sm text-foreground outline-hidden',
     'focus:border-(color:--input-border-focus) focus:shadow-input-focus data-placeholder:text-faint',
     'disabled:cursor-not-allowed disabled:border-border disabled:bg-disabled disabled:text-disabled-foreground',
     '*:data-[slot=select-value]:line-clamp-1 *:data-[slot=select-value]:truncate *:data-[slot=select-value]:text-left',
