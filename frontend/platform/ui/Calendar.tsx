@@ -23,7 +23,7 @@ export function calendarDayClasses(modifiers: DayButtonProps['modifiers']): stri
     FOCUS_RING_CLASSES,
     'hover:bg-secondary-hover focus-visible:outline-offset-1',
     modifiers.today === true && !isFilled && 'font-semibold text-primary-ink',
-    modifiers.outside === true && 'text-faint/50',
+    modifiers.outside === true && 'text-faint',
     isRangeMiddle && 'rounded-none bg-primary/15 text-primary-ink hover:bg-primary/25',
     isFilled && 'bg-primary text-primary-foreground hover:bg-primary-hover',
     modifiers.disabled === true && 'cursor-not-allowed text-faint/40 hover:bg-transparent',

@@ -24,7 +24,7 @@ export function InitialsAvatar({ name, className, ...props }: InitialsAvatarProp
       aria-hidden="true"
       data-slot="initials-avatar"
       className={mergeClassNames(
-        'inline-flex size-8 shrink-0 items-center justify-center rounded-full bg-primary/10 text-xs font-medium text-primary select-none',
+        'inline-flex size-8 shrink-0 items-center justify-center rounded-full bg-primary/10 text-xs font-medium text-primary-ink select-none',
         className,
       )}
       {...props}

@@ -12,13 +12,14 @@ RadioGroup.displayName = RadioGroupPrimitive.Root.displayName;
 
 export type RadioGroupItemProps = ComponentPropsWithRef<typeof RadioGroupPrimitive.Item>;
 
-// The same colours in every theme.
+// The ring of an unselected item has the field edge's contrast in every theme; a selected item is
+// filled with the primary colour, so it always stands out more than an unselected one.
 export function RadioGroupItem({ className, ...props }: RadioGroupItemProps) {
   return (
     <RadioGroupPrimitive.Item
       data-slot="radio-group-item"
       className={mergeClassNames(
-        'grid aspect-square size-4 shrink-0 cursor-pointer place-content-center rounded-full bg-[#e5e5e5]/90 data-[state=checked]:bg-[#1447e6]',
+        'grid aspect-square size-4 shrink-0 cursor-pointer place-content-center rounded-full border border-input bg-control-background data-[state=checked]:border-primary data-[state=checked]:bg-primary',
         FOCUS_RING_CLASSES,
         'disabled:cursor-not-allowed disabled:opacity-50',
         className,
@@ -26,7 +27,7 @@ export function RadioGroupItem({ className, ...props }: RadioGroupItemProps) {
       {...props}
     >
       <RadioGroupPrimitive.Indicator data-slot="radio-group-indicator" className="grid place-content-center">
-        <span className="size-2 rounded-full bg-[#eff6ff]" />
+        <span className="size-2 rounded-full bg-primary-foreground" />
       </RadioGroupPrimitive.Indicator>
     </RadioGroupPrimitive.Item>
   );
