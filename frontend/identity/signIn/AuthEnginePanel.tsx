@@ -1,7 +1,7 @@
 // The decorative picture beside the sign-in pages: a small reconciliation graph whose datasets
 // are read one after another, with a sample of the rows of the one being read. Hidden from
 // assistive technology; it carries no information the page needs.
-import { Fragment, useEffect, useState, type ComponentPropsWithRef } from 'react';
+import { Fragment, useEffect, useState, type ComponentPropsWithRef, type CSSProperties } from 'react';
 import { Badge, StatusPill, mergeClassNames, usePrefersReducedMotion } from '../../platform';
 import {
   ACTIVE_EDGES,
@@ -63,68 +63,67 @@ function breakableName(name: string) {
   ));
 }
 
-function percent(value: number, of: number): string {
-  return `${((value / of) * 100).toFixed(4)}%`;
-}
+// The canvas is laid out in its own units (one unit a pixel) and the whole drawing, cards and
+// their text included, is scaled: 80 % below the extra-large breakpoint, full size from it on. The
+// outer box takes the scaled size so that what follows sits below the drawing.
+const CANVAS_BOX_CLASSES =
+  '[--engine-scale:0.8] xl:[--engine-scale:1] h-[calc(var(--engine-canvas-height)*var(--engine-scale))] w-[calc(var(--engine-canvas-width)*var(--engine-scale))]';
 
 function EngineGraph({ dataset, animate }: { dataset: DatasetName; animate: boolean }) {
   return (
     <div
       data-slot="auth-engine-graph"
-      className="relative mx-auto aspect-[576/280] w-[80%] xl:w-full"
-      style={{ maxWidth: CANVAS_WIDTH }}
+      className={mergeClassNames('relative mx-auto shrink-0', CANVAS_BOX_CLASSES)}
+      style={{ '--engine-canvas-width': `${CANVAS_WIDTH}px`, '--engine-canvas-height': `${CANVAS_HEIGHT}px` } as CSSProperties}
     >
-      <svg viewBox={`0 0 ${CANVAS_WIDTH} ${CANVAS_HEIGHT}`} className="absolute inset-0 size-full overflow-visible" fill="none">
-        {SCENE_EDGES.map((edge, index) => (
-          <path key={index} d={edge.path} strokeWidth={1.5} strokeLinecap="round" className="stroke-border-strong" />
-        ))}
-        {ACTIVE_EDGES[dataset].map((index) => {
-          const edge = SCENE_EDGES[index];
-          if (!edge) return null;
+      <div className="absolute top-0 left-0 origin-top-left scale-(--engine-scale)" style={{ width: CANVAS_WIDTH, height: CANVAS_HEIGHT }}>
+        <svg viewBox={`0 0 ${CANVAS_WIDTH} ${CANVAS_HEIGHT}`} className="absolute inset-0 size-full overflow-visible" fill="none">
+          {SCENE_EDGES.map((edge, index) => (
+            <path key={index} d={edge.path} strokeWidth={1.5} strokeLinecap="round" className="stroke-border-strong" />
+          ))}
+          {ACTIVE_EDGES[dataset].map((index) => {
+            const edge = SCENE_EDGES[index];
+            if (!edge) return null;
+            return (
+              <path
+                key={`${dataset}-${index}`}
+                data-active-edge={index}
+                d={edge.path}
+                strokeWidth={1.5}
+                strokeLinecap="round"
+                strokeDasharray={edge.length}
+                strokeDashoffset={animate ? edge.length : 0}
+                className="stroke-primary"
+              >
+                {animate && <animate attributeName="stroke-dashoffset" from={edge.length} to={0} dur="0.9s" fill="freeze" />}
+              </path>
+            );
+          })}
+        </svg>
+        {SCENE_NODES.map((node) => {
+          const active = node.name === dataset;
           return (
-            <path
-              key={`${dataset}-${index}`}
-              data-active-edge={index}
-              d={edge.path}
-              strokeWidth={1.5}
-              strokeLinecap="round"
-              strokeDasharray={edge.length}
-              strokeDashoffset={animate ? edge.length : 0}
-              className="stroke-primary"
+            <div
+              key={node.name}
+              data-node={node.name}
+              data-active={active || undefined}
+              className={mergeClassNames(
+                'absolute flex flex-col justify-between rounded-md border border-border bg-card px-2 py-1.5 text-card-foreground shadow-sm',
+                'transition-[opacity,border-color,box-shadow] duration-500',
+                active ? 'border-primary shadow-[0_0_0_3px_hsl(var(--primary)/0.18),0_0_18px_hsl(var(--primary)/0.25)]' : 'opacity-60',
+              )}
+              style={{ left: node.x, top: node.y, width: NODE_WIDTH, height: NODE_HEIGHT }}
             >
-              {animate && <animate attributeName="stroke-dashoffset" from={edge.length} to={0} dur="0.9s" fill="freeze" />}
-            </path>
+              <span className="text-[9px] font-semibold tracking-wider text-muted-foreground uppercase">{node.kind}</span>
+              <span className="font-mono text-[11px] leading-tight font-medium break-words">{breakableName(node.name)}</span>
+              <span className="flex items-center justify-between text-[10px] text-muted-foreground">
+                {node.detail}
+                <span className="size-1.5 rounded-full bg-st-done" />
+              </span>
+            </div>
           );
         })}
-      </svg>
-      {SCENE_NODES.map((node) => {
-        const active = node.name === dataset;
-        return (
-          <div
-            key={node.name}
-            data-node={node.name}
-            data-active={active || undefined}
-            className={mergeClassNames(
-              'absolute flex flex-col justify-between rounded-md border border-border bg-card px-2 py-1.5 text-card-foreground shadow-sm',
-              'transition-[opacity,border-color,box-shadow] duration-500',
-              active ? 'border-primary shadow-[0_0_0_3px_hsl(var(--primary)/0.18),0_0_18px_hsl(var(--primary)/0.25)]' : 'opacity-60',
-            )}
-            style={{
-              left: percent(node.x, CANVAS_WIDTH),
-              top: percent(node.y, CANVAS_HEIGHT),
-              width: percent(NODE_WIDTH, CANVAS_WIDTH),
-              height: percent(NODE_HEIGHT, CANVAS_HEIGHT),
-            }}
-          >
-            <span className="text-[9px] font-semibold tracking-wider text-muted-foreground uppercase">{node.kind}</span>
-            <span className="font-mono text-[11px] leading-tight font-medium break-words">{breakableName(node.name)}</span>
-            <span className="flex items-center justify-between text-[10px] text-muted-foreground">
-              {node.detail}
-              <span className="size-1.5 rounded-full bg-st-done" />
-            </span>
-          </div>
-        );
-      })}
+      </div>
     </div>
   );
 }
@@ -194,7 +193,7 @@ export function AuthEnginePanel({ className, ...props }: AuthEnginePanelProps) {
       aria-hidden="true"
       data-slot="auth-engine-panel"
       className={mergeClassNames(
-        'relative flex h-full flex-col justify-center gap-5 overflow-hidden p-10',
+        'relative flex h-full flex-col justify-center-safe gap-4 overflow-hidden p-6 xl:gap-5 xl:px-8 xl:py-10',
         'bg-[radial-gradient(hsl(var(--border))_1px,transparent_1px)] [background-size:16px_16px]',
         className,
       )}

@@ -16,12 +16,13 @@ export function AuthLayout({ className, children, ...props }: AuthLayoutProps) {
       className={mergeClassNames('grid min-h-dvh grid-cols-1 bg-background lg:grid-cols-2', className)}
       {...props}
     >
-      <main className="flex items-center justify-center px-6 py-12">
+      <main className="flex items-center justify-center px-6 py-8">
         <div className="w-full max-w-sm">{children}</div>
       </main>
       {wide && (
-        <aside className="bg-sunken">
-          <AuthEnginePanel />
+        // The illustration never makes the page taller than the window: it fills the column as it is.
+        <aside className="relative bg-sunken">
+          <AuthEnginePanel className="absolute inset-0" />
         </aside>
       )}
     </div>
