@@ -8,7 +8,7 @@ packages=(
   libbrotli-dev libx11-dev libxtst-dev libgtest-dev googletest
   libarchive-dev libssl-dev openssl minisign
   xvfb xauth dbus dbus-x11 at-spi2-core
-  libicu-dev gnome-keyring libsecret-tools webkit2gtk-driver
+  libicu-dev gnome-keyring libsecret-tools webkit2gtk-driver python3-gi
   chromium
 )
 # The web client's build and tests need Node.js and npm; a machine that has a node of its own keeps it.

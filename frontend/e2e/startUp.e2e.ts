@@ -1,8 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { addStandInShell, startWebClientWorld, type WebClientWorld } from './support/webClient';
 
+// Chromium here runs on Linux, where the credential store is the system keyring.
 const SAVED_SESSION_TEXT =
-  'Could not access your saved session. Allow Quarlent to access macOS Keychain, then restart the app.';
+  'Could not access your saved session. Allow Quarlent to access the system keyring, then press Retry.';
 
 let world: WebClientWorld;
 
@@ -79,13 +80,13 @@ describe('the page inside the desktop shell', () => {
     await context.close();
   });
 
-  it('shows only the saved-session text when the session cannot be read', async () => {
+  it('shows the saved-session card when the session cannot be read, and reads nothing else', async () => {
     const { context, page } = await world.newPage();
     await addStandInShell(page, { storedToken: null, readFailure: 'Could not read native credential storage' });
     const before = world.api.requests.length;
     await page.goto(`${world.pageOrigin}/chat/new`);
-    await page.waitForFunction(() => document.getElementById('root')?.textContent !== '');
-    expect(await page.evaluate(() => document.getElementById('root')?.innerHTML)).toBe(SAVED_SESSION_TEXT);
+    await page.getByRole('button', { name: 'Retry' }).waitFor();
+    expect(await page.getByRole('alert').textContent()).toBe(SAVED_SESSION_TEXT);
     expect(await page.evaluate(() => (window as unknown as { __shellCalls: string[] }).__shellCalls)).toEqual(['desktop_read_session']);
     expect(world.api.requests.length).toBe(before);
     await context.close();

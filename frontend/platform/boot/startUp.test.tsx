@@ -1,12 +1,12 @@
-import { screen, waitFor } from '@testing-library/react';
+import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
 
 const ORIGIN = 'https://app.quarlent.example';
-const SAVED_SESSION_TEXT =
-  'Could not access your saved session. Allow Quarlent to access macOS Keychain, then restart the app.';
+const LINUX_FAILURE_TEXT =
+  'Could not access your saved session. Allow Quarlent to access the system keyring, then press Retry.';
 
 let server = new FakeWorkspaceServer();
 const network = setupServer();
@@ -48,15 +48,40 @@ async function startPage() {
 }
 
 describe('start-up', () => {
-  it('shows only the saved-session text when the session cannot be read, and starts nothing', async () => {
-    const shell = new FakeShell().install();
+  it('shows the saved-session card when the session cannot be read, starts nothing, and a retry that reads the session starts the application', async () => {
+    const user = server.addUser();
+    const organization = server.addOrganization();
+    server.auth.addMember(organization.id, user.id, 'owner');
+    const shell = new FakeShell({ storedToken: server.startSession(user.id, organization.id) }).install();
     shell.setFailure('desktop_read_session', 'Could not read native credential storage');
-    const root = await startPage();
-    expect(root.textContent).toBe(SAVED_SESSION_TEXT);
-    expect(root.children).toHaveLength(0);
+    await startPage();
+    const card = await screen.findByRole('alert');
+    expect(card).toHaveTextContent(LINUX_FAILURE_TEXT);
+    const steps = screen.getAllByRole('listitem').map((step) => step.textContent);
+    expect(steps).toHaveLength(4);
+    expect(steps[1]).toBe('Unlock the default keyring, usually named “Login”, with the password you sign in with.');
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(shell.calls.map((call) => call.command)).toEqual(['desktop_read_session']);
     expect(server.requests).toEqual([]);
+    const { diagnosticsSnapshot } = await import('../diagnostics/diagnosticsBuffer');
+    expect(diagnosticsSnapshot()).toMatchObject([
+      { kind: 'console', level: 'error', message: 'Could not read the saved session: ShellCommandError: Could not read native credential storage' },
+    ]);
+
+    // Still locked: the press shows that it works, and the card stays.
+    const retry = screen.getByRole('button', { name: 'Retry' });
+    fireEvent.click(retry);
+    expect(retry).toHaveAttribute('aria-busy', 'true');
+    fireEvent.click(retry);
+    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'), { timeout: 2000 });
+    expect(shell.callsOf('desktop_read_session')).toHaveLength(2);
+    expect(screen.getByRole('alert')).toHaveTextContent(LINUX_FAILURE_TEXT);
+
+    // Unlocked: the next press reads the session and the signed-in page follows.
+    shell.setFailure('desktop_read_session', null);
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 3000 })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
   });
 
   it('renders the application after reading the session, and requests carry the stored token', async () => {

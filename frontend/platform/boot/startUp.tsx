@@ -8,15 +8,15 @@ import { installDiagnosticsBuffer } from '../diagnostics/diagnosticsBuffer';
 // The text instance initialises itself when its module is evaluated, before anything renders.
 import '../i18n/i18n';
 import { installDesktopSessionBootstrap } from '../session/desktopSessionBootstrap';
+import { SavedSessionFailure } from '../session/SavedSessionFailure';
 import { AppRoot } from './AppRoot';
-
-export const SAVED_SESSION_FAILURE_TEXT =
-  'Could not access your saved session. Allow Quarlent to access macOS Keychain, then restart the app.';
 
 export interface StartUpSteps {
   installDiagnostics: () => void;
   installSessionBootstrap: () => Promise<void>;
   renderApplication: (root: HTMLElement) => void;
+  /** Shows the saved-session failure with its retry; answers the function that removes it. */
+  renderSessionFailure: (root: HTMLElement, retry: () => Promise<void>) => () => void;
 }
 
 const pageSteps: StartUpSteps = {
@@ -29,11 +29,20 @@ const pageSteps: StartUpSteps = {
       </StrictMode>,
     );
   },
+  renderSessionFailure: (root, retry) => {
+    const failureRoot = createRoot(root);
+    failureRoot.render(
+      <StrictMode>
+        <SavedSessionFailure onRetry={retry} />
+      </StrictMode>,
+    );
+    return () => failureRoot.unmount();
+  },
 };
 
 /**
  * Starts the page in the element with the id "root". When the saved session cannot be read, the
- * page shows only the failure text and starts nothing else; it stays so until the user restarts.
+ * page shows only the failure card and starts nothing else until a retry reads the session.
  */
 export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
   const root = document.getElementById('root');
@@ -41,8 +50,14 @@ export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
   steps.installDiagnostics();
   try {
     await steps.installSessionBootstrap();
-  } catch {
-    root.textContent = SAVED_SESSION_FAILURE_TEXT;
+  } catch (error) {
+    // The shell's reason goes to the diagnostics; the card has one text for every reason.
+    console.error('Could not read the saved session:', error);
+    const removeFailure = steps.renderSessionFailure(root, async () => {
+      await steps.installSessionBootstrap();
+      removeFailure();
+      steps.renderApplication(root);
+    });
     return;
   }
   steps.renderApplication(root);

@@ -9,3 +9,5 @@ export {
   type DesktopSessionShell,
 } from './desktopSessionBootstrap';
 export { apiBaseScope, isUnderApiBase, normaliseApiBase, type ApiBaseScope } from './apiBase';
+export { SavedSessionFailure, type SavedSessionFailureProps } from './SavedSessionFailure';
+export { hostSystem, SAVED_SESSION_FAILURE_TEXT, savedSessionTexts, type HostSystem } from './savedSessionTexts';

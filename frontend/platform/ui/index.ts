@@ -1,6 +1,7 @@
 // The design system: shared controls, display components and class helpers.
 export { mergeClassNames, type ClassNameValue } from './mergeClassNames';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './focusRing';
+export { MIN_BUSY_FEEDBACK_MS, useBusyAction, withMinimumDuration, type BusyAction } from './useBusyAction';
 export { Slot } from './Slot';
 export { useMediaQuery, usePrefersReducedMotion, REDUCED_MOTION_QUERY } from './useMediaQuery';
 export { Button, BUTTON_VARIANTS, type ButtonProps, type ButtonSize, type ButtonVariant } from './Button';

@@ -3,7 +3,8 @@
 import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { DEFAULT_WEB_ORIGIN } from '../../../buildSettings.config';
 import { FakeWorkspaceServer } from '../../../testing/fakeWorkspaceServer';
@@ -27,6 +28,24 @@ export async function storedToken(): Promise<string | null> {
   } catch {
     return null;
   }
+}
+
+/** Puts a session token into the Secret Service as the program would keep it. */
+export async function storeToken(token: string): Promise<void> {
+  const child = execFile('secret-tool', ['store', '--label=Quarlent (test)', ...CREDENTIAL]);
+  const done = new Promise<void>((resolve, reject) => {
+    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`secret-tool store ended with ${String(code)}`))));
+  });
+  child.stdin?.end(token);
+  await done;
+}
+
+// The helper that locks and unlocks the test keyring (tools/test-keyring.py), with the system's Python.
+const KEYRING_HELPER = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..', '..', 'tools', 'test-keyring.py');
+
+/** Locks or unlocks the default keyring of the test session, as a person would in the keyring manager. */
+export async function setKeyringLocked(locked: boolean): Promise<void> {
+  await runFile('/usr/bin/python3', [KEYRING_HELPER, locked ? 'lock' : 'unlock']);
 }
 
 /** Removes the program's session token from the Secret Service, if there is one. */

@@ -1,0 +1,37 @@
+// A button's action that shows it is working: one run at a time, and the busy state lasts at
+// least a moment even when the action answers at once, so a quick failure still reads as a try.
+import { useCallback, useRef, useState } from 'react';
+
+/** The shortest time a control shows its busy state. */
+export const MIN_BUSY_FEEDBACK_MS = 600;
+
+/** Settles as `work` does, but not before `minimumMs` have passed. */
+export async function withMinimumDuration<T>(work: Promise<T>, minimumMs: number): Promise<T> {
+  const pause = new Promise<void>((resolve) => setTimeout(resolve, minimumMs));
+  const [outcome] = await Promise.all([work.then((value) => ({ value }), (error: unknown) => ({ error })), pause]);
+  if ('error' in outcome) throw outcome.error;
+  return outcome.value;
+}
+
+export interface BusyAction {
+  busy: boolean;
+  /** Runs the action unless a run is under way; a failure is the action's to report. */
+  run: () => void;
+}
+
+export function useBusyAction(action: () => Promise<unknown>, minimumMs = MIN_BUSY_FEEDBACK_MS): BusyAction {
+  const [busy, setBusy] = useState(false);
+  const running = useRef(false);
+  const run = useCallback(() => {
+    if (running.current) return;
+    running.current = true;
+    setBusy(true);
+    void withMinimumDuration(action(), minimumMs)
+      .catch(() => undefined)
+      .finally(() => {
+        running.current = false;
+        setBusy(false);
+      });
+  }, [action, minimumMs]);
+  return { busy, run };
+}
