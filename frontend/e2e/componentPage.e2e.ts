@@ -6,6 +6,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { composite, contrastRatio, parseComputedColor } from './support/contrast';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/platform/ui/componentPage/index.html';
@@ -158,5 +160,73 @@ describe('the component page', () => {
       }
       await page.context().close();
     }
+  });
+
+  for (const colorScheme of ['light', 'dark'] as const) {
+    it(`passes the accessibility check in the ${colorScheme} theme, with every theme package in its previews`, async () => {
+      const page = await openPage({ colorScheme, reducedMotion: 'reduce' });
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+      await page.context().close();
+    }, 120_000);
+  }
+
+  it('draws the edges and states of fields, switches and radio items at 3:1, and placeholders at 4.5:1, in every set', async () => {
+    const page = await openPage({ reducedMotion: 'reduce' });
+    const measured = await page.evaluate((names) => {
+      // The colours from the element up to the first opaque background, top first.
+      const backdrop = (element: Element | null): string[] => {
+        const layers: string[] = [];
+        for (let at = element; at; at = at.parentElement) {
+          const color = getComputedStyle(at).backgroundColor;
+          layers.push(color);
+          if (/^rgb\(/.test(color)) break;
+        }
+        return layers;
+      };
+      return names.map((name) => {
+        const preview = document.querySelector(`[data-preview-name="${name}"]`)!;
+        const input = preview.querySelector('[data-slot="input"]:not(:disabled)')!;
+        const offSwitch = preview.querySelector('[data-slot="switch"][data-state="unchecked"]:not(:disabled)')!;
+        const radio = (state: string) => preview.querySelector(`[data-slot="radio-group-item"][data-state="${state}"]:not(:disabled)`)!;
+        return {
+          name,
+          inputEdge: getComputedStyle(input).borderTopColor,
+          inputFill: backdrop(input),
+          placeholder: getComputedStyle(input, '::placeholder').color,
+          around: backdrop(input.parentElement),
+          switchTrack: backdrop(offSwitch),
+          switchAround: backdrop(offSwitch.parentElement),
+          radioEdge: getComputedStyle(radio('unchecked')).borderTopColor,
+          radioAround: backdrop(radio('unchecked').parentElement),
+          radioFill: getComputedStyle(radio('unchecked')).backgroundColor,
+          checkedRadio: getComputedStyle(radio('checked')).backgroundColor,
+        };
+      });
+    }, PREVIEW_NAMES);
+    const ratios = measured.map((set) => {
+      const colour = (layers: string[]) => composite(layers.map(parseComputedColor));
+      const around = colour(set.around);
+      const radioAround = colour(set.radioAround);
+      const round = (value: number) => Math.floor(value * 100) / 100;
+      return {
+        name: set.name,
+        fieldEdge: round(contrastRatio(composite([parseComputedColor(set.inputEdge), around]), around)),
+        placeholder: round(contrastRatio(composite([parseComputedColor(set.placeholder), colour(set.inputFill)]), colour(set.inputFill))),
+        offSwitch: round(contrastRatio(colour(set.switchTrack), colour(set.switchAround))),
+        radioEdge: round(contrastRatio(composite([parseComputedColor(set.radioEdge), radioAround]), radioAround)),
+        radioFill: round(contrastRatio(composite([parseComputedColor(set.radioFill), radioAround]), radioAround)),
+        checkedRadio: round(contrastRatio(composite([parseComputedColor(set.checkedRadio), radioAround]), radioAround)),
+      };
+    });
+    for (const set of ratios) {
+      expect(set.fieldEdge, `${set.name} field edge`).toBeGreaterThanOrEqual(3);
+      expect(set.placeholder, `${set.name} placeholder`).toBeGreaterThanOrEqual(4.5);
+      expect(set.offSwitch, `${set.name} switch that is off`).toBeGreaterThanOrEqual(3);
+      expect(set.radioEdge, `${set.name} radio item`).toBeGreaterThanOrEqual(3);
+      // A chosen item is filled so that it stands out from the page more than one that is not.
+      expect(set.checkedRadio, `${set.name} chosen radio item`).toBeGreaterThanOrEqual(3);
+      expect(set.checkedRadio, `${set.name} chosen radio item`).toBeGreaterThan(set.radioFill);
+    }
+    await page.context().close();
   });
 });

@@ -60,7 +60,7 @@ export function OrganizationChooser({
                 >
                   <span
                     aria-hidden="true"
-                    className="inline-flex size-8 shrink-0 items-center justify-center rounded-full bg-primary/10 text-xs font-medium text-primary"
+                    className="inline-flex size-8 shrink-0 items-center justify-center rounded-full bg-primary/10 text-xs font-medium text-primary-ink"
                   >
                     {initialsOf(organization.name)}
                   </span>
