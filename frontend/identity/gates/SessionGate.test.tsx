@@ -1,6 +1,7 @@
 // The session and organization gates against the fake server.
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
+import { MIN_BUSY_FEEDBACK_MS } from '../../platform';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { refetchActiveOrganization, refetchOrganizationList } from '../auth';
 import { setMinimumBootLoadingForTesting } from './bootLoading';
@@ -37,6 +38,27 @@ describe('session gate', () => {
     );
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
     expect(await protectedPage()).toBeInTheDocument();
+  });
+
+  it('keeps the card when the server cannot be reached, and Retry shows that it works while it reads again', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.route('GET', '/auth/get-session', () => Response.error());
+    renderGatedAt();
+    // The first read and the store's own second read both fail before the card settles.
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Retry' })).toBeInTheDocument(), { timeout: 10_000 });
+    await settle();
+    const reads = world.server.requestsTo('/auth/get-session').length;
+
+    const retry = screen.getByRole('button', { name: 'Retry' });
+    const pressedAt = Date.now();
+    fireEvent.click(retry);
+    fireEvent.click(retry);
+    expect(retry).toHaveAttribute('aria-busy', 'true');
+    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'), { timeout: 10_000 });
+    expect(Date.now() - pressedAt).toBeGreaterThanOrEqual(MIN_BUSY_FEEDBACK_MS - 20);
+    // One read for the two presses, and the card stays in place.
+    expect(world.server.requestsTo('/auth/get-session').length).toBe(reads + 1);
+    expect(screen.getByText('We could not verify your session. Try again.')).toBeInTheDocument();
   });
 
   it.each([

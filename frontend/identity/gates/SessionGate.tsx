@@ -1,38 +1,41 @@
 // The outer gate of every signed-in page: loading, a failed session read with a retry, sign-in,
 // e-mail verification, or the organization gate around the page.
-import { CircleAlert } from 'lucide-react';
+import { LoaderCircle } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { Navigate } from 'react-router';
-import { Alert, AlertDescription, Button } from '../../platform';
+import { Button, useBusyAction, type BusyAction } from '../../platform';
 import { useAuthSession } from '../auth';
 import { AppBootLoading } from './AppBootLoading';
+import { GateCard, GateError } from './GateCard';
 import { OrganizationGate } from './OrganizationGate';
 
 export interface SessionGateProps {
   children: ReactNode;
 }
 
+/** The session could not be read (the server cannot be reached, say): the reason and a retry that shows it works. */
+function SessionReadFailure({ retry }: { retry: BusyAction }) {
+  return (
+    <GateCard>
+      <GateError>We could not verify your session. Try again.</GateError>
+      {/* Stays enabled while busy, so keyboard focus stays on it; a second press is ignored. */}
+      <Button type="button" variant="outline" size="sm" className="self-start" aria-disabled={retry.busy} aria-busy={retry.busy} onClick={retry.run}>
+        {retry.busy && <LoaderCircle aria-hidden="true" className="animate-spin" />}
+        Retry
+      </Button>
+    </GateCard>
+  );
+}
+
 export function SessionGate({ children }: SessionGateProps) {
   const [firstDisplayAt] = useState(() => Date.now());
   const { data, error, isPending, refetch } = useAuthSession();
+  // A retry keeps the failure card, busy, while the session is read again.
+  const retry = useBusyAction(refetch);
 
-  if (isPending) return <AppBootLoading />;
+  if (isPending && !retry.busy) return <AppBootLoading />;
   if (!data) {
-    if (error && error.status !== 401) {
-      return (
-        <div className="flex min-h-screen items-center justify-center bg-background p-6">
-          <Alert variant="destructive" className="max-w-md">
-            <CircleAlert aria-hidden="true" />
-            <AlertDescription className="flex flex-col items-start gap-2">
-              We could not verify your session. Try again.
-              <Button type="button" variant="outline" size="sm" onClick={() => void refetch()}>
-                Retry
-              </Button>
-            </AlertDescription>
-          </Alert>
-        </div>
-      );
-    }
+    if (retry.busy || (error && error.status !== 401)) return <SessionReadFailure retry={retry} />;
     return <Navigate replace to="/login" />;
   }
   if (data.user.verificationRequiredAt && !data.user.emailVerified) return <Navigate replace to="/verify-email" />;
