@@ -362,6 +362,23 @@ void on_test_report(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 
 GtkWidget* on_create_webview(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// ---- failed requests --------------------------------------------------------------------------
+
+// A request of the page that gets no answer at all (the server cannot be reached, say) leaves one
+// line on standard error naming the address, without its query, which may carry secrets. Answers
+// with an error status are answers and are not logged; nor are loads the page itself cancelled.
+void on_resource_failed(WebKitWebResource* resource, GError* error, gpointer) {
+    if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return;
+    const char* uri = webkit_web_resource_get_uri(resource);
+    std::string address = uri ? uri : "";
+    address = address.substr(0, address.find_first_of("?#"));
+    std::cerr << "a request to " << address << " failed: " << (error ? error->message : "no answer") << std::endl;
+}
+
+void on_resource_load_started(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer) {
+    g_signal_connect(resource, "failed", G_CALLBACK(on_resource_failed), nullptr);
+}
+
 // ---- downloads --------------------------------------------------------------------------------
 
 // A download the page starts (a link with a download attribute, a blob URL) is saved where the user
@@ -501,6 +518,7 @@ Result<std::unique_ptr<WindowHost>> create_window(Application& app, const config
     g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(webview, "create", G_CALLBACK(on_create_webview), nullptr);
     g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+    g_signal_connect(webview, "resource-load-started", G_CALLBACK(on_resource_load_started), nullptr);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), nullptr);

@@ -30,9 +30,12 @@ export async function storedToken(): Promise<string | null> {
   }
 }
 
+// The schema the program files its credential under; its search matches it.
+const CREDENTIAL_SCHEMA = ['xdg:schema', 'com.quarlent.Credential'];
+
 /** Puts a session token into the Secret Service as the program would keep it. */
 export async function storeToken(token: string): Promise<void> {
-  const child = execFile('secret-tool', ['store', '--label=Quarlent (test)', ...CREDENTIAL]);
+  const child = execFile('secret-tool', ['store', '--label=Quarlent (test)', ...CREDENTIAL_SCHEMA, ...CREDENTIAL]);
   const done = new Promise<void>((resolve, reject) => {
     child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`secret-tool store ended with ${String(code)}`))));
   });
