@@ -4,3 +4,32 @@ export * from './runs';
 export * from './turns';
 export * from './messages';
 export { NewChatPage } from './newChat/NewChatPage';
+export {
+  UploadApiError,
+  clearDraftUploadKey,
+  currentUploadLimits,
+  draftUploadKey,
+  formatByteSize,
+  formatBytes,
+  isUploadReady,
+  loadUploadLimits,
+  maxBytesForFileName,
+  projectIdForChat,
+  rememberChatProject,
+  uploadLimitsSummary,
+  uploadLiveUpdates,
+  uploadManager,
+  uploadScopeKey,
+  uploadSessionsApi,
+  useScopeUploadsReady,
+  useUploadEntry,
+  useUploadLimits,
+  useUploadManagerSnapshot,
+  useUploadScope,
+  useUploadsReady,
+  type Upload,
+  type UploadEntry,
+  type UploadFailure,
+  type UploadManager,
+  type UploadScope,
+} from './uploads';

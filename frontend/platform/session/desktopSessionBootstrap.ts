@@ -35,6 +35,11 @@ export interface DesktopSessionFetch {
   fetch: typeof fetch;
   /** The token that requests carry now. */
   currentToken(): SessionToken | null;
+  /**
+   * "Bearer <token>" for an upload part target under the API base ("/api/..." texts rebased onto
+   * it), or null: no token, or a target anywhere else.
+   */
+  partAuthorization(target: string): string | null;
 }
 
 type FetchInput = Parameters<typeof fetch>[0];
@@ -121,7 +126,13 @@ export function createDesktopSessionFetch(options: DesktopSessionFetchOptions): 
     return response;
   };
 
-  return { fetch: wrapped, currentToken: () => token };
+  const partAuthorization = (target: string): string | null => {
+    const url = targetUrl(rebase(target, scope), options.pageAddress());
+    if (token === null || url === null || !isUnderApiBase(url, scope)) return null;
+    return `Bearer ${token}`;
+  };
+
+  return { fetch: wrapped, currentToken: () => token, partAuthorization };
 }
 
 let installed: DesktopSessionFetch | null = null;
@@ -142,6 +153,16 @@ export async function installDesktopSessionBootstrap(): Promise<void> {
     pageAddress: () => window.location.href,
   });
   globalThis.fetch = installed.fetch;
+}
+
+/**
+ * The "Authorization" value of an upload part sent to the target, or null. Part uploads go out on
+ * the upload-progress request object, past the wrapped fetch, so the session lends its current
+ * token to the part sender, and only for targets under the API base: a storage address elsewhere
+ * never receives it. Null outside desktop session mode.
+ */
+export function uploadPartAuthorization(target: string): string | null {
+  return installed?.partAuthorization(target) ?? null;
 }
 
 /**

@@ -4,6 +4,7 @@ export {
   DESKTOP_SIGN_IN_FAILED_TEXT,
   installDesktopSessionBootstrap,
   isDesktopSessionMode,
+  uploadPartAuthorization,
   type DesktopSessionFetch,
   type DesktopSessionFetchOptions,
   type DesktopSessionShell,

@@ -1,0 +1,82 @@
+// Uploads: the upload-sessions client, the part sender, the page's upload manager with its journal
+// and live updates, the limits, and the hooks and draft keys through which views use them.
+export {
+  CONNECTION_DROPPED_TEXT,
+  DEFAULT_CONTENT_TYPE,
+  DRAFT_UPLOAD_KEY_PREFIX,
+  FILE_REMOVED_TEXT,
+  MISSING_PART_TARGET_TEXT,
+  PART_FAILED_TEXT,
+  SELECT_FILE_AGAIN_TEXT,
+  UNEXPECTED_ANSWER_TEXT,
+  UPLOAD_FAILED_TEXT,
+  UPLOAD_FAILURE_CODES,
+  UPLOAD_JOURNAL_PREFIX,
+  UploadApiError,
+  documentUploadChanged,
+  formatByteSize,
+  formatBytes,
+  isDocumentUpload,
+  isUploadApiError,
+  isUploadReady,
+  maxBytesForFileName,
+  parseUploadLimits,
+  uploadLimitsSummary,
+  uploadScopeKey,
+  type CompletedPart,
+  type PutUploadPart,
+  type Upload,
+  type UploadAddResult,
+  type UploadCompleteAnswer,
+  type UploadDestinationBody,
+  type UploadEntry,
+  type UploadFailure,
+  type UploadFailureCode,
+  type UploadInitBody,
+  type UploadInitFile,
+  type UploadInitItem,
+  type UploadJournalRow,
+  type UploadLiveListener,
+  type UploadLiveUpdate,
+  type UploadLiveUpdates,
+  type UploadManager,
+  type UploadManagerOptions,
+  type UploadPartRequest,
+  type UploadPartResult,
+  type UploadPartTarget,
+  type UploadPhase,
+  type UploadRefusalCode,
+  type UploadScope,
+  type UploadSessionItem,
+  type UploadSessionsApi,
+  type UploadStatus,
+} from './contracts';
+export { readUploadError } from './UploadApiError';
+export { createUploadSessionsApi, uploadEventsUrl } from './uploadSessionsApi';
+export { createPutUploadPart, putUploadPart } from './putUploadPart';
+export { createUploadManager, MAX_CONCURRENT_FILES, MAX_CONCURRENT_PARTS, MAX_PART_ATTEMPTS } from './uploadManager';
+export {
+  UPLOAD_CHANGED_EVENT,
+  chatProjectIds,
+  createUploadLiveUpdates,
+  projectIdForChat,
+  rememberChatProject,
+} from './uploadLiveUpdates';
+export { clearDraftUploadKey, draftUploadKey, draftUploadKeyListeners } from './draftUploadKeys';
+export {
+  createUploadLimitsLoader,
+  currentUploadLimits,
+  loadUploadLimits,
+  uploadLiveUpdates,
+  uploadManager,
+  uploadSessionsApi,
+} from './pageUploads';
+export {
+  useScopeUploadsReady,
+  useUploadEntry,
+  useUploadLimits,
+  useUploadManagerSnapshot,
+  useUploadScope,
+  useUploadsReady,
+  type UploadScopeSource,
+} from './uploadHooks';

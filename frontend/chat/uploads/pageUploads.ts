@@ -1,0 +1,62 @@
+// The page's one uploads client, live updates and upload manager, and the shared load of the
+// server's upload limits.
+import { invalidateProjectDocuments, isDesktopSessionMode, openSharedEventSource, type UploadLimits } from '../../platform';
+import { putUploadPart } from './putUploadPart';
+import { tabSessionStorage } from './uploadJournal';
+import { UPLOAD_CHANGED_EVENT, createUploadLiveUpdates, uploadScopeProject } from './uploadLiveUpdates';
+import { createUploadManager, type UploadManager } from './uploadManager';
+import { createUploadSessionsApi, type UploadSessionsApi } from './uploadSessionsApi';
+
+export const uploadSessionsApi: UploadSessionsApi = createUploadSessionsApi();
+
+/** Inside the shell streams are read through the wrapped fetch; in a browser they need EventSource. */
+function hasEventStreams(): boolean {
+  return isDesktopSessionMode() || typeof EventSource === 'function';
+}
+
+export const uploadLiveUpdates = createUploadLiveUpdates({
+  api: uploadSessionsApi,
+  openStream: (url) => {
+    if (!hasEventStreams()) throw new Error('This page has no event streams');
+    return openSharedEventSource(url, [UPLOAD_CHANGED_EVENT]);
+  },
+  projectOf: uploadScopeProject,
+  onDocumentsChanged: invalidateProjectDocuments,
+});
+
+export const uploadManager: UploadManager = createUploadManager({
+  api: uploadSessionsApi,
+  putPart: putUploadPart,
+  storage: tabSessionStorage(),
+  events: uploadLiveUpdates,
+});
+
+/**
+ * One shared load of the server's limits into the manager. A failure leaves the manager's limits
+ * in place, answers them, and lets the next call ask again.
+ */
+export function createUploadLimitsLoader(
+  api: Pick<UploadSessionsApi, 'limits'>,
+  manager: Pick<UploadManager, 'limits' | 'setLimits'>,
+): () => Promise<UploadLimits> {
+  let pending: Promise<UploadLimits> | null = null;
+  return () => {
+    pending ??= api.limits().then(
+      (limits) => {
+        manager.setLimits(limits);
+        return limits;
+      },
+      () => {
+        pending = null;
+        return manager.limits();
+      },
+    );
+    return pending;
+  };
+}
+
+export const loadUploadLimits = createUploadLimitsLoader(uploadSessionsApi, uploadManager);
+
+export function currentUploadLimits(): UploadLimits {
+  return uploadManager.limits();
+}

@@ -1,0 +1,235 @@
+// Follows the server's view of an upload scope: while a scope is watched, one "upload-changed"
+// stream (shared by the browser's tabs) keeps its records current, and a status reload fills the
+// gaps when the stream opens or gives up. Records stay known for the life of the page.
+import type { SharedEventSource } from '../../platform';
+import type { UploadSessionsApi } from './uploadSessionsApi';
+import { uploadEventsUrl } from './uploadSessionsApi';
+import {
+  documentUploadChanged,
+  isDocumentUpload,
+  isFields,
+  readUpload,
+  uploadScopeKey,
+  type Upload,
+  type UploadScope,
+} from './uploadRecords';
+
+export const UPLOAD_CHANGED_EVENT = 'upload-changed';
+
+export interface UploadLiveUpdate {
+  /** The scope's known records. */
+  files: Upload[];
+  /** Upload ids just deleted. */
+  deleted: string[];
+}
+
+export type UploadLiveListener = (update: UploadLiveUpdate) => void;
+
+export interface UploadLiveUpdates {
+  watch(scope: UploadScope, listener: UploadLiveListener): () => void;
+  /** Reloads the scope's status and reports the differences. */
+  reconcile(scope: UploadScope): Promise<void>;
+  /** True while the scope's stream is open. */
+  isLive(scope: UploadScope): boolean;
+  /** Records an upload learned from another answer and reports it. */
+  observe(scope: UploadScope, upload: Upload): void;
+  files(scope: UploadScope): Upload[];
+}
+
+export interface UploadLiveUpdatesOptions {
+  api: Pick<UploadSessionsApi, 'status'>;
+  /** Opens the scope's stream; null where the platform has no event source. */
+  openStream: ((url: string) => SharedEventSource) | null;
+  /** The project of a scope, whose documents change with its document uploads. */
+  projectOf: (scope: UploadScope) => string | null;
+  onDocumentsChanged: (projectId: string) => void;
+}
+
+/** The project of each chat whose scope the page has used. */
+export const chatProjectIds = new Map<string, string>();
+
+/** Records the chat's project (or that it has none). */
+export function rememberChatProject(chatId: string, projectId: string | null | undefined): void {
+  if (projectId) chatProjectIds.set(chatId, projectId);
+  else chatProjectIds.delete(chatId);
+}
+
+export function projectIdForChat(chatId: string): string | null {
+  return chatProjectIds.get(chatId) ?? null;
+}
+
+/** The project of a draft scope, or the remembered project of a chat scope. */
+export function uploadScopeProject(scope: UploadScope): string | null {
+  return 'chatId' in scope ? projectIdForChat(scope.chatId) : (scope.projectId ?? null);
+}
+
+interface Watch {
+  listener: UploadLiveListener;
+}
+
+interface ScopeState {
+  scope: UploadScope;
+  watches: Set<Watch>;
+  stream: SharedEventSource | null;
+  open: boolean;
+  known: Map<string, Upload>;
+  loaded: boolean;
+  /** One set per status reload running: the upload ids that events touched meanwhile. */
+  reloads: Set<Set<string>>;
+}
+
+type ChangeEvent = { upload: Upload } | { deletedId: string };
+
+function readChangeEvent(data: unknown): ChangeEvent | null {
+  if (typeof data !== 'string') return null;
+  let value: unknown;
+  try {
+    value = JSON.parse(data);
+  } catch {
+    return null;
+  }
+  if (!isFields(value)) return null;
+  if (isFields(value.upload)) {
+    const upload = readUpload(value.upload);
+    return upload ? { upload } : null;
+  }
+  if (value.deleted === true && typeof value.uploadId === 'string') return { deletedId: value.uploadId };
+  return null;
+}
+
+export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): UploadLiveUpdates {
+  const scopes = new Map<string, ScopeState>();
+
+  function stateFor(scope: UploadScope): ScopeState {
+    const key = uploadScopeKey(scope);
+    let state = scopes.get(key);
+    if (!state) {
+      state = { scope, watches: new Set(), stream: null, open: false, known: new Map(), loaded: false, reloads: new Set() };
+      scopes.set(key, state);
+    } else {
+      // The latest form of a draft scope carries its project.
+      state.scope = scope;
+    }
+    return state;
+  }
+
+  function report(state: ScopeState, deleted: string[], documentsChanged: boolean): void {
+    if (documentsChanged) {
+      const projectId = options.projectOf(state.scope);
+      if (projectId) options.onDocumentsChanged(projectId);
+    }
+    const update: UploadLiveUpdate = { files: [...state.known.values()], deleted };
+    for (const watch of [...state.watches]) watch.listener(update);
+  }
+
+  function apply(state: ScopeState, change: ChangeEvent): void {
+    const uploadId = 'upload' in change ? change.upload.uploadId : change.deletedId;
+    for (const touched of state.reloads) touched.add(uploadId);
+    const previous = state.known.get(uploadId);
+    if ('upload' in change) {
+      state.known.set(uploadId, change.upload);
+      report(state, [], state.loaded && documentUploadChanged(previous, change.upload));
+    } else {
+      state.known.delete(uploadId);
+      report(state, [uploadId], previous !== undefined && isDocumentUpload(previous));
+    }
+  }
+
+  async function reload(state: ScopeState, forWatchers: boolean): Promise<void> {
+    const touched = new Set<string>();
+    state.reloads.add(touched);
+    try {
+      let files: Upload[];
+      try {
+        files = (await options.api.status(state.scope)).files;
+      } catch {
+        return;
+      }
+      if (forWatchers && state.watches.size === 0) return;
+      const wasLoaded = state.loaded;
+      const listed = new Set(files.map((file) => file.uploadId));
+      const deleted: string[] = [];
+      let documentsChanged = false;
+      for (const [uploadId, previous] of state.known) {
+        if (listed.has(uploadId) || touched.has(uploadId)) continue;
+        state.known.delete(uploadId);
+        deleted.push(uploadId);
+        if (wasLoaded && isDocumentUpload(previous)) documentsChanged = true;
+      }
+      for (const file of files) {
+        if (touched.has(file.uploadId)) continue;
+        if (wasLoaded && documentUploadChanged(state.known.get(file.uploadId), file)) documentsChanged = true;
+        state.known.set(file.uploadId, file);
+      }
+      state.loaded = true;
+      report(state, deleted, documentsChanged);
+    } finally {
+      state.reloads.delete(touched);
+    }
+  }
+
+  function openStream(state: ScopeState): void {
+    let stream: SharedEventSource;
+    try {
+      if (!options.openStream) throw new Error('no event source');
+      stream = options.openStream(uploadEventsUrl(state.scope));
+    } catch {
+      void reload(state, true);
+      return;
+    }
+    state.stream = stream;
+    let opened = false;
+    const current = () => state.stream === stream;
+    stream.addEventListener('open', () => {
+      if (!current()) return;
+      opened = true;
+      state.open = true;
+      if (state.watches.size > 0) void reload(state, true);
+    });
+    stream.addEventListener(UPLOAD_CHANGED_EVENT, (event) => {
+      if (!current()) return;
+      const change = readChangeEvent((event as MessageEvent<unknown>).data);
+      if (change) apply(state, change);
+    });
+    stream.addEventListener('error', () => {
+      if (!current()) return;
+      state.open = false;
+      // An event source that retries by itself is left to it; one that gave up is replaced by
+      // reloads after each finished upload, until the next first watcher opens a new stream.
+      if (opened && stream.readyState !== 2) return;
+      stream.close();
+      state.stream = null;
+      if (state.watches.size > 0) void reload(state, true);
+    });
+  }
+
+  return {
+    watch(scope, listener) {
+      const state = stateFor(scope);
+      const watch: Watch = { listener };
+      state.watches.add(watch);
+      if (state.watches.size === 1) openStream(state);
+      if (state.loaded) {
+        queueMicrotask(() => {
+          if (state.watches.has(watch)) listener({ files: [...state.known.values()], deleted: [] });
+        });
+      }
+      return () => {
+        if (!state.watches.delete(watch) || state.watches.size > 0) return;
+        state.stream?.close();
+        state.stream = null;
+        state.open = false;
+      };
+    },
+
+    reconcile: (scope) => reload(stateFor(scope), false),
+
+    isLive: (scope) => scopes.get(uploadScopeKey(scope))?.open ?? false,
+
+    observe(scope, upload) {
+      apply(stateFor(scope), { upload });
+    },
+
+    files: (scope) => [...(scopes.get(uploadScopeKey(scope))?.known.values() ?? [])],
+  };
+}
