@@ -5,6 +5,7 @@
 
 import { WorkspaceEventHub } from './workspaceEvents';
 import { FakeAgentRuns } from './agentRuns';
+import { FakeUploads } from './uploads';
 import { FakeAuthService } from './auth';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 
@@ -60,6 +61,12 @@ interface Route {
   pattern: RegExp;
   keys: string[];
   handle: RouteHandler;
+  /** The handler reads the request's bytes itself (file parts); `body` is then "". */
+  rawBody: boolean;
+}
+
+export interface RouteOptions {
+  rawBody?: boolean;
 }
 
 /** The cookie that a browser sign-in sets. */
@@ -125,6 +132,8 @@ export class FakeWorkspaceServer {
   readonly workspaceEvents = new WorkspaceEventHub();
   /** Agent runs: idempotent starts, their statuses and scripted event streams. */
   readonly agentRuns = new FakeAgentRuns();
+  /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams. */
+  readonly uploads = new FakeUploads();
   /** The sign-in service: members and roles, organization operations, access mode, preparation. */
   readonly auth = new FakeAuthService();
   /** Google sign-in through a stand-in provider and the desktop authorize endpoint. */
@@ -138,6 +147,7 @@ export class FakeWorkspaceServer {
     this.apiBasePath = (options.apiBasePath ?? '/api').replace(/\/+$/, '');
     this.installAuthenticationRoutes();
     this.agentRuns.install(this);
+    this.uploads.install(this);
     this.installProjectOrganizationRoutes();
     this.installWorkspaceEventRoutes();
     this.auth.install(this);
@@ -184,9 +194,9 @@ export class FakeWorkspaceServer {
   }
 
   /** Adds a route; a later route with the same method and path takes precedence. */
-  route(method: string, path: string, handle: RouteHandler): this {
+  route(method: string, path: string, handle: RouteHandler, options: RouteOptions = {}): this {
     const { pattern, keys } = compile(path);
-    this.routes.unshift({ method: method.toUpperCase(), pattern, keys, handle });
+    this.routes.unshift({ method: method.toUpperCase(), pattern, keys, handle, rawBody: options.rawBody ?? false });
     return this;
   }
 
@@ -232,7 +242,17 @@ export class FakeWorkspaceServer {
     const url = new URL(request.url);
     if (url.pathname !== this.apiBasePath && !url.pathname.startsWith(`${this.apiBasePath}/`)) return null;
     const path = url.pathname.slice(this.apiBasePath.length) || '/';
-    const body = request.method === 'GET' || request.method === 'HEAD' ? '' : await request.text();
+    let found: { route: Route; match: RegExpExecArray } | null = null;
+    for (const route of this.routes) {
+      if (route.method !== request.method && route.method !== 'ALL') continue;
+      const match = route.pattern.exec(path);
+      if (match) {
+        found = { route, match };
+        break;
+      }
+    }
+    const readsText = request.method !== 'GET' && request.method !== 'HEAD' && !found?.route.rawBody;
+    const body = readsText ? await request.text() : '';
     this.requests.push({
       method: request.method,
       path,
@@ -244,10 +264,8 @@ export class FakeWorkspaceServer {
 
     const token = bearerToken(request) ?? cookieToken(request);
     const session = token === null ? null : (this.sessions.get(token) ?? null);
-    for (const route of this.routes) {
-      if (route.method !== request.method && route.method !== 'ALL') continue;
-      const match = route.pattern.exec(path);
-      if (!match) continue;
+    if (found) {
+      const { route, match } = found;
       const params = Object.fromEntries(route.keys.map((key, index) => [key, decodeURIComponent(match[index + 1] ?? '')]));
       return route.handle({ request, url, path, params, body, session, server: this });
     }

@@ -49,6 +49,8 @@ export class FakeAgentRuns {
   readonly streamHistory: { runId: string; lastEventId: string | null }[] = [];
   /** When true, the next start of a chat with a working run is queued instead (as the server would). */
   queueWhenBusy = true;
+  /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
+  readonly startListeners = new Set<(chatId: string, body: string) => void>();
   private readonly attempts = new Map<string, IdempotentAttempt>();
   private readonly connections = new Set<StreamConnection>();
   private readonly startFaults: StartFault[] = [];
@@ -171,6 +173,7 @@ export class FakeAgentRuns {
       outcome = { runId: this.createRun(chatId).runId };
     }
     this.attempts.set(attemptKey, { body, outcome });
+    for (const listener of this.startListeners) listener(chatId, body);
     return fault === 'lost-answer' ? Response.error() : jsonAnswer(outcome, 202);
   }
 

@@ -48,7 +48,7 @@ function corsHeaders(message: IncomingMessage): Record<string, string> {
   return {
     'Access-Control-Allow-Origin': origin,
     'Access-Control-Allow-Credentials': 'true',
-    'Access-Control-Expose-Headers': 'set-auth-token, x-correlation-id',
+    'Access-Control-Expose-Headers': 'set-auth-token, x-correlation-id, etag',
     Vary: 'Origin',
   };
 }

@@ -4,3 +4,12 @@ export { WorkspaceEventHub, type WorkspaceEventConnection } from './workspaceEve
 export { FakeAgentRuns, type FakeAgentRun, type FakeRunEvent } from './agentRuns';
 export { FakeAuthService, type FakeAccessMode, type FakeMember, type FakePreparationAnswer } from './auth';
 export { FakeDesktopSignIn, FakeEmailVerification, maskEmail } from './desktopSignIn';
+export {
+  FakeUploads,
+  type FakeInitItem,
+  type FakePartFault,
+  type FakePartRequest,
+  type FakeUploadLimits,
+  type FakeUploadSession,
+  type FakeUploadStatus,
+} from './uploads';
