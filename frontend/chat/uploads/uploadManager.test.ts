@@ -5,10 +5,10 @@ import { createUploadManager, type UploadManager } from './uploadManager';
 import type { UploadEntry } from './uploadRecords';
 import type { PutUploadPart, UploadPartRequest } from './putUploadPart';
 import type { UploadSessionsApi } from './uploadSessionsApi';
-import { DRAFT, MIB, fileOfSize, makeFile, useUploadTestWorld } from './testing/uploadTestWorld';
+import { DRAFT, MIB, fileOfSize, makeFile, setUpUploadTestWorld } from './testing/uploadTestWorld';
 import type { FakePartFault } from '../../testing/fakeWorkspaceServer';
 
-const world = useUploadTestWorld();
+const world = setUpUploadTestWorld();
 
 const PART_FAILED = 'The file could not be uploaded. Check your connection and retry.';
 const REFRESH_PATH = /^\/upload-sessions\/[^/]+\/parts$/;

@@ -47,7 +47,7 @@ export function fileOfSize(name: string, size: number): File {
 }
 
 /** The blob's bytes (jsdom's blobs have no `arrayBuffer`). */
-function readBytes(blob: Blob): Promise<Uint8Array> {
+function readBytes(blob: Blob): Promise<Uint8Array<ArrayBuffer>> {
   return new Promise((resolve, reject) => {
     const reader = new FileReader();
     reader.onload = () => resolve(new Uint8Array(reader.result as ArrayBuffer));
@@ -56,8 +56,13 @@ function readBytes(blob: Blob): Promise<Uint8Array> {
   });
 }
 
+/** Read after an await, when the signal may have fired meanwhile. */
+function wasAborted(signal: AbortSignal): boolean {
+  return signal.aborted;
+}
+
 /** Starts the network for the test file and answers a fresh world before each test. */
-export function useUploadTestWorld(): () => UploadTestWorld {
+export function setUpUploadTestWorld(): () => UploadTestWorld {
   const network = setupServer();
   let world: UploadTestWorld | null = null;
 
@@ -90,7 +95,7 @@ export function useUploadTestWorld(): () => UploadTestWorld {
         const answer = await signedIn(rebaseApiPath(part.url), { method: 'PUT', headers: part.headers ?? {}, body: bytes, signal: part.signal });
         return { status: answer.status, etag: answer.headers.get('ETag') };
       } catch {
-        if (part.signal.aborted) throw abortError();
+        if (wasAborted(part.signal)) throw abortError();
         return { status: 0, etag: null };
       }
     };

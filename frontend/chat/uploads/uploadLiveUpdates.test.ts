@@ -1,0 +1,205 @@
+import { describe, expect, it, vi } from 'vitest';
+// The platform's stand-in stream is a test helper that its entry point does not offer.
+// eslint-disable-next-line no-restricted-imports
+import { StandInStream } from '../../platform/events/testStreams';
+import { createUploadLiveUpdates, type UploadLiveUpdate, type UploadLiveUpdatesOptions } from './uploadLiveUpdates';
+import { createUploadManager } from './uploadManager';
+import type { Upload, UploadScope } from './uploadRecords';
+import { DRAFT, makeFile, setUpUploadTestWorld } from './testing/uploadTestWorld';
+
+const world = setUpUploadTestWorld();
+
+const PROJECT_DRAFT: UploadScope = { draftKey: 'draft-1', projectId: 'project-7' };
+const EVENTS_URL = 'https://app.quarlent.example/api/upload-sessions/events?draftKey=draft-1';
+
+function upload(uploadId: string, fields: Partial<Upload> = {}): Upload {
+  return { uploadId, clientKey: null, name: `${uploadId}.txt`, size: 3, status: 'uploaded', sentAt: null, ...fields };
+}
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: Error) => void;
+  const promise = new Promise<T>((ok, fail) => {
+    resolve = ok;
+    reject = fail;
+  });
+  return { promise, resolve, reject };
+}
+
+/** Live updates over stand-in streams and a status answer the test gives. */
+function liveUpdates(options: Partial<UploadLiveUpdatesOptions> = {}) {
+  const streams: StandInStream[] = [];
+  const statusCalls: ReturnType<typeof deferred<{ files: Upload[] }>>[] = [];
+  const documentsChanged: string[] = [];
+  const reports: UploadLiveUpdate[] = [];
+  const live = createUploadLiveUpdates({
+    api: {
+      status: () => {
+        const call = deferred<{ files: Upload[] }>();
+        statusCalls.push(call);
+        return call.promise;
+      },
+    },
+    openStream: (url) => {
+      const stream = new StandInStream(url);
+      streams.push(stream);
+      return stream;
+    },
+    projectOf: (scope) => ('projectId' in scope ? (scope.projectId ?? null) : null),
+    onDocumentsChanged: (projectId) => {
+      documentsChanged.push(`${projectId} after ${reports.length} reports`);
+    },
+    ...options,
+  });
+  const listener = (update: UploadLiveUpdate) => reports.push(update);
+  return { live, streams, statusCalls, documentsChanged, reports, listener };
+}
+
+const changed = (value: Upload) => JSON.stringify({ upload: value });
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe('live updates of a scope', () => {
+  it('opens one stream for the first watcher, reloads the status when it opens, and closes it with the last', async () => {
+    const { live, streams, statusCalls, reports, listener } = liveUpdates();
+    const unwatchFirst = live.watch(DRAFT, listener);
+    const unwatchSecond = live.watch(DRAFT, () => undefined);
+    expect(streams.map((stream) => stream.url)).toEqual([EVENTS_URL]);
+    streams[0]!.emit('open');
+    expect(live.isLive(DRAFT)).toBe(true);
+    statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await settle();
+    expect(reports).toEqual([{ files: [upload('u1')], deleted: [] }]);
+    unwatchFirst();
+    expect(streams[0]!.closed).toBe(false);
+    unwatchSecond();
+    expect(streams[0]!.closed).toBe(true);
+    expect(live.isLive(DRAFT)).toBe(false);
+    expect(live.files(DRAFT)).toEqual([upload('u1')]);
+  });
+
+  it('lets an event that arrives during a status reload win over the reload for that upload', async () => {
+    const { live, streams, statusCalls, reports, listener } = liveUpdates();
+    live.watch(DRAFT, listener);
+    streams[0]!.emit('open');
+    streams[0]!.emit('upload-changed', changed(upload('u1', { status: 'ready' })));
+    streams[0]!.emit('upload-changed', JSON.stringify({ deleted: true, uploadId: 'u2' }));
+    statusCalls[0]!.resolve({ files: [upload('u1', { status: 'transferring' }), upload('u2'), upload('u3')] });
+    await settle();
+    expect(live.files(DRAFT)).toEqual([upload('u1', { status: 'ready' }), upload('u3')]);
+    expect(reports.at(-1)).toEqual({ files: [upload('u1', { status: 'ready' }), upload('u3')], deleted: [] });
+  });
+
+  it('reports records the server no longer lists as deleted, and ignores events that do not read', async () => {
+    const { live, streams, statusCalls, reports, listener } = liveUpdates();
+    live.watch(DRAFT, listener);
+    streams[0]!.emit('open');
+    statusCalls[0]!.resolve({ files: [upload('u1'), upload('u2')] });
+    await settle();
+    for (const data of ['not json', '[]', '{"upload":{"uploadId":7}}', '{"deleted":"yes","uploadId":"u1"}']) {
+      streams[0]!.emit('upload-changed', data);
+    }
+    expect(reports).toHaveLength(1);
+    const reload = live.reconcile(DRAFT);
+    statusCalls[1]!.resolve({ files: [upload('u2')] });
+    await reload;
+    expect(reports.at(-1)).toEqual({ files: [upload('u2')], deleted: ['u1'] });
+  });
+
+  it('tells the project its documents changed, before the listeners, when a document upload changes or goes', async () => {
+    const { live, streams, statusCalls, documentsChanged, reports, listener } = liveUpdates();
+    live.watch(PROJECT_DRAFT, listener);
+    streams[0]!.emit('open');
+    statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await settle();
+    expect(documentsChanged).toEqual([]);
+    streams[0]!.emit('upload-changed', changed(upload('u1', { status: 'ready' })));
+    expect(documentsChanged).toEqual([]);
+    streams[0]!.emit('upload-changed', changed(upload('u1', { destination: 'document', documentId: 'd1' })));
+    streams[0]!.emit('upload-changed', JSON.stringify({ deleted: true, uploadId: 'u1' }));
+    expect(documentsChanged).toEqual(['project-7 after 2 reports', 'project-7 after 3 reports']);
+    expect(reports).toHaveLength(4);
+  });
+
+  it('reloads once instead of a stream that fails before opening, and opens no other until the next first watcher', async () => {
+    const { live, streams, statusCalls, listener } = liveUpdates();
+    const unwatch = live.watch(DRAFT, listener);
+    streams[0]!.emit('error', undefined, 2);
+    expect(streams[0]!.closed).toBe(true);
+    expect(statusCalls).toHaveLength(1);
+    live.watch(DRAFT, () => undefined);
+    expect(streams).toHaveLength(1);
+    unwatch();
+    await settle();
+  });
+
+  it('leaves a stream that retries by itself open after an error, and reloads when it opens again', () => {
+    const { live, streams, statusCalls, listener } = liveUpdates();
+    live.watch(DRAFT, listener);
+    streams[0]!.emit('open');
+    streams[0]!.emit('error', undefined, 0);
+    expect(live.isLive(DRAFT)).toBe(false);
+    expect(streams[0]!.closed).toBe(false);
+    streams[0]!.emit('open');
+    expect(statusCalls).toHaveLength(2);
+  });
+
+  it.each([
+    { name: 'without event streams', openStream: null },
+    {
+      name: 'when opening throws',
+      openStream: () => {
+        throw new Error('refused');
+      },
+    },
+  ])('reloads the status once $name', async ({ openStream }) => {
+    const { live, statusCalls, reports, listener } = liveUpdates({ openStream });
+    live.watch(DRAFT, listener);
+    expect(statusCalls).toHaveLength(1);
+    statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await settle();
+    expect(reports).toEqual([{ files: [upload('u1')], deleted: [] }]);
+  });
+
+  it('gives a later watcher of a loaded scope the known records at the end of the task', async () => {
+    const { live, streams, statusCalls } = liveUpdates();
+    live.watch(DRAFT, () => undefined);
+    streams[0]!.emit('open');
+    statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await settle();
+    const later = vi.fn();
+    live.watch(DRAFT, later);
+    expect(later).not.toHaveBeenCalled();
+    await settle();
+    expect(later).toHaveBeenCalledWith({ files: [upload('u1')], deleted: [] });
+    const gone = vi.fn();
+    live.watch(DRAFT, gone)();
+    await settle();
+    expect(gone).not.toHaveBeenCalled();
+  });
+});
+
+describe('the manager following live updates', () => {
+  it('takes newer records for uploaded entries, drops entries whose upload the server deleted, and ignores deletions while transferring', async () => {
+    const { live, streams, statusCalls } = liveUpdates();
+    const manager = createUploadManager({ api: world().api, putPart: world().putPart, storage: sessionStorage, events: live, sleep: () => Promise.resolve() });
+    manager.watch(DRAFT);
+    streams[0]!.emit('open');
+    statusCalls[0]!.resolve({ files: [] });
+    const hold = world().server.uploads.holdPart(1);
+    const [busy] = manager.add(DRAFT, [makeFile('busy.txt', 5)]).accepted;
+    await hold.arrived;
+    const [done] = manager.add(DRAFT, [makeFile('done.txt', 5)]).accepted;
+    const doneId = await manager.whenTransferred(done!.localId);
+    const busyId = manager.entry(busy!.localId)!.uploadId!;
+
+    streams[0]!.emit('upload-changed', changed(upload(doneId, { status: 'ready' })));
+    expect(manager.entry(done!.localId)?.upload?.status).toBe('ready');
+    streams[0]!.emit('upload-changed', JSON.stringify({ deleted: true, uploadId: busyId }));
+    streams[0]!.emit('upload-changed', JSON.stringify({ deleted: true, uploadId: doneId }));
+    expect(manager.needsComposerRemoval(done!.localId)).toBe(true);
+    expect(manager.needsComposerRemoval(busy!.localId)).toBe(false);
+    expect(manager.entries(DRAFT).map((entry) => entry.name)).toEqual(['busy.txt']);
+    hold.release();
+    await manager.whenTransferred(busy!.localId);
+  });
+});
