@@ -4,6 +4,7 @@ import { clearDraftUploadKey, draftUploadKey } from './draftUploadKeys';
 import { useUploadManagerSnapshot, useUploadScope, type UploadScopeSource } from './uploadHooks';
 import { projectIdForChat } from './uploadLiveUpdates';
 import { createUploadManager, type UploadManager } from './uploadManager';
+import type { UploadScope } from './uploadRecords';
 import type { UploadSessionsApi } from './uploadSessionsApi';
 
 beforeEach(() => {
@@ -12,7 +13,7 @@ beforeEach(() => {
 
 describe('draft keys and the upload scope', () => {
   it('keeps one draft key per slot in the tab, and hands out a fresh one after it is cleared', () => {
-    const { result, rerender } = renderHook((source: UploadScopeSource) => useUploadScope(source), {
+    const { result, rerender } = renderHook<UploadScope | null, UploadScopeSource>((source) => useUploadScope(source), {
       initialProps: { draftSlot: 'new-chat' },
     });
     const first = result.current;
