@@ -43,6 +43,7 @@ bench: build
 	./bench/startup.sh $(BUILD_DIR)
 	./bench/content_server.sh $(BUILD_DIR)
 	cd frontend && npm run bundle-report
+	cd frontend && npm run --silent bench:uploads
 
 clean:
 	rm -rf $(BUILD_DIR)
