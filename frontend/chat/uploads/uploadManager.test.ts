@@ -5,7 +5,7 @@ import { createUploadManager, type UploadManager } from './uploadManager';
 import type { UploadEntry } from './uploadRecords';
 import type { PutUploadPart, UploadPartRequest } from './putUploadPart';
 import type { UploadSessionsApi } from './uploadSessionsApi';
-import { DRAFT, MIB, fileOfSize, makeFile, setUpUploadTestWorld } from './testing/uploadTestWorld';
+import { BASE, DRAFT, MIB, ORIGIN, fileOfSize, makeFile, setUpUploadTestWorld } from './testing/uploadTestWorld';
 import type { FakePartFault } from '../../testing/fakeWorkspaceServer';
 
 const world = setUpUploadTestWorld();
@@ -153,6 +153,14 @@ describe('sending parts', () => {
       expect(entry.phase).toBe('failed');
       expect(entry.error).toEqual({ code: outcome.code, message: PART_FAILED, retryable: true, correlationId: session?.correlationId });
     }
+  });
+
+  it('sends parts to absolute addresses as the server gives them', async () => {
+    world().server.uploads.partAddressOrigin = ORIGIN;
+    const manager = world().manager();
+    const [added] = manager.add(DRAFT, [makeFile('notes.txt', 10)]).accepted;
+    await expect(manager.whenTransferred(added!.localId)).resolves.toBeTypeOf('string');
+    expect(world().parts[0]?.url).toMatch(new RegExp(`^${ORIGIN}/api/upload-sessions/`));
   });
 
   it('counts an answer without an ETag as a failed attempt', async () => {
@@ -380,6 +388,22 @@ describe('after a reload', () => {
     expect(await manager.restore(DRAFT)).toEqual([]);
     const otherPage = world().manager();
     expect((await otherPage.restore(DRAFT)).map((entry) => entry.uploadId)).toEqual([ids[0]]);
+  });
+
+  it('learns from a run start that names the upload that it was sent', async () => {
+    const manager = world().manager();
+    const [added] = manager.add(DRAFT, [makeFile('notes.txt', 5)]).accepted;
+    const uploadId = await manager.whenTransferred(added!.localId);
+    const { server } = world();
+    const token = [...server.sessions.keys()][0]!;
+    const started = await fetch(`${BASE}/chats/chat-1/agent-runs`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Idempotency-Key': 'key-1', 'Content-Type': 'application/json' },
+      body: JSON.stringify({ content: 'Summarise it', uploadIds: [uploadId] }),
+    });
+    expect(started.status).toBe(202);
+    expect(server.uploads.sessions.get(uploadId)?.sentAt).toEqual(expect.any(String));
+    expect(await world().manager().restore(DRAFT)).toEqual([]);
   });
 
   it('restores nothing when the status cannot be read', async () => {
