@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from '../../platform';
 import { FakeShell } from '../../testing/fakeShell';
-import { createPutUploadPart, type ProgressRequest, type PutUploadPartOptions, type UploadPartRequest } from './putUploadPart';
+import { createPutUploadPart, type ProgressRequest, type UploadPartRequest } from './putUploadPart';
 
 const BASE = 'https://app.quarlent.example/api';
 const STORAGE = 'https://storage.example.net/bucket/part-1?signature=abc';
@@ -49,15 +49,15 @@ class FakeRequest implements ProgressRequest {
   }
 }
 
-function sender(options: Omit<PutUploadPartOptions, 'newRequest'> = {}) {
+/** A part sender over fake request objects, made by the given factory (a freshly loaded one in desktop tests). */
+function sender(create: typeof createPutUploadPart = createPutUploadPart) {
   const requests: FakeRequest[] = [];
-  const put = createPutUploadPart({
+  const put = create({
     newRequest: () => {
       const request = new FakeRequest();
       requests.push(request);
       return request;
     },
-    ...options,
   });
   return { put, requests };
 }
@@ -137,15 +137,7 @@ describe('sending a part inside the desktop shell', () => {
     await platform.installDesktopSessionBootstrap();
     expect(platform.isDesktopSessionMode()).toBe(true);
     const { createPutUploadPart: create } = await import('./putUploadPart');
-    const requests: FakeRequest[] = [];
-    const put = create({
-      newRequest: () => {
-        const request = new FakeRequest();
-        requests.push(request);
-        return request;
-      },
-    });
-    return { put, requests };
+    return sender(create);
   }
 
   it.each([

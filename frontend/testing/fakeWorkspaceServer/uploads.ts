@@ -4,19 +4,17 @@
 // "upload-changed" stream, and the destination of a sent file. A run start that names upload ids
 // sets their `sentAt`. Tests script faults per part and init items that are errors or stored.
 // Part bytes are digested and dropped, so a benchmark can send gigabytes through it.
+// The limits module is free of side effects; the platform's entry point would load the whole client
+// into the server's process.
+// eslint-disable-next-line no-restricted-imports
+import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform/files/uploadLimits';
 import type { FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
 import { WorkspaceEventHub } from './workspaceEvents';
 
 const MIB = 1024 * 1024;
 
-export interface FakeUploadLimits {
-  maxFileBytes: number;
-  maxFilesPerTurn: number;
-  maxImageBytes: number;
-  maxDocumentBytes: number;
-  maxAutomationFileBytes: number;
-  contextTokenBudget: number;
-}
+/** The server's upload limits; it starts from the client's defaults. */
+export type FakeUploadLimits = UploadLimits;
 
 export interface FakeUploadFailure {
   code: string;
@@ -80,15 +78,6 @@ interface ScriptedFault {
   remaining: number;
 }
 
-const DEFAULT_LIMITS: FakeUploadLimits = {
-  maxFileBytes: 512 * MIB,
-  maxFilesPerTurn: 50,
-  maxImageBytes: 8 * MIB,
-  maxDocumentBytes: 512 * MIB,
-  maxAutomationFileBytes: 512 * MIB,
-  contextTokenBudget: 40_000,
-};
-
 function jsonAnswer(value: unknown, status = 200): Response {
   return new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json' } });
 }
@@ -133,7 +122,7 @@ const STORED: readonly FakeUploadStatus[] = ['uploaded', 'profiled', 'ready'];
 export class FakeUploads {
   /** Bytes per part of new sessions. */
   partSize = 8 * MIB;
-  limits: FakeUploadLimits = { ...DEFAULT_LIMITS };
+  limits: FakeUploadLimits = { ...DEFAULT_UPLOAD_LIMITS };
   /** When set, part targets are absolute addresses on this origin instead of "/api/..." paths. */
   partAddressOrigin: string | null = null;
   /** Upload sessions by id; deleted ones are gone. */
