@@ -11,6 +11,7 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
+import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/chat/uploads/devPage/index.html';
@@ -126,6 +127,7 @@ describe('the uploads page in a browser', () => {
     await hold.arrived;
     await expect.poll(() => row(page, 'ledger-2024.xlsx').getAttribute('data-upload-phase')).toBe('transferring');
     expect(await page.getByRole('alert').textContent()).toContain('empty.txt: empty_file');
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
     // Keyboard focus on the first Remove button, so the screenshot shows its focus ring.
     await page.getByLabel('Choose files').focus();
     await page.keyboard.press('Tab');

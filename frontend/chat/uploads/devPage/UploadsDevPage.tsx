@@ -10,10 +10,6 @@ import { useDraftUploads } from './useDraftUploads';
 
 export const DEV_DRAFT_SLOT = 'uploads-dev';
 
-// The shared Button's "outline-none" also clears the style of its focus outline under Tailwind 4,
-// so the page restores the style for keyboard focus.
-const FOCUS_OUTLINE = 'focus-visible:outline-solid';
-
 const PHASES: Record<UploadPhase, { label: string; variant: BadgeProps['variant'] }> = {
   queued: { label: 'Queued', variant: 'secondary' },
   transferring: { label: 'Uploading', variant: 'default' },
@@ -51,11 +47,11 @@ function EntryRow({ entry }: { entry: UploadEntry }) {
           {entry.error ? <span className="text-destructive"> · {entry.error.message}</span> : null}
         </span>
         {entry.phase === 'failed' && entry.error?.retryable ? (
-          <Button size="sm" variant="outline" className={FOCUS_OUTLINE} onClick={() => uploadManager.retry(entry.localId)}>
+          <Button size="sm" variant="outline" onClick={() => uploadManager.retry(entry.localId)}>
             Retry
           </Button>
         ) : null}
-        <Button size="sm" variant="ghost" className={FOCUS_OUTLINE} onClick={() => uploadManager.remove(entry.localId)}>
+        <Button size="sm" variant="ghost" onClick={() => uploadManager.remove(entry.localId)}>
           Remove
         </Button>
       </div>
