@@ -12,13 +12,6 @@ namespace {
 constexpr std::string_view expected_string = "a string";
 constexpr std::string_view expected_i64 = "i64";
 
-// Floating-point numbers are written positionally while the decimal point lies at most this many
-// digits to the right of the first digit...
-constexpr int max_positional_point = 16;
-// ...or fewer than this many places to its left (0.00001 stays, 0.000001 becomes 1e-6); otherwise
-// in scientific form. This is the form in which JSON readers commonly print a double.
-constexpr int min_positional_point = -5;
-
 std::string invalid_args(const Invoke& invoke, std::string_view key, std::string_view reason) {
     std::string text = "invalid args `";
     text.append(key).append("` for command `").append(invoke.command).append("`: ").append(reason);
@@ -52,7 +45,8 @@ std::string invalid_value_reason(const Json& value, std::string_view expected) {
     return text;
 }
 
-// The shortest text that reads back as the same double, with ".0" on a whole number.
+// The shortest digits that read back as the same double, in positional form, with ".0" on a whole
+// number: 2^64 is "18446744073709552000.0", 1e-7 is "0.0000001".
 std::string format_floating_point(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
@@ -78,29 +72,22 @@ std::string format_floating_point(double value) {
     std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
     if (negative_exponent) exponent = -exponent;
 
-    // The value is 0.<digits> times ten to the power `point`.
+    // The value is 0.<digits> times ten to the power `point`; it is always written positionally,
+    // however large or small, as the JSON reader's own description of a number does.
     const int point = exponent + 1;
     const int length = static_cast<int>(digits.size());
-    if (length <= point && point <= max_positional_point) {
+    if (point >= length) {
         text += digits;
         text.append(static_cast<std::size_t>(point - length), '0');
         text += ".0";
-    } else if (0 < point && point <= max_positional_point) {
+    } else if (point > 0) {
         text += digits.substr(0, static_cast<std::size_t>(point));
         text += '.';
         text += digits.substr(static_cast<std::size_t>(point));
-    } else if (min_positional_point < point && point <= 0) {
+    } else {
         text += "0.";
         text.append(static_cast<std::size_t>(-point), '0');
         text += digits;
-    } else {
-        text += digits.front();
-        if (length > 1) {
-            text += '.';
-            text += digits.substr(1);
-        }
-        text += 'e';
-        text += std::to_string(point - 1);
     }
     return text;
 }
@@ -135,7 +122,7 @@ std::string describe_json_value(const Json& value) {
         case Type::number_float:
             return "floating point `" + format_floating_point(value.get<double>()) + "`";
         case Type::string:
-            return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return "string " + to_json_text(value);
         case Type::array:
             return "sequence";
         case Type::object:

@@ -54,7 +54,7 @@ Result<std::shared_ptr<Channel>> Channel::from_argument(const Invoke& invoke, st
 
 void Channel::send(const Json& message) {
     std::uint64_t index = next_index_++;
-    std::string text = message.dump();
+    std::string text = to_json_text(message);
     std::string script;
     if (text.size() <= channel_inline_limit) {
         script = "window.__QUARLENT_BRIDGE__.__channelMessage(" + std::to_string(id_) + "," + std::to_string(index) +

@@ -118,15 +118,21 @@ std::variant<CallRequest, HttpAnswer> read_call_request(const HttpRequest& reque
     if (!content_type) return plain_text(500, "missing Content-Type header");
     std::string type = media_type(*content_type);
     if (type == "application/json") {
-        Json arguments = Json::parse(request.body.begin(), request.body.end(), nullptr, false);
-        if (arguments.is_discarded()) return plain_text(500, "the call's body is not valid JSON");
-        call.body = std::move(arguments);
+        std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
+        BoundedJson arguments = parse_json_within(text);
+        if (arguments.value.is_discarded()) return plain_text(500, "the call's body is not valid JSON");
+        if (arguments.too_deep) call.refusal = arguments_too_deep_text(call.command);
+        call.body = std::move(arguments.value);
     } else if (type == "application/octet-stream") {
         call.body = request.body;
     } else {
         return plain_text(500, "unknown content type " + *content_type);
     }
     return call;
+}
+
+std::string arguments_too_deep_text(std::string_view command) {
+    return "invalid args for command `" + std::string(command) + "`: the arguments are " + too_deep_text();
 }
 
 HttpAnswer call_answer(const InvokeResponse& response) {
@@ -138,7 +144,7 @@ HttpAnswer call_answer(const InvokeResponse& response) {
         answer.body = *bytes;
     } else {
         answer.headers.emplace_back("Content-Type", "application/json");
-        std::string text = std::get<Json>(response.payload).dump();
+        std::string text = to_json_text(std::get<Json>(response.payload));
         answer.body.assign(text.begin(), text.end());
     }
     return answer;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,7 +48,13 @@ struct CallRequest {
     std::uint32_t resolve_id = 0;
     std::uint32_t reject_id = 0;
     std::string invoke_key;
+    // Set when the arguments cannot be taken (they nest too deeply): once the key has matched, the
+    // call is rejected with this text instead of being routed.
+    std::optional<std::string> refusal;
 };
+
+// The rejection of a call whose arguments nest deeper than max_json_depth levels.
+std::string arguments_too_deep_text(std::string_view command);
 
 // Reads a request on the ipc scheme: a call, or the answer that ends it at once (an empty answer to
 // OPTIONS, 405 for another method, 500 with a plain-text reason for a call it cannot read).

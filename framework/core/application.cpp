@@ -58,8 +58,8 @@ ResourceTable& Application::resources(std::string_view webview_label) {
 }
 
 void Application::emit(std::string_view event, const Json& payload) {
-    std::string script = "window.__QUARLENT_BRIDGE__&&window.__QUARLENT_BRIDGE__.__event(" + Json(event).dump() +
-                         "," + payload.dump() + ")";
+    std::string script = "window.__QUARLENT_BRIDGE__&&window.__QUARLENT_BRIDGE__.__event(" +
+                         to_json_text(Json(event)) + "," + to_json_text(payload) + ")";
     post_to_main([this, script = std::move(script)] {
         for (const auto& window : windows_) window->run_script(script);
     });

@@ -1,5 +1,7 @@
 #include "framework/core/main_thread.hpp"
 
+#include "framework/core/contain_failure.hpp"
+
 #include <glib.h>
 
 #include <memory>
@@ -11,7 +13,7 @@ void post_to_main(std::function<void()> task) {
     g_main_context_invoke_full(
         nullptr, G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
+            contain_failure("a task on the main loop", *static_cast<std::function<void()>*>(data));
             return G_SOURCE_REMOVE;
         },
         owned, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

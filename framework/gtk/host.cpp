@@ -8,6 +8,8 @@
 #include "framework/content_server.hpp"
 #include "framework/core/application.hpp"
 #include "framework/core/browser_opener.hpp"
+#include "framework/core/contain_failure.hpp"
+#include "framework/core/json.hpp"
 #include "framework/core/builder.hpp"
 #include "framework/core/core_plugins.hpp"
 #include "framework/core/gobject_ptr.hpp"
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -45,14 +48,29 @@ constexpr const char* message_handler_name = "bridge";
 struct Host {
     Application* app = nullptr;
     WebKitWebContext* web_context = nullptr;
-    // Calls with a wrong invoke key: never answered, so the page's promise never settles. Keeping a
-    // reference keeps WebKit from failing the request on its own.
-    std::vector<GObjectPtr<WebKitURISchemeRequest>> unanswered;
+    // Calls with a wrong invoke key: never answered, so the caller's promise never settles. Keeping a
+    // reference keeps WebKit from failing the request on its own; at most max_unanswered_calls stay.
+    std::deque<GObjectPtr<WebKitURISchemeRequest>> unanswered;
 };
 
 Host& host() {
     static Host instance;
     return instance;
+}
+
+// Every call with a wrong key that stays open holds WebKit's request with its body, so a frame that
+// sends such calls in a loop would grow the shell without end. Beyond this many, the oldest ends as
+// a bare network failure: no status, no body, no text, so its sender learns nothing about the key.
+constexpr std::size_t max_unanswered_calls = 16;
+
+void keep_unanswered(WebKitURISchemeRequest* request) {
+    auto& unanswered = host().unanswered;
+    unanswered.push_back(GObjectPtr<WebKitURISchemeRequest>::retain(request));
+    while (unanswered.size() > max_unanswered_calls) {
+        GErrorPtr error(g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, "Load failed"));
+        webkit_uri_scheme_request_finish_error(unanswered.front().get(), error.get());
+        unanswered.pop_front();
+    }
 }
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
@@ -150,14 +168,20 @@ std::string url_path(std::string_view uri) {
 
 // ---- the bridge ------------------------------------------------------------------------------
 
-void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
+// Answers a call that goes no further than the bridge: the answer ends its promise at once.
+void refuse_call(Invoke& invoke, std::string text) {
+    invoke.responder->respond(InvokeResponse::failure(std::move(text)));
+}
+
+void take_ipc_request(WebKitURISchemeRequest* request, const std::shared_ptr<SchemeResponder>& scheme_responder) {
     Application& app = *host().app;
     SchemeRequest scheme_request = read_scheme_request(request);
-    HttpRequest http{scheme_request.method, url_path(scheme_request.uri), scheme_request.headers,
+    HttpRequest http{scheme_request.method, url_path(scheme_request.uri), std::move(scheme_request.headers),
                      std::move(scheme_request.body)};
     auto read = read_call_request(http);
+    http.body = {};
     if (auto* answer = std::get_if<HttpAnswer>(&read)) {
-        finish_request(request, to_scheme_response(std::move(*answer)));
+        scheme_responder->respond(to_scheme_response(std::move(*answer)));
         return;
     }
     auto& call = std::get<CallRequest>(read);
@@ -165,7 +189,7 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
         // The expected key is a secret of this run and stays out of the log.
         std::cerr << "refused the call of `" << call.command << "`: its invoke key `"
                   << call.invoke_key.substr(0, 64) << "` is not this run's key" << std::endl;
-        host().unanswered.push_back(GObjectPtr<WebKitURISchemeRequest>::retain(request));
+        keep_unanswered(request);
         return;
     }
 
@@ -180,11 +204,21 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
     auto origin = invoke.headers.find("origin");
     invoke.origin = classify_origin(origin == invoke.headers.end() ? "" : origin->second, app.private_schemes());
     invoke.app = &app;
-    auto scheme_responder = responder_for(request);
     invoke.responder = std::make_shared<InvokeResponder>([scheme_responder](InvokeResponse response) {
         scheme_responder->respond(to_scheme_response(call_answer(response)));
     });
-    route_call(app, invoke);
+    if (call.refusal) return refuse_call(invoke, std::move(*call.refusal));
+    if (!contain_failure("the call of `" + invoke.command + "`", [&] { route_call(app, invoke); })) {
+        refuse_call(invoke, "the call of `" + invoke.command + "` failed");
+    }
+}
+
+void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
+    auto responder = responder_for(request);
+    if (!contain_failure("a bridge request", [&] { take_ipc_request(request, responder); })) {
+        // Whatever broke, the request still ends (unless it was answered already).
+        responder->respond(SchemeResponse{500, bridge_cors_headers(), {}});
+    }
 }
 
 // The message-channel fallback: one JSON text per call, answered by running the page's callback.
@@ -193,43 +227,50 @@ GCharPtr message_text(WebKitJavascriptResult* result) {
     return GCharPtr(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
 }
 
-void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer webview_pointer) {
+void take_script_message(WebKitJavascriptResult* result, WebKitWebView* webview) {
     Application& app = *host().app;
-    auto* webview = static_cast<WebKitWebView*>(webview_pointer);
     GCharPtr text = message_text(result);
-    Json message = Json::parse(text ? text.get() : "", nullptr, false);
+    // The call's arguments lie one level below the message itself.
+    BoundedJson parsed = parse_json_within(text ? text.get() : "", max_json_depth + 1);
+    Json& message = parsed.value;
     if (!message.is_object() || !message.value("command", Json()).is_string()) {
         std::cerr << "ignored a bridge message that is not a call" << std::endl;
         return;
     }
     std::string command = message["command"].get<std::string>();
-    Json key = message.value("invokeKey", Json());
-    if (!key.is_string() || key.get<std::string>() != app.invoke_key()) {
+    if (!message.contains("invokeKey") || !message["invokeKey"].is_string() ||
+        message["invokeKey"].get_ref<const std::string&>() != app.invoke_key()) {
         std::cerr << "refused the call of `" << command << "`: its invoke key is not this run's key" << std::endl;
         return;
     }
-    Json resolve = message.value("resolve", Json());
-    Json reject = message.value("reject", Json());
-    if (!resolve.is_number_unsigned() || !reject.is_number_unsigned()) {
+    const Json* resolve = message.contains("resolve") ? &message["resolve"] : nullptr;
+    const Json* reject = message.contains("reject") ? &message["reject"] : nullptr;
+    if (!resolve || !reject || !resolve->is_number_unsigned() || !reject->is_number_unsigned() ||
+        resolve->get<std::uint64_t>() > UINT32_MAX || reject->get<std::uint64_t>() > UINT32_MAX) {
         std::cerr << "ignored a bridge message without callback identifiers" << std::endl;
         return;
     }
 
     Invoke invoke;
     invoke.command = std::move(command);
+    invoke.resolve_id = static_cast<std::uint32_t>(resolve->get<std::uint64_t>());
+    invoke.reject_id = static_cast<std::uint32_t>(reject->get<std::uint64_t>());
     if (message.contains("bytes") && message["bytes"].is_array()) {
         Bytes bytes;
-        for (const Json& byte : message["bytes"]) bytes.push_back(byte.is_number_unsigned() ? byte.get<std::uint8_t>() : 0);
+        for (const Json& byte : message["bytes"]) {
+            bytes.push_back(byte.is_number_unsigned() && byte.get<std::uint64_t>() < 256 ? byte.get<std::uint8_t>() : 0);
+        }
         invoke.body = std::move(bytes);
+    } else if (message.contains("payload")) {
+        invoke.body = std::move(message["payload"]);
     } else {
-        invoke.body = message.value("payload", Json::object());
+        invoke.body = Json::object();
     }
-    invoke.resolve_id = resolve.get<std::uint32_t>();
-    invoke.reject_id = reject.get<std::uint32_t>();
-    Json options = message.value("options", Json::object());
-    if (options.is_object() && options.contains("headers") && options["headers"].is_object()) {
-        for (const auto& [name, header_value] : options["headers"].items()) {
-            if (header_value.is_string()) invoke.headers[lower(name)] = header_value.get<std::string>();
+    if (auto options = message.find("options"); options != message.end() && options->is_object()) {
+        if (auto headers = options->find("headers"); headers != options->end() && headers->is_object()) {
+            for (const auto& [name, header_value] : headers->items()) {
+                if (header_value.is_string()) invoke.headers[lower(name)] = header_value.get<std::string>();
+            }
         }
     }
     invoke.webview_label = label_of(webview);
@@ -253,15 +294,22 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
         if (auto* bytes = std::get_if<Bytes>(&response.payload)) {
             payload = Json(*bytes);
         } else {
-            payload = std::get<Json>(response.payload);
+            payload = std::move(std::get<Json>(response.payload));
         }
         std::string script = "window.__QUARLENT_BRIDGE__.__settle(" +
-                             std::to_string(response.ok ? resolve_id : reject_id) + "," + payload.dump() + ")";
+                             std::to_string(response.ok ? resolve_id : reject_id) + "," + to_json_text(payload) + ")";
         post_to_main([label, script = std::move(script)] {
             if (WindowHost* window = host().app->window(label)) window->run_script(script);
         });
     });
-    route_call(app, invoke);
+    if (parsed.too_deep) return refuse_call(invoke, arguments_too_deep_text(invoke.command));
+    if (!contain_failure("the call of `" + invoke.command + "`", [&] { route_call(app, invoke); })) {
+        refuse_call(invoke, "the call of `" + invoke.command + "` failed");
+    }
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer webview) {
+    contain_failure("a bridge message", [&] { take_script_message(result, static_cast<WebKitWebView*>(webview)); });
 }
 
 // ---- the other schemes ------------------------------------------------------------------------
@@ -269,7 +317,10 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 // The content server: the request (its method and URL among the rest) goes to a runtime task, which
 // looks up, decompresses and answers; the main thread only hands it over.
 void on_app_request(WebKitURISchemeRequest* request, gpointer) {
-    app_scheme_handler(*host().app, read_scheme_request(request), responder_for(request));
+    auto responder = responder_for(request);
+    if (!contain_failure("a content request", [&] { app_scheme_handler(*host().app, read_scheme_request(request), responder); })) {
+        responder->respond(SchemeResponse{500, {}, {}});
+    }
 }
 
 struct CustomScheme {
@@ -278,7 +329,10 @@ struct CustomScheme {
 
 void on_custom_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* scheme = static_cast<CustomScheme*>(data);
-    scheme->handler(*host().app, read_scheme_request(request), responder_for(request));
+    auto responder = responder_for(request);
+    if (!contain_failure("a scheme request", [&] { scheme->handler(*host().app, read_scheme_request(request), responder); })) {
+        responder->respond(SchemeResponse{500, {}, {}});
+    }
 }
 
 // ---- navigation -------------------------------------------------------------------------------

@@ -118,12 +118,29 @@ struct WriteOptions {
     mode_t mode = 0666;
 };
 
+// Opens an admitted path for writing. The folder is resolved first and the file is then opened
+// inside it without following a link: a link whose target does not exist yet would otherwise make
+// the system create that target, wherever it points, after the admission check had seen only the
+// link's own name. An existing file reached through admitted links is written where they lead.
+Result<int> open_for_writing(const fs::path& path, int flags, mode_t mode) {
+    fs::path target = resolve_existing_links(path.lexically_normal());
+    int folder = ::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return fail(system_error_text("failed to open", path, errno));
+    int fd = ::openat(folder, target.filename().c_str(), flags | O_NOFOLLOW, mode);
+    int error = errno;
+    ::close(folder);
+    if (fd < 0 && error == ELOOP) return fail(std::string(forbidden_path_prefix) + path.string());
+    if (fd < 0) return fail(system_error_text("failed to open", path, error));
+    return fd;
+}
+
 Result<void> write_whole_file(const fs::path& path, const Bytes& bytes, const WriteOptions& options) {
     int flags = O_WRONLY | O_CLOEXEC | (options.append ? O_APPEND : O_TRUNC);
     if (options.create || options.create_new) flags |= O_CREAT;
     if (options.create_new) flags |= O_EXCL;
-    int fd = ::open(path.c_str(), flags, options.mode);
-    if (fd < 0) return fail(system_error_text("failed to open", path, errno));
+    auto opened = open_for_writing(path, flags, options.mode);
+    if (!opened) return fail(opened.error());
+    int fd = *opened;
     for (std::size_t written = 0; written < bytes.size();) {
         ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR) continue;
@@ -224,7 +241,12 @@ private:
         }
         Json options = Json::object();
         if (auto header = invoke.headers.find("options"); header != invoke.headers.end()) {
-            options = Json::parse(header->second, nullptr, false);
+            BoundedJson parsed = parse_json_within(header->second);
+            if (parsed.too_deep) {
+                return invoke.responder->respond(InvokeResponse::failure(
+                    args::invalid_args(command, "options", "the options header is " + too_deep_text())));
+            }
+            options = std::move(parsed.value);
             if (options.is_null()) options = Json::object();
             if (!options.is_object()) {
                 return invoke.responder->respond(

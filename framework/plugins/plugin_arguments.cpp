@@ -72,11 +72,13 @@ Result<double> number(const Invoke& invoke, std::string_view command, std::strin
     return value->get<double>();
 }
 
-Result<Json> optional_object(const Invoke& invoke, std::string_view command, std::string_view key) {
+Result<std::reference_wrapper<const Json>> optional_object(const Invoke& invoke, std::string_view command,
+                                                           std::string_view key) {
+    static const Json empty = Json::object();
     const Json* value = member(invoke, key);
-    if (!value) return Json::object();
+    if (!value) return std::cref(empty);
     if (!value->is_object()) return fail(wrong_type(command, key, *value, "a map"));
-    return *value;
+    return std::cref(*value);
 }
 
 Result<std::optional<std::string>> optional_text_in(const Json& record, std::string_view command,

@@ -9,6 +9,7 @@
 #include "framework/core/result.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ Result<std::optional<std::string>> optional_text(const Invoke& invoke, std::stri
                                                  std::string_view key);
 Result<std::uint32_t> u32(const Invoke& invoke, std::string_view command, std::string_view key);
 Result<double> number(const Invoke& invoke, std::string_view command, std::string_view key);
-// An object member; an empty object when it is missing or null.
-Result<Json> optional_object(const Invoke& invoke, std::string_view command, std::string_view key);
+// An object member, by reference (a value is never copied: copying recurses once per level); an
+// empty object when it is missing or null.
+Result<std::reference_wrapper<const Json>> optional_object(const Invoke& invoke, std::string_view command,
+                                                           std::string_view key);
 
 // A member of a record inside the arguments (such as options.title); `key` names the record's
 // member in failure texts as "<record>.<member>".

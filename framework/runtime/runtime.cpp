@@ -1,5 +1,7 @@
 #include "framework/runtime/runtime.hpp"
 
+#include "framework/core/contain_failure.hpp"
+
 #include <chrono>
 #include <utility>
 
@@ -57,7 +59,7 @@ void Runtime::run_worker() {
             task = std::move(tasks_.tasks.front());
             tasks_.tasks.pop_front();
         }
-        task();
+        contain_failure("a runtime task", task);
     }
 }
 
@@ -75,7 +77,7 @@ void Runtime::run_blocking_worker() {
         auto task = std::move(blocking_.tasks.front());
         blocking_.tasks.pop_front();
         lock.unlock();
-        task();
+        contain_failure("a blocking task", task);
         lock.lock();
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -60,6 +61,42 @@ TEST(Shell, PageCallsReachTheGateAndTheDispatcher) {
     std::string errors = shell.standard_error();
     EXPECT_NE(errors.find("refused the call of `desktop_read_session`: its invoke key `not-the-key`"), std::string::npos)
         << errors;
+}
+
+TEST(Shell, AnswersThatAreNotUtf8ReachThePageWellFormedOverBothRoads) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("hostile_text.js")}});
+    json result = read_result(shell);
+    const std::string replaced = "forbidden path: /\xEF\xBF\xBD";
+    EXPECT_EQ(result["readFile"], json({{"error", replaced}}));
+    EXPECT_EQ(result["writeFile"], json({{"error", replaced}}));
+    EXPECT_EQ(result["rawCommand"],
+              json({{"status", 200}, {"marker", "error"}, {"body", "Command \xEF\xBF\xBD not found"}}));
+    EXPECT_EQ(result["overMessages"], json({{"error", replaced}}));
+    EXPECT_EQ(result["after"], json({{"ok", nullptr}})) << "the shell runs on";
+}
+
+// The resident memory of a process, in KiB.
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("wrong_key_flood.js")}});
+    json warm = read_result(shell, "RESULT {\"warm\"");
+    EXPECT_EQ(warm["warm"]["answered"], 0) << "a wrong key is never answered";
+    const long before = resident_kib(shell.pid());
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    json flood = read_result(shell, "RESULT {\"flood\"");
+    const long after = resident_kib(shell.pid());
+    EXPECT_EQ(flood["flood"]["answered"], 0);
+    EXPECT_GE(flood["flood"]["failed"].get<int>(), 500 - 16) << flood.dump();
+    // 500 MB were sent; kept, they would show here as hundreds of MB.
+    EXPECT_LT(after - before, 64 * 1024) << "before " << before << " KiB, after " << after << " KiB";
 }
 
 TEST(Shell, SandboxedFrameSeesNoBridgeAndGetsNoAnswer) {

@@ -116,6 +116,36 @@ TEST(BridgeProtocol, AnswersCarryTheMarkerTheTypeAndTheAppOriginOnly) {
     EXPECT_EQ(bytes.body, (Bytes{0, 255}));
 }
 
+TEST(BridgeProtocol, AnswerTextThatIsNotUtf8IsSentAsWellFormedJson) {
+    // A path the page named as "file:///%FF" comes back in the refusal as the byte 0xFF.
+    auto refused = framework::call_answer(framework::InvokeResponse::failure("forbidden path: /\xFF"));
+    EXPECT_EQ(body_text(refused), "\"forbidden path: /\xEF\xBF\xBD\"");
+    auto picked = framework::call_answer(
+        framework::InvokeResponse::success(Json::array({"/home/u/caf\xE9.txt", Json{{"name", "\xC3\x28"}}})));
+    Json read = Json::parse(body_text(picked));
+    EXPECT_EQ(read, Json::parse(R"(["/home/u/caf\ufffd.txt", {"name": "\ufffd("}])"));
+}
+
+TEST(BridgeProtocol, ArgumentsNestedTooDeeplyAreRefusedWhileReading) {
+    auto nested = [](std::size_t depth) {
+        return R"({"options":{"a":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+    };
+    // 64 levels in all: the object, "options" and 62 arrays.
+    auto deepest = framework::read_call_request(post("/plugin%3Adialog%7Copen", call_headers(), nested(62)));
+    ASSERT_TRUE(std::holds_alternative<framework::CallRequest>(deepest));
+    EXPECT_FALSE(std::get<framework::CallRequest>(deepest).refusal);
+
+    // About 200 KB of brackets: copying or writing such a value would recurse 100,000 times.
+    for (std::size_t depth : {std::size_t{63}, std::size_t{100'000}}) {
+        auto read = framework::read_call_request(post("/plugin%3Adialog%7Copen", call_headers(), nested(depth)));
+        ASSERT_TRUE(std::holds_alternative<framework::CallRequest>(read)) << depth;
+        const auto& call = std::get<framework::CallRequest>(read);
+        EXPECT_EQ(call.refusal, "invalid args for command `plugin:dialog|open`: the arguments are nested deeper than "
+                                "64 levels")
+            << depth;
+    }
+}
+
 TEST(InvokeKey, IsZ85OfSixteenRandomBytes) {
     // The example of the Z85 definition.
     const Bytes hello{0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B};

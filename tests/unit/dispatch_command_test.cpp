@@ -235,11 +235,11 @@ TEST(DispatchCommand, SynchronousCommandsPassTheValuesReadOrRejectWithoutCalling
         {"badge beyond the unsigned range", "desktop_set_badge",
          json(R"({"count": 18446744073709551616})"), {},
          failure("invalid args `count` for command `desktop_set_badge`: "
-                 "invalid type: floating point `1.8446744073709552e19`, expected i64")},
+                 "invalid type: floating point `18446744073709552000.0`, expected i64")},
         {"badge below the smallest i64", "desktop_set_badge",
          json(R"({"count": -9223372036854775809})"), {},
          failure("invalid args `count` for command `desktop_set_badge`: "
-                 "invalid type: floating point `-9.223372036854776e18`, expected i64")},
+                 "invalid type: floating point `-9223372036854776000.0`, expected i64")},
         {"badge with raw bytes", "desktop_set_badge", raw_bytes(), {},
          failure("invalid args `count` for command `desktop_set_badge`: "
                  "command desktop_set_badge expected a value for key count but the IPC call used "

@@ -4,6 +4,7 @@
 
 #include "config/grants.hpp"
 #include "framework/core/application.hpp"
+#include "framework/bridge/protocol.hpp"
 #include "framework/core/core_plugins.hpp"
 #include "framework/plugins/admitted_paths.hpp"
 #include "framework/plugins/file_dialogs.hpp"
@@ -321,6 +322,55 @@ TEST_F(FilesTest, ANulInThePathCannotCutItShortAfterTheCheck) {
     Outcome read = harness.call("fs", "read_file", Json{{"path", crafted}});
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.error(), "invalid args `path` for command `read_file`: the path holds a NUL character");
+}
+
+TEST_F(FilesTest, ADanglingLinkInAPickedFolderCannotCreateAFileOutside) {
+    fs::path picked = folder.path() / "picked";
+    fs::path outside = folder.path() / "outside";
+    fs::create_directories(picked);
+    fs::create_directories(outside);
+    fs::create_symlink(outside / "planted.sh", picked / "notes.md");
+    dialogs->answers.push_back({picked});
+    ASSERT_TRUE(harness.call("dialog", "open", Json{{"options", {{"directory", true}, {"recursive", true}}}}).ok);
+
+    Outcome written = harness.call("fs", "write_text_file", bytes_of("#!/bin/sh\n"),
+                                   {{"path", (picked / "notes.md").string()}});
+    EXPECT_EQ(written.error(), "forbidden path: " + (picked / "notes.md").string());
+    EXPECT_FALSE(fs::exists(outside / "planted.sh")) << "the write followed the link out of the picked folder";
+
+    ASSERT_TRUE(harness.call("fs", "write_text_file", bytes_of("kept"), {{"path", (picked / "new.md").string()}}).ok)
+        << "a new file inside the folder is still written";
+    EXPECT_EQ(read_file(picked / "new.md"), "kept");
+}
+
+TEST_F(FilesTest, PathsOfManyPartsAreAnsweredWithoutWalkingThemPartByPart) {
+    // 10,000 parts: longer than any path the system can open, refused before any look-up.
+    std::string endless;
+    for (int i = 0; i < 10'000; ++i) endless += "/a";
+    EXPECT_EQ(harness.call("fs", "read_file", Json{{"path", endless}}).error(), "forbidden path: " + endless);
+
+    // 2,000 parts below a picked folder fit the limit and are admitted.
+    fs::path tree = folder.path() / "tree";
+    fs::create_directories(tree);
+    dialogs->answers.push_back({tree});
+    ASSERT_TRUE(harness.call("dialog", "open", Json{{"options", {{"directory", true}, {"recursive", true}}}}).ok);
+    std::string deep = tree.string();
+    while (deep.size() + 2 < 4000) deep += "/a";
+    EXPECT_TRUE(admitted->admits(deep));
+    EXPECT_EQ(harness.call("fs", "read_file", Json{{"path", deep}}).error(),
+              "failed to open " + deep + ": No such file or directory");
+}
+
+TEST_F(FilesTest, AFileNameThatIsNotUtf8ReachesThePageAsWellFormedJson) {
+    fs::path latin1 = folder.file("caf\xE9.txt", "menu");
+    dialogs->answers.push_back({latin1});
+    Outcome picked = harness.call("dialog", "open", Json{{"options", Json::object()}});
+    ASSERT_TRUE(picked.ok);
+    framework::HttpAnswer answer = framework::call_answer(InvokeResponse::success(picked.json));
+    Json read = Json::parse(std::string(answer.body.begin(), answer.body.end()));
+    EXPECT_EQ(read, (folder.path() / "caf\xEF\xBF\xBD.txt").string());
+    EXPECT_EQ(text_of(harness.call("fs", "read_file", Json{{"path", latin1.string()}}).bytes), "menu")
+        << "the picked file itself is admitted under its real name";
 }
 
 // ---- notifications -------------------------------------------------------------------------------
