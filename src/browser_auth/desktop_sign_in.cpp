@@ -9,15 +9,16 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sodium.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <thread>
+#include <optional>
+#include <vector>
 
 namespace quarlent {
 
@@ -34,6 +35,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t request_read_limit = 8192;
 constexpr std::size_t read_chunk = 1024;
 constexpr int listen_backlog = 128;
+// Connections read side by side. With this many open, the one that has been sending its request the
+// longest is given up for each new one, so that a crowd of idle clients cannot keep the callback out.
+constexpr std::size_t max_open_connections = 64;
 constexpr std::size_t random_value_bytes = 32;
 constexpr std::size_t encoded_value_length = 43;  // 32 bytes in URL-safe base64 without "="
 
@@ -45,7 +49,13 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Socket& operator=(Socket&&) = delete;
+    Socket& operator=(Socket&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     Socket(const Socket&) = delete;
     int fd() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
@@ -90,45 +100,76 @@ bool is_host_header_name(std::string_view name) {
     return true;
 }
 
-// Reads once into a growing buffer: until the end of the header block, 8,192 bytes or more, the
-// end of the stream, or a read error (the time-out included).
-std::string read_request(int fd) {
-    std::string bytes;
+// One accepted connection, read and answered without blocking. It reads until the end of the
+// header block, 8,192 bytes or more, the end of the stream, a read error, or a pause longer than the
+// read time-out; then it is judged once and answered once, within the write time-out, and closed.
+struct CallbackConnection {
+    Socket socket;
+    std::string request;
+    std::string answer;  // set once judged: what is left to write
+    std::optional<std::string> code;
+    Clock::time_point wait_until;  // the time-out of the current read or write
+    bool judged = false;
+    bool done = false;  // answered, or given up; closed when removed
+
+    bool reading() const { return !judged; }
+};
+
+bool request_complete(const std::string& bytes) {
+    return bytes.size() >= request_read_limit || bytes.find("\r\n\r\n") != std::string::npos;
+}
+
+// Judges what has arrived and readies the answer.
+void judge(CallbackConnection& connection, std::string_view expected_host, std::string_view state,
+           std::chrono::milliseconds timeout) {
+    connection.judged = true;
+    connection.code = judge_callback_request(connection.request, expected_host, state);
+    connection.answer = sign_in_answer(connection.code ? SignInOutcome::success : SignInOutcome::failure);
+    connection.wait_until = Clock::now() + timeout;
+}
+
+// Reads what the connection has ready; judges it once the reading is over.
+void read_ready(CallbackConnection& connection, std::string_view expected_host, std::string_view state,
+                std::chrono::milliseconds timeout) {
     std::array<char, read_chunk> chunk{};
-    while (bytes.size() < request_read_limit && bytes.find("\r\n\r\n") == std::string::npos) {
-        ssize_t count = ::recv(fd, chunk.data(), chunk.size(), 0);
+    for (;;) {
+        if (request_complete(connection.request)) return judge(connection, expected_host, state, timeout);
+        ssize_t count = ::recv(connection.socket.fd(), chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            connection.wait_until = Clock::now() + timeout;
+            return;
+        }
+        if (count <= 0) return judge(connection, expected_host, state, timeout);
+        connection.request.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+}
+
+// Writes what the socket takes of the answer; a failed write ends the answer, and the sign-in goes on.
+void write_ready(CallbackConnection& connection) {
+    while (!connection.answer.empty()) {
+        ssize_t count = ::send(connection.socket.fd(), connection.answer.data(), connection.answer.size(),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (count <= 0) break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(count));
+        connection.answer.erase(0, static_cast<std::size_t>(count));
     }
-    return bytes;
+    connection.done = true;
 }
 
-void write_all(int fd, std::string_view answer) {
-    while (!answer.empty()) {
-        ssize_t count = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return;  // a failed write ends the answer; the sign-in goes on
-        answer.remove_prefix(static_cast<std::size_t>(count));
-    }
-}
-
-void set_io_timeouts(int fd, std::chrono::milliseconds timeout) {
-    timeval value{};
-    value.tv_sec = static_cast<time_t>(timeout.count() / 1000);
-    value.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    // A failure leaves the socket without a time-out; nothing else depends on it.
-    (void)::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value);
-    (void)::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value);
-}
-
-// Serves one accepted connection: reads it, answers it and closes it. The code when the request
-// was a valid callback.
-std::optional<std::string> serve_connection(Socket connection, std::string_view expected_host,
-                                            std::string_view state, std::chrono::milliseconds timeout) {
-    set_io_timeouts(connection.fd(), timeout);
-    std::optional<std::string> code = judge_callback_request(read_request(connection.fd()), expected_host, state);
-    write_all(connection.fd(), sign_in_answer(code ? SignInOutcome::success : SignInOutcome::failure));
+// Gives up the connection that has been sending its request the longest: it is judged on what has
+// arrived and answered as far as its socket takes the answer at once. Its code, when that made a
+// valid callback after all.
+std::optional<std::string> give_up_oldest(std::vector<CallbackConnection>& connections, std::string_view expected_host,
+                                          std::string_view state) {
+    auto oldest = std::find_if(connections.begin(), connections.end(),
+                               [](const CallbackConnection& connection) { return connection.reading(); });
+    if (oldest == connections.end()) return std::nullopt;
+    judge(*oldest, expected_host, state, std::chrono::milliseconds(0));
+    write_ready(*oldest);
+    std::optional<std::string> code = std::move(oldest->code);
+    connections.erase(oldest);
     return code;
 }
 
@@ -280,22 +321,70 @@ Result<BrowserLoginResult> run_browser_login(const SignInSettings& settings) {
     }
     const auto deadline = Clock::now() + settings.deadline;
 
+    // The deadline is absolute: no connection extends it. Connections are read side by side, so a
+    // slow or idle client cannot hold back the browser's callback.
+    std::vector<CallbackConnection> connections;
+    std::vector<pollfd> watched;
     for (;;) {
-        if (Clock::now() >= deadline) return fail(std::string(sign_in_timed_out));
-        Socket connection(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!connection) {
-            const int error = errno;
-            if (error == EAGAIN || error == EWOULDBLOCK) {
-                std::this_thread::sleep_for(settings.poll_interval);
-                continue;
+        const auto now = Clock::now();
+        if (now >= deadline) return fail(std::string(sign_in_timed_out));
+        for (auto& connection : connections) {
+            if (now < connection.wait_until) continue;
+            if (connection.reading()) {
+                judge(connection, expected_host, state, settings.connection_timeout);
+            } else {
+                connection.done = true;  // the client does not take its answer
             }
-            if (is_connection_error(error)) continue;
-            return fail(std::string(sign_in_accept_failed));
         }
-        // The accepted socket does not inherit the listener's non-blocking mode on Linux; it is read
-        // in blocking mode under its time-outs.
-        auto code = serve_connection(std::move(connection), expected_host, state, settings.connection_timeout);
-        if (code) return BrowserLoginResult{std::move(*code), verifier};
+        for (auto& connection : connections) {
+            if (!connection.done && !connection.reading()) write_ready(connection);
+            if (connection.done && connection.code) return BrowserLoginResult{std::move(*connection.code), verifier};
+        }
+        std::erase_if(connections, [](const CallbackConnection& connection) { return connection.done; });
+
+        auto wake = deadline;
+        watched.clear();
+        const bool room = connections.size() < max_open_connections ||
+                          std::any_of(connections.begin(), connections.end(),
+                                      [](const CallbackConnection& connection) { return connection.reading(); });
+        watched.push_back({listener.fd(), static_cast<short>(room ? POLLIN : 0), 0});
+        for (const auto& connection : connections) {
+            watched.push_back({connection.socket.fd(), static_cast<short>(connection.reading() ? POLLIN : POLLOUT), 0});
+            wake = std::min(wake, connection.wait_until);
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
+        int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+        if (ready < 0 && errno != EINTR) return fail(std::string(sign_in_accept_failed));
+        if (ready <= 0) continue;
+
+        for (std::size_t i = 1; i < watched.size(); ++i) {
+            if (watched[i].revents == 0) continue;
+            CallbackConnection& connection = connections[i - 1];
+            if (connection.reading()) {
+                read_ready(connection, expected_host, state, settings.connection_timeout);
+            } else {
+                write_ready(connection);
+            }
+        }
+        if (watched[0].revents == 0) continue;
+        while (room) {
+            Socket accepted(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (!accepted) {
+                const int error = errno;
+                if (error == EAGAIN || error == EWOULDBLOCK) break;
+                if (is_connection_error(error)) continue;
+                return fail(std::string(sign_in_accept_failed));
+            }
+            CallbackConnection connection{std::move(accepted), {}, {}, {}, Clock::now() + settings.connection_timeout};
+            read_ready(connection, expected_host, state, settings.connection_timeout);
+            connections.push_back(std::move(connection));
+            if (connections.size() > max_open_connections) {
+                if (auto code = give_up_oldest(connections, expected_host, state)) {
+                    return BrowserLoginResult{std::move(*code), verifier};
+                }
+                if (connections.size() > max_open_connections) break;
+            }
+        }
     }
 }
 

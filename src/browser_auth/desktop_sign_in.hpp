@@ -49,7 +49,7 @@ struct SignInSettings {
     std::string base_url;  // desktop_base_url
     framework::BrowserOpener* browser = nullptr;
     std::chrono::milliseconds deadline{180'000};
-    std::chrono::milliseconds poll_interval{50};
+    // How long one read or one write of a connection may wait.
     std::chrono::milliseconds connection_timeout{2'000};
 
     static SignInSettings program();

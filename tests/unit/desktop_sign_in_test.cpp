@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -368,6 +369,61 @@ TEST(DesktopSignIn, AnEndlessHeaderBlockIsJudgedAfterTheByteLimit) {
     const std::string early = request_line + "Host: " + login.host() + "\r\nX-Pad: " + std::string(20000, 'a');
     EXPECT_EQ(status_line(send_request(login.port, early)), "HTTP/1.1 200 OK");
     EXPECT_EQ(Json::parse(sign_in.finish())["code"], good_code);
+}
+
+// A client that sends one byte at a time, each well within the read time-out, until stopped.
+class DrippingClient {
+public:
+    explicit DrippingClient(const std::string& port)
+        : fd_(connect_to(port)), thread_([this] {
+              const std::string request = "GET /desktop-callback?state=";
+              for (std::size_t at = 0; !stop_.load(); at = (at + 1) % request.size()) {
+                  ::send(fd_, &request[at], 1, MSG_NOSIGNAL);
+                  std::unique_lock lock(mutex_);
+                  stopped_.wait_for(lock, 100ms, [&] { return stop_.load(); });
+              }
+          }) {}
+    ~DrippingClient() {
+        stop_ = true;
+        stopped_.notify_all();
+        thread_.join();
+        ::close(fd_);
+    }
+    bool connected() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    std::thread thread_;
+};
+
+// Idle and slow clients are read side by side with the browser's callback: they hold back neither
+// the callback nor the deadline.
+TEST(DesktopSignIn, IdleAndSlowClientsHoldBackNeitherTheCallbackNorTheDeadline) {
+    {
+        SCOPED_TRACE("a good callback behind a hundred idle clients and a slow one");
+        RunningSignIn sign_in(60s, 60s);  // time-outs far longer than the test may take
+        sign_in.start();
+        std::vector<int> idle;
+        for (int i = 0; i < 100; ++i) idle.push_back(connect_to(sign_in.login.port));
+        DrippingClient slow(sign_in.login.port);
+        ASSERT_TRUE(slow.connected());
+        const std::string callback = callback_request(sign_in.login, "state=" + sign_in.login.state + "&code=" + good_code);
+        EXPECT_EQ(status_line(send_request(sign_in.login.port, callback)), "HTTP/1.1 200 OK");
+        EXPECT_EQ(Json::parse(sign_in.finish())["code"], good_code);
+        for (int fd : idle) ::close(fd);
+    }
+    {
+        SCOPED_TRACE("the deadline passes while a slow client is still sending");
+        RunningSignIn sign_in(1s, 2s);
+        sign_in.start();
+        DrippingClient slow(sign_in.login.port);
+        ASSERT_TRUE(slow.connected());
+        EXPECT_EQ(sign_in.finish(), "failure: Sign-in timed out. Try again.");
+        EXPECT_FALSE(quarlent::sign_in_in_progress.load());
+    }
 }
 
 TEST(DesktopSignIn, ASecondSignInWhileOneWaitsIsRefusedAndChangesNothing) {

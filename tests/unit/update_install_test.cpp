@@ -190,6 +190,47 @@ TEST(WindowsInstallerPackage, AnArchiveEntryCannotLandOutsideItsFolder) {
     EXPECT_FALSE(std::filesystem::exists(temporary.path() / "escaped.exe"));
 }
 
+TEST(WindowsInstallerPackage, ADamagedArchiveGivesAFailureText) {
+    update_testing::TemporaryFolder temporary;
+    const std::string whole = zip_of({{"Quarlent-setup.exe", std::string(4096, 'x')}});
+    std::string flipped = whole;
+    for (std::size_t at = 40; at < 80; ++at) flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"cut after the first header", whole.substr(0, 40)},
+        {"cut in the middle", whole.substr(0, whole.size() / 2)},
+        {"a header and nothing else", std::string("PK\x03\x04", 4)},
+        {"damaged data", flipped},
+        {"an end record alone", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
+    };
+    for (const auto& [name, package] : cases) {
+        auto installer = prepare_windows_installer(bytes_of(package), temporary.path());
+        ASSERT_FALSE(installer) << name;
+        EXPECT_TRUE(installer.error().starts_with("the update archive could not be read: ") ||
+                    installer.error() == "binary for the current target not found in the archive")
+            << name << ": " << installer.error();
+    }
+}
+
+TEST(WindowsInstallerPackage, AnArchiveIsUnpackedOnlyWithinItsLimits) {
+    update_testing::TemporaryFolder temporary;
+    const framework::updater::ZipLimits small{1000, 3};
+    auto within = framework::updater::extract_zip(bytes_of(zip_of({{"a", std::string(500, 'a')}, {"b", "b"}})),
+                                                  temporary.path(), small);
+    EXPECT_TRUE(within) << within.error();
+
+    std::filesystem::create_directory(temporary.path() / "many");
+    auto many = framework::updater::extract_zip(bytes_of(zip_of({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}})),
+                                                temporary.path() / "many", small);
+    ASSERT_FALSE(many);
+    EXPECT_EQ(many.error(), "the update archive holds more than 3 entries");
+
+    std::filesystem::create_directory(temporary.path() / "large");
+    auto large = framework::updater::extract_zip(
+        bytes_of(zip_of({{"a", std::string(600, 'a')}, {"b", std::string(600, 'b')}})), temporary.path() / "large", small);
+    ASSERT_FALSE(large);
+    EXPECT_EQ(large.error(), "the update archive unpacks to more than 1000 bytes");
+}
+
 // ---- Linux -----------------------------------------------------------------------------------------
 
 const std::string deb_package = std::string("!<arch>\ndebian-binary   1700000000  0     0     100644  4         `\n2.0\n");

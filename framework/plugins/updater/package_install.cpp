@@ -83,53 +83,6 @@ bool stays_inside(std::string_view name) {
     return true;
 }
 
-// Extracts the files and folders of a ZIP archive held in memory into `folder`. Entries that would
-// land outside the folder are refused, and links are not made.
-Result<void> extract_zip(std::span<const std::uint8_t> bytes, const std::filesystem::path& folder) {
-    std::unique_ptr<archive, ArchiveReader> reader(archive_read_new());
-    std::unique_ptr<archive, ArchiveWriter> writer(archive_write_disk_new());
-    archive_read_support_format_zip(reader.get());
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
-        return fail("the update archive could not be read: " + std::string(archive_error_string(reader.get())));
-    }
-    archive_entry* entry = nullptr;
-    while (true) {
-        int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF) break;
-        if (status != ARCHIVE_OK) {
-            return fail("the update archive could not be read: " + std::string(archive_error_string(reader.get())));
-        }
-        const char* name = archive_entry_pathname(entry);
-        if (!name || !stays_inside(name)) {
-            return fail("the update archive holds an entry outside its folder: " + std::string(name ? name : ""));
-        }
-        auto type = archive_entry_filetype(entry);
-        if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry)) continue;
-        std::filesystem::path target = folder / name;
-        archive_entry_set_pathname(entry, target.string().c_str());
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
-            return fail("the update archive could not be extracted: " + std::string(archive_error_string(writer.get())));
-        }
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        while ((status = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
-            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
-                return fail("the update archive could not be extracted: " +
-                            std::string(archive_error_string(writer.get())));
-            }
-        }
-        if (status != ARCHIVE_EOF) {
-            return fail("the update archive could not be read: " + std::string(archive_error_string(reader.get())));
-        }
-        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
-            return fail("the update archive could not be extracted: " + std::string(archive_error_string(writer.get())));
-        }
-    }
-    return {};
-}
-
 std::string_view mode_switch(InstallMode mode, bool windows_installer) {
     switch (mode) {
         case InstallMode::basic_ui: return windows_installer ? "/qb+" : "";
@@ -154,6 +107,66 @@ std::string quadruple_quotes(std::string_view text) {
 }  // namespace
 
 // ---- Windows ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The library's own text for its last failure; it may have none.
+std::string archive_failure(archive* handle) {
+    const char* text = archive_error_string(handle);
+    return text && *text ? text : "unknown error";
+}
+
+}  // namespace
+
+Result<void> extract_zip(std::span<const std::uint8_t> bytes, const std::filesystem::path& folder, ZipLimits limits) {
+    std::unique_ptr<archive, ArchiveReader> reader(archive_read_new());
+    std::unique_ptr<archive, ArchiveWriter> writer(archive_write_disk_new());
+    if (!reader || !writer) return fail("the update archive could not be read: out of memory");
+    archive_read_support_format_zip(reader.get());
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+        return fail("the update archive could not be read: " + archive_failure(reader.get()));
+    }
+    archive_entry* entry = nullptr;
+    std::size_t entries = 0;
+    std::uint64_t unpacked = 0;
+    while (true) {
+        int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF) break;
+        if (status != ARCHIVE_OK) return fail("the update archive could not be read: " + archive_failure(reader.get()));
+        if (++entries > limits.entries) {
+            return fail("the update archive holds more than " + std::to_string(limits.entries) + " entries");
+        }
+        const char* name = archive_entry_pathname(entry);
+        if (!name || !stays_inside(name)) {
+            return fail("the update archive holds an entry outside its folder: " + std::string(name ? name : ""));
+        }
+        auto type = archive_entry_filetype(entry);
+        if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry)) continue;
+        std::filesystem::path target = folder / name;
+        archive_entry_set_pathname(entry, target.string().c_str());
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
+            return fail("the update archive could not be extracted: " + archive_failure(writer.get()));
+        }
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        while ((status = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
+            unpacked += size;
+            if (unpacked > limits.total_bytes) {
+                return fail("the update archive unpacks to more than " + std::to_string(limits.total_bytes) + " bytes");
+            }
+            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
+                return fail("the update archive could not be extracted: " + archive_failure(writer.get()));
+            }
+        }
+        if (status != ARCHIVE_EOF) return fail("the update archive could not be read: " + archive_failure(reader.get()));
+        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
+            return fail("the update archive could not be extracted: " + archive_failure(writer.get()));
+        }
+    }
+    return {};
+}
 
 Result<WindowsPackageKind> classify_windows_package(std::span<const std::uint8_t> bytes) {
     if (starts_with_bytes(bytes, {'P', 'K', 3, 4}) || starts_with_bytes(bytes, {'P', 'K', 5, 6}) ||

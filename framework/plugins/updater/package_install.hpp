@@ -57,6 +57,19 @@ std::string launch_app_arguments(std::span<const std::string> program_arguments)
 // Parameters joined by single spaces, without added quotes.
 std::string join_parameters(std::span<const std::string> parameters);
 
+// What a ZIP archive may unpack to: its entries and the bytes of all its files together. The
+// package is verified before it is unpacked, so these only keep a faulty archive from filling the
+// disk.
+struct ZipLimits {
+    std::uint64_t total_bytes = std::uint64_t{4} << 30;  // 4 GiB
+    std::size_t entries = 10'000;
+};
+
+// Extracts the files and folders of a ZIP archive held in memory into `folder`. Entries that would
+// land outside the folder are refused, and links are not made; an archive beyond the limits is
+// refused as soon as it passes them.
+Result<void> extract_zip(std::span<const std::uint8_t> bytes, const std::filesystem::path& folder, ZipLimits limits = {});
+
 struct WindowsInstaller {
     WindowsInstallerRoute route;
     std::filesystem::path path;
