@@ -43,6 +43,10 @@ namespace {
 
 constexpr const char* window_label_key = "quarlent-window-label";
 constexpr const char* message_handler_name = "bridge";
+// The script world in which the message handler is registered, and the event by which the bridge
+// script hands it a call (framework/page/message_road.js).
+constexpr const char* message_road_world = "quarlent-bridge";
+constexpr std::string_view message_road_event = "quarlent-bridge-call";
 
 // Process-wide host state, set by the build. The application lives until the process exits.
 struct Host {
@@ -84,7 +88,14 @@ std::string bridge_script(const std::string& invoke_key) {
     std::string script(bridge_script_source);
     script = replace_all(std::move(script), "@APP_ORIGIN@", app_origin());
     script = replace_all(std::move(script), "@IPC_ORIGIN@", private_scheme_origin(ipc_scheme));
+    script = replace_all(std::move(script), "@CALL_EVENT@", message_road_event);
     return replace_all(std::move(script), "@INVOKE_KEY@", invoke_key);
+}
+
+std::string message_road_script() {
+    std::string script(message_road_script_source);
+    script = replace_all(std::move(script), "@APP_ORIGIN@", app_origin());
+    return replace_all(std::move(script), "@CALL_EVENT@", message_road_event);
 }
 
 std::string label_of(WebKitWebView* webview) {
@@ -549,6 +560,13 @@ Result<std::unique_ptr<WindowHost>> create_window(Application& app, const config
         webkit_user_script_unref(script);
     };
     add_script(bridge_script(app.invoke_key()), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+    {
+        WebKitUserScript* road = webkit_user_script_new_for_world(
+            message_road_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            message_road_world, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content.get(), road);
+        webkit_user_script_unref(road);
+    }
     const TestHooks& hooks = test_hooks();
     if (!hooks.page_script.empty()) {
         add_script(read_text_file(hooks.page_script), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
@@ -567,7 +585,8 @@ Result<std::unique_ptr<WindowHost>> create_window(Application& app, const config
                                                  web_settings.get(), "is-controlled-by-automation",
                                                  automation_enabled(), nullptr));
     g_object_set_data_full(G_OBJECT(webview), window_label_key, g_strdup(settings.label.c_str()), g_free);
-    webkit_user_content_manager_register_script_message_handler(content.get(), message_handler_name);
+    webkit_user_content_manager_register_script_message_handler_in_world(content.get(), message_handler_name,
+                                                                          message_road_world);
     g_signal_connect(content.get(), "script-message-received::bridge", G_CALLBACK(on_script_message), webview);
     g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(webview, "create", G_CALLBACK(on_create_webview), nullptr);

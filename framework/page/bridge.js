@@ -6,6 +6,7 @@
   var APP_ORIGIN = '@APP_ORIGIN@';
   var IPC_ORIGIN = '@IPC_ORIGIN@';
   var INVOKE_KEY = '@INVOKE_KEY@';
+  var CALL_EVENT = '@CALL_EVENT@';
   if (window.top !== window || window.location.origin !== APP_ORIGIN || window.__QUARLENT_BRIDGE__) {
     return;
   }
@@ -59,7 +60,9 @@
     };
     if (isBytes(args)) message.bytes = toByteArray(args);
     else message.payload = args;
-    window.webkit.messageHandlers.bridge.postMessage(JSON.stringify(message));
+    // The message handler lives in the shell's own script world (framework/page/message_road.js),
+    // which takes the call from this event and posts it.
+    document.dispatchEvent(new CustomEvent(CALL_EVENT, { detail: JSON.stringify(message) }));
   }
 
   function readAnswer(response) {

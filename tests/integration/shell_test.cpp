@@ -106,6 +106,26 @@ TEST(Shell, SandboxedFrameSeesNoBridgeAndGetsNoAnswer) {
     EXPECT_EQ(result["answer"], "pending");
 }
 
+TEST(Shell, ASandboxedFrameWithTheKeyIsRefusedOnBothRoadsAndThePageIsNot) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("frame_with_key.js")}});
+    json result = read_result(shell);
+    const json& frame = result["frame"];
+    EXPECT_EQ(frame["origin"], "null") << result.dump();
+    EXPECT_EQ(frame["messageHandler"], "undefined") << "the frame cannot post on the message channel";
+    EXPECT_EQ(frame["topDocument"], "SecurityError") << "nor hand a call to the top frame's script";
+    // The shell refuses the frame's call ("Command desktop_write_session not allowed by ACL"); the web
+    // view does not even let the frame read that answer, which is meant for the app origin alone.
+    EXPECT_EQ(frame["post"], "refused: TypeError") << result.dump();
+    EXPECT_EQ(result["session"], json({{"ok", nullptr}})) << "the frame's call changed nothing";
+    const char* refusal = "invalid args `count` for command `desktop_set_badge`: invalid type: string \"{}\", expected i64";
+    auto refused = [&](const char* value) {
+        std::string text = refusal;
+        return json({{"error", text.replace(text.find("{}"), 2, value)}});
+    };
+    EXPECT_EQ(result["topByPost"], refused("x"));
+    EXPECT_EQ(result["topByMessage"], refused("y"));
+}
+
 TEST(Shell, WebAddressesOpenInTheDefaultBrowserAndThePageStays) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("navigate_away.js")}});
     ASSERT_EQ(read_result(shell), json({{"ready", true}}));
