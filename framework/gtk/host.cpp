@@ -491,6 +491,100 @@ gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer) {
     return FALSE;
 }
 
+// ---- closing ----------------------------------------------------------------------------------
+
+// Closing goes through the page: the web view is asked to close, which runs the page's leave prompt
+// (unsaved work, an upload under way). The page may keep the window open once. A second close
+// request while the page has not let go, or a page that does not answer within
+// close_answer_timeout, closes the window anyway, so a page can never keep it for good.
+constexpr guint close_answer_timeout_ms = 3000;
+constexpr const char* close_state_key = "quarlent-close-state";
+
+struct CloseState {
+    bool asked = false;        // the page was asked to let the window close and has not said no
+    guint answer_timer = 0;    // waits for the page's answer
+    GtkWidget* prompt = nullptr;  // the leave prompt, while it is shown
+};
+
+CloseState& close_state(GtkWidget* window) {
+    auto* state = static_cast<CloseState*>(g_object_get_data(G_OBJECT(window), close_state_key));
+    if (!state) {
+        state = new CloseState;
+        g_object_set_data_full(G_OBJECT(window), close_state_key, state, [](gpointer data) {
+            auto* held = static_cast<CloseState*>(data);
+            if (held->answer_timer) g_source_remove(held->answer_timer);
+            delete held;
+        });
+    }
+    return *state;
+}
+
+void stop_answer_timer(CloseState& state) {
+    if (state.answer_timer) g_source_remove(state.answer_timer);
+    state.answer_timer = 0;
+}
+
+gboolean on_close_answer_late(gpointer window) {
+    close_state(GTK_WIDGET(window)).answer_timer = 0;
+    gtk_widget_destroy(GTK_WIDGET(window));
+    return G_SOURCE_REMOVE;
+}
+
+gboolean on_delete_event(GtkWidget* window, GdkEvent*, gpointer webview) {
+    CloseState& state = close_state(window);
+    if (state.asked) return FALSE;  // asked before and not answered: close now
+    state.asked = true;
+    state.answer_timer = g_timeout_add(close_answer_timeout_ms, on_close_answer_late, window);
+    webkit_web_view_try_close(WEBKIT_WEB_VIEW(webview));
+    return TRUE;
+}
+
+// The page let the window close (it had no leave prompt, or the user chose to leave).
+void on_webview_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+
+// The page's leave prompt, shown by the shell so that it knows the user's answer: "Stay" ends this
+// close request (the next one asks again); "Leave" closes.
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer window) {
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
+    CloseState& state = close_state(GTK_WIDGET(window));
+    stop_answer_timer(state);  // the page answered by asking the user
+    // Not modal: the page waits for the answer anyway, and a modal prompt would keep the window's own
+    // close button from reaching the shell.
+    GtkWidget* prompt = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
+                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Leave this page?");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(prompt), "Changes that you made may not be saved.");
+    gtk_window_set_title(GTK_WINDOW(prompt), "Leave this page?");
+    gtk_dialog_add_buttons(GTK_DIALOG(prompt), "_Stay", GTK_RESPONSE_CANCEL, "_Leave", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(prompt), GTK_RESPONSE_CANCEL);
+    state.prompt = prompt;
+    webkit_script_dialog_ref(dialog);
+    struct Pending {
+        WebKitScriptDialog* dialog;
+        GtkWidget* window;
+    };
+    g_signal_connect_data(
+        prompt, "response",
+        G_CALLBACK(+[](GtkDialog* shown, gint response, gpointer data) {
+            auto* pending = static_cast<Pending*>(data);
+            bool leave = response == GTK_RESPONSE_ACCEPT;
+            CloseState& state = close_state(pending->window);
+            state.prompt = nullptr;
+            if (!leave) state.asked = false;
+            webkit_script_dialog_confirm_set_confirmed(pending->dialog, leave);
+            webkit_script_dialog_close(pending->dialog);
+            gtk_widget_destroy(GTK_WIDGET(shown));
+        }),
+        new Pending{dialog, GTK_WIDGET(window)},
+        [](gpointer data, GClosure*) {
+            auto* pending = static_cast<Pending*>(data);
+            webkit_script_dialog_unref(pending->dialog);
+            delete pending;
+        },
+        GConnectFlags(0));
+    gtk_widget_show(prompt);
+    return TRUE;
+}
+
 void on_window_destroy(GtkWidget* window, gpointer) {
     const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(window), window_label_key));
     host().app->remove_window(label ? label : "");
@@ -595,6 +689,9 @@ Result<std::unique_ptr<WindowHost>> create_window(Application& app, const config
     g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), nullptr);
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), webview);
+    g_signal_connect(webview, "close", G_CALLBACK(on_webview_close), window);
+    g_signal_connect(webview, "script-dialog", G_CALLBACK(on_script_dialog), window);
 
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
     std::string url;

@@ -172,16 +172,25 @@ struct Display_ {
     }
 };
 
-std::optional<Window> window_of(Display* display, pid_t pid) {
+std::string title_of(Display* display, Window window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
+
+// The process's viewable top-level windows, bottom first; with a title, only those that bear it.
+std::vector<Window> windows_of(Display* display, pid_t pid, const std::optional<std::string>& title = std::nullopt) {
+    std::vector<Window> found;
     Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pid_atom == None) return std::nullopt;
+    if (pid_atom == None) return found;
     Window root_return = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
         Atom type = None;
         int format = 0;
         unsigned long items = 0;
@@ -192,8 +201,9 @@ std::optional<Window> window_of(Display* display, pid_t pid) {
             data) {
             if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-                    found = children[i];
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    (!title || title_of(display, children[i]) == *title)) {
+                    found.push_back(children[i]);
                 }
             }
             XFree(data);
@@ -203,7 +213,21 @@ std::optional<Window> window_of(Display* display, pid_t pid) {
     return found;
 }
 
+std::optional<Window> window_of(Display* display, pid_t pid) {
+    auto windows = windows_of(display, pid);
+    if (windows.empty()) return std::nullopt;
+    return windows.front();
+}
+
 }  // namespace
+
+std::vector<std::string> window_titles(pid_t pid) {
+    Display_ x;
+    std::vector<std::string> titles;
+    if (!x.display) return titles;
+    for (Window window : windows_of(x.display, pid)) titles.push_back(title_of(x.display, window));
+    return titles;
+}
 
 std::optional<WindowInfo> find_window(pid_t pid) {
     Display_ x;
@@ -245,20 +269,16 @@ bool click_window_centre(pid_t pid) {
 bool request_window_close(pid_t pid, const std::string& title) {
     Display_ x;
     if (!x.display) return false;
-    auto window = window_of(x.display, pid);
-    if (!window) return false;
-    char* name = nullptr;
-    bool matches = XFetchName(x.display, *window, &name) && name && title == name;
-    if (name) XFree(name);
-    if (!matches) return false;
+    auto windows = windows_of(x.display, pid, title);
+    if (windows.empty()) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = *window;
+    event.xclient.window = windows.front();
     event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display, *window, False, NoEventMask, &event);
+    XSendEvent(x.display, windows.front(), False, NoEventMask, &event);
     XFlush(x.display);
     return true;
 }

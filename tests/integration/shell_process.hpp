@@ -73,5 +73,7 @@ struct WindowInfo {
 };
 // The process's top-level window, or nothing.
 std::optional<WindowInfo> find_window(pid_t pid);
+// The titles of the process's viewable top-level windows (its dialogs among them).
+std::vector<std::string> window_titles(pid_t pid);
 
 }  // namespace testing_support

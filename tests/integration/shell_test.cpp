@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
 #include <string>
 
 namespace {
@@ -144,6 +146,40 @@ TEST(Shell, WebAddressesOpenInTheDefaultBrowserAndThePageStays) {
 TEST(Shell, ClosingTheWindowExitsWithZero) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("report_loaded.js")}});
     read_result(shell);
+    ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
+    EXPECT_EQ(shell.wait_for_exit(), 0);
+}
+
+// Waits until the process shows a window with the title; false when none appears in time.
+bool wait_for_window(pid_t pid, const std::string& title) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        auto titles = testing_support::window_titles(pid);
+        if (std::find(titles.begin(), titles.end(), title) != titles.end()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+TEST(Shell, ClosingAsksAPageThatHoldsALeavePromptAndASecondRequestCloses) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("leave_prompt.js")}});
+    ASSERT_EQ(read_result(shell), json({{"ready", true}}));
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    ASSERT_EQ(read_result(shell, "RESULT {\"holding\""), json({{"holding", true}}));
+
+    ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
+    EXPECT_EQ(read_result(shell, "RESULT {\"asked\""), json({{"asked", true}}));
+    EXPECT_TRUE(wait_for_window(shell.pid(), "Leave this page?")) << "the page's leave prompt is shown";
+    EXPECT_FALSE(shell.wait_for_exit(0ms)) << "the window stays while the user decides";
+
+    ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
+    EXPECT_EQ(shell.wait_for_exit(), 0);
+}
+
+TEST(Shell, APageThatHangsDoesNotKeepTheWindow) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("hanging_page.js")}});
+    ASSERT_EQ(read_result(shell), json({{"ready", true}}));
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    ASSERT_EQ(read_result(shell, "RESULT {\"hanging\""), json({{"hanging", true}}));
     ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
     EXPECT_EQ(shell.wait_for_exit(), 0);
 }
