@@ -5,7 +5,7 @@
 // Thread: built once by generate_context on context_creation_thread; afterwards only read, from
 // any thread, without a lock (nothing writes them).
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 #include "framework/core/json.hpp"
 #include "framework/core/result.hpp"
 

@@ -1,5 +1,8 @@
 #include "config/http_url.hpp"
 
+#include "framework/core/ascii.hpp"
+#include "framework/core/url.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -10,16 +13,11 @@ namespace {
 
 constexpr std::string_view no_scheme = "not an absolute URL: it does not begin with \"http://\" or \"https://\"";
 
-bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), to_lower);
-    return result;
-}
+using framework::ascii_lowercase;
+bool is_alpha(char c) { return framework::is_ascii_alpha(c); }
+bool is_digit(char c) { return framework::is_ascii_digit(c); }
+bool is_hex(char c) { return framework::is_ascii_hex_digit(c); }
+std::string lower(std::string_view text) { return ascii_lowercase(text); }
 
 // A character for a failure text: printable ASCII in quotes, anything else as its byte value.
 std::string describe(char c) {
@@ -184,18 +182,29 @@ framework::Result<HttpUrl> HttpUrl::parse(std::string_view text) {
                 return framework::fail("dot segment " + in_quotes(segment) + " in the path");
             }
         }
-        url.path = std::move(*path);
     }
+    // What is left is exactly what the URL standard reads without repairing anything; the parts are
+    // its.
+    auto parsed = framework::parse_url(text);
+    if (!parsed) return framework::fail(parsed.error());
+    url.scheme = parsed->scheme;
+    url.host = parsed->host.value_or("");
+    url.port = parsed->port;
+    url.path = parsed->path_text();
+    url.query = parsed->query;
+    url.fragment = parsed->fragment;
     return url;
 }
 
 std::string HttpUrl::to_string() const {
-    std::string text = scheme + "://" + host;
-    if (port) text += ":" + std::to_string(*port);
-    text += path;
-    if (query) text += "?" + *query;
-    if (fragment) text += "#" + *fragment;
-    return text;
+    framework::WebUrl url;
+    url.scheme = scheme;
+    url.host = host;
+    url.port = port;
+    for (auto segment : split(std::string_view(path).substr(1), '/')) url.path.emplace_back(segment);
+    url.query = query;
+    url.fragment = fragment;
+    return url.serialize();
 }
 
 }  // namespace config

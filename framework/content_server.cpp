@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "framework/content_signature.hpp"
-#include "framework/core/application.hpp"
+#include "framework/core/url.hpp"
+#include "framework/application/application.hpp"
 #include "framework/core/platform.hpp"
 #include "framework/policy.hpp"
 #include "framework/runtime/runtime.hpp"
@@ -55,32 +56,6 @@ std::optional<Bytes> decompress(std::span<const std::uint8_t> stored) {
         }
         return std::nullopt;
     }
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "%" and two hexadecimal digits become that byte; any other "%" stays as it is.
-std::string percent_decode_lenient(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hex_value(text[i + 1]);
-            const int low = hex_value(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                bytes.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        bytes.push_back(text[i]);
-    }
-    return bytes;
 }
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }

@@ -14,7 +14,7 @@
 
 #include "config/application_context.hpp"
 #include "config/web_asset_table.hpp"
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 #include "framework/core/result.hpp"
 #include "framework/core/schemes.hpp"
 

@@ -6,6 +6,8 @@
 // script or style sheet.
 // Thread: any (pure functions over constant data).
 
+#include "framework/core/ascii.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +31,10 @@ constexpr bool bytes_at(Body body, std::size_t offset, std::string_view expected
 
 constexpr bool starts(Body body, std::string_view expected) { return bytes_at(body, 0, expected); }
 
-constexpr char ascii_lower(std::uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
-
 constexpr bool starts_ignoring_case(Body body, std::size_t offset, std::string_view expected) {
     if (body.size() < offset + expected.size()) return false;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (ascii_lower(body[offset + i]) != ascii_lower(static_cast<std::uint8_t>(expected[i]))) return false;
+        if (framework::ascii_lower(static_cast<char>(body[offset + i])) != framework::ascii_lower(expected[i])) return false;
     }
     return true;
 }

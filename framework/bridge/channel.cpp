@@ -1,8 +1,7 @@
 #include "framework/bridge/channel.hpp"
 
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/core/main_thread.hpp"
-#include "framework/gtk/window_host.hpp"
 
 #include <charconv>
 #include <map>

@@ -5,7 +5,7 @@
 // fetch command.
 // Thread: any thread may send; delivery happens on the main thread.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 #include "framework/core/result.hpp"
 
 #include <atomic>

@@ -2,6 +2,7 @@
 
 #include "framework/bridge/protocol.hpp"
 #include "framework/core/platform.hpp"
+#include "framework/core/url.hpp"
 
 #include <algorithm>
 
@@ -11,30 +12,14 @@ namespace {
 
 constexpr std::string_view plugin_prefix = "plugin:";
 
-struct OriginParts {
-    std::string_view scheme;
-    std::string_view host;
-};
-
-// "scheme://host[:port]" -> scheme and host; nothing for anything else (such as "null").
-std::optional<OriginParts> split_origin(std::string_view origin) {
-    auto separator = origin.find("://");
-    if (separator == std::string_view::npos || separator == 0) return std::nullopt;
-    OriginParts parts{origin.substr(0, separator), origin.substr(separator + 3)};
-    auto end = parts.host.find_first_of(":/");
-    if (end != std::string_view::npos) parts.host = parts.host.substr(0, end);
-    return parts;
-}
-
 }  // namespace
 
 Origin classify_origin(std::string_view origin_header, std::span<const std::string> private_schemes) {
     Origin origin{OriginKind::remote, std::string(origin_header)};
-    auto parts = split_origin(origin_header);
-    if (!parts || parts->host != "localhost") return origin;
-    bool private_scheme = parts->scheme == app_scheme ||
-                          std::find(private_schemes.begin(), private_schemes.end(), parts->scheme) !=
-                              private_schemes.end();
+    auto url = parse_url(origin_header);
+    if (!url || url->host != "localhost") return origin;
+    bool private_scheme = url->scheme == app_scheme ||
+                          std::find(private_schemes.begin(), private_schemes.end(), url->scheme) != private_schemes.end();
     if (private_scheme) origin.kind = OriginKind::local;
     return origin;
 }

@@ -4,7 +4,7 @@
 // Thread: main thread (pure functions, usable anywhere).
 
 #include "config/grants.hpp"
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 
 #include <span>
 #include <string>

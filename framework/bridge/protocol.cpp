@@ -1,6 +1,9 @@
 #include "framework/bridge/protocol.hpp"
 
+#include "framework/core/ascii.hpp"
 #include "framework/core/platform.hpp"
+#include "framework/core/random_bytes.hpp"
+#include "framework/core/url.hpp"
 
 #include <sodium.h>
 
@@ -13,16 +16,8 @@ namespace framework {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 const std::string* header(const HttpRequest& request, std::string_view name) {
-    auto found = request.headers.find(lower(name));
+    auto found = request.headers.find(ascii_lowercase(name));
     return found == request.headers.end() ? nullptr : &found->second;
 }
 
@@ -45,10 +40,7 @@ std::optional<std::uint32_t> parse_callback_id(std::string_view text) {
 // The media type without parameters, in lower case: "application/json; charset=utf-8" -> "application/json".
 std::string media_type(std::string_view content_type) {
     auto end = content_type.find(';');
-    std::string_view type = content_type.substr(0, end);
-    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-    while (!type.empty() && type.front() == ' ') type.remove_prefix(1);
-    return lower(type);
+    return ascii_lowercase(trim_ascii(content_type.substr(0, end), [](char c) { return c == ' '; }));
 }
 
 }  // namespace
@@ -63,24 +55,6 @@ std::vector<std::pair<std::string, std::string>> bridge_cors_headers() {
                                              std::string(channel_data_header)},
         {"Access-Control-Expose-Headers", std::string(bridge_header::status)},
     };
-}
-
-std::optional<std::string> percent_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        unsigned value = 0;
-        auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
-        if (error != std::errc() || end != text.data() + i + 3) return std::nullopt;
-        out.push_back(static_cast<char>(value));
-        i += 2;
-    }
-    return out;
 }
 
 std::variant<CallRequest, HttpAnswer> read_call_request(const HttpRequest& request) {
@@ -170,9 +144,7 @@ std::string z85_encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::string make_invoke_key() {
-    if (sodium_init() < 0) throw std::runtime_error("the system's random source is unavailable");
-    std::array<std::uint8_t, 16> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
+    Bytes bytes = random_bytes(16);
     std::string key = z85_encode(bytes);
     sodium_memzero(bytes.data(), bytes.size());
     return key;

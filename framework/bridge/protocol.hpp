@@ -3,7 +3,7 @@
 // how the shell answers it. Pure functions; the web view host feeds them and sends what they give.
 // The page's side of this protocol is framework/page/bridge.js; docs/bridge.md describes both.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 
 #include <cstdint>
 #include <map>
@@ -71,7 +71,5 @@ std::string make_invoke_key();
 // Z85 text of bytes whose count is a multiple of four.
 std::string z85_encode(std::span<const std::uint8_t> bytes);
 
-// Percent-decodes a URL path segment; nullopt when an escape is malformed.
-std::optional<std::string> percent_decode(std::string_view text);
 
 }  // namespace framework

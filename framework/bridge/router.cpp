@@ -1,7 +1,7 @@
 #include "framework/bridge/router.hpp"
 
 #include "framework/bridge/gate.hpp"
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 
 namespace framework {
 

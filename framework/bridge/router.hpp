@@ -2,7 +2,7 @@
 // Takes a call whose invoke key matched through the gate to its handler, and answers the calls that
 // go no further. Thread: main thread.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 
 namespace framework {
 

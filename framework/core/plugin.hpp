@@ -2,7 +2,7 @@
 // A facility that answers the commands of one namespace ("plugin:<namespace>|<command>").
 // Thread: main thread. A plug-in that does slow work answers later from the runtime.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 #include "framework/core/result.hpp"
 
 #include <string_view>
@@ -22,17 +22,6 @@ public:
     // Handles a granted call and answers it through invoke.responder. Returns false, without
     // answering, for a command the plug-in does not know.
     virtual bool handle(Invoke& invoke, std::string_view command) = 0;
-};
-
-// A facility whose commands are not built yet: it knows no command.
-class UnbuiltPlugin final : public Plugin {
-public:
-    explicit UnbuiltPlugin(std::string_view name) : name_(name) {}
-    std::string_view name() const override { return name_; }
-    bool handle(Invoke&, std::string_view) override { return false; }
-
-private:
-    std::string_view name_;
 };
 
 }  // namespace framework

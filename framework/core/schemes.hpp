@@ -2,7 +2,7 @@
 // Private URL schemes: a handler receives each request of the web view with a responder and answers
 // through it exactly once, at once or later from another thread.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 
 #include <atomic>
 #include <functional>

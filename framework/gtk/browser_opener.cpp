@@ -1,6 +1,6 @@
 #include "framework/core/browser_opener.hpp"
 
-#include "framework/core/gobject_ptr.hpp"
+#include "framework/linux/glib_handle.hpp"
 
 #include <gio/gio.h>
 
@@ -15,10 +15,9 @@ class GioBrowserOpener final : public BrowserOpener {
 public:
     Result<void> open(std::string_view url) override {
         std::string address(url);
-        GError* raw_error = nullptr;
-        if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &raw_error)) {
-            GErrorPtr error(raw_error);
-            return fail(error ? error->message : "no default browser");
+        GErrorHolder error;
+        if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, error.out())) {
+            return fail(error.message("no default browser"));
         }
         return {};
     }

@@ -1,6 +1,6 @@
 #include "framework/linux/secret_service_store.hpp"
 
-#include "framework/core/gobject_ptr.hpp"
+#include "framework/linux/glib_handle.hpp"
 
 #include <libsecret/secret.h>
 
@@ -24,21 +24,13 @@ const SecretSchema* credential_schema() {
     return &schema;
 }
 
-struct HashTableUnref {
-    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
-};
-using AttributesPtr = std::unique_ptr<GHashTable, HashTableUnref>;
+using AttributesPtr = GHashTablePtr;
 
-struct ItemListFree {
-    void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
-};
-using ItemListPtr = std::unique_ptr<GList, ItemListFree>;
+void free_items(GList* list) { g_list_free_full(list, g_object_unref); }
+using ItemListPtr = GHandle<GList, free_items>;
 
 // libsecret keeps the secret in memory that it wipes when the value is freed.
-struct SecretValueUnref {
-    void operator()(SecretValue* value) const { secret_value_unref(value); }
-};
-using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
+using SecretValuePtr = GHandle<SecretValue, secret_value_unref>;
 
 // The attributes point into `entry`, which must outlive the table.
 AttributesPtr attributes_of(const CredentialEntry& entry) {
@@ -48,17 +40,16 @@ AttributesPtr attributes_of(const CredentialEntry& entry) {
     return table;
 }
 
-Error failure(const char* what, GError* raw_error) {
-    GErrorPtr error(raw_error);
-    return fail(std::string(what) + (error ? std::string(": ") + error->message : std::string()));
+Error failure(const char* what, const GErrorHolder& error) {
+    return fail(std::string(what) + (error ? ": " + error.message() : std::string()));
 }
 
 // A connection to the service with an encrypted session for secrets, opened for each operation:
 // the commands are rare, and nothing stale survives a restart of the service.
 Result<GObjectPtr<SecretService>> open_service() {
-    GError* error = nullptr;
+    GErrorHolder error;
     auto service = GObjectPtr<SecretService>::adopt(
-        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
     if (!service) return failure("no Secret Service", error);
     return service;
 }
@@ -67,10 +58,10 @@ Result<GObjectPtr<SecretService>> open_service() {
 // unlocked ones. Nothing is unlocked.
 Result<ItemListPtr> find_items(SecretService* service, const CredentialEntry& entry, bool load_secrets) {
     auto attributes = attributes_of(entry);
-    GError* error = nullptr;
+    GErrorHolder error;
     auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL |
                                                 (load_secrets ? SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE));
-    GList* items = secret_service_search_sync(service, credential_schema(), attributes.get(), flags, nullptr, &error);
+    GList* items = secret_service_search_sync(service, credential_schema(), attributes.get(), flags, nullptr, error.out());
     if (error) {
         g_list_free_full(items, g_object_unref);
         return failure("search failed", error);
@@ -119,10 +110,10 @@ Result<void> SecretServiceStore::write(const CredentialEntry& entry, std::string
 
     // The target collection must exist and be unlocked already: storing into a locked or missing
     // collection would make the service prompt the user.
-    GError* error = nullptr;
+    GErrorHolder error;
     GObjectPtr<SecretCollection> collection;
     if (collection_path_) {
-        if (!secret_service_load_collections_sync(service->get(), nullptr, &error)) {
+        if (!secret_service_load_collections_sync(service->get(), nullptr, error.out())) {
             return failure("no keyring to store in", error);
         }
         GList* collections = secret_service_get_collections(service->get());
@@ -134,7 +125,7 @@ Result<void> SecretServiceStore::write(const CredentialEntry& entry, std::string
         g_list_free_full(collections, g_object_unref);
     } else {
         collection = GObjectPtr<SecretCollection>::adopt(secret_collection_for_alias_sync(
-            service->get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
+            service->get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
     }
     if (!collection) return failure("no keyring to store in", error);
     if (secret_collection_get_locked(collection.get())) return fail("the keyring is locked");
@@ -144,7 +135,7 @@ Result<void> SecretServiceStore::write(const CredentialEntry& entry, std::string
     const std::string label = "Quarlent (" + entry.target_name + ")";
     const gchar* path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection.get()));
     if (!secret_service_store_sync(service->get(), credential_schema(), attributes.get(), path, label.c_str(),
-                                   value.get(), nullptr, &error)) {
+                                   value.get(), nullptr, error.out())) {
         return failure("store failed", error);
     }
     return {};
@@ -158,8 +149,8 @@ Result<CredentialRemoval> SecretServiceStore::remove(const CredentialEntry& entr
     if (!*items) return CredentialRemoval::no_entry;
     if (any_locked(items->get())) return fail("the credential is in a locked keyring");
     for (GList* at = items->get(); at; at = at->next) {
-        GError* error = nullptr;
-        if (!secret_item_delete_sync(SECRET_ITEM(at->data), nullptr, &error)) return failure("delete failed", error);
+        GErrorHolder error;
+        if (!secret_item_delete_sync(SECRET_ITEM(at->data), nullptr, error.out())) return failure("delete failed", error);
     }
     return CredentialRemoval::removed;
 }

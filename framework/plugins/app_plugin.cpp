@@ -1,7 +1,7 @@
 // The app namespace: what the page may ask about the program itself.
 // Thread: main thread.
 
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/plugins/core_namespaces.hpp"
 
 namespace framework {

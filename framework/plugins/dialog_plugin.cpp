@@ -2,10 +2,9 @@
 // admitted to the file-system facility for the rest of the run.
 // Thread: main thread; a dialog answers later on the main thread.
 
-#include "framework/core/application.hpp"
-#include "framework/gtk/window_host.hpp"
+#include "framework/application/application.hpp"
+#include "framework/core/file_dialogs.hpp"
 #include "framework/plugins/admitted_paths.hpp"
-#include "framework/plugins/file_dialogs.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 
@@ -47,10 +46,7 @@ Result<std::optional<fs::path>> read_default_path(const Json& options, std::stri
     return std::optional<fs::path>(fs::path(**text));
 }
 
-GtkWidget* parent_window(const Invoke& invoke) {
-    WindowHost* window = invoke.app ? invoke.app->window(invoke.window_label) : nullptr;
-    return window ? window->gtk_window() : nullptr;
-}
+WindowHost* parent_window(const Invoke& invoke) { return invoke.app ? invoke.app->window(invoke.window_label) : nullptr; }
 
 class DialogPlugin final : public Plugin {
 public:
@@ -58,6 +54,13 @@ public:
         : dialogs_(std::move(dialogs)), admitted_(std::move(admitted)) {}
 
     std::string_view name() const override { return "dialog"; }
+
+    // Without dialogs of its own, the plug-in shows the platform's.
+    Result<void> initialize(Application& app, const Json*) override {
+        if (!dialogs_ && app.host()) dialogs_ = app.host()->file_dialogs();
+        if (!dialogs_) return fail("no file dialogs on this platform");
+        return {};
+    }
 
     bool handle(Invoke& invoke, std::string_view command) override {
         if (command == "open") {
@@ -145,8 +148,6 @@ std::unique_ptr<Plugin> make_dialog_plugin(std::shared_ptr<FileDialogs> dialogs,
     return std::make_unique<DialogPlugin>(std::move(dialogs), std::move(admitted));
 }
 
-std::unique_ptr<Plugin> make_dialog_plugin() {
-    return make_dialog_plugin(program_file_dialogs(), shared_admitted_paths());
-}
+std::unique_ptr<Plugin> make_dialog_plugin() { return make_dialog_plugin(nullptr, shared_admitted_paths()); }
 
 }  // namespace framework

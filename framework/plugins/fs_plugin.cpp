@@ -3,16 +3,13 @@
 // "forbidden path: " and the path. Disk work runs on a blocking worker of the runtime.
 // Thread: commands arrive on the main thread; their work and answers happen on a blocking worker.
 
-#include "framework/bridge/protocol.hpp"
-#include "framework/core/application.hpp"
-#include "framework/core/gobject_ptr.hpp"
+#include "framework/application/application.hpp"
+#include "framework/core/url.hpp"
 #include "framework/plugins/admitted_paths.hpp"
 #include "framework/plugins/base_directories.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 #include "framework/runtime/runtime.hpp"
-
-#include <glib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,9 +33,9 @@ Result<fs::path> resolve_path(const std::string& given, const Json& options, std
     if (given.find('\0') != std::string::npos) return fail(args::invalid_args(command, "path", "the path holds a NUL character"));
     fs::path path;
     if (given.rfind("file://", 0) == 0) {
-        GCharPtr local(g_filename_from_uri(given.c_str(), nullptr, nullptr));
+        auto local = file_url_path(given);
         if (!local) return fail(args::invalid_args(command, "path", "not a local file URL"));
-        path = local.get();
+        path = *local;
     } else {
         path = given;
     }

@@ -3,13 +3,14 @@
 // facility admits.
 // Thread: main thread.
 
-#include "framework/core/application.hpp"
-#include "framework/core/gobject_ptr.hpp"
+#include "framework/application/application.hpp"
+#include "framework/core/image_decoder.hpp"
 #include "framework/plugins/admitted_paths.hpp"
 #include "framework/plugins/core_namespaces.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <fstream>
+#include <iterator>
 
 namespace framework {
 
@@ -45,31 +46,10 @@ Result<Bytes> read_bytes(const Invoke& invoke, std::string_view command, std::st
     return bytes;
 }
 
-Result<std::shared_ptr<ImageResource>> from_pixbuf(GdkPixbuf* decoded) {
-    auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_add_alpha(decoded, FALSE, 0, 0, 0));
-    if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8) return fail("the image has an unsupported pixel format");
-    const int width = gdk_pixbuf_get_width(pixbuf.get());
-    const int height = gdk_pixbuf_get_height(pixbuf.get());
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
-    const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf.get());
-    Bytes rgba;
-    rgba.reserve(static_cast<std::size_t>(width) * height * 4);
-    for (int row = 0; row < height; ++row) {
-        const guint8* start = pixels + static_cast<std::ptrdiff_t>(row) * stride;
-        rgba.insert(rgba.end(), start, start + static_cast<std::ptrdiff_t>(width) * 4);
-    }
-    return std::make_shared<ImageResource>(std::move(rgba), width, height);
-}
-
 Result<std::shared_ptr<ImageResource>> decode(const Bytes& bytes) {
-    auto loader = GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new());
-    GError* raw = nullptr;
-    bool read = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &raw);
-    read = gdk_pixbuf_loader_close(loader.get(), read ? &raw : nullptr) && read;
-    GErrorPtr error(raw);
-    GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
-    if (!pixbuf) return fail(std::string("could not read the image: ") + (error ? error->message : "unknown format"));
-    return from_pixbuf(pixbuf);
+    auto image = decode_image(bytes);
+    if (!image) return fail(image.error());
+    return std::make_shared<ImageResource>(std::move(image->rgba), image->width, image->height);
 }
 
 class ImagePlugin final : public Plugin {
@@ -132,11 +112,10 @@ private:
         if (path->find('\0') != std::string::npos || !admitted_->admits(*path)) {
             return fail(std::string(forbidden_path_prefix) + *path);
         }
-        GError* raw = nullptr;
-        auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(path->c_str(), &raw));
-        GErrorPtr error(raw);
-        if (!pixbuf) return fail(std::string("could not read the image: ") + error->message);
-        return from_pixbuf(pixbuf.get());
+        std::ifstream file(*path, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.is_open()) return fail("could not read the image: " + *path + " cannot be opened");
+        return decode(bytes);
     }
 
     std::shared_ptr<AdmittedPaths> admitted_;

@@ -4,8 +4,8 @@
 // are refused with a text that says so.
 // Thread: main thread; answers come from the Notifier's callbacks on the main thread.
 
-#include "framework/core/application.hpp"
-#include "framework/plugins/notifier.hpp"
+#include "framework/application/application.hpp"
+#include "framework/core/notifier.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 
@@ -54,7 +54,7 @@ std::vector<std::int64_t> ids_in(const Json* list) {
 
 class NotificationPlugin final : public Plugin {
 public:
-    // Without a notifier, the freedesktop one is made when the plug-in starts.
+    // Without a notifier, the platform's is made when the plug-in starts.
     explicit NotificationPlugin(std::shared_ptr<Notifier> notifier) : state_(std::make_shared<State>()) {
         if (notifier) attach(std::move(notifier));
     }
@@ -62,10 +62,11 @@ public:
     std::string_view name() const override { return "notification"; }
 
     Result<void> initialize(Application& app, const Json*) override {
-        if (!state_->notifier) {
+        if (!state_->notifier && app.host()) {
             const auto& config = app.context().config;
-            attach(make_freedesktop_notifier(config.product_name.value_or(app.context().package.name), config.identifier));
+            attach(app.host()->notifier(config.product_name.value_or(app.context().package.name), config.identifier));
         }
+        if (!state_->notifier) return fail("no notifications on this platform");
         return {};
     }
 

@@ -2,7 +2,7 @@
 // here touches the disk or admits a path to the file-system facility.
 // Thread: main thread.
 
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/plugins/base_directories.hpp"
 #include "framework/plugins/core_namespaces.hpp"
 #include "framework/plugins/plugin_arguments.hpp"

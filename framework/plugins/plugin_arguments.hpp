@@ -4,7 +4,7 @@
 // the name (the text after "|").
 // Thread: any; the readers only look at the call.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 #include "framework/core/json.hpp"
 #include "framework/core/result.hpp"
 

@@ -3,7 +3,7 @@
 // the page that made it goes away with the process.
 // Thread: main thread.
 
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 
 namespace framework {

@@ -1,15 +1,11 @@
 // The window and webview namespaces: what the page may ask about its window and web view, and the
 // two changes it may make (moving the window from a drag region, maximising it by a double click).
-// Positions and sizes are physical pixels, as GTK's logical pixels times the window's scale.
+// The answers come from the platform's window host; positions and sizes are physical pixels.
 // Thread: main thread.
 
-#include "framework/core/application.hpp"
-#include "framework/gtk/window_host.hpp"
+#include "framework/application/application.hpp"
 #include "framework/plugins/core_namespaces.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
-
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <optional>
@@ -20,8 +16,19 @@ namespace {
 
 namespace args = plugin_arguments;
 
-Json position(double x, double y) { return Json{{"x", x}, {"y", y}}; }
-Json size(double width, double height) { return Json{{"width", width}, {"height", height}}; }
+Json position(PixelPoint point) { return Json{{"x", point.x}, {"y", point.y}}; }
+Json size(PixelSize size) { return Json{{"width", size.width}, {"height", size.height}}; }
+
+Json monitor_record(const std::optional<MonitorInfo>& monitor) {
+    if (!monitor) return nullptr;
+    Json record = Json::object();
+    record["name"] = monitor->name ? Json(*monitor->name) : Json(nullptr);
+    record["size"] = size(monitor->size);
+    record["position"] = position(monitor->position);
+    record["workArea"] = Json{{"position", position(monitor->work_position)}, {"size", size(monitor->work_size)}};
+    record["scaleFactor"] = monitor->scale_factor;
+    return record;
+}
 
 // The window a command means: its "label" argument, else the caller's own window.
 Result<WindowHost*> target_window(const Invoke& invoke, std::string_view command) {
@@ -40,57 +47,8 @@ const config::WindowSettings* settings_of(const Application& app, const std::str
     return nullptr;
 }
 
-int scale_of(GtkWidget* widget) { return widget ? gtk_widget_get_scale_factor(widget) : 1; }
-
-GdkWindowState state_of(GtkWidget* window) {
-    GdkWindow* gdk_window = gtk_widget_get_window(window);
-    return gdk_window ? gdk_window_get_state(gdk_window) : GdkWindowState(0);
-}
-
-Json monitor_record(GdkMonitor* monitor) {
-    if (!monitor) return nullptr;
-    int scale = gdk_monitor_get_scale_factor(monitor);
-    GdkRectangle area;
-    GdkRectangle work;
-    gdk_monitor_get_geometry(monitor, &area);
-    gdk_monitor_get_workarea(monitor, &work);
-    const char* model = gdk_monitor_get_model(monitor);
-    Json record = Json::object();
-    record["name"] = model ? Json(model) : Json(nullptr);
-    record["size"] = size(area.width * scale, area.height * scale);
-    record["position"] = position(area.x * scale, area.y * scale);
-    record["workArea"] = Json{{"position", position(work.x * scale, work.y * scale)},
-                              {"size", size(work.width * scale, work.height * scale)}};
-    record["scaleFactor"] = scale;
-    return record;
-}
-
-// The desktop's theme: dark when the settings prefer it or the theme's name says so.
-std::string theme_name(GtkWidget* window) {
-    GtkSettings* settings = gtk_widget_get_settings(window);
-    gboolean prefer_dark = FALSE;
-    gchar* name = nullptr;
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name, nullptr);
-    std::string theme = name ? name : "";
-    g_free(name);
-    bool dark = prefer_dark || theme.ends_with("-dark") || theme.ends_with(":dark") || theme.ends_with("-Dark");
-    return dark ? "dark" : "light";
-}
-
-// Moves the window with the pointer while the first button is still held (the page asks after the
-// press, so the press itself is no longer GTK's current event).
-void start_dragging(GtkWidget* window) {
-    GdkWindow* gdk_window = gtk_widget_get_window(window);
-    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window));
-    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-    if (!gdk_window || !pointer) return;
-    GdkModifierType buttons = GdkModifierType(0);
-    gdk_window_get_device_position(gdk_window, pointer, nullptr, nullptr, &buttons);
-    if (!(buttons & GDK_BUTTON1_MASK)) return;
-    int x = 0;
-    int y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    gtk_window_begin_move_drag(GTK_WINDOW(window), 1, x, y, gtk_get_current_event_time());
+std::vector<MonitorInfo> monitors_of(const Application& app) {
+    return app.host() ? app.host()->monitors() : std::vector<MonitorInfo>();
 }
 
 class WindowPlugin final : public Plugin {
@@ -120,28 +78,19 @@ private:
         if (command == "scene_identifier") return Result<Json>(fail("scene_identifier is only available on iOS"));
         if (command == "available_monitors") {
             Json monitors = Json::array();
-            GdkDisplay* display = gdk_display_get_default();
-            for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
-                monitors.push_back(monitor_record(gdk_display_get_monitor(display, i)));
-            }
+            for (const auto& monitor : monitors_of(app)) monitors.push_back(monitor_record(monitor));
             return Result<Json>(std::move(monitors));
         }
         if (command == "primary_monitor") {
-            GdkDisplay* display = gdk_display_get_default();
-            return Result<Json>(monitor_record(display ? gdk_display_get_primary_monitor(display) : nullptr));
+            return Result<Json>(monitor_record(app.host() ? app.host()->primary_monitor() : std::nullopt));
         }
         if (command == "monitor_from_point") {
             auto x = args::number(invoke, command, "x");
             auto y = args::number(invoke, command, "y");
             if (auto* error = args::first_error(x, y)) return Result<Json>(fail(*error));
-            GdkDisplay* display = gdk_display_get_default();
-            for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
-                GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-                int scale = gdk_monitor_get_scale_factor(monitor);
-                GdkRectangle area;
-                gdk_monitor_get_geometry(monitor, &area);
-                if (*x >= area.x * scale && *x < (area.x + area.width) * scale && *y >= area.y * scale &&
-                    *y < (area.y + area.height) * scale) {
+            for (const auto& monitor : monitors_of(app)) {
+                if (*x >= monitor.position.x && *x < monitor.position.x + monitor.size.width &&
+                    *y >= monitor.position.y && *y < monitor.position.y + monitor.size.height) {
                     return Result<Json>(monitor_record(monitor));
                 }
             }
@@ -161,71 +110,38 @@ private:
         return Result<Json>(window_query(app, **target, command));
     }
 
-    static Json window_query(Application& app, WindowHost& host, std::string_view command) {
-        GtkWidget* window = host.gtk_window();
-        const config::WindowSettings* settings = settings_of(app, host.label());
-        const int scale = scale_of(window);
-        GdkWindow* gdk_window = gtk_widget_get_window(window);
-        if (command == "title") return gtk_window_get_title(GTK_WINDOW(window)) ? gtk_window_get_title(GTK_WINDOW(window)) : "";
-        if (command == "scale_factor") return scale;
-        if (command == "theme") return theme_name(window);
-        if (command == "is_focused") return static_cast<bool>(gtk_window_is_active(GTK_WINDOW(window)));
-        if (command == "is_visible") return static_cast<bool>(gtk_widget_is_visible(window));
-        if (command == "is_enabled") return static_cast<bool>(gtk_widget_get_sensitive(window));
-        if (command == "is_decorated") return static_cast<bool>(gtk_window_get_decorated(GTK_WINDOW(window)));
-        if (command == "is_resizable") return static_cast<bool>(gtk_window_get_resizable(GTK_WINDOW(window)));
-        if (command == "is_closable") return static_cast<bool>(gtk_window_get_deletable(GTK_WINDOW(window)));
-        if (command == "is_maximized") return static_cast<bool>(gtk_window_is_maximized(GTK_WINDOW(window)));
-        if (command == "is_minimized") return (state_of(window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
-        if (command == "is_fullscreen") return (state_of(window) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-        if (command == "is_always_on_top") return (state_of(window) & GDK_WINDOW_STATE_ABOVE) != 0;
-        // GTK 3 cannot take the maximise and minimise buttons away, so these follow the configuration.
-        if (command == "is_maximizable") {
-            return (!settings || settings->maximizable) && gtk_window_get_resizable(GTK_WINDOW(window));
-        }
+    static Json window_query(Application& app, WindowHost& window, std::string_view command) {
+        const config::WindowSettings* settings = settings_of(app, window.label());
+        // The window system cannot take the maximise and minimise buttons away, so these follow the
+        // configuration.
+        const bool maximizable = (!settings || settings->maximizable) && window.has(WindowFlag::resizable);
+        if (command == "title") return window.title();
+        if (command == "scale_factor") return window.scale_factor();
+        if (command == "theme") return window.theme();
+        if (command == "is_focused") return window.has(WindowFlag::focused);
+        if (command == "is_visible") return window.has(WindowFlag::visible);
+        if (command == "is_enabled") return window.has(WindowFlag::enabled);
+        if (command == "is_decorated") return window.has(WindowFlag::decorated);
+        if (command == "is_resizable") return window.has(WindowFlag::resizable);
+        if (command == "is_closable") return window.has(WindowFlag::closable);
+        if (command == "is_maximized") return window.has(WindowFlag::maximized);
+        if (command == "is_minimized") return window.has(WindowFlag::minimized);
+        if (command == "is_fullscreen") return window.has(WindowFlag::fullscreen);
+        if (command == "is_always_on_top") return window.has(WindowFlag::always_on_top);
+        if (command == "is_maximizable") return maximizable;
         if (command == "is_minimizable") return !settings || settings->minimizable;
-        if (command == "inner_size") {
-            int width = 0;
-            int height = 0;
-            gtk_window_get_size(GTK_WINDOW(window), &width, &height);
-            return size(width * scale, height * scale);
-        }
-        if (command == "inner_position") {
-            int x = 0;
-            int y = 0;
-            if (gdk_window) gdk_window_get_origin(gdk_window, &x, &y);
-            return position(x * scale, y * scale);
-        }
-        if (command == "outer_size" || command == "outer_position") {
-            GdkRectangle frame{};
-            if (gdk_window) gdk_window_get_frame_extents(gdk_window, &frame);
-            return command == "outer_size" ? size(frame.width * scale, frame.height * scale)
-                                           : position(frame.x * scale, frame.y * scale);
-        }
-        if (command == "current_monitor") {
-            return gdk_window ? monitor_record(gdk_display_get_monitor_at_window(gtk_widget_get_display(window), gdk_window))
-                              : Json(nullptr);
-        }
-        if (command == "cursor_position") {
-            GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window));
-            GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-            int x = 0;
-            int y = 0;
-            if (pointer) gdk_device_get_position(pointer, nullptr, &x, &y);
-            return position(x * scale, y * scale);
-        }
+        if (command == "inner_size") return size(window.inner_size());
+        if (command == "inner_position") return position(window.inner_position());
+        if (command == "outer_size") return size(window.outer_size());
+        if (command == "outer_position") return position(window.outer_position());
+        if (command == "current_monitor") return monitor_record(window.current_monitor());
+        if (command == "cursor_position") return position(window.cursor_position());
         if (command == "start_dragging") {
-            start_dragging(window);
+            window.start_dragging();
             return nullptr;
         }
         // internal_toggle_maximize: what a double click on a title bar does.
-        if ((!settings || settings->maximizable) && gtk_window_get_resizable(GTK_WINDOW(window))) {
-            if (gtk_window_is_maximized(GTK_WINDOW(window))) {
-                gtk_window_unmaximize(GTK_WINDOW(window));
-            } else {
-                gtk_window_maximize(GTK_WINDOW(window));
-            }
-        }
+        if (maximizable) window.toggle_maximized();
         return nullptr;
     }
 };
@@ -248,30 +164,11 @@ public:
         }
         auto target = target_window(invoke, command);
         if (!target) return respond(invoke, Result<Json>(fail(target.error())));
-        WindowHost& host = **target;
-        GtkWidget* webview = GTK_WIDGET(host.webview());
-        const int scale = scale_of(webview);
-        if (command == "webview_position") {
-            int x = 0;
-            int y = 0;
-            gtk_widget_translate_coordinates(webview, host.gtk_window(), 0, 0, &x, &y);
-            return respond(invoke, Result<Json>(position(x * scale, y * scale)));
-        }
-        if (command == "webview_size") {
-            return respond(invoke, Result<Json>(size(gtk_widget_get_allocated_width(webview) * scale,
-                                                     gtk_widget_get_allocated_height(webview) * scale)));
-        }
-        WebKitSettings* settings = webkit_web_view_get_settings(host.webview());
-        if (!webkit_settings_get_enable_developer_extras(settings)) {
-            return respond(invoke, Result<Json>(fail("the developer tools are not enabled in this build")));
-        }
-        WebKitWebInspector* inspector = webkit_web_view_get_inspector(host.webview());
-        if (webkit_web_inspector_get_web_view(inspector)) {
-            webkit_web_inspector_close(inspector);
-        } else {
-            webkit_web_inspector_show(inspector);
-        }
-        return respond(invoke, Result<Json>(Json(nullptr)));
+        WindowHost& window = **target;
+        if (command == "webview_position") return respond(invoke, Result<Json>(position(window.webview_position())));
+        if (command == "webview_size") return respond(invoke, Result<Json>(size(window.webview_size())));
+        auto toggled = window.toggle_developer_tools();
+        return respond(invoke, toggled ? Result<Json>(Json(nullptr)) : Result<Json>(fail(toggled.error())));
     }
 
 private:

@@ -2,7 +2,7 @@
 // Runs an asynchronous command body as a task of the runtime and answers the call when it ends.
 // The caller does not wait and keeps no handle of the task.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 
 #include <functional>
 #include <memory>

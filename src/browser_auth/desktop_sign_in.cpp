@@ -2,8 +2,10 @@
 
 #include "config/web_application.hpp"
 #include "src/browser_auth/session_store.hpp"
+#include "framework/core/ascii.hpp"
+#include "framework/core/random_bytes.hpp"
 #include "framework/core/unicode_text.hpp"
-#include "src/browser_auth/web_url.hpp"
+#include "framework/core/url.hpp"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -28,6 +30,10 @@ namespace {
 
 using framework::fail;
 using framework::Result;
+using framework::append_query_pair;
+using framework::parse_query_pairs;
+using framework::parse_url;
+using framework::set_url_path;
 using Clock = std::chrono::steady_clock;
 
 // Reading stops once this much has arrived; one read takes at most read_chunk bytes, so a request
@@ -64,41 +70,20 @@ private:
     int fd_;
 };
 
-std::string base64url_encode(const unsigned char* bytes, std::size_t length) {
-    std::string text(sodium_base64_ENCODED_LEN(length, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes, length, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
-    text.resize(text.find('\0'));
-    return text;
-}
-
-// 32 bytes from the system's random source, URL-safe base64. The raw bytes are wiped.
-std::string random_value() {
-    std::array<unsigned char, random_value_bytes> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    std::string text = base64url_encode(bytes.data(), bytes.size());
-    sodium_memzero(bytes.data(), bytes.size());
-    return text;
-}
+// 32 bytes from the system's random source, URL-safe base64.
+std::string random_value() { return framework::random_base64url(random_value_bytes); }
 
 std::string s256_challenge(std::string_view verifier) {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
     crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size());
-    return base64url_encode(digest.data(), digest.size());
+    return framework::base64url_encode(digest);
 }
 
 bool is_url_safe_base64(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-bool is_host_header_name(std::string_view name) {
-    if (name.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != "host"[i]) return false;
-    }
-    return true;
-}
+bool is_host_header_name(std::string_view name) { return framework::ascii_equal_ignoring_case(name, "host"); }
 
 // One accepted connection, read and answered without blocking. It reads until the end of the
 // header block, 8,192 bytes or more, the end of the stream, a read error, or a pause longer than the
@@ -308,7 +293,6 @@ Result<BrowserLoginResult> run_browser_login(const SignInSettings& settings) {
     const std::string port = std::to_string(ntohs(bound.sin_port));
     const std::string expected_host = std::string(address_text) + ":" + port;
 
-    if (sodium_init() < 0) throw std::runtime_error("the system's random source is unavailable");
     const std::string state = random_value();
     const std::string verifier = random_value();
     const std::string challenge = s256_challenge(verifier);

@@ -1,13 +1,15 @@
 #include "src/browser_auth/session_store.hpp"
 
 #include "config/web_application.hpp"
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/core/unicode_text.hpp"
 
 namespace quarlent {
 
 using framework::fail;
 using framework::Result;
+using framework::WebUrl;
+using framework::parse_url;
 
 Result<WebUrl> parse_desktop_url(std::string_view text) {
     auto url = parse_url(text);

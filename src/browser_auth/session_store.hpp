@@ -8,7 +8,7 @@
 
 #include "framework/core/credential_store.hpp"
 #include "framework/core/result.hpp"
-#include "src/browser_auth/web_url.hpp"
+#include "framework/core/url.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -40,7 +40,7 @@ framework::Result<void> desktop_write_session(framework::Application& app,
                                               const std::optional<std::string>& token);
 
 // An absolute https URL without credentials, query or fragment; a port and a path are allowed.
-framework::Result<WebUrl> parse_desktop_url(std::string_view text);
+framework::Result<framework::WebUrl> parse_desktop_url(std::string_view text);
 
 // True for a text of at most 4,096 bytes of UTF-8 without a control character (category Cc).
 bool is_session_token(std::string_view text);

@@ -1,9 +1,8 @@
 #include "src/executable_app_script/executable_app_scripts.hpp"
 
 #include "framework/core/platform.hpp"
+#include "framework/core/random_bytes.hpp"
 #include "src/executable_app_script/script_protocol.hpp"
-
-#include <sodium.h>
 
 #include <array>
 #include <cstdint>
@@ -14,16 +13,7 @@ namespace quarlent {
 namespace {
 
 // 16 bytes from the system's cryptographic source, as URL-safe base64 without padding.
-std::string make_token() {
-    if (sodium_init() < 0) throw std::runtime_error("the system's random source is unavailable");
-    std::array<std::uint8_t, app_script_token_bytes> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    constexpr int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
-    std::string token(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
-    sodium_bin2base64(token.data(), token.size(), bytes.data(), bytes.size(), variant);
-    token.resize(token.find('\0'));
-    return token;
-}
+std::string make_token() { return framework::random_base64url(app_script_token_bytes); }
 
 }  // namespace
 

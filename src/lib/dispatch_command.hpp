@@ -3,7 +3,7 @@
 // name a stock plug-in.
 // Thread: main thread, one call at a time. It keeps no state between calls.
 
-#include "framework/bridge/invoke.hpp"
+#include "framework/core/invoke.hpp"
 #include "framework/core/json.hpp"
 #include "framework/core/result.hpp"
 #include "src/executable_app_script/executable_app_scripts.hpp"

@@ -1,17 +1,12 @@
 #include "src/lib/notification.hpp"
 
 #include "config/application_context.hpp"
-#include "framework/core/application.hpp"
-#include "framework/core/gobject_ptr.hpp"
+#include "framework/application/application.hpp"
+#include "framework/core/child_process.hpp"
 
-#include <gio/gio.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
 
 namespace quarlent {
 
@@ -65,80 +60,23 @@ std::string notification_script_line(std::string_view clean_title, std::string_v
     return line;
 }
 
-framework::Result<int> run_child_process(std::string_view program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> texts;
-    texts.emplace_back(program);
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    int started = posix_spawnp(&child, texts.front().c_str(), nullptr, nullptr, argv.data(), environ);
-    if (started == ENOENT) return framework::fail(std::string(program_not_found_text));
-    if (started != 0) return framework::fail(std::strerror(started));
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return framework::fail(std::strerror(errno));
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
-}
-
 framework::Result<void> desktop_notify(const std::string& title, const std::string& body) {
     std::string line = notification_script_line(sanitize_notification_text(title), sanitize_notification_text(body));
-    auto exit_code = run_child_process(notification_program, {"-e", line});
+    auto exit_code = framework::run_child_process(notification_program, {"-e", line});
     if (!exit_code) return framework::fail(exit_code.error());
     if (*exit_code != 0) return framework::fail(std::string(notification_not_shown_text));
     return {};
 }
 
-struct LauncherEntryBadge::Connection {
-    framework::GObjectPtr<GDBusConnection> bus;
-};
-
-LauncherEntryBadge::LauncherEntryBadge(std::string desktop_entry) : app_uri_("application://" + desktop_entry) {}
-
-framework::Result<void> LauncherEntryBadge::set_badge(std::optional<std::int64_t> count) {
-    GError* raw_error = nullptr;
-    if (!connection_) {
-        auto bus = framework::GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
-        framework::GErrorPtr error(raw_error);
-        if (!bus) return framework::fail(std::string("could not reach the session bus: ") + error->message);
-        connection_ = std::make_shared<Connection>(Connection{std::move(bus)});
-    }
-    GDBusConnection* connection = connection_->bus.get();
-
-    GVariantBuilder properties;
-    g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&properties, "{sv}", "count", g_variant_new_int64(count.value_or(0)));
-    g_variant_builder_add(&properties, "{sv}", "count-visible", g_variant_new_boolean(count.has_value()));
-    GVariant* parameters = g_variant_new("(sa{sv})", app_uri_.c_str(), &properties);
-
-    std::string interface(launcher_entry_interface);
-    std::string signal(launcher_entry_signal);
-    std::string path(launcher_entry_object_path);
-    if (!g_dbus_connection_emit_signal(connection, nullptr, path.c_str(), interface.c_str(), signal.c_str(),
-                                       parameters, &raw_error)) {
-        framework::GErrorPtr emit_error(raw_error);
-        return framework::fail(std::string("could not publish the badge: ") + emit_error->message);
-    }
-    return {};
-}
-
-BadgeSetter& platform_badge_setter() {
-    static LauncherEntryBadge badge(std::string(config::application_identifier) + ".desktop");
-    return badge;
-}
-
-framework::Result<void> set_main_window_badge(framework::Application& app, std::int64_t count, BadgeSetter& badge) {
+framework::Result<void> set_main_window_badge(framework::Application& app, std::int64_t count,
+                                             framework::BadgeSetter& badge) {
     if (!app.window(config::main_window_label)) return framework::fail(std::string(missing_window_text));
     return badge.set_badge(count > 0 ? std::optional<std::int64_t>(count) : std::nullopt);
 }
 
 framework::Result<void> desktop_set_badge(framework::Application& app, std::int64_t count) {
-    return set_main_window_badge(app, count, platform_badge_setter());
+    static const auto badge = framework::platform_badge_setter(std::string(config::application_identifier) + ".desktop");
+    return set_main_window_badge(app, count, *badge);
 }
 
 }  // namespace quarlent

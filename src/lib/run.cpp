@@ -1,9 +1,9 @@
 #include "src/lib/run.hpp"
 
 #include "config/application_context.hpp"
-#include "framework/core/builder.hpp"
+#include "framework/application/builder.hpp"
 #include "framework/core/named_thread.hpp"
-#include "framework/core/test_hooks.hpp"
+#include "framework/application/test_hooks.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 #include "src/executable_app_script/executable_app_scripts.hpp"
 #include "src/executable_app_script/script_protocol.hpp"

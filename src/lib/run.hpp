@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/core/result.hpp"
 
 namespace quarlent {

@@ -1,6 +1,6 @@
 #include "src/lib/web_assets.hpp"
 
-#include "framework/core/test_hooks.hpp"
+#include "framework/application/test_hooks.hpp"
 #include "quarlent_web_content.hpp"
 
 namespace quarlent {

@@ -93,7 +93,10 @@ TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
     EXPECT_EQ(warm["warm"]["answered"], 0) << "a wrong key is never answered";
     const long before = resident_kib(shell.pid());
     ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-    json flood = read_result(shell, "RESULT {\"flood\"");
+    // 500 MB through the web view's processes: on a busy machine this takes a while.
+    auto line = shell.wait_for_output("RESULT {\"flood\"", 100s);
+    ASSERT_TRUE(line) << shell.standard_error().substr(0, 2000);
+    json flood = json::parse(line->substr(7));
     const long after = resident_kib(shell.pid());
     EXPECT_EQ(flood["flood"]["answered"], 0);
     EXPECT_GE(flood["flood"]["failed"].get<int>(), 500 - 16) << flood.dump();

@@ -2,7 +2,7 @@
 // entry point sets, read from the environment the test gives it.
 
 #include "fixture_web_content.hpp"
-#include "framework/core/test_hooks.hpp"
+#include "framework/application/test_hooks.hpp"
 #include "placeholder_web_content.hpp"
 #include "src/lib/run.hpp"
 

@@ -5,7 +5,7 @@
 #include "config/web_asset_table.hpp"
 #include "framework/bridge/gate.hpp"
 #include "framework/bridge/router.hpp"
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "src/browser_auth/desktop_sign_in.hpp"
 
-#include "src/browser_auth/web_url.hpp"
+#include "framework/core/url.hpp"
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -70,9 +70,9 @@ struct LoginAddress {
 
 LoginAddress read_login_address(const std::string& text) {
     LoginAddress address;
-    auto url = quarlent::parse_url(text);
+    auto url = framework::parse_url(text);
     if (!url) return address;
-    for (const auto& [key, value] : quarlent::parse_query_pairs(url->query.value_or(""))) {
+    for (const auto& [key, value] : framework::parse_query_pairs(url->query.value_or(""))) {
         if (key == "port") address.port = value;
         if (key == "state") address.state = value;
         if (key == "challenge") address.challenge = value;

@@ -1,6 +1,6 @@
 #include "src/lib/dispatch_command.hpp"
 
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "src/executable_app_script/executable_app_scripts.hpp"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The GTK side of the stock facilities, on the test's X display: the file choosers the dialogs
 // show, and the window queries over a real GTK window.
 
-#include "framework/core/application.hpp"
-#include "framework/core/core_plugins.hpp"
-#include "framework/gtk/window_host.hpp"
-#include "framework/plugins/file_dialogs.hpp"
+#include "framework/application/application.hpp"
+#include "framework/plugins/core_plugins.hpp"
+#include "framework/gtk/gtk_host.hpp"
+#include "framework/core/file_dialogs.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 
 #include <gtest/gtest.h>
@@ -124,14 +124,15 @@ TEST(WindowQueries, AnswerForTheCallersWindow) {
     settings.label = "main";
     settings.maximizable = false;
     context.config.app.windows.push_back(settings);
-    framework::Application app(std::move(context), framework::ManagedState{}, "key", [](framework::Invoke&) { return false; });
+    framework::Application app(std::move(context), framework::ManagedState{}, "key", [](framework::Invoke&) { return false; },
+                               &framework::gtk_web_view_host());
     for (auto& plugin : framework::make_core_plugins()) ASSERT_TRUE(app.add_plugin(std::move(plugin)).ok());
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Quarlent");
     gtk_window_set_default_size(GTK_WINDOW(window), 640, 480);
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
-    app.add_window(std::make_unique<framework::WindowHost>("main", window, nullptr));
+    app.add_window(std::make_unique<framework::GtkWindowHost>("main", window, nullptr));
 
     auto call = [&](const std::string& plugin, const std::string& command, Json arguments = Json::object()) {
         framework::Invoke invoke;

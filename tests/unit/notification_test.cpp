@@ -3,8 +3,9 @@
 
 #include "src/lib/notification.hpp"
 
-#include "framework/core/application.hpp"
-#include "framework/gtk/window_host.hpp"
+#include "framework/application/application.hpp"
+#include "framework/gtk/gtk_host.hpp"
+#include "framework/linux/launcher_badge.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST(DesktopNotify, AProgramThatCannotBeStartedAnswersTheSystemsText) {
     EXPECT_EQ(shown.error(), "Permission denied");
 }
 
-class RecordingBadge final : public quarlent::BadgeSetter {
+class RecordingBadge final : public framework::BadgeSetter {
 public:
     framework::Result<void> set_badge(std::optional<std::int64_t> count) override {
         requests.push_back(count);
@@ -146,7 +147,7 @@ TEST(DesktopSetBadge, PositiveCountsShowAndTheRestClearOnTheMainWindowOnly) {
     EXPECT_EQ(missing.error(), "missing window");
     EXPECT_TRUE(badge.requests.empty());
 
-    app.add_window(std::make_unique<framework::WindowHost>("main", nullptr, nullptr));
+    app.add_window(std::make_unique<framework::GtkWindowHost>("main", nullptr, nullptr));
     for (std::int64_t count : {3LL, 0LL, -1LL, static_cast<long long>(INT64_MAX), static_cast<long long>(INT64_MIN)}) {
         EXPECT_TRUE(quarlent::set_main_window_badge(app, count, badge).ok());
     }
@@ -163,7 +164,7 @@ TEST(DesktopSetBadge, TheLauncherEntrySignalCarriesTheCountAndTheClear) {
     // Tests share one bus: this one's entry name is its own.
     const std::string entry = "unit-" + std::to_string(getpid()) + ".desktop";
     testing_support::FakeDock dock("application://" + entry);
-    quarlent::LauncherEntryBadge badge(entry);
+    framework::LauncherEntryBadge badge(entry);
     ASSERT_TRUE(badge.set_badge(7).ok());
     ASSERT_TRUE(badge.set_badge(std::nullopt).ok());
     auto updates = dock.wait_for_updates(2);

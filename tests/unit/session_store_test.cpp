@@ -4,7 +4,7 @@
 
 #include "src/browser_auth/session_store.hpp"
 
-#include "framework/core/gobject_ptr.hpp"
+#include "framework/linux/glib_handle.hpp"
 #include "framework/linux/secret_service_store.hpp"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,13 @@
 // namespaces' queries.
 
 #include "config/grants.hpp"
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/bridge/protocol.hpp"
-#include "framework/core/core_plugins.hpp"
+#include "framework/plugins/core_plugins.hpp"
 #include "framework/plugins/admitted_paths.hpp"
-#include "framework/plugins/file_dialogs.hpp"
-#include "framework/plugins/notifier.hpp"
+#include "framework/core/file_dialogs.hpp"
+#include "framework/core/notifier.hpp"
+#include "framework/linux/freedesktop_notifier.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 #include "tests/support/fake_desktop_services.hpp"
 
@@ -115,12 +116,12 @@ public:
     std::vector<framework::OpenDialogRequest> opened;
     std::vector<framework::SaveDialogRequest> saved;
 
-    void open(GtkWidget*, const framework::OpenDialogRequest& request,
+    void open(framework::WindowHost*, const framework::OpenDialogRequest& request,
               std::function<void(std::vector<fs::path>)> done) override {
         opened.push_back(request);
         done(next());
     }
-    void save(GtkWidget*, const framework::SaveDialogRequest& request,
+    void save(framework::WindowHost*, const framework::SaveDialogRequest& request,
               std::function<void(std::optional<fs::path>)> done) override {
         saved.push_back(request);
         auto paths = next();

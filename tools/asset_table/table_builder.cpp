@@ -1,5 +1,7 @@
 #include "tools/asset_table/table_builder.hpp"
 
+#include "framework/core/ascii.hpp"
+
 #include <brotli/encode.h>
 #include <sodium.h>
 
@@ -38,7 +40,7 @@ std::uint32_t slot_of(const KeyHash& hash, config::Displacement pair, std::size_
     return static_cast<std::uint32_t>(mixed % count);
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using framework::ascii_lower;
 
 bool less_ignoring_case(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());

@@ -1,6 +1,6 @@
 #include "framework/plugins/updater/minisign.hpp"
 
-#include <glib.h>
+#include "framework/core/unicode_text.hpp"
 #include <sodium.h>
 
 #include <algorithm>
@@ -36,10 +36,8 @@ Result<std::string> file_text(std::string_view base64_text, std::string_view wha
     auto bytes = decode_base64(base64_text);
     if (!bytes) return fail(bytes.error());
     std::string text(bytes->begin(), bytes->end());
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-        char* readable = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-        std::string shown = readable;
-        g_free(readable);
+    if (!is_valid_utf8(text)) {
+        std::string shown = decode_utf8_lossy(text);
         return fail("the " + std::string(what) + " is not UTF-8 text (\"" + shown + "\"): give it as the contents of the " +
                     (what == "signature" ? std::string("package's `.sig` file") : std::string("public-key file")) +
                     ", as a string, in base64");

@@ -1,8 +1,11 @@
 #include "framework/plugins/updater/package_install.hpp"
 
+#include "framework/core/ascii.hpp"
+#include "framework/core/child_process.hpp"
+#include "framework/core/random_bytes.hpp"
+
 #include <archive.h>
 #include <archive_entry.h>
-#include <glib.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -27,18 +30,11 @@ bool starts_with_bytes(std::span<const std::uint8_t> bytes, std::initializer_lis
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
 // A new folder that only this user can open, under `root`.
 Result<std::filesystem::path> make_private_folder(const std::filesystem::path& root) {
 #ifdef _WIN32
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::array<unsigned char, 8> random{};
-        randombytes_buf(random.data(), random.size());
+        Bytes random = random_bytes(8);
         static constexpr char hex[] = "0123456789abcdef";
         std::string name = "quarlent-update-";
         for (unsigned char byte : random) name += {hex[byte >> 4], hex[byte & 0xF]};
@@ -254,7 +250,7 @@ Result<WindowsInstaller> prepare_windows_installer(std::span<const std::uint8_t>
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::string extension = lower(file.extension().string());
+            std::string extension = ascii_lowercase(file.extension().string());
             if (extension == ".exe") return WindowsInstaller{WindowsInstallerRoute::installer_program, file};
             if (extension == ".msi") return WindowsInstaller{WindowsInstallerRoute::windows_installer, file};
         }
@@ -303,22 +299,13 @@ std::vector<std::string> linux_install_command(BundleKind kind, const std::files
 }
 
 Result<void> run_and_wait(const std::vector<std::string>& argv) {
-    std::vector<char*> arguments;
-    for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    int wait_status = 0;
-    GError* error = nullptr;
     const std::string command = join_parameters(argv);
-    if (!g_spawn_sync(nullptr, arguments.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
-                      &wait_status, &error)) {
-        std::string message = error->message;
-        g_error_free(error);
-        return fail("could not start `" + command + "`: " + message);
-    }
-    if (!g_spawn_check_wait_status(wait_status, &error)) {
-        std::string message = error->message;
-        g_error_free(error);
-        return fail("installing the update failed: `" + command + "`: " + message);
+    if (argv.empty()) return fail("could not start an empty command");
+    auto exit_code = run_child_process(argv.front(), std::vector<std::string>(argv.begin() + 1, argv.end()));
+    if (!exit_code) return fail("could not start `" + command + "`: " + exit_code.error());
+    if (*exit_code != 0) {
+        return fail("installing the update failed: `" + command + "`: the program ended with " +
+                    std::to_string(*exit_code));
     }
     return {};
 }

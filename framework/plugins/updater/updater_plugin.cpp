@@ -5,14 +5,14 @@
 
 #include "framework/bridge/arguments.hpp"
 #include "framework/bridge/channel.hpp"
-#include "framework/core/application.hpp"
-#include "framework/core/test_hooks.hpp"
+#include "framework/application/application.hpp"
+#include "framework/application/test_hooks.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
 #include "framework/plugins/stock_plugins.hpp"
 #include "framework/plugins/updater/updater.hpp"
 #include "framework/runtime/command_task.hpp"
 
-#include <glib.h>
+#include <filesystem>
 
 #include <cstdlib>
 #include <limits>
@@ -142,7 +142,7 @@ public:
         context->http.test_ca_file = test_hooks().update_feed_ca_file;
         context->program_arguments = own_arguments_after_the_first();
         context->linux_install.kind = context->target.kind;
-        context->linux_install.temporary_root = g_get_tmp_dir();
+        context->linux_install.temporary_root = std::filesystem::temp_directory_path();
         // An AppImage's runtime names the file it runs from; the update replaces that file.
         if (context->target.kind == BundleKind::appimage) {
             if (const char* appimage = std::getenv("APPIMAGE")) context->linux_install.appimage = appimage;

@@ -1,6 +1,7 @@
 #pragma once
 // The native file dialogs behind one small interface, so that the dialog facility, the web view's
-// downloads and the tests share one way to ask the user for a path.
+// downloads and the tests share one way to ask the user for a path. The platform's dialogs come from
+// its WebViewHost (framework/gtk/file_dialogs.cpp on Linux).
 // Thread: main thread. A dialog answers later, on the main thread, exactly once.
 
 #include "framework/core/json.hpp"
@@ -12,11 +13,9 @@
 #include <string>
 #include <vector>
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace framework {
 
-class Application;
+class WindowHost;
 
 struct FileFilter {
     std::string name;
@@ -43,36 +42,23 @@ struct SaveDialogRequest {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+    // `parent`: the window the dialog belongs to, when there is one.
     // The picked paths, none when the dialog was cancelled.
-    virtual void open(GtkWidget* parent, const OpenDialogRequest& request,
+    virtual void open(WindowHost* parent, const OpenDialogRequest& request,
                       std::function<void(std::vector<std::filesystem::path>)> done) = 0;
     // The picked path, nothing when the dialog was cancelled.
-    virtual void save(GtkWidget* parent, const SaveDialogRequest& request,
+    virtual void save(WindowHost* parent, const SaveDialogRequest& request,
                       std::function<void(std::optional<std::filesystem::path>)> done) = 0;
 };
-
-// GTK's file choosers.
-class GtkFileDialogs final : public FileDialogs {
-public:
-    void open(GtkWidget* parent, const OpenDialogRequest& request,
-              std::function<void(std::vector<std::filesystem::path>)> done) override;
-    void save(GtkWidget* parent, const SaveDialogRequest& request,
-              std::function<void(std::optional<std::filesystem::path>)> done) override;
-};
-
-// The chooser dialogs that GtkFileDialogs shows, unshown, so that a test can look at them and
-// answer them (gtk_dialog_response). The caller owns the widget.
-GtkWidget* make_open_chooser(GtkWidget* parent, const OpenDialogRequest& request);
-GtkWidget* make_save_chooser(GtkWidget* parent, const SaveDialogRequest& request);
 
 // Answers from a list given in advance instead of asking the user, in order: null cancels, a text
 // is one path, a list is several. Once the list runs out every dialog is cancelled.
 class ScriptedFileDialogs final : public FileDialogs {
 public:
     explicit ScriptedFileDialogs(Json answers) : answers_(std::move(answers)) {}
-    void open(GtkWidget* parent, const OpenDialogRequest& request,
+    void open(WindowHost* parent, const OpenDialogRequest& request,
               std::function<void(std::vector<std::filesystem::path>)> done) override;
-    void save(GtkWidget* parent, const SaveDialogRequest& request,
+    void save(WindowHost* parent, const SaveDialogRequest& request,
               std::function<void(std::optional<std::filesystem::path>)> done) override;
 
 private:
@@ -81,7 +67,5 @@ private:
     std::size_t used_ = 0;
 };
 
-// The program's dialogs: GTK's, or the scripted ones when the test hooks give answers.
-std::shared_ptr<FileDialogs> program_file_dialogs();
 
 }  // namespace framework

@@ -9,6 +9,7 @@
 #include "framework/core/plugin.hpp"
 #include "framework/core/resource_table.hpp"
 #include "framework/core/schemes.hpp"
+#include "framework/core/web_view_host.hpp"
 
 #include <functional>
 #include <map>
@@ -20,16 +21,15 @@
 
 namespace framework {
 
-class WindowHost;
-
 // Handles every command whose name does not begin with "plugin:". Returns false for a name it does
 // not know, without answering.
 using CommandHandler = std::function<bool(Invoke&)>;
 
 class Application {
 public:
+    // `host`: the platform the application runs on; none in tests that need no window system.
     Application(config::ApplicationContext context, ManagedState state, std::string invoke_key,
-                CommandHandler command_handler);
+                CommandHandler command_handler, WebViewHost* host = nullptr);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -37,6 +37,8 @@ public:
     const config::ApplicationContext& context() const { return context_; }
     const std::string& invoke_key() const { return invoke_key_; }
     const CommandHandler& command_handler() const { return command_handler_; }
+    // The platform; nullptr when the application runs without one (some tests).
+    WebViewHost* host() const { return host_; }
 
     template <class T>
     std::shared_ptr<T> state() const {
@@ -78,6 +80,7 @@ private:
     ManagedState state_;
     std::string invoke_key_;
     CommandHandler command_handler_;
+    WebViewHost* host_;
     std::map<std::string, std::unique_ptr<Plugin>, std::less<>> plugins_;
     std::vector<std::string> private_schemes_;
     std::vector<std::unique_ptr<WindowHost>> windows_;

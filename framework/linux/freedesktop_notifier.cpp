@@ -2,8 +2,8 @@
 // so a slow or missing service never holds the main thread.
 // Thread: main thread; GDBus runs the callbacks on the main loop.
 
-#include "framework/core/gobject_ptr.hpp"
-#include "framework/plugins/notifier.hpp"
+#include "framework/linux/glib_handle.hpp"
+#include "framework/linux/freedesktop_notifier.hpp"
 
 #include <gio/gio.h>
 
@@ -20,7 +20,7 @@ constexpr const char* service_interface = "org.freedesktop.Notifications";
 // How long a call may wait for the service before it counts as failed.
 constexpr int call_timeout_ms = 5000;
 
-using ReplyHandler = std::function<void(GVariant* reply, GError* error)>;
+using ReplyHandler = std::function<void(GVariant* reply, const GError* error)>;
 
 class FreedesktopNotifier final : public Notifier, public std::enable_shared_from_this<FreedesktopNotifier> {
 public:
@@ -44,7 +44,7 @@ public:
     }
 
     void close(std::uint32_t id) override {
-        call("CloseNotification", g_variant_new("(u)", id), nullptr, [](GVariant*, GError*) {});
+        call("CloseNotification", g_variant_new("(u)", id), nullptr, [](GVariant*, const GError*) {});
     }
 
     // The signal is watched from the first notification on, which keeps start-up off the bus.
@@ -54,11 +54,10 @@ private:
     // The session bus; nullptr with the reason when it cannot be reached.
     GDBusConnection* connection(std::string& reason) {
         if (!connection_) {
-            GError* raw = nullptr;
-            connection_ = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-            GErrorPtr error(raw);
+            GErrorHolder error;
+            connection_ = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
             if (!connection_) {
-                reason = std::string("could not reach the session bus: ") + error->message;
+                reason = "could not reach the session bus: " + error.message();
                 return nullptr;
             }
         }
@@ -70,9 +69,8 @@ private:
         GDBusConnection* bus = connection(reason);
         if (!bus) {
             if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
-            GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, reason.c_str());
-            handler(nullptr, error);
-            g_error_free(error);
+            GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_CONNECTED, reason.c_str()));
+            handler(nullptr, error.get());
             return;
         }
         g_dbus_connection_call(
@@ -80,11 +78,9 @@ private:
             G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 std::unique_ptr<ReplyHandler> handler(static_cast<ReplyHandler*>(data));
-                GError* error = nullptr;
-                GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                (*handler)(reply, error);
-                if (reply) g_variant_unref(reply);
-                if (error) g_error_free(error);
+                GErrorHolder error;
+                GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+                (*handler)(reply.get(), error.get());
             },
             new ReplyHandler(std::move(handler)));
     }
@@ -94,7 +90,7 @@ private:
     void capabilities(std::function<void(const Result<std::set<std::string>>&)> done) {
         if (capabilities_) return done(*capabilities_);
         call("GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
-             [self = shared_from_this(), done = std::move(done)](GVariant* reply, GError* error) {
+             [self = shared_from_this(), done = std::move(done)](GVariant* reply, const GError* error) {
                  if (!reply) {
                      return done(Result<std::set<std::string>>(fail(error ? error->message : "no answer")));
                  }
@@ -119,7 +115,7 @@ private:
         subscribe();
         GVariant* parameters = g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", content.title.c_str(),
                                              escaped.get(), nullptr, &hints, -1);
-        call("Notify", parameters, G_VARIANT_TYPE("(u)"), [done = std::move(done)](GVariant* reply, GError* error) {
+        call("Notify", parameters, G_VARIANT_TYPE("(u)"), [done = std::move(done)](GVariant* reply, const GError* error) {
             if (!reply) {
                 return done(fail(std::string("could not show the notification: ") + (error ? error->message : "no answer")));
             }

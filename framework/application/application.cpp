@@ -1,20 +1,18 @@
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 
 #include "framework/core/main_thread.hpp"
-#include "framework/gtk/window_host.hpp"
-
-#include <gtk/gtk.h>
 
 #include <algorithm>
 
 namespace framework {
 
 Application::Application(config::ApplicationContext context, ManagedState state, std::string invoke_key,
-                         CommandHandler command_handler)
+                         CommandHandler command_handler, WebViewHost* host)
     : context_(std::move(context)),
       state_(std::move(state)),
       invoke_key_(std::move(invoke_key)),
-      command_handler_(std::move(command_handler)) {}
+      command_handler_(std::move(command_handler)),
+      host_(host) {}
 
 Application::~Application() = default;
 
@@ -45,7 +43,7 @@ void Application::add_window(std::unique_ptr<WindowHost> window) { windows_.push
 
 void Application::remove_window(std::string_view label) {
     std::erase_if(windows_, [&](const auto& window) { return window->label() == label; });
-    if (windows_.empty()) gtk_main_quit();
+    if (windows_.empty() && host_) host_->quit_loop();
 }
 
 ResourceTable& Application::resources(std::string_view webview_label) {
@@ -67,7 +65,7 @@ void Application::emit(std::string_view event, const Json& payload) {
 
 void Application::request_exit(bool restart) {
     restart_requested_ = restart_requested_ || restart;
-    gtk_main_quit();
+    if (host_) host_->quit_loop();
 }
 
 }  // namespace framework

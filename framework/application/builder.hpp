@@ -4,7 +4,7 @@
 // Thread: main thread.
 
 #include "config/application_context.hpp"
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/core/managed_state.hpp"
 #include "framework/core/plugin.hpp"
 #include "framework/core/result.hpp"

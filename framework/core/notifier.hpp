@@ -1,6 +1,6 @@
 #pragma once
 // Desktop notifications behind one small interface; on Linux the freedesktop notification service
-// on the session bus.
+// on the session bus (framework/linux/freedesktop_notifier.hpp).
 // Thread: main thread. Every callback runs later on the main thread, exactly once.
 
 #include "framework/core/result.hpp"
@@ -30,14 +30,5 @@ public:
     // Told the id of every notification that went away (expired, dismissed or closed).
     virtual void on_closed(std::function<void(std::uint32_t)> listener) = 0;
 };
-
-inline constexpr std::string_view freedesktop_notification_service = "org.freedesktop.Notifications";
-
-// The freedesktop notification service on the session bus. app_name names the program in the
-// notification; desktop_entry is its desktop file's name without ".desktop", which the service may
-// use for the icon. service_name is the bus name to call (tests give one of their own).
-std::shared_ptr<Notifier> make_freedesktop_notifier(
-    std::string app_name, std::string desktop_entry,
-    std::string service_name = std::string(freedesktop_notification_service));
 
 }  // namespace framework

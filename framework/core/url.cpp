@@ -1,5 +1,6 @@
-#include "src/browser_auth/web_url.hpp"
+#include "framework/core/url.hpp"
 
+#include "framework/core/ascii.hpp"
 #include "framework/core/unicode_text.hpp"
 
 #include <unicode/uidna.h>
@@ -9,28 +10,16 @@
 #include <cstdio>
 #include <memory>
 
-namespace quarlent {
+namespace framework {
 
 namespace {
 
-using framework::fail;
-using framework::Result;
-
 // ---- characters -------------------------------------------------------------------------------
 
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ascii_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_ascii_hex(char c) { return is_ascii_hex_digit(c); }
 int hex_value(char c) {
     if (is_ascii_digit(c)) return c - '0';
     return ascii_lower(c) - 'a' + 10;
-}
-
-std::string ascii_lowercase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
-    return lower;
 }
 
 enum class EncodeSet { c0_control, fragment, query, special_query, path, userinfo, form };
@@ -77,20 +66,6 @@ void append_encoded(std::string& out, std::string_view text, EncodeSet set) {
             out += c;
         }
     }
-}
-
-std::string percent_decode(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && is_ascii_hex(text[i + 1]) && is_ascii_hex(text[i + 2])) {
-            bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            bytes += text[i];
-        }
-    }
-    return bytes;
 }
 
 bool is_forbidden_host_byte(unsigned char b) {
@@ -396,7 +371,7 @@ Result<std::string> parse_host(std::string_view input, bool opaque) {
         append_encoded(host, input, EncodeSet::c0_control);
         return host;
     }
-    std::string domain = framework::decode_utf8_lossy(percent_decode(input));
+    std::string domain = framework::decode_utf8_lossy(percent_decode_lenient(input));
     if (domain.starts_with("\xEF\xBB\xBF")) domain.erase(0, 3);  // UTF-8 decode drops a byte order mark
     auto ascii = domain_to_ascii(domain);
     if (!ascii) return ascii;
@@ -464,9 +439,8 @@ std::string WebUrl::serialize() const {
 Result<WebUrl> parse_url(std::string_view raw_input) {
     // Leading and trailing C0 controls and spaces go, and so does every tab and newline.
     std::string decoded = framework::decode_utf8_lossy(raw_input);
-    std::string_view trimmed = decoded;
-    while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= 0x20) trimmed.remove_prefix(1);
-    while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= 0x20) trimmed.remove_suffix(1);
+    std::string_view trimmed = trim_ascii(decoded);
+
     std::string input;
     for (char c : trimmed) {
         if (c != '\t' && c != '\n' && c != '\r') input += c;
@@ -777,7 +751,7 @@ std::vector<std::pair<std::string, std::string>> parse_query_pairs(std::string_v
     auto decode = [](std::string_view text) {
         std::string spaced(text);
         std::replace(spaced.begin(), spaced.end(), '+', ' ');
-        return framework::decode_utf8_lossy(percent_decode(spaced));
+        return framework::decode_utf8_lossy(percent_decode_lenient(spaced));
     };
     for (;;) {
         auto amp = query.find('&');
@@ -794,4 +768,66 @@ std::vector<std::pair<std::string, std::string>> parse_query_pairs(std::string_v
     return pairs;
 }
 
-}  // namespace quarlent
+}  // namespace framework
+
+namespace framework {
+
+std::string percent_decode_lenient(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && is_ascii_hex(text[i + 1]) && is_ascii_hex(text[i + 2])) {
+            bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+std::optional<std::string> percent_decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size() || !is_ascii_hex_digit(text[i + 1]) || !is_ascii_hex_digit(text[i + 2])) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+        i += 2;
+    }
+    return out;
+}
+
+std::string origin_of(const WebUrl& url) {
+    if (!url.host || url.host->empty()) return "null";
+    std::string origin = url.scheme + "://" + *url.host;
+    if (url.port) origin += ":" + std::to_string(*url.port);
+    return origin;
+}
+
+std::string url_origin(std::string_view text) {
+    auto url = parse_url(text);
+    return url ? origin_of(*url) : "null";
+}
+
+Result<std::string> file_url_path(std::string_view text) {
+    auto url = parse_url(text);
+    if (!url || url->scheme != "file" || url->opaque_path) return fail("not a file URL");
+    if (url->host && !url->host->empty() && *url->host != "localhost") return fail("not a local file URL");
+    std::string path;
+    for (const auto& segment : url->path) {
+        auto decoded = percent_decode(segment);
+        if (!decoded || decoded->find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+            return fail("not a local file URL");
+        }
+        path += "/" + *decoded;
+    }
+    return path.empty() ? std::string("/") : path;
+}
+
+}  // namespace framework

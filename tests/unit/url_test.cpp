@@ -1,7 +1,7 @@
-// The URL parser that sign-in and the session store rely on: WHATWG parsing and serialisation of
-// the URLs they meet, and the form-urlencoded query pairs.
+// The shell's one URL module: WHATWG parsing and serialisation of the URLs sign-in, the session store
+// and the configuration meet, the form-urlencoded query pairs, origins and file URLs.
 
-#include "src/browser_auth/web_url.hpp"
+#include "framework/core/url.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-using quarlent::parse_url;
+using framework::parse_url;
 
-TEST(SignInWebUrl, ParsesAndSerialisesAsTheUrlStandardDoes) {
+TEST(WebUrl, ParsesAndSerialisesAsTheUrlStandardDoes) {
     struct Case {
         const char* input;
         const char* serialised;  // nullptr: the parse fails
@@ -84,7 +84,7 @@ TEST(SignInWebUrl, ParsesAndSerialisesAsTheUrlStandardDoes) {
     }
 }
 
-TEST(SignInWebUrl, GivesTheParts) {
+TEST(WebUrl, GivesTheParts) {
     auto url = parse_url("https://u:p@app.quarlent.example:8443/a/b?x=1#top");
     ASSERT_TRUE(url);
     EXPECT_EQ(url->scheme, "https");
@@ -103,24 +103,58 @@ TEST(SignInWebUrl, GivesTheParts) {
     EXPECT_EQ(bare->path_text(), "/");
 }
 
-TEST(SignInWebUrl, BuildsTheLoginAddressFromTheBase) {
+TEST(WebUrl, BuildsTheLoginAddressFromTheBase) {
     auto url = parse_url("https://app.quarlent.example");
     ASSERT_TRUE(url);
-    quarlent::set_url_path(*url, "/desktop-login");
-    quarlent::append_query_pair(*url, "port", "40123");
-    quarlent::append_query_pair(*url, "state", "Ab-_9");
-    quarlent::append_query_pair(*url, "a b", "x&y=z+\xC3\xA9*~");
+    framework::set_url_path(*url, "/desktop-login");
+    framework::append_query_pair(*url, "port", "40123");
+    framework::append_query_pair(*url, "state", "Ab-_9");
+    framework::append_query_pair(*url, "a b", "x&y=z+\xC3\xA9*~");
     EXPECT_EQ(url->serialize(),
               "https://app.quarlent.example/desktop-login?port=40123&state=Ab-_9&a+b=x%26y%3Dz%2B%C3%A9*%7E");
 }
 
-TEST(SignInWebUrl, ReadsQueryPairsDecoded) {
+TEST(WebUrl, ReadsQueryPairsDecoded) {
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(quarlent::parse_query_pairs(""), Pairs{});
-    EXPECT_EQ(quarlent::parse_query_pairs("a=1&&b&=2&c=x=y"),
+    EXPECT_EQ(framework::parse_query_pairs(""), Pairs{});
+    EXPECT_EQ(framework::parse_query_pairs("a=1&&b&=2&c=x=y"),
               (Pairs{{"a", "1"}, {"b", ""}, {"", "2"}, {"c", "x=y"}}));
-    EXPECT_EQ(quarlent::parse_query_pairs("st%61te=a+b%2B&%ZZ=%C3%A9%FF"),
+    EXPECT_EQ(framework::parse_query_pairs("st%61te=a+b%2B&%ZZ=%C3%A9%FF"),
               (Pairs{{"state", "a b+"}, {"%ZZ", "\xC3\xA9\xEF\xBF\xBD"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UrlOrigins, AreWrittenAsAnOriginHeaderWritesThem) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"https://Example.COM:443/a?b#c", "https://example.com"},
+        {"http://127.0.0.1:4174/app.html", "http://127.0.0.1:4174"},
+        {"app://localhost/index.html", "app://localhost"},
+        {"quarlent-app://localhost/token.js", "quarlent-app://localhost"},
+        {"about:srcdoc", "null"},
+        {"null", "null"},
+        {"", "null"},
+    };
+    for (const auto& [text, origin] : cases) EXPECT_EQ(framework::url_origin(text), origin) << text;
+}
+
+TEST(FileUrls, NameTheirLocalPathAsBytes) {
+    const std::vector<std::pair<const char*, std::string>> accepted = {
+        {"file:///home/u/notes.md", "/home/u/notes.md"},
+        {"file://localhost/tmp/a%20b", "/tmp/a b"},
+        {"file:///%FF", "/\xFF"},
+        {"file:///caf%C3%A9", "/caf\xC3\xA9"},
+    };
+    for (const auto& [text, path] : accepted) {
+        auto local = framework::file_url_path(text);
+        ASSERT_TRUE(local) << text << ": " << local.error();
+        EXPECT_EQ(*local, path) << text;
+    }
+    for (const char* text : {"file://server/share/x", "file:///a%2Fb", "file:///a%00b", "https://example.com/x"}) {
+        EXPECT_FALSE(framework::file_url_path(text)) << text;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+// The main thread runs GLib's default main context, where GTK's loop turns.
+
 namespace framework {
 
 void post_to_main(std::function<void()> task) {

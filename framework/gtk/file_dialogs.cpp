@@ -1,7 +1,7 @@
-#include "framework/plugins/file_dialogs.hpp"
+#include "framework/gtk/gtk_host.hpp"
 
-#include "framework/core/gobject_ptr.hpp"
-#include "framework/core/test_hooks.hpp"
+#include "framework/linux/glib_handle.hpp"
+#include "framework/application/test_hooks.hpp"
 
 #include <gtk/gtk.h>
 
@@ -90,6 +90,11 @@ void run_chooser(GtkWidget* chooser, std::function<void(std::vector<fs::path>)> 
     gtk_widget_show(chooser);
 }
 
+// Every window of this backend is a GtkWindowHost.
+GtkWidget* gtk_window_of(WindowHost* window) {
+    return window ? static_cast<GtkWindowHost*>(window)->gtk_window() : nullptr;
+}
+
 }  // namespace
 
 GtkWidget* make_open_chooser(GtkWidget* parent, const OpenDialogRequest& request) {
@@ -135,38 +140,16 @@ GtkWidget* make_save_chooser(GtkWidget* parent, const SaveDialogRequest& request
     return chooser;
 }
 
-void GtkFileDialogs::open(GtkWidget* parent, const OpenDialogRequest& request,
+void GtkFileDialogs::open(WindowHost* parent, const OpenDialogRequest& request,
                           std::function<void(std::vector<fs::path>)> done) {
-    run_chooser(make_open_chooser(parent, request), std::move(done));
+    run_chooser(make_open_chooser(gtk_window_of(parent), request), std::move(done));
 }
 
-void GtkFileDialogs::save(GtkWidget* parent, const SaveDialogRequest& request,
+void GtkFileDialogs::save(WindowHost* parent, const SaveDialogRequest& request,
                           std::function<void(std::optional<fs::path>)> done) {
-    run_chooser(make_save_chooser(parent, request), [done = std::move(done)](std::vector<fs::path> paths) {
+    run_chooser(make_save_chooser(gtk_window_of(parent), request), [done = std::move(done)](std::vector<fs::path> paths) {
         done(paths.empty() ? std::nullopt : std::optional<fs::path>(std::move(paths.front())));
     });
-}
-
-std::vector<fs::path> ScriptedFileDialogs::next() {
-    std::vector<fs::path> paths;
-    if (!answers_.is_array() || used_ >= answers_.size()) return paths;
-    const Json& answer = answers_[used_++];
-    if (answer.is_string()) paths.emplace_back(answer.get<std::string>());
-    if (answer.is_array()) {
-        for (const Json& path : answer) {
-            if (path.is_string()) paths.emplace_back(path.get<std::string>());
-        }
-    }
-    return paths;
-}
-
-void ScriptedFileDialogs::open(GtkWidget*, const OpenDialogRequest&, std::function<void(std::vector<fs::path>)> done) {
-    done(next());
-}
-
-void ScriptedFileDialogs::save(GtkWidget*, const SaveDialogRequest&, std::function<void(std::optional<fs::path>)> done) {
-    auto paths = next();
-    done(paths.empty() ? std::nullopt : std::optional<fs::path>(std::move(paths.front())));
 }
 
 std::shared_ptr<FileDialogs> program_file_dialogs() {

@@ -1,4 +1,4 @@
-#include "framework/core/test_hooks.hpp"
+#include "framework/application/test_hooks.hpp"
 
 namespace framework {
 

@@ -1,8 +1,8 @@
-#include "framework/core/core_plugins.hpp"
+#include "framework/plugins/core_plugins.hpp"
 
 #include "framework/bridge/channel.hpp"
 #include "framework/bridge/protocol.hpp"
-#include "framework/core/application.hpp"
+#include "framework/application/application.hpp"
 #include "framework/plugins/core_namespaces.hpp"
 #include "framework/plugins/plugin_arguments.hpp"
 
