@@ -9,8 +9,15 @@ CMAKE_FLAGS ?= -DQUARLENT_WERROR=ON -DQUARLENT_AUTOMATION=ON
 # The web application's https origin: the shell compiles it in and the web client's API base is
 # "<origin>/api". One value for both builds.
 QUARLENT_WEB_ORIGIN ?= https://app.quarlent.example
+# The sanitizer build that `make test` also runs: every native test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets. Built with clang for libFuzzer; the web content
+# is compressed fast there, since only the tests read it.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_FLAGS ?= -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
+	-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUARLENT_SANITIZE=ON -DQUARLENT_FUZZ=ON -DQUARLENT_AUTOMATION=ON \
+	-DQUARLENT_WEB_CONTENT_QUALITY=1
 
-.PHONY: all deps web configure build run test bench clean
+.PHONY: all deps web configure build sanitize run test bench clean
 
 all: build
 
@@ -36,8 +43,12 @@ build: configure
 run: build
 	$(BUILD_DIR)/quarlent
 
-test: build
-	./tools/run-tests.sh $(BUILD_DIR)
+sanitize: deps web
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DQUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) $(SANITIZE_FLAGS)
+	cmake --build $(SANITIZE_DIR)
+
+test: build sanitize
+	./tools/run-tests.sh $(BUILD_DIR) $(SANITIZE_DIR)
 
 bench: build
 	./bench/startup.sh $(BUILD_DIR)
@@ -46,4 +57,4 @@ bench: build
 	cd frontend && npm run --silent bench:uploads
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libsodium-dev nlohmann-json3-dev libsecret-1-dev libcurl4-openssl-dev
   libbrotli-dev libx11-dev libxtst-dev libgtest-dev googletest
   libarchive-dev libssl-dev openssl minisign

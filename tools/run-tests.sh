@@ -4,21 +4,24 @@
 set -uo pipefail
 
 build_dir=${1:-build}
+# The sanitizer build (make sanitize): every native test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets. Left out when not given.
+sanitize_dir=${2:-}
 passed=0
 failed=0
 
 run_native() {
-  local log
+  local dir=$1 log
   log=$(mktemp)
   # Xvfb's screen must hold the 1440 by 900 window. Every test shares one private D-Bus session with
   # an unlocked test keyring (the Secret Service that the session store uses).
   xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24 -nolisten tcp" \
     dbus-run-session -- "$(dirname "$0")/with-test-keyring.sh" \
-    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
   local summary
   summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$summary" ]; then
-    echo "the native test run printed no summary"
+    echo "the native test run in $dir printed no summary"
     failed=$((failed + 1))
   else
     local total bad
@@ -79,7 +82,16 @@ run_desktop() {
   rm -f "$report"
 }
 
-run_native
+run_native "$build_dir"
+if [ -n "$sanitize_dir" ]; then
+  # Leaks inside the desktop libraries are suppressed by a checked-in list; any sanitizer report
+  # ends the process with a failure, which fails its test.
+  sanitizer_dir="$(cd "$(dirname "$0")" && pwd)/sanitizer"
+  ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$sanitizer_dir/leaks.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_native "$sanitize_dir"
+fi
 run_web
 run_desktop
 

@@ -77,6 +77,12 @@ TEST(Shell, AnswersThatAreNotUtf8ReachThePageWellFormedOverBothRoads) {
     EXPECT_EQ(result["after"], json({{"ok", nullptr}})) << "the shell runs on";
 }
 
+#ifdef QUARLENT_SANITIZE
+constexpr bool running_under_address_sanitizer = true;
+#else
+constexpr bool running_under_address_sanitizer = false;
+#endif
+
 // The resident memory of a process, in KiB.
 long resident_kib(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -93,15 +99,18 @@ TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
     EXPECT_EQ(warm["warm"]["answered"], 0) << "a wrong key is never answered";
     const long before = resident_kib(shell.pid());
     ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-    // 500 MB through the web view's processes: on a busy machine this takes a while.
+    // 125 MB through the web view's processes: on a busy machine (or under a sanitizer) this takes a while.
     auto line = shell.wait_for_output("RESULT {\"flood\"", 100s);
     ASSERT_TRUE(line) << shell.standard_error().substr(0, 2000);
     json flood = json::parse(line->substr(7));
     const long after = resident_kib(shell.pid());
     EXPECT_EQ(flood["flood"]["answered"], 0);
     EXPECT_GE(flood["flood"]["failed"].get<int>(), 500 - 16) << flood.dump();
-    // 500 MB were sent; kept, they would show here as hundreds of MB.
-    EXPECT_LT(after - before, 64 * 1024) << "before " << before << " KiB, after " << after << " KiB";
+    // 125 MB were sent; kept, they would show here in full. (Under AddressSanitizer, which holds freed
+    // memory in quarantine, resident memory says nothing about it.)
+    if (!running_under_address_sanitizer) {
+        EXPECT_LT(after - before, 32 * 1024) << "before " << before << " KiB, after " << after << " KiB";
+    }
 }
 
 TEST(Shell, SandboxedFrameSeesNoBridgeAndGetsNoAnswer) {
