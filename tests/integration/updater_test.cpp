@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -25,6 +26,35 @@ TEST(Updater, AnEndpointWithoutHttpsEndsStartUp) {
         "Failed to setup app: error encountered during setup hook: failed to initialize plugin `updater`: The "
         "configured updater endpoint must use a secure protocol like `https`.\n";
     EXPECT_NE(errors.find(line), std::string::npos) << errors;
+}
+
+// Whether the process has mapped a library whose file name contains `name`.
+bool maps_library(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(Updater, TheTransportLibrariesAreLoadedOnlyWhenAnUpdateNeedsThem) {
+    update_testing::TemporaryFolder folder;
+    update_testing::SigningKey key(folder.path());
+    update_testing::FeedServer server;
+    server.answer("/updates/beta/latest.json", FeedResponse::json(204, ""));
+    json settings = {{"endpoints", {server.url("/updates/beta/latest.json")}}, {"pubkey", key.public_key_base64()}};
+    ShellProcess shell(SHELL_UNDER_TEST,
+                       {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("update_on_click.js")},
+                        {"QUARLENT_TEST_UPDATER_SETTINGS", settings.dump()},
+                        {"QUARLENT_TEST_UPDATE_CA_FILE", update_testing::TestCertificates::shared().ca_file.string()}});
+    ASSERT_TRUE(shell.wait_for_output("RESULT {\"ready\""));
+    EXPECT_FALSE(maps_library(shell.pid(), "libcurl")) << "the HTTP client is mapped at start";
+    EXPECT_FALSE(maps_library(shell.pid(), "libarchive")) << "the ZIP reader is mapped at start";
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    auto checked = shell.wait_for_output("RESULT {\"check\"");
+    ASSERT_TRUE(checked) << shell.standard_error();
+    EXPECT_EQ(json::parse(checked->substr(7)), json({{"check", {{"ok", nullptr}}}})) << "no update on offer";
+    EXPECT_TRUE(maps_library(shell.pid(), "libquarlent-update-transport")) << "the check loaded the transport";
 }
 
 TEST(Updater, ThePageChecksDownloadsInstallsAndReleasesItsUpdate) {
