@@ -2,9 +2,10 @@
 // placeholder page from memory and report its load event. It reports the way the shell's test entry
 // point does, so the benchmark times both programs against the same line on standard output.
 //
-// Usage: startup_floor <page.html> <page-script.js>
+// Usage: startup_floor <page.html> <page-script.js> [<asset folder>]
 // The page script runs at document end in the top frame and may post to the "testReport" handler;
-// each message becomes one line "RESULT <text>" on standard output.
+// each message becomes one line "RESULT <text>" on standard output. With an asset folder, its files
+// are read into memory at start too and served under their paths (a page's style sheets and fonts).
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -15,11 +16,26 @@
 #define FLOOR_URL FLOOR_SCHEME "://localhost/"
 
 static GBytes* page_bytes;
+static GHashTable* assets;  // "/path" -> GBytes
+
+static const char* content_type_of(const char* path) {
+    if (g_str_has_suffix(path, ".css")) return "text/css";
+    if (g_str_has_suffix(path, ".js")) return "text/javascript";
+    if (g_str_has_suffix(path, ".woff2")) return "font/woff2";
+    if (g_str_has_suffix(path, ".woff")) return "font/woff";
+    if (g_str_has_suffix(path, ".svg")) return "image/svg+xml";
+    if (g_str_has_suffix(path, ".png")) return "image/png";
+    return "application/octet-stream";
+}
 
 static void on_page_request(WebKitURISchemeRequest* request, gpointer user_data) {
     (void)user_data;
-    g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(page_bytes);
-    webkit_uri_scheme_request_finish(request, stream, (gint64)g_bytes_get_size(page_bytes), "text/html");
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    GBytes* bytes = assets && path ? g_hash_table_lookup(assets, path) : NULL;
+    const char* type = bytes ? content_type_of(path) : "text/html";
+    if (!bytes) bytes = page_bytes;
+    g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+    webkit_uri_scheme_request_finish(request, stream, (gint64)g_bytes_get_size(bytes), type);
 }
 
 static void on_test_report(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer user_data) {
@@ -41,10 +57,30 @@ static GBytes* read_file_or_exit(const char* path) {
     return g_bytes_new_take(contents, length);
 }
 
+// Reads every file below `folder` into `assets`, keyed by its path below the folder ("/a/b.css").
+static void read_assets(const char* folder, const char* prefix) {
+    g_autoptr(GDir) dir = g_dir_open(folder, 0, NULL);
+    if (!dir) return;
+    const char* name;
+    while ((name = g_dir_read_name(dir))) {
+        g_autofree char* path = g_build_filename(folder, name, NULL);
+        g_autofree char* key = g_strconcat(prefix, "/", name, NULL);
+        if (g_file_test(path, G_FILE_TEST_IS_DIR)) {
+            read_assets(path, key);
+        } else {
+            g_hash_table_insert(assets, g_strdup(key), read_file_or_exit(path));
+        }
+    }
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s <page.html> <page-script.js>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: %s <page.html> <page-script.js> [<asset folder>]\n", argv[0]);
         return 2;
+    }
+    if (argc == 4) {
+        assets = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, (GDestroyNotify)g_bytes_unref);
+        read_assets(argv[3], "");
     }
     // Both files are in memory before any window exists, as the shell's page is compiled in.
     page_bytes = read_file_or_exit(argv[1]);

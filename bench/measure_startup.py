@@ -8,6 +8,7 @@ The programs run in pairs, the order flipping every pair, so that neither always
 machine. Called by startup.sh inside its X display and D-Bus session.
 """
 
+import argparse
 import ctypes
 import json
 import os
@@ -157,11 +158,26 @@ def median_of(runs, key):
     return statistics.median(run[key] for run in runs)
 
 
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("shell")
+    parser.add_argument("floor")
+    parser.add_argument("page", help="the floor's page")
+    parser.add_argument("script", help="the page script that reports, in both programs")
+    parser.add_argument("runs", type=int)
+    parser.add_argument("--title", default="Start-up to the page's load event")
+    parser.add_argument("--shell-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable of the shell's runs")
+    parser.add_argument("--floor-assets", help="a folder whose files the floor serves beside its page")
+    parser.add_argument("--frame-goal", type=float,
+                        help="judge the time to the first frame by this ratio instead of the load event's")
+    return parser.parse_args()
+
+
 def main():
-    if len(sys.argv) != 6:
-        sys.exit("usage: measure_startup.py <shell> <floor> <page.html> <page-script.js> <runs>")
-    shell, floor, page, script, runs = sys.argv[1:]
-    runs = int(runs)
+    arguments = parse_arguments()
+    shell, floor, page, script, runs = (arguments.shell, arguments.floor, arguments.page, arguments.script,
+                                        arguments.runs)
     warmups = int(os.environ.get("BENCH_WARMUP", "1"))
     names = ("shell", "floor")
     adopt_orphans()
@@ -170,16 +186,20 @@ def main():
         shell_env = dict(make_home(root, "shell"), QUARLENT_TEST_PAGE_SCRIPT=script)
         # Without this switch the test entry point serves the placeholder page, the floor's page.
         shell_env.pop("QUARLENT_TEST_WEB_CONTENT", None)
+        for setting in arguments.shell_env:
+            name, _, value = setting.partition("=")
+            shell_env[name] = value
+        floor_argv = [floor, page, script] + ([arguments.floor_assets] if arguments.floor_assets else [])
         programs = {
             "shell": ([shell], shell_env),
-            "floor": ([floor, page, script], make_home(root, "floor")),
+            "floor": (floor_argv, make_home(root, "floor")),
         }
         logs = {name: os.path.join(root, name + ".log") for name in names}
         results = {name: [] for name in names}
         failures = {name: [] for name in names}
 
-        print("Start-up to the page's load event: %d runs of each after %d discarded pair(s), display %s" %
-              (runs, warmups, os.environ.get("DISPLAY", "?")))
+        print("%s: %d runs of each after %d discarded pair(s), display %s" %
+              (arguments.title, runs, warmups, os.environ.get("DISPLAY", "?")))
         for index in range(warmups + runs):
             order = names if index % 2 == 0 else tuple(reversed(names))
             row = {}
@@ -238,6 +258,19 @@ def main():
             frame_rss = mb(median_of(results["shell"], "frame_kb") - median_of(results["floor"], "frame_kb"))
             print("at the first frame after load:             %.3f  (time ratio), %+.1f MB (RSS difference)" %
                   (frame_ratio, frame_rss))
+        if arguments.frame_goal:
+            framed = all("frame_ms" in run for name in names for run in results[name])
+            if not framed:
+                print("goal: shell time to the first frame at most %.2fx the floor's ..... not measured "
+                      "(some runs drew no frame)" % arguments.frame_goal)
+                return
+            shell_frame = median_of(results["shell"], "frame_ms")
+            floor_frame = median_of(results["floor"], "frame_ms")
+            goal = "held" if shell_frame <= floor_frame * arguments.frame_goal else \
+                "MISSED by %.1f ms" % (shell_frame - floor_frame * arguments.frame_goal)
+            print("goal: shell time to the first frame at most %.2fx the floor's (now %.3fx) ..... %s" %
+                  (arguments.frame_goal, shell_frame / floor_frame, goal))
+            return
         time_goal = "held" if ratio <= TIME_GOAL_RATIO else \
             "MISSED by %.1f ms" % (shell_ms - floor_ms * TIME_GOAL_RATIO)
         rss_goal = "held" if rss_difference <= RSS_GOAL_MB else "MISSED by %.1f MB" % (rss_difference - RSS_GOAL_MB)
