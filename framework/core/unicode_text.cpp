@@ -42,6 +42,11 @@ std::size_t sequence_length(std::string_view bytes, std::size_t at, std::size_t&
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) {
+    std::size_t invalid_length = 1;
+    return at < bytes.size() ? sequence_length(bytes, at, invalid_length) : 0;
+}
+
 std::string decode_utf8_lossy(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());

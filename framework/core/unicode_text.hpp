@@ -14,6 +14,9 @@ namespace framework {
 // standard defines it) becomes U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence that starts at `at`; 0 when none starts there.
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at);
+
 // True when the bytes are well-formed UTF-8 (surrogates and over-long forms refused).
 bool is_valid_utf8(std::string_view bytes);
 
