@@ -2,9 +2,11 @@ import js from '@eslint/js';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
+import { layerConfig } from './tools/layerRules.js';
 
 export default tseslint.config(
-  { ignores: ['dist/**', 'node_modules/**'] },
+  // The layer fixtures break the rules on purpose; their test lints them.
+  { ignores: ['dist/**', 'node_modules/**', 'tools/layerFixtures/**'] },
   js.configs.recommended,
   ...tseslint.configs.strictTypeChecked,
   {
@@ -18,20 +20,14 @@ export default tseslint.config(
       ...reactHooks.configs.recommended.rules,
       '@typescript-eslint/restrict-template-expressions': ['error', { allowNumber: true }],
       '@typescript-eslint/no-confusing-void-expression': ['error', { ignoreArrowShorthand: true }],
-      // Subsystems reach each other only through their index.ts.
+      // Server records and shell answers are read one way: with the platform's record readers.
       'no-restricted-imports': [
         'error',
-        {
-          patterns: [
-            {
-              regex: String.raw`^(\.\./)+(platform|identity|chat|workspace|automations|apps|agents)/(?!index$).+`,
-              message: 'Import another subsystem through its index.ts.',
-            },
-          ],
-        },
+        { patterns: [{ group: ['zod', 'zod/*'], message: "Read records with the platform's record readers (platform/records/recordReaders.ts)." }] },
       ],
     },
   },
+  layerConfig(import.meta.dirname),
   {
     files: ['**/*.{js,mjs}', 'testing/**', 'e2e/**', '*.config.ts', 'tools/**'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },

@@ -55,9 +55,20 @@ add_vitest_counts() {
   failed=$((failed + bad))
 }
 
+# The web client's linter (type-aware rules, the layers and import circles) counts as one test.
+run_lint() {
+  if (cd "$frontend_dir" && npm run --silent lint); then
+    passed=$((passed + 1))
+  else
+    echo "the web client's lint found problems"
+    failed=$((failed + 1))
+  fi
+}
+
 # The web client's suites: Vitest units (jsdom, msw), then the browser tests in Debian's Chromium.
 run_web() {
   [ -d "$frontend_dir/node_modules" ] || (cd "$frontend_dir" && npm ci --no-audit --no-fund)
+  run_lint
   local report
   report=$(mktemp)
   for suite in test test:e2e; do

@@ -1,3 +1,3 @@
 // Agents, schedules, integrations, skills and prompts.
 // What this subsystem offers the others is exported from here.
-export {};
+export { AGENTS_ROUTES } from './routes';

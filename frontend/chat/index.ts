@@ -1,9 +1,63 @@
-// Chat and agent runs: the run protocol, chat pages, thread, composer, uploads and dictation.
-// What this subsystem offers the others is exported from here.
-export * from './runs';
-export * from './turns';
-export * from './messages';
-export { NewChatPage } from './newChat/NewChatPage';
+// Chat and agent runs: the run protocol's client, the chat pages and the chat's parts of the page
+// chrome. Types, constants and pure helpers are offered by contracts.ts.
+export {
+  ACCEPTANCE_TIMEOUT_MS,
+  ACTIVE_RUN_TIMEOUT_MS,
+  cancelAgentRun,
+  fetchActiveAgentRun,
+  IDEMPOTENCY_KEY_HEADER,
+  parseQueuedSubmission,
+  RECOVER_TIMEOUT_MS,
+  recoverAgentRun,
+  type RecoverOutcome,
+  resumePendingSubmission,
+  type ResumeSubmissionOptions,
+  startAgentRun,
+  type StartAgentRunOptions,
+  type StartAgentRunResult,
+} from './runs/agentRunApi';
+export {
+  followAgentRun,
+  type FollowAgentRunOptions,
+  MAX_STATUS_FAILURES,
+  MAX_STREAM_ATTEMPTS,
+  PAUSE_BETWEEN_ATTEMPTS_MS,
+  pauseBetweenAttempts,
+  type RequestFunction,
+  RUN_STATUS_TIMEOUT_MS,
+  settleRunResult,
+  STREAM_ATTEMPT_TIMEOUT_MS,
+  type TerminalResult,
+} from './runs/followAgentRun';
+export {
+  addPendingJournalEntry,
+  findJournalEntry,
+  findJournalEntryByContent,
+  pendingJournalEntries,
+  readSendJournal,
+  sameSubmissionBody,
+  SEND_JOURNAL_PREFIX,
+  type SendJournalEntry,
+  settleJournalEntry,
+  writeSendJournal,
+} from './runs/sendJournal';
+export {
+  clearPendingSend,
+  getPendingSend,
+  type PendingSend,
+  pendingSubmissionListeners,
+  setPendingSend,
+  subscribePendingSends,
+} from './runs/pendingSends';
+export {
+  AgentNotifier,
+  AnnotationSessionProvider,
+  ChatRunStatusProvider,
+  type AnnotationSessionProviderProps,
+  type ChatRunStatusProviderProps,
+} from './chrome';
+export { CHAT_ROUTES } from './routes';
+export { NewChatPage } from './sessions/NewChatPage';
 export {
   UploadApiError,
   clearDraftUploadKey,

@@ -1,22 +1,25 @@
-// Identity, organization and settings: sign-in, sign-up, gates and the settings pages.
-// What this subsystem offers the others is exported from here.
-export { LoginPage, LoginPage as SignInPage } from './signIn/LoginPage';
+// Identity, organization and settings: sign-in, the gates, the session and organization stores
+// and the identity pages. Types, constants and pure helpers are offered by contracts.ts.
+export { IDENTITY_ROUTES } from './routes';
+export { SessionGate, type SessionGateProps } from './gates/SessionGate';
 export { AuthLayout, type AuthLayoutProps } from './signIn/AuthLayout';
-export { AuthEnginePanel } from './signIn/AuthEnginePanel';
-export { ExternalSignInOptions, type ExternalSignInOptionsProps } from './signIn/ExternalSignInOptions';
-export { PasswordField, type PasswordFieldProps } from './signIn/PasswordField';
-export { authPathWithNext, loginPath, readSafeNextPath, safeNextPath, type AuthPageName } from './signIn/safeNextPath';
+export { signOutAndLeave } from './gates/signOutAndLeave';
 export {
-  clearPendingEmailVerification,
-  readPendingEmailVerification,
-  savePendingEmailVerification,
-  type PendingEmailVerification,
-} from './emailVerification/pendingEmailVerification';
+  authClient,
+  currentAuthSession,
+  refetchSession,
+  useActiveOrganization,
+  useAuthSession,
+  useListOrganizations,
+  type AuthStoreState,
+} from './auth/authClient';
+export { fetchMyOrganizations, fetchOrganizationForProject, useMyOrganizations } from './auth/myOrganizations';
 export {
-  fetchEmailVerificationContext,
-  postEmailVerification,
-  type EmailVerificationAction,
-  type EmailVerificationContext,
-} from './emailVerification/emailVerificationApi';
-export * from './auth';
-export * from './gates';
+  dispatchOrganizationChanged,
+  readActiveOrganization,
+  refetchActiveOrganization,
+  refetchOrganizationList,
+  setActiveOrganization,
+} from './auth/organizationChanged';
+export { useIsOrganizationAdmin } from './auth/useIsOrganizationAdmin';
+export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';

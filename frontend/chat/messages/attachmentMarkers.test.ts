@@ -5,7 +5,7 @@ import {
   messageWithAttachmentMarkers,
   parseAttachmentMarkers,
 } from './attachmentMarkers';
-import type { AttachmentDescriptor } from './chatMessage';
+import type { AttachmentDescriptor } from '../runs/agentRunTypes';
 
 const UPLOAD = '3f2a1b4c-5d6e-4f70-8a9b-0c1d2e3f4a5b';
 

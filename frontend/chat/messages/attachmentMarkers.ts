@@ -1,7 +1,7 @@
 // The text markers by which a user message carries its files: one "[File adjunto: ...]" line per
 // file after the message text. The server and the agent read the same lines, so the form is
 // fixed, including its Spanish words.
-import type { AttachmentDescriptor } from './chatMessage';
+import type { AttachmentDescriptor } from '../runs/agentRunTypes';
 
 const DEFAULT_CONTENT_TYPE = 'application/octet-stream';
 

@@ -1,21 +1,8 @@
 // The record of one stored chat message, as the server answers a chat's transcript, and the
 // message ids the client makes for messages the server does not have yet.
-import type { InvokedSkill } from '../runs';
+import type { AttachmentDescriptor, MessageSkill } from '../runs/agentRunTypes';
 import type { TimelineItem } from '../turns/liveTurn';
 import type { ToolActivity, WorkTrace } from '../turns/workTrace';
-
-/** A file sent with a user message. uploadId is lower case. */
-export interface AttachmentDescriptor {
-  name: string;
-  size?: number;
-  contentType: string;
-  uploadId?: string;
-}
-
-/** The skill a user message invoked, with its name for display. */
-export interface MessageSkill extends InvokedSkill {
-  name?: string;
-}
 
 export type ChatMessageRole = 'user' | 'assistant';
 

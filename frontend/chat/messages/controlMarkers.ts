@@ -50,6 +50,3 @@ const INTERNAL_CONTROL_MESSAGES: ReadonlySet<string> = new Set([
 export function isInternalControlMessage(text: string): boolean {
   return INTERNAL_CONTROL_MESSAGES.has(text.trim());
 }
-
-/** The same test under the name the chat page uses. */
-export const isInternalAgentMessage = isInternalControlMessage;

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { StreamPart } from '../runs';
-import { applyPartToLiveTurn, liveAssistantMessage, startWorkTrace, markLiveTurnStopped, type LiveTurn, type ToolActivity } from '../turns';
+import type { StreamPart } from '../runs/streamParts';
+import { applyPartToLiveTurn, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
+import { startWorkTrace, type ToolActivity } from '../turns/workTrace';
 import type { ChatMessage } from './chatMessage';
 import {
   messageToDisplay,
@@ -9,6 +10,7 @@ import {
   uploadIdFromAttachmentId,
   type DisplayPart,
 } from './displayMessage';
+import { liveAssistantMessage } from './transcriptMerge';
 
 const T0 = '2026-03-01T10:00:00.000Z';
 const UPLOAD = '3f2a1b4c-5d6e-4f70-8a9b-0c1d2e3f4a5b';

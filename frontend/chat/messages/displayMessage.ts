@@ -12,7 +12,8 @@ import {
   type WorkTraceEntry,
 } from '../turns/workTrace';
 import { parseAttachmentMarkers } from './attachmentMarkers';
-import { LIVE_TURN_MESSAGE_ID, type AttachmentDescriptor, type ChatMessage, type ChatMessageRole } from './chatMessage';
+import type { AttachmentDescriptor } from '../runs/agentRunTypes';
+import { LIVE_TURN_MESSAGE_ID, type ChatMessage, type ChatMessageRole } from './chatMessage';
 import { hasDecisionReceipt, stripDecisionReceipt } from './controlMarkers';
 
 export interface ToolCallResult {

@@ -1,6 +1,7 @@
 // Reads stored messages as the server answers them, so that the rest of the client can trust the
 // record's types: a message without its id, role, content or time is dropped; an optional field
 // of the wrong shape is left out; work-trace entries and activities that do not read are skipped.
+import { isOneOf, isRecordFields, isText } from '../../platform';
 import {
   normalizeActivityTarget,
   type ActivityGroup,
@@ -13,21 +14,8 @@ import {
   type WorkTraceEntry,
   type WorkTraceStatus,
 } from '../turns/workTrace';
-import type { AttachmentDescriptor, ChatMessage } from './chatMessage';
-
-type Fields = Record<string, unknown>;
-
-function isFields(value: unknown): value is Fields {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-function isText(value: unknown): value is string {
-  return typeof value === 'string';
-}
-
-function oneOf<T extends string>(value: unknown, allowed: readonly T[]): value is T {
-  return typeof value === 'string' && (allowed as readonly string[]).includes(value);
-}
+import type { AttachmentDescriptor } from '../runs/agentRunTypes';
+import type { ChatMessage } from './chatMessage';
 
 const TRACE_STATUSES: readonly WorkTraceStatus[] = ['running', 'completed', 'failed', 'stopped'];
 const BLOCK_STATUSES: readonly BlockStatus[] = ['running', 'completed', 'interrupted'];
@@ -36,12 +24,12 @@ const DISPOSITIONS: readonly ReplyDisposition[] = ['pending', 'intermediate', 'f
 
 function readSegments(value: unknown): TextSegment[] {
   if (!Array.isArray(value)) return [];
-  return value.filter((segment): segment is TextSegment => isFields(segment) && typeof segment.offset === 'number' && isText(segment.text));
+  return value.filter((segment): segment is TextSegment => isRecordFields(segment) && typeof segment.offset === 'number' && isText(segment.text));
 }
 
 /** A stored tool activity, or undefined when its name or status does not read. */
 export function readToolActivity(value: unknown): ToolActivity | undefined {
-  if (!isFields(value) || !isText(value.toolName) || !oneOf(value.status, ACTIVITY_STATUSES)) return undefined;
+  if (!isRecordFields(value) || !isText(value.toolName) || !isOneOf(value.status, ACTIVITY_STATUSES)) return undefined;
   const activity: ToolActivity = {
     toolCallId: isText(value.toolCallId) ? value.toolCallId : '',
     toolName: value.toolName,
@@ -62,7 +50,7 @@ export function readToolActivity(value: unknown): ToolActivity | undefined {
 }
 
 function readEntry(value: unknown): WorkTraceEntry | undefined {
-  if (!isFields(value)) return undefined;
+  if (!isRecordFields(value)) return undefined;
   const { type } = value;
   if (type === 'activity-group') {
     const activities = Array.isArray(value.activities) ? value.activities.map(readToolActivity) : [];
@@ -80,7 +68,7 @@ function readEntry(value: unknown): WorkTraceEntry | undefined {
     id: value.id,
     text: value.text,
     segments: readSegments(value.segments),
-    status: oneOf(value.status, BLOCK_STATUSES) ? value.status : 'completed',
+    status: isOneOf(value.status, BLOCK_STATUSES) ? value.status : 'completed',
     ...(typeof value.totalLength === 'number' ? { totalLength: value.totalLength } : {}),
   };
   if (type === 'assistant-message') {
@@ -88,7 +76,7 @@ function readEntry(value: unknown): WorkTraceEntry | undefined {
       ...block,
       type,
       generationId: isText(value.generationId) ? value.generationId : '',
-      disposition: oneOf(value.disposition, DISPOSITIONS) ? value.disposition : 'final',
+      disposition: isOneOf(value.disposition, DISPOSITIONS) ? value.disposition : 'final',
     };
   }
   return { ...block, type, source: isText(value.source) ? value.source : '' };
@@ -96,7 +84,7 @@ function readEntry(value: unknown): WorkTraceEntry | undefined {
 
 /** A stored work trace, or undefined when its status, start or entry list does not read. */
 export function readWorkTrace(value: unknown): WorkTrace | undefined {
-  if (!isFields(value) || !oneOf(value.status, TRACE_STATUSES) || !isText(value.startedAt) || !Array.isArray(value.entries)) {
+  if (!isRecordFields(value) || !isOneOf(value.status, TRACE_STATUSES) || !isText(value.startedAt) || !Array.isArray(value.entries)) {
     return undefined;
   }
   const trace: WorkTrace = {
@@ -110,7 +98,7 @@ export function readWorkTrace(value: unknown): WorkTrace | undefined {
 }
 
 function readAttachment(value: unknown): AttachmentDescriptor | undefined {
-  if (!isFields(value) || !isText(value.name)) return undefined;
+  if (!isRecordFields(value) || !isText(value.name)) return undefined;
   const descriptor: AttachmentDescriptor = {
     name: value.name,
     contentType: isText(value.contentType) && value.contentType !== '' ? value.contentType : 'application/octet-stream',
@@ -122,7 +110,7 @@ function readAttachment(value: unknown): AttachmentDescriptor | undefined {
 
 /** One stored message, or undefined when its id, role, content or time does not read. */
 export function readChatMessage(value: unknown): ChatMessage | undefined {
-  if (!isFields(value) || !isText(value.id) || !oneOf(value.role, ['user', 'assistant'] as const)) return undefined;
+  if (!isRecordFields(value) || !isText(value.id) || !isOneOf(value.role, ['user', 'assistant'] as const)) return undefined;
   if (!isText(value.content) || !isText(value.createdAt)) return undefined;
   const message: ChatMessage = { id: value.id, role: value.role, content: value.content, createdAt: value.createdAt };
 
@@ -148,9 +136,9 @@ export function readChatMessage(value: unknown): ChatMessage | undefined {
   if (single) message.toolActivity = single;
   if (value.userFeedback === 'up' || value.userFeedback === 'down') message.userFeedback = value.userFeedback;
   if (Array.isArray(value.planDocuments)) message.planDocuments = value.planDocuments;
-  if (isFields(value.invokedSkill) && isText(value.invokedSkill.id)) message.invokedSkill = { ...value.invokedSkill, id: value.invokedSkill.id };
+  if (isRecordFields(value.invokedSkill) && isText(value.invokedSkill.id)) message.invokedSkill = { ...value.invokedSkill, id: value.invokedSkill.id };
   for (const key of ['origin', 'decisionReceiptSummary', 'annotations', 'annotationPreview'] as const) {
-    if (value[key] !== undefined && value[key] !== null) (message as unknown as Fields)[key] = value[key];
+    if (value[key] !== undefined && value[key] !== null) (message as unknown as Record<string, unknown>)[key] = value[key];
   }
   return message;
 }

@@ -1,7 +1,7 @@
 // The run requests: start (with its idempotency key, recovered through the send journal), recover,
 // cancel and the chat's active run. Every request carries a correlation id; the bearer token is
 // added by the desktop session's wrapped fetch.
-import { apiCredentialsMode, apiRoute, withCorrelationId } from '../../platform';
+import { apiCredentialsMode, apiRoute, isRecordFields, withCorrelationId } from '../../platform';
 import {
   ACTIVE_RUN_FAILED_TEXT,
   ACTIVE_RUN_INVALID_TEXT,
@@ -40,10 +40,6 @@ export const RECOVER_TIMEOUT_MS = 10_000;
 export const ACTIVE_RUN_TIMEOUT_MS = 10_000;
 const START_ATTEMPTS = 2;
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 function isCount(value: unknown): value is number {
   return typeof value === 'number' && Number.isInteger(value) && value >= 1;
 }
@@ -53,7 +49,7 @@ function isCount(value: unknown): value is number {
  * throws "The queued message response is invalid" for a queued answer with bad fields.
  */
 export function parseQueuedSubmission(answer: unknown): QueuedSubmission | null {
-  if (!isObject(answer) || answer.disposition !== 'queued') return null;
+  if (!isRecordFields(answer) || answer.disposition !== 'queued') return null;
   const valid =
     typeof answer.queueItemId === 'string' &&
     (QUEUED_SUBMISSION_STATUSES as readonly unknown[]).includes(answer.status) &&
@@ -101,7 +97,7 @@ export function recoverAgentRun(chatId: string, key: string, body: string, signa
       if (value === null) return null;
       const queued = parseQueuedSubmission(value);
       if (queued) return queued;
-      if (!isObject(value) || typeof value.runId !== 'string' || !isRunStatus(value.status)) {
+      if (!isRecordFields(value) || typeof value.runId !== 'string' || !isRunStatus(value.status)) {
         throw new Error(RECOVER_FAILED_TEXT);
       }
       return value as unknown as AgentRun;
@@ -120,10 +116,10 @@ export async function cancelAgentRun(runId: string, signal?: AbortSignal): Promi
   });
   const value = await readJsonOrNull(answer);
   const ok = answer.status >= 200 && answer.status <= 299;
-  if (ok && isObject(value) && typeof value.runId === 'string' && typeof value.status === 'string') {
+  if (ok && isRecordFields(value) && typeof value.runId === 'string' && typeof value.status === 'string') {
     return { runId: value.runId, status: value.status };
   }
-  throw new Error(isObject(value) && typeof value.message === 'string' ? value.message : CANCEL_FAILED_TEXT);
+  throw new Error(isRecordFields(value) && typeof value.message === 'string' ? value.message : CANCEL_FAILED_TEXT);
 }
 
 /** The chat's working run, or null when it has none. */
@@ -141,7 +137,7 @@ export function fetchActiveAgentRun(chatId: string, signal?: AbortSignal): Promi
       const value = await readJsonOrNull(answer);
       if (value === null) return null;
       if (
-        !isObject(value) ||
+        !isRecordFields(value) ||
         typeof value.runId !== 'string' ||
         value.protocol !== AGENT_STREAM_PROTOCOL ||
         !isWorkingRunStatus(value.status)
@@ -215,7 +211,7 @@ async function obtainOutcome({ chatId, key, body, known, signal, acceptanceTimeo
       continue;
     }
     const { value } = answer;
-    if (answer.status === 409 && isObject(value) && value.code === 'IDEMPOTENCY_KEY_REUSED') {
+    if (answer.status === 409 && isRecordFields(value) && value.code === 'IDEMPOTENCY_KEY_REUSED') {
       const recovered = await recoverAgentRun(chatId, key, body, signal);
       if (recovered !== null) return recovered;
       throw new Error(ATTEMPT_MISMATCH_TEXT);
@@ -229,13 +225,13 @@ async function obtainOutcome({ chatId, key, body, known, signal, acceptanceTimeo
     if (answer.status >= 200 && answer.status <= 299) {
       const queued = parseQueuedSubmission(value);
       if (queued) return queued;
-      if (isObject(value) && typeof value.runId === 'string') return { runId: value.runId };
+      if (isRecordFields(value) && typeof value.runId === 'string') return { runId: value.runId };
       const recovered = await recoverAgentRun(chatId, key, body, signal);
       if (recovered !== null) return recovered;
       throw new Error(RUN_NOT_ACCEPTED_TEXT);
     }
     settleJournalEntry(chatId, key);
-    throw new Error(agentRunAcceptanceMessage(isObject(value) ? value.message : undefined));
+    throw new Error(agentRunAcceptanceMessage(isRecordFields(value) ? value.message : undefined));
   }
   return null;
 }

@@ -89,6 +89,19 @@ export interface InvokedSkill {
   args?: unknown;
 }
 
+/** The skill a turn invoked, with its name for display. */
+export interface MessageSkill extends InvokedSkill {
+  name?: string;
+}
+
+/** A file sent with a turn. uploadId is lower case. */
+export interface AttachmentDescriptor {
+  name: string;
+  size?: number;
+  contentType: string;
+  uploadId?: string;
+}
+
 export interface TurnAnnotations {
   version: 1;
   items: unknown[];

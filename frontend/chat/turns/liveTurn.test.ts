@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { StreamPart } from '../runs';
+import type { StreamPart } from '../runs/streamParts';
 import {
   applyPartToLiveTurn,
   applyPartToTimeline,
@@ -174,6 +174,15 @@ describe('applyPartToLiveTurn: stream-part sequences', () => {
   it('keeps the received text raw beside the text it shows', () => {
     const turn = run([started(), text('Hi <tools>x</tools>'), text(' there')]);
     expect(turn?.timeline).toEqual([{ type: 'text', rawText: 'Hi <tools>x</tools> there', text: 'Hi  there' }]);
+  });
+
+  it('continues a text item that carries only its shown text', () => {
+    const timeline = applyPartToTimeline([{ type: 'text', text: 'Checking the ledger' }], {
+      type: 'text-delta',
+      turnKey: 'turn-1',
+      delta: ' now',
+    });
+    expect(timeline).toEqual([{ type: 'text', rawText: 'Checking the ledger now', text: 'Checking the ledger now' }]);
   });
 
   it('starts the trace at the acceptance time and keeps the first acceptance', () => {

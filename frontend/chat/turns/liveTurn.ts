@@ -2,8 +2,8 @@
 // a plain timeline of streamed text and tool calls, the status line and how the turn ended. Each
 // stream part yields a new turn, or the very same object when the part changes nothing, so views
 // can skip work by identity.
-import type { StreamPart } from '../runs';
-import type { AttachmentDescriptor, MessageSkill } from '../messages/chatMessage';
+import type { AttachmentDescriptor, MessageSkill } from '../runs/agentRunTypes';
+import type { StreamPart } from '../runs/streamParts';
 import { stripAgentControlBlocks } from './agentText';
 import {
   applyPartToWorkTrace,
@@ -21,8 +21,8 @@ export interface TimelineTextItem {
   type: 'text';
   /** rawText cleaned for display. */
   text: string;
-  /** The streamed text as received. */
-  rawText: string;
+  /** The streamed text as received; absent on items made elsewhere (a timeline kept by a view). */
+  rawText?: string;
   attempt?: number;
 }
 
@@ -124,7 +124,8 @@ export function applyPartToTimeline(timeline: readonly TimelineItem[], part: Str
       const delta = typeof fields.delta === 'string' ? fields.delta : '';
       const last = reset.at(-1);
       if (last?.type === 'text' && sameAttempt(last, attempt)) {
-        const rawText = last.rawText + delta;
+        // Without the received text, the shown one is what the stream said so far.
+        const rawText = (last.rawText ?? last.text) + delta;
         return [...reset.slice(0, -1), { ...last, rawText, text: stripAgentControlBlocks(rawText) }];
       }
       const item: TimelineTextItem = { type: 'text', text: stripAgentControlBlocks(delta), rawText: delta };
@@ -284,9 +285,3 @@ export function markLiveTurnStopped(turn: LiveTurn, hasExternalEffects = false, 
   delete stopped.failure;
   return stopped;
 }
-
-// The names the chat pages use for the same reducers.
-export const applyLiveTurnEvent = applyPartToLiveTurn;
-export const applyTimelineEvent = applyPartToTimeline;
-export const dropQueuedLiveTurn = discardOptimisticTurn;
-export const stopLiveTurn = markLiveTurnStopped;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { StreamPart, TextDelta } from '../runs';
+import type { StreamPart, TextDelta } from '../runs/streamParts';
 import {
   applyPartToWorkTrace,
   finalReplyText,
@@ -9,7 +9,6 @@ import {
   normalizeActivityTarget,
   parseWorkSteps,
   startWorkTrace,
-  validateWorkSteps,
   type NarrativeBlock,
   type ReplyBlock,
   type ToolActivity,
@@ -313,9 +312,8 @@ describe('parseWorkSteps', () => {
     expect(parseWorkSteps(value) !== undefined).toBe(valid);
   });
 
-  it('keeps titles trimmed and is the same check under both names', () => {
+  it('keeps titles trimmed', () => {
     expect(parseWorkSteps([step('  Load  ')])).toEqual([{ title: 'Load', status: 'pending' }]);
-    expect(validateWorkSteps).toBe(parseWorkSteps);
   });
 
   it('takes the last valid list of the successful work-step calls', () => {

@@ -2,6 +2,7 @@
 // deltas, and activity groups of the tools the agent called. The server stores the same record
 // with the finished message. Every operation returns new records and leaves its inputs untouched,
 // so views can compare records by identity.
+import { fieldsOf } from '../../platform';
 import { hasValidDeltaFields, hasValidTextDelta, type StreamPart, type TextDelta } from '../runs/streamParts';
 
 export type WorkTraceStatus = 'running' | 'completed' | 'failed' | 'stopped';
@@ -104,10 +105,6 @@ export const UNFINISHED_ACTION_SUMMARY = 'The action did not finish.';
 
 export function nowIso(): string {
   return new Date().toISOString();
-}
-
-function fieldsOf(value: unknown): Record<string, unknown> {
-  return typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
 }
 
 function textField(value: unknown): string {
@@ -314,9 +311,6 @@ export function parseWorkSteps(value: unknown): WorkStep[] | undefined {
   if (steps.filter((step) => step.status === 'in_progress').length > 1) return undefined;
   return steps;
 }
-
-/** The same check under the name the task views use. */
-export const validateWorkSteps = parseWorkSteps;
 
 export const WORK_STEPS_TOOL = 'update_work_steps';
 

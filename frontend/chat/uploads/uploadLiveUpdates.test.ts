@@ -1,7 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-// The platform's stand-in stream is a test helper that its entry point does not offer.
-// eslint-disable-next-line no-restricted-imports
-import { StandInStream } from '../../platform/events/testStreams';
+import { StandInStream } from '../../testing/testStreams';
 import { createUploadLiveUpdates, type UploadLiveUpdate, type UploadLiveUpdatesOptions } from './uploadLiveUpdates';
 import { createUploadManager } from './uploadManager';
 import type { Upload, UploadScope } from './uploadRecords';

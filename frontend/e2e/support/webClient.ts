@@ -13,7 +13,8 @@ export interface WebClientWorld {
   apiOrigin: string;
   pageOrigin: string;
   browser: Browser;
-  newPage(options?: { colorScheme?: 'light' | 'dark' }): Promise<{ context: BrowserContext; page: Page }>;
+  /** A page in a fresh browser context; `locale` sets the browser's language (default en-US). */
+  newPage(options?: { colorScheme?: 'light' | 'dark'; locale?: string }): Promise<{ context: BrowserContext; page: Page }>;
   close(): Promise<void>;
 }
 
@@ -32,7 +33,11 @@ export async function startWebClientWorld(): Promise<WebClientWorld> {
     browser,
     async newPage(options = {}) {
       // The certificate is made for this run; the browser is told to accept it.
-      const context = await browser.newContext({ ignoreHTTPSErrors: true, colorScheme: options.colorScheme ?? 'light' });
+      const context = await browser.newContext({
+        ignoreHTTPSErrors: true,
+        colorScheme: options.colorScheme ?? 'light',
+        locale: options.locale ?? 'en-US',
+      });
       return { context, page: await context.newPage() };
     },
     async close() {

@@ -36,9 +36,9 @@ describe('the user\'s organization look-ups', () => {
     await expect(fetchMyOrganizations()).resolves.toEqual(expected);
   });
 
-  it('fails with the status when the organizations cannot be read', async () => {
+  it('fails with the error of the answer when the organizations cannot be read', async () => {
     server.route('GET', '/me/organizations', () => json({ code: 'INTERNAL' }, { status: 503 }));
-    await expect(fetchMyOrganizations()).rejects.toThrow('Organizations request failed with 503');
+    await expect(fetchMyOrganizations()).rejects.toMatchObject({ name: 'ApiRequestError', info: { code: 'INTERNAL' } });
   });
 
   it.each([

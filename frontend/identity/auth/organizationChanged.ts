@@ -1,12 +1,11 @@
 // The window event that tells every organization-scoped view to reload, and the activation
 // sequence that the gates and the project follower share.
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
 import { authClient, readAuthStore, type Organization, type QuarlentAuthClient } from './authClient';
-
-import { ORGANIZATION_CHANGED_EVENT } from '../../platform';
 
 /** Announces a change of the active organization, its name or its default language. */
 export function dispatchOrganizationChanged(): void {
-  window.dispatchEvent(new Event(ORGANIZATION_CHANGED_EVENT));
+  dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT);
 }
 
 /** Re-reads the active-organization store; resolves when the read has settled. */

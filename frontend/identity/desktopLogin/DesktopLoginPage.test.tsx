@@ -1,11 +1,11 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
-import { refetchSession } from '../auth';
-import { TEST_ORIGIN, renderAt, setUpAuthWorld, signInBrowser, signOutBrowser } from '../signIn/authTestWorld';
+import { refetchSession } from '../auth/authClient';
+import { TEST_ORIGIN, renderPageAt, setUpPageWorld, signInBrowser, signOutBrowser } from '../../testing/pageWorld';
 import { DesktopLoginPage } from './DesktopLoginPage';
 
-const world = setUpAuthWorld();
+const world = setUpPageWorld();
 
 const VERIFIER = 'verifier-made-by-the-desktop-program-0123456';
 const STATE = 'state-made-by-the-desktop-program-012345678';
@@ -28,7 +28,7 @@ describe('an invalid desktop-login link', () => {
     { name: 'a challenge with "="', fields: { challenge: `${'c'.repeat(42)}=` } },
   ])('with $name shows the invalid-link text and a disabled button', async ({ fields }) => {
     await signOutBrowser(world);
-    renderAt(<DesktopLoginPage />, await linkAddress(fields));
+    renderPageAt(<DesktopLoginPage />, await linkAddress(fields));
     expect(screen.getByRole('alert')).toHaveTextContent('This sign-in link is invalid. Start again from Quarlent.');
     expect(screen.getByRole('button')).toBeDisabled();
   });
@@ -38,7 +38,7 @@ describe('a signed-in browser', () => {
   it('sends one authorize request for two presses and hands a code to the desktop that only its verifier can exchange', async () => {
     const user = world.server.addUser({ email: 'ada@example.com' });
     await signInBrowser(world, user);
-    renderAt(<DesktopLoginPage />, await linkAddress());
+    renderPageAt(<DesktopLoginPage />, await linkAddress());
     expect(await screen.findByText('ada@example.com')).toBeInTheDocument();
 
     const button = screen.getByRole('button', { name: 'Continue to desktop' });
@@ -76,7 +76,7 @@ describe('a signed-in browser', () => {
   ])('stays on the page with the failure text after $name', async ({ answer }) => {
     await signInBrowser(world, world.server.addUser());
     world.server.route('POST', '/auth/desktop/authorize', answer);
-    renderAt(<DesktopLoginPage />, await linkAddress());
+    renderPageAt(<DesktopLoginPage />, await linkAddress());
     fireEvent.click(await screen.findByRole('button', { name: 'Continue to desktop' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('We could not complete desktop sign-in. Return to Quarlent and try again.');
     expect(world.pageLoads).toEqual([]);
@@ -90,7 +90,7 @@ describe('a signed-out browser', () => {
     const user = world.server.addUser({ email: 'grace@example.com' });
     world.server.desktopSignIn.googleUserId = user.id;
     const address = await linkAddress({ error: 'access_denied' });
-    const view = renderAt(<DesktopLoginPage />, address);
+    const view = renderPageAt(<DesktopLoginPage />, address);
     expect(screen.getByRole('alert')).toHaveTextContent('Google sign-in could not finish. Try again.');
 
     fireEvent.click(screen.getByRole('button', { name: 'Continue with Google' }));
@@ -105,7 +105,7 @@ describe('a signed-out browser', () => {
     expect(world.cookie).not.toBeNull();
     view.unmount();
     await refetchSession();
-    renderAt(<DesktopLoginPage />, await linkAddress());
+    renderPageAt(<DesktopLoginPage />, await linkAddress());
     expect(await screen.findByText('grace@example.com')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Continue to desktop' })).toBeEnabled();
     expect(screen.queryByRole('alert')).toBeNull();

@@ -5,13 +5,14 @@
 // program that the user did not start.
 import { useRef, useState } from 'react';
 import { useLocation } from 'react-router';
-import { Alert, AlertDescription, BrandMark, Button, apiCredentialsMode, apiRoute } from '../../platform';
-import { useAuthSession } from '../auth';
+import { Alert, AlertDescription, BrandMark, Button } from '../../platform';
+import { useAuthSession } from '../auth/authClient';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { startGoogleSignIn } from '../signIn/googleSignIn';
 import { pageNavigation } from '../signIn/pageNavigation';
-import { addressWithoutGoogleError, desktopCallbackAddress, isOneTimeCode, readDesktopLoginLink, type DesktopLoginLink } from './desktopLoginLink';
+import { authorizeDesktop } from './authorizeDesktop';
+import { addressWithoutGoogleError, desktopCallbackAddress, readDesktopLoginLink, type DesktopLoginLink } from './desktopLoginLink';
 
 export const DESKTOP_LOGIN_TEXTS = {
   heading: 'Sign in to Quarlent desktop',
@@ -24,24 +25,9 @@ export const DESKTOP_LOGIN_TEXTS = {
   google: 'Continue with Google',
 } as const;
 
-/** Asks the server for a one-time code bound to the challenge; null when the answer is unusable. */
-async function authorizeDesktop(challenge: string): Promise<string | null> {
-  const answer = await fetch(apiRoute('auth', 'desktop', 'authorize'), {
-    method: 'POST',
-    credentials: apiCredentialsMode(),
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ challenge }),
-  });
-  if (!answer.ok) return null;
-  const body: unknown = await answer.json();
-  const code = typeof body === 'object' && body !== null ? (body as { code?: unknown }).code : undefined;
-  return isOneTimeCode(code) ? code : null;
-}
-
 async function continueToDesktop(link: DesktopLoginLink, signedIn: boolean, pageAddress: string): Promise<boolean> {
   if (signedIn) {
     const code = await authorizeDesktop(link.challenge);
-    if (code === null) return false;
     pageNavigation.replace(desktopCallbackAddress(link, code));
     return true;
   }

@@ -2,17 +2,17 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiError, json, type FakeUser } from '../../testing/fakeWorkspaceServer';
-import { renderAt, setUpAuthWorld, signInBrowser, signOutBrowser, type AuthWorld } from '../signIn/authTestWorld';
+import { renderPageAt, setUpPageWorld, signInBrowser, signOutBrowser, type PageWorld } from '../../testing/pageWorld';
 import { EmailVerificationPage } from './EmailVerificationPage';
-import { PENDING_EMAIL_VERIFICATION_KEY, readPendingEmailVerification, savePendingEmailVerification } from './pendingEmailVerification';
+import { PENDING_EMAIL_VERIFICATION_KEY, readPendingEmailVerification, savePendingEmailVerification } from '../auth/pendingEmailVerification';
 
-const world = setUpAuthWorld();
+const world = setUpPageWorld();
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
 
 function openPage() {
-  return renderAt(
+  return renderPageAt(
     <StrictMode>
       <EmailVerificationPage />
     </StrictMode>,
@@ -25,7 +25,7 @@ function location(): string {
 }
 
 /** An unverified user signed in in this browser, with the page open and its first code sent. */
-async function openSignedIn(current: AuthWorld, fields: Partial<FakeUser> = {}): Promise<FakeUser> {
+async function openSignedIn(current: PageWorld, fields: Partial<FakeUser> = {}): Promise<FakeUser> {
   const user = current.server.addUser({ email: 'ada@example.com', emailVerified: false, ...fields });
   await signInBrowser(current, user);
   openPage();
@@ -109,7 +109,7 @@ describe('the code', () => {
     { name: 'a wrong code', arrange: () => undefined, code: (right: string) => (right === '000000' ? '111111' : '000000') },
     {
       name: 'an expired code',
-      arrange: (current: AuthWorld) => {
+      arrange: (current: PageWorld) => {
         const later = Date.now() + 11 * 60 * 1000;
         current.server.emailVerification.now = () => later;
       },

@@ -2,14 +2,29 @@
 // countdown, and the way into the workspace once the address is verified.
 import { useEffect, useRef, useState } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { Alert, AlertDescription, BrandMark, Button, DEFAULT_LANDING_PATH, Input, Label, TEXT_LINK_CLASSES } from '../../platform';
-import { refetchSession } from '../auth';
+import {
+  Alert,
+  AlertDescription,
+  BrandMark,
+  Button,
+  DEFAULT_LANDING_PATH,
+  Input,
+  Label,
+  ROUTE_PATHS,
+  TEXT_LINK_CLASSES,
+} from '../../platform';
+import { refetchSession } from '../auth/authClient';
 import { safeNextPath } from '../signIn/safeNextPath';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { getFreshSession } from '../signIn/signInClient';
-import { fetchEmailVerificationContext, postEmailVerification, readEmailVerificationContext, type EmailVerificationContext } from './emailVerificationApi';
+import {
+  EmailVerificationError,
+  fetchEmailVerificationContext,
+  postEmailVerification,
+  type EmailVerificationContext,
+} from '../auth/emailVerificationApi';
 import { EmailVerificationResult, type EmailVerificationStatus } from './EmailVerificationResult';
-import { clearPendingEmailVerification, readPendingEmailVerification, savePendingEmailVerification } from './pendingEmailVerification';
+import { clearPendingEmailVerification, readPendingEmailVerification, savePendingEmailVerification } from '../auth/pendingEmailVerification';
 
 export const RESEND_COOLDOWN_SECONDS = 30;
 export const SUCCESS_PAUSE_MS = 700;
@@ -46,20 +61,6 @@ export function codeFromInput(text: string): string {
   return text.replace(/[^0-9]/g, '').slice(0, CODE_LENGTH);
 }
 
-/**
- * The answer's JSON body. A refusal must be readable; an accepted answer's body is not used
- * further, so an empty or unreadable one still counts as accepted.
- */
-async function answerBody(answer: Response): Promise<Record<string, unknown>> {
-  try {
-    const value: unknown = await answer.json();
-    return typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
-  } catch (error) {
-    if (answer.ok) return {};
-    throw error;
-  }
-}
-
 async function sessionAfterVerification(): Promise<EmailVerificationStatus> {
   try {
     await refetchSession();
@@ -89,9 +90,7 @@ export function EmailVerificationPage() {
     opened.current = true;
     void (async () => {
       try {
-        const answer = await fetchEmailVerificationContext();
-        if (!answer.ok) throw new Error(`context answered ${answer.status}`);
-        const received = readEmailVerificationContext(await answer.json());
+        const received = await fetchEmailVerificationContext();
         setContext(received);
         if (received.maskedEmail) {
           savePendingEmailVerification({ maskedEmail: received.maskedEmail });
@@ -108,7 +107,7 @@ export function EmailVerificationPage() {
   const maskedEmail = context?.maskedEmail ?? pending?.maskedEmail ?? null;
 
   useEffect(() => {
-    if (!loading && maskedEmail === null) void navigate('/sign-up', { replace: true });
+    if (!loading && maskedEmail === null) void navigate(ROUTE_PATHS.signUp, { replace: true });
   }, [loading, maskedEmail, navigate]);
 
   useEffect(() => {
@@ -139,16 +138,12 @@ export function EmailVerificationPage() {
   const verify = async () => {
     if (code.length !== CODE_LENGTH || !startBusy()) return;
     try {
-      const answer = await postEmailVerification('verify', { otp: code });
-      const body = await answerBody(answer);
-      if (!answer.ok) {
-        setError(body.code === 'EMAIL_VERIFICATION_COMPLETION_FAILED' ? VERIFICATION_TEXTS.completionFailed : VERIFICATION_TEXTS.invalidCode);
-      } else {
-        clearPendingEmailVerification();
-        setResult(await sessionAfterVerification());
-      }
-    } catch {
-      setError(VERIFICATION_TEXTS.verifyOffline);
+      await postEmailVerification('verify', { otp: code });
+      clearPendingEmailVerification();
+      setResult(await sessionAfterVerification());
+    } catch (failure) {
+      if (!(failure instanceof EmailVerificationError)) setError(VERIFICATION_TEXTS.verifyOffline);
+      else setError(failure.code === 'EMAIL_VERIFICATION_COMPLETION_FAILED' ? VERIFICATION_TEXTS.completionFailed : VERIFICATION_TEXTS.invalidCode);
     } finally {
       endBusy();
     }
@@ -157,19 +152,15 @@ export function EmailVerificationPage() {
   const resend = async () => {
     if (secondsLeft > 0 || !startBusy()) return;
     try {
-      const answer = await postEmailVerification('resend');
-      const body = await answerBody(answer);
-      if (!answer.ok) {
-        const retryAfter = body.retryAfterSeconds;
-        if (body.code === 'OTP_RESEND_COOLDOWN' && typeof retryAfter === 'number' && Number.isFinite(retryAfter) && retryAfter > 0) {
-          setSecondsLeft(Math.ceil(retryAfter));
-        }
-        setError(body.code === 'OTP_SEND_LIMIT' ? VERIFICATION_TEXTS.sendLimit : VERIFICATION_TEXTS.sendFailed);
+      await postEmailVerification('resend');
+      setSecondsLeft(RESEND_COOLDOWN_SECONDS);
+    } catch (failure) {
+      if (!(failure instanceof EmailVerificationError)) {
+        setError(VERIFICATION_TEXTS.resendOffline);
       } else {
-        setSecondsLeft(RESEND_COOLDOWN_SECONDS);
+        if (failure.code === 'OTP_RESEND_COOLDOWN' && failure.retryAfterSeconds !== null) setSecondsLeft(Math.ceil(failure.retryAfterSeconds));
+        setError(failure.code === 'OTP_SEND_LIMIT' ? VERIFICATION_TEXTS.sendLimit : VERIFICATION_TEXTS.sendFailed);
       }
-    } catch {
-      setError(VERIFICATION_TEXTS.resendOffline);
     } finally {
       endBusy();
     }
@@ -227,7 +218,7 @@ export function EmailVerificationPage() {
         </Button>
         <p className="text-center text-sm text-muted-foreground">
           {VERIFICATION_TEXTS.wrongEmail}{' '}
-          <Link to="/sign-up" onClick={clearPendingEmailVerification} className={TEXT_LINK_CLASSES}>
+          <Link to={ROUTE_PATHS.signUp} onClick={clearPendingEmailVerification} className={TEXT_LINK_CLASSES}>
             {VERIFICATION_TEXTS.backToRegistration}
           </Link>
         </p>

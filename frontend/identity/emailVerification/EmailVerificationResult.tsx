@@ -1,6 +1,6 @@
 // What the verification page shows once the code was accepted.
 import { Link } from 'react-router';
-import { Alert, AlertDescription, BrandMark, Button } from '../../platform';
+import { Alert, AlertDescription, BrandMark, Button, ROUTE_PATHS } from '../../platform';
 
 export type EmailVerificationStatus = 'success' | 'session-unavailable';
 
@@ -30,7 +30,7 @@ export function EmailVerificationResult({ status }: { status: EmailVerificationS
             <AlertDescription>{RESULT_TEXTS.signInNeeded}</AlertDescription>
           </Alert>
           <Button asChild size="lg" className="w-full">
-            <Link to="/login">{RESULT_TEXTS.signIn}</Link>
+            <Link to={ROUTE_PATHS.login}>{RESULT_TEXTS.signIn}</Link>
           </Button>
         </>
       )}

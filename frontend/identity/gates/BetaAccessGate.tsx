@@ -1,32 +1,10 @@
 // In front of the organization creation form: when the server admits anyone ("open") the form
 // shows; in the other access modes the user waits for access here, and can check again or sign out.
-import { useEffect, useState, type ReactNode } from 'react';
-import { BrandMark, Button, apiCredentialsMode, apiRoute, useTexts, withCorrelationId } from '../../platform';
-import { signOutAndLeave } from './signOutAndLeave';
+import { useEffect, type ReactNode } from 'react';
+import { BrandMark, Button, NO_ARGUMENTS, useResource, useTexts } from '../../platform';
+import { ACCESS_STATE_RESOURCE } from './accessState';
 import { GateError } from './GateCard';
-
-export type AccessMode = 'open' | 'closed_beta' | 'invite_only';
-
-/** The part of the access state that this gate reads. */
-export interface AccessState {
-  mode: AccessMode;
-  email: string;
-  verified: boolean;
-  canCreate: boolean;
-}
-
-const ACCESS_MODES: readonly string[] = ['open', 'closed_beta', 'invite_only'];
-
-/** The access state, or null when the answer does not have its shape. */
-export function readAccessState(body: unknown): AccessState | null {
-  if (typeof body !== 'object' || body === null) return null;
-  const { mode, email, verified, canCreate, request, invitations, notifications } = body as Record<string, unknown>;
-  if (typeof mode !== 'string' || !ACCESS_MODES.includes(mode)) return null;
-  if (typeof email !== 'string' || typeof verified !== 'boolean' || typeof canCreate !== 'boolean') return null;
-  if (request !== null && typeof request !== 'object') return null;
-  if (!Array.isArray(invitations) || !Array.isArray(notifications)) return null;
-  return { mode: mode as AccessMode, email, verified, canCreate };
-}
+import { signOutAndLeave } from './signOutAndLeave';
 
 export interface BetaAccessGateProps {
   /** The organization creation form, shown when the access mode is open. */
@@ -39,49 +17,23 @@ export interface BetaAccessGateProps {
 
 export function BetaAccessGate({ children, busy, errorText }: BetaAccessGateProps) {
   const { t } = useTexts('auth');
-  const [access, setAccess] = useState<AccessState | null>(null);
-  const [loadFailed, setLoadFailed] = useState(false);
-  const [revision, setRevision] = useState(0);
+  const { state, reload } = useResource(ACCESS_STATE_RESOURCE, NO_ARGUMENTS);
 
+  // The access may have changed while the user was elsewhere.
   useEffect(() => {
-    const controller = new AbortController();
-    fetch(`${apiRoute('access')}?revision=${revision}`, {
-      credentials: apiCredentialsMode(),
-      headers: withCorrelationId(),
-      signal: controller.signal,
-    })
-      .then(async (response) => (response.ok ? readAccessState(await response.json()) : null))
-      .then(
-        (state) => {
-          if (controller.signal.aborted) return;
-          if (state === null) {
-            setLoadFailed(true);
-            return;
-          }
-          setAccess(state);
-          setLoadFailed(false);
-        },
-        () => {
-          if (!controller.signal.aborted) setLoadFailed(true);
-        },
-      );
-    return () => controller.abort();
-  }, [revision]);
-
-  useEffect(() => {
-    const reload = () => setRevision((value) => value + 1);
     window.addEventListener('focus', reload);
     return () => window.removeEventListener('focus', reload);
-  }, []);
+  }, [reload]);
 
+  const access = state.status === 'ready' ? state.data : null;
   if (access?.mode === 'open') return <>{children}</>;
 
-  const reload = () => setRevision((value) => value + 1);
+  const loadFailed = state.status === 'error' || (state.status === 'ready' && state.refreshError !== null);
   return (
     <div data-slot="beta-access-gate" className="flex min-h-screen justify-center bg-background p-6">
       <div aria-busy={access === null || busy} className="flex w-full max-w-md flex-col gap-4">
         <BrandMark format="signature" treatment="color" className="h-8 w-auto self-start" />
-        {access === null && !loadFailed && <p className="text-sm text-muted-foreground">{t('beta.busy')}</p>}
+        {state.status === 'loading' && <p className="text-sm text-muted-foreground">{t('beta.busy')}</p>}
         {(loadFailed || errorText !== null) && (
           <GateError className="flex flex-col items-start gap-2">
             {t('beta.error')}

@@ -1,7 +1,8 @@
 import { Check } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Button, useTexts } from '../../platform';
-import { initialsOf, organizationSubtitle, type OrganizationSummary } from '../auth';
+import type { OrganizationSummary } from '../auth/authClient';
+import { initialsOf, organizationSubtitle } from '../auth/organizationRoles';
 import { GateError } from './GateCard';
 
 export interface OrganizationChooserProps {

@@ -2,10 +2,11 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '../../platform';
-import { setUpGateWorld, signIn } from './gateTestKit';
-import { OrganizationPreparationGate, preparationDelayMs } from './OrganizationPreparationGate';
+import { setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { OrganizationPreparationGate } from './OrganizationPreparationGate';
+import { preparationDelayMs } from './organizationPreparation';
 
-const world = setUpGateWorld();
+const world = setUpPageWorld();
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });

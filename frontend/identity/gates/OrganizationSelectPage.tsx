@@ -1,50 +1,27 @@
 // "/organizations/select": the user's organizations, the active one marked; choosing another makes
-// it active and opens the default landing page.
+// it active (the setup machine's step, as the organization gate takes it) and opens the default
+// landing page.
 import { ArrowLeft } from 'lucide-react';
-import { useRef, useState } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { Button, DEFAULT_LANDING_PATH } from '../../platform';
-import {
-  dispatchOrganizationChanged,
-  organizationRoleMap,
-  refetchActiveOrganization,
-  setActiveOrganization,
-  useActiveOrganization,
-  useListOrganizations,
-  useMyOrganizations,
-} from '../auth';
+import { useActiveOrganization, useListOrganizations } from '../auth/authClient';
+import { useMyOrganizations } from '../auth/myOrganizations';
+import { organizationRoleMap } from '../auth/organizationRoles';
 import { GateCard } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';
-import { ACTIVATION_FAILED } from './OrganizationGate';
+import { useOrganizationSetup } from './useOrganizationSetup';
 
 export function OrganizationSelectPage() {
   const navigate = useNavigate();
   const list = useListOrganizations();
   const active = useActiveOrganization();
   const memberships = useMyOrganizations(true);
-  const [busyId, setBusyId] = useState<string | null>(null);
-  const [errorText, setErrorText] = useState<string | null>(null);
-  const running = useRef(false);
+  const [setup, { busy, errorText }] = useOrganizationSetup();
   const activeOrganizationId = active.data?.id ?? null;
 
   const choose = async (organizationId: string) => {
-    if (running.current || organizationId === activeOrganizationId) return;
-    running.current = true;
-    setBusyId(organizationId);
-    setErrorText(null);
-    try {
-      await setActiveOrganization(organizationId);
-    } catch {
-      setErrorText(ACTIVATION_FAILED);
-      running.current = false;
-      setBusyId(null);
-      return;
-    }
-    dispatchOrganizationChanged();
-    await refetchActiveOrganization();
-    running.current = false;
-    setBusyId(null);
-    void navigate(DEFAULT_LANDING_PATH);
+    if (organizationId === activeOrganizationId) return;
+    if (await setup.choose(organizationId)) void navigate(DEFAULT_LANDING_PATH);
   };
 
   return (
@@ -53,7 +30,7 @@ export function OrganizationSelectPage() {
         organizations={list.data ?? []}
         roles={organizationRoleMap(memberships ?? [])}
         activeOrganizationId={activeOrganizationId}
-        busy={busyId !== null}
+        busy={busy}
         errorText={errorText}
         loading={list.isPending}
         onSelect={(organizationId) => void choose(organizationId)}

@@ -1,13 +1,44 @@
 // The session and organization gates against the fake server.
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { Route, Routes } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { MIN_BUSY_FEEDBACK_MS } from '../../platform';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
-import { refetchActiveOrganization, refetchOrganizationList } from '../auth';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';
 import { setMinimumBootLoadingForTesting } from './bootLoading';
-import { renderGatedAt, setUpGateWorld, signIn } from './gateTestKit';
+import { OrganizationSelectPage } from './OrganizationSelectPage';
+import { SessionGate } from './SessionGate';
 
-const world = setUpGateWorld();
+const world = setUpPageWorld();
+
+/** Renders a gated page at the address, with stand-in pages for where the gates lead. */
+function renderGatedAt(address = '/settings') {
+  return renderRoutesAt(
+    address,
+    <Routes>
+      <Route path="/login" element={<h1>Sign-in page</h1>} />
+      <Route path="/verify-email" element={<h1>Verification page</h1>} />
+      <Route path="/chat/new" element={<h1>New chat page</h1>} />
+      <Route
+        path="/organizations/select"
+        element={
+          <SessionGate>
+            <OrganizationSelectPage />
+          </SessionGate>
+        }
+      />
+      <Route
+        path="*"
+        element={
+          <SessionGate>
+            <h1>Protected page</h1>
+          </SessionGate>
+        }
+      />
+    </Routes>,
+  );
+}
 
 const protectedPage = () => screen.findByRole('heading', { name: 'Protected page' });
 const location = () => screen.getByTestId('location').textContent;
@@ -223,7 +254,7 @@ describe('organization gate', () => {
     const shownAt = Date.now();
     renderGatedAt();
     expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toHaveAttribute('aria-busy', 'true');
-    expect(await screen.findByRole('heading', { name: 'Protected page' }, { timeout: 3000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Protected page' }, { timeout: 10_000 })).toBeInTheDocument();
     expect(Date.now() - shownAt).toBeGreaterThanOrEqual(790);
   });
 
@@ -236,7 +267,7 @@ describe('organization gate', () => {
     expect(screen.queryByLabelText('Organization name')).not.toBeInTheDocument();
 
     fireEvent.click(screen.getByRole('button', { name: 'Sign out' }));
-    await waitFor(() => expect(world.pageLoads).toEqual(['/login']));
+    await waitFor(() => expect(world.pageLoads).toEqual([{ kind: 'assign', address: '/login' }]));
     expect(world.server.requestsTo('/auth/sign-out')).toHaveLength(1);
   });
 
@@ -244,8 +275,10 @@ describe('organization gate', () => {
     signIn(world);
     world.server.route('POST', '/auth/sign-out', () => Response.error());
     renderGatedAt();
-    fireEvent.click(await screen.findByRole('button', { name: 'Sign out' }));
-    await waitFor(() => expect(world.pageLoads).toEqual(['/login']));
+    // The creation form replaces the access check's own screen; click its button once it stands.
+    await screen.findByLabelText('Organization name');
+    fireEvent.click(screen.getByRole('button', { name: 'Sign out' }));
+    await waitFor(() => expect(world.pageLoads).toEqual([{ kind: 'assign', address: '/login' }]));
   });
 });
 

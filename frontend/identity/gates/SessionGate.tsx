@@ -3,8 +3,8 @@
 import { LoaderCircle } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { Navigate } from 'react-router';
-import { Button, useBusyAction, type BusyAction } from '../../platform';
-import { useAuthSession } from '../auth';
+import { Button, ROUTE_PATHS, useBusyAction, type BusyAction } from '../../platform';
+import { useAuthSession } from '../auth/authClient';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationGate } from './OrganizationGate';
@@ -36,9 +36,9 @@ export function SessionGate({ children }: SessionGateProps) {
   if (isPending && !retry.busy) return <AppBootLoading />;
   if (!data) {
     if (retry.busy || (error && error.status !== 401)) return <SessionReadFailure retry={retry} />;
-    return <Navigate replace to="/login" />;
+    return <Navigate replace to={ROUTE_PATHS.login} />;
   }
-  if (data.user.verificationRequiredAt && !data.user.emailVerified) return <Navigate replace to="/verify-email" />;
+  if (data.user.verificationRequiredAt && !data.user.emailVerified) return <Navigate replace to={ROUTE_PATHS.verifyEmail} />;
   return (
     <OrganizationGate key={data.session.id} firstDisplayAt={firstDisplayAt} sessionId={data.session.id}>
       {children}

@@ -1,3 +1,4 @@
+import { ROUTE_PATHS } from '../../platform';
 import { authClient } from '../auth/authClient';
 import { pageNavigation } from '../signIn/pageNavigation';
 
@@ -8,5 +9,5 @@ export async function signOutAndLeave(): Promise<void> {
   } catch {
     // Unreachable server: the sign-in page shows whatever the session still is.
   }
-  pageNavigation.assign('/login');
+  pageNavigation.assign(ROUTE_PATHS.login);
 }

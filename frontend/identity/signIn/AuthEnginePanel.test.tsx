@@ -1,9 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { REDUCED_MOTION_QUERY, ThemeProvider } from '../../platform';
-// The design system's media-query stand-in is test support, not part of its public surface.
-// eslint-disable-next-line no-restricted-imports
-import { installFakeMatchMedia } from '../../platform/ui/testing/fakeMatchMedia';
+import { installFakeMatchMedia } from '../../testing/fakeMatchMedia';
 import { AuthLayout, WIDE_LAYOUT_QUERY } from './AuthLayout';
 
 function renderLayout() {

@@ -3,13 +3,13 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { installDesktopSessionBootstrap } from '../../platform';
 import { FakeShell } from '../../testing/fakeShell';
 import { json } from '../../testing/fakeWorkspaceServer';
-import { authClient } from '../auth';
-import { renderAt, setUpAuthWorld } from './authTestWorld';
+import { authClient } from '../auth/authClient';
+import { renderPageAt, setUpPageWorld } from '../../testing/pageWorld';
 import { LoginPage } from './LoginPage';
 
 // Inside the desktop shell with an https API base: the Google button signs in through the
 // system browser and the session bootstrap keeps the token.
-const world = setUpAuthWorld();
+const world = setUpPageWorld();
 const CODE = 'D'.repeat(43);
 const VERIFIER = 'V'.repeat(43);
 let shell: FakeShell;
@@ -37,9 +37,9 @@ describe('Google sign-in inside the desktop shell', () => {
   it('waits for the browser, stores the exchanged token and loads the next page with it', async () => {
     expect(globalThis.fetch).not.toBe(networkFetch);
     const user = world.server.addUser();
-    await world.server.expectDesktopSignIn(CODE, VERIFIER, user.id);
+    await world.server.desktopSignIn.expectDesktopSignIn(CODE, VERIFIER, user.id);
     const release = shell.hold('desktop_browser_login');
-    renderAt(<LoginPage />, '/login?next=%2Fs%2Fmonth-end');
+    renderPageAt(<LoginPage />, '/login?next=%2Fs%2Fmonth-end');
 
     pressGoogle();
     const waiting = await screen.findByRole('button', { name: 'Waiting for browser…' });
@@ -77,13 +77,13 @@ describe('Google sign-in inside the desktop shell', () => {
     {
       name: 'no session can be read after the exchange',
       arrange: async () => {
-        await world.server.expectDesktopSignIn(CODE, VERIFIER, world.server.addUser().id);
+        await world.server.desktopSignIn.expectDesktopSignIn(CODE, VERIFIER, world.server.addUser().id);
         world.server.route('GET', '/auth/get-session', () => json(null));
       },
     },
   ])('shows the Google failure when $name, and loads nothing', async ({ arrange }) => {
     await arrange();
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     pressGoogle();
     expect(await screen.findByRole('alert')).toHaveTextContent(GOOGLE_FAILED);
     expect(world.pageLoads).toEqual([]);

@@ -1,11 +1,11 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
-import { readPendingEmailVerification } from '../emailVerification/pendingEmailVerification';
-import { addUserWithPassword, renderAt, setUpAuthWorld, signOutBrowser } from './authTestWorld';
+import { readPendingEmailVerification } from '../auth/pendingEmailVerification';
+import { addUserWithPassword, renderPageAt, setUpPageWorld, signOutBrowser } from '../../testing/pageWorld';
 import { LoginPage } from './LoginPage';
 
-const world = setUpAuthWorld();
+const world = setUpPageWorld();
 const PASSWORD = 'correct horse';
 const INVITATION = `/accept-invitation/${'i'.repeat(32)}`;
 
@@ -29,7 +29,7 @@ describe('password sign-in', () => {
     const user = addUserWithPassword(world, PASSWORD);
     const organization = world.server.addOrganization();
     world.server.auth.addMember(organization.id, user.id, 'owner');
-    renderAt(<LoginPage />, `/login?next=${encodeURIComponent(next)}`);
+    renderPageAt(<LoginPage />, `/login?next=${encodeURIComponent(next)}`);
 
     fillAndSubmit(user.email, PASSWORD);
 
@@ -44,7 +44,7 @@ describe('password sign-in', () => {
     { name: 'an unverified address code', answer: () => apiError(403, 'EMAIL_NOT_VERIFIED', 'no'), text: 'Verify your email before signing in.' },
   ])('shows the text of $name and stays on the page', async ({ answer, text }) => {
     world.server.route('POST', '/auth/sign-in/email', answer);
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     fillAndSubmit('ada@example.com', 'wrong');
     expect(await screen.findByRole('alert')).toHaveTextContent(text);
     expect(location()).toBe('/login');
@@ -54,7 +54,7 @@ describe('password sign-in', () => {
   it('reports an accepted sign-in whose session cannot be read twice', async () => {
     const user = addUserWithPassword(world, PASSWORD);
     world.server.route('GET', '/auth/get-session', () => json(null));
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     fillAndSubmit(user.email, PASSWORD);
     expect(await screen.findByRole('alert')).toHaveTextContent(
       'Your credentials were accepted, but we could not load the session. Reload the page to continue.',
@@ -64,7 +64,7 @@ describe('password sign-in', () => {
 
   it('sends one sign-in when the form is submitted twice quickly', async () => {
     const user = addUserWithPassword(world, PASSWORD);
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     fillAndSubmit(user.email, PASSWORD);
     fireEvent.submit(screen.getByLabelText('Email').closest('form')!);
     await waitFor(() => expect(location()).toBe('/chat/new'));
@@ -75,7 +75,7 @@ describe('password sign-in', () => {
     it('keeps the masked address for the verification page and goes there', async () => {
       world.server.route('POST', '/auth/sign-in/email', () => apiError(403, 'EMAIL_VERIFICATION_REQUIRED', 'verify'));
       world.server.route('GET', '/auth/email-verification/context', () => json({ maskedEmail: 'a•••@example.com' }));
-      renderAt(<LoginPage />, '/login');
+      renderPageAt(<LoginPage />, '/login');
       fillAndSubmit('ada@example.com', PASSWORD);
       await waitFor(() => expect(location()).toBe('/verify-email'));
       expect(readPendingEmailVerification()).toEqual({ maskedEmail: 'a•••@example.com' });
@@ -84,7 +84,7 @@ describe('password sign-in', () => {
     it('shows the sign-in failure when the context has no masked address', async () => {
       world.server.route('POST', '/auth/sign-in/email', () => apiError(403, 'EMAIL_VERIFICATION_REQUIRED', 'verify'));
       world.server.route('GET', '/auth/email-verification/context', () => json({ next: '/s/x' }));
-      renderAt(<LoginPage />, '/login');
+      renderPageAt(<LoginPage />, '/login');
       fillAndSubmit('ada@example.com', PASSWORD);
       expect(await screen.findByRole('alert')).toHaveTextContent('We could not sign you in.');
       expect(readPendingEmailVerification()).toBeNull();
@@ -98,7 +98,7 @@ describe('links and returns', () => {
     { next: `/accept-invitation/${'i'.repeat(31)}`, href: '/sign-up' },
     { next: '/s/shared-app', href: '/sign-up' },
   ])('the create-account link for next $next is $href', ({ next, href }) => {
-    renderAt(<LoginPage />, `/login?next=${encodeURIComponent(next)}`);
+    renderPageAt(<LoginPage />, `/login?next=${encodeURIComponent(next)}`);
     expect(screen.getByRole('link', { name: 'Create account' })).toHaveAttribute('href', href);
   });
 
@@ -106,7 +106,7 @@ describe('links and returns', () => {
     { error: 'account_not_linked', text: 'That Google email already has a password account. Sign in with email and password, then try Google again.' },
     { error: 'access_denied', text: 'We could not continue with Google. Try again in a few seconds.' },
   ])('a return from Google with error $error shows its text', ({ error, text }) => {
-    renderAt(<LoginPage />, `/login?error=${error}`);
+    renderPageAt(<LoginPage />, `/login?error=${error}`);
     expect(screen.getByRole('alert')).toHaveTextContent(text);
   });
 });
@@ -117,7 +117,7 @@ describe('Google in a browser', () => {
   }
 
   it('asks the server for the provider and follows its https address, with the next as callback', async () => {
-    renderAt(<LoginPage />, '/login?next=%2Fd%2Freport');
+    renderPageAt(<LoginPage />, '/login?next=%2Fd%2Freport');
     pressGoogle();
     await waitFor(() => expect(world.pageLoads).toHaveLength(1));
     const [social] = world.server.requestsTo('/auth/sign-in/social');
@@ -137,7 +137,7 @@ describe('Google in a browser', () => {
     { name: 'a relative address', url: '/login' },
   ])('does not follow $name and shows the Google failure', async ({ url }) => {
     world.server.desktopSignIn.googleAddressOverride = url;
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     pressGoogle();
     expect(await screen.findByRole('alert')).toHaveTextContent('We could not continue with Google. Try again in a few seconds.');
     expect(world.pageLoads).toEqual([]);
@@ -145,14 +145,14 @@ describe('Google in a browser', () => {
 
   it('shows the Google failure when the server refuses', async () => {
     world.server.route('POST', '/auth/sign-in/social', () => apiError(400, 'PROVIDER_NOT_FOUND', 'no'));
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     pressGoogle();
     expect(await screen.findByRole('alert')).toHaveTextContent('We could not continue with Google.');
     expect(screen.getByRole('button', { name: 'Continue with Google' })).toBeEnabled();
   });
 
   it('offers Microsoft only as a disabled button', () => {
-    renderAt(<LoginPage />, '/login');
+    renderPageAt(<LoginPage />, '/login');
     expect(screen.getByRole('button', { name: 'Continue with Microsoft' })).toBeDisabled();
     expect(screen.getByRole('button', { name: 'Continue with Microsoft' })).toHaveAccessibleDescription('Microsoft coming soon');
   });

@@ -10,6 +10,7 @@ import {
   DEFAULT_LANDING_PATH,
   Input,
   Label,
+  ROUTE_PATHS,
   normalizeApiError,
   TEXT_LINK_CLASSES,
   useApiErrorText,
@@ -17,13 +18,15 @@ import {
   withFallbackErrorCode,
   type ApiErrorInfo,
 } from '../../platform';
-import { fetchEmailVerificationContext, readEmailVerificationContext } from '../emailVerification/emailVerificationApi';
-import { savePendingEmailVerification } from '../emailVerification/pendingEmailVerification';
+import { fetchEmailVerificationContext } from '../auth/emailVerificationApi';
+import { savePendingEmailVerification } from '../auth/pendingEmailVerification';
 import { AuthLayout } from './AuthLayout';
 import { ExternalSignInOptions } from './ExternalSignInOptions';
 import { PasswordField } from './PasswordField';
 import { authPathWithNext, readSafeNextPath, signUpNextOf } from './safeNextPath';
-import { getFreshSession, listOrganizations, refetchSessionStore, setActiveOrganization, signInWithEmail } from './signInClient';
+import { refetchSession } from '../auth/authClient';
+import { setActiveOrganization } from '../auth/organizationChanged';
+import { getFreshSession, listOrganizations, signInWithEmail } from './signInClient';
 import { ensureActiveOrganization, signInWithPassword } from './signInFlow';
 
 const EMAIL_PLACEHOLDER = 'name@company.com';
@@ -36,7 +39,7 @@ function googleReturnError(search: string): ApiErrorInfo | null {
 }
 
 async function sessionIsReadable(signal: AbortSignal): Promise<boolean> {
-  await refetchSessionStore();
+  await refetchSession();
   const { data, error } = await getFreshSession(signal);
   return !error && data !== null;
 }
@@ -97,15 +100,14 @@ export function LoginPage() {
           setError(withFallbackErrorCode(outcome.error, 'SIGN_IN_FAILED'));
           break;
         case 'verification-required': {
-          const answer = await fetchEmailVerificationContext();
-          const context = readEmailVerificationContext(await answer.json());
+          const context = await fetchEmailVerificationContext(signal);
           if (aborted()) return;
           if (!context.maskedEmail) {
             setError({ code: 'SIGN_IN_FAILED' });
             break;
           }
           savePendingEmailVerification({ maskedEmail: context.maskedEmail });
-          void navigate('/verify-email', { replace: true });
+          void navigate(ROUTE_PATHS.verifyEmail, { replace: true });
           break;
         }
         case 'sync-failed':

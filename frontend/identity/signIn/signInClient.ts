@@ -1,8 +1,8 @@
 // The calls of the sign-in service that the sign-in and desktop-login pages make, over the page's
 // authentication client. Each answers {data, error}: an HTTP refusal is a value (the server's
 // code with the status), a network failure rejects.
-import { normalizeApiError, type ApiErrorInfo } from '../../platform';
-import { authClient, refetchSession, setActiveOrganization as activateOrganization, type AuthSession, type OrganizationSummary } from '../auth';
+import { fieldsOf, isRecordFields, normalizeApiError, type ApiErrorInfo } from '../../platform';
+import { authClient, type AuthSession, type OrganizationSummary } from '../auth/authClient';
 
 export interface CallResult<T> {
   data: T | null;
@@ -18,14 +18,11 @@ function failure(error: ClientError): ApiErrorInfo & { status: number } {
   return { ...normalizeApiError(error), status: error.status ?? 0 };
 }
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null;
-}
-
 /** A session answer, or null when it holds no session (empty, or without session or user). */
 function readSession(value: unknown): AuthSession | null {
-  if (!isObject(value) || !isObject(value.session) || !isObject(value.user)) return null;
-  return value as unknown as AuthSession;
+  const { session, user } = fieldsOf(value);
+  if (!isRecordFields(session) || !isRecordFields(user)) return null;
+  return value as AuthSession;
 }
 
 /** A fresh session read that bypasses the server's session cache. */
@@ -49,7 +46,7 @@ export async function signInWithEmail(email: string, password: string, signal?: 
 export async function requestGoogleSignIn(callbackURL: string, errorCallbackURL: string): Promise<CallResult<{ url: string | null }>> {
   const { data, error } = await authClient.signIn.social({ provider: 'google', callbackURL, errorCallbackURL, disableRedirect: true });
   if (error) return { data: null, error: failure(error) };
-  const url: unknown = isObject(data) ? data.url : null;
+  const { url } = fieldsOf(data);
   return { data: { url: typeof url === 'string' ? url : null }, error: null };
 }
 
@@ -57,14 +54,4 @@ export async function listOrganizations(): Promise<CallResult<OrganizationSummar
   const { data, error } = await authClient.organization.list();
   if (error) return { data: null, error: failure(error) };
   return { data: Array.isArray(data) ? data : [], error: null };
-}
-
-/** Makes the organization active; rejects on a refusal or a network failure. */
-export function setActiveOrganization(organizationId: string): Promise<void> {
-  return activateOrganization(organizationId);
-}
-
-/** Asks the page's session store to read the session again. */
-export function refetchSessionStore(): Promise<void> {
-  return refetchSession();
 }

@@ -1,5 +1,6 @@
 // The platform's error model: the server's error body reduced to an `ApiErrorInfo`, and the one
 // error class that the platform's request helpers raise. The server's own `message` is never kept.
+import { isRecordFields } from '../records/recordReaders';
 
 export const API_ERROR_PARAM_KEYS = ['max', 'min', 'field', 'grants', 'permission', 'requiredLevel', 'projects'] as const;
 export type ApiErrorParamKey = (typeof API_ERROR_PARAM_KEYS)[number];
@@ -18,20 +19,17 @@ export function isApiErrorParamKey(key: string): key is ApiErrorParamKey {
   return (API_ERROR_PARAM_KEYS as readonly string[]).includes(key);
 }
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null;
-}
 
 /**
  * Reduces any value (a server error body, an authentication client's error) to an `ApiErrorInfo`:
  * its non-empty `code` and the known parameters whose values are texts or numbers.
  */
 export function normalizeApiError(value: unknown): ApiErrorInfo {
-  if (!isObject(value)) return UNKNOWN_API_ERROR;
+  if (!isRecordFields(value)) return UNKNOWN_API_ERROR;
   const code = value.code;
   if (typeof code !== 'string' || code === '') return UNKNOWN_API_ERROR;
   const params = value.params;
-  if (!isObject(params)) return { code };
+  if (!isRecordFields(params)) return { code };
   const kept: ApiErrorParams = {};
   let any = false;
   for (const [key, parameter] of Object.entries(params)) {

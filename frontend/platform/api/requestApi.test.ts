@@ -112,6 +112,22 @@ describe('request functions', () => {
     expect((error as ApiRequestError).info).toEqual(UNKNOWN_API_ERROR);
   });
 
+  it("raises the area's own error for a refusal, and UNKNOWN when no answer came", async () => {
+    class RoleError extends Error {
+      constructor(readonly status: number, readonly body: string) {
+        super(`role request answered ${status}`);
+      }
+    }
+    const readError = async (answer: Response) => new RoleError(answer.status, await answer.text());
+    const refused = await failure(requestApiJson(apiRoute('roles', 'broken'), { parse: parseRole, readError }));
+    expect(refused).toBeInstanceOf(RoleError);
+    expect(refused).toMatchObject({ status: 502, body: '<html>upstream error</html>' });
+
+    network.use(http.all(`${ORIGIN}/api/roles/:id`, () => HttpResponse.error()));
+    const unsent = await failure(requestApi(apiRoute('roles', 'r1'), { readError }));
+    expect((unsent as ApiRequestError).info).toEqual(UNKNOWN_API_ERROR);
+  });
+
   it('lets an abort through as an abort, so a superseded request is not shown as a failure', async () => {
     const controller = new AbortController();
     controller.abort();

@@ -1,6 +1,6 @@
 // The one rule of the platform's request functions: a URL from `apiRoute`, the credentials mode of
 // `apiCredentialsMode`, a correlation id on every request, and every failure raised as an
-// `ApiRequestError`.
+// `ApiRequestError`, or as the area's own error class for the error answers of its endpoints.
 import { ApiRequestError, UNKNOWN_API_ERROR, readApiErrorInfo, readJsonBody } from './apiErrors';
 import { apiCredentialsMode } from './apiRoute';
 import { withCorrelationId } from './correlation';
@@ -11,6 +11,12 @@ export interface ApiRequestOptions {
   json?: unknown;
   headers?: HeadersInit;
   signal?: AbortSignal;
+  /**
+   * The error of an answer outside 2xx, for an area whose endpoints answer errors of their own
+   * shape; by default an `ApiRequestError` with the `ApiErrorInfo` of the body. A request that
+   * gets no answer, or an answer that cannot be read, fails with `ApiRequestError` all the same.
+   */
+  readError?: (answer: Response) => Error | Promise<Error>;
 }
 
 export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
@@ -37,7 +43,9 @@ async function send(url: string, options: ApiRequestOptions): Promise<Response> 
     if (options.signal?.aborted) throw error;
     throw new ApiRequestError(UNKNOWN_API_ERROR);
   }
-  if (answer.status < 200 || answer.status > 299) throw new ApiRequestError(await readApiErrorInfo(answer));
+  if (answer.status < 200 || answer.status > 299) {
+    throw options.readError ? await options.readError(answer) : new ApiRequestError(await readApiErrorInfo(answer));
+  }
   return answer;
 }
 

@@ -1,14 +1,11 @@
 // The text of an error in the interface language, from the `errors` namespace.
 import { useCallback } from 'react';
-// The access vocabulary is a leaf module without imports; the workspace's index would bring the
-// whole subsystem into the start of the page.
-// eslint-disable-next-line no-restricted-imports
-import { ACCESS_LEVEL_LABELS, isAccessLevel, permissionLabel } from '../../workspace/projects/accessVocabulary';
+import { ACCESS_LEVEL_LABELS, isAccessLevel, permissionLabel } from '../access/accessVocabulary';
 import { fixedTexts } from '../i18n/i18n';
 import type { UiLanguage } from '../i18n/languages';
-import { isErrorCode } from '../i18n/texts';
+import { isErrorCode, type ErrorCode } from '../i18n/texts';
 import { useUiLanguage } from '../i18n/useTexts';
-import { API_ERROR_PARAM_KEYS, UNKNOWN_API_ERROR, type ApiErrorInfo } from './apiErrors';
+import { API_ERROR_PARAM_KEYS, type ApiErrorInfo } from './apiErrors';
 
 /**
  * A ready text as it is, or the `errors` text of an `ApiErrorInfo` in the language (the current
@@ -30,7 +27,7 @@ export function apiErrorText(error: string | ApiErrorInfo, language: UiLanguage 
   if (typeof values.requiredLevel === 'string' && isAccessLevel(values.requiredLevel)) {
     values.requiredLevel = ACCESS_LEVEL_LABELS[values.requiredLevel];
   }
-  const key = isErrorCode(error.code) ? error.code : UNKNOWN_API_ERROR.code;
+  const key: ErrorCode = isErrorCode(error.code) ? error.code : 'UNKNOWN';
   return fixedTexts('errors', language)(key, { replace: values });
 }
 

@@ -1,7 +1,7 @@
 import { act, render, renderHook, screen } from '@testing-library/react';
 import { useLayoutEffect } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeMatchMedia, type FakeMatchMedia } from '../ui/testing/fakeMatchMedia';
+import { installFakeMatchMedia, type FakeMatchMedia } from '../../testing/fakeMatchMedia';
 import { DARK_SCHEME_QUERY, type Appearance } from './appearance';
 import { useTheme, type ThemeContextValue } from './themeContext';
 import { ThemePreview } from './ThemePreview';

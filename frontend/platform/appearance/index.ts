@@ -23,3 +23,4 @@ export {
 export { ThemeProvider, type ThemeProviderProps } from './ThemeProvider';
 export { ThemePreview, type ThemePreviewProps } from './ThemePreview';
 export { useTheme, type ThemeContextValue } from './themeContext';
+export { REDUCED_MOTION_QUERY, useMediaQuery, usePrefersReducedMotion } from './useMediaQuery';

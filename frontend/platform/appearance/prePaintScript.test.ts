@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeMatchMedia } from '../ui/testing/fakeMatchMedia';
+import { installFakeMatchMedia } from '../../testing/fakeMatchMedia';
 import { activeThemePackage, DARK_SCHEME_QUERY, resolveThemeMode } from './appearance';
 import { loadAppearanceSafe, readAppearanceOwner } from './appearanceStorage';
 

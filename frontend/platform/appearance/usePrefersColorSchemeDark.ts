@@ -1,4 +1,4 @@
-import { useMediaQuery } from '../ui/useMediaQuery';
+import { useMediaQuery } from './useMediaQuery';
 import { DARK_SCHEME_QUERY } from './appearance';
 
 /** Whether the operating system prefers a dark colour scheme; false without media queries. */

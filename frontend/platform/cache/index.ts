@@ -1,13 +1,8 @@
 // The page-wide resource cache and the project invalidation functions.
 export {
-  AUTOMATIONS_CHANGED_EVENT,
-  PARAMETER_TABLES_CHANGED_EVENT,
   PINNED_AUTOMATIONS_KEY,
-  PROJECT_APPS_CHANGED_EVENT,
-  PROJECT_DOCUMENTS_CHANGED_EVENT,
   RESOURCE_CACHE_LIMIT,
   RESOURCE_STALE_TIME_MS,
-  ORGANIZATION_CHANGED_EVENT,
   clearResourceCache,
   clearResourceCacheOnOrganizationChange,
   invalidateCachedResource,
@@ -23,3 +18,14 @@ export {
   type LoadCachedResourceOptions,
   type ResourceCacheEntry,
 } from './resourceCache';
+export {
+  NO_ARGUMENTS,
+  defineResource,
+  useResource,
+  type NoArguments,
+  type Resource,
+  type ResourceDefinition,
+  type ResourceInvalidation,
+  type ResourceState,
+  type ResourceView,
+} from './resource';

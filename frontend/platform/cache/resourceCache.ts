@@ -1,14 +1,18 @@
 // One page-wide memory of server values by key: views draw at once from it, share a load in
 // flight, and skip reloads while a value is fresh. Callers choose keys, loaders and freshness.
+import {
+  AUTOMATIONS_CHANGED_EVENT,
+  ORGANIZATION_CHANGED_EVENT,
+  PARAMETER_TABLES_CHANGED_EVENT,
+  PROJECT_APPS_CHANGED_EVENT,
+  PROJECT_DOCUMENTS_CHANGED_EVENT,
+  dispatchWindowEvent,
+  onWindowEvent,
+} from '../events/windowEvents';
 
 export const RESOURCE_STALE_TIME_MS = 30_000;
 /** How many keys of the bounded set are kept. */
 export const RESOURCE_CACHE_LIMIT = 100;
-
-export const AUTOMATIONS_CHANGED_EVENT = 'automations-changed';
-export const PARAMETER_TABLES_CHANGED_EVENT = 'project-parameter-tables-changed';
-export const PROJECT_DOCUMENTS_CHANGED_EVENT = 'qnt:project-documents-changed';
-export const PROJECT_APPS_CHANGED_EVENT = 'project-apps-changed';
 
 export const PINNED_AUTOMATIONS_KEY = 'sidebar:pinned-automations';
 
@@ -128,27 +132,23 @@ export function clearResourceCache(): void {
   resourceCacheEvictionOrder.clear();
 }
 
-function announce(name: string, detail: Record<string, string>): void {
-  window.dispatchEvent(new CustomEvent(name, { detail }));
-}
-
 /** Drops the project's automation list and the pinned automations, and announces the change. */
 export function invalidateProjectAutomations(projectId: string): void {
   invalidateCachedResource(`project:${projectId}:automations`);
   invalidateCachedResource(PINNED_AUTOMATIONS_KEY);
-  announce(AUTOMATIONS_CHANGED_EVENT, { projectId });
+  dispatchWindowEvent(AUTOMATIONS_CHANGED_EVENT, { projectId });
 }
 
 export function invalidateParameterTables(projectId: string, removedId?: string): void {
   invalidateCachedResource(`project:${projectId}:parameter-tables`);
   invalidateCachedResource(`project:${projectId}:parameters-inventory`);
-  announce(PARAMETER_TABLES_CHANGED_EVENT, removedId === undefined ? { projectId } : { projectId, removedId });
+  dispatchWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, removedId === undefined ? { projectId } : { projectId, removedId });
 }
 
 export function invalidateProjectDocuments(projectId: string): void {
   invalidateCachedResource(`project:${projectId}:documents`);
   invalidateCachedResource(`project:${projectId}:document-folders`);
-  announce(PROJECT_DOCUMENTS_CHANGED_EVENT, { projectId });
+  dispatchWindowEvent(PROJECT_DOCUMENTS_CHANGED_EVENT, { projectId });
 }
 
 /** Drops the project's Apps; an empty project id means the Apps of every project. */
@@ -160,17 +160,13 @@ export function invalidateProjectApps(projectId: string): void {
   } else {
     invalidateCachedResource(`project:${projectId}:apps`);
   }
-  announce(PROJECT_APPS_CHANGED_EVENT, { projectId });
+  dispatchWindowEvent(PROJECT_APPS_CHANGED_EVENT, { projectId });
 }
-
-export const ORGANIZATION_CHANGED_EVENT = 'organization-changed';
 
 /**
  * Empties the cache whenever the active organization changes. The listener captures, so it runs
  * before the listeners that reload on the same event. Answers the function that removes it.
  */
 export function clearResourceCacheOnOrganizationChange(target: EventTarget = window): () => void {
-  const listener = () => clearResourceCache();
-  target.addEventListener(ORGANIZATION_CHANGED_EVENT, listener, { capture: true });
-  return () => target.removeEventListener(ORGANIZATION_CHANGED_EVENT, listener, { capture: true });
+  return onWindowEvent(ORGANIZATION_CHANGED_EVENT, clearResourceCache, { capture: true, target });
 }

@@ -1,6 +1,6 @@
 // Typed calls of the shell's own commands and of the stock commands that the web client uses. Each
 // answer is checked here, so callers get the type they expect or a ShellCommandError.
-import * as z from 'zod/mini';
+import { fieldsOf, isRecordFields, isText } from '../records/recordReaders';
 import { createDesktopChannel, invokeDesktopCommand, ShellCommandError, type ShellChannel } from './shellBridge';
 
 // --- Failure texts of the shell, exactly as it words them ---------------------------------------
@@ -42,41 +42,96 @@ export function notAllowedByAclText(command: string): string {
 
 // --- Answer shapes --------------------------------------------------------------------------------
 
-const urlSafeBase64Of43 = z.string().check(z.regex(/^[A-Za-z0-9_-]{43}$/));
+const URL_SAFE_43 = /^[A-Za-z0-9_-]{43}$/;
+
+/** What a reader answers for an answer of another shape. */
+const UNREADABLE: unique symbol = Symbol('unreadable');
+type AnswerReader<T> = (answer: unknown) => T | typeof UNREADABLE;
 
 /** The opaque bearer token of the signed-in user. */
 export type SessionToken = string;
 
-export const browserLoginResultSchema = z.object({ code: urlSafeBase64Of43, verifier: urlSafeBase64Of43 });
 /** The answer of desktop_browser_login, forwarded unchanged to the desktop exchange. */
-export type BrowserLoginResult = z.infer<typeof browserLoginResultSchema>;
+export interface BrowserLoginResult {
+  code: string;
+  verifier: string;
+}
 
-export const scriptRegistrationSchema = z.object({ token: z.string(), url: z.string() });
 /** The answer of desktop_register_executable_app_script. */
-export type ScriptRegistration = z.infer<typeof scriptRegistrationSchema>;
+export interface ScriptRegistration {
+  token: string;
+  url: string;
+}
 
-const nothing = z.nullish(z.unknown());
+/** What a successful update check answers; `rid` is the shell's handle until it is closed. */
+export interface UpdateDescription {
+  rid: number;
+  currentVersion: string;
+  version: string;
+  date?: string | null;
+  body?: string | null;
+  rawJson: unknown;
+}
 
-function parseAnswer<T>(command: string, schema: z.ZodMiniType<T>, answer: unknown): T {
-  const parsed = schema.safeParse(answer);
-  if (!parsed.success) throw new ShellCommandError(command, `unexpected answer from ${command}`);
-  return parsed.data;
+/** A file's status; the shell sends more fields, which are kept. */
+export interface FileStatus {
+  size: number;
+  [field: string]: unknown;
+}
+
+const isUrlSafe43 = (value: unknown): value is string => isText(value) && URL_SAFE_43.test(value);
+const isOptionalText = (value: unknown): value is string | null | undefined => value === null || value === undefined || isText(value);
+
+/** Any answer: the command's result is not used. */
+const nothing: AnswerReader<undefined> = () => undefined;
+
+const textOrNull: AnswerReader<string | null> = (answer) => (answer === null || isText(answer) ? answer : UNREADABLE);
+
+const flag: AnswerReader<boolean> = (answer) => (typeof answer === 'boolean' ? answer : UNREADABLE);
+
+const readBrowserLoginResult: AnswerReader<BrowserLoginResult> = (answer) => {
+  const { code, verifier } = fieldsOf(answer);
+  return isUrlSafe43(code) && isUrlSafe43(verifier) ? { code, verifier } : UNREADABLE;
+};
+
+const readScriptRegistration: AnswerReader<ScriptRegistration> = (answer) => {
+  const { token, url } = fieldsOf(answer);
+  return isText(token) && isText(url) ? { token, url } : UNREADABLE;
+};
+
+const readUpdateCheck: AnswerReader<UpdateDescription | null> = (answer) => {
+  if (answer === null) return null;
+  if (!isRecordFields(answer)) return UNREADABLE;
+  const { rid, currentVersion, version, date, body, rawJson } = answer;
+  if (typeof rid !== 'number' || !isText(currentVersion) || !isText(version) || !isOptionalText(date) || !isOptionalText(body)) {
+    return UNREADABLE;
+  }
+  const description: UpdateDescription = { rid, currentVersion, version, rawJson };
+  if (date !== undefined) description.date = date;
+  if (body !== undefined) description.body = body;
+  return description;
+};
+
+function readAnswer<T>(command: string, read: AnswerReader<T>, answer: unknown): T {
+  const value = read(answer);
+  if (value === UNREADABLE) throw new ShellCommandError(command, `unexpected answer from ${command}`);
+  return value;
 }
 
 async function call<T>(
   command: string,
-  schema: z.ZodMiniType<T>,
+  read: AnswerReader<T>,
   args?: Record<string, unknown> | ArrayBuffer | ArrayBufferView,
   options?: { headers?: Record<string, string> },
 ): Promise<T> {
-  return parseAnswer(command, schema, await invokeDesktopCommand(command, args, options));
+  return readAnswer(command, read, await invokeDesktopCommand(command, args, options));
 }
 
 // --- The shell's own commands -----------------------------------------------------------------------
 
 /** The stored session token, or null when none is stored. */
 export function desktopReadSession(): Promise<SessionToken | null> {
-  return call('desktop_read_session', z.nullable(z.string()));
+  return call('desktop_read_session', textOrNull);
 }
 
 /** Stores the token, or removes the stored one when given null. */
@@ -86,7 +141,7 @@ export async function desktopWriteSession(token: SessionToken | null): Promise<v
 
 /** Signs in through the system browser; settles when the browser's callback came or the wait ended. */
 export function desktopBrowserLogin(): Promise<BrowserLoginResult> {
-  return call('desktop_browser_login', browserLoginResultSchema);
+  return call('desktop_browser_login', readBrowserLoginResult);
 }
 
 /** The notification of last resort, used when the notification facility refuses or fails. */
@@ -100,7 +155,7 @@ export async function desktopSetBadge(count: number): Promise<void> {
 }
 
 export function desktopRegisterExecutableAppScript(script: string): Promise<ScriptRegistration> {
-  return call('desktop_register_executable_app_script', scriptRegistrationSchema, { script });
+  return call('desktop_register_executable_app_script', readScriptRegistration, { script });
 }
 
 export async function desktopReleaseExecutableAppScript(token: string): Promise<void> {
@@ -115,11 +170,13 @@ export const MAIN_WINDOW_LABEL = 'main';
 export type NotificationPermissionState = 'granted' | 'denied' | 'default';
 
 export function notificationIsPermissionGranted(): Promise<boolean> {
-  return call('plugin:notification|is_permission_granted', z.boolean());
+  return call('plugin:notification|is_permission_granted', flag);
 }
 
 export function notificationRequestPermission(): Promise<NotificationPermissionState> {
-  return call('plugin:notification|request_permission', z.enum(['granted', 'denied', 'default']));
+  return call('plugin:notification|request_permission', (answer) =>
+    answer === 'granted' || answer === 'denied' || answer === 'default' ? answer : UNREADABLE,
+  );
 }
 
 export async function notificationNotify(title: string, body: string): Promise<void> {
@@ -127,7 +184,7 @@ export async function notificationNotify(title: string, body: string): Promise<v
 }
 
 export function windowIsFocused(label: string = MAIN_WINDOW_LABEL): Promise<boolean> {
-  return call('plugin:window|is_focused', z.boolean(), { label });
+  return call('plugin:window|is_focused', flag, { label });
 }
 
 /** Not granted to the window: rejects with the ACL text. Callers do not wait for it. */
@@ -140,22 +197,11 @@ export async function windowSetFocus(label: string = MAIN_WINDOW_LABEL): Promise
   await call('plugin:window|set_focus', nothing, { label });
 }
 
-export const updateDescriptionSchema = z.object({
-  rid: z.number(),
-  currentVersion: z.string(),
-  version: z.string(),
-  date: z.nullish(z.string()),
-  body: z.nullish(z.string()),
-  rawJson: z.unknown(),
-});
-/** What a successful update check answers; `rid` is the shell's handle until it is closed. */
-export type UpdateDescription = z.infer<typeof updateDescriptionSchema>;
-
 /** The update check's time limit. */
 export const UPDATE_CHECK_TIMEOUT_MS = 15_000;
 
 export function updaterCheck(timeout: number = UPDATE_CHECK_TIMEOUT_MS): Promise<UpdateDescription | null> {
-  return call('plugin:updater|check', z.nullable(updateDescriptionSchema), { timeout });
+  return call('plugin:updater|check', readUpdateCheck, { timeout });
 }
 
 /** Progress of an update download, in the order the shell sends it. */
@@ -191,16 +237,22 @@ export interface OpenDialogOptions {
   filters?: DialogFilter[];
 }
 
-const dialogEntry = z.union([z.string(), z.object({ path: z.string() })]);
+/** A chosen entry: its path, given as a text or as a record with a path. */
+function dialogEntryPath(entry: unknown): string | null {
+  if (isText(entry)) return entry;
+  const { path } = fieldsOf(entry);
+  return isText(path) ? path : null;
+}
+
+const readDialogOpen: AnswerReader<string[] | null> = (answer) => {
+  if (answer === null) return null;
+  const paths = (Array.isArray(answer) ? (answer as unknown[]) : [answer]).map(dialogEntryPath);
+  return paths.every((path) => path !== null) ? (paths) : UNREADABLE;
+};
 
 /** The chosen paths, or null when the dialog was cancelled. */
-export async function dialogOpen(options: OpenDialogOptions): Promise<string[] | null> {
-  const answer = await call('plugin:dialog|open', z.nullable(z.union([dialogEntry, z.array(dialogEntry)])), {
-    options,
-  });
-  if (answer === null) return null;
-  const entries = Array.isArray(answer) ? answer : [answer];
-  return entries.map((entry) => (typeof entry === 'string' ? entry : entry.path));
+export function dialogOpen(options: OpenDialogOptions): Promise<string[] | null> {
+  return call('plugin:dialog|open', readDialogOpen, { options });
 }
 
 export interface SaveDialogOptions {
@@ -210,24 +262,27 @@ export interface SaveDialogOptions {
 
 /** The chosen path, or null when the dialog was cancelled. */
 export function dialogSave(options: SaveDialogOptions): Promise<string | null> {
-  return call('plugin:dialog|save', z.nullable(z.string()), { options });
+  return call('plugin:dialog|save', textOrNull, { options });
 }
 
-export const fileStatusSchema = z.looseObject({ size: z.number() });
-export type FileStatus = z.infer<typeof fileStatusSchema>;
-
 export function fsStat(path: string, options: Record<string, unknown> = {}): Promise<FileStatus> {
-  return call('plugin:fs|stat', fileStatusSchema, { path, options });
+  return call('plugin:fs|stat', (answer) => (isRecordFields(answer) && typeof answer.size === 'number' ? ({ ...answer } as FileStatus) : UNREADABLE), {
+    path,
+    options,
+  });
 }
 
 /** The file's bytes. */
-export async function fsReadFile(path: string, options: Record<string, unknown> = {}): Promise<Uint8Array> {
-  const answer = await call(
+export function fsReadFile(path: string, options: Record<string, unknown> = {}): Promise<Uint8Array> {
+  return call(
     'plugin:fs|read_file',
-    z.union([z.instanceof(ArrayBuffer), z.array(z.number())]),
+    (answer) => {
+      if (answer instanceof ArrayBuffer) return new Uint8Array(answer);
+      if (Array.isArray(answer) && (answer as unknown[]).every((byte) => typeof byte === 'number')) return Uint8Array.from(answer as number[]);
+      return UNREADABLE;
+    },
     { path, options },
   );
-  return answer instanceof ArrayBuffer ? new Uint8Array(answer) : Uint8Array.from(answer);
 }
 
 /** Writes the text as UTF-8; the path travels percent-encoded in a header, the bytes as the body. */

@@ -3,8 +3,6 @@ export {
   DIAGNOSTIC_MESSAGE_LIMIT,
   createDiagnosticsBuffer,
   diagnosticsSnapshot,
-  // The name under which the feedback report reads it.
-  diagnosticsSnapshot as diagnosticEntries,
   installDiagnosticsBuffer,
   type ConsoleDiagnosticEntry,
   type DiagnosticEntry,

@@ -9,6 +9,20 @@ export {
   type SharedEventSource,
   type SharedEventSourcePlatform,
 } from './sharedEventSource';
+export { RESOURCE_KINDS, type ResourceKind } from './resourceKinds';
+export {
+  AUTOMATIONS_CHANGED_EVENT,
+  ORGANIZATION_CHANGED_EVENT,
+  PARAMETER_TABLES_CHANGED_EVENT,
+  PROJECT_APPS_CHANGED_EVENT,
+  PROJECT_DOCUMENTS_CHANGED_EVENT,
+  dispatchWindowEvent,
+  onWindowEvent,
+  type WindowEventDetails,
+  type WindowEventListenerOptions,
+  type WindowEventName,
+  type WindowEvents,
+} from './windowEvents';
 export {
   INVALIDATION_DEBOUNCE_MS,
   RECONNECT_INITIAL_MS,

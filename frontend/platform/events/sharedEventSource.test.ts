@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { openSharedEventSource, sharedEventChannelName, type SharedEventSource, type SharedEventSourcePlatform } from './sharedEventSource';
-import { StandInStream } from './testStreams';
+import { StandInStream } from '../../testing/testStreams';
 
 const URL_A = 'https://api.example.test/api/workspace-events';
 const NAMES = ['resource-invalidated', 'resync', 'heartbeat'];

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiRoute } from '../api';
-import { StandInStream } from './testStreams';
+import { StandInStream } from '../../testing/testStreams';
 import {
   WorkspaceEventBus,
   subscribeGlobalWorkspaceEvents,
@@ -11,7 +11,7 @@ import {
 
 const shared = vi.hoisted(() => ({ opened: [] as { url: string; names: readonly string[]; stream: unknown }[] }));
 vi.mock('./sharedEventSource', async () => {
-  const { StandInStream: Stream } = await import('./testStreams');
+  const { StandInStream: Stream } = await import('../../testing/testStreams');
   return {
     openSharedEventSource: (url: string, names: readonly string[]) => {
       const stream = new Stream(url);

@@ -3,6 +3,7 @@
 // refreshes are debounced, run one at a time per subscriber, and respect a minimum interval.
 import { apiRoute } from '../api';
 import { STREAM_CLOSED, type EventStream } from './eventStream';
+import type { ResourceKind } from './resourceKinds';
 import { openSharedEventSource } from './sharedEventSource';
 
 export const INVALIDATION_DEBOUNCE_MS = 100;
@@ -74,7 +75,7 @@ export class WorkspaceEventBus {
     return this.source !== null;
   }
 
-  subscribe(kinds: readonly string[], refresh: RefreshFunction, options: SubscribeOptions = {}): () => void {
+  subscribe(kinds: readonly ResourceKind[], refresh: RefreshFunction, options: SubscribeOptions = {}): () => void {
     const subscriber: InvalidationSubscriber = {
       kinds: new Set(kinds),
       refresh,
@@ -234,7 +235,7 @@ export function workspaceEventBusFor(projectId: string | null): WorkspaceEventBu
 
 export interface WorkspaceEventSubscription extends SubscribeOptions {
   projectId: string | null;
-  kinds: readonly string[];
+  kinds: readonly ResourceKind[];
   refresh: RefreshFunction;
 }
 
@@ -244,7 +245,7 @@ export function subscribeWorkspaceEvents(subscription: WorkspaceEventSubscriptio
 }
 
 export function subscribeGlobalWorkspaceEvents(
-  kinds: readonly string[],
+  kinds: readonly ResourceKind[],
   refresh: RefreshFunction,
   options: { isImmediate?: boolean } = {},
 ): () => void {

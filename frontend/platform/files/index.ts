@@ -18,10 +18,5 @@ export {
   validateAttachmentFile,
 } from './attachmentFiles';
 export { selectContextAttachmentFilesOnDesktop, type SelectAttachmentFilesOptions } from './selectContextAttachmentFiles';
-export {
-  DEFAULT_SAVE_CONTENT_TYPE,
-  saveTextFile,
-  saveTextFileOnDesktop,
-  saveTextFileOnWeb,
-  type SaveTextFileResult,
-} from './saveTextFile';
+export { saveTextFile, saveTextFileOnDesktop, saveTextFileOnWeb } from './saveTextFile';
+export { DEFAULT_SAVE_CONTENT_TYPE, type SaveTextFileResult } from './saveTextFileResult';

@@ -1,9 +1,6 @@
 // Saving a text under a suggested name, wherever the page runs. Each half is loaded on first use.
 import { isDesktopShell } from '../desktop';
-
-export type SaveTextFileResult = 'saved' | 'cancelled';
-
-export const DEFAULT_SAVE_CONTENT_TYPE = 'text/markdown';
+import { DEFAULT_SAVE_CONTENT_TYPE, type SaveTextFileResult } from './saveTextFileResult';
 
 /** The native save dialog and a write through the shell; "cancelled" when no path was chosen. */
 export async function saveTextFileOnDesktop(fileName: string, text: string): Promise<SaveTextFileResult> {

@@ -1,5 +1,5 @@
 // The browser half of saving a text: a download of a blob. Loaded on first use only.
-import type { SaveTextFileResult } from './saveTextFile';
+import type { SaveTextFileResult } from './saveTextFileResult';
 
 /** How long the blob's address outlives the click, so the browser can start the download. */
 export const DOWNLOAD_URL_LIFETIME_MS = 1000;

@@ -1,7 +1,13 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { TextNamespace } from './texts';
 
 type Module = typeof import('./index');
+type Texts<Namespace extends TextNamespace> = import('./useTexts').Texts<Namespace>;
+
+/** Texts that a test adds at run time are outside the typed tables. */
+type LooseTranslate = (key: string, options?: Record<string, unknown>) => string;
+const loose = (translate: unknown) => translate as LooseTranslate;
 
 async function freshInstance(browserLanguages: string[]): Promise<Module> {
   vi.spyOn(navigator, 'languages', 'get').mockReturnValue(browserLanguages);
@@ -39,14 +45,28 @@ describe('the text instance', () => {
   it('falls back to English for a text a language lacks, and shows the key path when English lacks it too', async () => {
     const { i18n, fixedTexts } = await freshInstance(['es']);
     i18n.addResource('en', 'common', 'onlyInEnglish', 'Only in English');
-    expect(fixedTexts('common')('onlyInEnglish')).toBe('Only in English');
-    expect(fixedTexts('sidebar')('missing.everywhere')).toBe('missing.everywhere');
+    expect(loose(fixedTexts('common'))('onlyInEnglish')).toBe('Only in English');
+    expect(loose(fixedTexts('sidebar'))('missing.everywhere')).toBe('missing.everywhere');
   });
 
   it('shows a message that is not valid ICU as it stands', async () => {
     const { i18n, fixedTexts } = await freshInstance(['en']);
     i18n.addResource('en', 'common', 'broken', 'Hello {name');
-    expect(fixedTexts('common')('broken', { name: 'Ada' })).toBe('Hello {name');
+    expect(loose(fixedTexts('common'))('broken', { name: 'Ada' })).toBe('Hello {name');
+  });
+
+  it('knows the keys of the tables when the client is compiled', async () => {
+    const { fixedTexts } = await freshInstance(['en']);
+    const checkedByTheCompiler = (projects: Texts<'projects'>['t']) => [
+      // @ts-expect-error a key that no table has
+      fixedTexts('common')('organizationSwitch.switchd'),
+      // @ts-expect-error a key of another namespace without its prefix
+      fixedTexts('common')('projectRoles.permissions.fileUpload'),
+      // @ts-expect-error a namespace prefix that names no namespace
+      projects('member:projectRoles.permissions.fileUpload'),
+      projects('members:projectRoles.permissions.fileUpload'),
+    ];
+    expect(checkedByTheCompiler).toBeTypeOf('function');
   });
 
   it('binds fixed translate functions to a language or to the current one', async () => {
@@ -62,7 +82,7 @@ describe('the text instance', () => {
     const { i18n, fixedTexts } = await freshInstance(['en']);
     i18n.addResource('en', 'common', 'members', '{count, plural, =0 {No members} one {# member} other {# members}}');
     i18n.addResource('en', 'common', 'switched', 'Switched to {name}');
-    const t = fixedTexts('common');
+    const t = loose(fixedTexts('common'));
     expect([t('members', { count: 0 }), t('members', { count: 1 }), t('members', { count: 1234 })]).toEqual([
       'No members',
       '1 member',

@@ -67,6 +67,6 @@ export async function setUiLanguage(language: UiLanguage): Promise<void> {
  * A translate function bound to one namespace and to the given language, or to the current
  * language at each call when the language is null. For code outside components.
  */
-export function fixedTexts(namespace: TextNamespace, language: UiLanguage | null = null): TFunction {
+export function fixedTexts<Namespace extends TextNamespace>(namespace: Namespace, language: UiLanguage | null = null): TFunction<Namespace> {
   return language === null ? i18n.getFixedT(null, namespace) : i18n.getFixedT(language, namespace);
 }

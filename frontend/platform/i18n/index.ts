@@ -41,6 +41,7 @@ export {
   I18N_RESOURCES,
   isErrorCode,
   type ErrorCode,
+  type TextKey,
   type TextNamespace,
 } from './texts';
 export type { TextTree, Translation } from './texts/translation';

@@ -1,4 +1,5 @@
 import { Link } from 'react-router';
+import { ROUTE_PATHS } from './routePaths';
 import { BrandMark } from '../ui/BrandMark';
 import { Button } from '../ui/Button';
 import { StatusPill } from '../ui/StatusPill';
@@ -13,7 +14,7 @@ export function NotFoundPage() {
         <h1 className="text-xl font-semibold">Page not found</h1>
         <p className="text-sm text-muted-foreground">The address you opened does not match any application page.</p>
         <Button asChild>
-          <Link to="/projects">Back to my projects</Link>
+          <Link to={ROUTE_PATHS.projects}>Back to my projects</Link>
         </Button>
       </div>
     </main>

@@ -1,10 +1,19 @@
-// Client routes: the route table, the signed-in area, the surface pool and the legacy redirects.
-export { AppRoutes } from './AppRoutes';
+// What the route table is made of: route rows and pages loaded on demand, the landing path, the
+// legacy redirects, the not-found page, stand-in pages and the surface pool.
 export { DEFAULT_LANDING_PATH } from './landing';
 export { LegacyProjectRedirect, LegacyRedirect, type LegacyRedirectProps } from './LegacyRedirect';
 export { NotFoundPage } from './NotFoundPage';
-export { ORGANIZATION_CHANGED_EVENT, ProjectOrganizationFollower } from './ProjectOrganizationFollower';
 export { RoutePlaceholder, type RoutePlaceholderProps } from './RoutePlaceholder';
-export { SignedInArea } from './SignedInArea';
-export { WorkspaceProviders, type WorkspaceProvidersProps } from './WorkspaceProviders';
-export * from './surfacePool';
+export { onDemand, type RouteAccess, type RouteRow } from './routeRows';
+export { ROUTE_PATHS, routePath, type RouteName } from './routePaths';
+export {
+  PersistentSurface,
+  SURFACE_TRANSFER_TIMEOUT_MS,
+  SurfacePoolContext,
+  SurfacePoolProvider,
+  useSurfaceTransfer,
+  type PersistentSurfaceProps,
+  type SurfaceOwner,
+  type SurfacePool,
+  type SurfacePoolProviderProps,
+} from './surfacePool';

@@ -1,4 +1,5 @@
 // Old Spanish addresses and their query key "hilo" (a conversation) lead to the current ones.
+import { ROUTE_PATHS, routePath } from './routePaths';
 
 /**
  * The address that a legacy address leads to: the target path, the query with every "hilo" removed
@@ -14,7 +15,7 @@ export function legacyRedirectTarget(targetPath: string, search: string, hash: s
   return `${targetPath}${serialised ? `?${serialised}` : ''}${hash}`;
 }
 
-/** The current project path for a legacy project id (empty when the address carries none). */
+/** The current project path for a legacy project id; the projects page when the address carries none. */
 export function legacyProjectPath(id: string | undefined): string {
-  return `/projects/${encodeURIComponent(id ?? '')}`;
+  return id ? routePath('project', { id }) : ROUTE_PATHS.projects;
 }

@@ -94,7 +94,7 @@ describe('completeDesktopSignIn', () => {
 
   it('exchanges the browser result, stores the new token and sends it from then on', async () => {
     const user = server.addUser();
-    await server.expectDesktopSignIn(code, verifier, user.id);
+    await server.desktopSignIn.expectDesktopSignIn(code, verifier, user.id);
     const { shell, completeDesktopSignIn } = await signedOutDesktop();
 
     await completeDesktopSignIn();

@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { useState } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { AnimatedTabList } from './AnimatedTabList';
-import { installFakeMatchMedia } from './testing/fakeMatchMedia';
-import { REDUCED_MOTION_QUERY } from './useMediaQuery';
+import { installFakeMatchMedia } from '../../testing/fakeMatchMedia';
+import { REDUCED_MOTION_QUERY } from '../appearance/useMediaQuery';
 
 // jsdom lays nothing out: each element reports the box in its data-box attribute ("left width").
 beforeEach(() => {

@@ -24,7 +24,7 @@ import {
   SELECTION_ATTRIBUTES,
   type IndicatorBox,
 } from './tabListDom';
-import { usePrefersReducedMotion } from './useMediaQuery';
+import { usePrefersReducedMotion } from '../appearance/useMediaQuery';
 
 export type TabListDensity = 'default' | 'compact';
 

@@ -2,7 +2,7 @@ import type { ComponentPropsWithRef } from 'react';
 import { mergeClassNames } from './mergeClassNames';
 
 /** The upper-cased first letters of the first two words of a name; "?" when there are none. */
-export function initialsOf(name: string): string {
+export function avatarInitials(name: string): string {
   const letters = name
     .trim()
     .split(/\s+/u)
@@ -29,7 +29,7 @@ export function InitialsAvatar({ name, className, ...props }: InitialsAvatarProp
       )}
       {...props}
     >
-      {initialsOf(name)}
+      {avatarInitials(name)}
     </span>
   );
 }

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { ThemePreview } from '../appearance/ThemePreview';
 import { AiQuarlentIcon } from './AiQuarlentIcon';
 import { BrandMark } from './BrandMark';
-import { initialsOf } from './InitialsAvatar';
+import { avatarInitials } from './InitialsAvatar';
 import { LoadingIndicator } from './LoadingIndicator';
 import { StatusPill } from './StatusPill';
 
@@ -22,7 +22,7 @@ describe('StatusPill', () => {
   });
 });
 
-describe('initialsOf', () => {
+describe('avatarInitials', () => {
   it.each([
     ['', '?'],
     ['   ', '?'],
@@ -30,7 +30,7 @@ describe('initialsOf', () => {
     ['  grace   hopper ', 'GH'],
     ['Émile', 'É'],
   ])('%j gives %s', (name, initials) => {
-    expect(initialsOf(name)).toBe(initials);
+    expect(avatarInitials(name)).toBe(initials);
   });
 });
 

@@ -3,7 +3,6 @@ export { mergeClassNames, type ClassNameValue } from './mergeClassNames';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './focusRing';
 export { MIN_BUSY_FEEDBACK_MS, useBusyAction, withMinimumDuration, type BusyAction } from './useBusyAction';
 export { Slot } from './Slot';
-export { useMediaQuery, usePrefersReducedMotion, REDUCED_MOTION_QUERY } from './useMediaQuery';
 export { Button, BUTTON_VARIANTS, type ButtonProps, type ButtonSize, type ButtonVariant } from './Button';
 export { Input, type InputProps } from './Input';
 export { Textarea, type TextareaProps } from './Textarea';
@@ -25,7 +24,7 @@ export { LoadingIndicator, type LoadingIndicatorProps } from './LoadingIndicator
 export { EmptyStateIcon, type EmptyStateIconProps } from './EmptyStateIcon';
 export { StatTile, type StatTileProps } from './StatTile';
 export { NoticeBar, type NoticeBarProps } from './NoticeBar';
-export { InitialsAvatar, initialsOf, type InitialsAvatarProps } from './InitialsAvatar';
+export { InitialsAvatar, avatarInitials, type InitialsAvatarProps } from './InitialsAvatar';
 export { Calendar, type CalendarProps } from './Calendar';
 export { ResizeHandle, type ResizeHandleProps } from './ResizeHandle';
 export { BrandMark, BRAND_DEFAULT_NAME, type BrandFormat, type BrandMarkProps, type BrandTreatment } from './BrandMark';
@@ -37,4 +36,79 @@ export {
   TOPBAR_GAP_CLASS,
   TRAFFIC_LIGHTS_SPACER_CLASS,
 } from './chromeClasses';
-export * from './overlays';
+export {
+  COLUMN_MODAL_SURFACE_CLASS,
+  Command,
+  CommandFooter,
+  CommandHeader,
+  CommandItem,
+  type CommandItemProps,
+  CommandList,
+  commandOptionClassName,
+  commandPanelClassName,
+  DialogCloseButton,
+  DialogSurface,
+  type DialogSurfaceProps,
+  DialogTitleWithTooltip,
+  type DialogTitleWithTooltipProps,
+  dismissToast,
+  DropdownMenu,
+  DropdownMenuCheckboxItem,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  type DropdownMenuItemProps,
+  DropdownMenuLabel,
+  DropdownMenuRadioGroup,
+  DropdownMenuRadioItem,
+  DropdownMenuSeparator,
+  DropdownMenuSub,
+  DropdownMenuSubContent,
+  DropdownMenuSubTrigger,
+  DropdownMenuTrigger,
+  DropdownPortalContext,
+  findTruncatedElement,
+  GlobalTruncationTooltip,
+  isTextTruncated,
+  KBD_HINT_CLASS,
+  ModalCloseButton,
+  Popover,
+  PopoverAnchor,
+  PopoverContent,
+  type PopoverContentProps,
+  PopoverTrigger,
+  resetToastsForTesting,
+  Select,
+  SelectContent,
+  type SelectContentProps,
+  SelectItem,
+  type SelectItemProps,
+  SelectPortalContext,
+  SelectTrigger,
+  type SelectTriggerProps,
+  type SelectTriggerSize,
+  SelectValue,
+  TimestampWithTooltip,
+  type TimestampWithTooltipProps,
+  toast,
+  TOAST_DEFAULT_DURATION_MS,
+  TOAST_VISIBLE_LIMIT,
+  type ToastAction,
+  Toaster,
+  type ToastKind,
+  type ToastOptions,
+  type ToastRecord,
+  Tooltip,
+  TooltipContent,
+  type TooltipContentProps,
+  TooltipProvider,
+  TooltipTrigger,
+  type TooltipVariant,
+  TooltipVariantContext,
+  TruncatedText,
+  type TruncatedTextProps,
+  TRUNCATION_TOOLTIP_DELAY_MS,
+  TRUNCATION_TOOLTIP_GAP_PX,
+  TRUNCATION_TOOLTIP_MARGIN_PX,
+  useDropdownPortalContainer,
+  useSelectPortalContainer,
+} from './overlays';

@@ -1,7 +1,8 @@
 import { Download, LoaderCircle, RotateCw, type LucideIcon } from 'lucide-react';
 import { useEffect, useSyncExternalStore, type ComponentPropsWithRef } from 'react';
 import { useTexts } from '../i18n';
-import { Button, mergeClassNames, toast, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, usePrefersReducedMotion } from '../ui';
+import { usePrefersReducedMotion } from '../appearance';
+import { Button, mergeClassNames, toast, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../ui';
 import type { DesktopUpdater } from './DesktopUpdater';
 import { desktopUpdater } from './desktopUpdaterInstance';
 import { updateButtonView, type UpdateIcon } from './updateButtonView';

@@ -1,11 +1,12 @@
 // What the update button shows for a state: its label, its short text and its icon.
+import type { TextKey } from '../i18n';
 import type { UpdateState } from './DesktopUpdater';
 
 export type UpdateIcon = 'progress' | 'restart' | 'download';
 
 /** A text of the "common" namespace with its values. */
 export interface UpdateText {
-  key: `desktopUpdate.${string}`;
+  key: Extract<TextKey<'common'>, `desktopUpdate.${string}`>;
   values?: Record<string, string | number>;
 }
 

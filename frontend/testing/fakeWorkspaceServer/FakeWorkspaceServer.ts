@@ -1,85 +1,28 @@
 // The fake workspace server: one set of request handlers over in-memory state. msw serves them in
 // unit tests (mswHandlers.ts) and a real HTTP or HTTPS server serves them to browsers and to the
-// desktop shell (httpServer.ts). Each issue that calls new endpoints adds them here with the
-// answer shapes the server gives.
-
-import { WorkspaceEventHub } from './workspaceEvents';
-import { FakeAgentRuns } from './agentRuns';
-import { FakeUploads } from './uploads';
-import { FakeAuthService } from './auth';
-import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
-
-export interface FakeUser {
-  id: string;
-  email: string;
-  name: string;
-  emailVerified: boolean;
-  verificationRequiredAt: string | null;
-  locale: string | null;
-  defaultEffort: string | null;
-}
-
-export interface FakeOrganization {
-  id: string;
-  name: string;
-  slug: string;
-}
-
-export interface FakeSession {
-  id: string;
-  userId: string;
-  activeOrganizationId: string | null;
-}
-
-/** What the server saw of one request. */
-export interface RecordedRequest {
-  method: string;
-  /** The path below the API base, for example "/auth/get-session". */
-  path: string;
-  url: string;
-  authorization: string | null;
-  cookie: string | null;
-  body: string;
-}
-
-export interface RouteContext {
-  request: Request;
-  url: URL;
-  /** The path below the API base. */
-  path: string;
-  params: Record<string, string>;
-  body: string;
-  /** The session named by the request's bearer token or session cookie, if any. */
-  session: FakeSession | null;
-  server: FakeWorkspaceServer;
-}
-
-export type RouteHandler = (context: RouteContext) => Response | Promise<Response>;
+// desktop shell (httpServer.ts). The server keeps the records every area shares (users, sessions,
+// organizations); each area of the API (fakeServerAreas.ts) keeps its own state and installs its
+// routes, with the answer shapes the server gives.
+import { FAKE_SERVER_AREAS, type FakeServerAreas } from './fakeServerAreas';
+import {
+  apiError,
+  sessionTokenOf,
+  type FakeOrganization,
+  type FakeServer,
+  type FakeSession,
+  type FakeUser,
+  type RecordedRequest,
+  type RouteHandler,
+  type RouteOptions,
+} from './fakeServerKit';
 
 interface Route {
   method: string;
   pattern: RegExp;
   keys: string[];
-  handle: RouteHandler;
+  handle: RouteHandler<FakeWorkspaceServer>;
   /** The handler reads the request's bytes itself (file parts); `body` is then "". */
   rawBody: boolean;
-}
-
-export interface RouteOptions {
-  rawBody?: boolean;
-}
-
-/** The cookie that a browser sign-in sets. */
-export const SESSION_COOKIE = 'quarlent.session_token';
-
-export function json(value: unknown, init: ResponseInit = {}): Response {
-  const headers = new Headers(init.headers);
-  headers.set('Content-Type', 'application/json');
-  return new Response(JSON.stringify(value), { ...init, headers });
-}
-
-export function apiError(status: number, code: string, message: string, params?: Record<string, unknown>): Response {
-  return json(params ? { code, message, params } : { code, message }, { status });
 }
 
 function compile(path: string): { pattern: RegExp; keys: string[] } {
@@ -97,106 +40,44 @@ function compile(path: string): { pattern: RegExp; keys: string[] } {
   return { pattern: new RegExp(`^${source}/?$`), keys };
 }
 
-function bearerToken(request: Request): string | null {
-  const match = /^Bearer (.+)$/.exec(request.headers.get('Authorization') ?? '');
-  return match?.[1] ?? null;
-}
-
-function cookieToken(request: Request): string | null {
-  for (const part of (request.headers.get('Cookie') ?? '').split(';')) {
-    const [name, ...value] = part.trim().split('=');
-    if (name === SESSION_COOKIE) return decodeURIComponent(value.join('='));
-  }
-  return null;
-}
-
-async function sha256Base64Url(text: string): Promise<string> {
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
-  return btoa(String.fromCharCode(...digest)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
 export interface FakeWorkspaceServerOptions {
   /** The path of the API base on the server's origin. */
   apiBasePath?: string;
 }
 
-export class FakeWorkspaceServer {
+// The areas are fields of the server, each named as in the list and made by the constructor.
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging, @typescript-eslint/no-empty-object-type
+export interface FakeWorkspaceServer extends FakeServerAreas {}
+
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
+export class FakeWorkspaceServer implements FakeServer {
   readonly apiBasePath: string;
   readonly requests: RecordedRequest[] = [];
   readonly users = new Map<string, FakeUser>();
-  /** Sessions by their token. */
   readonly sessions = new Map<string, FakeSession>();
-  /** Desktop sign-ins waiting for their exchange: the code, the challenge of its verifier, the user. */
-  private readonly desktopSignIns = new Map<string, { challenge: string; userId: string }>();
-  /** The clients of the "workspace-events" stream. */
-  readonly workspaceEvents = new WorkspaceEventHub();
-  /** Agent runs: idempotent starts, their statuses and scripted event streams. */
-  readonly agentRuns = new FakeAgentRuns();
-  /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams. */
-  readonly uploads = new FakeUploads();
-  /** The sign-in service: members and roles, organization operations, access mode, preparation. */
-  readonly auth = new FakeAuthService();
-  /** Google sign-in through a stand-in provider and the desktop authorize endpoint. */
-  readonly desktopSignIn = new FakeDesktopSignIn();
-  /** E-mail verification codes, their cool-down and limit. */
-  readonly emailVerification = new FakeEmailVerification();
+  readonly organizations = new Map<string, FakeOrganization>();
   private readonly routes: Route[] = [];
+  private readonly refusals: { method: string; pattern: RegExp; remaining: number; answer: () => Response }[] = [];
   private nextId = 1;
 
   constructor(options: FakeWorkspaceServerOptions = {}) {
     this.apiBasePath = (options.apiBasePath ?? '/api').replace(/\/+$/, '');
-    this.installAuthenticationRoutes();
-    this.agentRuns.install(this);
-    this.uploads.install(this);
-    this.installProjectOrganizationRoutes();
-    this.installWorkspaceEventRoutes();
-    this.auth.install(this);
-    this.desktopSignIn.install(this);
-    this.emailVerification.install(this);
+    for (const [name, makeArea] of Object.entries(FAKE_SERVER_AREAS)) {
+      const area = makeArea();
+      Object.defineProperty(this, name, { value: area, enumerable: true });
+      area.install(this);
+    }
   }
 
-  /** Organizations by id. */
-  readonly organizations = new Map<string, FakeOrganization>();
-  /** The organization that owns each project, by project id. */
-  readonly projectOrganizations = new Map<string, string>();
-
-  addOrganization(fields: Partial<FakeOrganization> = {}): FakeOrganization {
-    const id = fields.id ?? `org-${this.nextId++}`;
-    const organization: FakeOrganization = { id, name: `Organization ${id}`, slug: id, ...fields };
-    this.organizations.set(id, organization);
-    return organization;
-  }
-
-  /** Records which organization owns the project. */
-  addProject(projectId: string, organizationId: string): void {
-    this.projectOrganizations.set(projectId, organizationId);
-  }
-
-  private installProjectOrganizationRoutes(): void {
-    this.route('GET', '/me/organizations/for-project/:projectId', ({ session, params }) => {
-      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
-      const organization = this.organizations.get(this.projectOrganizations.get(params.projectId ?? '') ?? '');
-      return organization ? json(organization) : apiError(404, 'NOT_FOUND', 'No such project');
-    });
-    this.route('POST', '/auth/organization/set-active', ({ session, body }) => {
-      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
-      let organizationId: unknown;
-      try {
-        organizationId = (JSON.parse(body) as { organizationId?: unknown }).organizationId;
-      } catch {
-        return apiError(400, 'INVALID_REQUEST', 'The body is not JSON');
-      }
-      const organization = typeof organizationId === 'string' ? this.organizations.get(organizationId) : undefined;
-      if (!organization) return apiError(400, 'ORGANIZATION_NOT_FOUND', 'No such organization');
-      session.activeOrganizationId = organization.id;
-      return json(organization);
-    });
-  }
-
-  /** Adds a route; a later route with the same method and path takes precedence. */
-  route(method: string, path: string, handle: RouteHandler, options: RouteOptions = {}): this {
+  route(method: string, path: string, handle: RouteHandler<FakeWorkspaceServer>, options: RouteOptions = {}): this {
     const { pattern, keys } = compile(path);
     this.routes.unshift({ method: method.toUpperCase(), pattern, keys, handle, rawBody: options.rawBody ?? false });
+    return this;
+  }
+
+  /** Answers the next `times` requests of the route with the given answer instead of the route's own. */
+  refuseNext(method: string, path: string, answer: () => Response, times = 1): this {
+    this.refusals.push({ method: method.toUpperCase(), pattern: compile(path).pattern, remaining: times, answer });
     return this;
   }
 
@@ -216,21 +97,17 @@ export class FakeWorkspaceServer {
     return user;
   }
 
-  /** Signs the user in and answers the new session token. */
+  addOrganization(fields: Partial<FakeOrganization> = {}): FakeOrganization {
+    const id = fields.id ?? `org-${this.nextId++}`;
+    const organization: FakeOrganization = { id, name: `Organization ${id}`, slug: id, defaultLocale: null, ...fields };
+    this.organizations.set(id, organization);
+    return organization;
+  }
+
   startSession(userId: string, activeOrganizationId: string | null = null): string {
     const token = `token-${this.nextId++}-${crypto.randomUUID()}`;
     this.sessions.set(token, { id: `session-${this.nextId++}`, userId, activeOrganizationId });
     return token;
-  }
-
-  /** Prepares a desktop sign-in that the exchange with this code and verifier completes. */
-  async expectDesktopSignIn(code: string, verifier: string, userId: string): Promise<void> {
-    this.desktopSignIns.set(code, { challenge: await sha256Base64Url(verifier), userId });
-  }
-
-  /** Binds a code given out by the authorize endpoint to the challenge of the desktop's verifier. */
-  bindDesktopCode(code: string, challenge: string, userId: string): void {
-    this.desktopSignIns.set(code, { challenge, userId });
   }
 
   requestsTo(path: string): RecordedRequest[] {
@@ -262,7 +139,13 @@ export class FakeWorkspaceServer {
       body,
     });
 
-    const token = bearerToken(request) ?? cookieToken(request);
+    const refusal = this.refusals.find((candidate) => candidate.remaining > 0 && candidate.method === request.method && candidate.pattern.test(path));
+    if (refusal) {
+      refusal.remaining -= 1;
+      return refusal.answer();
+    }
+
+    const token = sessionTokenOf(request);
     const session = token === null ? null : (this.sessions.get(token) ?? null);
     if (found) {
       const { route, match } = found;
@@ -270,46 +153,5 @@ export class FakeWorkspaceServer {
       return route.handle({ request, url, path, params, body, session, server: this });
     }
     return apiError(404, 'NOT_FOUND', `No route for ${request.method} ${path}`);
-  }
-
-  private installWorkspaceEventRoutes(): void {
-    this.route('GET', '/workspace-events', ({ request, url, session }) => {
-      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in to follow workspace events');
-      return this.workspaceEvents.open(request, url.searchParams.get('projectId'));
-    });
-  }
-
-  private installAuthenticationRoutes(): void {
-    this.route('GET', '/auth/get-session', ({ session }) => {
-      if (!session) return json(null);
-      const user = this.users.get(session.userId);
-      return json(user ? { session: { id: session.id, activeOrganizationId: session.activeOrganizationId }, user } : null);
-    });
-
-    this.route('POST', '/auth/sign-out', ({ request }) => {
-      const token = bearerToken(request) ?? cookieToken(request);
-      if (token !== null) this.sessions.delete(token);
-      return json({ success: true }, { headers: { 'Set-Cookie': `${SESSION_COOKIE}=; Max-Age=0; Path=/` } });
-    });
-
-    this.route('POST', '/auth/desktop/exchange', async ({ body }) => {
-      let exchange: unknown;
-      try {
-        exchange = JSON.parse(body);
-      } catch {
-        return apiError(400, 'INVALID_REQUEST', 'The body is not JSON');
-      }
-      const { code, verifier } = (exchange ?? {}) as { code?: unknown; verifier?: unknown };
-      if (typeof code !== 'string' || typeof verifier !== 'string') {
-        return apiError(400, 'INVALID_REQUEST', 'code and verifier are required');
-      }
-      const pending = this.desktopSignIns.get(code);
-      if (!pending || pending.challenge !== (await sha256Base64Url(verifier))) {
-        return apiError(401, 'DESKTOP_SIGN_IN_INVALID', 'The desktop sign-in is not valid');
-      }
-      this.desktopSignIns.delete(code);
-      const token = this.startSession(pending.userId);
-      return json({ success: true }, { headers: { 'set-auth-token': token } });
-    });
   }
 }

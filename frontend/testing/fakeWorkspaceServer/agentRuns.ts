@@ -1,7 +1,7 @@
 // The fake server's agent runs: idempotent start (the same key and body answer the same outcome;
 // another body under a used key answers 409), recover, cancel, the active run, the run status and
 // each run's event stream, which tests script event by event (and can break mid-way).
-import type { FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
+import type { FakeServer, FakeServerArea, RouteContext } from './fakeServerKit';
 
 const encoder = new TextEncoder();
 
@@ -43,7 +43,7 @@ function jsonAnswer(value: unknown, status = 200): Response {
 
 const TERMINAL_EVENTS = new Set(['run-completed', 'run-failed', 'run-cancelled']);
 
-export class FakeAgentRuns {
+export class FakeAgentRuns implements FakeServerArea {
   readonly runs = new Map<string, FakeAgentRun>();
   /** Stream connections ever opened, in order, with the "Last-Event-ID" each one sent. */
   readonly streamHistory: { runId: string; lastEventId: string | null }[] = [];
@@ -51,6 +51,11 @@ export class FakeAgentRuns {
   queueWhenBusy = true;
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
+  /**
+   * A reply that every new run streams by itself, chunk by chunk, then completes (the development
+   * world's agent); null leaves each run's events to the test.
+   */
+  scriptedReply: { text: string; chunkLength: number; pauseMs: number } | null = null;
   private readonly attempts = new Map<string, IdempotentAttempt>();
   private readonly connections = new Set<StreamConnection>();
   private readonly startFaults: StartFault[] = [];
@@ -116,7 +121,7 @@ export class FakeAgentRuns {
     return run;
   }
 
-  install(server: FakeWorkspaceServer): void {
+  install(server: FakeServer): void {
     // A later route wins, so the fixed "active" path comes after the run-status pattern.
     server.route('POST', '/chats/:chatId/agent-runs', (context) => this.start(context));
     server.route('POST', '/chats/:chatId/agent-runs/recover', (context) => this.recover(context));
@@ -139,6 +144,26 @@ export class FakeAgentRuns {
       return jsonAnswer({ runId: run.runId, status: run.status });
     });
     server.route('GET', '/agent-runs/:runId/stream', ({ params, request }) => this.stream(params.runId ?? '', request));
+  }
+
+  /** Streams the reply as text deltas of one turn, one chunk per pause, then completes the run. */
+  private streamScriptedReply(runId: string, reply: { text: string; chunkLength: number; pauseMs: number }): void {
+    const turnKey = `turn-${runId}`;
+    const chunks: string[] = [];
+    for (let at = 0; at < reply.text.length; at += reply.chunkLength) chunks.push(reply.text.slice(at, at + reply.chunkLength));
+    const steps: (() => void)[] = [
+      () => this.emit(runId, 'message', { type: 'turn-started', turnKey, acceptedAt: new Date().toISOString() }),
+      ...chunks.map((delta) => () => void this.emitText(runId, delta, turnKey)),
+      () => this.emit(runId, 'message', { type: 'turn-completed', turnKey }),
+      () => this.emit(runId, 'run-completed'),
+    ];
+    const next = () => {
+      const step = steps.shift();
+      if (!step || !this.runs.has(runId) || this.runs.get(runId)?.status !== 'running') return;
+      step();
+      setTimeout(next, reply.pauseMs);
+    };
+    setTimeout(next, reply.pauseMs);
   }
 
   private require(runId: string): FakeAgentRun {
@@ -170,7 +195,9 @@ export class FakeAgentRuns {
       const item = this.nextQueueItem++;
       outcome = { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
     } else {
-      outcome = { runId: this.createRun(chatId).runId };
+      const run = this.createRun(chatId);
+      outcome = { runId: run.runId };
+      if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
     }
     this.attempts.set(attemptKey, { body, outcome });
     for (const listener of this.startListeners) listener(chatId, body);

@@ -1,9 +1,20 @@
-// The sign-in service of the fake server: password sign-in (which announces the session token in
-// "set-auth-token" and sets the session cookie), the organizations of a user with their members
-// and roles, the organization operations, the user's own organization look-ups, the access mode
-// and the preparation of an organization's resources.
-import type { FakeOrganization, FakeSession, FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
-import { SESSION_COOKIE, apiError, json } from './FakeWorkspaceServer';
+// The sign-in service of the fake server: the session read, sign-out and the user's own update,
+// password sign-in (which announces the session token in "set-auth-token" and sets the session
+// cookie), the organizations of a user with their members and roles, the organization operations,
+// the user's own organization look-ups, the access mode and the preparation of an organization's
+// resources.
+import {
+  SESSION_COOKIE,
+  apiError,
+  json,
+  readBody,
+  sessionTokenOf,
+  type FakeOrganization,
+  type FakeServer,
+  type FakeServerArea,
+  type FakeSession,
+  type RouteContext,
+} from './fakeServerKit';
 
 export interface FakeMember {
   id: string;
@@ -18,31 +29,55 @@ export type FakeAccessMode = 'open' | 'closed_beta' | 'invite_only';
 /** One answer of the preparation read: a state, or a failure status. */
 export type FakePreparationAnswer = { ready: boolean } | { status: number };
 
-/** A request body's JSON object, or null for anything else. */
-export function readBody(body: string): Record<string, unknown> | null {
-  try {
-    const value: unknown = JSON.parse(body);
-    return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Record<string, unknown>) : null;
-  } catch {
-    return null;
-  }
-}
+/** The user fields that the update-user call may change. */
+const UPDATABLE_USER_FIELDS = ['name', 'locale', 'defaultEffort'] as const;
 
-export class FakeAuthService {
-  private server: FakeWorkspaceServer | null = null;
+export class FakeAuthService implements FakeServerArea {
+  private server: FakeServer | null = null;
   private nextId = 1;
   readonly members: FakeMember[] = [];
   /** Passwords by user id. */
   readonly passwords = new Map<string, string>();
   accessMode: FakeAccessMode = 'open';
+  /** Every update-user call, in order, with its body. */
+  readonly userUpdates: { userId: string; fields: Record<string, unknown> }[] = [];
   /**
    * Scripted answers of the preparation read, by organization id, used up in order; once used up
    * (or when none are scripted) an organization is ready.
    */
   readonly preparationScript = new Map<string, FakePreparationAnswer[]>();
 
-  install(server: FakeWorkspaceServer): void {
+  install(server: FakeServer): void {
     this.server = server;
+
+    server.route('GET', '/auth/get-session', ({ session }) => {
+      if (!session) return json(null);
+      const user = server.users.get(session.userId);
+      return json(user ? { session: { id: session.id, activeOrganizationId: session.activeOrganizationId }, user } : null);
+    });
+
+    server.route('POST', '/auth/sign-out', ({ request }) => {
+      const token = sessionTokenOf(request);
+      if (token !== null) server.sessions.delete(token);
+      return json({ success: true }, { headers: { 'Set-Cookie': `${SESSION_COOKIE}=; Max-Age=0; Path=/` } });
+    });
+
+    server.route('POST', '/auth/update-user', ({ session, body }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const user = server.users.get(session.userId);
+      const fields = readBody(body);
+      if (!user || !fields) return apiError(400, 'INVALID_REQUEST', 'The body is not a JSON object');
+      for (const key of UPDATABLE_USER_FIELDS) {
+        const value = fields[key];
+        if (value === undefined) continue;
+        if (key === 'name' ? typeof value !== 'string' : value !== null && typeof value !== 'string') {
+          return apiError(400, 'INVALID_REQUEST', `${key} has the wrong type`);
+        }
+        Object.assign(user, { [key]: value });
+      }
+      this.userUpdates.push({ userId: user.id, fields });
+      return json({ status: true });
+    });
 
     server.route('POST', '/auth/sign-in/email', ({ body }) => {
       const fields = readBody(body);
@@ -142,7 +177,7 @@ export class FakeAuthService {
     });
   }
 
-  private get world(): FakeWorkspaceServer {
+  private get world(): FakeServer {
     if (!this.server) throw new Error('The sign-in service is not installed');
     return this.server;
   }
@@ -171,7 +206,6 @@ export class FakeAuthService {
   fullOrganization(organization: FakeOrganization) {
     return {
       ...organization,
-      defaultLocale: null,
       customRolesEnabled: false,
       createdAt: '2026-01-01T00:00:00.000Z',
       members: this.members

@@ -1,10 +1,17 @@
-// The fake server's browser half of desktop sign-in and its e-mail verification: Google sign-in
-// through a stand-in identity provider, the desktop authorize endpoint (a one-time code bound to
-// the proof-key challenge; the exchange checks the verifier against it), and the verification
+// The fake server's desktop sign-in and its e-mail verification: Google sign-in through a
+// stand-in identity provider, the desktop authorize endpoint (a one-time code bound to the
+// proof-key challenge), the exchange that checks the verifier against it, and the verification
 // endpoints with codes, expiry, resend cool-down and an hourly limit.
-import type { FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
-import { SESSION_COOKIE, apiError, json } from './FakeWorkspaceServer';
-import { readBody } from './auth';
+import {
+  SESSION_COOKIE,
+  apiError,
+  json,
+  readBody,
+  sha256Base64Url,
+  type FakeServer,
+  type FakeServerArea,
+  type RouteContext,
+} from './fakeServerKit';
 
 const URL_SAFE_43 = /^[A-Za-z0-9_-]{43}$/;
 
@@ -13,15 +20,36 @@ function randomBase64Url(bytes: number): string {
   return btoa(String.fromCharCode(...data)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-export class FakeDesktopSignIn {
+export class FakeDesktopSignIn implements FakeServerArea {
   /** The user that the stand-in identity provider signs in; null makes it refuse. */
   googleUserId: string | null = null;
   /** The address the social sign-in answers, in place of the stand-in provider's. */
   googleAddressOverride: string | null = null;
   /** Every code the authorize endpoint gave out, with its challenge. */
   readonly issuedCodes: { code: string; challenge: string; userId: string }[] = [];
+  /** Desktop sign-ins waiting for their exchange: the code, the challenge of its verifier, the user. */
+  private readonly pendingExchanges = new Map<string, { challenge: string; userId: string }>();
 
-  install(server: FakeWorkspaceServer): void {
+  /** Prepares a desktop sign-in that the exchange with this code and verifier completes. */
+  async expectDesktopSignIn(code: string, verifier: string, userId: string): Promise<void> {
+    this.pendingExchanges.set(code, { challenge: await sha256Base64Url(verifier), userId });
+  }
+
+  install(server: FakeServer): void {
+    server.route('POST', '/auth/desktop/exchange', async ({ body }) => {
+      const { code, verifier } = readBody(body) ?? {};
+      if (typeof code !== 'string' || typeof verifier !== 'string') {
+        return apiError(400, 'INVALID_REQUEST', 'code and verifier are required');
+      }
+      const pending = this.pendingExchanges.get(code);
+      if (!pending || pending.challenge !== (await sha256Base64Url(verifier))) {
+        return apiError(401, 'DESKTOP_SIGN_IN_INVALID', 'The desktop sign-in is not valid');
+      }
+      this.pendingExchanges.delete(code);
+      const token = server.startSession(pending.userId);
+      return json({ success: true }, { headers: { 'set-auth-token': token } });
+    });
+
     server.route('POST', '/auth/sign-in/social', ({ body, url }) => {
       const fields = readBody(body);
       const callbackURL = typeof fields?.callbackURL === 'string' ? fields.callbackURL : '';
@@ -56,7 +84,7 @@ export class FakeDesktopSignIn {
         return apiError(400, 'INVALID_REQUEST', 'challenge must be 43 URL-safe base64 characters');
       }
       const code = randomBase64Url(32);
-      server.bindDesktopCode(code, challenge, session.userId);
+      this.pendingExchanges.set(code, { challenge, userId: session.userId });
       this.issuedCodes.push({ code, challenge, userId: session.userId });
       return json({ code });
     });
@@ -68,7 +96,7 @@ interface PendingCode {
   expiresAt: number;
 }
 
-export class FakeEmailVerification {
+export class FakeEmailVerification implements FakeServerArea {
   /** The server's clock in milliseconds; tests move it to expire codes and end cool-downs. */
   now: () => number = () => Date.now();
   codeLifetimeMs = 10 * 60 * 1000;
@@ -102,7 +130,7 @@ export class FakeEmailVerification {
     return code;
   }
 
-  install(server: FakeWorkspaceServer): void {
+  install(server: FakeServer): void {
     const unverifiedUser = ({ session }: RouteContext) => {
       const userId = session?.userId ?? this.browserUserId;
       if (userId === null) return null;

@@ -1,9 +1,27 @@
-export * from './FakeWorkspaceServer';
+// The fake workspace server: the server, its areas, and its handlers for msw.
+export { FakeWorkspaceServer, type FakeWorkspaceServerOptions } from './FakeWorkspaceServer';
+export { FAKE_SERVER_AREAS, type FakeServerAreas } from './fakeServerAreas';
+export {
+  SESSION_COOKIE,
+  apiError,
+  json,
+  readBody,
+  type FakeOrganization,
+  type FakeServer,
+  type FakeServerArea,
+  type FakeSession,
+  type FakeUser,
+  type RecordedRequest,
+  type RouteContext,
+  type RouteHandler,
+  type RouteOptions,
+} from './fakeServerKit';
 export { mswHandlers } from './mswHandlers';
 export { WorkspaceEventHub, type WorkspaceEventConnection } from './workspaceEvents';
 export { FakeAgentRuns, type FakeAgentRun, type FakeRunEvent } from './agentRuns';
 export { FakeAuthService, type FakeAccessMode, type FakeMember, type FakePreparationAnswer } from './auth';
 export { FakeDesktopSignIn, FakeEmailVerification, maskEmail } from './desktopSignIn';
+export { FakeProjects, type FakeProject } from './projects';
 export {
   FakeUploads,
   type FakeInitItem,

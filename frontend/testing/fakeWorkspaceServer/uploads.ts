@@ -6,9 +6,9 @@
 // Part bytes are digested and dropped, so a benchmark can send gigabytes through it.
 // The limits module is free of side effects; the platform's entry point would load the whole client
 // into the server's process.
-// eslint-disable-next-line no-restricted-imports
 import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform/files/uploadLimits';
-import type { FakeWorkspaceServer, RouteContext } from './FakeWorkspaceServer';
+import type { FakeAgentRuns } from './agentRuns';
+import type { FakeServer, FakeServerArea, RouteContext } from './fakeServerKit';
 import { WorkspaceEventHub } from './workspaceEvents';
 
 const MIB = 1024 * 1024;
@@ -119,7 +119,7 @@ function queryScopeKey(url: URL): string | null {
 
 const STORED: readonly FakeUploadStatus[] = ['uploaded', 'profiled', 'ready'];
 
-export class FakeUploads {
+export class FakeUploads implements FakeServerArea {
   /** Bytes per part of new sessions. */
   partSize = 8 * MIB;
   limits: FakeUploadLimits = { ...DEFAULT_UPLOAD_LIMITS };
@@ -195,7 +195,8 @@ export class FakeUploads {
     };
   }
 
-  install(server: FakeWorkspaceServer): void {
+  /** Installed after the agent runs, whose accepted starts mark the uploads they name as sent. */
+  install(server: FakeServer & { readonly agentRuns: FakeAgentRuns }): void {
     this.apiBasePath = server.apiBasePath;
     const signedIn = (handle: (context: RouteContext) => Response | Promise<Response>) => (context: RouteContext) =>
       context.session ? handle(context) : failureAnswer(401, 'not_found', 'Sign in to upload files');

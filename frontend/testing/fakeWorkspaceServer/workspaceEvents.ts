@@ -1,5 +1,6 @@
 // The fake server's invalidation stream: "workspace-events" (optionally "?projectId=") answered
 // as an open text/event-stream; tests announce kinds to the clients connected to a scope.
+import { apiError, type FakeServer, type FakeServerArea } from './fakeServerKit';
 
 export interface WorkspaceEventConnection {
   /** The project id of the scope, or null for the organization-wide stream. */
@@ -12,12 +13,19 @@ export interface WorkspaceEventConnection {
 
 const encoder = new TextEncoder();
 
-export class WorkspaceEventHub {
+export class WorkspaceEventHub implements FakeServerArea {
   /** The connections open now. */
   readonly connections = new Set<WorkspaceEventConnection>();
   /** Every connection ever made, in order. */
   readonly history: WorkspaceEventConnection[] = [];
   private readonly listeners = new Set<() => void>();
+
+  install(server: FakeServer): void {
+    server.route('GET', '/workspace-events', ({ request, url, session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in to follow workspace events');
+      return this.open(request, url.searchParams.get('projectId'));
+    });
+  }
 
   /** The connections open now to the scope. */
   connectionsTo(projectId: string | null): WorkspaceEventConnection[] {

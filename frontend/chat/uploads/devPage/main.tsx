@@ -3,7 +3,6 @@
 // production build does not include it. Open it with "?apiBase=<server origin>/api" to use a fake
 // workspace server (frontend/e2e/uploads.e2e.ts starts one); a session cookie must be set there.
 // The page's style sheet is a file, not something the platform's entry point can export.
-// eslint-disable-next-line no-restricted-imports
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';

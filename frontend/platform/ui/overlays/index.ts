@@ -63,6 +63,7 @@ export {
 } from './Command';
 export {
   dismissToast,
+  resetToastsForTesting,
   toast,
   TOAST_DEFAULT_DURATION_MS,
   TOAST_VISIBLE_LIMIT,

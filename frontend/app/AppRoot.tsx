@@ -1,0 +1,23 @@
+// The root of the application: the theme around the router, and inside the router the language
+// sync, the run notifier, the route switch, the toasts and the truncation tooltip, present on every
+// page, signed in or not.
+import { BrowserRouter } from 'react-router';
+import { AgentNotifier } from '../chat';
+import { UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
+import { GlobalTruncationTooltip, ThemeProvider, Toaster, UiLanguageSync } from '../platform';
+import { AppRoutes } from './AppRoutes';
+
+export function AppRoot() {
+  const { data, isPending } = useAuthSession();
+  return (
+    <ThemeProvider userId={isPending ? undefined : (data?.user.id ?? null)}>
+      <BrowserRouter>
+        <UiLanguageSync source={UI_LANGUAGE_SOURCE} />
+        <AgentNotifier />
+        <AppRoutes />
+        <Toaster />
+        <GlobalTruncationTooltip />
+      </BrowserRouter>
+    </ThemeProvider>
+  );
+}

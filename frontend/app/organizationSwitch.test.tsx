@@ -1,0 +1,75 @@
+// An organization switch in the signed-in area, with the page-wide listeners of start-up: a view of
+// organization-scoped records never shows the previous organization's.
+import { screen, waitFor } from '@testing-library/react';
+import { Route, Routes } from 'react-router';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { apiRoute, defineResource, fieldsOf, isText, requestApiJson, useResource } from '../platform';
+import { json } from '../testing/fakeWorkspaceServer';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { SignedInArea } from './SignedInArea';
+import { installPageListeners } from './startUp';
+
+const world = setUpPageWorld();
+let removeListeners: () => void;
+beforeAll(() => {
+  removeListeners = installPageListeners();
+});
+afterAll(() => removeListeners());
+
+/** Records of the active organization; the fake server names the organization in them. */
+const RECORDS = defineResource<{ projectId: string }, string>({
+  key: () => 'sidebar:records',
+  load: (_arguments, signal) =>
+    requestApiJson(apiRoute('records'), {
+      signal,
+      parse: (value) => {
+        const { organizationId } = fieldsOf(value);
+        if (!isText(organizationId)) throw new Error('no organization');
+        return `records of ${organizationId}`;
+      },
+    }),
+});
+
+const shown: string[] = [];
+
+function RecordsProbe() {
+  const { state } = useResource(RECORDS, { projectId: 'p 2' });
+  const text = state.status === 'ready' ? state.data : state.status;
+  shown.push(text);
+  return <p>{text}</p>;
+}
+
+describe('switching organization', () => {
+  it("never shows the other organization's cached records", async () => {
+    signIn(world, {
+      organizations: [
+        { id: 'org-a', name: 'Alpha' },
+        { id: 'org-b', name: 'Beta' },
+      ],
+      active: 0,
+    });
+    world.server.projects.add({ id: 'p 2', organizationId: 'org-b' });
+    world.server.route('GET', '/records', ({ session }) => json({ organizationId: session?.activeOrganizationId ?? null }));
+    // The records of Alpha are in the cache when the project of Beta is opened.
+    const { peekCachedResource, writeCachedResource } = await import('../platform');
+    writeCachedResource('sidebar:records', 'records of org-a');
+    expect(peekCachedResource('sidebar:records')).toBe('records of org-a');
+
+    const markSwitch = () => shown.push('organization changed');
+    window.addEventListener('organization-changed', markSwitch);
+    renderRoutesAt(
+      '/projects/p%202',
+      <Routes>
+        <Route element={<SignedInArea />}>
+          <Route path="/projects/:id" element={<RecordsProbe />} />
+        </Route>
+      </Routes>,
+    );
+    expect(await screen.findByText('Switched to Beta')).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByText('records of org-b')).toBeInTheDocument());
+    window.removeEventListener('organization-changed', markSwitch);
+    const afterSwitch = shown.slice(shown.indexOf('organization changed'));
+    expect(afterSwitch.length).toBeGreaterThan(1);
+    expect(afterSwitch).not.toContain('records of org-a');
+  });
+});

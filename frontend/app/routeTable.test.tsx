@@ -1,0 +1,133 @@
+import { screen, waitFor } from '@testing-library/react';
+import { matchRoutes, type RouteObject } from 'react-router';
+import { describe, expect, it } from 'vitest';
+import { APP_ROUTES } from './routeTable';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+
+const world = setUpPageWorld();
+
+interface RouteCase {
+  address: string;
+  signedIn: boolean;
+  /** The heading of the page that shows. */
+  page: string;
+  /** Where the address ends, when a redirect changes it. */
+  endsAt?: string;
+}
+
+const NOT_FOUND = 'Page not found';
+
+const CASES: RouteCase[] = [
+  // Open pages.
+  { address: '/__surface_snapshot', signedIn: false, page: 'SurfaceSnapshotPage' },
+  { address: '/desktop-login?port=1&state=s&challenge=c', signedIn: false, page: 'Sign in to Quarlent desktop' },
+  { address: '/login', signedIn: false, page: 'Sign in' },
+  { address: '/sign-up', signedIn: false, page: 'SignUpPage' },
+  // With nothing to verify, the verification page sends the visitor on to sign-up.
+  { address: '/verify-email', signedIn: false, page: 'SignUpPage', endsAt: '/sign-up' },
+  { address: '/accept-invitation/inv-1', signedIn: false, page: 'AcceptInvitationPage' },
+  { address: '/docs/automation-sdk', signedIn: false, page: 'AutomationSdkPage' },
+  { address: '/s/shared-app', signedIn: false, page: 'SharedAppPage' },
+  { address: '/d/shared-artifact', signedIn: false, page: 'SharedArtifactPage' },
+  // Letter case does not matter.
+  { address: '/LOGIN', signedIn: false, page: 'Sign in' },
+  { address: '/Docs/Automation-SDK', signedIn: false, page: 'AutomationSdkPage' },
+  // Legacy addresses.
+  { address: '/crear-cuenta', signedIn: false, page: 'SignUpPage', endsAt: '/sign-up' },
+  { address: '/proyectos/p1?hilo=42', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?thread=42' },
+  { address: '/proyectos/p1?hilo=42&x=1#top', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?x=1&thread=42#top' },
+  { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=2' },
+  { address: '/chat/nuevo?hilo=1&hilo=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=1' },
+  { address: '/Proyectos', signedIn: true, page: 'ProjectsPage', endsAt: '/projects' },
+  { address: '/PROYECTOS/a%20b', signedIn: true, page: 'ProjectPage', endsAt: '/projects/a%20b' },
+  // The landing path.
+  { address: '/', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
+  { address: '/?tab=1', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
+  // Pages behind the session gate.
+  { address: '/organizations/select', signedIn: true, page: 'Choose an organization' },
+  { address: '/settings', signedIn: true, page: 'GeneralSettingsPage' },
+  { address: '/settings/appearance', signedIn: true, page: 'AppearanceSettingsPage' },
+  { address: '/settings/notifications', signedIn: true, page: 'NotificationSettingsPage' },
+  { address: '/settings/personalization', signedIn: true, page: 'PersonalizationSettingsPage' },
+  { address: '/settings/prompts', signedIn: true, page: 'PromptSettingsPage' },
+  { address: '/settings/skills?skill=s1', signedIn: true, page: 'SkillSettingsPage' },
+  { address: '/settings/security', signedIn: true, page: 'SecuritySettingsPage' },
+  { address: '/settings/models', signedIn: true, page: 'ModelSettingsPage' },
+  { address: '/settings/organization/members', signedIn: true, page: 'OrganizationMembersPage' },
+  { address: '/settings/organization/roles', signedIn: true, page: 'OrganizationRolesPage' },
+  { address: '/settings/organization/teams', signedIn: true, page: 'OrganizationTeamsPage' },
+  { address: '/settings/organization', signedIn: true, page: 'OrganizationSettingsPage' },
+  { address: '/settings/usage', signedIn: true, page: 'UsagePage' },
+  { address: '/settings/activity', signedIn: true, page: 'ActivityLogPage' },
+  // Pages of the signed-in area.
+  { address: '/chat/new', signedIn: true, page: 'NewChatPage' },
+  { address: '/chats/c1', signedIn: true, page: 'ChatSessionPage' },
+  { address: '/sessions', signedIn: true, page: 'SessionsListPage' },
+  { address: '/scheduled', signedIn: true, page: 'ScheduledPage' },
+  { address: '/scheduled/sch-1', signedIn: true, page: 'ScheduledItemPage' },
+  { address: '/projects', signedIn: true, page: 'ProjectsPage' },
+  { address: '/projects/p1', signedIn: true, page: 'ProjectPage' },
+  { address: '/projects/p1/automations/a1', signedIn: true, page: 'ProjectPage' },
+  { address: '/projects/p1/parameter-tables/t1', signedIn: true, page: 'ParameterTableEditorPage' },
+  { address: '/projects/p/parameter-tables/new', signedIn: true, page: 'NewParameterTablePage' },
+  { address: '/Projects/P/Parameter-Tables/NEW', signedIn: true, page: 'NewParameterTablePage' },
+  { address: '/marketplaces', signedIn: true, page: 'MarketplacePage' },
+  { address: '/connections', signedIn: true, page: 'ConnectionsPage' },
+  { address: '/connections/mine', signedIn: true, page: 'MyConnectionsPage' },
+  { address: '/marketplaces/integrations', signedIn: true, page: 'IntegrationsPage' },
+  { address: '/marketplaces/integrations/mine', signedIn: true, page: 'MyIntegrationsPage' },
+  { address: '/apps', signedIn: true, page: 'AppsListPage' },
+  { address: '/apps/app-1', signedIn: true, page: 'AppPage' },
+  // Unknown addresses, signed out and in.
+  { address: '/nothing-here', signedIn: false, page: NOT_FOUND },
+  { address: '/projects/p1/unknown', signedIn: true, page: NOT_FOUND },
+  { address: '/settings/organization/unknown', signedIn: false, page: NOT_FOUND },
+];
+
+describe('route table', () => {
+  it.each(CASES)('$address shows $page', async ({ address, signedIn, page, endsAt }) => {
+    if (signedIn) signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    renderRoutesAt(address);
+    expect(await screen.findByRole('heading', { name: page })).toBeInTheDocument();
+    await waitFor(() => {
+      expect(screen.getByTestId('location')).toHaveTextContent(endsAt ?? address, { normalizeWhitespace: false });
+    });
+  });
+
+  it('has a case for every registered path', () => {
+    const registered = (routes: RouteObject[]): string[] =>
+      routes.flatMap((route) => [...(route.path ? [route.path] : []), ...registered(route.children ?? [])]);
+    const covered = new Set(
+      CASES.map(({ address }) => matchRoutes(APP_ROUTES, address.split(/[?#]/)[0] ?? address)?.at(-1)?.route.path),
+    );
+    covered.add('/proyectos/:id');
+    expect(registered(APP_ROUTES)).toHaveLength(47);
+    expect(registered(APP_ROUTES).filter((path) => !covered.has(path))).toEqual([]);
+  });
+
+  it('offers a way back from the not-found page', async () => {
+    renderRoutesAt('/nothing-here');
+    expect(await screen.findByText('Error 404')).toBeInTheDocument();
+    expect(screen.getByText('The address you opened does not match any application page.')).toBeInTheDocument();
+    expect(screen.getByRole('link', { name: 'Back to my projects' })).toHaveAttribute('href', '/projects');
+  });
+});
+
+describe('session guards', () => {
+  it.each([
+    { address: '/chats/c1', kind: 'signed-in area' },
+    { address: '/settings/usage', kind: 'session gate' },
+    { address: '/projects/p1?thread=4', kind: 'signed-in area' },
+  ])('a signed-out visit to $address ($kind) goes to sign-in, without a next address', async ({ address }) => {
+    renderRoutesAt(address);
+    expect(await screen.findByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent(/^\/login$/);
+  });
+
+  it('sends a session whose address must be verified to the verification page', async () => {
+    signIn(world, { user: { emailVerified: false, verificationRequiredAt: '2026-01-01T00:00:00Z' } });
+    renderRoutesAt('/settings');
+    expect(await screen.findByRole('heading', { name: 'Check your email' })).toBeInTheDocument();
+    expect(await screen.findByText('u•••@example.com')).toBeInTheDocument();
+  });
+});

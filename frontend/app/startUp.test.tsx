@@ -1,0 +1,139 @@
+import { fireEvent, screen, waitFor } from '@testing-library/react';
+import { setupServer } from 'msw/node';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeShell } from '../testing/fakeShell';
+import { FakeWorkspaceServer, mswHandlers } from '../testing/fakeWorkspaceServer';
+
+const ORIGIN = 'https://app.quarlent.example';
+const LINUX_FAILURE_TEXT =
+  'Could not access your saved session. Allow Quarlent to access the system keyring, then press Retry.';
+
+let server = new FakeWorkspaceServer();
+const network = setupServer();
+let networkFetch: typeof fetch;
+let pageConsole: Pick<Console, 'error' | 'warn'>;
+
+beforeAll(() => {
+  network.listen({ onUnhandledRequest: 'error' });
+  networkFetch = globalThis.fetch;
+  pageConsole = { error: console.error, warn: console.warn };
+});
+afterAll(async () => {
+  // The pages of every case stay mounted; let their last reads answer before the document goes.
+  await new Promise((resolve) => setTimeout(resolve, 250));
+  network.close();
+});
+// The first import transforms the whole route table; later cases re-evaluate it from the cache.
+beforeAll(async () => {
+  await import('./startUp');
+}, 60_000);
+beforeEach(() => {
+  server = new FakeWorkspaceServer();
+  network.use(...mswHandlers(server, ORIGIN));
+  vi.resetModules();
+  document.body.innerHTML = '<div id="root"></div>';
+});
+afterEach(() => {
+  network.resetHandlers();
+  globalThis.fetch = networkFetch;
+  Object.assign(console, pageConsole);
+  FakeShell.uninstall();
+  document.body.innerHTML = '';
+});
+
+async function startPage() {
+  const { startUp } = await import('./startUp');
+  await startUp();
+  return document.getElementById('root')!;
+}
+
+describe('start-up', () => {
+  it('shows the saved-session card when the session cannot be read, starts nothing, and a retry that reads the session starts the application', async () => {
+    const user = server.addUser();
+    const organization = server.addOrganization();
+    server.auth.addMember(organization.id, user.id, 'owner');
+    const shell = new FakeShell({ storedToken: server.startSession(user.id, organization.id) }).install();
+    shell.setFailure('desktop_read_session', 'Could not read native credential storage');
+    await startPage();
+    const card = await screen.findByRole('alert');
+    expect(card).toHaveTextContent(LINUX_FAILURE_TEXT);
+    const steps = screen.getAllByRole('listitem').map((step) => step.textContent);
+    expect(steps).toHaveLength(4);
+    expect(steps[1]).toBe('Unlock the default keyring, usually named “Login”, with the password you sign in with.');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(shell.calls.map((call) => call.command)).toEqual(['desktop_read_session']);
+    expect(server.requests).toEqual([]);
+    const { diagnosticsSnapshot } = await import('../platform');
+    expect(diagnosticsSnapshot()).toMatchObject([
+      { kind: 'console', level: 'error', message: 'Could not read the saved session: ShellCommandError: Could not read native credential storage' },
+    ]);
+
+    // Still locked: the press shows that it works, and the card stays.
+    const retry = screen.getByRole('button', { name: 'Retry' });
+    fireEvent.click(retry);
+    expect(retry).toHaveAttribute('aria-busy', 'true');
+    fireEvent.click(retry);
+    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'), { timeout: 2000 });
+    expect(shell.callsOf('desktop_read_session')).toHaveLength(2);
+    expect(screen.getByRole('alert')).toHaveTextContent(LINUX_FAILURE_TEXT);
+
+    // Unlocked: the next press reads the session and the signed-in page follows.
+    shell.setFailure('desktop_read_session', null);
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 3000 })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
+  });
+
+  it('renders the application after reading the session, and requests carry the stored token', async () => {
+    const user = server.addUser();
+    const organization = server.addOrganization();
+    server.auth.addMember(organization.id, user.id, 'owner');
+    const token = server.startSession(user.id, organization.id);
+    new FakeShell({ storedToken: token }).install();
+    await startPage();
+    // "/" leads to the new chat, which the signed-in session may see once the loading screen has
+    // had its minimum time.
+    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(window.location.pathname).toBe('/chat/new');
+
+    await fetch('/api/auth/get-session');
+    expect(server.requests[0]).toMatchObject({ path: '/auth/get-session', authorization: `Bearer ${token}`, cookie: null });
+  });
+
+  it('puts the bootstrap outside the recorder, so failures are recorded with the rebased URL', async () => {
+    server.route('GET', '/moved', () => new Response(null, { status: 307, headers: { Location: 'https://elsewhere.example/' } }));
+    new FakeShell({ storedToken: 'stored' }).install();
+    await startPage();
+    const { diagnosticsSnapshot } = await import('../platform');
+    await fetch('/api/nothing-here?secret=1');
+    await expect(fetch('/api/moved')).rejects.toThrow(TypeError);
+    expect(diagnosticsSnapshot()).toMatchObject([
+      { kind: 'network', method: 'GET', url: `${ORIGIN}/api/nothing-here`, status: 404 },
+      { kind: 'network', method: 'GET', url: `${ORIGIN}/api/moved`, status: null },
+    ]);
+  });
+
+  it('empties the resource cache on an organization change before any view reloads', async () => {
+    await startPage();
+    const { writeCachedResource, peekCachedResource } = await import('../platform');
+    writeCachedResource('sidebar:sessions', 'sessions of the previous organization');
+    const seenByViews: unknown[] = [];
+    const reload = () => seenByViews.push(peekCachedResource('sidebar:sessions'));
+    window.addEventListener('organization-changed', reload);
+    window.dispatchEvent(new Event('organization-changed'));
+    window.removeEventListener('organization-changed', reload);
+    expect(seenByViews).toEqual([undefined]);
+  });
+
+  it('renders in a browser without the shell, and a signed-out visitor lands on sign-in', async () => {
+    await startPage();
+    await waitFor(() => {
+      expect(screen.getByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
+    });
+    expect(window.location.pathname).toBe('/login');
+    // Pages of earlier cases stay mounted in this document, so only the shape of the reads is checked.
+    const reads = server.requestsTo('/auth/get-session');
+    expect(reads.length).toBeGreaterThan(0);
+    expect(reads.map((request) => request.authorization)).toEqual(reads.map(() => null));
+  });
+});

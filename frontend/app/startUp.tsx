@@ -1,0 +1,81 @@
+// The start of the page, run once when the module script has been evaluated: the diagnostics
+// recorders first, then the desktop session bootstrap around them (so a request passes the
+// bootstrap, then the recorder, then the network), and the application only when the bootstrap
+// succeeded, with the page-wide listeners that must run before any view's.
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+// The platform's entry point brings the text instance, which initialises itself when its module is
+// evaluated, before anything renders.
+import {
+  SavedSessionFailure,
+  clearResourceCacheOnOrganizationChange,
+  installDesktopSessionBootstrap,
+  installDiagnosticsBuffer,
+} from '../platform';
+import { AppRoot } from './AppRoot';
+
+export interface StartUpSteps {
+  installDiagnostics: () => void;
+  installSessionBootstrap: () => Promise<void>;
+  renderApplication: (root: HTMLElement) => void;
+  /** Shows the saved-session failure with its retry; answers the function that removes it. */
+  renderSessionFailure: (root: HTMLElement, retry: () => Promise<void>) => () => void;
+}
+
+const pageSteps: StartUpSteps = {
+  installDiagnostics: installDiagnosticsBuffer,
+  installSessionBootstrap: installDesktopSessionBootstrap,
+  renderApplication: (root) => {
+    createRoot(root).render(
+      <StrictMode>
+        <AppRoot />
+      </StrictMode>,
+    );
+  },
+  renderSessionFailure: (root, retry) => {
+    const failureRoot = createRoot(root);
+    failureRoot.render(
+      <StrictMode>
+        <SavedSessionFailure onRetry={retry} />
+      </StrictMode>,
+    );
+    return () => failureRoot.unmount();
+  },
+};
+
+/**
+ * The page-wide listeners, installed once before the application renders: on an organization
+ * change the resource cache is emptied in the capture phase, so before any view reloads for the
+ * new organization, and no view draws the previous organization's records from it. Answers the
+ * function that removes them.
+ */
+export function installPageListeners(): () => void {
+  return clearResourceCacheOnOrganizationChange();
+}
+
+/**
+ * Starts the page in the element with the id "root". When the saved session cannot be read, the
+ * page shows only the failure card and starts nothing else until a retry reads the session.
+ */
+export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
+  const root = document.getElementById('root');
+  if (!root) throw new Error('the page has no element with the id "root"');
+  steps.installDiagnostics();
+  const startApplication = () => {
+    installPageListeners();
+    steps.renderApplication(root);
+  };
+  try {
+    await steps.installSessionBootstrap();
+  } catch (error) {
+    // The shell's reason goes to the diagnostics; the card has one text for every reason.
+    console.error('Could not read the saved session:', error);
+    const removeFailure = steps.renderSessionFailure(root, async () => {
+      await steps.installSessionBootstrap();
+      removeFailure();
+      startApplication();
+    });
+    return;
+  }
+  startApplication();
+}

@@ -1,0 +1,76 @@
+// The session as the language choice reads it: the signed-in user's chosen language, the active
+// organization's default language, whether either is still being read, and the save of a language
+// the user never chose. The active organization is read only while someone is signed in, and read
+// again whenever the organization changes (its default language may be what changed).
+import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform';
+import { authClient, type AuthSession, type AuthStoreState, type Organization, type QuarlentAuthClient } from './authClient';
+
+function sameState(one: UiLanguageSessionState, other: UiLanguageSessionState): boolean {
+  return (
+    one.sessionLoading === other.sessionLoading &&
+    one.organizationLoading === other.organizationLoading &&
+    one.organizationDefaultLocale === other.organizationDefaultLocale &&
+    one.user?.id === other.user?.id &&
+    one.user?.locale === other.user?.locale
+  );
+}
+
+export function createUiLanguageSource(client: QuarlentAuthClient = authClient): UiLanguageSessionSource {
+  const sessionStore = client.$store.atoms.session;
+  const organizationStore = client.$store.atoms.activeOrganization;
+  if (!sessionStore || !organizationStore) throw new Error('The authentication client has no session or organization store');
+  const sessionState = () => sessionStore.get() as AuthStoreState<AuthSession>;
+  const organizationState = () => organizationStore.get() as AuthStoreState<Organization>;
+
+  let snapshot: UiLanguageSessionState = { sessionLoading: true, user: null, organizationLoading: false, organizationDefaultLocale: null };
+  const getSnapshot = (): UiLanguageSessionState => {
+    const session = sessionState();
+    const user = session.data?.user ?? null;
+    const organization = organizationState();
+    const next: UiLanguageSessionState = {
+      sessionLoading: session.isPending && session.data === null,
+      user: user ? { id: user.id, locale: user.locale ?? null } : null,
+      organizationLoading: user !== null && organization.isPending,
+      organizationDefaultLocale: user !== null ? (organization.data?.defaultLocale ?? null) : null,
+    };
+    if (!sameState(next, snapshot)) snapshot = next;
+    return snapshot;
+  };
+
+  const subscribe = (onChange: () => void): (() => void) => {
+    let stopOrganization: (() => void) | null = null;
+    const followOrganization = () => {
+      const signedIn = sessionState().data !== null;
+      if (signedIn && stopOrganization === null) stopOrganization = organizationStore.listen(onChange);
+      if (!signedIn && stopOrganization !== null) {
+        stopOrganization();
+        stopOrganization = null;
+      }
+    };
+    const stopSession = sessionStore.listen(() => {
+      followOrganization();
+      onChange();
+    });
+    followOrganization();
+    const stopOrganizationChanges = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
+      if (stopOrganization !== null) void organizationState().refetch();
+    });
+    return () => {
+      stopSession();
+      stopOrganization?.();
+      stopOrganizationChanges();
+    };
+  };
+
+  return {
+    subscribe,
+    getSnapshot,
+    saveUserLocale: async (locale) => {
+      const { error } = await client.updateUser({ locale });
+      return error ? 'refused' : 'saved';
+    },
+  };
+}
+
+/** The page's one source, over the page's authentication client. */
+export const UI_LANGUAGE_SOURCE: UiLanguageSessionSource = createUiLanguageSource();

@@ -1,0 +1,88 @@
+// The organization gate's state: the reads it starts, the minimum time of its loading screen, the
+// setup machine, and the screen these make (organizationGateView).
+import { useEffect, useState } from 'react';
+import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authClient';
+import { useMyOrganizations } from '../auth/myOrganizations';
+import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';
+import { organizationRoleMap } from '../auth/organizationRoles';
+import { minimumBootLoading } from './bootLoading';
+import { organizationGateView, type OrganizationGateView } from './organizationGateView';
+import type { OrganizationSetup, OrganizationSetupState } from './OrganizationSetup';
+import { useOrganizationSetup } from './useOrganizationSetup';
+
+/** Reads the active organization and the list once per session and retry; true once both settled. */
+function useSettledReads(sessionId: string): { settled: boolean; retry: () => void } {
+  const [reloads, setReloads] = useState(0);
+  const [settledKey, setSettledKey] = useState<string | null>(null);
+  const readKey = `${sessionId}:${reloads}`;
+
+  useEffect(() => {
+    let current = true;
+    void Promise.all([refetchActiveOrganization(), refetchOrganizationList()]).then(() => {
+      if (current) setSettledKey(readKey);
+    });
+    return () => {
+      current = false;
+    };
+  }, [readKey]);
+
+  return { settled: settledKey === readKey, retry: () => setReloads((value) => value + 1) };
+}
+
+/** True once the loading screen has been up for its minimum time since the first display. */
+function useMinimumLoadingElapsed(firstDisplayAt: number): boolean {
+  const [elapsed, setElapsed] = useState(() => Date.now() - firstDisplayAt >= minimumBootLoading());
+  useEffect(() => {
+    if (elapsed) return;
+    const timer = setTimeout(() => setElapsed(true), Math.max(0, firstDisplayAt + minimumBootLoading() - Date.now()));
+    return () => clearTimeout(timer);
+  }, [elapsed, firstDisplayAt]);
+  return elapsed;
+}
+
+export interface OrganizationGateState {
+  view: OrganizationGateView;
+  setup: OrganizationSetup;
+  setupState: OrganizationSetupState;
+  organizations: readonly OrganizationSummary[];
+  /** The user's role text by organization id (known once read, for the chooser). */
+  roles: ReadonlyMap<string, string>;
+  retryReads: () => void;
+}
+
+export function useOrganizationGate(firstDisplayAt: number, sessionId: string): OrganizationGateState {
+  const active = useActiveOrganization();
+  const list = useListOrganizations();
+  const reads = useSettledReads(sessionId);
+  const minimumElapsed = useMinimumLoadingElapsed(firstDisplayAt);
+  const [setup, setupState] = useOrganizationSetup();
+
+  const organizations = list.data ?? [];
+  const view = organizationGateView({
+    settled: reads.settled,
+    // A read that fails before anything was read stops the gate; a failed re-read in the
+    // background keeps what was read before, so the user's page stays.
+    failed: (active.error !== null && active.data === null) || (list.error !== null && list.data === null),
+    pending: active.isPending || list.isPending,
+    activeOrganizationId: active.data?.id ?? null,
+    minimumElapsed,
+    organizationIds: organizations.map((organization) => organization.id),
+    setupBusy: setupState.busy,
+    setupErrorText: setupState.errorText,
+  });
+
+  const activateOnly = view.screen === 'loading' ? view.activateOnly : null;
+  useEffect(() => {
+    if (activateOnly !== null) void setup.activateOnly(activateOnly);
+  }, [setup, activateOnly]);
+
+  const memberships = useMyOrganizations(view.screen === 'chooser');
+  return {
+    view,
+    setup,
+    setupState,
+    organizations,
+    roles: organizationRoleMap(memberships ?? []),
+    retryReads: reads.retry,
+  };
+}

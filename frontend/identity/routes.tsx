@@ -1,0 +1,70 @@
+// The identity pages: sign-in and its neighbours, the organization choice and the settings pages.
+// The sign-in page is on the start road and comes with the start bundle; the others load on demand.
+import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { LoginPage } from './signIn/LoginPage';
+
+export const IDENTITY_ROUTES: readonly RouteRow[] = [
+  { path: ROUTE_PATHS.desktopLogin, access: 'open', element: onDemand(() => import('./desktopLogin/DesktopLoginPage'), (m) => m.DesktopLoginPage) },
+  { path: ROUTE_PATHS.login, access: 'open', element: <LoginPage /> },
+  { path: ROUTE_PATHS.signUp, access: 'open', element: onDemand(() => import('./signUp/SignUpPage'), (m) => m.SignUpPage) },
+  {
+    path: ROUTE_PATHS.verifyEmail,
+    access: 'open',
+    element: onDemand(() => import('./emailVerification/EmailVerificationPage'), (m) => m.EmailVerificationPage),
+  },
+  {
+    path: ROUTE_PATHS.acceptInvitation,
+    access: 'open',
+    element: onDemand(() => import('./invitations/AcceptInvitationPage'), (m) => m.AcceptInvitationPage),
+  },
+  { path: ROUTE_PATHS.legacySignUp, access: 'open', element: <LegacyRedirect to={ROUTE_PATHS.signUp} /> },
+  {
+    path: ROUTE_PATHS.organizationSelect,
+    access: 'session',
+    element: onDemand(() => import('./gates/OrganizationSelectPage'), (m) => m.OrganizationSelectPage),
+  },
+  { path: ROUTE_PATHS.settings, access: 'session', element: onDemand(() => import('./settings/GeneralSettingsPage'), (m) => m.GeneralSettingsPage) },
+  {
+    path: ROUTE_PATHS.appearanceSettings,
+    access: 'session',
+    element: onDemand(() => import('./settings/AppearanceSettingsPage'), (m) => m.AppearanceSettingsPage),
+  },
+  {
+    path: ROUTE_PATHS.notificationSettings,
+    access: 'session',
+    element: onDemand(() => import('./settings/NotificationSettingsPage'), (m) => m.NotificationSettingsPage),
+  },
+  {
+    path: ROUTE_PATHS.personalizationSettings,
+    access: 'session',
+    element: onDemand(() => import('./settings/PersonalizationSettingsPage'), (m) => m.PersonalizationSettingsPage),
+  },
+  {
+    path: ROUTE_PATHS.securitySettings,
+    access: 'session',
+    element: onDemand(() => import('./settings/SecuritySettingsPage'), (m) => m.SecuritySettingsPage),
+  },
+  { path: ROUTE_PATHS.modelSettings, access: 'session', element: onDemand(() => import('./settings/ModelSettingsPage'), (m) => m.ModelSettingsPage) },
+  {
+    path: ROUTE_PATHS.organizationMembers,
+    access: 'session',
+    element: onDemand(() => import('./organization/OrganizationMembersPage'), (m) => m.OrganizationMembersPage),
+  },
+  {
+    path: ROUTE_PATHS.organizationRoles,
+    access: 'session',
+    element: onDemand(() => import('./organization/OrganizationRolesPage'), (m) => m.OrganizationRolesPage),
+  },
+  {
+    path: ROUTE_PATHS.organizationTeams,
+    access: 'session',
+    element: onDemand(() => import('./organization/OrganizationTeamsPage'), (m) => m.OrganizationTeamsPage),
+  },
+  {
+    path: ROUTE_PATHS.organizationSettings,
+    access: 'session',
+    element: onDemand(() => import('./organization/OrganizationSettingsPage'), (m) => m.OrganizationSettingsPage),
+  },
+  { path: ROUTE_PATHS.usage, access: 'session', element: onDemand(() => import('./usage/UsagePage'), (m) => m.UsagePage) },
+  { path: ROUTE_PATHS.activityLog, access: 'session', element: onDemand(() => import('./activity/ActivityLogPage'), (m) => m.ActivityLogPage) },
+];

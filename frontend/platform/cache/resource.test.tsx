@@ -1,0 +1,167 @@
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { ApiRequestError } from '../api/apiErrors';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
+import { workspaceEventBusFor } from '../events/workspaceEventBus';
+import { defineResource, useResource, type ResourceState } from './resource';
+import { clearResourceCache, clearResourceCacheOnOrganizationChange, writeCachedResource } from './resourceCache';
+
+interface Load {
+  key: string;
+  signal: AbortSignal;
+  resolve: (value: string) => void;
+  reject: (error: unknown) => void;
+}
+
+/** A resource of project names whose loads the test settles by hand. */
+function scriptedResource(options: { invalidatedBy?: 'apps' } = {}) {
+  const loads: Load[] = [];
+  const resource = defineResource<{ projectId: string }, string>({
+    key: ({ projectId }) => `project:${projectId}:name`,
+    load: ({ projectId }, signal) =>
+      new Promise<string>((resolve, reject) => {
+        loads.push({ key: projectId, signal, resolve, reject });
+      }),
+    ...(options.invalidatedBy ? { invalidatedBy: { kinds: [options.invalidatedBy] } } : {}),
+  });
+  return { resource, loads };
+}
+
+const ready = (data: string): ResourceState<string> => ({ status: 'ready', data, refreshing: false, refreshError: null });
+
+async function settle(load: Load | undefined, value: string) {
+  await act(async () => {
+    load?.resolve(value);
+    await Promise.resolve();
+  });
+}
+
+let stopClearing: () => void;
+beforeEach(() => {
+  clearResourceCache();
+  stopClearing = clearResourceCacheOnOrganizationChange();
+});
+afterEach(() => {
+  stopClearing();
+});
+
+describe('useResource', () => {
+  it('shows a cached value at once, without a request', async () => {
+    const { resource, loads } = scriptedResource();
+    writeCachedResource('project:p1:name', 'Cached name');
+    const { result } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    expect(result.current.state).toEqual(ready('Cached name'));
+    await act(async () => {
+      await Promise.resolve();
+    });
+    expect(loads).toEqual([]);
+    expect(result.current.state).toEqual(ready('Cached name'));
+  });
+
+  it('shares one load between two views of the same key', async () => {
+    const { resource, loads } = scriptedResource();
+    const first = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const second = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    expect(first.result.current.state).toEqual({ status: 'loading' });
+    await settle(loads[0], 'Ledger');
+    expect(first.result.current.state).toEqual(ready('Ledger'));
+    expect(second.result.current.state).toEqual(ready('Ledger'));
+    expect(loads).toHaveLength(1);
+  });
+
+  it('aborts the load of the old arguments when they change, and shows only the new answer', async () => {
+    const { resource, loads } = scriptedResource();
+    const { result, rerender } = renderHook(({ projectId }) => useResource(resource, { projectId }), { initialProps: { projectId: 'p1' } });
+    await waitFor(() => expect(loads).toHaveLength(1));
+    rerender({ projectId: 'p2' });
+    await waitFor(() => expect(loads).toHaveLength(2));
+    expect(loads.map((load) => [load.key, load.signal.aborted])).toEqual([
+      ['p1', true],
+      ['p2', false],
+    ]);
+    await settle(loads[1], 'Second');
+    expect(result.current.state).toEqual(ready('Second'));
+  });
+
+  it('keeps the load running while another view still waits for it', async () => {
+    const { resource, loads } = scriptedResource();
+    const leaving = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const staying = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    leaving.unmount();
+    expect(loads[0]!.signal.aborted).toBe(false);
+    await settle(loads[0], 'Kept');
+    expect(staying.result.current.state).toEqual(ready('Kept'));
+  });
+
+  it('reloads on its invalidation kind, showing the old value meanwhile', async () => {
+    const { resource, loads } = scriptedResource({ invalidatedBy: 'apps' });
+    const { result, unmount } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    await settle(loads[0], 'Before');
+    act(() => workspaceEventBusFor(null).invalidate('documents'));
+    act(() => workspaceEventBusFor(null).invalidate('apps'));
+    await waitFor(() => expect(result.current.state).toEqual({ status: 'ready', data: 'Before', refreshing: true, refreshError: null }));
+    expect(loads).toHaveLength(2);
+    await settle(loads[1], 'After');
+    expect(result.current.state).toEqual(ready('After'));
+    unmount();
+  });
+
+  it('never shows the previous organization after an organization change, and reloads', async () => {
+    const { resource, loads } = scriptedResource();
+    const seen: string[] = [];
+    const { result } = renderHook(() => {
+      const view = useResource(resource, { projectId: 'p1' });
+      seen.push(view.state.status === 'ready' ? view.state.data : view.state.status);
+      return view;
+    });
+    await waitFor(() => expect(loads).toHaveLength(1));
+    await settle(loads[0], 'Organization A');
+    // A reload of organization A is still running when the organization changes.
+    act(() => result.current.reload());
+    await waitFor(() => expect(loads).toHaveLength(2));
+    seen.length = 0;
+
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    await waitFor(() => expect(loads).toHaveLength(3));
+    expect(loads[1]!.signal.aborted).toBe(true);
+    await settle(loads[1], 'Organization A, late');
+    await settle(loads[2], 'Organization B');
+    expect(result.current.state).toEqual(ready('Organization B'));
+    expect(seen.filter((shown) => shown.startsWith('Organization A'))).toEqual([]);
+  });
+
+  it('keeps the value when a reload fails, and shows the failure of a first load', async () => {
+    const { resource, loads } = scriptedResource();
+    const { result } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    await act(async () => {
+      loads[0]!.reject(new ApiRequestError({ code: 'PROJECT_NOT_FOUND' }));
+      await Promise.resolve();
+    });
+    expect(result.current.state).toEqual({ status: 'error', error: { code: 'PROJECT_NOT_FOUND' } });
+
+    act(() => result.current.reload());
+    await waitFor(() => expect(loads).toHaveLength(2));
+    await settle(loads[1], 'Found');
+    act(() => result.current.reload());
+    await waitFor(() => expect(loads).toHaveLength(3));
+    await act(async () => {
+      loads[2]!.reject(new TypeError('network'));
+      await Promise.resolve();
+    });
+    expect(result.current.state).toEqual({ status: 'ready', data: 'Found', refreshing: false, refreshError: { code: 'UNKNOWN' } });
+  });
+
+  it('loads nothing without arguments', async () => {
+    const { resource, loads } = scriptedResource();
+    const { result } = renderHook(() => useResource(resource, null));
+    await act(async () => {
+      await Promise.resolve();
+    });
+    expect(result.current.state).toEqual({ status: 'loading' });
+    expect(loads).toEqual([]);
+  });
+});

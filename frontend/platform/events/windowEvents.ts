@@ -1,0 +1,56 @@
+// The window events by which parts of the page tell each other that something changed: one map
+// from each event's name to the detail it carries (undefined for a plain event). The map also
+// types `window.addEventListener` for these names.
+
+export const ORGANIZATION_CHANGED_EVENT = 'organization-changed';
+export const AUTOMATIONS_CHANGED_EVENT = 'automations-changed';
+export const PARAMETER_TABLES_CHANGED_EVENT = 'project-parameter-tables-changed';
+export const PROJECT_DOCUMENTS_CHANGED_EVENT = 'qnt:project-documents-changed';
+export const PROJECT_APPS_CHANGED_EVENT = 'project-apps-changed';
+
+export interface WindowEventDetails {
+  /** The active organization, its name or its default language changed. */
+  [ORGANIZATION_CHANGED_EVENT]: undefined;
+  [AUTOMATIONS_CHANGED_EVENT]: { projectId: string };
+  [PARAMETER_TABLES_CHANGED_EVENT]: { projectId: string; removedId?: string };
+  [PROJECT_DOCUMENTS_CHANGED_EVENT]: { projectId: string };
+  /** An empty project id means the Apps of every project. */
+  [PROJECT_APPS_CHANGED_EVENT]: { projectId: string };
+}
+
+export type WindowEventName = keyof WindowEventDetails;
+
+/** The event object of each name: a plain event, or a custom event with its detail. */
+export type WindowEvents = {
+  [Name in WindowEventName]: WindowEventDetails[Name] extends undefined ? Event : CustomEvent<WindowEventDetails[Name]>;
+};
+
+declare global {
+  // eslint-disable-next-line @typescript-eslint/no-empty-object-type
+  interface WindowEventMap extends WindowEvents {}
+}
+
+type DetailArguments<Name extends WindowEventName> = WindowEventDetails[Name] extends undefined ? [] : [detail: WindowEventDetails[Name]];
+
+/** Dispatches the event on the window, with its detail when it carries one. */
+export function dispatchWindowEvent<Name extends WindowEventName>(name: Name, ...[detail]: DetailArguments<Name>): void {
+  window.dispatchEvent(detail === undefined ? new Event(name) : new CustomEvent(name, { detail }));
+}
+
+export interface WindowEventListenerOptions {
+  /** Runs before the listeners of the bubbling phase (resets that others rely on). */
+  capture?: boolean;
+  target?: EventTarget;
+}
+
+/** Listens to the event on the window (or the given target); answers the function that stops it. */
+export function onWindowEvent<Name extends WindowEventName>(
+  name: Name,
+  listener: (event: WindowEvents[Name]) => void,
+  options: WindowEventListenerOptions = {},
+): () => void {
+  const { capture = false, target = window } = options;
+  const handle = (event: Event) => listener(event as WindowEvents[Name]);
+  target.addEventListener(name, handle, { capture });
+  return () => target.removeEventListener(name, handle, { capture });
+}

@@ -1,0 +1,54 @@
+// @vitest-environment node
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { DEFAULT_DEMO_PASSWORD, seedDemoWorkspace } from './demoWorkspace';
+import { FakeWorkspaceServer } from './fakeWorkspaceServer';
+
+const API = 'http://demo.test/api';
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+async function call(server: FakeWorkspaceServer, method: string, path: string, init: { token?: string; body?: unknown; key?: string } = {}) {
+  const headers = new Headers({ 'Content-Type': 'application/json' });
+  if (init.token) headers.set('Authorization', `Bearer ${init.token}`);
+  if (init.key) headers.set('Idempotency-Key', init.key);
+  const answer = await server.handle(
+    new Request(`${API}${path}`, { method, headers, ...(init.body === undefined ? {} : { body: JSON.stringify(init.body) }) }),
+  );
+  if (!answer) throw new Error(`no answer for ${path}`);
+  return answer;
+}
+
+describe('the development world', () => {
+  it('signs the demo account in, knows whose each project is, and streams the agent’s reply', async () => {
+    vi.useFakeTimers();
+    const server = new FakeWorkspaceServer();
+    const account = seedDemoWorkspace(server);
+    expect(account).toEqual({ email: 'ada@quarlent.example', password: DEFAULT_DEMO_PASSWORD });
+
+    const signedIn = await call(server, 'POST', '/auth/sign-in/email', { body: account });
+    const token = signedIn.headers.get('set-auth-token') ?? '';
+    expect(signedIn.status).toBe(200);
+    const owner = await call(server, 'GET', '/me/organizations/for-project/cash-forecast', { token });
+    expect(await owner.json()).toEqual({ id: 'org-globex', name: 'Globex Treasury', slug: 'globex-treasury' });
+
+    const started = await call(server, 'POST', '/chats/chat-1/agent-runs', { token, key: 'key-1', body: { content: 'Reconcile March' } });
+    const { runId } = (await started.json()) as { runId: string };
+    const stream = await call(server, 'GET', `/agent-runs/${runId}/stream`, { token });
+    let received = '';
+    const reading = stream.body!.pipeThrough(new TextDecoderStream()).pipeTo(
+      new WritableStream({
+        write: (chunk) => {
+          received += chunk;
+        },
+      }),
+    );
+    // The reply streams a chunk per pause until the run completes, which ends the stream.
+    for (let pause = 0; pause < 100 && !received.includes('event: run-completed'); pause += 1) await vi.advanceTimersByTimeAsync(60);
+    await reading;
+    const reply = [...received.matchAll(/"delta":"([^"]*)"/g)].map((match) => match[1]).join('');
+    expect(reply).toMatch(/^I read the March bank statement and the ledger export\. .* for you to confirm\.$/);
+    expect(received.indexOf('"type":"turn-started"')).toBeLessThan(received.indexOf('"type":"turn-completed"'));
+  });
+});

@@ -1,0 +1,34 @@
+// The development world's data: a demo account in two organizations with a few projects, and an
+// agent whose replies stream, on the fake workspace server that `npm run dev` serves the client
+// against.
+import type { FakeWorkspaceServer } from './fakeWorkspaceServer';
+
+export interface DemoAccount {
+  email: string;
+  password: string;
+}
+
+/** The demo account's password, unless QUARLENT_DEMO_PASSWORD names another. */
+export const DEFAULT_DEMO_PASSWORD = 'quarlent-demo';
+
+const DEMO_REPLY =
+  'I read the March bank statement and the ledger export. 412 of 418 lines match; the six open items ' +
+  'are card settlements booked a day late. I put them in the reconciliation review for you to confirm.';
+
+export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string = DEFAULT_DEMO_PASSWORD): DemoAccount {
+  const user = server.addUser({ id: 'demo-user', email: 'ada@quarlent.example', name: 'Ada Lovelace' });
+  server.auth.passwords.set(user.id, password);
+
+  const finance = server.addOrganization({ id: 'org-northwind', name: 'Northwind Finance', slug: 'northwind-finance' });
+  const treasury = server.addOrganization({ id: 'org-globex', name: 'Globex Treasury', slug: 'globex-treasury', defaultLocale: 'es' });
+  server.auth.addMember(finance.id, user.id, 'owner');
+  server.auth.addMember(treasury.id, user.id, 'member');
+
+  server.projects.add({ id: 'month-end-close', name: 'Month-end close', organizationId: finance.id });
+  server.projects.add({ id: 'bank-reconciliation', name: 'Bank reconciliation', organizationId: finance.id });
+  server.projects.add({ id: 'vendor-payments', name: 'Vendor payments', organizationId: finance.id });
+  server.projects.add({ id: 'cash-forecast', name: 'Cash forecast', organizationId: treasury.id });
+
+  server.agentRuns.scriptedReply = { text: DEMO_REPLY, chunkLength: 12, pauseMs: 60 };
+  return { email: user.email, password };
+}

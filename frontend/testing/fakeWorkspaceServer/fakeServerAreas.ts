@@ -1,0 +1,28 @@
+// The areas of the fake workspace server, installed in this order (a later route with the same
+// method and path wins). A new area is one line here: its name becomes a field of the server.
+import { FakeAgentRuns } from './agentRuns';
+import { FakeAuthService } from './auth';
+import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
+import type { FakeServerArea } from './fakeServerKit';
+import { FakeProjects } from './projects';
+import { FakeUploads } from './uploads';
+import { WorkspaceEventHub } from './workspaceEvents';
+
+export const FAKE_SERVER_AREAS = {
+  /** The sign-in service: session, password sign-in, users, members and roles, organizations. */
+  auth: () => new FakeAuthService(),
+  /** Google sign-in through a stand-in provider, the desktop authorize endpoint and the exchange. */
+  desktopSignIn: () => new FakeDesktopSignIn(),
+  /** E-mail verification codes, their cool-down and limit. */
+  emailVerification: () => new FakeEmailVerification(),
+  /** Projects and the organization that owns each. */
+  projects: () => new FakeProjects(),
+  /** The clients of the "workspace-events" invalidation stream. */
+  workspaceEvents: () => new WorkspaceEventHub(),
+  /** Agent runs: idempotent starts, their statuses and scripted event streams. */
+  agentRuns: () => new FakeAgentRuns(),
+  /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams (after the agent runs, whose starts it follows). */
+  uploads: () => new FakeUploads(),
+} satisfies Record<string, () => FakeServerArea>;
+
+export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

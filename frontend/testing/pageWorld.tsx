@@ -1,0 +1,179 @@
+// The one world of the page tests: the fake workspace server behind msw (with a one-cookie browser
+// jar, since msw keeps no cookies), a signed-in session it answers, full page loads recorded
+// instead of made, and a page rendered in a router with the providers the application gives it.
+// Each test starts signed out, with empty stores, caches and toasts.
+import { configure, render } from '@testing-library/react';
+import { http } from 'msw';
+import { setupServer } from 'msw/node';
+import type { ReactElement } from 'react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
+import { AppRoutes } from '../app/AppRoutes';
+import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
+import { setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
+import { pageNavigation } from '../identity/signIn/pageNavigation';
+import {
+  ORGANIZATION_CHANGED_EVENT,
+  ThemeProvider,
+  Toaster,
+  clearResourceCache,
+  configuredApiBase,
+  onWindowEvent,
+  resetToastsForTesting,
+} from '../platform';
+import { FakeWorkspaceServer, SESSION_COOKIE, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
+
+/** The origin of the API base that tests are built with. */
+export const TEST_ORIGIN = new URL(configuredApiBase()).origin;
+
+export interface PageLoad {
+  kind: 'assign' | 'replace';
+  address: string;
+}
+
+export interface PageWorld {
+  server: FakeWorkspaceServer;
+  /** The browser's session cookie, as the server last set it. */
+  cookie: string | null;
+  /** Full page loads asked for, in order. */
+  pageLoads: PageLoad[];
+  /** How many "organization-changed" events the window saw. */
+  organizationChanges: number;
+}
+
+function followSetCookie(world: PageWorld, answer: Response): void {
+  const header = answer.headers.get('Set-Cookie');
+  if (!header?.startsWith(`${SESSION_COOKIE}=`)) return;
+  const value = header.slice(SESSION_COOKIE.length + 1).split(';')[0] ?? '';
+  world.cookie = value === '' || /max-age=0/i.test(header) ? null : value;
+}
+
+/** Sets up the world for the test file; its fields are fresh for every test. */
+export function setUpPageWorld(): PageWorld {
+  // A page makes a few requests in turn; a busy machine needs more than the default second.
+  configure({ asyncUtilTimeout: 5000 });
+  const network = setupServer();
+  const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0 };
+  let stopCounting: () => void = () => undefined;
+  beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
+  afterAll(() => {
+    network.close();
+    setMinimumBootLoadingForTesting(null);
+  });
+  beforeEach(() => {
+    world.server = new FakeWorkspaceServer();
+    world.cookie = null;
+    world.pageLoads = [];
+    world.organizationChanges = 0;
+    window.sessionStorage.clear();
+    network.use(
+      http.all(`${TEST_ORIGIN}${world.server.apiBasePath}/*`, async ({ request }) => {
+        const headers = new Headers(request.headers);
+        if (world.cookie !== null && !headers.has('Authorization')) headers.set('Cookie', `${SESSION_COOKIE}=${world.cookie}`);
+        const answer = await world.server.handle(new Request(request, { headers }));
+        if (answer) followSetCookie(world, answer);
+        return answer ?? undefined;
+      }),
+    );
+    resetAuthStoresForTesting();
+    clearResourceCache();
+    resetToastsForTesting();
+    setMinimumBootLoadingForTesting(0);
+    stopCounting = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
+      world.organizationChanges += 1;
+    });
+    vi.spyOn(pageNavigation, 'assign').mockImplementation((address) => void world.pageLoads.push({ kind: 'assign', address }));
+    vi.spyOn(pageNavigation, 'replace').mockImplementation((address) => void world.pageLoads.push({ kind: 'replace', address }));
+  });
+  afterEach(() => {
+    network.resetHandlers();
+    stopCounting();
+  });
+  return world;
+}
+
+export interface SignInOptions {
+  /** The user's organizations ("org-<n>" unless an id is given) with the user's role (default "member"). */
+  organizations?: { id?: string; name: string; slug?: string; role?: string; defaultLocale?: string | null }[];
+  /** The index of the organization active in the session, if any. */
+  active?: number;
+  user?: Partial<FakeUser>;
+}
+
+export interface SignedIn {
+  user: FakeUser;
+  organizations: FakeOrganization[];
+  session: FakeSession;
+  token: string;
+}
+
+/** Signs a user in in this browser (the session cookie), with the organizations given. */
+export function signIn(world: PageWorld, options: SignInOptions = {}): SignedIn {
+  const { server } = world;
+  const user = server.addUser({ id: 'user-1', ...options.user });
+  const organizations = (options.organizations ?? []).map(({ id, name, slug, role, defaultLocale }, index) => {
+    const organization = server.addOrganization({
+      id: id ?? `org-${index + 1}`,
+      name,
+      slug: slug ?? `slug-${index + 1}`,
+      defaultLocale: defaultLocale ?? null,
+    });
+    server.auth.addMember(organization.id, user.id, role ?? 'member');
+    return organization;
+  });
+  const activeId = options.active === undefined ? null : (organizations[options.active]?.id ?? null);
+  const token = server.startSession(user.id, activeId);
+  const session = server.sessions.get(token);
+  if (!session) throw new Error('The fake server did not keep the session');
+  world.cookie = token;
+  return { user, organizations, session, token };
+}
+
+/** A user with a password, not signed in. */
+export function addUserWithPassword(world: PageWorld, password: string, fields: Partial<FakeUser> = {}): FakeUser {
+  const user = world.server.addUser(fields);
+  world.server.auth.passwords.set(user.id, password);
+  return user;
+}
+
+/** Signs the existing user in in this browser and lets the page's session store read it. */
+export async function signInBrowser(world: PageWorld, user: FakeUser): Promise<void> {
+  world.cookie = world.server.startSession(user.id);
+  await refetchSession();
+}
+
+/** Empties the page's session store for a signed-out browser. */
+export async function signOutBrowser(world: PageWorld): Promise<void> {
+  world.cookie = null;
+  await refetchSession();
+}
+
+function LocationProbe() {
+  const { pathname, search, hash } = useLocation();
+  return <output data-testid="location">{`${pathname}${search}${hash}`}</output>;
+}
+
+/** Renders the routes at the address, with the toasts and a probe of the address ("location"). */
+export function renderRoutesAt(address: string, routes: ReactElement = <AppRoutes />) {
+  return render(
+    <ThemeProvider userId={null}>
+      <MemoryRouter initialEntries={[address]}>
+        {routes}
+        <LocationProbe />
+        <Toaster />
+      </MemoryRouter>
+    </ThemeProvider>,
+  );
+}
+
+/** Renders one page at the address; any other address the router reaches shows only the probe. */
+export function renderPageAt(page: ReactElement, address: string) {
+  const path = new URL(address, TEST_ORIGIN).pathname;
+  return renderRoutesAt(
+    address,
+    <Routes>
+      <Route path={path} element={page} />
+      <Route path="*" element={null} />
+    </Routes>,
+  );
+}

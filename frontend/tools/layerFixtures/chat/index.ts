@@ -1,0 +1,1 @@
+export { NewChatPage } from './sessions/NewChatPage';

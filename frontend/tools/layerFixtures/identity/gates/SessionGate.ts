@@ -1,0 +1,1 @@
+export const SessionGate = 'SessionGate';

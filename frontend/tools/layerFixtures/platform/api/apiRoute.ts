@@ -1,0 +1,3 @@
+export function apiRoute(path: string): string {
+  return `/api/${path}`;
+}

@@ -1,0 +1,5 @@
+import type { A } from './circleA';
+
+export interface B {
+  a?: A;
+}

@@ -1,0 +1,2 @@
+// Deliberate fault: an entry point that passes on a whole module.
+export * from './circleA';

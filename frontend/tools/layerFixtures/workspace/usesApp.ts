@@ -1,0 +1,2 @@
+// Deliberate fault: a subsystem imports the app that composes it.
+export { routes } from '../app/routes';

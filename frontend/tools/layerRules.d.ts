@@ -1,0 +1,14 @@
+// Types of layerRules.js, which the lint configuration loads as plain JavaScript.
+import type { Linter } from 'eslint';
+
+export declare const SUBSYSTEMS: readonly string[];
+
+export interface LayerZone {
+  target: string;
+  from: string | string[];
+  except?: string[];
+  message: string;
+}
+
+export declare function layerZones(): LayerZone[];
+export declare function layerConfig(root: string): Linter.Config;
