@@ -18,5 +18,6 @@ export {
   type AccessLevel,
   type NamespaceTranslate,
   type OrganizationAccessLevel,
+  type PermissionLabelKey,
   type ProjectPermission,
 } from '../platform';

@@ -10,6 +10,7 @@ function sameState(one: UiLanguageSessionState, other: UiLanguageSessionState): 
     one.sessionLoading === other.sessionLoading &&
     one.organizationLoading === other.organizationLoading &&
     one.organizationDefaultLocale === other.organizationDefaultLocale &&
+    one.organizationActive === other.organizationActive &&
     one.user?.id === other.user?.id &&
     one.user?.locale === other.user?.locale
   );
@@ -22,16 +23,25 @@ export function createUiLanguageSource(client: QuarlentAuthClient = authClient):
   const sessionState = () => sessionStore.get() as AuthStoreState<AuthSession>;
   const organizationState = () => organizationStore.get() as AuthStoreState<Organization>;
 
-  let snapshot: UiLanguageSessionState = { sessionLoading: true, user: null, organizationLoading: false, organizationDefaultLocale: null };
+  let snapshot: UiLanguageSessionState = {
+    sessionLoading: true,
+    user: null,
+    organizationLoading: false,
+    organizationDefaultLocale: null,
+    organizationActive: false,
+  };
   const getSnapshot = (): UiLanguageSessionState => {
     const session = sessionState();
     const user = session.data?.user ?? null;
-    const organization = organizationState();
+    // Reading a store that nothing follows starts its request: the organization is read only for
+    // a signed-in user.
+    const organization = user === null ? null : organizationState();
     const next: UiLanguageSessionState = {
       sessionLoading: session.isPending && session.data === null,
       user: user ? { id: user.id, locale: user.locale ?? null } : null,
-      organizationLoading: user !== null && organization.isPending,
-      organizationDefaultLocale: user !== null ? (organization.data?.defaultLocale ?? null) : null,
+      organizationLoading: organization?.isPending ?? false,
+      organizationDefaultLocale: organization?.data?.defaultLocale ?? null,
+      organizationActive: (organization?.data ?? null) !== null,
     };
     if (!sameState(next, snapshot)) snapshot = next;
     return snapshot;

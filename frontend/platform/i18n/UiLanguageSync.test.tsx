@@ -12,7 +12,14 @@ class FakeSession implements UiLanguageSessionSource {
   private readonly listeners = new Set<() => void>();
 
   constructor(state: Partial<UiLanguageSessionState> = {}) {
-    this.state = { sessionLoading: false, user: null, organizationLoading: false, organizationDefaultLocale: null, ...state };
+    this.state = {
+      sessionLoading: false,
+      user: null,
+      organizationLoading: false,
+      organizationDefaultLocale: null,
+      organizationActive: true,
+      ...state,
+    };
   }
 
   subscribe = (listener: () => void) => {
@@ -80,6 +87,17 @@ describe('UiLanguageSync', () => {
     render(<UiLanguageSync source={session} />);
     await settle();
     expect([i18n.language, session.saves]).toEqual(['pt', ['pt']]);
+  });
+
+  it('saves a never-chosen language only once an organization is active, so its default can count', async () => {
+    const session = new FakeSession({ user: { id: 'u1', locale: null }, organizationActive: false });
+    render(<UiLanguageSync source={session} />);
+    await settle();
+    expect([i18n.language, session.saves]).toEqual(['pt', []]);
+
+    session.update({ organizationActive: true, organizationDefaultLocale: 'es' });
+    await settle();
+    expect([i18n.language, session.saves]).toEqual(['es', ['es']]);
   });
 
   it('shows an unsupported stored locale resolved and never overwrites it', async () => {

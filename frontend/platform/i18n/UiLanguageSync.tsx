@@ -1,6 +1,8 @@
 // Keeps the interface language in step with the session: the account's language when it chose
 // one, else the active organization's default, else the browser's. A signed-in user who never
-// chose a language gets the resolved one saved to the account, once per user and page.
+// chose a language gets the resolved one saved to the account, once per user and page, and only
+// once an organization is active: saved before, the browser's language would hide for good the
+// default of the organization the user is about to choose or create.
 import { useEffect, useRef, useSyncExternalStore } from 'react';
 import { setUiLanguage } from './i18n';
 import { localeToPersist, pickBrowserLanguage, resolveUiLanguage, type UiLanguage } from './languages';
@@ -15,6 +17,8 @@ export interface UiLanguageSessionState {
   organizationLoading: boolean;
   /** The active organization's default language (null when it has none or there is none). */
   organizationDefaultLocale: string | null;
+  /** An active organization has been read (false while the user chooses or creates one). */
+  organizationActive: boolean;
 }
 
 /** "refused": the server answered the save with an error. */
@@ -34,6 +38,7 @@ const SIGNED_OUT: UiLanguageSessionState = {
   user: null,
   organizationLoading: false,
   organizationDefaultLocale: null,
+  organizationActive: false,
 };
 
 /** The source before the authentication client provides one: nobody is signed in. */
@@ -54,6 +59,7 @@ export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLangua
   // The organization's default counts only while someone is signed in.
   const organizationDefault = state.user ? state.organizationDefaultLocale : null;
   const pending = state.sessionLoading || (state.user !== null && state.organizationLoading);
+  const awaitingOrganization = state.user !== null && !state.organizationActive;
 
   const appliedFor = useRef<string | null>(null);
   const seenUserFor = useRef<string | null>(null);
@@ -69,6 +75,7 @@ export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLangua
       void setUiLanguage(resolveUiLanguage(user, pickBrowserLanguage(), organizationDefault));
     }
 
+    if (awaitingOrganization) return;
     const userKey = JSON.stringify([userId, userLocale]);
     if (seenUserFor.current === userKey) return;
     seenUserFor.current = userKey;
@@ -85,7 +92,7 @@ export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLangua
       },
       () => undefined,
     );
-  }, [pending, userId, userLocale, organizationDefault, source]);
+  }, [pending, awaitingOrganization, userId, userLocale, organizationDefault, source]);
 
   return null;
 }
