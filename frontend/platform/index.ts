@@ -494,6 +494,8 @@ export {
   type UpdatePhase,
   type UpdateState,
 } from './updates';
+export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage';
+export { APP_DECLARATION_PREFIX, fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences';
 export {
   DEFAULT_LANDING_PATH,
   LegacyProjectRedirect,

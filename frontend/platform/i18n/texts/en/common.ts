@@ -34,4 +34,12 @@ export const common = {
     show: 'Show password',
     hide: 'Hide password',
   },
+  workspaceSplit: {
+    resizeLabel: 'Resize panel',
+    resizeTooltip: 'drag to resize',
+    maximize: 'Maximize panel',
+    restore: 'Restore chat',
+    hide: 'Hide contextual panel',
+    hideTooltip: 'Hide panel',
+  },
 };

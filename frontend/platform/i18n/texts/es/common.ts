@@ -36,4 +36,12 @@ export const common: Translation<typeof english> = {
     show: 'Mostrar contraseña',
     hide: 'Ocultar contraseña',
   },
+  workspaceSplit: {
+    resizeLabel: 'Cambiar el tamaño del panel',
+    resizeTooltip: 'arrastra para cambiar el tamaño',
+    maximize: 'Maximizar el panel',
+    restore: 'Restaurar el chat',
+    hide: 'Ocultar el panel contextual',
+    hideTooltip: 'Ocultar el panel',
+  },
 };

@@ -36,4 +36,12 @@ export const common: Translation<typeof english> = {
     show: 'Mostra password',
     hide: 'Nascondi password',
   },
+  workspaceSplit: {
+    resizeLabel: 'Ridimensiona il pannello',
+    resizeTooltip: 'trascina per ridimensionare',
+    maximize: 'Ingrandisci il pannello',
+    restore: 'Ripristina la chat',
+    hide: 'Nascondi il pannello contestuale',
+    hideTooltip: 'Nascondi il pannello',
+  },
 };

@@ -36,4 +36,12 @@ export const common: Translation<typeof english> = {
     show: 'Mostrar senha',
     hide: 'Ocultar senha',
   },
+  workspaceSplit: {
+    resizeLabel: 'Redimensionar o painel',
+    resizeTooltip: 'arraste para redimensionar',
+    maximize: 'Maximizar o painel',
+    restore: 'Restaurar o chat',
+    hide: 'Ocultar o painel contextual',
+    hideTooltip: 'Ocultar o painel',
+  },
 };

@@ -1,0 +1,1 @@
+export { APP_DECLARATION_PREFIX, fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appDeclarationRef';

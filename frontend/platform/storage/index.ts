@@ -1,0 +1,1 @@
+export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './localStorage';

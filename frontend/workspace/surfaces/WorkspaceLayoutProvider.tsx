@@ -1,0 +1,22 @@
+import { useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
+import type { StorageLike } from '../../platform';
+import { WorkspaceLayoutContext, type WorkspaceLayout } from './workspaceLayoutContext';
+import { createWorkspaceLayoutStore } from './workspaceLayoutStore';
+
+export interface WorkspaceLayoutProviderProps {
+  /** "chat:<chatId>", "project:<projectId>", "chat:new" or "global". */
+  workspaceScope: string;
+  children: ReactNode;
+  /** Stands in for the browser's local storage (tests). */
+  storage?: StorageLike | null;
+}
+
+/** The layout state of the signed-in client, mounted once around every signed-in page. */
+export function WorkspaceLayoutProvider({ workspaceScope, children, storage }: WorkspaceLayoutProviderProps) {
+  const [store] = useState(() => createWorkspaceLayoutStore(workspaceScope, storage));
+  // A new scope reads its own panel visibility and drops maximise before anything draws with it.
+  if (store.scope !== workspaceScope) store.enterScope(workspaceScope);
+  const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot, store.getSnapshot);
+  const layout = useMemo<WorkspaceLayout>(() => ({ ...snapshot, ...store.operations }), [store, snapshot]);
+  return <WorkspaceLayoutContext.Provider value={layout}>{children}</WorkspaceLayoutContext.Provider>;
+}

@@ -1,0 +1,72 @@
+// Links into the workspaces. Every open, select or close of a surface goes through the "surface"
+// query parameter, so back and forward step through surfaces.
+import { toAppDeclarationRef } from '../../platform';
+import { isUuid, type SurfaceRef } from './surfaceRefs';
+import { resourceFromLocation, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
+
+export type QueryInit = ConstructorParameters<typeof URLSearchParams>[0];
+
+function withQuery(path: string, query: URLSearchParams): string {
+  const text = query.toString();
+  return text === '' ? path : `${path}?${text}`;
+}
+
+/**
+ * The project workspace showing a surface (none: the project's own location); an automation
+ * surface gets the automation's own path and keeps the "surface" parameter. "thread" is dropped.
+ */
+export function projectSurfaceHref(projectId: string, surface: SurfaceRef | null, params?: QueryInit): string {
+  const query = new URLSearchParams(params);
+  query.delete('thread');
+  if (surface === null) query.delete('surface');
+  else query.set('surface', surface);
+  const base = `/projects/${encodeURIComponent(projectId)}`;
+  const automationId = surface?.startsWith('automation:') ? surface.slice('automation:'.length) : null;
+  if (isUuid(automationId)) return withQuery(`${base}/automations/${encodeURIComponent(automationId)}`, query);
+  return withQuery(base, query);
+}
+
+export function chatAppSurfaceHref(chatId: string, appRef: string): string {
+  return `/chats/${encodeURIComponent(chatId)}?surface=app:${encodeURIComponent(appRef)}`;
+}
+
+/** The project workspace with an App open; the reference's "aa:" colon is percent-encoded too. */
+export function projectAppSurfacePath(projectId: string, appId: string): string {
+  return `/projects/${encodeURIComponent(projectId)}?surface=app:${encodeURIComponent(toAppDeclarationRef(appId))}`;
+}
+
+/** The chat just started from a resource, showing that resource with the view it had. */
+export function chatFromResourceHref(chatId: string, resource: WorkspaceResource, currentSearch: string): string {
+  const current = new URLSearchParams(currentSearch);
+  const query = new URLSearchParams({ surface: resourceSurfaceId(resource) });
+  const carried = resource.kind === 'app' ? ['appView', 'appFilters'] : resource.kind === 'automation' ? ['node', 'table'] : [];
+  for (const name of carried) {
+    const value = current.get(name);
+    if (value !== null) query.set(name, value);
+  }
+  return withQuery(`/chats/${encodeURIComponent(chatId)}`, query);
+}
+
+/** A copy without an invalid "surface" and without "thread". */
+export function cleanWorkspaceParams(params: QueryInit, surfaceIsValid: boolean): URLSearchParams {
+  const query = new URLSearchParams(params);
+  if (query.has('surface') && !surfaceIsValid) query.delete('surface');
+  query.delete('thread');
+  return query;
+}
+
+// Relative links are resolved against an origin that can never be a real one.
+const PLACEHOLDER_ORIGIN = 'https://workspace.invalid';
+
+/** The href with "resourcePanel" set to the key when the href shows a resource; other hrefs unchanged. */
+export function withResourcePanel(href: string, key: string): string {
+  let url: URL;
+  try {
+    url = new URL(href, PLACEHOLDER_ORIGIN);
+  } catch {
+    return href;
+  }
+  if (url.origin !== PLACEHOLDER_ORIGIN) return href;
+  if (resourceFromLocation({ pathname: url.pathname, search: url.search }) !== null) url.searchParams.set('resourcePanel', key);
+  return `${url.pathname}${url.search}${url.hash}`;
+}
