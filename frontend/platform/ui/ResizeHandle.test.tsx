@@ -74,4 +74,21 @@ describe('ResizeHandle', () => {
     fireEvent.pointerLeave(handle);
     expect(screen.queryByRole('tooltip')).toBeNull();
   });
+
+  it('hides its tooltip and drops a pending one when pressed', () => {
+    render(<ResizeHandle tooltip="Drag to resize" onPointerDown={() => undefined} />);
+    const handle = screen.getByRole('separator');
+    fireEvent.pointerEnter(handle);
+    act(() => {
+      vi.advanceTimersByTime(300);
+    });
+    fireEvent.pointerDown(handle);
+    expect(screen.queryByRole('tooltip')).toBeNull();
+    fireEvent.pointerEnter(handle);
+    fireEvent.pointerDown(handle);
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
+    expect(screen.queryByRole('tooltip')).toBeNull();
+  });
 });

@@ -1,5 +1,6 @@
 // The handle between two resizable panels. The caller owns the drag; the handle turns a second
-// press within 500 ms into a double click and shows an optional tooltip after 300 ms.
+// press within 500 ms into a double click and shows an optional tooltip after 300 ms of hovering,
+// never while it is pressed (a drag then draws nothing of its own).
 import { useEffect, useRef, useState, type ComponentPropsWithRef, type PointerEvent } from 'react';
 import { mergeClassNames } from './mergeClassNames';
 
@@ -46,7 +47,14 @@ export function ResizeHandle({
     [],
   );
 
+  const hideTooltip = () => {
+    if (tooltipTimer.current !== null) clearTimeout(tooltipTimer.current);
+    tooltipTimer.current = null;
+    setIsTooltipShown(false);
+  };
+
   const handlePointerDown = (event: PointerEvent<HTMLDivElement>) => {
+    hideTooltip();
     const now = performance.now();
     const previous = lastPressAt.current;
     if (onDoubleClick && previous !== null && now - previous <= DOUBLE_PRESS_MS) {
@@ -67,9 +75,7 @@ export function ResizeHandle({
   };
   const handlePointerLeave = (event: PointerEvent<HTMLDivElement>) => {
     onPointerLeave?.(event);
-    if (tooltipTimer.current !== null) clearTimeout(tooltipTimer.current);
-    tooltipTimer.current = null;
-    setIsTooltipShown(false);
+    hideTooltip();
   };
 
   return (

@@ -147,7 +147,8 @@ export function WorkspaceSplitChat({ className, style, children, ...props }: Wor
   return (
     <section
       data-slot="workspace-split-chat"
-      className={mergeClassNames('relative flex min-h-0 flex-col', className)}
+      // Squeezed to nothing behind a maximised panel, the column clips rather than spills.
+      className={mergeClassNames('relative flex min-h-0 flex-col', isMaximized && 'overflow-hidden', className)}
       style={{ ...styles.chat, ...style }}
       {...props}
     >
