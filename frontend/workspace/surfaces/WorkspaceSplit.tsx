@@ -3,6 +3,7 @@
 // panel shows beside it.
 import './workspaceSplit.css';
 import {
+  useCallback,
   useEffect,
   useLayoutEffect,
   useMemo,
@@ -18,7 +19,7 @@ import { useWorkspaceLayout } from './workspaceLayoutContext';
 import type { ChatPosition } from './workspaceLayout';
 import { WorkspaceSplitContext, useWorkspaceSplit, type WorkspaceSplitState } from './workspaceSplitContext';
 import { WorkspaceSplitDivider } from './WorkspaceSplitDivider';
-import { CHAT_SHARE_PROPERTY, workspaceSplitStyles } from './workspaceSplitStyles';
+import { CHAT_SHARE_PROPERTY, chatShareValue, workspaceSplitStyles } from './workspaceSplitStyles';
 
 interface Remembered {
   isMaximized: boolean;
@@ -79,11 +80,12 @@ export function WorkspaceSplit({
   );
 
   // A divider drag writes the share straight into the root; every render puts React's value back.
+  const chatShare = chatShareValue(shown.chatRatio);
   useLayoutEffect(() => {
-    rootRef.current?.style.setProperty(CHAT_SHARE_PROPERTY, String(styles.root[CHAT_SHARE_PROPERTY as keyof typeof styles.root]));
+    rootRef.current?.style.setProperty(CHAT_SHARE_PROPERTY, chatShare);
   });
 
-  const restore = useMemo(() => () => setContextualMaximized(false), [setContextualMaximized]);
+  const restore = useCallback(() => setContextualMaximized(false), [setContextualMaximized]);
   const sendHandlers = useSendRestoresChat(isMaximized, restore);
 
   useEffect(() => {

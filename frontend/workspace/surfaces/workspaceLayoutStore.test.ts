@@ -1,15 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import type { StorageLike } from '../../platform';
+import { memoryStorage } from './testStorage';
 import { chatRatioForDrag, sidebarDecisionForWidth, type SplitDecision } from './workspaceLayout';
 import { createWorkspaceLayoutStore } from './workspaceLayoutStore';
 
 function mapStorage(entries: Record<string, string> = {}) {
-  const map = new Map(Object.entries(entries));
-  const storage: StorageLike = {
-    getItem: (key) => map.get(key) ?? null,
-    setItem: (key, value) => void map.set(key, value),
-  };
-  return { storage, map };
+  const storage = memoryStorage(entries);
+  return { storage, map: storage.entries };
 }
 
 describe('split decision for a dragged chat width', () => {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { StorageLike } from '../../platform';
+import { memoryStorage } from './testStorage';
 import {
   copyScopedStorageValue,
   copyWorkspaceTabs,
@@ -18,15 +19,6 @@ const UPPER = 'ABCDEF01-2345-4678-9ABC-DEF012345678';
 
 function plan(id: string, version: number, extra: Record<string, unknown> = {}): PlanDocumentEntry {
   return { id, planId: 'plan-1', title: `Plan v${String(version)}`, status: 'draft', originMessageId: 'm1', version, type: 'plan', ...extra };
-}
-
-function mapStorage(entries: Record<string, string> = {}): StorageLike & { entries: Map<string, string> } {
-  const map = new Map(Object.entries(entries));
-  return {
-    entries: map,
-    getItem: (key) => map.get(key) ?? null,
-    setItem: (key, value) => void map.set(key, value),
-  };
 }
 
 const throwingStorage: StorageLike = {
@@ -164,7 +156,7 @@ describe('stored tabs', () => {
   const KEY = 'qnt.workspace.tabs.chat%3Ac%2F1';
 
   it('saves the normalised record under the scope key and reads it back', () => {
-    const storage = mapStorage();
+    const storage = memoryStorage();
     saveWorkspaceTabs(SCOPE, { ...EMPTY_WORKSPACE_TABS, openAutomationIds: [UPPER, 'x'], activeSurface: `automation:${UPPER}` }, storage);
     expect(JSON.parse(storage.entries.get(KEY) ?? 'null')).toMatchObject({ openAutomationIds: [UPPER.toLowerCase()] });
     expect(readWorkspaceTabs(SCOPE, storage).activeSurface).toBe(`automation:${UPPER.toLowerCase()}`);
@@ -173,9 +165,9 @@ describe('stored tabs', () => {
   it.each<[string, StorageLike | null]>([
     ['no storage', null],
     ['a storage that throws', throwingStorage],
-    ['nothing stored', mapStorage()],
-    ['malformed JSON', mapStorage({ [KEY]: '{"activeSurface":' })],
-    ['JSON that is not a record', mapStorage({ [KEY]: '42' })],
+    ['nothing stored', memoryStorage()],
+    ['malformed JSON', memoryStorage({ [KEY]: '{"activeSurface":' })],
+    ['JSON that is not a record', memoryStorage({ [KEY]: '42' })],
   ])('reads the empty record with %s', (_, storage) => {
     expect(readWorkspaceTabs(SCOPE, storage)).toEqual(EMPTY_WORKSPACE_TABS);
   });
@@ -187,7 +179,7 @@ describe('stored tabs', () => {
 
   it('copies the raw stored text to another scope, and nothing when none is stored', () => {
     const raw = '{"sourcesOpen":true,"extra":1}';
-    const storage = mapStorage({ 'qnt.workspace.tabs.chat%3Anew': raw, 'qnt.workspace.contextualVisible.chat%3Anew': 'true' });
+    const storage = memoryStorage({ 'qnt.workspace.tabs.chat%3Anew': raw, 'qnt.workspace.contextualVisible.chat%3Anew': 'true' });
     copyWorkspaceTabs('chat:new', 'chat:7', storage);
     copyScopedStorageValue('qnt.workspace.contextualVisible', 'chat:new', 'chat:7', storage);
     copyWorkspaceTabs('project:none', 'chat:8', storage);
