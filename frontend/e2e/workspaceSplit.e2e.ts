@@ -54,25 +54,23 @@ const liveShare = (page: Page) =>
 const isPanelVisible = async (page: Page) => (await page.getByTestId('workspace-split').getAttribute('data-mapa-visible')) === 'true';
 
 describe('the split workspace in a browser', () => {
-  it('looks right at both sizes in both themes', async () => {
-    for (const [width, height] of [
-      [1440, 900],
-      [1024, 640],
-    ] as const) {
-      for (const colorScheme of ['light', 'dark'] as const) {
-        const page = await openPage({ width, height, colorScheme });
-        // The divider is the next keyboard stop after the composer (the send button is disabled).
-        await page.getByTestId('chat-composer-input').click();
-        await page.keyboard.press('Tab');
-        expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('chat-contextual-resize-handle');
-        await page.screenshot({ path: join(screenshotDir, `split-${String(width)}-${colorScheme}.png`) });
-        // The chat keeps its 400 px beside the panel, which takes the rest of the window's height.
-        expect(await chatWidth(page)).toBeGreaterThanOrEqual(400);
-        const panel = await page.getByTestId('map-band').boundingBox();
-        expect(panel).toMatchObject({ height, x: Math.max(400, width / 3) });
-        await page.context().close();
-      }
-    }
+  it.each([
+    [1440, 900, 'light'],
+    [1440, 900, 'dark'],
+    [1024, 640, 'light'],
+    [1024, 640, 'dark'],
+  ] as const)('looks right at %d x %d in the %s theme', async (width, height, colorScheme) => {
+    const page = await openPage({ width, height, colorScheme });
+    // The divider is the next keyboard stop after the composer (the send button is disabled).
+    await page.getByTestId('chat-composer-input').click();
+    await page.keyboard.press('Tab');
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('chat-contextual-resize-handle');
+    await page.screenshot({ path: join(screenshotDir, `split-${String(width)}-${colorScheme}.png`) });
+    // The chat keeps its 400 px beside the panel, which takes the rest of the window's height.
+    expect(await chatWidth(page)).toBeGreaterThanOrEqual(400);
+    const panel = await page.getByTestId('map-band').boundingBox();
+    expect(panel).toMatchObject({ height, x: Math.max(400, width / 3) });
+    await page.context().close();
   });
 
   it('follows a drag by the custom property alone, and hides the panel when dragged past its limit', async () => {
