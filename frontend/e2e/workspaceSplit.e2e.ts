@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/workspace/surfaces/splitDemoPage/index.html';
@@ -70,6 +71,11 @@ describe('the split workspace in a browser', () => {
     expect(await chatWidth(page)).toBeGreaterThanOrEqual(400);
     const panel = await page.getByTestId('map-band').boundingBox();
     expect(panel).toMatchObject({ height, x: Math.max(400, width / 3) });
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    // Hidden, the panel leaves the page's tree for assistive technology, and the page stays clean.
+    await page.getByRole('button', { name: 'Hide contextual panel' }).click();
+    expect(await page.getByTestId('map-band').getAttribute('aria-hidden')).toBe('true');
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.context().close();
   });
 
