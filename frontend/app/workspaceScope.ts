@@ -1,5 +1,6 @@
 // What the signed-in providers derive from the current address. Paths match without regard to
 // letter case, as the routes do.
+import { chatWorkspaceScope, GLOBAL_WORKSPACE_SCOPE, NEW_CHAT_WORKSPACE_SCOPE, projectScopeKey } from '../workspace/contracts';
 
 function decodeSegment(segment: string): string {
   try {
@@ -23,11 +24,11 @@ export function projectIdFromPath(pathname: string): string | null {
 /** "chat:<chatId>", "project:<id>", "chat:new" or "global". */
 export function workspaceScopeFor(pathname: string): string {
   const chat = CHAT_PATH.exec(pathname);
-  if (chat?.[1]) return `chat:${decodeSegment(chat[1])}`;
+  if (chat?.[1]) return chatWorkspaceScope(decodeSegment(chat[1]));
   const projectId = projectIdFromPath(pathname);
-  if (projectId !== null) return `project:${projectId}`;
-  if (NEW_CHAT_PATH.test(pathname)) return 'chat:new';
-  return 'global';
+  if (projectId !== null) return projectScopeKey(projectId);
+  if (NEW_CHAT_PATH.test(pathname)) return NEW_CHAT_WORKSPACE_SCOPE;
+  return GLOBAL_WORKSPACE_SCOPE;
 }
 
 /** The scope of the annotation session: the workspace scope, narrowed to a thread when one is open. */

@@ -1,21 +1,8 @@
-// Stand-ins for the workspace's parts of the page chrome, which later work builds: the layout
-// state and the signed-in frame around the signed-in pages, and the switch between the routed page
-// and the resource workspace. Each draws nothing of its own, so the tree has its final shape.
+// Stand-ins for the workspace's parts of the page chrome, which later work builds: the signed-in
+// frame around the signed-in pages, and the switch between the routed page and the resource
+// workspace. Each draws nothing of its own, so the tree has its final shape.
 import type { ReactNode } from 'react';
 import { Outlet } from 'react-router';
-
-export interface WorkspaceLayoutProviderProps {
-  workspaceScope: string;
-  children: ReactNode;
-}
-
-export function WorkspaceLayoutProvider({ workspaceScope, children }: WorkspaceLayoutProviderProps) {
-  return (
-    <div data-slot="workspace-layout" data-workspace-scope={workspaceScope} className="contents">
-      {children}
-    </div>
-  );
-}
 
 export interface SignedInLayoutProps {
   inProject: boolean;

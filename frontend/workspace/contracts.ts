@@ -1,5 +1,7 @@
-// The workspace's types, constants and pure helpers for the other subsystems. The access
-// vocabulary of projects is built in the platform (the error texts need it) and offered here too.
+// The workspace's types, constants and pure helpers for the other subsystems: the surface
+// vocabulary (references, scopes, open tabs, links, locations, the turn context) and the split's
+// geometry. The access vocabulary of projects is built in the platform (the error texts need it)
+// and offered here too.
 export {
   ACCESS_LEVELS,
   ACCESS_LEVEL_LABELS,
@@ -21,3 +23,120 @@ export {
   type PermissionLabelKey,
   type ProjectPermission,
 } from '../platform';
+export {
+  agentActionSurfaceId,
+  automationSurfaceId,
+  documentSurfaceId,
+  isArtifactOrAnnotationId,
+  isAutomationSurface,
+  isNodeId,
+  isPlanSurface,
+  isResourcePanelKey,
+  isTurnContextSurface,
+  isUuid,
+  isWorkspaceSurfaceId,
+  normalizeAutomationId,
+  parameterTableSurfaceId,
+  parseAgentSurface,
+  parseAppSurface,
+  parseAutomationSurface,
+  parseDocumentSurface,
+  parseParameterTableSurface,
+  parsePlanSurface,
+  parseReconciliationSurface,
+  parseScheduledSurface,
+  planSurfaceId,
+  reconciliationSurfaceRef,
+  type ReconciliationSurface,
+  type SurfaceRef,
+} from './surfaces/surfaceRefs';
+export {
+  CHAT_POSITION_STORAGE_KEY,
+  CHAT_RATIO_STORAGE_KEY,
+  chatWorkspaceScope,
+  CONTEXTUAL_VISIBLE_STORAGE_KEY,
+  GLOBAL_WORKSPACE_SCOPE,
+  NEW_CHAT_KEY,
+  NEW_CHAT_WORKSPACE_SCOPE,
+  projectScopeKey,
+  scopedStorageKey,
+  SIDEBAR_COLLAPSED_STORAGE_KEY,
+  SIDEBAR_WIDTH_STORAGE_KEY,
+  WORKSPACE_TABS_STORAGE_KEY,
+} from './surfaces/workspaceScopes';
+export {
+  findAutomation,
+  pruneAutomations,
+  uniqueAutomationIds,
+  withAutomation,
+  withoutAutomation,
+  type AutomationPruning,
+  type AutomationRemoval,
+} from './surfaces/automationTabs';
+export {
+  appendSurface,
+  mergeSurfaceOrder,
+  nextActiveSurface,
+  uniqueConcat,
+  type ClosingSurface,
+  type NextActiveSurfaceInput,
+} from './surfaces/surfaceOrder';
+export {
+  CONTEXTUAL_HIDE_MARGIN,
+  chatRatioForDrag,
+  clampChatRatio,
+  clampSidebarWidth,
+  DEFAULT_CHAT_RATIO,
+  DEFAULT_SIDEBAR_WIDTH,
+  DIVIDER_KEY_STEP,
+  MAX_CHAT_RATIO,
+  MAX_SIDEBAR_WIDTH,
+  MIN_CHAT_COLUMN_WIDTH,
+  MIN_CHAT_RATIO,
+  MIN_CONTEXTUAL_PANEL_WIDTH,
+  MIN_SIDEBAR_WIDTH,
+  SIDEBAR_COLLAPSE_MARGIN,
+  sidebarDecisionForWidth,
+  WIDE_CHAT_RATIO,
+  type ChatPosition,
+  type SidebarDecision,
+  type SplitDecision,
+} from './surfaces/workspaceLayout';
+export {
+  parseWorkspaceLocation,
+  resourceFromLocation,
+  resourceKindLabel,
+  resourcePanelKey,
+  resourceSurfaceId,
+  surfaceInstanceKey,
+  type NavigationTarget,
+  type WorkspaceList,
+  type WorkspaceLocation,
+  type WorkspaceResource,
+  type WorkspaceResourceKind,
+} from './surfaces/workspaceLocation';
+export {
+  chatAppSurfaceHref,
+  chatFromResourceHref,
+  cleanWorkspaceParams,
+  projectAppSurfacePath,
+  projectSurfaceHref,
+  withResourcePanel,
+} from './surfaces/workspaceLinks';
+export {
+  removeResourceTrailEntry,
+  upsertResourceTrailEntry,
+  workspaceTabsFromResources,
+  type ResourceTrailEntry,
+  type ResourceTrailRemoval,
+} from './surfaces/resourceTrail';
+export { buildWorkspaceContext, type WorkspaceContext, type WorkspaceContextInput } from './surfaces/workspaceContext';
+export { workspaceSplitStyles, type WorkspaceSplitStyleInput, type WorkspaceSplitStyles } from './surfaces/workspaceSplitStyles';
+export {
+  EMPTY_WORKSPACE_TABS,
+  normalizeWorkspaceTabs,
+  workspaceTabsStorageKey,
+  type PlanDocumentEntry,
+  type WorkspaceTabs,
+} from './surfaces/workspaceTabs';
+export { contextualVisibleStorageKey } from './surfaces/workspaceLayoutStorage';
