@@ -2,6 +2,8 @@
 // its contextual panel in the split workspace, for the browser tests and screenshots of the split.
 // The production build does not include it. It counts React commits in `window.splitCommits`, so a
 // test can tell that a divider drag renders nothing.
+// The page's style sheet is a file, not something the platform's entry point can export.
+import '../../../platform/styles/app.css';
 import { MessageSquareText, PanelRightOpen, Table2 } from 'lucide-react';
 import { Profiler, StrictMode, useState } from 'react';
 import { createRoot } from 'react-dom/client';
