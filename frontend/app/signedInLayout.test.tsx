@@ -1,0 +1,49 @@
+// The signed-in pages run inside the workspace layout, whose scope follows the route: each chat
+// keeps its own panel visibility, and a maximised panel does not follow the user to another chat.
+import { act, screen } from '@testing-library/react';
+import { Link, Route, Routes } from 'react-router';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { useWorkspaceLayout } from '../workspace';
+import { CONTEXTUAL_VISIBLE_STORAGE_KEY, chatWorkspaceScope, scopedStorageKey } from '../workspace/contracts';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { SignedInArea } from './SignedInArea';
+
+const world = setUpPageWorld();
+
+function LayoutProbe() {
+  const { contextualVisible, isContextualMaximized, setContextualMaximized } = useWorkspaceLayout();
+  return (
+    <>
+      <output data-testid="panel">{`${contextualVisible ? 'visible' : 'hidden'} ${isContextualMaximized ? 'maximized' : 'normal'}`}</output>
+      <button type="button" onClick={() => setContextualMaximized(true)}>
+        Maximize
+      </button>
+      <Link to="/chats/c2">Other chat</Link>
+    </>
+  );
+}
+
+describe('the signed-in layout', () => {
+  beforeEach(() => {
+    localStorage.clear();
+    localStorage.setItem(scopedStorageKey(CONTEXTUAL_VISIBLE_STORAGE_KEY, chatWorkspaceScope('c1')), 'true');
+  });
+
+  it('gives each chat its own panel visibility and leaves maximise behind', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    renderRoutesAt(
+      '/chats/c1',
+      <Routes>
+        <Route element={<SignedInArea />}>
+          <Route path="/chats/:chatId" element={<LayoutProbe />} />
+        </Route>
+      </Routes>,
+    );
+    expect(await screen.findByTestId('panel')).toHaveTextContent('visible normal');
+    act(() => screen.getByRole('button', { name: 'Maximize' }).click());
+    expect(screen.getByTestId('panel')).toHaveTextContent('visible maximized');
+    act(() => screen.getByRole('link', { name: 'Other chat' }).click());
+    expect(screen.getByTestId('location')).toHaveTextContent('/chats/c2');
+    expect(screen.getByTestId('panel')).toHaveTextContent('hidden normal');
+  });
+});
