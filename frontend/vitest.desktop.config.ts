@@ -11,5 +11,8 @@ export default defineConfig({
     fileParallelism: false,
     testTimeout: 120_000,
     hookTimeout: 60_000,
+    // A browser on a busy machine can take seconds to place a popup or answer a page; a poll
+    // returns as soon as its condition holds, so a generous limit costs nothing when it passes.
+    expect: { poll: { timeout: 10_000 } },
   },
 });
