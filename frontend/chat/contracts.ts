@@ -1,6 +1,6 @@
 // The chat's types, constants and pure helpers for the other subsystems: the run protocol's
-// records and stream parts, the turn being assembled, and the stored messages with their display
-// form. Nothing here runs when it is imported.
+// records and stream parts, the turn being assembled, the stored messages with their display form,
+// and the chat record with the chat operations' texts and errors. Nothing here runs when it is imported.
 export {
   AGENT_STREAM_PROTOCOL,
   type AgentRun,
@@ -186,3 +186,18 @@ export {
   liveUserMessage,
   mergeTranscriptWithLiveTurn,
 } from './messages/transcriptMerge';
+export {
+  chatSummaryCacheKey,
+  MAX_SESSION_TITLE_LENGTH,
+  readChat,
+  titleFromFirstMessage,
+  type Chat,
+} from './sessions/chatRecord';
+export { ChatRequestError } from './sessions/chatRequest';
+export { CHAT_OPERATION_TEXTS, PIN_TOAST_TEXTS } from './sessions/chatOperationTexts';
+export type { ChatProjectChange, CreateChatInput, ForkedChat } from './sessions/chatOperations';
+export {
+  AGENT_CONTEXT_ENDPOINTS,
+  AgentContextReadError,
+  type AgentContextEndpoint,
+} from './sessions/agentContextReadError';

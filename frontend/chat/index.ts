@@ -1,5 +1,5 @@
-// Chat and agent runs: the run protocol's client, the chat pages and the chat's parts of the page
-// chrome. Types, constants and pure helpers are offered by contracts.ts.
+// Chat and agent runs: the run protocol's client, the chat operations and lists, the chat pages
+// and the chat's parts of the page chrome. Types, constants and pure helpers are offered by contracts.ts.
 export {
   ACCEPTANCE_TIMEOUT_MS,
   ACTIVE_RUN_TIMEOUT_MS,
@@ -58,6 +58,37 @@ export {
 } from './chrome';
 export { CHAT_ROUTES } from './routes';
 export { NewChatPage } from './sessions/NewChatPage';
+export {
+  createChat,
+  deleteChat,
+  deleteChats,
+  fetchChat,
+  forkChat,
+  moveChatToProject,
+  notifyChatsChanged,
+  removeChatFromProject,
+  renameChat,
+} from './sessions/chatOperations';
+export { fetchLastAssistantMessage } from './sessions/fetchLastAssistantMessage';
+export {
+  fetchPinnedChats,
+  pinnedChatsStore,
+  requestChatPin,
+  setChatPinned,
+  usePinnedChats,
+  type PinnedChats,
+} from './sessions/pinnedChats';
+export { fetchSessions, SESSIONS_CACHE_KEY, useSessionsList, type SessionsList, type SessionsListOptions } from './sessions/useSessionsList';
+export { createProjectChat, fetchProjectChats } from './sessions/projectChats';
+export { useProjectThreads } from './sessions/useProjectThreads';
+export {
+  NO_PROJECT_THREADS,
+  ProjectThreadsContext,
+  useProjectThreadsContext,
+  type EnsureThreadOptions,
+  type ProjectThreads,
+  type ThreadAutonomy,
+} from './sessions/projectThreadsContext';
 export {
   UploadApiError,
   clearDraftUploadKey,

@@ -386,6 +386,8 @@ export {
 } from './ui';
 export {
   AUTOMATIONS_CHANGED_EVENT,
+  CHAT_PINS_CHANGED_EVENT,
+  CHATS_CHANGED_EVENT,
   dispatchWindowEvent,
   type EventStream,
   FetchEventStream,

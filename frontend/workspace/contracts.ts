@@ -1,7 +1,9 @@
 // The workspace's types, constants and pure helpers for the other subsystems: the surface
-// vocabulary (references, scopes, open tabs, links, locations, the turn context) and the split's
-// geometry. The access vocabulary of projects is built in the platform (the error texts need it)
-// and offered here too.
+// vocabulary (references, scopes, open tabs with their storage, links, locations, the turn
+// context), the split's geometry and the pinned-items store factory. Nothing here runs when it is
+// imported, and nothing here imports another subsystem, so the chat can build on it while the
+// sidebar builds on the chat's entry point. The access vocabulary of projects is built in the
+// platform (the error texts need it) and offered here too.
 export {
   ACCESS_LEVELS,
   ACCESS_LEVEL_LABELS,
@@ -133,10 +135,20 @@ export {
 export { buildWorkspaceContext, type WorkspaceContext, type WorkspaceContextInput } from './surfaces/workspaceContext';
 export { workspaceSplitStyles, type WorkspaceSplitStyleInput, type WorkspaceSplitStyles } from './surfaces/workspaceSplitStyles';
 export {
+  copyScopedStorageValue,
+  copyWorkspaceTabs,
   EMPTY_WORKSPACE_TABS,
   normalizeWorkspaceTabs,
+  readWorkspaceTabs,
+  saveWorkspaceTabs,
   workspaceTabsStorageKey,
   type PlanDocumentEntry,
   type WorkspaceTabs,
 } from './surfaces/workspaceTabs';
 export { contextualVisibleStorageKey } from './surfaces/workspaceLayoutStorage';
+export {
+  createPinnedItemsStore,
+  type PinnedItemsSnapshot,
+  type PinnedItemsStore,
+  type PinnedItemsStoreOptions,
+} from './sidebar/createPinnedItemsStore';

@@ -4,7 +4,6 @@
 export { ResourceSwitch, SignedInLayout, type SignedInLayoutProps } from './chrome';
 export { WorkspaceLayoutProvider, type WorkspaceLayoutProviderProps } from './surfaces/WorkspaceLayoutProvider';
 export { WORKSPACE_ROUTES } from './routes';
-export { copyScopedStorageValue, copyWorkspaceTabs, readWorkspaceTabs, saveWorkspaceTabs } from './surfaces/workspaceTabs';
 export {
   hasStoredChatRatio,
   readStoredBoolean,

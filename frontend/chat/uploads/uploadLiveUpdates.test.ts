@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { deferred } from '../../testing/deferred';
 import { StandInStream } from '../../testing/testStreams';
 import { createUploadLiveUpdates, type UploadLiveUpdate, type UploadLiveUpdatesOptions } from './uploadLiveUpdates';
 import { createUploadManager } from './uploadManager';
@@ -12,16 +13,6 @@ const EVENTS_URL = 'https://app.quarlent.example/api/upload-sessions/events?draf
 
 function upload(uploadId: string, fields: Partial<Upload> = {}): Upload {
   return { uploadId, clientKey: null, name: `${uploadId}.txt`, size: 3, status: 'uploaded', sentAt: null, ...fields };
-}
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: Error) => void;
-  const promise = new Promise<T>((ok, fail) => {
-    resolve = ok;
-    reject = fail;
-  });
-  return { promise, resolve, reject };
 }
 
 /** Live updates over stand-in streams and a status answer the test gives. */

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { deferred } from '../../testing/deferred';
 import {
   RESOURCE_STALE_TIME_MS,
   clearResourceCache,
@@ -13,16 +14,6 @@ import {
   peekCachedResource,
   writeCachedResource,
 } from './resourceCache';
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((yes, no) => {
-    resolve = yes;
-    reject = no;
-  });
-  return { promise, resolve, reject };
-}
 
 function listen(name: string) {
   const details: unknown[] = [];

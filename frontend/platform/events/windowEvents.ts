@@ -7,6 +7,8 @@ export const AUTOMATIONS_CHANGED_EVENT = 'automations-changed';
 export const PARAMETER_TABLES_CHANGED_EVENT = 'project-parameter-tables-changed';
 export const PROJECT_DOCUMENTS_CHANGED_EVENT = 'qnt:project-documents-changed';
 export const PROJECT_APPS_CHANGED_EVENT = 'project-apps-changed';
+export const CHATS_CHANGED_EVENT = 'chats-changed';
+export const CHAT_PINS_CHANGED_EVENT = 'chat-pins-changed';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -16,6 +18,10 @@ export interface WindowEventDetails {
   [PROJECT_DOCUMENTS_CHANGED_EVENT]: { projectId: string };
   /** An empty project id means the Apps of every project. */
   [PROJECT_APPS_CHANGED_EVENT]: { projectId: string };
+  /** Some chat was created, renamed, moved, forked, pinned or deleted: every chat list reloads. */
+  [CHATS_CHANGED_EVENT]: undefined;
+  /** The pinned chats may have changed. */
+  [CHAT_PINS_CHANGED_EVENT]: undefined;
 }
 
 export type WindowEventName = keyof WindowEventDetails;

@@ -1,22 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
+import { deferred, type Deferred } from '../../testing/deferred';
 import type { UpdateDownloadEvent } from '../desktop';
 import { DesktopUpdater, type UpdateDriver, type UpdateHandle, type UpdateState } from './DesktopUpdater';
-
-interface Deferred<T> {
-  promise: Promise<T>;
-  resolve: (value: T) => void;
-  reject: (reason: unknown) => void;
-}
-
-function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((onResolve, onReject) => {
-    resolve = onResolve;
-    reject = onReject;
-  });
-  return { promise, resolve, reject };
-}
 
 interface FakeHandle extends UpdateHandle {
   closed: number;

@@ -1,0 +1,62 @@
+// The server's record of a chat session, read at the boundary: the id is required, every other
+// field is kept only when it has its type. List answers add the project's name and the time of
+// the last message.
+import { fieldsOf, isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
+
+export interface Chat {
+  readonly id: string;
+  /** At most `MAX_SESSION_TITLE_LENGTH` characters; absent while the chat has none. */
+  readonly title?: string;
+  /** null for a chat without a project. */
+  readonly projectId?: string | null;
+  readonly projectName?: string | null;
+  /** ISO time of the last message. */
+  readonly lastMessageAt?: string;
+  readonly modelId?: string | null;
+  /** The chat's reasoning effort; the composer checks the level. */
+  readonly effort?: string;
+  /** The schedules bound to the session (shown by the sidebar). */
+  readonly scheduled?: readonly RecordFields[];
+}
+
+export const MAX_SESSION_TITLE_LENGTH = 80;
+
+/** The resource-cache key of the last `Chat` that the chat's page read. */
+export function chatSummaryCacheKey(chatId: string): string {
+  return `chat:${chatId}:summary`;
+}
+
+const isTextOrNull = (value: unknown): value is string | null => value === null || isText(value);
+
+export function readChat(value: unknown): Chat | null {
+  const fields = fieldsOf(value);
+  const { id, title, projectId, projectName, lastMessageAt, modelId, effort, scheduled } = fields;
+  if (!isFilledText(id)) return null;
+  return {
+    id,
+    ...(isText(title) ? { title } : {}),
+    ...(isTextOrNull(projectId) ? { projectId } : {}),
+    ...(isTextOrNull(projectName) ? { projectName } : {}),
+    ...(isText(lastMessageAt) ? { lastMessageAt } : {}),
+    ...(isTextOrNull(modelId) ? { modelId } : {}),
+    ...(isText(effort) ? { effort } : {}),
+    ...(Array.isArray(scheduled) ? { scheduled: (scheduled as unknown[]).filter(isRecordFields) } : {}),
+  };
+}
+
+/** The text cut to at most `length` UTF-16 units, never between the two halves of one character. */
+function cutAt(text: string, length: number): string {
+  if (text.length <= length) return text;
+  const cut = text.slice(0, length);
+  return /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut;
+}
+
+/**
+ * The title of a chat that has none yet: its first message trimmed and cut to
+ * `MAX_SESSION_TITLE_LENGTH` characters; null when the message is blank.
+ */
+export function titleFromFirstMessage(content: string | null | undefined): string | null {
+  const trimmed = content?.trim() ?? '';
+  if (trimmed === '') return null;
+  return cutAt(trimmed, MAX_SESSION_TITLE_LENGTH).trimEnd();
+}

@@ -1,0 +1,103 @@
+// How the chat clients talk to the server: a URL from `apiRoute`, the credentials mode of
+// `apiCredentialsMode`, a correlation id, JSON bodies, and every failure raised as one
+// `ChatRequestError` whose message is the text to show: the server's own "message" where the
+// operation shows it, else the operation's fixed text. A request function can stand in for the
+// page's fetch.
+import { apiCredentialsMode, fieldsOf, readJsonBody, readList, withCorrelationId } from '../../platform';
+import type { RequestFunction } from '../runs/followAgentRun';
+import { readChat, type Chat } from './chatRecord';
+
+export class ChatRequestError extends Error {
+  override readonly name = 'ChatRequestError';
+  /** The answer's status; null when no answer came or the request was refused before sending. */
+  readonly status: number | null;
+
+  constructor(message: string, status: number | null = null) {
+    super(message);
+    this.status = status;
+  }
+}
+
+export interface ChatRequestOptions {
+  method?: string;
+  /** Sent as JSON with "Content-Type: application/json" when present. */
+  json?: unknown;
+  headers?: HeadersInit;
+  signal?: AbortSignal;
+  cache?: RequestCache;
+  /** In place of the page's fetch. */
+  request?: RequestFunction;
+  /** The text of every failure, unless the error body's "message" is shown instead. */
+  failure: string;
+  /** The text of a refusal, when it names the status. */
+  refusal?: (status: number) => string;
+  /** Whether a refusal shows the error body's "message" when it has one. */
+  showsServerMessage: boolean;
+}
+
+// Read at call time, so the desktop session's wrapped fetch is the one used.
+const pageFetch: RequestFunction = (input, init) => fetch(input, init);
+
+/** The text field "message" of a JSON error body, when it has a non-blank one. */
+export async function serverMessageOf(answer: Pick<Response, 'text'>): Promise<string | null> {
+  try {
+    const { message } = fieldsOf(await readJsonBody(answer));
+    return typeof message === 'string' && message.trim() !== '' ? message : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Sends the request and answers an OK answer; any other outcome throws (an abort stays an abort). */
+export async function sendChatRequest(url: string, options: ChatRequestOptions): Promise<Response> {
+  const headers = withCorrelationId(options.headers);
+  const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: apiCredentialsMode() };
+  if (options.json !== undefined) {
+    headers.set('Content-Type', 'application/json');
+    init.body = JSON.stringify(options.json);
+  }
+  if (options.signal) init.signal = options.signal;
+  if (options.cache) init.cache = options.cache;
+  let answer: Response;
+  try {
+    answer = await (options.request ?? pageFetch)(url, init);
+  } catch (error) {
+    if (options.signal?.aborted) throw error;
+    throw new ChatRequestError(options.failure);
+  }
+  if (!answer.ok) {
+    const message = options.showsServerMessage ? await serverMessageOf(answer) : null;
+    throw new ChatRequestError(message ?? options.refusal?.(answer.status) ?? options.failure, answer.status);
+  }
+  return answer;
+}
+
+/** The JSON body of an OK answer (null when empty); undefined when it cannot be read. */
+export async function readAnswer(answer: Response, signal?: AbortSignal): Promise<unknown> {
+  try {
+    return await readJsonBody(answer);
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    return undefined;
+  }
+}
+
+export interface ChatListTexts {
+  /** No answer came. */
+  failure: string;
+  refusal?: (status: number) => string;
+  /** The answer is not a list. */
+  invalid: string;
+}
+
+/** A list of chats (GET); entries that do not read as a chat are left out. */
+export async function fetchChatList(
+  url: string,
+  texts: ChatListTexts,
+  options: { signal?: AbortSignal; request?: RequestFunction } = {},
+): Promise<Chat[]> {
+  const answer = await sendChatRequest(url, { ...options, ...texts, showsServerMessage: false });
+  const value = await readAnswer(answer, options.signal);
+  if (!Array.isArray(value)) throw new ChatRequestError(texts.invalid, answer.status);
+  return readList(value, readChat);
+}

@@ -1,0 +1,178 @@
+// A page-wide store of the records of one kind that the user pinned on the server (sessions,
+// automations): loaded while someone subscribes, reloaded on the kind's window events and on
+// focus, and the one road for pin changes. A pin shows only once the server accepted it and the
+// list was reloaded; an unpin disappears as soon as the server accepted it. An organization change,
+// or the last subscriber leaving, starts a new epoch: the outcomes of older loads and pin changes
+// are dropped.
+import { ORGANIZATION_CHANGED_EVENT, type WindowEventName } from '../../platform';
+
+export interface PinnedItemsSnapshot<Item> {
+  /** The pinned records in the server's order; null until the first load ended. */
+  items: readonly Item[] | null;
+  /** The ids whose pin change is running. */
+  pending: ReadonlySet<string>;
+}
+
+export interface PinnedItemsStoreOptions<Item> {
+  load: () => Promise<readonly Item[]>;
+  /** The window events after which the list is reloaded. */
+  events: readonly WindowEventName[];
+  /** How long a loaded list is reused on focus; 0 reloads on every focus. */
+  staleTimeMs?: number;
+  /** Runs after a pin change and its reload; its own events cause no further load. */
+  onChanged?: () => void;
+  /** Runs when a pin change succeeded but the list could not be reloaded. */
+  onRefreshError: () => void;
+}
+
+// Functions rather than methods, so that hooks can hand them on unbound.
+export interface PinnedItemsStore<Item> {
+  /** Adds a listener of snapshot changes; answers the function that removes it. */
+  subscribe: (listener: () => void) => () => void;
+  getSnapshot: () => PinnedItemsSnapshot<Item>;
+  /** Loads the list now, even when it is fresh; answers whether this load's list was taken. */
+  refresh: () => Promise<boolean>;
+  /**
+   * Changes the pin of one id through `request`. Nothing happens while that id's change runs. A
+   * failed request rejects, unless an organization change came in between.
+   */
+  setPinned: (id: string, pinned: boolean, request: () => Promise<unknown>, onChanged?: () => void) => Promise<void>;
+}
+
+const NO_IDS: ReadonlySet<string> = new Set();
+
+export function createPinnedItemsStore<Item extends { readonly id: string }>(
+  options: PinnedItemsStoreOptions<Item>,
+): PinnedItemsStore<Item> {
+  const staleTimeMs = options.staleTimeMs ?? 0;
+  const listeners = new Set<() => void>();
+  let snapshot: PinnedItemsSnapshot<Item> = { items: null, pending: NO_IDS };
+  let epoch = 0;
+  let generation = 0;
+  let loadedAt: number | null = null;
+  let inFlight: Promise<boolean> | null = null;
+  let changeRunning = false;
+  let detach: (() => void) | null = null;
+
+  const publish = (next: PinnedItemsSnapshot<Item>): void => {
+    snapshot = next;
+    for (const listener of [...listeners]) listener();
+  };
+
+  const withPending = (id: string, isPending: boolean): void => {
+    const pending = new Set(snapshot.pending);
+    if (isPending) pending.add(id);
+    else pending.delete(id);
+    publish({ ...snapshot, pending });
+  };
+
+  const load = (force: boolean): Promise<boolean> => {
+    if (force) {
+      generation += 1;
+      inFlight = null;
+      loadedAt = null;
+    }
+    if (inFlight) return inFlight;
+    if (snapshot.items !== null && loadedAt !== null && Date.now() - loadedAt < staleTimeMs) return Promise.resolve(true);
+    const run = generation;
+    const request: Promise<boolean> = Promise.resolve()
+      .then(() => options.load())
+      .then(
+        (items) => {
+          if (run !== generation) return false;
+          loadedAt = Date.now();
+          publish({ ...snapshot, items });
+          return true;
+        },
+        () => {
+          // The first failure shows an empty list; later ones keep the list that was shown.
+          if (run === generation && snapshot.items === null) publish({ ...snapshot, items: [] });
+          return false;
+        },
+      )
+      .finally(() => {
+        if (inFlight === request) inFlight = null;
+      });
+    inFlight = request;
+    return request;
+  };
+
+  const reset = (): void => {
+    epoch += 1;
+    generation += 1;
+    inFlight = null;
+    loadedAt = null;
+    snapshot = { items: null, pending: NO_IDS };
+  };
+
+  const attach = (): (() => void) => {
+    const onOrganizationChanged = () => {
+      reset();
+      publish(snapshot);
+      void load(false);
+    };
+    const onFocus = () => void load(false);
+    const onKindChanged = () => {
+      if (!changeRunning) void load(true);
+    };
+    window.addEventListener(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
+    window.addEventListener('focus', onFocus);
+    for (const name of options.events) window.addEventListener(name, onKindChanged);
+    return () => {
+      window.removeEventListener(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
+      window.removeEventListener('focus', onFocus);
+      for (const name of options.events) window.removeEventListener(name, onKindChanged);
+    };
+  };
+
+  return {
+    subscribe: (listener) => {
+      listeners.add(listener);
+      if (listeners.size === 1) {
+        detach = attach();
+        void load(false);
+      }
+      return () => {
+        if (!listeners.delete(listener) || listeners.size > 0) return;
+        detach?.();
+        detach = null;
+        reset();
+      };
+    },
+
+    getSnapshot: () => snapshot,
+
+    refresh: () => load(true),
+
+    setPinned: async (id, pinned, request, onChanged = options.onChanged) => {
+      if (snapshot.pending.has(id)) return;
+      const startedIn = epoch;
+      const sameEpoch = () => epoch === startedIn;
+      withPending(id, true);
+      try {
+        try {
+          await request();
+        } catch (error) {
+          if (sameEpoch()) throw error;
+          return;
+        }
+        if (!sameEpoch()) return;
+        const shown = snapshot.items;
+        if (!pinned && shown?.some((item) => item.id === id)) publish({ ...snapshot, items: shown.filter((item) => item.id !== id) });
+        // Waits for every load in flight, so the list shown afterwards holds the change.
+        let reloaded = await load(true);
+        while (inFlight) reloaded = await inFlight;
+        if (!sameEpoch()) return;
+        changeRunning = true;
+        try {
+          onChanged?.();
+        } finally {
+          changeRunning = false;
+        }
+        if (!reloaded) options.onRefreshError();
+      } finally {
+        if (sameEpoch()) withPending(id, false);
+      }
+    },
+  };
+}
