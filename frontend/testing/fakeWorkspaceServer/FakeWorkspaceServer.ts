@@ -40,6 +40,11 @@ function compile(path: string): { pattern: RegExp; keys: string[] } {
   return { pattern: new RegExp(`^${source}/?$`), keys };
 }
 
+export interface FakeHold {
+  arrived: Promise<void>;
+  release: () => void;
+}
+
 export interface FakeWorkspaceServerOptions {
   /** The path of the API base on the server's origin. */
   apiBasePath?: string;
@@ -58,6 +63,7 @@ export class FakeWorkspaceServer implements FakeServer {
   readonly organizations = new Map<string, FakeOrganization>();
   private readonly routes: Route[] = [];
   private readonly refusals: { method: string; pattern: RegExp; remaining: number; answer: () => Response }[] = [];
+  private readonly holds: { method: string; pattern: RegExp; arrive: () => void; released: Promise<void>; answer?: () => Response }[] = [];
   private nextId = 1;
 
   constructor(options: FakeWorkspaceServerOptions = {}) {
@@ -79,6 +85,20 @@ export class FakeWorkspaceServer implements FakeServer {
   refuseNext(method: string, path: string, answer: () => Response, times = 1): this {
     this.refusals.push({ method: method.toUpperCase(), pattern: compile(path).pattern, remaining: times, answer });
     return this;
+  }
+
+  /**
+   * Holds the next request of the route until the test releases it (a late answer); it is then
+   * answered with the given answer, or as usual. `arrived` settles when the request reached the
+   * server.
+   */
+  holdNext(method: string, path: string, answer?: () => Response): FakeHold {
+    let arrive!: () => void;
+    let release!: () => void;
+    const arrived = new Promise<void>((resolve) => (arrive = resolve));
+    const released = new Promise<void>((resolve) => (release = resolve));
+    this.holds.push({ method: method.toUpperCase(), pattern: compile(path).pattern, arrive, released, answer });
+    return { arrived, release };
   }
 
   addUser(fields: Partial<FakeUser> = {}): FakeUser {
@@ -138,6 +158,14 @@ export class FakeWorkspaceServer implements FakeServer {
       cookie: request.headers.get('Cookie'),
       body,
     });
+
+    const held = this.holds.findIndex((hold) => hold.method === request.method && hold.pattern.test(path));
+    if (held >= 0) {
+      const [hold] = this.holds.splice(held, 1);
+      hold?.arrive();
+      await hold?.released;
+      if (hold?.answer) return hold.answer();
+    }
 
     const refusal = this.refusals.find((candidate) => candidate.remaining > 0 && candidate.method === request.method && candidate.pattern.test(path));
     if (refusal) {

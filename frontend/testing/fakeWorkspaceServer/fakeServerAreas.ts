@@ -2,6 +2,7 @@
 // method and path wins). A new area is one line here: its name becomes a field of the server.
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAuthService } from './auth';
+import { FakeChats } from './chats';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeProjects } from './projects';
@@ -17,6 +18,8 @@ export const FAKE_SERVER_AREAS = {
   emailVerification: () => new FakeEmailVerification(),
   /** Projects and the organization that owns each. */
   projects: () => new FakeProjects(),
+  /** Each organization's chats with their messages, pins and projects, and the chat operations. */
+  chats: () => new FakeChats(),
   /** The clients of the "workspace-events" invalidation stream. */
   workspaceEvents: () => new WorkspaceEventHub(),
   /** Agent runs: idempotent starts, their statuses and scripted event streams. */

@@ -1,5 +1,5 @@
 // The fake workspace server: the server, its areas, and its handlers for msw.
-export { FakeWorkspaceServer, type FakeWorkspaceServerOptions } from './FakeWorkspaceServer';
+export { FakeWorkspaceServer, type FakeHold, type FakeWorkspaceServerOptions } from './FakeWorkspaceServer';
 export { FAKE_SERVER_AREAS, type FakeServerAreas } from './fakeServerAreas';
 export {
   SESSION_COOKIE,
@@ -21,6 +21,7 @@ export { WorkspaceEventHub, type WorkspaceEventConnection } from './workspaceEve
 export { FakeAgentRuns, type FakeAgentRun, type FakeRunEvent } from './agentRuns';
 export { FakeAuthService, type FakeAccessMode, type FakeMember, type FakePreparationAnswer } from './auth';
 export { FakeDesktopSignIn, FakeEmailVerification, maskEmail } from './desktopSignIn';
+export { FakeChats, type FakeChat, type FakeChatMessage } from './chats';
 export { FakeProjects, type FakeProject } from './projects';
 export {
   FakeUploads,
