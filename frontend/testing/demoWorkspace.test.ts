@@ -32,6 +32,16 @@ describe('the development world', () => {
     expect(signedIn.status).toBe(200);
     const owner = await call(server, 'GET', '/me/organizations/for-project/cash-forecast', { token });
     expect(await owner.json()).toEqual({ id: 'org-globex', name: 'Globex Treasury', slug: 'globex-treasury' });
+    const signedInSession = server.sessions.get(token);
+    if (signedInSession) signedInSession.activeOrganizationId = 'org-northwind';
+    const chats = (await (await call(server, 'GET', '/chats', { token })).json()) as { title: string; projectName: string | null }[];
+    expect(chats.map(({ title, projectName }) => [title, projectName])).toEqual([
+      ['Draft the vendor payment run for Friday', null],
+      ['Which accruals are still open for March?', 'Month-end close'],
+      ['Reconcile the March bank statement against the ledger', 'Bank reconciliation'],
+    ]);
+    const pinned = (await (await call(server, 'GET', '/chats/pinned', { token })).json()) as { title: string }[];
+    expect(pinned.map(({ title }) => title)).toEqual(['Reconcile the March bank statement against the ledger']);
 
     const started = await call(server, 'POST', '/chats/chat-1/agent-runs', { token, key: 'key-1', body: { content: 'Reconcile March' } });
     const { runId } = (await started.json()) as { runId: string };

@@ -1,5 +1,5 @@
-// The development world's data: a demo account in two organizations with a few projects, and an
-// agent whose replies stream, on the fake workspace server that `npm run dev` serves the client
+// The development world's data: a demo account in two organizations with a few projects and chats,
+// and an agent whose replies stream, on the fake workspace server that `npm run dev` serves the client
 // against.
 import type { FakeWorkspaceServer } from './fakeWorkspaceServer';
 
@@ -28,6 +28,25 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
   server.projects.add({ id: 'bank-reconciliation', name: 'Bank reconciliation', organizationId: finance.id });
   server.projects.add({ id: 'vendor-payments', name: 'Vendor payments', organizationId: finance.id });
   server.projects.add({ id: 'cash-forecast', name: 'Cash forecast', organizationId: treasury.id });
+
+  server.chats.add({
+    organizationId: finance.id,
+    userId: user.id,
+    projectId: 'bank-reconciliation',
+    pinnedAt: new Date().toISOString(),
+    messages: [
+      { role: 'user', content: 'Reconcile the March bank statement against the ledger' },
+      { role: 'assistant', content: DEMO_REPLY },
+    ],
+  });
+  server.chats.add({
+    organizationId: finance.id,
+    userId: user.id,
+    projectId: 'month-end-close',
+    messages: [{ role: 'user', content: 'Which accruals are still open for March?' }],
+  });
+  server.chats.add({ organizationId: finance.id, userId: user.id, messages: [{ role: 'user', content: 'Draft the vendor payment run for Friday' }] });
+  server.chats.add({ organizationId: treasury.id, userId: user.id, projectId: 'cash-forecast', messages: [{ role: 'user', content: 'Proyección de caja para el segundo trimestre' }] });
 
   server.agentRuns.scriptedReply = { text: DEMO_REPLY, chunkLength: 12, pauseMs: 60 };
   return { email: user.email, password };
