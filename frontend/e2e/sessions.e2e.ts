@@ -12,6 +12,7 @@ import { FakeWorkspaceServer, SESSION_COOKIE, apiError } from '../testing/fakeWo
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/chat/sessions/devPage/index.html';
 
@@ -111,12 +112,7 @@ describe('the sessions page in a browser', () => {
     await context.close();
   });
 
-  it.each([
-    { colorScheme: 'light', viewport: { width: 1440, height: 900 } },
-    { colorScheme: 'light', viewport: { width: 1024, height: 640 } },
-    { colorScheme: 'dark', viewport: { width: 1440, height: 900 } },
-    { colorScheme: 'dark', viewport: { width: 1024, height: 640 } },
-  ] as const)('passes the accessibility check ($colorScheme, $viewport.width x $viewport.height) and saves a screenshot', async ({ colorScheme, viewport }) => {
+  it.each(SCREENSHOT_LOOKS)('passes the accessibility check ($colorScheme, $viewport.width x $viewport.height) and saves a screenshot', async ({ colorScheme, viewport }) => {
     const { context, organizationId } = await signedInContext({ viewport, colorScheme });
     api.projects.add({ id: `close-${organizationId}`, name: 'Month-end close', organizationId });
     api.chats.add({ organizationId, title: 'Reconcile the March bank statement', projectId: `close-${organizationId}`, pinnedAt: '2025-03-31T09:00:00Z' });

@@ -13,6 +13,7 @@ import { FakeWorkspaceServer, SESSION_COOKIE } from '../testing/fakeWorkspaceSer
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/chat/uploads/devPage/index.html';
 const DRAFT_KEY_ITEM = 'qnt:upload-draft-key:uploads-dev';
@@ -108,12 +109,7 @@ describe('the uploads page in a browser', () => {
     await context.close();
   });
 
-  it.each([
-    { colorScheme: 'light', viewport: { width: 1440, height: 900 } },
-    { colorScheme: 'light', viewport: { width: 1024, height: 640 } },
-    { colorScheme: 'dark', viewport: { width: 1440, height: 900 } },
-    { colorScheme: 'dark', viewport: { width: 1024, height: 640 } },
-  ] as const)('shows files in every state ($colorScheme, $viewport.width x $viewport.height) and saves a screenshot', async ({ colorScheme, viewport }) => {
+  it.each(SCREENSHOT_LOOKS)('shows files in every state ($colorScheme, $viewport.width x $viewport.height) and saves a screenshot', async ({ colorScheme, viewport }) => {
     const context = await signedInContext({ viewport, colorScheme });
     const page = await context.newPage();
     await openUploads(page);

@@ -105,6 +105,7 @@ export {
   type ApiErrorParamKey,
   type ApiErrorParams,
   apiErrorText,
+  apiRequestInit,
   type ApiJsonRequestOptions,
   ApiRequestError,
   type ApiRequestOptions,

@@ -3,7 +3,7 @@
 // `ChatRequestError` whose message is the text to show: the server's own "message" where the
 // operation shows it, else the operation's fixed text. A request function can stand in for the
 // page's fetch.
-import { apiCredentialsMode, fieldsOf, readJsonBody, readList, withCorrelationId } from '../../platform';
+import { apiRequestInit, fieldsOf, readJsonBody, readList } from '../../platform';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { readChat, type Chat } from './chatRecord';
 
@@ -50,13 +50,7 @@ export async function serverMessageOf(answer: Pick<Response, 'text'>): Promise<s
 
 /** Sends the request and answers an OK answer; any other outcome throws (an abort stays an abort). */
 export async function sendChatRequest(url: string, options: ChatRequestOptions): Promise<Response> {
-  const headers = withCorrelationId(options.headers);
-  const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: apiCredentialsMode() };
-  if (options.json !== undefined) {
-    headers.set('Content-Type', 'application/json');
-    init.body = JSON.stringify(options.json);
-  }
-  if (options.signal) init.signal = options.signal;
+  const init = apiRequestInit(options);
   if (options.cache) init.cache = options.cache;
   let answer: Response;
   try {

@@ -15,6 +15,6 @@ export {
 } from './apiErrors';
 export { InvalidRouteSegment, apiCredentialsMode, apiRoute, configuredApiBase, rebaseApiPath, setApiBase } from './apiRoute';
 export { CORRELATION_HEADER, lastCorrelationId, newCorrelationId, withCorrelationId } from './correlation';
-export { requestApi, requestApiJson, type ApiJsonRequestOptions, type ApiRequestOptions } from './requestApi';
+export { apiRequestInit, requestApi, requestApiJson, type ApiJsonRequestOptions, type ApiRequestOptions } from './requestApi';
 export { useAbortableLoad, type AbortableLoad, type AbortableLoadState } from './useAbortableLoad';
 export { apiErrorText, useApiErrorText } from './useApiErrorText';

@@ -27,7 +27,11 @@ export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
   parse: (value: unknown) => T;
 }
 
-async function send(url: string, options: ApiRequestOptions): Promise<Response> {
+/**
+ * The fetch options of a request under the API base: the method (GET unless given), the headers
+ * with a correlation id, the credentials mode, and the JSON body with its content type.
+ */
+export function apiRequestInit(options: Pick<ApiRequestOptions, 'method' | 'json' | 'headers' | 'signal'>): RequestInit {
   const headers = withCorrelationId(options.headers);
   const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: apiCredentialsMode() };
   if (options.json !== undefined) {
@@ -35,6 +39,11 @@ async function send(url: string, options: ApiRequestOptions): Promise<Response> 
     init.body = JSON.stringify(options.json);
   }
   if (options.signal) init.signal = options.signal;
+  return init;
+}
+
+async function send(url: string, options: ApiRequestOptions): Promise<Response> {
+  const init = apiRequestInit(options);
   let answer: Response;
   try {
     answer = await fetch(url, init);
