@@ -36,3 +36,17 @@ export {
   type ResourceEntryAnimation,
   type ResourceEntryState,
 } from './surfaces/useResourceEntryAnimation';
+export { ProjectsContext, ProjectsProvider, useProjects, type ProjectsContextValue, type ProjectsProviderProps } from './projects/ProjectsContext';
+export { useProjectPermissions } from './projects/useProjectPermissions';
+export {
+  archiveProject,
+  createProject,
+  fetchArchivedProjects,
+  fetchProject,
+  fetchProjectOptions,
+  fetchProjects,
+  restoreProject,
+  setProjectPinned,
+  updateProject,
+  type ProjectOption,
+} from './projects/projectsClient';

@@ -7,6 +7,8 @@ export const AUTOMATIONS_CHANGED_EVENT = 'automations-changed';
 export const PARAMETER_TABLES_CHANGED_EVENT = 'project-parameter-tables-changed';
 export const PROJECT_DOCUMENTS_CHANGED_EVENT = 'qnt:project-documents-changed';
 export const PROJECT_APPS_CHANGED_EVENT = 'project-apps-changed';
+export const PROJECTS_CHANGED_EVENT = 'projects-changed';
+export const PROJECT_ASSETS_CHANGED_EVENT = 'qnt:project-assets-changed';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -16,6 +18,10 @@ export interface WindowEventDetails {
   [PROJECT_DOCUMENTS_CHANGED_EVENT]: { projectId: string };
   /** An empty project id means the Apps of every project. */
   [PROJECT_APPS_CHANGED_EVENT]: { projectId: string };
+  /** The signed-in user's project list may have changed. */
+  [PROJECTS_CHANGED_EVENT]: undefined;
+  /** The images of the project's assets changed outside the assets panel (an agent saved one). */
+  [PROJECT_ASSETS_CHANGED_EVENT]: { projectId: string };
 }
 
 export type WindowEventName = keyof WindowEventDetails;
@@ -53,4 +59,9 @@ export function onWindowEvent<Name extends WindowEventName>(
   const handle = (event: Event) => listener(event as WindowEvents[Name]);
   target.addEventListener(name, handle, { capture });
   return () => target.removeEventListener(name, handle, { capture });
+}
+
+/** Tells the project's assets panel to load its assets again. */
+export function notifyProjectAssetsChanged(projectId: string): void {
+  dispatchWindowEvent(PROJECT_ASSETS_CHANGED_EVENT, { projectId });
 }
