@@ -116,7 +116,7 @@ describe('loading the project list', () => {
     signIn(world, { organizations: [{ name: 'Acme' }, { name: 'Beta' }], active: 0 });
     world.server.projects.add({ id: 'p1', name: 'Acme project', organizationId: 'org-1' });
     world.server.projects.add({ id: 'p2', name: 'Beta project', organizationId: 'org-2' });
-    let releasePin = () => undefined as void;
+    let releasePin: () => void = () => undefined;
     const store = new ProjectListStore(undefined, () => new Promise<void>((resolve) => (releasePin = resolve)));
     const stop = store.start();
     await advance(500);
