@@ -81,7 +81,7 @@ export function ProjectIcon({ appearance, className }: ProjectIconProps) {
         data-slot="project-icon"
         data-emoji=""
         aria-hidden="true"
-        className={mergeClassNames('inline-flex size-4 shrink-0 items-center justify-center text-[0.875rem] leading-none', className)}
+        className={mergeClassNames('inline-flex size-4 shrink-0 items-center justify-center font-emoji text-[0.875rem] leading-none', className)}
       >
         {appearance.value}
       </span>

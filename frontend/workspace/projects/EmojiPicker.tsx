@@ -99,7 +99,7 @@ export function EmojiPicker({ onSelect }: EmojiPickerProps) {
   );
 
   return (
-    <div data-slot="emoji-picker" className="flex w-full flex-col gap-2">
+    <div data-slot="emoji-picker" className="flex min-h-0 w-full flex-col gap-2">
       <Input
         type="search"
         aria-label={t('emoji.search')}
@@ -111,11 +111,11 @@ export function EmojiPicker({ onSelect }: EmojiPickerProps) {
         }}
         className="h-8"
       />
-      <div role="group" aria-label={t('emoji.categories')} className="flex flex-wrap gap-0.5">
+      <div role="group" aria-label={t('emoji.categories')} className="flex flex-wrap justify-between gap-0.5">
         {categoryButton(RECENT_CATEGORY, t('emoji.recent'), Clock)}
         {CATEGORIES.map((entry) => categoryButton(entry.name, t(`emoji.categoryNames.${entry.key}`), entry.icon))}
       </div>
-      <div ref={scroller} data-slot="emoji-results" className="h-56 overflow-y-auto pr-1">
+      <div ref={scroller} data-slot="emoji-results" className="h-56 min-h-28 overflow-y-auto pr-1">
         <h3 className="sticky top-0 z-10 bg-popover py-1 text-xs font-medium text-muted-foreground">{heading}</h3>
         {rows.length === 0 ? (
           <p className="py-6 text-center text-sm text-muted-foreground">{emptyText}</p>
@@ -129,7 +129,7 @@ export function EmojiPicker({ onSelect }: EmojiPickerProps) {
                 title={name}
                 onClick={() => choose(emoji)}
                 className={mergeClassNames(
-                  'inline-flex aspect-square cursor-pointer items-center justify-center rounded-md text-xl leading-none hover:bg-secondary-hover',
+                  'inline-flex aspect-square cursor-pointer items-center justify-center rounded-md font-emoji text-xl leading-none hover:bg-secondary-hover',
                   FOCUS_RING_CLASSES,
                   'focus-visible:outline-offset-0',
                 )}

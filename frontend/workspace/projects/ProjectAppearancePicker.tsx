@@ -109,9 +109,10 @@ export function ProjectAppearancePicker({ value, onChange, disabled = false, isG
       <PopoverContent
         align="start"
         collisionPadding={16}
+        aria-label={t('appearance.picker')}
         onKeyDown={keepEscapeInside}
         data-slot="project-appearance-picker"
-        className="flex w-80 flex-col gap-3 p-3"
+        className="flex max-h-(--radix-popover-content-available-height) w-[21rem] flex-col gap-3 overflow-y-auto p-3"
       >
         <ToggleGroup aria-label={t('appearance.type')} density="compact" className="self-start">
           <ToggleGroupItem isSelected={tab === 'icon'} onClick={() => setTab('icon')}>

@@ -61,6 +61,7 @@ export const projects = {
   },
   appearance: {
     trigger: 'Change project icon and color',
+    picker: 'Project icon',
     headerTooltip: 'Change icon',
     type: 'Icon type',
     icons: 'Icons',

@@ -63,6 +63,7 @@ export const projects: Translation<typeof english> = {
   },
   appearance: {
     trigger: 'Cambiar el icono y el color del proyecto',
+    picker: 'Icono del proyecto',
     headerTooltip: 'Cambiar icono',
     type: 'Tipo de icono',
     icons: 'Iconos',

@@ -63,6 +63,7 @@ export const projects: Translation<typeof english> = {
   },
   appearance: {
     trigger: 'Cambia icona e colore del progetto',
+    picker: 'Icona del progetto',
     headerTooltip: 'Cambia icona',
     type: 'Tipo di icona',
     icons: 'Icone',

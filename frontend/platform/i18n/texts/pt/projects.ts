@@ -63,6 +63,7 @@ export const projects: Translation<typeof english> = {
   },
   appearance: {
     trigger: 'Alterar o ícone e a cor do projeto',
+    picker: 'Ícone do projeto',
     headerTooltip: 'Alterar ícone',
     type: 'Tipo de ícone',
     icons: 'Ícones',
