@@ -50,3 +50,9 @@ export {
   updateProject,
   type ProjectOption,
 } from './projects/projectsClient';
+export { CreateProjectDialog, type CreateProjectDialogProps } from './projects/CreateProjectDialog';
+export { EditProjectDialog, type EditProjectDialogProps } from './projects/EditProjectDialog';
+export { ArchiveProjectDialog, type ArchiveProjectDialogProps } from './projects/ArchiveProjectDialog';
+export { ProjectNameInlineEditor, type ProjectNameInlineEditorProps } from './projects/ProjectNameInlineEditor';
+// The emoji grid loads with the picker's Emojis tab, so its table stays out of the pages that do not open it.
+export { ProjectAppearancePicker, type ProjectAppearancePickerProps } from './projects/ProjectAppearancePicker';
