@@ -394,6 +394,7 @@ export {
   TRUNCATION_TOOLTIP_MARGIN_PX,
   useBusyAction,
   useDropdownPortalContainer,
+  useModalDialog,
   useSelectPortalContainer,
   waitMinimumLoading,
   withMinimumDuration,

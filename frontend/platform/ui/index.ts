@@ -128,5 +128,6 @@ export {
   TRUNCATION_TOOLTIP_GAP_PX,
   TRUNCATION_TOOLTIP_MARGIN_PX,
   useDropdownPortalContainer,
+  useModalDialog,
   useSelectPortalContainer,
 } from './overlays';

@@ -2,9 +2,8 @@
 // the archive runs nothing dismisses the dialog and a second confirm is ignored.
 import { Loader2 } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
-import { Alert, AlertDescription, ApiRequestError, Button, DialogSurface, apiErrorText, useTexts } from '../../platform';
+import { Alert, AlertDescription, ApiRequestError, Button, DialogSurface, apiErrorText, useModalDialog, useTexts } from '../../platform';
 import type { Project } from './projectRecords';
-import { useModalDialog } from './useModalDialog';
 
 export interface ArchiveProjectDialogProps {
   /** The project to archive; null keeps the dialog closed. */

@@ -9,13 +9,13 @@ import {
   DialogCloseButton,
   DialogSurface,
   useApiErrorText,
+  useModalDialog,
   useTexts,
 } from '../../platform';
 import { ProjectDetailsFields } from './ProjectDetailsFields';
 import { useProjectCreation } from './projectFormWorkflows';
 import { PROJECT_DESCRIPTION_MAX_LENGTH, PROJECT_NAME_MAX_LENGTH } from './projectRecords';
 import { useProjects } from './ProjectsContext';
-import { useModalDialog } from './useModalDialog';
 
 export interface CreateProjectDialogProps {
   open: boolean;

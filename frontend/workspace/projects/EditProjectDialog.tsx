@@ -1,11 +1,10 @@
 // Edits a project's name, description and icon. "Save changes" stays disabled until something
 // changed; while the save runs the dialog cannot be dismissed.
 import { useEffect, useId, useRef } from 'react';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, useApiErrorText, useTexts } from '../../platform';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, useApiErrorText, useModalDialog, useTexts } from '../../platform';
 import { ProjectDetailsFields } from './ProjectDetailsFields';
 import { useProjectEditing } from './projectFormWorkflows';
 import type { Project } from './projectRecords';
-import { useModalDialog } from './useModalDialog';
 
 export interface EditProjectDialogProps {
   project: Project;

@@ -1,11 +1,17 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { ArchiveProjectDialog } from './ArchiveProjectDialog';
 import { ProjectNameInlineEditor } from './ProjectNameInlineEditor';
 
 const world = setUpPageWorld();
+
+// The page and the emoji grid load on demand: loading them once here keeps the first compile of
+// their modules out of the tests' waits.
+beforeAll(async () => {
+  await Promise.all([import('./ProjectsPage'), import('./EmojiPicker')]);
+}, 60_000);
 
 function signInWithProjects() {
   const signedIn = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
@@ -74,7 +80,7 @@ describe('creating a project', () => {
     fireEvent.click(within(dialog).getByRole('button', { name: 'Change project icon and color' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Red color' }));
     fireEvent.click(screen.getByRole('button', { name: 'Emojis' }));
-    fireEvent.click(await screen.findByRole('button', { name: 'Animals & Nature' }, { timeout: 10_000 }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Animals & Nature' }));
     fireEvent.click(screen.getByRole('button', { name: 'dog face' }));
     fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
     expect(within(dialog).getByRole('button', { name: 'Creating…' })).toBeDisabled();

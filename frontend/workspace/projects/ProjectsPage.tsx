@@ -1,5 +1,5 @@
 // "/projects" until the projects page is built: the names of the project list, with the create
-// and edit dialogs, so that a new user can make and change a project.
+// dialog, and the edit dialog for the projects the user may manage.
 import { Plus } from 'lucide-react';
 import { useState } from 'react';
 import { Alert, AlertDescription, Button, LoadingIndicator, ProjectIcon, toast, useTexts } from '../../platform';
@@ -50,15 +50,17 @@ export function ProjectsPage() {
                 <span id={`project-name-${String(index)}`} className="min-w-0 flex-1 truncate font-medium">
                   {project.name}
                 </span>
-                <Button
-                  type="button"
-                  variant="ghost"
-                  size="sm"
-                  aria-describedby={`project-name-${String(index)}`}
-                  onClick={() => setEditing(project)}
-                >
-                  {PROJECT_MENU_TEXTS.editDetails}
-                </Button>
+                {project.canManageAccess && (
+                  <Button
+                    type="button"
+                    variant="ghost"
+                    size="sm"
+                    aria-describedby={`project-name-${String(index)}`}
+                    onClick={() => setEditing(project)}
+                  >
+                    {PROJECT_MENU_TEXTS.editDetails}
+                  </Button>
+                )}
               </li>
             ))}
           </ul>

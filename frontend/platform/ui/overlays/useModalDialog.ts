@@ -1,3 +1,4 @@
+// The owner's side of a modal dialog surface: its state opens and closes the native element.
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 
 /**
