@@ -12,15 +12,6 @@ function signInWithProject() {
   world.server.projects.add({ id: 'p2', name: 'Old', organizationId: 'org-1', archived: true });
 }
 
-async function failureOf(call: Promise<unknown>): Promise<unknown> {
-  try {
-    await call;
-  } catch (error) {
-    return error;
-  }
-  throw new Error('the call did not fail');
-}
-
 describe('the project list calls', () => {
   it('read the active and the archived projects', async () => {
     signInWithProject();
@@ -37,7 +28,7 @@ describe('the project list calls', () => {
   ])('fail with the list text: %#', async (call, answer, text) => {
     signInWithProject();
     world.server.refuseNext('GET', '/projects', answer);
-    expect(await failureOf(call())).toMatchObject({ message: text });
+    await expect(call()).rejects.toMatchObject({ message: text });
   });
 
   it('give the filters the ids and names, and an empty list on any failure', async () => {
@@ -59,9 +50,9 @@ describe('one project', () => {
   ])('fails with %s', async (_name, answer, code) => {
     signInWithProject();
     world.server.refuseNext('GET', '/projects/:projectId', answer);
-    const failure = await failureOf(fetchProject('p1'));
-    expect(failure).toBeInstanceOf(ApiRequestError);
-    expect((failure as ApiRequestError).info.code).toBe(code);
+    const failure = fetchProject('p1');
+    await expect(failure).rejects.toBeInstanceOf(ApiRequestError);
+    await expect(failure).rejects.toMatchObject({ info: { code } });
   });
 });
 
@@ -91,7 +82,7 @@ describe('the edit calls', () => {
     signInWithProject();
     world.server.refuseNext('POST', '/projects', answer);
     world.server.refuseNext('PATCH', '/projects/:projectId', answer);
-    expect(((await failureOf(createProject({ name: 'X', appearance: null, description: '' }))) as ApiRequestError).info.code).toBe(createCode);
-    expect(((await failureOf(updateProject('p1', { name: 'X' }))) as ApiRequestError).info.code).toBe(updateCode);
+    await expect(createProject({ name: 'X', appearance: null, description: '' })).rejects.toMatchObject({ info: { code: createCode } });
+    await expect(updateProject('p1', { name: 'X' })).rejects.toMatchObject({ info: { code: updateCode } });
   });
 });
