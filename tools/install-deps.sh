@@ -9,7 +9,7 @@ packages=(
   libarchive-dev libssl-dev openssl minisign
   xvfb xauth dbus dbus-x11 at-spi2-core
   libicu-dev gnome-keyring libsecret-tools webkit2gtk-driver python3-gi
-  chromium
+  chromium fonts-noto-color-emoji
 )
 # The web client's build and tests need Node.js and npm; a machine that has a node of its own keeps it.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { useLocation } from 'react-router';
 import { AnnotationSessionProvider, ChatRunStatusProvider } from '../chat';
 import { useAuthSession } from '../identity';
-import { SignedInLayout, WorkspaceLayoutProvider } from '../workspace';
+import { ProjectsProvider, SignedInLayout, WorkspaceLayoutProvider } from '../workspace';
 import { annotationScopeFor, isInProject, signedInAreaKey, workspaceScopeFor } from './workspaceScope';
 
 export interface WorkspaceProvidersProps {
@@ -16,15 +16,17 @@ export function WorkspaceProviders({ children }: WorkspaceProvidersProps) {
   const storageOwner = data ? signedInAreaKey(data.user.id, data.session.activeOrganizationId) : undefined;
   return (
     <WorkspaceLayoutProvider workspaceScope={workspaceScope}>
-      <ChatRunStatusProvider>
-        <AnnotationSessionProvider
-          scope={annotationScopeFor(workspaceScope, search)}
-          storageOwner={storageOwner}
-          activeSurface={new URLSearchParams(search).get('surface')}
-        >
-          <SignedInLayout inProject={isInProject(pathname)}>{children}</SignedInLayout>
-        </AnnotationSessionProvider>
-      </ChatRunStatusProvider>
+      <ProjectsProvider>
+        <ChatRunStatusProvider>
+          <AnnotationSessionProvider
+            scope={annotationScopeFor(workspaceScope, search)}
+            storageOwner={storageOwner}
+            activeSurface={new URLSearchParams(search).get('surface')}
+          >
+            <SignedInLayout inProject={isInProject(pathname)}>{children}</SignedInLayout>
+          </AnnotationSessionProvider>
+        </ChatRunStatusProvider>
+      </ProjectsProvider>
     </WorkspaceLayoutProvider>
   );
 }

@@ -38,7 +38,7 @@ const CASES: RouteCase[] = [
   { address: '/proyectos/p1?hilo=42&x=1#top', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?x=1&thread=42#top' },
   { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=2' },
   { address: '/chat/nuevo?hilo=1&hilo=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=1' },
-  { address: '/Proyectos', signedIn: true, page: 'ProjectsPage', endsAt: '/projects' },
+  { address: '/Proyectos', signedIn: true, page: 'Projects', endsAt: '/projects' },
   { address: '/PROYECTOS/a%20b', signedIn: true, page: 'ProjectPage', endsAt: '/projects/a%20b' },
   // The landing path.
   { address: '/', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
@@ -65,7 +65,7 @@ const CASES: RouteCase[] = [
   { address: '/sessions', signedIn: true, page: 'SessionsListPage' },
   { address: '/scheduled', signedIn: true, page: 'ScheduledPage' },
   { address: '/scheduled/sch-1', signedIn: true, page: 'ScheduledItemPage' },
-  { address: '/projects', signedIn: true, page: 'ProjectsPage' },
+  { address: '/projects', signedIn: true, page: 'Projects' },
   { address: '/projects/p1', signedIn: true, page: 'ProjectPage' },
   { address: '/projects/p1/automations/a1', signedIn: true, page: 'ProjectPage' },
   { address: '/projects/p1/parameter-tables/t1', signedIn: true, page: 'ParameterTableEditorPage' },

@@ -97,7 +97,10 @@ describe('start-up', () => {
     expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');
-    expect(server.requests[0]).toMatchObject({ path: '/auth/get-session', authorization: `Bearer ${token}`, cookie: null });
+    expect(server.requestsTo('/auth/get-session').length).toBeGreaterThan(0);
+    for (const request of server.requests) {
+      expect(request, request.path).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
+    }
   });
 
   it('puts the bootstrap outside the recorder, so failures are recorded with the rebased URL', async () => {

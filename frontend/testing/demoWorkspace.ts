@@ -24,10 +24,31 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
   server.auth.addMember(finance.id, user.id, 'owner');
   server.auth.addMember(treasury.id, user.id, 'member');
 
-  server.projects.add({ id: 'month-end-close', name: 'Month-end close', organizationId: finance.id });
-  server.projects.add({ id: 'bank-reconciliation', name: 'Bank reconciliation', organizationId: finance.id });
-  server.projects.add({ id: 'vendor-payments', name: 'Vendor payments', organizationId: finance.id });
-  server.projects.add({ id: 'cash-forecast', name: 'Cash forecast', organizationId: treasury.id });
+  const ownProject = { ownerId: user.id, ownerName: user.name, canManageAccess: true, myLevel: 'admin', accessSources: [{ kind: 'owner' }] };
+  server.projects.add({
+    ...ownProject,
+    id: 'month-end-close',
+    name: 'Month-end close',
+    organizationId: finance.id,
+    appearance: { type: 'icon', value: 'receipt', color: 'blue' },
+  });
+  server.projects.add({
+    ...ownProject,
+    id: 'bank-reconciliation',
+    name: 'Bank reconciliation',
+    organizationId: finance.id,
+    appearance: { type: 'icon', value: 'bank', color: 'green' },
+  });
+  server.projects.add({ ...ownProject, id: 'vendor-payments', name: 'Vendor payments', organizationId: finance.id });
+  server.projects.add({
+    id: 'cash-forecast',
+    name: 'Cash forecast',
+    organizationId: treasury.id,
+    ownerName: 'Grace Hopper',
+    myLevel: 'operate',
+    accessSources: [{ kind: 'organization' }],
+    appearance: { type: 'emoji', value: '💶', color: 'default' },
+  });
 
   server.chats.add({
     organizationId: finance.id,

@@ -1,9 +1,10 @@
 // The workspace's types, constants and pure helpers for the other subsystems: the surface
 // vocabulary (references, scopes, open tabs with their storage, links, locations, the turn
-// context), the split's geometry and the pinned-items store factory. Nothing here runs when it is
-// imported, and nothing here imports another subsystem, so the chat can build on it while the
-// sidebar builds on the chat's entry point. The access vocabulary of projects is built in the
-// platform (the error texts need it) and offered here too.
+// context), the split's geometry, the pinned-items store factory, and the project record with its
+// labels and permission checks. Nothing here runs when it is imported, and nothing here imports
+// another subsystem, so the chat can build on it while the sidebar builds on the chat's entry
+// point. The access vocabulary of projects and the project icon's vocabulary are built in the
+// platform (the error texts and the project icon need them) and offered here too.
 export {
   ACCESS_LEVELS,
   ACCESS_LEVEL_LABELS,
@@ -24,7 +25,40 @@ export {
   type OrganizationAccessLevel,
   type PermissionLabelKey,
   type ProjectPermission,
+  DEFAULT_PROJECT_APPEARANCE,
+  PROJECT_COLORS,
+  PROJECT_ICON_NAMES,
+  type ProjectAppearance,
+  type ProjectColor,
+  type ProjectIconName,
 } from '../platform';
+export {
+  PROJECT_DESCRIPTION_MAX_LENGTH,
+  PROJECT_NAME_MAX_LENGTH,
+  readProject,
+  readProjectAppearance,
+  type NewProject,
+  type Project,
+  type ProjectAccessSource,
+  type ProjectChanges,
+  type ProjectCloneSummary,
+  type ProjectVisibility,
+} from './projects/projectRecords';
+export {
+  collapseLineBreaks,
+  ownAccessSourcesLabel,
+  projectCreatorLabel,
+  projectMatchesQuery,
+  projectMemberCount,
+} from './projects/projectLabels';
+export {
+  lockedCloneChecker,
+  permissionDeniedProps,
+  projectPermissionChecker,
+  type PermissionDeniedProps,
+  type ProjectPermissionChecker,
+} from './projects/projectPermissions';
+export { notifyProjectsChanged, onProjectsChanged } from './projects/projectsChanged';
 export {
   agentActionSurfaceId,
   automationSurfaceId,

@@ -35,3 +35,23 @@ export {
   type ResourceEntryAnimation,
   type ResourceEntryState,
 } from './surfaces/useResourceEntryAnimation';
+export { ProjectsContext, ProjectsProvider, useProjects, type ProjectsContextValue, type ProjectsProviderProps } from './projects/ProjectsContext';
+export { useProjectPermissions } from './projects/useProjectPermissions';
+export {
+  archiveProject,
+  createProject,
+  fetchArchivedProjects,
+  fetchProject,
+  fetchProjectOptions,
+  fetchProjects,
+  restoreProject,
+  setProjectPinned,
+  updateProject,
+  type ProjectOption,
+} from './projects/projectsClient';
+export { CreateProjectDialog, type CreateProjectDialogProps } from './projects/CreateProjectDialog';
+export { EditProjectDialog, type EditProjectDialogProps } from './projects/EditProjectDialog';
+export { ArchiveProjectDialog, type ArchiveProjectDialogProps } from './projects/ArchiveProjectDialog';
+export { ProjectNameInlineEditor, type ProjectNameInlineEditorProps } from './projects/ProjectNameInlineEditor';
+// The emoji grid loads with the picker's Emojis tab, so its table stays out of the pages that do not open it.
+export { ProjectAppearancePicker, type ProjectAppearancePickerProps } from './projects/ProjectAppearancePicker';

@@ -9,6 +9,8 @@ export const PROJECT_DOCUMENTS_CHANGED_EVENT = 'qnt:project-documents-changed';
 export const PROJECT_APPS_CHANGED_EVENT = 'project-apps-changed';
 export const CHATS_CHANGED_EVENT = 'chats-changed';
 export const CHAT_PINS_CHANGED_EVENT = 'chat-pins-changed';
+export const PROJECTS_CHANGED_EVENT = 'projects-changed';
+export const PROJECT_ASSETS_CHANGED_EVENT = 'qnt:project-assets-changed';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -22,6 +24,10 @@ export interface WindowEventDetails {
   [CHATS_CHANGED_EVENT]: undefined;
   /** The pinned chats may have changed. */
   [CHAT_PINS_CHANGED_EVENT]: undefined;
+  /** The signed-in user's project list may have changed. */
+  [PROJECTS_CHANGED_EVENT]: undefined;
+  /** The images of the project's assets changed outside the assets panel (an agent saved one). */
+  [PROJECT_ASSETS_CHANGED_EVENT]: { projectId: string };
 }
 
 export type WindowEventName = keyof WindowEventDetails;
@@ -59,4 +65,9 @@ export function onWindowEvent<Name extends WindowEventName>(
   const handle = (event: Event) => listener(event as WindowEvents[Name]);
   target.addEventListener(name, handle, { capture });
   return () => target.removeEventListener(name, handle, { capture });
+}
+
+/** Tells the project's assets panel to load its assets again. */
+export function notifyProjectAssetsChanged(projectId: string): void {
+  dispatchWindowEvent(PROJECT_ASSETS_CHANGED_EVENT, { projectId });
 }

@@ -1,7 +1,14 @@
 // The design system: shared controls, display components and class helpers.
 export { mergeClassNames, type ClassNameValue } from './mergeClassNames';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './focusRing';
-export { MIN_BUSY_FEEDBACK_MS, useBusyAction, withMinimumDuration, type BusyAction } from './useBusyAction';
+export {
+  MIN_BUSY_FEEDBACK_MS,
+  MIN_LOADING_MS,
+  useBusyAction,
+  waitMinimumLoading,
+  withMinimumDuration,
+  type BusyAction,
+} from './useBusyAction';
 export { Slot } from './Slot';
 export { Button, BUTTON_VARIANTS, type ButtonProps, type ButtonSize, type ButtonVariant } from './Button';
 export { Input, type InputProps } from './Input';
@@ -22,6 +29,17 @@ export { Alert, AlertDescription, AlertTitle, type AlertProps } from './Alert';
 export { Skeleton } from './Skeleton';
 export { LoadingIndicator, type LoadingIndicatorProps } from './LoadingIndicator';
 export { EmptyStateIcon, type EmptyStateIconProps } from './EmptyStateIcon';
+export { PROJECT_COLOR_CLASSES, PROJECT_ICONS, ProjectIcon, type ProjectIconProps } from './ProjectIcon';
+export {
+  DEFAULT_PROJECT_APPEARANCE,
+  isProjectColor,
+  isProjectIconName,
+  PROJECT_COLORS,
+  PROJECT_ICON_NAMES,
+  type ProjectAppearance,
+  type ProjectColor,
+  type ProjectIconName,
+} from './projectAppearance';
 export { StatTile, type StatTileProps } from './StatTile';
 export { NoticeBar, type NoticeBarProps } from './NoticeBar';
 export { InitialsAvatar, avatarInitials, type InitialsAvatarProps } from './InitialsAvatar';
@@ -110,5 +128,6 @@ export {
   TRUNCATION_TOOLTIP_GAP_PX,
   TRUNCATION_TOOLTIP_MARGIN_PX,
   useDropdownPortalContainer,
+  useModalDialog,
   useSelectPortalContainer,
 } from './overlays';

@@ -13,6 +13,16 @@ export async function withMinimumDuration<T>(work: Promise<T>, minimumMs: number
   return outcome.value;
 }
 
+/** The shortest time a list loader shows its loading state. */
+export const MIN_LOADING_MS = 500;
+
+/** Resolves once `MIN_LOADING_MS` have passed since `startTime` (a `Date.now()` value); at once when they have. */
+export function waitMinimumLoading(startTime: number): Promise<void> {
+  const remaining = startTime + MIN_LOADING_MS - Date.now();
+  if (remaining <= 0) return Promise.resolve();
+  return new Promise((resolve) => setTimeout(resolve, remaining));
+}
+
 export interface BusyAction {
   busy: boolean;
   /** Runs the action unless a run is under way; a failure is the action's to report. */

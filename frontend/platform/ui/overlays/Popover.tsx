@@ -2,19 +2,23 @@ import { Popover as PopoverPrimitive } from 'radix-ui';
 import type { ComponentPropsWithRef } from 'react';
 import { mergeClassNames } from '../mergeClassNames';
 import { FADE_ZOOM_CLASSES } from './motionClasses';
+import { useDropdownPortalContainer } from './portalContexts';
 
 export const Popover = PopoverPrimitive.Root;
 export const PopoverTrigger = PopoverPrimitive.Trigger;
 export const PopoverAnchor = PopoverPrimitive.Anchor;
 
 export interface PopoverContentProps extends ComponentPropsWithRef<typeof PopoverPrimitive.Content> {
-  /** Where it renders; a dialog passes its element so the popover shows above it. */
+  /** Where it renders; by default inside the nearest dialog surface, else at the end of the body. */
   container?: HTMLElement | null;
 }
 
 export function PopoverContent({ align = 'center', sideOffset = 4, container, className, ...props }: PopoverContentProps) {
+  // Inside a modal dialog the popover must render into it: the rest of the page is inert and
+  // lies below the dialog's top layer.
+  const dialogContainer = useDropdownPortalContainer();
   return (
-    <PopoverPrimitive.Portal container={container ?? undefined}>
+    <PopoverPrimitive.Portal container={container ?? dialogContainer ?? undefined}>
       <PopoverPrimitive.Content
         data-slot="popover-content"
         align={align}

@@ -51,6 +51,7 @@ export {
   type DialogSurfaceProps,
   type DialogTitleWithTooltipProps,
 } from './Dialog';
+export { useModalDialog } from './useModalDialog';
 export {
   Command,
   CommandFooter,

@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { DialogSurface } from './Dialog';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from './DropdownMenu';
+import { Popover, PopoverContent, PopoverTrigger } from './Popover';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from './Select';
 
 function OpenSelect({ container }: { container?: HTMLElement | null }) {
@@ -52,6 +53,24 @@ describe('popups inside a dialog', () => {
       </DialogSurface>,
     );
     expect(dialogElement()?.contains(screen.getByRole('menu'))).toBe(true);
+  });
+
+  it('renders a popover into the dialog element, and into the body outside one', () => {
+    const popover = (
+      <Popover open>
+        <PopoverTrigger>Icon</PopoverTrigger>
+        <PopoverContent aria-label="Icon picker">Icons</PopoverContent>
+      </Popover>
+    );
+    const { unmount } = render(
+      <DialogSurface aria-label="Settings" open>
+        {popover}
+      </DialogSurface>,
+    );
+    expect(dialogElement()?.contains(screen.getByRole('dialog', { name: 'Icon picker' }))).toBe(true);
+    unmount();
+    render(popover);
+    expect(screen.getByRole('dialog', { name: 'Icon picker' }).closest('dialog')).toBeNull();
   });
 
   it('renders into the body outside a dialog, and into a container the select names', () => {

@@ -2,7 +2,7 @@
 // provides its own element here so the menus and selects opened inside it render into it.
 import { createContext, useContext } from 'react';
 
-/** The container of every dropdown menu (and submenu) below it; null means the body. */
+/** The container of every dropdown menu (and submenu) and popover below it; null means the body. */
 export const DropdownPortalContext = createContext<HTMLElement | null>(null);
 
 /** The container of every select popup below it, unless the select names its own; null means the body. */

@@ -1,0 +1,77 @@
+// The fields of the create and edit dialogs: the name with the icon picker in one field-like
+// group, and the optional description.
+import { useId, type KeyboardEvent, type Ref } from 'react';
+import { InputGroup, InputGroupInput, Label, Textarea, useTexts, type ProjectAppearance } from '../../platform';
+import { ProjectAppearancePicker } from './ProjectAppearancePicker';
+import type { ProjectForm } from './projectFormWorkflows';
+
+export interface ProjectDetailsFieldsProps {
+  form: ProjectForm;
+  onNameChange: (name: string) => void;
+  onDescriptionChange: (description: string) => void;
+  onAppearanceChange: (appearance: ProjectAppearance | null) => void;
+  /** Enter in the name field (not while composing text). */
+  onSubmitName: () => void;
+  disabled: boolean;
+  nameRef?: Ref<HTMLInputElement>;
+  namePlaceholder?: string;
+  nameMaxLength?: number;
+  descriptionMaxLength?: number;
+}
+
+export function ProjectDetailsFields({
+  form,
+  onNameChange,
+  onDescriptionChange,
+  onAppearanceChange,
+  onSubmitName,
+  disabled,
+  nameRef,
+  namePlaceholder,
+  nameMaxLength,
+  descriptionMaxLength,
+}: ProjectDetailsFieldsProps) {
+  const { t } = useTexts('projects');
+  const nameId = useId();
+  const descriptionId = useId();
+  // Enter sends the form even while its button is disabled for a blank name, so that the blank
+  // name is answered with its error.
+  const submitOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    onSubmitName();
+  };
+  return (
+    <div className="flex flex-col gap-(--modal-field-gap)">
+      <div className="flex flex-col gap-(--modal-label-gap)">
+        <Label htmlFor={nameId}>{t('fields.name')}</Label>
+        <InputGroup aria-label={t('fields.nameAndIcon')}>
+          <ProjectAppearancePicker value={form.appearance} onChange={onAppearanceChange} disabled={disabled} isGrouped />
+          <InputGroupInput
+            id={nameId}
+            ref={nameRef}
+            value={form.name}
+            required
+            maxLength={nameMaxLength}
+            placeholder={namePlaceholder}
+            readOnly={disabled}
+            onChange={(event) => onNameChange(event.target.value)}
+            onKeyDown={submitOnEnter}
+          />
+        </InputGroup>
+      </div>
+      <div className="flex flex-col gap-(--modal-label-gap)">
+        <Label htmlFor={descriptionId}>{t('fields.description')}</Label>
+        <Textarea
+          id={descriptionId}
+          rows={3}
+          value={form.description}
+          maxLength={descriptionMaxLength}
+          placeholder={t('fields.descriptionPlaceholder')}
+          readOnly={disabled}
+          onChange={(event) => onDescriptionChange(event.target.value)}
+        />
+      </div>
+    </div>
+  );
+}

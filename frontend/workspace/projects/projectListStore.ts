@@ -1,0 +1,124 @@
+// The signed-in user's project list, outside React: loads numbered by generation so that a stale
+// answer never lands, a loading state that lasts at least 500 ms, an error only while no list was
+// ever kept, and the pin changes in flight.
+import { ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT, onWindowEvent, waitMinimumLoading } from '../../platform';
+import { fetchProjects, setProjectPinned } from './projectsClient';
+import type { Project } from './projectRecords';
+
+export interface ProjectListState {
+  /** The active projects, or null before the first successful load. */
+  projects: Project[] | null;
+  isLoading: boolean;
+  /** True only when no list is kept and the last load failed. */
+  error: boolean;
+  /** The ids whose pin change runs. */
+  fijando: ReadonlySet<string>;
+}
+
+export interface ProjectListLoader {
+  (signal?: AbortSignal): Promise<Project[]>;
+}
+
+export class ProjectListStore {
+  private state: ProjectListState = { projects: null, isLoading: true, error: false, fijando: new Set() };
+  private readonly listeners = new Set<() => void>();
+  private generation = 0;
+  private eventLoad: AbortController | null = null;
+  private readonly loadList: ProjectListLoader;
+  private readonly sendPin: (projectId: string, pinned: boolean) => Promise<void>;
+
+  constructor(loadList: ProjectListLoader = fetchProjects, sendPin = setProjectPinned) {
+    this.loadList = loadList;
+    this.sendPin = sendPin;
+  }
+
+  readonly getState = (): ProjectListState => this.state;
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  private update(changes: Partial<ProjectListState>): void {
+    this.state = { ...this.state, ...changes };
+    for (const listener of this.listeners) listener();
+  }
+
+  /** Loads the list; the answer lands only if no newer load began and the signal was not aborted. */
+  readonly load = async (signal?: AbortSignal): Promise<void> => {
+    this.generation += 1;
+    const generation = this.generation;
+    const startTime = Date.now();
+    if (!this.state.isLoading) this.update({ isLoading: true });
+    const isCurrent = () => generation === this.generation && !signal?.aborted;
+    try {
+      const projects = await this.loadList(signal);
+      if (!isCurrent()) return;
+      await waitMinimumLoading(startTime);
+      if (!isCurrent()) return;
+      this.update({ projects, error: false, isLoading: false });
+    } catch {
+      if (!isCurrent()) return;
+      await waitMinimumLoading(startTime);
+      if (!isCurrent()) return;
+      // A failed refresh keeps the list it had, silently.
+      this.update({ error: this.state.projects === null, isLoading: false });
+    }
+  };
+
+  /** Loads again for an announcement, aborting the load of the previous announcement. */
+  readonly loadForEvent = (): Promise<void> => {
+    this.eventLoad?.abort();
+    const controller = new AbortController();
+    this.eventLoad = controller;
+    return this.load(controller.signal);
+  };
+
+  /** Another organization is active: nothing of the old one stays, and its list loads. */
+  readonly organizationChanged = (): Promise<void> => {
+    this.generation += 1;
+    this.update({ projects: null, error: false, fijando: new Set() });
+    return this.loadForEvent();
+  };
+
+  readonly insertProject = (project: Project): void => {
+    const { projects } = this.state;
+    if (projects === null || projects.some((entry) => entry.id === project.id)) return;
+    this.update({ projects: [project, ...projects] });
+  };
+
+  readonly removeProject = (projectId: string): void => {
+    const { projects } = this.state;
+    if (projects === null || !projects.some((entry) => entry.id === projectId)) return;
+    this.update({ projects: projects.filter((entry) => entry.id !== projectId) });
+  };
+
+  /** Pins or unpins; ignored while a pin change of the same project runs. The reloaded list tells the result. */
+  readonly alternarPin = async (projectId: string, pinned: boolean): Promise<void> => {
+    if (this.state.fijando.has(projectId)) return;
+    this.update({ fijando: new Set([...this.state.fijando, projectId]) });
+    try {
+      await this.sendPin(projectId, pinned);
+    } catch {
+      // Nothing is shown: the list loaded next shows the real state.
+    }
+    const fijando = new Set(this.state.fijando);
+    fijando.delete(projectId);
+    this.update({ fijando });
+    await this.load();
+  };
+
+  /** Follows "projects-changed" and "organization-changed" until the returned function is called. */
+  start(): () => void {
+    const mountLoad = new AbortController();
+    void this.load(mountLoad.signal);
+    const stopChanges = onWindowEvent(PROJECTS_CHANGED_EVENT, () => void this.loadForEvent());
+    const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => void this.organizationChanged());
+    return () => {
+      mountLoad.abort();
+      this.eventLoad?.abort();
+      stopChanges();
+      stopOrganization();
+    };
+  }
+}
