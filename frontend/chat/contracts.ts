@@ -186,3 +186,14 @@ export {
   liveUserMessage,
   mergeTranscriptWithLiveTurn,
 } from './messages/transcriptMerge';
+export {
+  type ChatRunStatus,
+  type ChatRunStatuses,
+  countUnseenResults,
+  INVALID_CHAT_RUN_STATUSES_TEXT,
+  NO_CHAT_RUN_STATUSES,
+  parseChatRunStatuses,
+  sameChatRunStatuses,
+  type SettledChatRunStatus,
+  type WorkingChatRunStatus,
+} from './runStatus/chatRunStatuses';

@@ -52,10 +52,24 @@ export {
 export {
   AgentNotifier,
   AnnotationSessionProvider,
-  ChatRunStatusProvider,
   type AnnotationSessionProviderProps,
-  type ChatRunStatusProviderProps,
 } from './chrome';
+export {
+  CHAT_RUN_STATUS_OUTSIDE_PROVIDER_TEXT,
+  ChatRunStatusProvider,
+  type ChatRunStatusProviderProps,
+  useChatRunStatus,
+  useChatRunStatusContext,
+  useRunResultAcknowledger,
+} from './runStatus/ChatRunStatusProvider';
+export {
+  type AcknowledgeResult,
+  CHAT_RUN_STATUS_KINDS,
+  type ChatRunStatusesValue,
+  useChatRunStatuses,
+} from './runStatus/useChatRunStatuses';
+export { fetchChatRunStatuses, markRunResultSeen } from './runStatus/chatRunStatuses';
+export { UnseenResultsTitleSync, type UnseenResultsTitleSyncProps } from './notifications/UnseenResultsTitleSync';
 export { CHAT_ROUTES } from './routes';
 export { NewChatPage } from './sessions/NewChatPage';
 export {

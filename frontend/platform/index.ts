@@ -545,3 +545,15 @@ export {
   API_BASE,
   DESKTOP_UPDATES_ENABLED,
 } from './config/buildSettings';
+export {
+  type AgentNotification,
+  forgetChatToOpenOnFocus,
+  getNotificationPermission,
+  isWindowFocused,
+  type OpenChatAction,
+  PRODUCT_TITLE,
+  requestNotificationPermission,
+  sendAgentNotification,
+  setDesktopBadge,
+  windowTitleWithCount,
+} from './notifications';

@@ -49,6 +49,8 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly streamHistory: { runId: string; lastEventId: string | null }[] = [];
   /** When true, the next start of a chat with a working run is queued instead (as the server would). */
   queueWhenBusy = true;
+  /** Called with the run whenever a run is created or reaches its end. */
+  readonly runChangeListeners = new Set<(run: FakeAgentRun) => void>();
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
   /**
@@ -89,6 +91,7 @@ export class FakeAgentRuns implements FakeServerArea {
       if (fields.retryAfterSeconds !== undefined) run.retryAfterSeconds = fields.retryAfterSeconds;
     }
     for (const connection of this.connectionsOf(runId)) connection.push(record);
+    if (TERMINAL_EVENTS.has(event)) this.runChanged(run);
     return record;
   }
 
@@ -107,7 +110,10 @@ export class FakeAgentRuns implements FakeServerArea {
 
   /** Sets the run's status as the status probe answers it, without a stream event. */
   setStatus(runId: string, fields: Partial<Omit<FakeAgentRun, 'runId' | 'chatId' | 'events'>>): void {
-    Object.assign(this.require(runId), fields);
+    const run = this.require(runId);
+    const wasWorking = isWorking(run);
+    Object.assign(run, fields);
+    if (wasWorking !== isWorking(run)) this.runChanged(run);
   }
 
   openStreamCount(runId: string): number {
@@ -118,6 +124,7 @@ export class FakeAgentRuns implements FakeServerArea {
   createRun(chatId: string): FakeAgentRun {
     const run: FakeAgentRun = { runId: `run-${this.nextRun++}`, chatId, status: 'running', events: [] };
     this.runs.set(run.runId, run);
+    this.runChanged(run);
     return run;
   }
 
@@ -164,6 +171,10 @@ export class FakeAgentRuns implements FakeServerArea {
       setTimeout(next, reply.pauseMs);
     };
     setTimeout(next, reply.pauseMs);
+  }
+
+  private runChanged(run: FakeAgentRun): void {
+    for (const listener of this.runChangeListeners) listener(run);
   }
 
   private require(runId: string): FakeAgentRun {
@@ -258,7 +269,7 @@ export class FakeAgentRuns implements FakeServerArea {
   }
 }
 
-function isWorking(run: FakeAgentRun): boolean {
+export function isWorking(run: FakeAgentRun): boolean {
   return run.status === 'accepted' || run.status === 'running' || run.status === 'cancelling';
 }
 

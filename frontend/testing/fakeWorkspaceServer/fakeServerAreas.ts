@@ -2,6 +2,7 @@
 // method and path wins). A new area is one line here: its name becomes a field of the server.
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAuthService } from './auth';
+import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeProjects } from './projects';
@@ -21,6 +22,8 @@ export const FAKE_SERVER_AREAS = {
   workspaceEvents: () => new WorkspaceEventHub(),
   /** Agent runs: idempotent starts, their statuses and scripted event streams. */
   agentRuns: () => new FakeAgentRuns(),
+  /** The chats' run statuses derived from the runs, the seen marks, and the scheduled work needing attention. */
+  chatRunStatuses: () => new FakeChatRunStatuses(),
   /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams (after the agent runs, whose starts it follows). */
   uploads: () => new FakeUploads(),
 } satisfies Record<string, () => FakeServerArea>;
