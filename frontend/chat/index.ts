@@ -101,3 +101,29 @@ export {
   type UploadManager,
   type UploadScope,
 } from './uploads';
+export {
+  type AgentRunOptions,
+  type AgentRunState,
+  attachRetryDelay,
+  type EnsureThreadOptions,
+  type InitialAutonomy,
+  isRetryableResultError,
+  type RunActivity,
+  type RunSettledOutcome,
+  type SendOptions,
+} from './controller/AgentRunController';
+export { type AgentRunResult, useAgentRun } from './controller/useAgentRun';
+export {
+  refreshRunResult,
+  type RefreshRunResultOptions,
+  RESULT_REFRESH_NOTICE,
+  resultRetryDelay,
+  useResultRefreshRecovery,
+  type ResultRefreshRecoveryValue,
+} from './controller/resultRefreshRecovery';
+export { applyStreamPartEffects, type StreamPartEffectOptions } from './controller/streamPartEffects';
+export { collectMessageMentions, type MentionEntity, mergeMentionsIntoContext } from './controller/messageMentions';
+export { REVEAL_CHARACTERS_PER_SECOND, revealBacklog, revealDrainDelayMs } from './controller/revealPacing';
+export { useAnnotationSession, type AnnotationSession } from './annotations/annotationSession';
+export { notifyArtifactSaved, notifySessionSourcesChanged } from './sources/sessionSourcesEvents';
+export { notifyMessageQueueChanged } from './decisions/messageQueueEvents';
