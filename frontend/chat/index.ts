@@ -127,3 +127,4 @@ export { REVEAL_CHARACTERS_PER_SECOND, revealBacklog, revealDrainDelayMs } from 
 export { useAnnotationSession, type AnnotationSession } from './annotations/annotationSession';
 export { notifyArtifactSaved, notifySessionSourcesChanged } from './sources/sessionSourcesEvents';
 export { notifyMessageQueueChanged } from './decisions/messageQueueEvents';
+export { resultKey, type UnseenResultLoaderOptions, useUnseenResultLoader } from './controller/useUnseenResultLoader';
