@@ -197,3 +197,13 @@ export {
   type SettledChatRunStatus,
   type WorkingChatRunStatus,
 } from './runStatus/chatRunStatuses';
+export {
+  type AttentionItem,
+  attentionNotificationKind,
+  type NotificationCandidate,
+  notificationCandidates,
+  type NotificationKind,
+  notificationSnippet,
+  readAttentionItems,
+} from './notifications/notificationCandidates';
+export { CLAIM_LIFETIME_MS, NOTIFICATION_CLAIMS_PREFIX, type NotificationClaims } from './notifications/notificationClaims';

@@ -49,11 +49,10 @@ export {
   setPendingSend,
   subscribePendingSends,
 } from './runs/pendingSends';
-export {
-  AgentNotifier,
-  AnnotationSessionProvider,
-  type AnnotationSessionProviderProps,
-} from './chrome';
+export { AnnotationSessionProvider, type AnnotationSessionProviderProps } from './chrome';
+export { AgentNotifier } from './notifications/AgentNotifier';
+export { AgentNotifierEngine, isOfferEligible, type OfferState } from './notifications/AgentNotifierEngine';
+export { deliverAgentNotifications, fetchAttentionItems } from './notifications/deliverAgentNotifications';
 export {
   CHAT_RUN_STATUS_OUTSIDE_PROVIDER_TEXT,
   ChatRunStatusProvider,
