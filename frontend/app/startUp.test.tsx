@@ -97,7 +97,8 @@ describe('start-up', () => {
     expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');
-    expect(server.requests[0]).toMatchObject({ path: '/auth/get-session', authorization: `Bearer ${token}`, cookie: null });
+    // The pages of earlier cases stay mounted and may poll meanwhile; this page's reads are the point.
+    expect(server.requestsTo('/auth/get-session')[0]).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
   });
 
   it('puts the bootstrap outside the recorder, so failures are recorded with the rebased URL', async () => {

@@ -68,7 +68,7 @@ export {
   useChatRunStatuses,
 } from './runStatus/useChatRunStatuses';
 export { fetchChatRunStatuses, markRunResultSeen } from './runStatus/chatRunStatuses';
-export { UnseenResultsTitleSync, type UnseenResultsTitleSyncProps } from './notifications/UnseenResultsTitleSync';
+export { UnseenResultsTitleSync, type UnseenResultsTitleSyncProps } from './runStatus/UnseenResultsTitleSync';
 export { CHAT_ROUTES } from './routes';
 export { NewChatPage } from './sessions/NewChatPage';
 export {

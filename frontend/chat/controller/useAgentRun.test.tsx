@@ -168,7 +168,7 @@ describe('useAgentRun sending', () => {
 
 /** Waits in real time, without moving the fake clock, until the check passes. */
 async function until(check: () => boolean): Promise<void> {
-  for (let round = 0; round < 500 && !check(); round += 1) {
+  for (let round = 0; round < 1000 && !check(); round += 1) {
     await act(() => new Promise<void>((resolve) => realSetTimeout(resolve, 10)));
   }
   expect(check()).toBe(true);

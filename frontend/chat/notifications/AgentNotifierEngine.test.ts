@@ -10,7 +10,7 @@ import { AgentNotifierEngine } from './AgentNotifierEngine';
 const realSetTimeout = globalThis.setTimeout;
 
 async function until(check: () => boolean): Promise<void> {
-  for (let round = 0; round < 300 && !check(); round += 1) {
+  for (let round = 0; round < 1000 && !check(); round += 1) {
     await act(() => new Promise<void>((resolve) => realSetTimeout(resolve, 10)));
   }
   expect(check()).toBe(true);

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { windowTitleWithCount } from '../../platform';
+import { windowTitleWithCount, type NotificationPermissionState } from '../../platform';
 import { parseChatRunStatuses } from '../runStatus/chatRunStatuses';
-import { CLAIM_LIFETIME_MS, claimCandidate, notificationClaimsKey, readNotificationClaims } from './notificationClaims';
+import { CLAIM_LIFETIME_MS, claimCandidate, notificationClaimsKey, readNotificationClaims, type NotificationClaims } from './notificationClaims';
 import { attentionNotificationKind, notificationCandidates, notificationSnippet, readAttentionItems } from './notificationCandidates';
 
 afterEach(() => localStorage.clear());
@@ -46,8 +46,8 @@ describe('notificationCandidates', () => {
     { name: 'decisions off', permission: 'granted', preferences: { ...on, decisions: false }, claims: {}, ids: ['run:r1', 'run:r2', 'attention:a1'] },
     { name: 'completions off', permission: 'granted', preferences: { ...on, completions: false, scheduled: false }, claims: {}, ids: ['run:r4'] },
     { name: 'claimed ones skipped', permission: 'granted', preferences: on, claims: { 'run:r1': 1, 'attention:a1': 1 }, ids: ['run:r2', 'run:r4'] },
-  ] as const)('$name', ({ permission, preferences, claims, ids }) => {
-    expect(notificationCandidates(permission, preferences, all, attention, claims).map((candidate) => candidate.id)).toEqual(ids);
+  ])('$name', ({ permission, preferences, claims, ids }) => {
+    expect(notificationCandidates(permission as NotificationPermissionState, preferences, all, attention, claims as NotificationClaims).map((candidate) => candidate.id)).toEqual(ids);
   });
 
   it('gives each candidate its kind and title', () => {

@@ -1,7 +1,7 @@
 // The one holder of the chats' run statuses, mounted once around the signed-in pages; it also
 // keeps the title and the badge in step with them.
 import { createContext, useContext, type ReactNode } from 'react';
-import { UnseenResultsTitleSync } from '../notifications/UnseenResultsTitleSync';
+import { UnseenResultsTitleSync } from './UnseenResultsTitleSync';
 import type { ChatRunStatus } from './chatRunStatuses';
 import { useChatRunStatuses, type AcknowledgeResult, type ChatRunStatusesValue } from './useChatRunStatuses';
 

@@ -1,7 +1,7 @@
 import { render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
-import { parseChatRunStatuses } from '../runStatus/chatRunStatuses';
+import { parseChatRunStatuses } from './chatRunStatuses';
 import { UnseenResultsTitleSync } from './UnseenResultsTitleSync';
 
 afterEach(() => FakeShell.uninstall());

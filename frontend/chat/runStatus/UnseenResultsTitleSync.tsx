@@ -3,7 +3,7 @@
 // leaves the signed-in pages.
 import { useEffect } from 'react';
 import { PRODUCT_TITLE, setDesktopBadge, windowTitleWithCount } from '../../platform';
-import { countUnseenResults, type ChatRunStatus } from '../runStatus/chatRunStatuses';
+import { countUnseenResults, type ChatRunStatus } from './chatRunStatuses';
 
 export interface UnseenResultsTitleSyncProps {
   statuses: Iterable<ChatRunStatus>;
