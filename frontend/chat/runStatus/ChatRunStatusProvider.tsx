@@ -1,6 +1,6 @@
 // The one holder of the chats' run statuses, mounted once around the signed-in pages; it also
 // keeps the title and the badge in step with them.
-import { createContext, useContext, type ReactNode } from 'react';
+import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import { UnseenResultsTitleSync } from './UnseenResultsTitleSync';
 import type { ChatRunStatus } from './chatRunStatuses';
 import { useChatRunStatuses, type AcknowledgeResult, type ChatRunStatusesValue } from './useChatRunStatuses';
@@ -15,9 +15,10 @@ export interface ChatRunStatusProviderProps {
 
 export function ChatRunStatusProvider({ children }: ChatRunStatusProviderProps) {
   const value = useChatRunStatuses();
+  const statuses = useMemo(() => [...value.statuses.values()], [value.statuses]);
   return (
     <ChatRunStatusContext.Provider value={value}>
-      <UnseenResultsTitleSync statuses={value.statuses.values()} />
+      <UnseenResultsTitleSync statuses={statuses} />
       {children}
     </ChatRunStatusContext.Provider>
   );

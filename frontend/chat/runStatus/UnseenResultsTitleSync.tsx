@@ -6,7 +6,7 @@ import { PRODUCT_TITLE, setDesktopBadge, windowTitleWithCount } from '../../plat
 import { countUnseenResults, type ChatRunStatus } from './chatRunStatuses';
 
 export interface UnseenResultsTitleSyncProps {
-  statuses: Iterable<ChatRunStatus>;
+  statuses: readonly ChatRunStatus[];
 }
 
 export function UnseenResultsTitleSync({ statuses }: UnseenResultsTitleSyncProps) {

@@ -1,7 +1,9 @@
-import { act, renderHook, waitFor } from '@testing-library/react';
+import { act, render, renderHook, waitFor } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { ChatRunStatusProvider } from './ChatRunStatusProvider';
 import { useChatRunStatuses } from './useChatRunStatuses';
 
 // The invalidation stream is replaced by a hand-driven one: tests announce a change by calling the
@@ -120,5 +122,25 @@ describe('useChatRunStatuses', () => {
     await waitFor(() => expect(statusRequests()).toBe(1));
     act(() => setVisibility('hidden'));
     expect(subscriptions.size).toBe(0);
+  });
+});
+
+describe('ChatRunStatusProvider', () => {
+  beforeEach(() => {
+    subscriptions.clear();
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+  });
+
+  it('counts the unseen results in the title, also when rendered twice in strict mode', async () => {
+    const run = world.server.agentRuns.createRun('chat-1');
+    world.server.agentRuns.setStatus(run.runId, { status: 'completed' });
+    const view = render(
+      <StrictMode>
+        <ChatRunStatusProvider>page</ChatRunStatusProvider>
+      </StrictMode>,
+    );
+    await waitFor(() => expect(document.title).toBe('(1) Quarlent Code'));
+    view.unmount();
+    expect(document.title).toBe('Quarlent Code');
   });
 });
