@@ -195,6 +195,12 @@ function storedFieldsOf(entry: SendJournalEntry): Partial<AgentRunRequestFields>
   }
 }
 
+/** The send options that are part of the turn, in the order the attempt's fingerprint lists them. */
+function turnFields(options: SendOptions): Pick<AgentRunRequestFields, 'intent' | 'authorizationId' | 'mode' | 'planReview' | 'invokedSkill'> {
+  const { intent, authorizationId, mode, planReview, invokedSkill } = options;
+  return { intent, authorizationId, mode, planReview, invokedSkill };
+}
+
 const fileKeys = new WeakMap<File, string>();
 
 export class AgentRunController {
@@ -461,11 +467,7 @@ export class AgentRunController {
       chatId,
       content: messageContent,
       modelId: this.options.modelId,
-      intent: options.intent,
-      authorizationId: options.authorizationId,
-      mode: options.mode,
-      planReview: options.planReview,
-      invokedSkill: options.invokedSkill,
+      ...turnFields(options),
       effort: this.options.effort,
       attachmentDigest: files.length > 0 ? files.map((file) => this.clientKeyOf(file)).join(':') : undefined,
     });
@@ -504,11 +506,7 @@ export class AgentRunController {
       content,
       uploadIds: attempt.uploadIds,
       workspaceContext: attempt.workspaceContext,
-      intent: options.intent,
-      authorizationId: options.authorizationId,
-      mode: options.mode,
-      planReview: options.planReview,
-      invokedSkill: options.invokedSkill,
+      ...turnFields(options),
       effort: this.options.effort,
       retryOfRunId: attempt.retryOfRunId,
       ...attempt.storedFields,
