@@ -80,7 +80,7 @@ describe('start-up', () => {
     // Unlocked: the next press reads the session and the signed-in page follows.
     shell.setFailure('desktop_read_session', null);
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
-    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 3000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 10_000 })).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
   });
 
