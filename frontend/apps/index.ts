@@ -1,3 +1,4 @@
 // Apps and parameter tables: the App host and frame, publishing, exports and tables.
 // What this subsystem offers the others is exported from here.
 export { APPS_ROUTES } from './routes';
+export { notifyAppDeclarationChanged } from './catalog/appDeclarationEvents';

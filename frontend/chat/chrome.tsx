@@ -1,20 +1,7 @@
-// Stand-ins for the chat's parts of the page chrome, which later work builds: the run notifier at
-// the root of the page, and the run statuses and the annotation session around the signed-in
-// pages. Each draws nothing of its own and passes its children through, so the tree has its final
-// shape.
+// A stand-in for the chat's part of the page chrome that later work builds: the annotation session
+// around the signed-in pages. It draws nothing of its own and passes its children through, so the
+// tree has its final shape.
 import type { ReactNode } from 'react';
-
-export function AgentNotifier(): ReactNode {
-  return null;
-}
-
-export interface ChatRunStatusProviderProps {
-  children: ReactNode;
-}
-
-export function ChatRunStatusProvider({ children }: ChatRunStatusProviderProps) {
-  return <>{children}</>;
-}
 
 export interface AnnotationSessionProviderProps {
   scope: string;

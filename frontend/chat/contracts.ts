@@ -201,3 +201,24 @@ export {
   AgentContextReadError,
   type AgentContextEndpoint,
 } from './sessions/agentContextReadError';
+export {
+  type ChatRunStatus,
+  type ChatRunStatuses,
+  countUnseenResults,
+  INVALID_CHAT_RUN_STATUSES_TEXT,
+  NO_CHAT_RUN_STATUSES,
+  parseChatRunStatuses,
+  sameChatRunStatuses,
+  type SettledChatRunStatus,
+  type WorkingChatRunStatus,
+} from './runStatus/chatRunStatuses';
+export {
+  type AttentionItem,
+  attentionNotificationKind,
+  type NotificationCandidate,
+  notificationCandidates,
+  type NotificationKind,
+  notificationSnippet,
+  readAttentionItems,
+} from './notifications/notificationCandidates';
+export { CLAIM_LIFETIME_MS, NOTIFICATION_CLAIMS_PREFIX, type NotificationClaims } from './notifications/notificationClaims';

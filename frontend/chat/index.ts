@@ -49,13 +49,26 @@ export {
   setPendingSend,
   subscribePendingSends,
 } from './runs/pendingSends';
+export { AnnotationSessionProvider, type AnnotationSessionProviderProps } from './chrome';
+export { AgentNotifier } from './notifications/AgentNotifier';
+export { AgentNotifierEngine, isOfferEligible, type OfferState } from './notifications/AgentNotifierEngine';
+export { deliverAgentNotifications, fetchAttentionItems } from './notifications/deliverAgentNotifications';
 export {
-  AgentNotifier,
-  AnnotationSessionProvider,
+  CHAT_RUN_STATUS_OUTSIDE_PROVIDER_TEXT,
   ChatRunStatusProvider,
-  type AnnotationSessionProviderProps,
   type ChatRunStatusProviderProps,
-} from './chrome';
+  useChatRunStatus,
+  useChatRunStatusContext,
+  useRunResultAcknowledger,
+} from './runStatus/ChatRunStatusProvider';
+export {
+  type AcknowledgeResult,
+  CHAT_RUN_STATUS_KINDS,
+  type ChatRunStatusesValue,
+  useChatRunStatuses,
+} from './runStatus/useChatRunStatuses';
+export { fetchChatRunStatuses, markRunResultSeen } from './runStatus/chatRunStatuses';
+export { UnseenResultsTitleSync, type UnseenResultsTitleSyncProps } from './runStatus/UnseenResultsTitleSync';
 export { CHAT_ROUTES } from './routes';
 export { NewChatPage } from './sessions/NewChatPage';
 export {
@@ -118,3 +131,29 @@ export {
   type UploadManager,
   type UploadScope,
 } from './uploads';
+export {
+  type AgentRunOptions,
+  type AgentRunState,
+  attachRetryDelay,
+  type InitialAutonomy,
+  isRetryableResultError,
+  type RunActivity,
+  type RunSettledOutcome,
+  type SendOptions,
+} from './controller/AgentRunController';
+export { type AgentRunResult, useAgentRun } from './controller/useAgentRun';
+export {
+  refreshRunResult,
+  type RefreshRunResultOptions,
+  RESULT_REFRESH_NOTICE,
+  resultRetryDelay,
+  useResultRefreshRecovery,
+  type ResultRefreshRecoveryValue,
+} from './controller/resultRefreshRecovery';
+export { applyStreamPartEffects, type StreamPartEffectOptions } from './controller/streamPartEffects';
+export { collectMessageMentions, type MentionEntity, mergeMentionsIntoContext } from './controller/messageMentions';
+export { REVEAL_CHARACTERS_PER_SECOND, revealBacklog, revealDrainDelayMs } from './controller/revealPacing';
+export { useAnnotationSession, type AnnotationSession } from './annotations/annotationSession';
+export { notifyArtifactSaved, notifySessionSourcesChanged } from './sources/sessionSourcesEvents';
+export { notifyMessageQueueChanged } from './decisions/messageQueueEvents';
+export { resultKey, type UnseenResultLoaderOptions, useUnseenResultLoader } from './controller/useUnseenResultLoader';

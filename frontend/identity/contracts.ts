@@ -19,3 +19,9 @@ export {
   type RoleLabels,
 } from './auth/organizationRoles';
 export { authPathWithNext, loginPath, readSafeNextPath, safeNextPath, type AuthPageName } from './signIn/safeNextPath';
+export {
+  DEFAULT_NOTIFICATION_PREFERENCES,
+  NOTIFICATION_PREFERENCES_PREFIX,
+  type NotificationPreferences,
+  notificationPreferencesKey,
+} from './settings/notificationPreferences';

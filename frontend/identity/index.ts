@@ -23,3 +23,4 @@ export {
 } from './auth/organizationChanged';
 export { useIsOrganizationAdmin } from './auth/useIsOrganizationAdmin';
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';
+export { loadNotificationPreferences, saveNotificationPreferences } from './settings/notificationPreferences';

@@ -414,6 +414,12 @@ export {
   openEventStream,
   openSharedEventSource,
   ORGANIZATION_CHANGED_EVENT,
+  AGENT_NOTIFICATION_PREFERENCES_EVENT,
+  APP_DECLARATION_CHANGED_EVENT,
+  ARTIFACT_SAVED_EVENT,
+  CONTEXT_BUDGET_PROGRESS_EVENT,
+  MESSAGE_QUEUE_CHANGED_EVENT,
+  SESSION_SOURCES_CHANGED_EVENT,
   PARAMETER_TABLES_CHANGED_EVENT,
   PROJECT_APPS_CHANGED_EVENT,
   PROJECT_ASSETS_CHANGED_EVENT,
@@ -566,3 +572,15 @@ export {
   API_BASE,
   DESKTOP_UPDATES_ENABLED,
 } from './config/buildSettings';
+export {
+  type AgentNotification,
+  forgetChatToOpenOnFocus,
+  getNotificationPermission,
+  isWindowFocused,
+  type OpenChatAction,
+  PRODUCT_TITLE,
+  requestNotificationPermission,
+  sendAgentNotification,
+  setDesktopBadge,
+  windowTitleWithCount,
+} from './notifications';

@@ -11,6 +11,12 @@ export const CHATS_CHANGED_EVENT = 'chats-changed';
 export const CHAT_PINS_CHANGED_EVENT = 'chat-pins-changed';
 export const PROJECTS_CHANGED_EVENT = 'projects-changed';
 export const PROJECT_ASSETS_CHANGED_EVENT = 'qnt:project-assets-changed';
+export const CONTEXT_BUDGET_PROGRESS_EVENT = 'context-budget-progress';
+export const SESSION_SOURCES_CHANGED_EVENT = 'qnt:session-sources-changed';
+export const ARTIFACT_SAVED_EVENT = 'qnt:artifact-saved';
+export const MESSAGE_QUEUE_CHANGED_EVENT = 'agent-message-queue-changed';
+export const APP_DECLARATION_CHANGED_EVENT = 'app-declaration-changed';
+export const AGENT_NOTIFICATION_PREFERENCES_EVENT = 'agent-notification-preferences';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -28,6 +34,18 @@ export interface WindowEventDetails {
   [PROJECTS_CHANGED_EVENT]: undefined;
   /** The images of the project's assets changed outside the assets panel (an agent saved one). */
   [PROJECT_ASSETS_CHANGED_EVENT]: { projectId: string };
+  /** A context event of a chat's run stream (usage, compaction, budget). */
+  [CONTEXT_BUDGET_PROGRESS_EVENT]: { chatId: string; event: { type: string } };
+  /** The chat's sources (and its turn files) changed. */
+  [SESSION_SOURCES_CHANGED_EVENT]: { chatId: string };
+  /** An artifact was published in a chat. */
+  [ARTIFACT_SAVED_EVENT]: { chatId: string; artifactId: string; title: string; version: number };
+  /** The chat's queue of waiting messages changed. */
+  [MESSAGE_QUEUE_CHANGED_EVENT]: { chatId: string };
+  /** An App's declaration changed (a diff, a publication, a discarded draft). */
+  [APP_DECLARATION_CHANGED_EVENT]: undefined;
+  /** The signed-in user's notification preferences were saved. */
+  [AGENT_NOTIFICATION_PREFERENCES_EVENT]: undefined;
 }
 
 export type WindowEventName = keyof WindowEventDetails;

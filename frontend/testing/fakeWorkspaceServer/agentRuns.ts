@@ -49,6 +49,10 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly streamHistory: { runId: string; lastEventId: string | null }[] = [];
   /** When true, the next start of a chat with a working run is queued instead (as the server would). */
   queueWhenBusy = true;
+  /** The Idempotency-Key of every start request that reached the server, in order. */
+  readonly startKeys: string[] = [];
+  /** Called with the run whenever a run is created or reaches its end. */
+  readonly runChangeListeners = new Set<(run: FakeAgentRun) => void>();
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
   /**
@@ -59,6 +63,7 @@ export class FakeAgentRuns implements FakeServerArea {
   private readonly attempts = new Map<string, IdempotentAttempt>();
   private readonly connections = new Set<StreamConnection>();
   private readonly startFaults: StartFault[] = [];
+  private heldStarts: Promise<void>[] = [];
   private nextRun = 1;
   private nextQueueItem = 1;
 
@@ -69,6 +74,17 @@ export class FakeAgentRuns implements FakeServerArea {
    */
   failNextStarts(...faults: StartFault[]): void {
     this.startFaults.push(...faults);
+  }
+
+  /** Makes the next start wait, before the server looks at it, until the answered function is called. */
+  holdNextStart(): () => void {
+    let release: () => void = () => undefined;
+    this.heldStarts.push(
+      new Promise<void>((resolve) => {
+        release = resolve;
+      }),
+    );
+    return release;
   }
 
   /** Appends an event to the run's stream and sends it to the open connections. */
@@ -89,6 +105,7 @@ export class FakeAgentRuns implements FakeServerArea {
       if (fields.retryAfterSeconds !== undefined) run.retryAfterSeconds = fields.retryAfterSeconds;
     }
     for (const connection of this.connectionsOf(runId)) connection.push(record);
+    if (TERMINAL_EVENTS.has(event)) this.runChanged(run);
     return record;
   }
 
@@ -107,7 +124,10 @@ export class FakeAgentRuns implements FakeServerArea {
 
   /** Sets the run's status as the status probe answers it, without a stream event. */
   setStatus(runId: string, fields: Partial<Omit<FakeAgentRun, 'runId' | 'chatId' | 'events'>>): void {
-    Object.assign(this.require(runId), fields);
+    const run = this.require(runId);
+    const wasWorking = isWorking(run);
+    Object.assign(run, fields);
+    if (wasWorking !== isWorking(run)) this.runChanged(run);
   }
 
   openStreamCount(runId: string): number {
@@ -118,12 +138,17 @@ export class FakeAgentRuns implements FakeServerArea {
   createRun(chatId: string): FakeAgentRun {
     const run: FakeAgentRun = { runId: `run-${this.nextRun++}`, chatId, status: 'running', events: [] };
     this.runs.set(run.runId, run);
+    this.runChanged(run);
     return run;
   }
 
   install(server: FakeServer): void {
     // A later route wins, so the fixed "active" path comes after the run-status pattern.
-    server.route('POST', '/chats/:chatId/agent-runs', (context) => this.start(context));
+    server.route('POST', '/chats/:chatId/agent-runs', async (context) => {
+      const held = this.heldStarts.shift();
+      if (held) await held;
+      return this.start(context);
+    });
     server.route('POST', '/chats/:chatId/agent-runs/recover', (context) => this.recover(context));
     server.route('GET', '/chats/:chatId/agent-runs/:runId', ({ params }) => {
       const run = this.runs.get(params.runId ?? '');
@@ -166,6 +191,10 @@ export class FakeAgentRuns implements FakeServerArea {
     setTimeout(next, reply.pauseMs);
   }
 
+  private runChanged(run: FakeAgentRun): void {
+    for (const listener of this.runChangeListeners) listener(run);
+  }
+
   private require(runId: string): FakeAgentRun {
     const run = this.runs.get(runId);
     if (!run) throw new Error(`No fake run ${runId}`);
@@ -180,6 +209,7 @@ export class FakeAgentRuns implements FakeServerArea {
     const chatId = params.chatId ?? '';
     const key = request.headers.get('Idempotency-Key');
     if (!key) return jsonAnswer({ message: 'Idempotency-Key is required' }, 400);
+    this.startKeys.push(key);
     const fault = this.startFaults.shift();
     if (fault === 'server-error') return jsonAnswer({ message: 'Internal error' }, 500);
     if (fault === 'lost-request') return Response.error();
@@ -258,7 +288,7 @@ export class FakeAgentRuns implements FakeServerArea {
   }
 }
 
-function isWorking(run: FakeAgentRun): boolean {
+export function isWorking(run: FakeAgentRun): boolean {
   return run.status === 'accepted' || run.status === 'running' || run.status === 'cancelling';
 }
 

@@ -3,6 +3,7 @@
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
+import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeProjects } from './projects';
@@ -24,6 +25,8 @@ export const FAKE_SERVER_AREAS = {
   workspaceEvents: () => new WorkspaceEventHub(),
   /** Agent runs: idempotent starts, their statuses and scripted event streams. */
   agentRuns: () => new FakeAgentRuns(),
+  /** The chats' run statuses derived from the runs, the seen marks, and the scheduled work needing attention. */
+  chatRunStatuses: () => new FakeChatRunStatuses(),
   /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams (after the agent runs, whose starts it follows). */
   uploads: () => new FakeUploads(),
 } satisfies Record<string, () => FakeServerArea>;

@@ -42,4 +42,9 @@ export const common = {
     hide: 'Hide contextual panel',
     hideTooltip: 'Hide panel',
   },
+  chatCancellation: {
+    failed: 'Could not confirm the stop',
+    retry: 'Try Stop again. The agent may still be running.',
+    retryAction: 'Retry',
+  },
 };

@@ -44,4 +44,9 @@ export const common: Translation<typeof english> = {
     hide: 'Ocultar el panel contextual',
     hideTooltip: 'Ocultar el panel',
   },
+  chatCancellation: {
+    failed: 'No se pudo confirmar la detención',
+    retry: 'Vuelve a pulsar Detener. Es posible que el agente siga trabajando.',
+    retryAction: 'Reintentar',
+  },
 };

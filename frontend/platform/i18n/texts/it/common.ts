@@ -44,4 +44,9 @@ export const common: Translation<typeof english> = {
     hide: 'Nascondi il pannello contestuale',
     hideTooltip: 'Nascondi il pannello',
   },
+  chatCancellation: {
+    failed: "Impossibile confermare l'interruzione",
+    retry: "Premi di nuovo Interrompi. L'agente potrebbe essere ancora in esecuzione.",
+    retryAction: 'Riprova',
+  },
 };

@@ -44,4 +44,9 @@ export const common: Translation<typeof english> = {
     hide: 'Ocultar o painel contextual',
     hideTooltip: 'Ocultar o painel',
   },
+  chatCancellation: {
+    failed: 'Não foi possível confirmar a interrupção',
+    retry: 'Tente Parar novamente. O agente ainda pode estar em execução.',
+    retryAction: 'Tentar novamente',
+  },
 };

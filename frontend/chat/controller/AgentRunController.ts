@@ -1,0 +1,957 @@
+// The run controller of one chat view, as a plain object so that its workflow reads in one place
+// and is tested without React: sends turned into runs one at a time, the attach to the chat's run,
+// the stream followed with the end of a turn paced to the reveal, cancelling, and the settled
+// run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
+import { fixedTexts, toast } from '../../platform';
+import { notifyMessageQueueChanged } from '../decisions/messageQueueEvents';
+import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
+import {
+  cancelAgentRun,
+  fetchActiveAgentRun,
+  recoverAgentRun,
+  resumePendingSubmission,
+  startAgentRun,
+  type StartAgentRunResult,
+} from '../runs/agentRunApi';
+import { AgentRunTerminalError, AgentTurnUnavailableError } from '../runs/agentRunErrors';
+import type {
+  AgentRunEffort,
+  AgentRunIntent,
+  AgentRunMode,
+  AgentRunRequestFields,
+  InvokedSkill,
+  PlanReviewRef,
+  QueuedSubmission,
+  WorkspaceContext,
+} from '../runs/agentRunTypes';
+import { followAgentRun } from '../runs/followAgentRun';
+import { clearPendingSend, getPendingSend, setPendingSend } from '../runs/pendingSends';
+import { findJournalEntry, findJournalEntryByContent, pendingJournalEntries, settleJournalEntry, type SendJournalEntry } from '../runs/sendJournal';
+import type { ClientAction, StreamPart } from '../runs/streamParts';
+import { isNetworkError } from '../runs/withTimeout';
+import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
+import { isUploadApiError } from '../uploads/UploadApiError';
+import type { UploadManager } from '../uploads/uploadManager';
+import type { AnnotationSession } from '../annotations/annotationSession';
+import {
+  AGENT_WORKING_TEXT,
+  ANNOTATION_INCOMPLETE_SESSION_TEXT,
+  ANNOTATION_INCOMPLETE_TEXT,
+  ATTACHMENT_NOT_USED_TEXT,
+  CANCELLED_BEFORE_EFFECTS_TEXT,
+  RUN_NOT_RECOVERED_TEXT,
+  THREAD_NOT_OPENED_TEXT,
+  TURN_NOT_COMPLETED_TEXT,
+  attachmentLimitText,
+} from './agentRunTexts';
+import { collectMessageMentions, mergeMentionsIntoContext, type MentionEntity } from './messageMentions';
+import type { ResultRefreshRecovery } from './resultRefreshRecovery';
+import { RevealPacer } from './revealPacing';
+import { applyStreamPartEffects } from './streamPartEffects';
+import type { EnsureThreadOptions } from '../sessions/projectThreadsContext';
+
+export type RunActivity = 'running' | 'failed' | null;
+
+/** How a run that did not complete ended; absent for a completed run. */
+export interface RunSettledOutcome {
+  status: 'failed' | 'cancelled';
+  message: string;
+  hasExternalEffects?: true;
+}
+
+export interface InitialAutonomy {
+  level: string;
+  budget?: unknown;
+}
+
+
+export interface AgentRunOptions {
+  projectId: string | null;
+  workspaceContext?: WorkspaceContext;
+  mentionEntities?: readonly MentionEntity[];
+  ensureThread: (modelId: string, initialAutonomy: InitialAutonomy, options?: EnsureThreadOptions) => Promise<string | null>;
+  modelId: string;
+  effort?: AgentRunEffort;
+  initialAutonomy: InitialAutonomy;
+  onRunSettled?: (chatId: string, runId: string, outcome: RunSettledOutcome | undefined, signal: AbortSignal) => unknown;
+  onActividadCambio?: (activity: RunActivity) => void;
+  onProgress?: (part: StreamPart) => void;
+  onClientAction?: (action: ClientAction) => void;
+  activeChatId: string | null;
+  recoveryKey?: number;
+}
+
+export interface SendOptions {
+  files?: readonly File[];
+  isRetry?: boolean;
+  intent?: AgentRunIntent;
+  authorizationId?: string;
+  key?: string;
+  mode?: AgentRunMode;
+  planReview?: PlanReviewRef;
+  invokedSkill?: InvokedSkill;
+  onAccepted?: (runId: string) => void;
+  onUnavailable?: () => void;
+  onQueued?: () => void;
+  onTurnChat?: (chatId: string) => void;
+}
+
+export interface AgentRunState {
+  enviando: boolean;
+  turnChatId: string | null;
+  error: string | null;
+  cancelledWithEffects: boolean;
+  retryAfterSeconds: number | null;
+  isReconnecting: boolean;
+  isCancellationPending: boolean;
+  sendsAfterStop: boolean;
+  recoveredRunId: string | null;
+  recoveryPending: boolean;
+  buildingAutomationIds: readonly string[];
+}
+
+/** The controller's memory of its last send: what it was, and under which key it went. */
+interface SendAttempt {
+  chatId: string;
+  fingerprint: string;
+  key: string;
+  uploadIds: string[];
+  workspaceContext: WorkspaceContext | undefined;
+  settled: boolean;
+  failedRunId: string | null;
+  retryOfRunId: string | undefined;
+  /** The stored body's fields of the journal entry this attempt resumes. */
+  storedFields: Partial<AgentRunRequestFields> | undefined;
+}
+
+interface RunningSend {
+  controller: AbortController;
+  claimedChat: string | null;
+  attempt: SendAttempt | null;
+  accepted: boolean;
+}
+
+export interface ControllerDependencies {
+  uploads: UploadManager;
+  recover: ResultRefreshRecovery['recover'];
+  newKey?: () => string;
+}
+
+const NO_AUTOMATIONS: readonly string[] = Object.freeze([]);
+export const SEND_WAIT_MS = 10_000;
+export const SEND_WAIT_STEP_MS = 100;
+const FIRST_ATTACH_RETRY_MS = 750;
+const LONGEST_ATTACH_RETRY_MS = 5_000;
+
+/** The wait before the next attach round after n rounds asked for one: 750 ms doubling to 5 s. */
+export function attachRetryDelay(retries: number): number {
+  return Math.min(FIRST_ATTACH_RETRY_MS * 2 ** retries, LONGEST_ATTACH_RETRY_MS);
+}
+
+function waitUntil(condition: () => boolean, limitMs: number, stepMs: number): Promise<void> {
+  return new Promise((resolve) => {
+    if (condition()) {
+      resolve();
+      return;
+    }
+    const started = Date.now();
+    const timer = setInterval(() => {
+      if (condition() || Date.now() - started >= limitMs) {
+        clearInterval(timer);
+        resolve();
+      }
+    }, stepMs);
+  });
+}
+
+function isCancellation(error: unknown): error is AgentRunTerminalError {
+  return error instanceof AgentRunTerminalError && error.status === 'cancelled';
+}
+
+function outcomeOf(error: unknown): RunSettledOutcome {
+  if (error instanceof AgentRunTerminalError) {
+    const outcome: RunSettledOutcome = { status: error.status, message: error.message };
+    if (error.hasExternalEffects) outcome.hasExternalEffects = true;
+    return outcome;
+  }
+  return { status: 'failed', message: error instanceof Error && error.message ? error.message : TURN_NOT_COMPLETED_TEXT };
+}
+
+/** A failing result refresh worth repeating: the server was busy or failing (5xx, 429). */
+export function isRetryableResultError(error: unknown): boolean {
+  const status = typeof error === 'object' && error !== null ? (error as { status?: unknown }).status : undefined;
+  return typeof status === 'number' && (status >= 500 || status === 429);
+}
+
+function storedFieldsOf(entry: SendJournalEntry): Partial<AgentRunRequestFields> | undefined {
+  try {
+    const value: unknown = JSON.parse(entry.body);
+    return typeof value === 'object' && value !== null && !Array.isArray(value) ? value : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/** The send options that are part of the turn, in the order the attempt's fingerprint lists them. */
+function turnFields(options: SendOptions): Pick<AgentRunRequestFields, 'intent' | 'authorizationId' | 'mode' | 'planReview' | 'invokedSkill'> {
+  const { intent, authorizationId, mode, planReview, invokedSkill } = options;
+  return { intent, authorizationId, mode, planReview, invokedSkill };
+}
+
+const fileKeys = new WeakMap<File, string>();
+
+export class AgentRunController {
+  private state: AgentRunState = {
+    enviando: false,
+    turnChatId: null,
+    error: null,
+    cancelledWithEffects: false,
+    retryAfterSeconds: null,
+    isReconnecting: false,
+    isCancellationPending: false,
+    sendsAfterStop: false,
+    recoveredRunId: null,
+    recoveryPending: false,
+    buildingAutomationIds: NO_AUTOMATIONS,
+  };
+  private readonly listeners = new Set<() => void>();
+  private options: AgentRunOptions;
+  private mounted = true;
+  private activeRunId: string | null = null;
+  private sending = false;
+  private queueSubmission = false;
+  private current: AbortController | null = null;
+  private cancelledController: AbortController | null = null;
+  private readonly queueControllers = new Set<AbortController>();
+  private chain: Promise<void> = Promise.resolve();
+  private pendingSends = 0;
+  private pendingCancel: { runId: string; chatId: string } | null = null;
+  private runningSend: RunningSend | null = null;
+  private interruptedChat: string | null = null;
+  private attachGeneration = 0;
+  private attachRetries = 0;
+  private attachRetryTimer: ReturnType<typeof setTimeout> | null = null;
+  private attachedChat: string | null = null;
+  private resultLoad: { chatId: string; runId: string } | null = null;
+  private stopNoticeRunId: string | null = null;
+  private building: { runId: string; projectId: string; automationIds: string[] } | null = null;
+  private attempt: SendAttempt | null = null;
+  private readonly pacer = new RevealPacer();
+  private session: AnnotationSession | null = null;
+
+  constructor(
+    options: AgentRunOptions,
+    private readonly dependencies: ControllerDependencies,
+  ) {
+    this.options = options;
+  }
+
+  // --- The view's side -----------------------------------------------------------------------------
+
+  getSnapshot = (): AgentRunState => this.state;
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  configure(options: AgentRunOptions, session: AnnotationSession | null = null): void {
+    this.options = options;
+    this.session = session;
+  }
+
+  /** Whether sends are waiting in the chain (the one running included). */
+  get waitingSends(): number {
+    return this.pendingSends;
+  }
+
+  mount(): void {
+    this.mounted = true;
+  }
+
+  /** Unmounting: the current work, the pending retry and any held completion end. */
+  dispose(): void {
+    this.mounted = false;
+    this.attachGeneration += 1;
+    if (this.attachRetryTimer !== null) clearTimeout(this.attachRetryTimer);
+    this.current?.abort();
+    for (const controller of this.queueControllers) controller.abort();
+    this.pacer.dropHeld();
+  }
+
+  /** The view's chat (or its recovery key) changed: attach to that chat's run. */
+  activate(): void {
+    const chatId = this.options.activeChatId;
+    const chatChanged = chatId !== this.attachedChat;
+    this.attachedChat = chatId;
+    if (chatChanged) {
+      this.attachRetries = 0;
+      this.set({ sendsAfterStop: false });
+    }
+    this.startAttachRound(chatChanged);
+  }
+
+  /** Attaches again when the view has a chat and is idle. */
+  attachActiveRun = (): void => {
+    if (!this.options.activeChatId || this.sending || this.state.recoveryPending || this.activeRunId) return;
+    this.requestAttach();
+  };
+
+  // --- Sending -------------------------------------------------------------------------------------
+
+  send = async (content: string, options: SendOptions = {}): Promise<void> => {
+    const previous = this.chain;
+    let release: () => void = () => undefined;
+    const released = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    this.chain = previous.then(() => released);
+    this.pendingSends += 1;
+    try {
+      await previous;
+      await this.runSend(content, options, release);
+    } finally {
+      release();
+      this.pendingSends -= 1;
+    }
+  };
+
+  private canSend(): boolean {
+    if (this.activeRunId !== null) return !this.queueSubmission;
+    return !this.sending && !this.state.recoveryPending;
+  }
+
+  private async runSend(content: string, options: SendOptions, release: () => void): Promise<void> {
+    const session = this.session;
+    if (!this.canSend()) {
+      if (!options.onUnavailable) await waitUntil(() => this.canSend() || !this.mounted, SEND_WAIT_MS, SEND_WAIT_STEP_MS);
+      if (!this.canSend()) {
+        session?.update({ error: AGENT_WORKING_TEXT });
+        if (options.onUnavailable) {
+          options.onUnavailable();
+          return;
+        }
+        throw new AgentTurnUnavailableError();
+      }
+    }
+    if (session?.getSnapshot().isRestoring) {
+      session.update({ active: true, error: ANNOTATION_INCOMPLETE_SESSION_TEXT });
+      throw new Error(ANNOTATION_INCOMPLETE_TEXT);
+    }
+    const text = content.trim();
+    const files = [...(options.files ?? [])];
+    const limits = this.dependencies.uploads.limits();
+    if (files.length > limits.maxFilesPerTurn) throw new Error(attachmentLimitText('too-many-files', limits));
+    if (text === '' && files.length === 0) return;
+    const messageContent = messageWithAttachmentMarkers(text, files);
+
+    const queueSubmission = this.activeRunId !== null;
+    const controller = new AbortController();
+    if (queueSubmission) {
+      this.queueSubmission = true;
+      this.queueControllers.add(controller);
+    } else {
+      this.sending = true;
+      this.current = controller;
+      this.set({ enviando: true, turnChatId: null });
+      this.report('running');
+    }
+    this.set({ error: null, cancelledWithEffects: false, retryAfterSeconds: null });
+    const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false };
+    if (!queueSubmission) this.runningSend = running;
+    let chatId: string | null = null;
+    let completed = false;
+    try {
+      const viewHadChat = this.options.activeChatId !== null;
+      chatId = await this.options.ensureThread(this.options.modelId, this.options.initialAutonomy);
+      if (!chatId) {
+        this.set({ error: THREAD_NOT_OPENED_TEXT });
+        this.report('failed');
+        throw new Error(THREAD_NOT_OPENED_TEXT);
+      }
+      if (controller.signal.aborted) return;
+      if (!viewHadChat) running.claimedChat = chatId;
+      if (!queueSubmission) this.set({ turnChatId: chatId });
+      options.onTurnChat?.(chatId);
+
+      const attempt = this.attemptFor(chatId, text, messageContent, files, options);
+      running.attempt = attempt;
+      setPendingSend(chatId, {
+        content: text,
+        files,
+        key: attempt.key,
+        workspaceContext: attempt.workspaceContext,
+        mode: options.mode,
+        planReview: options.planReview,
+        invokedSkill: options.invokedSkill,
+      });
+      const localIds = await this.uploadFiles(chatId, files, attempt, controller.signal);
+      const turnChat = chatId;
+      const markSent = () => {
+        this.dependencies.uploads.markSent(localIds);
+        if (localIds.length > 0) notifySessionSourcesChanged(turnChat);
+      };
+      const result: StartAgentRunResult = await startAgentRun({
+        ...this.requestFields(messageContent, attempt, options),
+        chatId,
+        key: attempt.key,
+        signal: controller.signal,
+        onReconnecting: (reconnecting) => {
+          if (turnChat === this.options.activeChatId) this.set({ isReconnecting: reconnecting });
+        },
+        onProgress: this.progressHandler(turnChat, () => !controller.signal.aborted),
+        onAccepted: (runId) => {
+          running.accepted = true;
+          if (this.cancelledController === controller) {
+            // Stopped before the server answered: the run it started is cancelled at once.
+            this.activeRunId = runId;
+            void this.cancelRun(runId, turnChat, false);
+            return;
+          }
+          markSent();
+          this.activeRunId = runId;
+          this.set({ recoveredRunId: runId });
+          if (queueSubmission) this.queueSubmission = false;
+          release();
+          options.onAccepted?.(runId);
+        },
+        onQueued: (queued) => {
+          if (queued.visible === false) this.raiseStopNotice();
+          options.onQueued?.();
+          markSent();
+        },
+      });
+      if ('disposition' in result) {
+        this.finishQueued(turnChat, result, queueSubmission);
+        return;
+      }
+      if (!result.settled) {
+        if (!queueSubmission) this.set({ turnChatId: null });
+        return;
+      }
+      await this.pacer.waitForCompletion();
+      notifySessionSourcesChanged(turnChat);
+      attempt.settled = true;
+      completed = true;
+      this.runEnded(result.runId);
+      this.set({ turnChatId: null });
+      this.report(null);
+      if (this.isActiveChat(turnChat)) void this.loadRunResult(turnChat, result.runId);
+      if (running.claimedChat !== null && running.claimedChat === this.options.activeChatId) this.set({ recoveryPending: false });
+    } catch (error) {
+      this.sendFailed(error, chatId, running, queueSubmission);
+    } finally {
+      session?.update({ submitting: false });
+      if (queueSubmission) {
+        this.queueSubmission = false;
+        this.queueControllers.delete(controller);
+      }
+      const heldCurrent = this.current === controller;
+      if (heldCurrent) {
+        this.current = null;
+        this.sending = false;
+        this.set({ enviando: false });
+        if (controller.signal.aborted) this.report(null);
+      }
+      if (this.runningSend === running) this.runningSend = null;
+      this.afterSend(running, heldCurrent, completed);
+    }
+  }
+
+  /** The attempt to send: the last one again while its outcome is unknown, else a new one. */
+  private attemptFor(chatId: string, text: string, messageContent: string, files: readonly File[], options: SendOptions): SendAttempt {
+    const fingerprint = JSON.stringify({
+      chatId,
+      content: messageContent,
+      modelId: this.options.modelId,
+      ...turnFields(options),
+      effort: this.options.effort,
+      attachmentDigest: files.length > 0 ? files.map((file) => this.clientKeyOf(file)).join(':') : undefined,
+    });
+    const last = this.attempt;
+    if (last && (options.key === undefined || options.key === last.key) && !last.settled && last.fingerprint === fingerprint) return last;
+
+    // A journal entry (or a given key) is reused only while its outcome is unknown: a settled
+    // attempt's key would only recover the old run and start nothing.
+    const journalEntry = options.isRetry ? findJournalEntryByContent(chatId, messageContent) : undefined;
+    const resumable = journalEntry?.isPending ? journalEntry : undefined;
+    const givenKey = options.key !== undefined && findJournalEntry(chatId, options.key)?.isPending !== false ? options.key : undefined;
+    const storedFields = resumable ? storedFieldsOf(resumable) : undefined;
+    const pendingSend = getPendingSend(chatId);
+    const workspaceContext =
+      storedFields?.workspaceContext ??
+      (options.key !== undefined && pendingSend?.key === options.key
+        ? pendingSend.workspaceContext
+        : mergeMentionsIntoContext(this.options.workspaceContext, collectMessageMentions(text, this.options.mentionEntities ?? [])));
+    const attempt: SendAttempt = {
+      chatId,
+      fingerprint,
+      key: resumable?.key ?? givenKey ?? (this.dependencies.newKey ?? (() => crypto.randomUUID()))(),
+      uploadIds: [...(storedFields?.uploadIds ?? [])],
+      workspaceContext,
+      settled: false,
+      failedRunId: null,
+      retryOfRunId: last?.failedRunId && last.fingerprint === fingerprint ? last.failedRunId : undefined,
+      storedFields,
+    };
+    this.attempt = attempt;
+    return attempt;
+  }
+
+  private requestFields(content: string, attempt: SendAttempt, options: SendOptions): AgentRunRequestFields {
+    return {
+      content,
+      uploadIds: attempt.uploadIds,
+      workspaceContext: attempt.workspaceContext,
+      ...turnFields(options),
+      effort: this.options.effort,
+      retryOfRunId: attempt.retryOfRunId,
+      ...attempt.storedFields,
+    };
+  }
+
+  private clientKeyOf(file: File): string {
+    const entry = this.dependencies.uploads.entryForFile(file);
+    if (entry) return entry.clientKey;
+    let key = fileKeys.get(file);
+    if (!key) {
+      key = crypto.randomUUID();
+      fileKeys.set(file, key);
+    }
+    return key;
+  }
+
+  /** Uploads the files the attempt has no upload id for yet; answers the local ids of all files. */
+  private async uploadFiles(chatId: string, files: readonly File[], attempt: SendAttempt, signal: AbortSignal): Promise<string[]> {
+    const uploads = this.dependencies.uploads;
+    const localIds: string[] = [];
+    for (const [index, file] of files.entries()) {
+      let entry = uploads.entryForFile(file);
+      if (!entry && attempt.uploadIds[index]) continue;
+      if (!entry) {
+        const added = uploads.add({ chatId }, [file]);
+        entry = added.accepted[0];
+        if (!entry) throw new Error(attachmentLimitText('file-too-large', uploads.limits()));
+      }
+      localIds.push(entry.localId);
+      if (attempt.uploadIds[index]) continue;
+      attempt.uploadIds[index] = await this.transferred(entry.localId, signal);
+    }
+    return localIds;
+  }
+
+  private async transferred(localId: string, signal: AbortSignal): Promise<string> {
+    const aborted = new Promise<never>((_, reject) => {
+      if (signal.aborted) reject(signal.reason as Error);
+      signal.addEventListener('abort', () => reject(signal.reason as Error), { once: true });
+    });
+    try {
+      return await Promise.race([this.dependencies.uploads.whenTransferred(localId), aborted]);
+    } catch (error) {
+      if (signal.aborted) throw error;
+      if (isUploadApiError(error)) {
+        const reference = error.failure.correlationId ? ` (reference ${error.failure.correlationId})` : '';
+        throw new Error(`${error.failure.message}${reference}`);
+      }
+      throw new Error(error instanceof Error && error.message ? error.message : ATTACHMENT_NOT_USED_TEXT);
+    } finally {
+      aborted.catch(() => undefined);
+    }
+  }
+
+  private finishQueued(chatId: string, queued: QueuedSubmission, queueSubmission: boolean): void {
+    clearPendingSend(chatId);
+    this.attempt = null;
+    if (!queueSubmission) {
+      this.set({ turnChatId: null });
+      this.report(null);
+    }
+    notifySessionSourcesChanged(chatId);
+    if (queued.visible === false) this.raiseStopNotice();
+    else notifyMessageQueueChanged(chatId);
+  }
+
+  private sendFailed(error: unknown, chatId: string | null, running: RunningSend, queueSubmission: boolean): void {
+    const runId = this.activeRunId;
+    if (isCancellation(error) && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
+    const attempt = running.attempt;
+    if (error instanceof AgentRunTerminalError && attempt && (error.runId === runId || running.accepted)) {
+      attempt.settled = true;
+      if (error.status === 'failed') attempt.failedRunId = error.runId;
+      this.runEnded(error.runId);
+    }
+    if (chatId) clearPendingSend(chatId);
+    if (running.controller.signal.aborted) {
+      if (!queueSubmission) this.set({ turnChatId: null });
+      return;
+    }
+    const pendingEntries = chatId ? pendingJournalEntries(chatId).length > 0 : false;
+    if (!queueSubmission && isNetworkError(error) && ((runId !== null && pendingEntries) || (chatId !== null && this.resultLoad?.chatId === chatId))) {
+      this.set({ isReconnecting: true, error: null, retryAfterSeconds: null });
+      this.report('running');
+      this.requestAttach();
+      return;
+    }
+    this.set({
+      isReconnecting: false,
+      retryAfterSeconds: error instanceof AgentRunTerminalError ? (error.retryAfterSeconds ?? null) : null,
+      error: isCancellation(error) ? null : error instanceof Error && error.message ? error.message : TURN_NOT_COMPLETED_TEXT,
+    });
+    if (queueSubmission) throw error;
+    this.report(isCancellation(error) ? null : 'failed');
+    if (runId !== null && chatId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
+    if (isCancellation(error)) return;
+    if (!(error instanceof AgentRunTerminalError) && pendingEntries) this.requestAttach();
+    throw error;
+  }
+
+  private afterSend(running: RunningSend, heldCurrent: boolean, completed: boolean): void {
+    if (!heldCurrent || !this.mounted) return;
+    const active = this.options.activeChatId;
+    const interrupted = this.interruptedChat !== null && this.interruptedChat === active;
+    const claimedActive = running.claimedChat !== null && running.claimedChat === active;
+    if (interrupted || (running.accepted && !completed && claimedActive)) {
+      this.interruptedChat = null;
+      this.set({ recoveryPending: true });
+      this.requestAttach();
+    } else if (!running.accepted && claimedActive) {
+      this.set({ recoveryPending: false });
+    }
+  }
+
+  // --- Attaching -----------------------------------------------------------------------------------
+
+  private requestAttach(): void {
+    this.attachRetries += 1;
+    this.startAttachRound(false);
+  }
+
+  private startAttachRound(chatChanged: boolean): void {
+    if (this.attachRetryTimer !== null) clearTimeout(this.attachRetryTimer);
+    this.attachRetryTimer = null;
+    const delay = attachRetryDelay(this.attachRetries);
+    const round = ++this.attachGeneration;
+    this.set({ recoveredRunId: null, ...(chatChanged ? { isReconnecting: false } : {}) });
+    const chatId = this.options.activeChatId;
+    if (!chatId) {
+      this.current?.abort();
+      this.current = null;
+      this.activeRunId = null;
+      this.sending = false;
+      this.set({ enviando: false, turnChatId: null, recoveryPending: false });
+      this.report(null);
+      return;
+    }
+    this.set({ recoveryPending: true });
+    const send = this.runningSend;
+    if (send) {
+      if (send.claimedChat === chatId) return;
+      this.interruptedChat = chatId;
+      send.controller.abort();
+      return;
+    }
+    this.current?.abort();
+    const controller = new AbortController();
+    this.current = controller;
+    this.sending = true;
+    this.set({ enviando: true, turnChatId: chatId, ...(chatChanged ? { error: null } : {}) });
+    this.report('running');
+    void this.runAttach(chatId, round, controller, delay);
+  }
+
+  private async runAttach(chatId: string, round: number, controller: AbortController, delay: number): Promise<void> {
+    const { signal } = controller;
+    const outdated = () => signal.aborted || round !== this.attachGeneration;
+    let runId: string | null = null;
+    try {
+      const load = this.resultLoad;
+      if (load?.chatId === chatId) {
+        await this.loadRunResult(chatId, load.runId);
+        if (outdated()) return;
+      }
+      let remembered: SendJournalEntry | null = null;
+      let lost: SendJournalEntry | null = null;
+      for (const entry of pendingJournalEntries(chatId)) {
+        const outcome = await recoverAgentRun(chatId, entry.key, entry.body, signal);
+        if (outdated()) return;
+        if (outcome === null) {
+          // The server never received it: it is sent again under its key, not left pending.
+          lost = entry;
+          break;
+        }
+        if ('disposition' in outcome) {
+          settleJournalEntry(chatId, entry.key);
+          if (outcome.visible === false) this.raiseStopNotice();
+          else notifyMessageQueueChanged(chatId);
+          continue;
+        }
+        if (outcome.status === 'completed') {
+          if (this.resultLoad?.runId !== outcome.runId) await this.loadRunResult(chatId, outcome.runId);
+          if (outdated()) return;
+          settleJournalEntry(chatId, entry.key);
+          continue;
+        }
+        runId = outcome.runId;
+        remembered = entry;
+        break;
+      }
+      const followed = (id: string) => {
+        runId = id;
+        this.activeRunId = id;
+        this.set({ recoveredRunId: id, cancelledWithEffects: false });
+        clearPendingSend(chatId);
+      };
+      const callbacks = {
+        onReconnecting: (reconnecting: boolean) => {
+          if (!outdated()) this.set({ isReconnecting: reconnecting });
+        },
+        onProgress: this.progressHandler(chatId, () => !outdated()),
+      };
+      if (lost) {
+        const result = await resumePendingSubmission({ chatId, entry: lost, signal, onAccepted: followed, ...callbacks });
+        if (outdated()) return;
+        if ('disposition' in result) {
+          this.finishQueued(chatId, result, false);
+          this.set({ recoveryPending: false });
+          return;
+        }
+        if (!result.settled) return;
+      } else {
+        if (runId === null) {
+          const active = await fetchActiveAgentRun(chatId, signal);
+          if (outdated()) return;
+          this.set({ error: null, isReconnecting: false });
+          if (!active) {
+            this.activeRunId = null;
+            this.set({ turnChatId: null, recoveryPending: false });
+            this.attachRetries = 0;
+            this.report(null);
+            return;
+          }
+          runId = active.runId;
+        }
+        followed(runId);
+        try {
+          await followAgentRun({ chatId, runId, signal, ...callbacks });
+        } catch (error) {
+          if (remembered && error instanceof AgentRunTerminalError) settleJournalEntry(chatId, remembered.key);
+          throw error;
+        }
+        if (remembered) settleJournalEntry(chatId, remembered.key);
+      }
+      await this.pacer.waitForCompletion();
+      if (outdated()) return;
+      const settledRun: string = runId ?? '';
+      this.set({ turnChatId: null });
+      this.report(null);
+      if (this.isActiveChat(chatId)) void this.loadRunResult(chatId, settledRun);
+      this.attachRetries = 0;
+      this.runEnded(settledRun);
+      this.set({ recoveryPending: false });
+    } catch (error) {
+      if (outdated()) return;
+      this.attachFailed(error, chatId, runId, delay);
+    } finally {
+      if (round === this.attachGeneration && this.current === controller) {
+        this.current = null;
+        this.sending = false;
+        this.set({ enviando: false });
+      }
+    }
+  }
+
+  private attachFailed(error: unknown, chatId: string, runId: string | null, delay: number): void {
+    const network = isNetworkError(error);
+    const cancelled = isCancellation(error);
+    if (!network && !cancelled) this.set({ error: error instanceof Error && error.message ? error.message : RUN_NOT_RECOVERED_TEXT });
+    if (network) this.set({ isReconnecting: true });
+    if (cancelled && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
+    this.report(network ? 'running' : cancelled ? null : 'failed');
+    if (!network && runId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
+    if (error instanceof AgentRunTerminalError && error.runId === runId) {
+      if (this.attempt?.chatId === chatId) {
+        this.attempt.settled = true;
+        if (error.status === 'failed') this.attempt.failedRunId = runId;
+      }
+      this.runEnded(runId);
+      this.set({ turnChatId: null, recoveryPending: false });
+      return;
+    }
+    this.attachRetryTimer = setTimeout(() => {
+      this.attachRetryTimer = null;
+      this.requestAttach();
+    }, delay);
+  }
+
+  // --- Cancelling ----------------------------------------------------------------------------------
+
+  cancel = async (): Promise<void> => {
+    if (this.pendingCancel && this.pendingCancel.runId !== '' && this.pendingCancel.runId === this.activeRunId) return;
+    const chatId = this.options.activeChatId;
+    let runId = this.activeRunId;
+    let lookedUp = false;
+    if (runId === null) {
+      if (!chatId) {
+        this.stopLocally();
+        return;
+      }
+      if (this.pendingCancel?.runId === '') return;
+      this.pendingCancel = { runId: '', chatId };
+      this.set({ isCancellationPending: true });
+      try {
+        const active = await fetchActiveAgentRun(chatId);
+        if (!active) {
+          this.stopLocally();
+          return;
+        }
+        runId = active.runId;
+        lookedUp = true;
+      } catch {
+        this.cancelFailed(chatId, null);
+        return;
+      }
+    }
+    await this.cancelRun(runId, chatId ?? '', lookedUp);
+  };
+
+  private async cancelRun(runId: string, chatId: string, lookedUp: boolean): Promise<void> {
+    this.pendingCancel = { runId, chatId };
+    this.set({ isCancellationPending: chatId === this.options.activeChatId });
+    try {
+      const answer = await cancelAgentRun(runId);
+      if (answer.status === 'cancelled' || answer.status === 'completed' || answer.status === 'failed') {
+        this.runEnded(runId);
+        this.report(null);
+      } else if (lookedUp) {
+        this.requestAttach();
+      }
+    } catch {
+      this.cancelFailed(chatId, runId);
+    }
+  }
+
+  private cancelFailed(chatId: string, runId: string | null): void {
+    this.pendingCancel = null;
+    this.set({ isCancellationPending: false });
+    if (!this.mounted || chatId !== this.options.activeChatId || (runId !== null && runId !== this.activeRunId)) return;
+    const t = fixedTexts('common');
+    toast.error(t('chatCancellation.failed'), t('chatCancellation.retry'), {
+      label: t('chatCancellation.retryAction'),
+      onClick: () => void this.cancel(),
+    });
+  }
+
+  /** Stops without the server: the current work is aborted; a send not yet accepted is never resent. */
+  private stopLocally(): void {
+    const send = this.runningSend;
+    if (send && !send.accepted && send.attempt) {
+      settleJournalEntry(send.attempt.chatId, send.attempt.key);
+      send.attempt.settled = true;
+    }
+    this.cancelledController = this.current;
+    this.current?.abort();
+    this.current = null;
+    this.sending = false;
+    this.activeRunId = null;
+    this.pendingCancel = null;
+    this.set({ enviando: false, recoveryPending: false, recoveredRunId: null, turnChatId: null, isCancellationPending: false });
+    this.report(null);
+  }
+
+  // --- Shared steps --------------------------------------------------------------------------------
+
+  /** The run ended: it is no longer active, followed or being cancelled. */
+  private runEnded(runId: string): void {
+    if (this.activeRunId === runId) this.activeRunId = null;
+    if (this.state.recoveredRunId === runId) this.set({ recoveredRunId: null });
+    if (this.pendingCancel?.runId === runId) {
+      this.pendingCancel = null;
+      this.set({ isCancellationPending: false });
+    }
+  }
+
+  private raiseStopNotice(): void {
+    this.stopNoticeRunId = this.state.recoveredRunId;
+    this.set({ sendsAfterStop: true });
+  }
+
+  private isActiveChat(chatId: string): boolean {
+    return this.mounted && chatId === this.options.activeChatId;
+  }
+
+  /** Has the page load the settled run's result, repeated while the server is busy or failing. */
+  private async loadRunResult(chatId: string, runId: string, outcome?: RunSettledOutcome): Promise<void> {
+    const completed = outcome === undefined;
+    if (completed) this.resultLoad = { chatId, runId };
+    const isMarked = () => this.resultLoad?.chatId === chatId && this.resultLoad.runId === runId;
+    try {
+      await this.dependencies.recover(
+        runId,
+        async (signal) => {
+          await this.options.onRunSettled?.(chatId, runId, outcome, signal);
+        },
+        undefined,
+        isRetryableResultError,
+      );
+      if (completed && isMarked()) this.resultLoad = null;
+    } catch (error) {
+      if (completed && isMarked() && !isNetworkError(error)) this.resultLoad = null;
+    }
+  }
+
+  private progressHandler(chatId: string, isCurrent: () => boolean): (part: StreamPart) => void {
+    return (part) => {
+      if (!isCurrent()) return;
+      this.pacer.handle(part, (paced) =>
+        applyStreamPartEffects(chatId, paced, {
+          projectId: this.options.projectId,
+          onClientAction: (action) => this.handleClientAction(action),
+          onProgress: (applied) => this.options.onProgress?.(applied),
+        }),
+      );
+    };
+  }
+
+  private handleClientAction(action: ClientAction): void {
+    const runId = this.activeRunId;
+    if (action.type === 'automation_workspace_updated' && action.projectId === this.options.projectId && runId !== null) {
+      if (this.building?.runId !== runId) this.building = { runId, projectId: action.projectId, automationIds: [] };
+      if (!this.building.automationIds.includes(action.automationId)) {
+        this.building = { ...this.building, automationIds: [...this.building.automationIds, action.automationId] };
+        this.set({});
+      }
+    }
+    this.options.onClientAction?.(action);
+  }
+
+  private report(activity: RunActivity): void {
+    this.options.onActividadCambio?.(activity);
+  }
+
+  private set(changes: Partial<AgentRunState>): void {
+    const next: AgentRunState = { ...this.state, ...changes };
+    if (changes.recoveredRunId !== undefined && changes.recoveredRunId !== null && changes.recoveredRunId !== this.state.recoveredRunId) {
+      next.cancelledWithEffects = changes.cancelledWithEffects ?? false;
+    }
+    if (next.sendsAfterStop && next.recoveredRunId !== this.stopNoticeRunId) next.sendsAfterStop = false;
+    next.buildingAutomationIds = this.buildingList(next);
+    const changed = (Object.keys(next) as (keyof AgentRunState)[]).some((key) => next[key] !== this.state[key]);
+    if (!changed) return;
+    this.state = next;
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  private buildingList(state: AgentRunState): readonly string[] {
+    const building = this.building;
+    const visible =
+      building !== null &&
+      state.enviando &&
+      state.error === null &&
+      state.turnChatId !== null &&
+      state.turnChatId === this.options.activeChatId &&
+      building.runId === state.recoveredRunId &&
+      building.projectId === this.options.projectId;
+    if (!visible) return NO_AUTOMATIONS;
+    return this.state.buildingAutomationIds.join('\n') === building.automationIds.join('\n') ? this.state.buildingAutomationIds : building.automationIds;
+  }
+}
