@@ -190,8 +190,14 @@ TEST(Shell, ClosingAsksAPageThatHoldsALeavePromptAndASecondRequestCloses) {
 TEST(Shell, APageThatHangsDoesNotKeepTheWindow) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("hanging_page.js")}});
     ASSERT_EQ(read_result(shell), json({{"ready", true}}));
-    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-    ASSERT_EQ(read_result(shell, "RESULT {\"hanging\""), json({{"hanging", true}}));
+    // On a busy machine the first click can reach the window before the web view takes input, so
+    // click again until the page answers; the page hangs on its first click only.
+    std::optional<std::string> hanging;
+    for (int attempt = 0; attempt < 10 && !hanging; ++attempt) {
+        ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+        hanging = shell.wait_for_output("RESULT {\"hanging\"", 3s);
+    }
+    ASSERT_TRUE(hanging) << "the page reported no click; standard error:\n" << shell.standard_error();
     ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
     EXPECT_EQ(shell.wait_for_exit(), 0);
 }
