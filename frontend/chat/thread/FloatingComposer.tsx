@@ -47,15 +47,21 @@ export function FloatingComposer({ sidebarInset, dropError, onDismissDropError }
         aria-hidden={collapsed || undefined}
         style={{ width: `min(44rem, calc(100vw - ${String(sidebarInset)}px - 2rem))` }}
         className={mergeClassNames(
-          'fixed bottom-4 left-1/2 z-40 -translate-x-1/2 rounded-surface border border-border bg-background p-2 shadow-elev-3 transition-[opacity,transform] duration-200 motion-reduce:transition-none',
+          'fixed bottom-4 left-1/2 z-40 -translate-x-1/2 rounded-surface border border-border bg-background px-2 pt-3 pb-1 shadow-elev-3 transition-[opacity,transform] duration-200 motion-reduce:transition-none',
           collapsed && 'pointer-events-none invisible translate-y-4 opacity-0',
         )}
       >
-        <div className="mb-1 flex justify-end">
-          <Button type="button" variant="ghost" size="icon" className="size-8 rounded-full" aria-label={THREAD_TEXTS.collapseComposer} title={THREAD_TEXTS.collapseComposer} onClick={() => toggle(true)}>
-            <ChevronDown aria-hidden="true" />
-          </Button>
-        </div>
+        <Button
+          type="button"
+          variant="outline"
+          size="icon"
+          className="absolute -top-4 right-4 z-10 size-8 rounded-full shadow-elev-1"
+          aria-label={THREAD_TEXTS.collapseComposer}
+          title={THREAD_TEXTS.collapseComposer}
+          onClick={() => toggle(true)}
+        >
+          <ChevronDown aria-hidden="true" />
+        </Button>
         <ComposerArea dropError={dropError} onDismissDropError={onDismissDropError} />
       </div>
       <button

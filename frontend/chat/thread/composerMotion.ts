@@ -22,8 +22,13 @@ export function glide(element: HTMLElement, distance: number): void {
 export const COMPOSER_INPUT_SELECTOR = '[data-slot="composer-input"]';
 const MAX_FOCUS_FRAMES = 60;
 
+function isShown(element: HTMLElement): boolean {
+  if (typeof element.checkVisibility === 'function') return element.checkVisibility({ visibilityProperty: true, checkVisibilityCSS: true });
+  return element.closest('[hidden]') === null && getComputedStyle(element).visibility !== 'hidden';
+}
+
 function canTakeFocus(element: HTMLElement): boolean {
-  return element.closest('[inert]') === null && element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  return element.closest('[inert]') === null && isShown(element);
 }
 
 /**
