@@ -215,6 +215,18 @@ describe('the thread state', () => {
     expect(runtime.thread.getState().messages[0]).not.toBe(before[0]);
   });
 
+  it('keeps the display of a record made again with the same fields, and not of one that changed', () => {
+    const first = input({ messages: [question, { ...answer }] });
+    const runtime = createAgentChatRuntime(first);
+    const [, before] = runtime.thread.getState().messages;
+    runtime.update({ ...first, messages: [question, { ...answer }] });
+    expect(runtime.thread.getState().messages[1]).toBe(before);
+    runtime.update({ ...first, messages: [question, { ...answer, content: 'hi there' }] });
+    expect(runtime.thread.getState().messages[1]?.display.content).toEqual([{ type: 'text', text: 'hi there' }]);
+    runtime.update({ ...first, messages: [question, { ...answer, content: 'hi there', stopped: true }] });
+    expect(runtime.thread.getState().messages[1]?.sources[0]?.stopped).toBe(true);
+  });
+
   it('announces "thread.runStart" when the thread begins running', () => {
     const first = input();
     const runtime = createAgentChatRuntime(first);

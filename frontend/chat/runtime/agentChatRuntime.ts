@@ -1,8 +1,9 @@
 // The chat runtime over a page's message list: the thread state that the thread view renders
 // (each message in its display form, keeping the records it came from), the thread's composer,
 // the composer of a message being edited, and the page's operations behind them. The page hands
-// it a new list on every change; messages whose record did not change keep their display object,
-// so their views do not render again while a live turn streams.
+// it a new list on every change; messages whose record did not change (the same object, or a copy
+// with the same fields in the same place) keep their display object, so their views do not render
+// again while a live turn streams.
 import { messageToDisplay, type DisplayMessage } from '../messages/displayMessage';
 import type { ChatMessage } from '../messages/chatMessage';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime } from './composerRuntime';
@@ -107,6 +108,12 @@ export function userTextOf(message: DisplayMessage): string {
     .join('\n\n');
 }
 
+/** Two records with the same fields holding the same values. */
+function sameRecord(a: ChatMessage, b: ChatMessage): boolean {
+  const keys = Object.keys(a) as (keyof ChatMessage)[];
+  return keys.length === Object.keys(b).length && keys.every((key) => Object.prototype.hasOwnProperty.call(b, key) && Object.is(a[key], b[key]));
+}
+
 function reportError(error: unknown): void {
   // The page shows its own failures; what reaches here is a fault of the page's operation.
   console.error('The chat operation failed.', error);
@@ -118,16 +125,20 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
   const runStartListeners = new Set<RunStartListener>();
   let editing: { messageId: string; composer: ComposerRuntime } | null = null;
 
-  const convert = (record: ChatMessage): ThreadMessage => {
+  const convert = (record: ChatMessage, previous: ThreadMessage | undefined): ThreadMessage => {
     const cached = converted.get(record);
     if (cached && cached.language === input.language) return cached.message;
-    const message: ThreadMessage = { display: messageToDisplay(record, input.language), sources: [record] };
+    // A page that builds a record again on every change (the live user message) gets the same view.
+    const message: ThreadMessage =
+      previous?.sources[0] !== undefined && sameRecord(previous.sources[0], record) && converted.get(previous.sources[0])?.language === input.language
+        ? previous
+        : { display: messageToDisplay(record, input.language), sources: [record] };
     converted.set(record, { language: input.language, message });
     return message;
   };
 
   const convertAll = (records: readonly ChatMessage[], previous: readonly ThreadMessage[]): readonly ThreadMessage[] => {
-    const next = records.map(convert);
+    const next = records.map((record, index) => convert(record, previous[index]));
     const unchanged = next.length === previous.length && next.every((message, index) => message === previous[index]);
     return unchanged ? previous : next;
   };
