@@ -281,6 +281,38 @@ describe('the floating composer while the panel is maximised', () => {
   });
 });
 
+describe('a long conversation', () => {
+  it('opens with its newest messages and puts the older ones in above them while the page is idle', async () => {
+    const messages = Array.from({ length: 60 }, (_, index) =>
+      record(`m${String(index)}`, index % 2 === 0 ? 'user' : 'assistant', { content: `Message ${String(index)}` }),
+    );
+    renderThread({ messages });
+    expect(screen.getByText('Message 59')).toBeInTheDocument();
+    expect(screen.queryByText('Message 19')).not.toBeInTheDocument();
+    expect(screen.getByText('Message 20')).toBeInTheDocument();
+    expect(await screen.findByText('Message 0')).toBeInTheDocument();
+  });
+
+  it('puts an older message in at once when the location fragment names it, and centres it', () => {
+    const scrolled: { id: string; options: unknown }[] = [];
+    Element.prototype.scrollIntoView = function (this: Element, options?: boolean | ScrollIntoViewOptions) {
+      scrolled.push({ id: this.id, options });
+    };
+    window.location.hash = '#message-m5';
+    try {
+      const messages = Array.from({ length: 60 }, (_, index) =>
+        record(`m${String(index)}`, index % 2 === 0 ? 'user' : 'assistant', { content: `Message ${String(index)}` }),
+      );
+      renderThread({ messages });
+      expect(document.getElementById('message-m5')).toHaveTextContent('Message 5');
+      expect(scrolled).toEqual([{ id: 'message-m5', options: { block: 'center' } }]);
+    } finally {
+      window.location.hash = '';
+      delete (Element.prototype as Partial<Element>).scrollIntoView;
+    }
+  });
+});
+
 describe('the page’s slots', () => {
   it('follows a slot the page changes', () => {
     function Page() {

@@ -2,7 +2,7 @@
 // messages and the working footer in a column that scrolls and keeps the newest turn in view, and
 // the composer area below. While the workspace's panel is maximised the messages hide and the
 // composer floats. Files dropped on the thread go to the composer.
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useStickToBottom } from 'use-stick-to-bottom';
 import { TooltipProvider, usePrefersReducedMotion } from '../../platform';
 import { useOptionalWorkspaceLayout } from '../../workspace';
@@ -15,6 +15,7 @@ import { FloatingComposer } from './FloatingComposer';
 import { LayoutSnapshot } from './LayoutSnapshot';
 import { ThreadMessageList } from './ThreadMessageList';
 import { THREAD_TEXTS } from './threadTexts';
+import { useProgressiveMount } from './useProgressiveMount';
 import { useThreadFileDrop } from './useThreadFileDrop';
 import { WorkingFooter } from './WorkingFooter';
 
@@ -23,26 +24,61 @@ export interface ChatThreadViewProps {
 }
 
 const FRAGMENT_PREFIX = 'message-';
+/** What the user does to scroll by hand; it ends the centring of a fragment's message. */
+const USER_SCROLL_EVENTS = ['wheel', 'touchstart', 'pointerdown', 'keydown'] as const;
 
-/** Scrolls the assistant message that the location's fragment names to the middle of the view. */
-function useFragmentScroll(stopFollowing: () => void): void {
+/** Centres `target` in `viewport` now and whenever either of them or `content` changes size, until the user scrolls by hand. */
+function keepCentred(target: HTMLElement, viewport: HTMLElement | null, content: HTMLElement | null): () => void {
+  const centre = () => target.scrollIntoView({ block: 'center' });
+  centre();
+  if (!viewport || !content || typeof ResizeObserver === 'undefined') return () => undefined;
+  const observer = new ResizeObserver(centre);
+  for (const element of [viewport, content]) observer.observe(element);
+  const release = () => {
+    observer.disconnect();
+    for (const type of USER_SCROLL_EVENTS) viewport.removeEventListener(type, release);
+  };
+  for (const type of USER_SCROLL_EVENTS) viewport.addEventListener(type, release, { passive: true });
+  return release;
+}
+
+/**
+ * Scrolls the assistant message that the location's fragment names to the middle of the view,
+ * on opening, when the message appears and after a fragment change. It keeps the message there
+ * while the view or its content still change size (styles and fonts arriving, messages rendering)
+ * until the user scrolls by hand.
+ */
+function useFragmentScroll(
+  viewport: RefObject<HTMLElement | null>,
+  content: RefObject<HTMLElement | null>,
+  firstMounted: number,
+  stopFollowing: () => void,
+): void {
   const messageCount = useThreadState((state) => state.messages.length);
   const scrolledTo = useRef<string | null>(null);
+  // A new object on every request, so that a fragment change to the same message centres it again.
+  const [request, setRequest] = useState<{ target: HTMLElement } | null>(null);
+
   useEffect(() => {
-    const scroll = (again: boolean) => {
+    const find = (again: boolean) => {
       const id = window.location.hash.slice(1);
       if (!id.startsWith(FRAGMENT_PREFIX) || (!again && scrolledTo.current === id)) return;
       const target = document.getElementById(id);
       if (!target) return;
       scrolledTo.current = id;
-      stopFollowing();
-      target.scrollIntoView({ block: 'center' });
+      setRequest({ target });
     };
-    scroll(false);
-    const onChange = () => scroll(true);
+    find(false);
+    const onChange = () => find(true);
     window.addEventListener('hashchange', onChange);
     return () => window.removeEventListener('hashchange', onChange);
-  }, [messageCount, stopFollowing]);
+  }, [messageCount, firstMounted]);
+
+  useEffect(() => {
+    if (!request) return undefined;
+    stopFollowing();
+    return keepCentred(request.target, viewport.current, content.current);
+  }, [request, stopFollowing, viewport, content]);
 }
 
 function rowGapOf(element: Element | null): number {
@@ -99,7 +135,8 @@ function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: D
   const area = useRef<HTMLDivElement>(null);
   const [feedbackArea, setFeedbackArea] = useState<HTMLDivElement | null>(null);
   const feedbackPadding = useFeedbackPadding(feedbackArea, isEmpty);
-  useFragmentScroll(stopScroll);
+  const firstMounted = useProgressiveMount();
+  useFragmentScroll(scrollRef, contentRef, firstMounted, stopScroll);
 
   const capture = (): GlideSnapshot => {
     const element = area.current;
@@ -129,7 +166,7 @@ function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: D
         ref={scrollRef}
         data-slot="thread-viewport"
         onScroll={(event) => setScrolledDown(event.currentTarget.scrollTop > 0)}
-        className="relative min-h-0 flex-1 overflow-y-auto [overflow-anchor:none]"
+        className="relative min-h-0 flex-1 overflow-y-auto"
       >
         {!isEmpty && scrolledDown ? (
           <div aria-hidden="true" data-slot="thread-top-fade" className="pointer-events-none sticky top-0 z-10 -mb-8 h-8 bg-linear-to-b from-background to-transparent" />
@@ -146,7 +183,7 @@ function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: D
         >
           {isEmpty && showWelcome ? <Welcome /> : null}
           {beforeMessages}
-          <ThreadMessageList />
+          <ThreadMessageList firstMounted={firstMounted} />
           {isEmpty ? composerArea : <WorkingFooter />}
         </div>
       </div>
