@@ -54,8 +54,10 @@ describe('whether the thread composer may send', () => {
     const runtime = createAgentChatRuntime(first);
     runtime.composer.setText('hello');
     expect(runtime.composer.getState().canSend).toBe(false);
+    expect(runtime.thread.getState().isDisabled).toBe(true);
     runtime.update({ ...first, uploadsReady: true });
     expect(runtime.composer.getState().canSend).toBe(true);
+    expect(runtime.thread.getState().isDisabled).toBe(false);
     const removeGuard = runtime.composer.addSendGuard((draft) => draft.text.length < 4);
     expect(runtime.composer.getState().canSend).toBe(false);
     removeGuard();

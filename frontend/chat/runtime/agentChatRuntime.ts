@@ -29,6 +29,8 @@ export interface ThreadState {
   readonly messages: readonly ThreadMessage[];
   readonly isRunning: boolean;
   readonly isLoading: boolean;
+  /** Sending is disabled (files of the upload scope are not ready to send). */
+  readonly isDisabled: boolean;
   /** The id of the user message being edited. */
   readonly editingMessageId: string | null;
   readonly capabilities: ThreadCapabilities;
@@ -147,10 +149,11 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
     messages: [],
     isRunning: false,
     isLoading: false,
+    isDisabled: false,
     editingMessageId: null,
     capabilities: capabilitiesOf(initial),
   });
-  thread.setState({ ...thread.getState(), messages: convertAll(initial.messages, []), isRunning: initial.isRunning, isLoading: initial.isLoading });
+  thread.setState({ ...thread.getState(), messages: convertAll(initial.messages, []), isRunning: initial.isRunning, isLoading: initial.isLoading, isDisabled: !initial.uploadsReady });
 
   const composer = createComposerRuntime({
     kind: 'thread',
@@ -217,6 +220,7 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
           messages,
           isRunning: next.isRunning,
           isLoading: next.isLoading,
+          isDisabled: !next.uploadsReady,
           capabilities: sameCapabilities(capabilities, state.capabilities) ? state.capabilities : capabilities,
         }),
       );

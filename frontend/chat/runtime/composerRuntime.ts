@@ -37,6 +37,9 @@ export interface ComposerRuntime extends ReadableStore<ComposerState> {
    */
   send: () => Promise<void>;
   cancel: () => void;
+  /** Dictation has no adapter yet: starting it does nothing, and no dictation is ever running. */
+  startDictation: () => void;
+  stopDictation: () => void;
   addSendGuard: (guard: SendGuard) => () => void;
   /** Asks the guards again, when something they read other than the draft changed. */
   refresh: () => void;
@@ -128,6 +131,8 @@ export function createComposerRuntime(dependencies: ComposerDependencies): Compo
     cancel() {
       if (dependencies.canCancel()) dependencies.cancel();
     },
+    startDictation: () => undefined,
+    stopDictation: () => undefined,
     addSendGuard(guard) {
       guards.add(guard);
       update({});

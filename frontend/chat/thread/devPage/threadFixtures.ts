@@ -63,9 +63,12 @@ export function fixtureConversation(turns: number): ChatMessage[] {
   return Array.from({ length: turns }, (_, index) => fixtureTurn(index)).flat();
 }
 
-/** Feeds stream parts to a live turn, as the run controller does. */
+/** Feeds stream parts to a live turn, as the run controller does; a completed turn is kept. */
 export function applyParts(turn: LiveTurn, parts: readonly Record<string, unknown>[]): LiveTurn {
-  return parts.reduce<LiveTurn>((current, part) => applyPartToLiveTurn(current, { turnKey: 'live-key', occurredAt: new Date().toISOString(), ...part } as unknown as StreamPart) ?? current, turn);
+  return parts.reduce<LiveTurn>(
+    (current, part) => applyPartToLiveTurn(current, { turnKey: 'live-key', occurredAt: new Date().toISOString(), ...part } as unknown as StreamPart, true) ?? current,
+    turn,
+  );
 }
 
 export function newLiveTurn(userText: string, startedAt = new Date().toISOString()): LiveTurn {
