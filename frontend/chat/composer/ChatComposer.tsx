@@ -73,7 +73,13 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
       <div ref={feedbackAreaRef} data-slot="composer-feedback" className="flex flex-col gap-2 empty:hidden">
         {errorBanner}
       </div>
-      <div className="flex flex-col gap-1 rounded-surface border border-border bg-card p-2 shadow-elev-1">
+      <div
+        className={mergeClassNames(
+          'flex flex-col gap-1 rounded-surface border border-border bg-card p-2 shadow-elev-1',
+          // The input draws no ring of its own: the box shows where the typing goes.
+          'has-[[data-slot=composer-input]:focus]:border-(color:--input-border-focus) has-[[data-slot=composer-input]:focus]:shadow-input-focus',
+        )}
+      >
         {attachments.length > 0 ? (
           <ul aria-label="Attached files" className="flex flex-wrap gap-1.5 px-1 pt-1">
             {attachments.map((attachment) => (
