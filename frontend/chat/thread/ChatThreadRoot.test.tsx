@@ -227,6 +227,36 @@ describe('the composer in the thread', () => {
   });
 });
 
+describe('files dropped on the thread', () => {
+  const file = new File(['a,b'], 'march.csv', { type: 'text/csv' });
+  const transfer = { types: ['Files'], files: [file], dropEffect: 'none' };
+
+  it('shows the overlay while files are dragged over it and hands dropped files to the composer, which sends them', async () => {
+    const onNew = vi.fn();
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')], enableAttachments: true, onNew });
+    const thread = document.querySelector('[data-slot="chat-thread"]') as HTMLElement;
+    fireEvent.dragEnter(thread, { dataTransfer: transfer });
+    expect(screen.getByText('Drop files to attach')).toBeInTheDocument();
+    fireEvent.drop(thread, { dataTransfer: transfer });
+    expect(screen.queryByText('Drop files to attach')).not.toBeInTheDocument();
+    expect(await screen.findByRole('list', { name: 'Attached files' })).toHaveTextContent('march.csv');
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Send message' }));
+      await Promise.resolve();
+    });
+    expect(onNew).toHaveBeenCalledWith({ text: '', attachments: [expect.objectContaining({ name: 'march.csv', status: { type: 'complete' } })] });
+  });
+
+  it('takes no files while attachments are off', () => {
+    renderThread({ messages: [record('u1', 'user')] });
+    const thread = document.querySelector('[data-slot="chat-thread"]') as HTMLElement;
+    fireEvent.dragEnter(thread, { dataTransfer: transfer });
+    fireEvent.drop(thread, { dataTransfer: transfer });
+    expect(screen.queryByText('Drop files to attach')).not.toBeInTheDocument();
+    expect(screen.queryByRole('list', { name: 'Attached files' })).not.toBeInTheDocument();
+  });
+});
+
 function MaximizeToggle() {
   const layout = useOptionalWorkspaceLayout();
   return (
