@@ -46,7 +46,6 @@ function distanceFromBottom(page: Page): Promise<number> {
 }
 
 const viewportOf = (page: Page) => page.locator('[data-slot="thread-viewport"]');
-const POLL = { timeout: 10_000 };
 
 describe('the thread in a browser', () => {
   it('shows the skeleton while the conversation loads, then the conversation', async () => {
@@ -68,35 +67,35 @@ describe('the thread in a browser', () => {
     const working = page.getByRole('button', { name: /^Working for \d+s$/ });
     await working.waitFor();
     const first = await working.textContent();
-    await expect.poll(() => working.textContent(), POLL).not.toBe(first);
+    await expect.poll(() => working.textContent()).not.toBe(first);
     await page.getByRole('status', { name: 'Working…' }).waitFor();
-    await page.getByText('Shall I draft the adjusting entries?').waitFor(POLL);
+    await page.getByText('Shall I draft the adjusting entries?').waitFor();
     await page.getByRole('button', { name: /^Worked for \d+s$/ }).last().waitFor({ timeout: 15_000 });
-    await expect.poll(() => page.locator('[data-slot="working-footer"]').count(), POLL).toBe(0);
+    await expect.poll(() => page.locator('[data-slot="working-footer"]').count()).toBe(0);
     await context.close();
   }, 60_000);
 
   it('keeps a turn streaming into a 200-message thread in view until the user scrolls up; "Scroll to bottom" brings it back', async () => {
     const { context, page } = await openThread('turns=100', { reducedMotion: 'no-preference' });
     const scrollToBottom = page.getByRole('button', { name: 'Scroll to bottom' });
-    await expect.poll(() => distanceFromBottom(page), POLL).toBeLessThan(2);
+    await expect.poll(() => distanceFromBottom(page)).toBeLessThan(2);
     const heightAtStart = await viewportOf(page).evaluate((element) => element.scrollHeight);
     await page.evaluate(() => void window.threadDev?.stream(40, 25));
-    await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight), POLL).toBeGreaterThan(heightAtStart + 300);
-    await expect.poll(() => distanceFromBottom(page), POLL).toBeLessThan(80);
+    await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight)).toBeGreaterThan(heightAtStart + 300);
+    await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
     expect(await scrollToBottom.isVisible()).toBe(false);
 
     await page.mouse.move(720, 400);
     await page.mouse.wheel(0, -800);
-    await expect.poll(() => distanceFromBottom(page), POLL).toBeGreaterThan(1000);
+    await expect.poll(() => distanceFromBottom(page)).toBeGreaterThan(1000);
     // The stream goes on below while the place the user scrolled to stays put.
     const scrollTop = await viewportOf(page).evaluate((element) => element.scrollTop);
     const height = await viewportOf(page).evaluate((element) => element.scrollHeight);
-    await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight), POLL).toBeGreaterThan(height + 100);
+    await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight)).toBeGreaterThan(height + 100);
     expect(Math.abs((await viewportOf(page).evaluate((element) => element.scrollTop)) - scrollTop)).toBeLessThanOrEqual(1);
     await scrollToBottom.click();
-    await expect.poll(() => distanceFromBottom(page), POLL).toBeLessThan(80);
-    await expect.poll(() => scrollToBottom.isVisible(), POLL).toBe(false);
+    await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
+    await expect.poll(() => scrollToBottom.isVisible()).toBe(false);
     await context.close();
   }, 60_000);
 
@@ -118,9 +117,9 @@ describe('the thread in a browser', () => {
     const context = await devServer.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce' });
     const page = await context.newPage();
     await page.goto(`${devServer.pageUrl}?turns=100#message-${middle ?? ''}`);
-    await expect.poll(() => centreOffset(page, `message-${middle ?? ''}`), POLL).toBeLessThan(40);
+    await expect.poll(() => centreOffset(page, `message-${middle ?? ''}`)).toBeLessThan(40);
     await page.evaluate((id) => (window.location.hash = `message-${id}`), earlier ?? '');
-    await expect.poll(() => centreOffset(page, `message-${earlier ?? ''}`), POLL).toBeLessThan(40);
+    await expect.poll(() => centreOffset(page, `message-${earlier ?? ''}`)).toBeLessThan(40);
     await context.close();
   }, 60_000);
 
@@ -179,7 +178,7 @@ const STATES: Record<string, { query: string; ready: (page: Page) => Promise<voi
     async ready(page) {
       await page.getByRole('textbox', { name: 'Message for the agent' }).fill('How do March and April compare?');
       await page.keyboard.press('Enter');
-      await page.getByText('The ledger and the bank statement agree on 412').waitFor(POLL);
+      await page.getByText('The ledger and the bank statement agree on 412').waitFor();
       // The answer stops where it stands, mid-sentence, while the screenshot is taken.
       await page.evaluate(() => window.threadDev?.hold());
       await page.getByRole('button', { name: /^Working for \d+s$/ }).waitFor();
