@@ -1,10 +1,10 @@
 // A user's message, right-aligned: the folded answer to an agent's question, or the bubble with
 // the skill chip and the text (a question about the automation map has its own view), the files
 // and annotations sent with it, and, on hover or focus, the send time and a copy button.
-import { Clock, Copy, Check } from 'lucide-react';
+import { Clock } from 'lucide-react';
 import { memo } from 'react';
 import { Link } from 'react-router';
-import { Button, FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, Tooltip, TooltipContent, TooltipTrigger, useUiLanguage } from '../../platform';
+import { FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, useUiLanguage } from '../../platform';
 import { MapAskMessageContent, parseMapQuestionMessage } from '../../automations';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
@@ -12,31 +12,20 @@ import { DecisionReceiptSummaryCard } from '../decisions/DecisionReceiptSummaryC
 import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
+import { CopyTextButton } from './CopyTextButton';
 import { MessageEditor } from './MessageEditor';
 import { MESSAGE_ROW_CLASSES } from './messageRow';
 import { THREAD_TEXTS } from './threadTexts';
 import { isReceiptMessage, sendTimeText, userBubble } from './threadView';
-import { useCopyText } from './useCopyText';
+import type { CopyState } from './useCopyText';
 
 export interface UserMessageProps {
   message: ThreadMessage;
   isEditing: boolean;
 }
 
-function CopyMessageButton({ text }: { text: string }) {
-  const { state, copy } = useCopyText();
-  const label = state === 'copying' ? THREAD_TEXTS.copying : state === 'copied' ? THREAD_TEXTS.copied : THREAD_TEXTS.copyMessage;
-  return (
-    <Tooltip>
-      <TooltipTrigger asChild>
-        <Button type="button" variant="ghost" size="icon" className="size-7" aria-label={label} onClick={() => void copy(text)}>
-          {state === 'copied' ? <Check aria-hidden="true" /> : <Copy aria-hidden="true" />}
-        </Button>
-      </TooltipTrigger>
-      <TooltipContent>{label}</TooltipContent>
-    </Tooltip>
-  );
-}
+const copyMessageLabel = (state: CopyState) =>
+  state === 'copying' ? THREAD_TEXTS.copying : state === 'copied' ? THREAD_TEXTS.copied : THREAD_TEXTS.copyMessage;
 
 function useScopeChatId(): string | undefined {
   const scope = useThreadSlot('uploadScope');
@@ -98,7 +87,7 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
       {time !== null && source ? (
         <div className="flex items-center gap-1 text-xs text-muted-foreground opacity-0 transition-opacity group-focus-within/user:opacity-100 group-hover/user:opacity-100 motion-reduce:transition-none">
           <time dateTime={display.createdAt.toISOString()}>{time}</time>
-          <CopyMessageButton text={source.content} />
+          <CopyTextButton text={source.content} label={copyMessageLabel} className="size-7" />
         </div>
       ) : null}
     </div>

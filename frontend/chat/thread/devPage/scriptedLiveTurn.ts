@@ -1,6 +1,7 @@
 // A live turn driven by a script instead of a run's stream: the same stream parts the run
 // controller would apply, fed to the same reducer. The turn lives outside React and is committed
 // to its views at most once per animation frame, however fast the parts arrive.
+import { createStore } from '../../runtime/store';
 import type { LiveTurn } from '../../turns/liveTurn';
 import { applyParts, newLiveTurn } from './threadFixtures';
 
@@ -25,25 +26,19 @@ export interface ScriptedLiveTurn {
 
 export function createScriptedLiveTurn(): ScriptedLiveTurn {
   let current: LiveTurn | null = null;
-  let committed: LiveTurn | null = null;
+  const committed = createStore<LiveTurn | null>(null);
   let frame: number | null = null;
   let held: { promise: Promise<void>; release: () => void } | null = null;
-  const listeners = new Set<() => void>();
   const commit = () => {
     frame = null;
-    if (committed === current) return;
-    committed = current;
-    for (const listener of [...listeners]) listener();
+    committed.setState(current);
   };
   const schedule = () => {
     frame ??= requestAnimationFrame(commit);
   };
   return {
-    getTurn: () => committed,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    getTurn: committed.getState,
+    subscribe: committed.subscribe,
     start(userText) {
       current = applyParts(newLiveTurn(userText), [{ type: 'turn-started', turnKey: TURN_KEY, chatId: 'dev-chat', acceptedAt: new Date().toISOString() }]);
       current = { ...current, userText };
