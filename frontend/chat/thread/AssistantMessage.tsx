@@ -2,7 +2,7 @@
 // how it ended, its plan documents and turn files, the page's extras and, when it closes a run,
 // the action bar.
 import { memo } from 'react';
-import { Button, fieldsOf, isText, mergeClassNames, readList, useTexts } from '../../platform';
+import { Button, fieldsOf, isText, readList, useTexts } from '../../platform';
 import type { DisplayPart } from '../messages/displayMessage';
 import { previousUserUploadIds } from '../messages/displayMessage';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
@@ -12,7 +12,6 @@ import { PlanDocumentCard, type PlanDocumentSummary } from '../decisions/PlanDoc
 import { TurnFilesBlock } from '../sources/TurnFilesBlock';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { MessageActionBar } from './MessageActionBar';
-import { MESSAGE_ROW_CLASSES } from './messageRow';
 import { MessagePartGroups } from './PartGroups';
 import { WorkTraceView } from './WorkTraceView';
 import { messageElementId, messageText, showsWorkTrace, workTraceOf } from './threadView';
@@ -98,7 +97,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
       data-slot="assistant-message"
       data-message-id={display.id}
       data-status={status?.type ?? 'complete'}
-      className={mergeClassNames('group/assistant flex scroll-mt-4 flex-col gap-3', MESSAGE_ROW_CLASSES)}
+      className="group/assistant flex scroll-mt-4 flex-col gap-3"
     >
       {traced && trace ? (
         <WorkTraceView trace={trace} parts={display.content} status={status} createdAt={display.createdAt} />

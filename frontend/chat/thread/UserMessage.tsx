@@ -14,7 +14,6 @@ import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { CopyTextButton } from './CopyTextButton';
 import { MessageEditor } from './MessageEditor';
-import { MESSAGE_ROW_CLASSES } from './messageRow';
 import { THREAD_TEXTS } from './threadTexts';
 import { isReceiptMessage, sendTimeText, userBubble } from './threadView';
 import type { CopyState } from './useCopyText';
@@ -55,7 +54,7 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
   const hasBubble = mapQuestion !== null || bubble.skill !== null || bubble.showText;
 
   return (
-    <div data-slot="user-message" data-message-id={display.id} className={mergeClassNames('group/user flex flex-col items-end gap-1.5', MESSAGE_ROW_CLASSES)}>
+    <div data-slot="user-message" data-message-id={display.id} className="group/user flex flex-col items-end gap-1.5">
       {source?.origin === 'scheduled_task' ? (
         <p className="flex items-center gap-1.5 text-xs text-muted-foreground">
           <Clock aria-hidden="true" className="size-3.5" />

@@ -9,11 +9,13 @@
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, type Page } from 'playwright-core';
+import { chromium, type Browser, type Page } from 'playwright-core';
 import { buildDevelopmentPage } from '../../../e2e/support/builtPage';
 import { startFakeHttpServer } from '../../../testing/fakeWorkspaceServer/httpServer';
 
 const TURNS = 1000;
+const FLOOR_TURNS = 10;
+const LATE_FRAME_MS = 20;
 const DELTAS_PER_SECOND = 100;
 const STREAM_SECONDS = 20;
 const CHROMIUM = process.env.QUARLENT_CHROMIUM ?? '/usr/bin/chromium';
@@ -61,6 +63,17 @@ function percentile(values: readonly number[], share: number): number {
   return sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)] ?? Number.NaN;
 }
 
+/** Opens the page with a conversation of `turns` turns; answers once all of it is in the page. */
+async function paintConversation(browser: Browser, origin: string, turns: number) {
+  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(notePaint, turns);
+  await page.goto(`${origin}/${PAGE_PATH}?turns=${String(turns)}`);
+  const mountedMs = (await (await page.waitForFunction(() => window.benchMountedAt, undefined, { timeout: 120_000 })).jsonValue()) ?? Number.NaN;
+  const paintMs = (await page.evaluate(() => window.benchPaintedAt)) ?? Number.NaN;
+  return { context, page, paintMs, mountedMs };
+}
+
 const renderCounts = (page: Page) => page.evaluate(() => window.threadDev?.renderCounts() ?? {});
 const mib = (bytes: number) => (bytes / (1024 * 1024)).toFixed(1);
 
@@ -73,12 +86,10 @@ async function main(): Promise<void> {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
   });
   try {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
-    const page = await context.newPage();
-    await page.addInitScript(notePaint, TURNS);
-    await page.goto(`${server.origin}/${PAGE_PATH}?turns=${String(TURNS)}`);
-    const mountedMs = (await (await page.waitForFunction(() => window.benchMountedAt, undefined, { timeout: 120_000 })).jsonValue()) ?? Number.NaN;
-    const paintMs = (await page.evaluate(() => window.benchPaintedAt)) ?? Number.NaN;
+    // The page's own start-up (its script, styles and fonts) with a short conversation, for scale.
+    const floor = await paintConversation(browser, server.origin, FLOOR_TURNS);
+    await floor.context.close();
+    const { context, page, paintMs, mountedMs } = await paintConversation(browser, server.origin, TURNS);
     const session = await context.newCDPSession(page);
     await session.send('HeapProfiler.collectGarbage');
     const { usedSize: heapAfterPaint } = await session.send('Runtime.getHeapUsage');
@@ -99,10 +110,12 @@ async function main(): Promise<void> {
     const liveRenders = (after['__agent-turn-live__'] ?? 0) - (before['__agent-turn-live__'] ?? 0);
 
     console.log(`thread benchmark: ${String(TURNS)} turns, then ${String(DELTAS_PER_SECOND)} deltas a second for ${String(STREAM_SECONDS)} s (production build)`);
-    console.log(`  time to paint the conversation: ${paintMs.toFixed(0)} ms (goal within 1000 ms)`);
+    console.log(`  time to paint the conversation: ${paintMs.toFixed(0)} ms (goal within 1000 ms; the page with ${String(FLOOR_TURNS)} turns: ${floor.paintMs.toFixed(0)} ms)`);
     console.log(`  time until all ${String(TURNS)} turns are in the page: ${mountedMs.toFixed(0)} ms`);
     console.log(`  heap after painting: ${mib(heapAfterPaint)} MiB; after streaming: ${mib(heapAfterStream)} MiB`);
-    console.log(`  frames while streaming: ${String(frameTimes.length)}, 95th percentile ${p95.toFixed(1)} ms (goal within 16.7 ms)`);
+    // At 60 Hz a frame on time measures 16.7 ms give or take a tenth; a late one at least a refresh more.
+    const late = frameTimes.filter((time) => time > LATE_FRAME_MS).length;
+    console.log(`  frames while streaming: ${String(frameTimes.length)}, 95th percentile ${p95.toFixed(1)} ms (goal within 16.7 ms), ${String(late)} later than ${String(LATE_FRAME_MS)} ms`);
     console.log(`  renders of the live message: ${String(liveRenders)}`);
     console.log(`  finished messages rendered again while streaming: ${String(rendersAgain)} of ${String(finishedIds.length)} (goal 0)`);
     await context.close();
