@@ -55,6 +55,7 @@ bench: build
 	./bench/content_server.sh $(BUILD_DIR)
 	cd frontend && npm run bundle-report
 	cd frontend && npm run --silent bench:uploads
+	cd frontend && npm run --silent bench:thread
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -222,3 +222,21 @@ export {
   readAttentionItems,
 } from './notifications/notificationCandidates';
 export { CLAIM_LIFETIME_MS, NOTIFICATION_CLAIMS_PREFIX, type NotificationClaims } from './notifications/notificationClaims';
+export {
+  type AgentChatRuntime,
+  type EditedMessage,
+  type NewMessage,
+  type ThreadMessage,
+  type ThreadState,
+} from './runtime/agentChatRuntime';
+export type { ComposerAttachment, ComposerAttachmentAdapter, SentAttachment } from './runtime/composerAttachments';
+export type { ComposerRuntime, ComposerState, SendGuard } from './runtime/composerRuntime';
+export type {
+  ContextBudgetSlot,
+  MentionEntity,
+  PendingDecisionSlot,
+  PromptContextSlot,
+  SlashCommandsSlot,
+  ThreadSlots,
+} from './runtime/threadSlots';
+export { firstAssistantOfTurn } from './thread/threadView';

@@ -70,6 +70,12 @@ export {
 export { fetchChatRunStatuses, markRunResultSeen } from './runStatus/chatRunStatuses';
 export { UnseenResultsTitleSync, type UnseenResultsTitleSyncProps } from './runStatus/UnseenResultsTitleSync';
 export { CHAT_ROUTES } from './routes';
+export { ChatHistoryLoading } from './thread/ChatHistoryLoading';
+export { ChatThreadRoot, useThreadProject, type ChatThreadRootProps } from './thread/ChatThreadRoot';
+export { ChatThreadView, type ChatThreadViewProps } from './thread/ChatThreadView';
+export { ChatRuntimeProvider, useChatRuntime, useComposerState, useThreadState } from './runtime/ChatRuntimeProvider';
+export { THREAD_SLOTS_REQUIRED_TEXT, ThreadSlotsProvider, useThreadSlot, useThreadSlots } from './runtime/threadSlots';
+export { useAgentChatRuntime, type AgentChatRuntimeOptions } from './runtime/useAgentChatRuntime';
 export { NewChatPage } from './sessions/NewChatPage';
 export {
   createChat,

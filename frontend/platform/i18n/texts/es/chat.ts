@@ -2,6 +2,25 @@ import type { chat as english } from '../en/chat';
 import type { Translation } from '../translation';
 
 export const chat: Translation<typeof english> = {
+  activity: {
+    indicator: {
+      reconnecting: 'Reconectando…',
+      preparing: 'Pensando…',
+      working: 'Trabajando…',
+    },
+    workingFor: 'Trabajando durante',
+    reasoningActive: 'Pensando ...',
+    reasonedFor: 'Pensó durante',
+    reasoning: 'Razonamiento',
+    agentAction: '{count, plural, =1 {# acción del agente} other {# acciones del agente}}',
+    stoppedNote: 'Detuviste esta ejecución. Se conserva la respuesta parcial.',
+    continueFromHere: 'Continuar desde aquí',
+    thinking: 'Pensando ...',
+  },
+  messageActions: {
+    copy: 'Copiar',
+    scrollToBottom: 'Ir al final',
+  },
   session: {
     executeApprovedPlan: 'Ejecutar el plan aprobado: {objective}',
   },

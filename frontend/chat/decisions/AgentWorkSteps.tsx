@@ -1,0 +1,56 @@
+// The agent's checklist inside its message: the last valid list reported by its successful
+// "update_work_steps" calls. A stand-in until the agent questions and tasks build theirs.
+import { Check, Circle, LoaderCircle } from 'lucide-react';
+import { memo } from 'react';
+import { fieldsOf } from '../../platform';
+import type { DisplayPart } from '../messages/displayMessage';
+import { parseWorkSteps, WORK_STEPS_TOOL, type WorkStep } from '../turns/workTrace';
+
+export interface AgentWorkStepsProps {
+  parts: readonly DisplayPart[];
+  isRunning: boolean;
+}
+
+function latestSteps(parts: readonly DisplayPart[]): WorkStep[] | undefined {
+  let latest: WorkStep[] | undefined;
+  for (const part of parts) {
+    if (part.type !== 'tool-call' || part.toolName !== WORK_STEPS_TOOL || part.isError || !part.result) continue;
+    const reported = part.result.workSteps ?? fieldsOf(fieldsOf(part.result.response).structuredContent).workSteps;
+    latest = parseWorkSteps(reported) ?? latest;
+  }
+  return latest;
+}
+
+const STATUS_TEXT = { completed: 'Completado', in_progress: 'En curso', pending: 'Pendiente' } as const;
+
+export const AgentWorkSteps = memo(function AgentWorkSteps({ parts, isRunning }: AgentWorkStepsProps) {
+  const steps = latestSteps(parts);
+  if (!steps || steps.length === 0) return null;
+  const done = steps.filter((step) => step.status === 'completed').length;
+  return (
+    <div data-slot="agent-work-steps" className="flex flex-col gap-1.5 rounded-lg border border-border p-3 text-sm">
+      <span className="text-xs font-medium text-muted-foreground">
+        {done}/{steps.length}
+      </span>
+      <ol aria-label="Pasos del agente" className="flex flex-col gap-1">
+        {steps.map((step, index) => {
+          const running = step.status === 'in_progress' && isRunning;
+          const status = step.status === 'in_progress' && !isRunning ? 'pending' : step.status;
+          return (
+            <li key={`${String(index)}-${step.title}`} className="flex items-center gap-2">
+              {step.status === 'completed' ? (
+                <Check aria-hidden="true" className="size-3.5 text-success" />
+              ) : running ? (
+                <LoaderCircle aria-hidden="true" className="size-3.5 animate-spin motion-reduce:animate-none" />
+              ) : (
+                <Circle aria-hidden="true" className="size-3.5 text-muted-foreground" />
+              )}
+              <span>{step.title}</span>
+              <span className="sr-only">{STATUS_TEXT[status]}</span>
+            </li>
+          );
+        })}
+      </ol>
+    </div>
+  );
+});

@@ -1,0 +1,146 @@
+// One composer of a thread: its text and files, whether it may send or cancel, and the send
+// itself. The thread's composer hands new messages to the page; the composer that edits a sent
+// message hands the edited text back. Views follow it as a store.
+import { patched, createStore, type ReadableStore } from './store';
+import type { ComposerAttachment, ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
+
+export interface ComposerState {
+  readonly text: string;
+  readonly attachments: readonly ComposerAttachment[];
+  /** A send is between its start and the page's answer. */
+  readonly isSending: boolean;
+  readonly canSend: boolean;
+  readonly canCancel: boolean;
+  /** No dictation adapter exists yet, so no dictation ever runs. */
+  readonly dictation: null;
+}
+
+/** What a send hands on: the text and the attachments as the adapter sent them. */
+export interface ComposedMessage {
+  text: string;
+  attachments: SentAttachment[];
+}
+
+/** A further rule for sending (the composer box adds the plan and length rules); all must hold. */
+export type SendGuard = (draft: { text: string; attachments: readonly ComposerAttachment[] }) => boolean;
+
+export interface ComposerRuntime extends ReadableStore<ComposerState> {
+  readonly kind: 'thread' | 'edit';
+  setText: (text: string) => void;
+  /** Throws what the attachment adapter throws (a file that cannot be attached). */
+  addAttachment: (file: File) => Promise<void>;
+  removeAttachment: (id: string) => Promise<void>;
+  /**
+   * Sends when `canSend` holds: the text is emptied at once, the attachments go through the
+   * adapter, then the message goes to the page. When an attachment cannot be sent while the
+   * composer is still empty, the text and files are put back.
+   */
+  send: () => Promise<void>;
+  cancel: () => void;
+  /** Dictation has no adapter yet: starting it does nothing, and no dictation is ever running. */
+  startDictation: () => void;
+  stopDictation: () => void;
+  addSendGuard: (guard: SendGuard) => () => void;
+  /** Asks the guards again, when something they read other than the draft changed. */
+  refresh: () => void;
+}
+
+export interface ComposerDependencies {
+  kind: 'thread' | 'edit';
+  initialText?: string;
+  attachmentAdapter: () => ComposerAttachmentAdapter | null;
+  /** The runtime holds sends back (files of the scope are not ready to send). */
+  isSendBlocked: () => boolean;
+  canCancel: () => boolean;
+  deliver: (message: ComposedMessage) => Promise<void> | void;
+  cancel: () => void;
+  reportError: (error: unknown) => void;
+}
+
+function isDraftEmpty(state: Pick<ComposerState, 'text' | 'attachments'>): boolean {
+  return state.text === '' && state.attachments.length === 0;
+}
+
+export function createComposerRuntime(dependencies: ComposerDependencies): ComposerRuntime {
+  const guards = new Set<SendGuard>();
+  const store = createStore<ComposerState>({
+    text: dependencies.initialText ?? '',
+    attachments: [],
+    isSending: false,
+    canSend: false,
+    canCancel: false,
+    dictation: null,
+  });
+
+  const withRules = (state: ComposerState): ComposerState => {
+    const draft = { text: state.text, attachments: state.attachments };
+    const canSend =
+      (state.text.trim() !== '' || state.attachments.length > 0) &&
+      !state.isSending &&
+      !dependencies.isSendBlocked() &&
+      [...guards].every((guard) => guard(draft));
+    return patched(state, { canSend, canCancel: dependencies.canCancel() });
+  };
+  const update = (patch: Partial<ComposerState>): void => store.setState(withRules(patched(store.getState(), patch)));
+  update({});
+
+  const adapter = (): ComposerAttachmentAdapter => {
+    const current = dependencies.attachmentAdapter();
+    if (!current) throw new Error('This composer takes no attachments.');
+    return current;
+  };
+
+  return {
+    kind: dependencies.kind,
+    getState: store.getState,
+    subscribe: store.subscribe,
+    setText: (text) => update({ text }),
+    async addAttachment(file) {
+      const attachment = await adapter().add({ file });
+      const current = store.getState().attachments;
+      if (current.some((existing) => existing.id === attachment.id)) return;
+      update({ attachments: [...current, attachment] });
+    },
+    async removeAttachment(id) {
+      const attachment = store.getState().attachments.find((candidate) => candidate.id === id);
+      if (!attachment) return;
+      update({ attachments: store.getState().attachments.filter((candidate) => candidate.id !== id) });
+      await dependencies.attachmentAdapter()?.remove(attachment);
+    },
+    async send() {
+      const state = store.getState();
+      if (!state.canSend) return;
+      const { text, attachments } = state;
+      update({ text: '', attachments: [], isSending: true });
+      try {
+        let sent: SentAttachment[];
+        try {
+          sent = attachments.length === 0 ? [] : await Promise.all(attachments.map(async (attachment) => adapter().send(attachment)));
+        } catch (error) {
+          if (isDraftEmpty(store.getState())) update({ text, attachments });
+          dependencies.reportError(error);
+          return;
+        }
+        await dependencies.deliver({ text, attachments: sent });
+      } catch (error) {
+        dependencies.reportError(error);
+      } finally {
+        update({ isSending: false });
+      }
+    },
+    cancel() {
+      if (dependencies.canCancel()) dependencies.cancel();
+    },
+    startDictation: () => undefined,
+    stopDictation: () => undefined,
+    addSendGuard(guard) {
+      guards.add(guard);
+      update({});
+      return () => {
+        guards.delete(guard);
+        update({});
+      };
+    },
+    refresh: () => update({}),
+  };
+}

@@ -1,0 +1,64 @@
+// The chat runtime of a page: made once, then given the page's list, flags and operations after
+// every render (before the browser paints), so the thread shows what the page holds.
+import { useLayoutEffect, useMemo, useState } from 'react';
+import { useUiLanguage } from '../../platform';
+import { useScopeUploadsReady } from '../uploads/uploadHooks';
+import type { UploadScope } from '../uploads/uploadRecords';
+import type { ChatMessage } from '../messages/chatMessage';
+import {
+  createAgentChatRuntime,
+  type AgentChatRuntime,
+  type AgentChatRuntimeInput,
+  type EditedMessage,
+  type NewMessage,
+} from './agentChatRuntime';
+import { createLocalAttachmentAdapter, type ComposerAttachmentAdapter } from './composerAttachments';
+
+export interface AgentChatRuntimeOptions {
+  messages: readonly ChatMessage[];
+  isRunning: boolean;
+  isLoading?: boolean;
+  onNew: (message: NewMessage) => Promise<void> | void;
+  onCancel: () => Promise<void> | void;
+  onEdit?: (message: EditedMessage) => Promise<void> | void;
+  onReload?: (messageId: string) => Promise<void> | void;
+  enableAttachments?: boolean;
+  uploadScope?: UploadScope | null;
+  chatId?: string;
+}
+
+/**
+ * The attachment adapter of a composer. The upload manager's adapter over the composer's upload
+ * scope takes its place; until then files stay in the composer and go out as chosen.
+ */
+function attachmentAdapter(): ComposerAttachmentAdapter {
+  return createLocalAttachmentAdapter();
+}
+
+export function useAgentChatRuntime(options: AgentChatRuntimeOptions): AgentChatRuntime {
+  const language = useUiLanguage();
+  // Sending waits while a file of the scope is not ready to send.
+  const uploadsReady = useScopeUploadsReady(options.uploadScope);
+  const enableAttachments = options.enableAttachments ?? false;
+  const adapter = useMemo(() => (enableAttachments ? attachmentAdapter() : null), [enableAttachments]);
+
+  const input: AgentChatRuntimeInput = {
+    messages: options.messages,
+    isRunning: options.isRunning,
+    isLoading: options.isLoading ?? false,
+    onNew: options.onNew,
+    onCancel: options.onCancel,
+    attachmentAdapter: adapter,
+    uploadsReady,
+    language,
+  };
+  if (options.onEdit) input.onEdit = options.onEdit;
+  if (options.onReload) input.onReload = options.onReload;
+  if (options.chatId !== undefined) input.chatId = options.chatId;
+
+  const [runtime] = useState(() => createAgentChatRuntime(input));
+  useLayoutEffect(() => {
+    runtime.update(input);
+  });
+  return runtime;
+}

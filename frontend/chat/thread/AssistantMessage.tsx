@@ -1,0 +1,125 @@
+// An agent's message: its work (as a trace or as grouped parts), the work steps, the reply text,
+// how it ended, its plan documents and turn files, the page's extras and, when it closes a run,
+// the action bar.
+import { memo } from 'react';
+import { Button, fieldsOf, isText, readList, useTexts } from '../../platform';
+import type { DisplayPart } from '../messages/displayMessage';
+import { previousUserUploadIds } from '../messages/displayMessage';
+import type { ThreadMessage } from '../runtime/agentChatRuntime';
+import { useThreadSlot } from '../runtime/threadSlots';
+import { AgentWorkSteps } from '../decisions/AgentWorkSteps';
+import { PlanDocumentCard, type PlanDocumentSummary } from '../decisions/PlanDocumentCard';
+import { TurnFilesBlock } from '../sources/TurnFilesBlock';
+import { AssistantMarkdown } from './AssistantMarkdown';
+import { MessageActionBar } from './MessageActionBar';
+import { MessagePartGroups } from './PartGroups';
+import { WorkTraceView } from './WorkTraceView';
+import { messageElementId, messageText, showsWorkTrace, workTraceOf } from './threadView';
+
+export interface AssistantMessageProps {
+  message: ThreadMessage;
+  /** The user message just before, whose files the answer worked on. */
+  previous: ThreadMessage | undefined;
+  isLast: boolean;
+  /** The message closes a run of assistant messages. */
+  closesRun: boolean;
+}
+
+function readPlanDocument(value: unknown): PlanDocumentSummary | null {
+  const { id, title, summary, type } = fieldsOf(value);
+  if (!isText(id) || !isText(title)) return null;
+  const document: PlanDocumentSummary = { id, title };
+  if (isText(summary)) document.summary = summary;
+  if (isText(type)) document.type = type;
+  return document;
+}
+
+const openNothing = () => undefined;
+
+/** Tool lines, finished ones and whether the message runs: the turn files refresh when it changes. */
+function turnMark(parts: readonly DisplayPart[], running: boolean): string {
+  const tools = parts.filter((part) => part.type === 'tool-call');
+  const finished = tools.filter((part) => part.result !== undefined).length;
+  return `${String(tools.length)}:${String(finished)}:${String(running)}`;
+}
+
+function StoppedNote({ traced }: { traced: boolean }) {
+  const { t } = useTexts('chat');
+  const onContinueStopped = useThreadSlot('onContinueStopped');
+  return (
+    <div className="flex flex-wrap items-center gap-2 text-sm text-muted-foreground">
+      {traced ? null : <p>{t('activity.stoppedNote')}</p>}
+      {onContinueStopped ? (
+        <Button type="button" variant="outline" size="sm" onClick={onContinueStopped}>
+          {t('activity.continueFromHere')}
+        </Button>
+      ) : null}
+    </div>
+  );
+}
+
+function TurnFiles({ message, previous, running }: { message: ThreadMessage; previous: ThreadMessage | undefined; running: boolean }) {
+  const scope = useThreadSlot('uploadScope');
+  const awaitingApproval = useThreadSlot('filesAwaitingApproval');
+  if (!scope || !('chatId' in scope) || !previous) return null;
+  const uploadIds = previousUserUploadIds([previous.display, message.display], message.display.id);
+  if (uploadIds.length === 0) return null;
+  return (
+    <TurnFilesBlock
+      chatId={scope.chatId}
+      uploadIds={uploadIds}
+      awaitingApproval={awaitingApproval ?? []}
+      working={running}
+      turnMark={turnMark(message.display.content, running)}
+    />
+  );
+}
+
+function Extras({ text, isLast, messageId }: { text: string; isLast: boolean; messageId: string }) {
+  const render = useThreadSlot('renderAssistantExtras');
+  return render ? <>{render(text, isLast, messageId)}</> : null;
+}
+
+export const AssistantMessage = memo(function AssistantMessage({ message, previous, isLast, closesRun }: AssistantMessageProps) {
+  const { display, sources } = message;
+  const source = sources[0];
+  const status = display.status;
+  const running = status?.type === 'running';
+  const trace = workTraceOf(message);
+  const traced = showsWorkTrace(message);
+  const texts = display.content.filter((part): part is Extract<DisplayPart, { type: 'text' }> => part.type === 'text' && part.text.trim() !== '');
+  const text = messageText(display);
+  const planDocuments = readList(source?.planDocuments, readPlanDocument);
+
+  return (
+    <div
+      id={messageElementId(source?.id ?? display.id)}
+      data-slot="assistant-message"
+      data-message-id={display.id}
+      data-status={status?.type ?? 'complete'}
+      className="group/assistant flex scroll-mt-4 flex-col gap-3"
+    >
+      {traced && trace ? (
+        <WorkTraceView trace={trace} parts={display.content} status={status} createdAt={display.createdAt} />
+      ) : (
+        <MessagePartGroups parts={display.content} status={status} createdAt={display.createdAt} />
+      )}
+      <AgentWorkSteps parts={display.content} isRunning={running} />
+      {texts.map((part, index) => (
+        <AssistantMarkdown key={index} text={part.text} progressive streaming={running} />
+      ))}
+      {status?.type === 'incomplete' && status.reason === 'error' ? (
+        <div role="alert" className="rounded-lg border border-st-fail-bd bg-st-fail-bg px-3 py-2 text-sm text-st-fail-fg">
+          {status.error}
+        </div>
+      ) : null}
+      {status?.type === 'incomplete' && status.reason === 'cancelled' ? <StoppedNote traced={traced} /> : null}
+      {planDocuments.map((document) => (
+        <PlanDocumentCard key={document.id} document={document} updated={false} error={null} onOpen={openNothing} onRetry={openNothing} />
+      ))}
+      <TurnFiles message={message} previous={previous} running={running} />
+      <Extras text={text} isLast={isLast} messageId={display.id} />
+      {closesRun && !running ? <MessageActionBar text={text} /> : null}
+    </div>
+  );
+});

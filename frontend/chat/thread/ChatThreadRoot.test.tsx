@@ -1,0 +1,368 @@
+import { act, fireEvent, render, renderHook, screen, within } from '@testing-library/react';
+import { useState, type ReactNode } from 'react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useOptionalWorkspaceLayout, WorkspaceLayoutProvider } from '../../workspace';
+import type { ChatMessage } from '../messages/chatMessage';
+import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
+import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
+import { ThreadSlotsProvider, useThreadSlots, type ThreadSlots } from '../runtime/threadSlots';
+import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/useAgentChatRuntime';
+import type { WorkTrace } from '../turns/workTrace';
+import { ChatThreadRoot } from './ChatThreadRoot';
+
+const T0 = '2026-03-14T14:30:00.000Z';
+
+class NoResizeObserver {
+  observe(): void {}
+  unobserve(): void {}
+  disconnect(): void {}
+}
+
+beforeEach(() => {
+  vi.stubGlobal('ResizeObserver', NoResizeObserver);
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+interface HostProps {
+  options: Partial<AgentChatRuntimeOptions>;
+  slots?: ThreadSlots;
+  onRuntime?: (runtime: AgentChatRuntime) => void;
+}
+
+function Host({ options, slots = {}, onRuntime }: HostProps) {
+  const runtime = useAgentChatRuntime({ messages: [], isRunning: false, onNew: vi.fn(), onCancel: vi.fn(), ...options });
+  onRuntime?.(runtime);
+  return (
+    <ChatRuntimeProvider runtime={runtime}>
+      <ThreadSlotsProvider slots={slots}>
+        <ChatThreadRoot />
+      </ThreadSlotsProvider>
+    </ChatRuntimeProvider>
+  );
+}
+
+function renderThread(options: Partial<AgentChatRuntimeOptions>, slots?: ThreadSlots, wrap: (node: ReactNode) => ReactNode = (node) => node) {
+  let runtime: AgentChatRuntime | undefined;
+  const view = render(<MemoryRouter>{wrap(<Host options={options} slots={slots} onRuntime={(made) => (runtime = made)} />)}</MemoryRouter>);
+  return { ...view, runtime: () => runtime as AgentChatRuntime };
+}
+
+function record(id: string, role: ChatMessage['role'], extra: Partial<ChatMessage> = {}): ChatMessage {
+  return { id, role, content: role === 'user' ? 'Compare the ledger' : 'Six lines differ.', createdAt: T0, ...extra };
+}
+
+describe('the thread while loading and when empty', () => {
+  it('shows the conversation skeleton while loading with no message', () => {
+    renderThread({ isLoading: true });
+    expect(screen.getByRole('status', { name: 'Loading conversation' })).toHaveTextContent('Loading conversation…');
+    expect(screen.queryByRole('textbox')).not.toBeInTheDocument();
+  });
+
+  it('shows the welcome and the composer under it, without the working footer', () => {
+    renderThread({ isRunning: true });
+    expect(screen.getByRole('heading', { name: 'What do you want to build today?' })).toBeInTheDocument();
+    expect(screen.getByRole('textbox', { name: 'Message for the agent' })).toHaveAttribute('data-testid', 'chat-composer-input');
+    expect(document.querySelector('[data-slot="working-footer"]')).toBeNull();
+  });
+
+  it.each([
+    { name: 'the page’s welcome', slots: { welcome: <p>Pick a project first</p> }, shows: 'Pick a project first' },
+    { name: 'nothing for an empty welcome', slots: { welcome: null }, shows: null },
+  ])('shows $name', ({ slots, shows }) => {
+    renderThread({}, slots);
+    expect(screen.queryByRole('heading', { name: 'What do you want to build today?' })).not.toBeInTheDocument();
+    if (shows) expect(screen.getByText(shows)).toBeInTheDocument();
+  });
+
+  it('refuses to read the slots outside their provider', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(() => renderHook(() => useThreadSlots())).toThrow('useThreadSlots requires ThreadSlotsProvider');
+  });
+});
+
+describe('user messages', () => {
+  it('shows a "/" and skill message as the chip alone, linked to the skill', () => {
+    renderThread({ messages: [record('u1', 'user', { content: '/reconcile', invokedSkill: { id: 'skill-7', name: 'reconcile' } })] });
+    const chip = screen.getByRole('link', { name: '/reconcile' });
+    expect(chip).toHaveAttribute('href', '/settings/skills?skill=skill-7');
+    expect(chip.parentElement?.textContent).toBe('/reconcile');
+  });
+
+  it('shows the scheduled origin, the send time and a copy of the stored text', async () => {
+    const writeText = vi.fn(() => Promise.resolve());
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    const stored = 'Compare the ledger\n\n[File adjunto: march.csv; 12 bytes; text/csv]';
+    renderThread({ messages: [record('u1', 'user', { content: stored, origin: 'scheduled_task' })] });
+    const message = document.querySelector<HTMLElement>('[data-slot="user-message"]');
+    expect(message).not.toBeNull();
+    const inMessage = within(message as HTMLElement);
+    expect(inMessage.getByText('Sent by scheduled task')).toBeInTheDocument();
+    expect(inMessage.getByText('Mar 14 at 9:30 AM')).toBeInTheDocument();
+    expect(inMessage.getByRole('list', { name: 'Attached files' })).toHaveTextContent('march.csv');
+    await act(async () => {
+      fireEvent.click(inMessage.getByRole('button', { name: 'Copy message' }));
+      await Promise.resolve();
+    });
+    expect(writeText).toHaveBeenCalledWith(stored);
+    expect(inMessage.getByRole('button', { name: 'Copied' })).toBeInTheDocument();
+  });
+
+  it('shows a receipt message as its summary only', () => {
+    const summary = { submissionIdentity: 'req-1', pending: false, items: [{ questionId: 'q1', question: 'Which month?', answer: 'Omitida' }] };
+    renderThread({ messages: [record('u1', 'user', { content: 'answered', decisionReceiptSummary: summary })] });
+    expect(screen.getByRole('region', { name: 'Summary of submitted answers' })).toHaveTextContent('Which month?Omitida');
+    expect(screen.queryByText('answered')).not.toBeInTheDocument();
+  });
+
+  it('edits a sent message: Cancel ends editing, Resend hands the new text to the page', async () => {
+    const onEdit = vi.fn();
+    const view = renderThread({ messages: [record('u1', 'user')], onEdit });
+    act(() => view.runtime().startEdit('u1'));
+    expect(screen.getAllByRole('textbox')[0]).toHaveValue('Compare the ledger');
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(screen.getByText('Compare the ledger')).toBeInTheDocument();
+    act(() => view.runtime().startEdit('u1'));
+    fireEvent.change(screen.getAllByRole('textbox')[0] as HTMLElement, { target: { value: 'Compare April' } });
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Resend' }));
+      await Promise.resolve();
+    });
+    expect(onEdit).toHaveBeenCalledWith({ messageId: 'u1', text: 'Compare April' });
+    expect(screen.queryByRole('button', { name: 'Resend' })).not.toBeInTheDocument();
+  });
+});
+
+function trace(extra: Partial<WorkTrace>): WorkTrace {
+  return {
+    status: 'completed',
+    startedAt: '2026-03-14T10:00:00.000Z',
+    entries: [{ type: 'native-narrative', id: 'n1', source: 'agent', text: 'Reading the ledger', segments: [], status: 'completed' }],
+    ...extra,
+  };
+}
+
+describe('assistant messages', () => {
+  it('shows a finished trace as "Worked for 3m 05s", closed until toggled', () => {
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { workTrace: trace({ completedAt: '2026-03-14T10:03:05.000Z' }) })] });
+    const toggle = screen.getByRole('button', { name: 'Worked for 3m 05s' });
+    expect(toggle).toHaveAttribute('aria-expanded', 'false');
+    expect(screen.queryByText('Reading the ledger')).not.toBeInTheDocument();
+    fireEvent.click(toggle);
+    expect(screen.getByText('Reading the ledger')).toBeInTheDocument();
+    expect(screen.getByText('Six lines differ.')).toBeInTheDocument();
+  });
+
+  it('marks a failed trace red', () => {
+    renderThread({ messages: [record('a1', 'assistant', { workTrace: trace({ status: 'failed', completedAt: '2026-03-14T10:00:42.000Z' }) })] });
+    expect(screen.getByText('Failed after').closest('[data-trace-status]')).toHaveClass('text-destructive');
+    expect(screen.getByRole('button', { name: 'Failed after 42s' })).toBeInTheDocument();
+  });
+
+  it('ticks "Working for" every second while the trace runs', () => {
+    vi.useFakeTimers({ now: Date.parse('2026-03-14T10:00:00.000Z') });
+    renderThread({ isRunning: true, messages: [record('u1', 'user'), record('__agent-turn-live__', 'assistant', { content: '', workTrace: trace({ status: 'running' }) })] });
+    expect(screen.getByRole('button', { name: 'Working for 0s' })).toBeInTheDocument();
+    act(() => {
+      vi.advanceTimersByTime(3000);
+    });
+    expect(screen.getByRole('button', { name: 'Working for 3s' })).toBeInTheDocument();
+    // The trace shows the work, so the footer keeps only its dot.
+    expect(screen.getByRole('status', { name: 'Working…' })).not.toHaveTextContent('Thinking…');
+  });
+
+  it('groups three finished tools under their count, closed', () => {
+    const tools = ['read_document', 'search_document', 'inspect_attachment'].map((toolName, index) => ({
+      toolCallId: `c${String(index)}`,
+      toolName,
+      label: toolName,
+      status: 'completed' as const,
+    }));
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { toolActivities: tools })] });
+    const group = screen.getByRole('button', { name: '3 agent actions' });
+    expect(group).toHaveAttribute('aria-expanded', 'false');
+  });
+
+  it('puts the action bar under the last assistant message of a turn only, not while it runs', () => {
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { content: 'one' }), record('a2', 'assistant', { content: 'two' })] });
+    const bars = screen.getAllByRole('button', { name: 'Copy' });
+    expect(bars).toHaveLength(1);
+    expect(bars[0]?.closest('[data-message-id]')).toHaveAttribute('data-message-id', 'a2');
+  });
+
+  it('ends a stopped message with the note and "Continue from here" when the page offers it', () => {
+    const onContinueStopped = vi.fn();
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { stopped: true })] }, { onContinueStopped });
+    expect(screen.getByText('You stopped this run. The partial answer is kept.')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Continue from here' }));
+    expect(onContinueStopped).toHaveBeenCalled();
+  });
+
+  it('shows a failed message’s failure in a red box', () => {
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { content: '', failure: 'The agent run could not be completed' })] });
+    expect(screen.getByRole('alert')).toHaveTextContent('The agent run could not be completed');
+  });
+});
+
+describe('the composer in the thread', () => {
+  it('sends with Enter, emptying the field at once', () => {
+    const onNew = vi.fn(() => new Promise<void>(() => undefined));
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')], onNew });
+    const input = screen.getByRole('textbox', { name: 'Message for the agent' });
+    fireEvent.change(input, { target: { value: 'And April?' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(onNew).toHaveBeenCalledWith({ text: 'And April?', attachments: [] });
+    expect(input).toHaveValue('');
+  });
+
+  it('offers the stop while a turn runs and the composer is empty, and the queue once it holds a draft', () => {
+    const onCancel = vi.fn();
+    renderThread({ isRunning: true, messages: [record('u1', 'user')], onCancel });
+    fireEvent.click(screen.getByRole('button', { name: 'Stop response' }));
+    expect(onCancel).toHaveBeenCalledTimes(1);
+    fireEvent.change(screen.getByRole('textbox', { name: 'Message for the agent' }), { target: { value: 'then April' } });
+    expect(screen.getByRole('button', { name: 'Queue message' })).toHaveAttribute('data-testid', 'chat-composer-submit-queue');
+  });
+});
+
+describe('files dropped on the thread', () => {
+  const file = new File(['a,b'], 'march.csv', { type: 'text/csv' });
+  const transfer = { types: ['Files'], files: [file], dropEffect: 'none' };
+
+  it('shows the overlay while files are dragged over it and hands dropped files to the composer, which sends them', async () => {
+    const onNew = vi.fn();
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')], enableAttachments: true, onNew });
+    const thread = document.querySelector('[data-slot="chat-thread"]') as HTMLElement;
+    fireEvent.dragEnter(thread, { dataTransfer: transfer });
+    expect(screen.getByText('Drop files to attach')).toBeInTheDocument();
+    fireEvent.drop(thread, { dataTransfer: transfer });
+    expect(screen.queryByText('Drop files to attach')).not.toBeInTheDocument();
+    expect(await screen.findByRole('list', { name: 'Attached files' })).toHaveTextContent('march.csv');
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Send message' }));
+      await Promise.resolve();
+    });
+    expect(onNew).toHaveBeenCalledWith({ text: '', attachments: [expect.objectContaining({ name: 'march.csv', status: { type: 'complete' } })] });
+  });
+
+  it('takes no files while attachments are off', () => {
+    renderThread({ messages: [record('u1', 'user')] });
+    const thread = document.querySelector('[data-slot="chat-thread"]') as HTMLElement;
+    fireEvent.dragEnter(thread, { dataTransfer: transfer });
+    fireEvent.drop(thread, { dataTransfer: transfer });
+    expect(screen.queryByText('Drop files to attach')).not.toBeInTheDocument();
+    expect(screen.queryByRole('list', { name: 'Attached files' })).not.toBeInTheDocument();
+  });
+});
+
+function MaximizeToggle() {
+  const layout = useOptionalWorkspaceLayout();
+  return (
+    <button type="button" onClick={() => layout?.setContextualMaximized(!layout.isContextualMaximized)}>
+      toggle panel
+    </button>
+  );
+}
+
+describe('the floating composer while the panel is maximised', () => {
+  function renderFloating() {
+    const view = renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')] }, {}, (node) => (
+      <WorkspaceLayoutProvider workspaceScope="chat:c1">
+        <MaximizeToggle />
+        {node}
+      </WorkspaceLayoutProvider>
+    ));
+    fireEvent.click(screen.getByRole('button', { name: 'toggle panel' }));
+    return view;
+  }
+
+  it('hides the messages and floats the composer', () => {
+    renderFloating();
+    expect(screen.queryByText('Six lines differ.')).not.toBeInTheDocument();
+    expect(document.querySelector('[data-slot="floating-composer"]')).toHaveAttribute('data-state', 'open');
+  });
+
+  it('collapses to a pill that says a draft is ready, moving the focus to it and back to the input', () => {
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0));
+    vi.useFakeTimers();
+    renderFloating();
+    fireEvent.change(screen.getByRole('textbox', { name: 'Message for the agent' }), { target: { value: 'half a thought' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Collapse chat composer' }));
+    const pill = screen.getByRole('button', { name: 'Open chat composer, draft ready' });
+    expect(pill).toHaveTextContent('Agent chatDraft ready');
+    expect(pill).toHaveFocus();
+    fireEvent.click(pill);
+    act(() => {
+      vi.runOnlyPendingTimers();
+    });
+    expect(screen.getByRole('textbox', { name: 'Message for the agent' })).toHaveFocus();
+  });
+
+  it('opens again when the panel is no longer maximised', () => {
+    renderFloating();
+    fireEvent.click(screen.getByRole('button', { name: 'Collapse chat composer' }));
+    expect(screen.getByRole('button', { name: 'Open chat composer' })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'toggle panel' }));
+    expect(screen.getByText('Six lines differ.')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'toggle panel' }));
+    expect(document.querySelector('[data-slot="floating-composer"]')).toHaveAttribute('data-state', 'open');
+  });
+});
+
+describe('a long conversation', () => {
+  it('opens with its newest messages and puts the older ones in above them while the page is idle', async () => {
+    const messages = Array.from({ length: 60 }, (_, index) =>
+      record(`m${String(index)}`, index % 2 === 0 ? 'user' : 'assistant', { content: `Message ${String(index)}` }),
+    );
+    renderThread({ messages });
+    expect(screen.getByText('Message 59')).toBeInTheDocument();
+    expect(screen.queryByText('Message 19')).not.toBeInTheDocument();
+    expect(screen.getByText('Message 20')).toBeInTheDocument();
+    expect(await screen.findByText('Message 0')).toBeInTheDocument();
+  });
+
+  it('puts an older message in at once when the location fragment names it, and centres it', () => {
+    const scrolled: { id: string; options: unknown }[] = [];
+    Element.prototype.scrollIntoView = function (this: Element, options?: boolean | ScrollIntoViewOptions) {
+      scrolled.push({ id: this.id, options });
+    };
+    window.location.hash = '#message-m5';
+    try {
+      const messages = Array.from({ length: 60 }, (_, index) =>
+        record(`m${String(index)}`, index % 2 === 0 ? 'user' : 'assistant', { content: `Message ${String(index)}` }),
+      );
+      renderThread({ messages });
+      expect(document.getElementById('message-m5')).toHaveTextContent('Message 5');
+      expect(scrolled).toEqual([{ id: 'message-m5', options: { block: 'center' } }]);
+    } finally {
+      window.location.hash = '';
+      delete (Element.prototype as Partial<Element>).scrollIntoView;
+    }
+  });
+});
+
+describe('the page’s slots', () => {
+  it('follows a slot the page changes', () => {
+    function Page() {
+      const [note, setNote] = useState('first note');
+      return (
+        <>
+          <button type="button" onClick={() => setNote('second note')}>
+            change
+          </button>
+          <Host options={{ messages: [record('u1', 'user')] }} slots={{ beforeMessages: <p>{note}</p> }} />
+        </>
+      );
+    }
+    render(
+      <MemoryRouter>
+        <Page />
+      </MemoryRouter>,
+    );
+    expect(screen.getByText('first note')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'change' }));
+    expect(screen.getByText('second note')).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,69 @@
+// The area below the messages: the scroll-to-bottom button (docked), the page's line above the
+// composer, the drop error, the composer and the reminder under it.
+import { ArrowDown, X } from 'lucide-react';
+import type { Ref } from 'react';
+import { Alert, AlertDescription, AlertTitle, Button, mergeClassNames, useTexts } from '../../platform';
+import { ChatComposer } from '../composer/ChatComposer';
+import { useThreadSlot } from '../runtime/threadSlots';
+import { THREAD_TEXTS } from './threadTexts';
+
+export interface ScrollToBottomProps {
+  visible: boolean;
+  onClick: () => void;
+}
+
+function ScrollToBottomButton({ visible, onClick }: ScrollToBottomProps) {
+  const { t } = useTexts('chat');
+  const label = t('messageActions.scrollToBottom');
+  return (
+    <Button
+      type="button"
+      variant="outline"
+      size="icon"
+      aria-label={label}
+      title={label}
+      hidden={!visible}
+      onClick={onClick}
+      className="absolute -top-12 left-1/2 z-10 -translate-x-1/2 rounded-full shadow-elev-1"
+    >
+      <ArrowDown aria-hidden="true" />
+    </Button>
+  );
+}
+
+function FileDropError({ message, onDismiss }: { message: string; onDismiss: () => void }) {
+  const [first = '', ...rest] = message.split('\n');
+  const several = rest.length > 0;
+  return (
+    <Alert variant="destructive" className="pr-10">
+      <AlertTitle>{several ? first.replace(/:$/, '') : THREAD_TEXTS.filesNotAttached}</AlertTitle>
+      <AlertDescription className="max-h-40 overflow-y-auto whitespace-pre-line">{several ? rest.join('\n') : first}</AlertDescription>
+      <button type="button" aria-label={THREAD_TEXTS.dismissDropError} onClick={onDismiss} className="absolute top-2 right-2 rounded-sm p-1 hover:bg-danger-hover/10">
+        <X aria-hidden="true" className="size-4" />
+      </button>
+    </Alert>
+  );
+}
+
+export interface ComposerAreaProps {
+  ref?: Ref<HTMLDivElement>;
+  feedbackAreaRef?: Ref<HTMLDivElement>;
+  /** The scroll-to-bottom button, in the docked layout only. */
+  scrollToBottom?: ScrollToBottomProps;
+  dropError: string | null;
+  onDismissDropError: () => void;
+  className?: string;
+}
+
+export function ComposerArea({ ref, feedbackAreaRef, scrollToBottom, dropError, onDismissDropError, className }: ComposerAreaProps) {
+  const aboveComposer = useThreadSlot('aboveComposer');
+  return (
+    <div ref={ref} data-slot="thread-composer-area" className={mergeClassNames('relative flex flex-col gap-2', className)}>
+      {scrollToBottom ? <ScrollToBottomButton {...scrollToBottom} /> : null}
+      {aboveComposer}
+      {dropError ? <FileDropError message={dropError} onDismiss={onDismissDropError} /> : null}
+      <ChatComposer feedbackAreaRef={feedbackAreaRef} />
+      <p className="text-center text-xs text-muted-foreground">{THREAD_TEXTS.disclaimer}</p>
+    </div>
+  );
+}

@@ -1,0 +1,94 @@
+// A user's message, right-aligned: the folded answer to an agent's question, or the bubble with
+// the skill chip and the text (a question about the automation map has its own view), the files
+// and annotations sent with it, and, on hover or focus, the send time and a copy button.
+import { Clock } from 'lucide-react';
+import { memo } from 'react';
+import { Link } from 'react-router';
+import { FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, useUiLanguage } from '../../platform';
+import { MapAskMessageContent, parseMapQuestionMessage } from '../../automations';
+import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
+import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
+import { DecisionReceiptSummaryCard } from '../decisions/DecisionReceiptSummaryCard';
+import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
+import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
+import { useThreadSlot } from '../runtime/threadSlots';
+import { CopyTextButton } from './CopyTextButton';
+import { MessageEditor } from './MessageEditor';
+import { THREAD_TEXTS } from './threadTexts';
+import { isReceiptMessage, sendTimeText, userBubble } from './threadView';
+import type { CopyState } from './useCopyText';
+
+export interface UserMessageProps {
+  message: ThreadMessage;
+  isEditing: boolean;
+}
+
+const copyMessageLabel = (state: CopyState) =>
+  state === 'copying' ? THREAD_TEXTS.copying : state === 'copied' ? THREAD_TEXTS.copied : THREAD_TEXTS.copyMessage;
+
+function useScopeChatId(): string | undefined {
+  const scope = useThreadSlot('uploadScope');
+  return scope && 'chatId' in scope ? scope.chatId : undefined;
+}
+
+function Attachments({ message }: { message: ThreadMessage }) {
+  const chatId = useScopeChatId();
+  const attachments = message.display.attachments;
+  if (!attachments || attachments.length === 0) return null;
+  return chatId === undefined ? <SentMessageAttachments attachments={attachments} /> : <SentMessageAttachments attachments={attachments} chatId={chatId} />;
+}
+
+export const UserMessage = memo(function UserMessage({ message, isEditing }: UserMessageProps) {
+  const language = useUiLanguage();
+  const { display, sources } = message;
+  const source = sources[0];
+  if (isEditing) return <MessageEditor />;
+  if (isReceiptMessage(display) && source?.decisionReceiptSummary !== undefined) {
+    return <DecisionReceiptSummaryCard summary={source.decisionReceiptSummary} />;
+  }
+
+  const text = userTextOf(display);
+  const mapQuestion = parseMapQuestionMessage(text);
+  const bubble = userBubble(text, source?.invokedSkill);
+  const time = sendTimeText(display.createdAt, language);
+  const hasBubble = mapQuestion !== null || bubble.skill !== null || bubble.showText;
+
+  return (
+    <div data-slot="user-message" data-message-id={display.id} className="group/user flex flex-col items-end gap-1.5">
+      {source?.origin === 'scheduled_task' ? (
+        <p className="flex items-center gap-1.5 text-xs text-muted-foreground">
+          <Clock aria-hidden="true" className="size-3.5" />
+          {THREAD_TEXTS.sentByScheduledTask}
+        </p>
+      ) : null}
+      {hasBubble ? (
+        <div className="max-w-[85%] rounded-2xl bg-secondary px-4 py-2.5 text-sm text-secondary-foreground">
+          {mapQuestion ? (
+            <MapAskMessageContent message={mapQuestion} />
+          ) : (
+            <>
+              {bubble.skill ? (
+                <Link
+                  to={`${ROUTE_PATHS.skillSettings}?${new URLSearchParams({ skill: bubble.skill.id }).toString()}`}
+                  data-slot="skill-chip"
+                  className={mergeClassNames('mr-1.5 inline-flex items-center rounded-pill bg-primary-tint px-2 py-0.5 text-xs font-medium text-primary-ink', FOCUS_RING_CLASSES)}
+                >
+                  /{bubble.skill.name}
+                </Link>
+              ) : null}
+              {bubble.showText ? <UserMessageMarkdown text={text} /> : null}
+            </>
+          )}
+        </div>
+      ) : null}
+      {source?.annotations !== undefined ? <AnnotationMessageAttachment group={source.annotations} preview={source.annotationPreview} /> : null}
+      <Attachments message={message} />
+      {time !== null && source ? (
+        <div className="flex items-center gap-1 text-xs text-muted-foreground opacity-0 transition-opacity group-focus-within/user:opacity-100 group-hover/user:opacity-100 motion-reduce:transition-none">
+          <time dateTime={display.createdAt.toISOString()}>{time}</time>
+          <CopyTextButton text={source.content} label={copyMessageLabel} className="size-7" />
+        </div>
+      ) : null}
+    </div>
+  );
+});

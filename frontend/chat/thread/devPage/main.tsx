@@ -1,0 +1,27 @@
+// A development page (/chat/thread/devPage/index.html) that shows the thread view
+// with fixture messages and a scripted live turn (ThreadDevPage says how to steer it). The
+// production build does not include it; its browser test and the thread benchmark build it on
+// their own.
+// The page's style sheet is a file, not something the platform's entry point can export.
+import '../../../platform/styles/app.css';
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { BrowserRouter } from 'react-router';
+import { ThemeProvider } from '../../../platform';
+import { WorkspaceLayoutProvider } from '../../../workspace';
+import { ThreadDevPage } from './ThreadDevPage';
+
+const root = document.getElementById('root');
+if (root) {
+  createRoot(root).render(
+    <StrictMode>
+      <ThemeProvider userId={undefined}>
+        <BrowserRouter>
+          <WorkspaceLayoutProvider workspaceScope="chat:dev">
+            <ThreadDevPage />
+          </WorkspaceLayoutProvider>
+        </BrowserRouter>
+      </ThemeProvider>
+    </StrictMode>,
+  );
+}
