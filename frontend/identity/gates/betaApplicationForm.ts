@@ -1,6 +1,6 @@
 // The closed-beta application as it is sent, and its check before sending: the server applies the
-// same check and refuses what fails it.
-import { fieldsOf, isText } from '../../platform';
+// same check and refuses what fails it. The module imports nothing, so that the fake server can run
+// the same check outside a page.
 
 export type ContactType = 'email' | 'phone';
 
@@ -38,12 +38,12 @@ function contactMatches(type: ContactType, value: string): boolean {
  * that fails. Takes any object, so that the fake server can check a request body the same way.
  */
 export function checkBetaApplication(values: unknown): BetaApplicationCheck {
-  const fields = fieldsOf(values);
-  const organizationName = isText(fields.organizationName) ? fields.organizationName.trim() : '';
+  const fields: Partial<Record<string, unknown>> = typeof values === 'object' && values !== null ? values : {};
+  const organizationName = typeof fields.organizationName === 'string' ? fields.organizationName.trim() : '';
   if (!lengthWithin(organizationName, ORGANIZATION_NAME_LENGTH)) {
     return { ok: false, field: 'organizationName', message: 'Invalid organization name' };
   }
-  const interest = isText(fields.interest) ? fields.interest.trim() : '';
+  const interest = typeof fields.interest === 'string' ? fields.interest.trim() : '';
   if (!lengthWithin(interest, INTEREST_LENGTH)) return { ok: false, field: 'interest', message: 'Invalid interest' };
 
   const { contactType: type } = fields;
@@ -52,7 +52,7 @@ export function checkBetaApplication(values: unknown): BetaApplicationCheck {
   }
   const contactType = type ?? null;
   const given = fields.contactValue;
-  if (given !== undefined && given !== null && !isText(given)) return { ok: false, field: 'contactValue', message: INVALID_CONTACT_MESSAGE };
+  if (given !== undefined && given !== null && typeof given !== 'string') return { ok: false, field: 'contactValue', message: INVALID_CONTACT_MESSAGE };
   const trimmed = (given ?? '').trim();
   const contactValue = trimmed === '' ? null : trimmed;
   const contactValid =
