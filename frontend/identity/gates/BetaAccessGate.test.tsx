@@ -213,6 +213,29 @@ describe('applying', () => {
     expect(screen.getByLabelText('Phone with country code')).toHaveValue('57 300 123 4567');
   });
 
+  it('brings the failure into view when an application fails, not when a load in the background does', async () => {
+    const scrolled = vi.spyOn(Element.prototype, 'scrollIntoView');
+    arrange();
+    world.server.refuseNext('POST', '/waitlist/me', () => apiError(500, 'INTERNAL', 'down'));
+    renderGate();
+    fireEvent.change(await screen.findByLabelText('Organization name'), { target: { value: 'Northwind' } });
+    fireEvent.change(screen.getByLabelText('What would you like to solve with Quarlent?'), { target: { value: GOOD_INTEREST } });
+    fireEvent.click(screen.getByRole('button', { name: 'Join the waitlist' }));
+
+    const alert = (await screen.findByText(TEXTS.error)).closest('[role="alert"]')!;
+    expect(applications()).toHaveLength(1);
+    expect(screen.getByLabelText('Organization name')).toHaveValue('Northwind');
+    expect(scrolled.mock.contexts).toEqual([alert.parentElement]);
+
+    world.server.refuseNext('GET', '/access', () => apiError(500, 'INTERNAL', 'down'));
+    act(() => {
+      window.dispatchEvent(new Event('focus'));
+    });
+    await waitFor(() => expect(accessReads()).toHaveLength(2));
+    expect(scrolled).toHaveBeenCalledTimes(1);
+    scrolled.mockRestore();
+  });
+
   it('empties the contact value when the contact type changes', async () => {
     arrange();
     renderGate();

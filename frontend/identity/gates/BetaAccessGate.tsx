@@ -1,7 +1,7 @@
 // In front of the organization creation form: when the server admits anyone ("open") the form
 // shows; in the other access modes the user applies for closed-beta access, follows the
 // application, opens invitations, and once approved creates their organization here.
-import { useState, type ReactNode, type SyntheticEvent } from 'react';
+import { useEffect, useRef, useState, type ReactNode, type SyntheticEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
 import {
   Alert,
@@ -121,7 +121,17 @@ export function BetaAccessGate({ children, onCreate, busy, errorText }: BetaAcce
   const { t } = useTexts('auth');
   const navigate = useNavigate();
   const beta = useBetaAccess();
-  const { access, failed, requestBusy, editing } = beta;
+  const { access, failed, actionFailures, requestBusy, editing } = beta;
+  const errorAlert = useRef<HTMLDivElement>(null);
+
+  // The alert stands above the forms: when an action of the user fails (here or in the organization
+  // gate), bring it into view, since on a short window the button pressed may be far below it.
+  useEffect(() => {
+    if (actionFailures > 0) errorAlert.current?.scrollIntoView({ block: 'nearest' });
+  }, [actionFailures]);
+  useEffect(() => {
+    if (errorText !== null) errorAlert.current?.scrollIntoView({ block: 'nearest' });
+  }, [errorText]);
 
   if (access?.mode === 'open') return <>{children}</>;
 
@@ -140,12 +150,14 @@ export function BetaAccessGate({ children, onCreate, busy, errorText }: BetaAcce
         <BrandMark format="signature" treatment="color" className="h-8 w-auto self-start" />
         {access === null && !failed && <p className="text-sm text-muted-foreground">{t('beta.busy')}</p>}
         {(failed || errorText !== null) && (
-          <GateError className="flex flex-col items-start gap-2">
-            {t('beta.error')}
-            <Button type="button" variant="outline" size="sm" onClick={beta.reload}>
-              {t('beta.retry')}
-            </Button>
-          </GateError>
+          <div ref={errorAlert} className="scroll-mt-6">
+            <GateError className="flex flex-col items-start gap-2">
+              {t('beta.error')}
+              <Button type="button" variant="outline" size="sm" onClick={beta.reload}>
+                {t('beta.retry')}
+              </Button>
+            </GateError>
+          </div>
         )}
         {access !== null && access.invitations.length > 0 && <InvitationList invitations={access.invitations} />}
         {access !== null && !access.verified && (

@@ -79,7 +79,14 @@ export function BetaApplicationFormSection({ values, accountEmail, existing, edi
         </div>
         <div className="flex flex-col gap-1.5">
           <Label htmlFor="beta-account-email">{t('beta.email')}</Label>
-          <Input id="beta-account-email" type="email" readOnly value={accountEmail} />
+          {/* Read-only: drawn flat and muted, so that it does not look like a field to type in. */}
+          <Input
+            id="beta-account-email"
+            type="email"
+            readOnly
+            value={accountEmail}
+            className="border-border bg-transparent text-muted-foreground hover:border-border"
+          />
         </div>
         <div className="flex flex-col gap-1.5">
           <Label htmlFor="beta-contact-type">{t('beta.contact')}</Label>

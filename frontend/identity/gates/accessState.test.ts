@@ -45,6 +45,7 @@ describe('reading the access state', () => {
     { name: 'an application with a note that is a number', change: { request: { ...APPLICATION, note: 4 } } },
     { name: 'invitations missing', change: { invitations: undefined } },
     { name: 'an invitation without its organization', change: { invitations: [{ id: 'x', role: 'member', expiresAt: '' }] } },
+    { name: 'an invitation with an empty id', change: { invitations: [{ ...STATE.invitations[0], id: '' }] } },
     { name: 'a notification of an unknown kind', change: { notifications: [{ ...STATE.notifications[0], kind: 'welcome' }] } },
     { name: 'a notification whose body is an object', change: { notifications: [{ ...STATE.notifications[0], body: { html: '<p>' } }] } },
   ])('fails on $name', ({ change }) => {

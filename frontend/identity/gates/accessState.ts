@@ -2,7 +2,7 @@
 // their closed-beta application, open invitations and the e-mails sent about the application.
 // The state is read field by field: an answer that differs anywhere from the expected shape is a
 // failed load, never a half-read state. Also the application's requests (apply, withdraw).
-import { apiRoute, fieldsOf, isOneOf, isText, requestApi, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, fieldsOf, isFilledText, isOneOf, isText, requestApi, requestApiJson, requireRecord } from '../../platform';
 import type { BetaApplicationForm } from './betaApplicationForm';
 
 export const ACCESS_MODES = ['open', 'closed_beta', 'invite_only'] as const;
@@ -111,7 +111,8 @@ export function readBetaAccessApplication(value: unknown): BetaAccessApplication
 
 function readAccessInvitation(value: unknown): AccessInvitation | null {
   const { id, organizationName, role, expiresAt } = fieldsOf(value);
-  if (!isText(id) || !isText(organizationName) || !isText(role) || !isText(expiresAt)) return null;
+  // The id makes the invitation's link: without one there is nothing to open.
+  if (!isFilledText(id) || !isText(organizationName) || !isText(role) || !isText(expiresAt)) return null;
   return { id, organizationName, role, expiresAt };
 }
 

@@ -19,6 +19,8 @@ export interface BetaAccess {
   access: AccessState | null;
   /** The error flag: a load, a request or the form's check failed. */
   failed: boolean;
+  /** Counts the failures of the user's own actions (not of loads), so that the gate can show each one. */
+  actionFailures: number;
   /** An application or withdrawal is running. */
   requestBusy: boolean;
   editing: boolean;
@@ -28,7 +30,7 @@ export interface BetaAccess {
   reload: () => void;
   /** The form's values as the user changes them. */
   changeForm: (change: Partial<ApplicationFormValues>) => void;
-  /** Sets the error flag (a failure that the gate itself found). */
+  /** Sets the error flag for a failed action of the gate itself. */
   fail: () => void;
   startEditing: () => void;
   stopEditing: () => void;
@@ -43,6 +45,7 @@ export function useBetaAccess(): BetaAccess {
   const [revision, setRevision] = useState(0);
   const [access, setAccess] = useState<AccessState | null>(null);
   const [failed, setFailed] = useState(false);
+  const [actionFailures, setActionFailures] = useState(0);
   // Counts settled loads, so that polling waits again after each one, good or failed.
   const [settledLoads, setSettledLoads] = useState(0);
   const [requestBusy, setRequestBusy] = useState(false);
@@ -62,6 +65,10 @@ export function useBetaAccess(): BetaAccess {
   }, []);
 
   const reload = useCallback(() => setRevision((value) => value + 1), []);
+  const failAction = () => {
+    setFailed(true);
+    setActionFailures((value) => value + 1);
+  };
 
   useEffect(() => {
     const controller = new AbortController();
@@ -117,7 +124,7 @@ export function useBetaAccess(): BetaAccess {
           reload();
         },
         () => {
-          if (mounted.current) setFailed(true);
+          if (mounted.current) failAction();
         },
       )
       .finally(() => {
@@ -130,7 +137,7 @@ export function useBetaAccess(): BetaAccess {
     if (requestRunning.current) return;
     const check = checkBetaApplication(form);
     if (!check.ok) {
-      setFailed(true);
+      failAction();
       return;
     }
     runRequest(() => submitBetaApplication(check.form));
@@ -144,13 +151,14 @@ export function useBetaAccess(): BetaAccess {
   return {
     access,
     failed,
+    actionFailures,
     requestBusy,
     editing,
     withdrawOpen,
     form,
     reload,
     changeForm: (change) => setForm((current) => ({ ...current, ...change })),
-    fail: () => setFailed(true),
+    fail: failAction,
     startEditing: () => setEditing(true),
     stopEditing: () => setEditing(false),
     openWithdraw: () => setWithdrawOpen(true),
