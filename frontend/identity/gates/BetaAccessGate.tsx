@@ -3,27 +3,15 @@
 // application, opens invitations, and once approved creates their organization here.
 import { useEffect, useRef, useState, type ReactNode, type SyntheticEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  Badge,
-  BrandMark,
-  Button,
-  FOCUS_RING_CLASSES,
-  Input,
-  Label,
-  ROUTE_PATHS,
-  mergeClassNames,
-  routePath,
-  useTexts,
-} from '../../platform';
+import { BrandMark, Button, FOCUS_RING_CLASSES, ROUTE_PATHS, mergeClassNames, routePath, useTexts } from '../../platform';
 import { postEmailVerification } from '../auth/emailVerificationApi';
+import { AlertWithAction } from './AlertWithAction';
 import type { AccessInvitation, AccessNotification } from './accessState';
 import { ORGANIZATION_NAME_LENGTH } from './betaApplicationForm';
 import { betaAccessSection, mailboxPreviews } from './betaAccessView';
 import { BetaApplicationFormSection } from './BetaApplicationFormSection';
 import { BetaApplicationStatus } from './BetaApplicationStatus';
-import { GateError } from './GateCard';
+import { BetaSection, OrganizationNameField } from './BetaSection';
 import { signOutAndLeave } from './signOutAndLeave';
 import { useBetaAccess } from './useBetaAccess';
 import { WithdrawApplicationDialog } from './WithdrawApplicationDialog';
@@ -71,32 +59,14 @@ function ApprovedSection({ suggestedName, busy, onCreate, onInvalid }: { suggest
     else onCreate(trimmed);
   };
   return (
-    <section data-slot="beta-approved" aria-labelledby="beta-approved-title" className="flex flex-col gap-4">
-      <Badge variant="success">{t('beta.status.approved')}</Badge>
-      <div className="flex flex-col gap-1">
-        <h1 id="beta-approved-title" className="text-2xl font-semibold tracking-tight">
-          {t('beta.approved')}
-        </h1>
-        <p className="text-sm text-muted-foreground">{t('beta.approvedBody')}</p>
-      </div>
+    <BetaSection slot="beta-approved" badge={t('beta.status.approved')} badgeVariant="success" title={t('beta.approved')} body={t('beta.approvedBody')}>
       <form className="flex flex-col gap-4" onSubmit={submit}>
-        <div className="flex flex-col gap-1.5">
-          <Label htmlFor="beta-approved-organization">{t('beta.organization')}</Label>
-          <Input
-            id="beta-approved-organization"
-            required
-            minLength={ORGANIZATION_NAME_LENGTH.min}
-            maxLength={ORGANIZATION_NAME_LENGTH.max}
-            autoComplete="organization"
-            value={name}
-            onChange={(event) => setTyped(event.target.value)}
-          />
-        </div>
+        <OrganizationNameField id="beta-approved-organization" label={t('beta.organization')} value={name} onChange={setTyped} />
         <Button type="submit" className="w-full" disabled={busy} aria-busy={busy || undefined}>
           {busy ? t('beta.creating') : t('beta.create')}
         </Button>
       </form>
-    </section>
+    </BetaSection>
   );
 }
 
@@ -151,24 +121,12 @@ export function BetaAccessGate({ children, onCreate, busy, errorText }: BetaAcce
         {access === null && !failed && <p className="text-sm text-muted-foreground">{t('beta.busy')}</p>}
         {(failed || errorText !== null) && (
           <div ref={errorAlert} className="scroll-mt-6">
-            <GateError className="flex flex-col items-start gap-2">
-              {t('beta.error')}
-              <Button type="button" variant="outline" size="sm" onClick={beta.reload}>
-                {t('beta.retry')}
-              </Button>
-            </GateError>
+            <AlertWithAction failure text={t('beta.error')} action={t('beta.retry')} onAction={beta.reload} />
           </div>
         )}
         {access !== null && access.invitations.length > 0 && <InvitationList invitations={access.invitations} />}
         {access !== null && !access.verified && (
-          <Alert>
-            <AlertDescription className="flex flex-col items-start gap-2">
-              {t('beta.verify')}
-              <Button type="button" variant="outline" size="sm" onClick={startVerification}>
-                {t('beta.verifyAction')}
-              </Button>
-            </AlertDescription>
-          </Alert>
+          <AlertWithAction text={t('beta.verify')} action={t('beta.verifyAction')} onAction={startVerification} />
         )}
         {access !== null && section === 'approved' && (
           <ApprovedSection suggestedName={application?.organizationName ?? ''} busy={busy} onCreate={onCreate} onInvalid={beta.fail} />

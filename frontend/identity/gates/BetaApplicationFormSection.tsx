@@ -2,7 +2,6 @@
 // way to reach them. It draws the values the gate's workflow keeps; the check runs on submit.
 import type { SyntheticEvent } from 'react';
 import {
-  Badge,
   Button,
   Input,
   Label,
@@ -14,8 +13,9 @@ import {
   Textarea,
   useTexts,
 } from '../../platform';
-import { CONTACT_VALUE_MAX_LENGTH, INTEREST_LENGTH, ORGANIZATION_NAME_LENGTH, type ContactType } from './betaApplicationForm';
+import { CONTACT_VALUE_MAX_LENGTH, INTEREST_LENGTH, type ContactType } from './betaApplicationForm';
 import type { ApplicationFormValues } from './betaAccessView';
+import { BetaSection, OrganizationNameField } from './BetaSection';
 
 const NO_CONTACT = 'none';
 
@@ -40,27 +40,14 @@ export function BetaApplicationFormSection({ values, accountEmail, existing, edi
   const contactLabel = values.contactType === 'phone' ? t('beta.phone') : t('beta.alternateEmail');
 
   return (
-    <section data-slot="beta-application-form" aria-labelledby="beta-application-title" className="flex flex-col gap-4">
-      <Badge variant="default">{t('beta.label')}</Badge>
-      <div className="flex flex-col gap-1">
-        <h1 id="beta-application-title" className="text-2xl font-semibold tracking-tight">
-          {t('beta.title')}
-        </h1>
-        <p className="text-sm text-muted-foreground">{t('beta.intro')}</p>
-      </div>
+    <BetaSection slot="beta-application-form" badge={t('beta.label')} badgeVariant="default" title={t('beta.title')} body={t('beta.intro')}>
       <form className="flex flex-col gap-4" onSubmit={submit}>
-        <div className="flex flex-col gap-1.5">
-          <Label htmlFor="beta-organization">{t('beta.organization')}</Label>
-          <Input
-            id="beta-organization"
-            required
-            minLength={ORGANIZATION_NAME_LENGTH.min}
-            maxLength={ORGANIZATION_NAME_LENGTH.max}
-            autoComplete="organization"
-            value={values.organizationName}
-            onChange={(event) => onChange({ organizationName: event.target.value })}
-          />
-        </div>
+        <OrganizationNameField
+          id="beta-organization"
+          label={t('beta.organization')}
+          value={values.organizationName}
+          onChange={(organizationName) => onChange({ organizationName })}
+        />
         <div className="flex flex-col gap-1.5">
           <Label htmlFor="beta-interest">{t('beta.interest')}</Label>
           <Textarea
@@ -127,6 +114,6 @@ export function BetaApplicationFormSection({ values, accountEmail, existing, edi
         </div>
         <p className="text-xs text-muted-foreground">{t('beta.privacy')}</p>
       </form>
-    </section>
+    </BetaSection>
   );
 }

@@ -1,7 +1,8 @@
 // Where the user's closed-beta application stands, with the ways to change or withdraw it.
-import { Badge, Button, useTexts } from '../../platform';
+import { Button, useTexts } from '../../platform';
 import type { AccessState, BetaAccessApplication } from './accessState';
 import { applicationStatusView } from './betaAccessView';
+import { BetaSection } from './BetaSection';
 
 export interface BetaApplicationStatusProps {
   application: BetaAccessApplication;
@@ -15,14 +16,14 @@ export function BetaApplicationStatus({ application, mode, accountEmail, onEdit,
   const { t } = useTexts('auth');
   const view = applicationStatusView(application.status, mode);
   return (
-    <section data-slot="beta-application-status" aria-live="polite" aria-labelledby="beta-status-title" className="flex flex-col gap-4">
-      <Badge variant={view.badgeVariant}>{t(`beta.status.${application.status}`)}</Badge>
-      <div className="flex flex-col gap-1">
-        <h1 id="beta-status-title" className="text-2xl font-semibold tracking-tight">
-          {t(`beta.${view.heading}`)}
-        </h1>
-        <p className="text-sm text-muted-foreground">{t(`beta.${view.body}`)}</p>
-      </div>
+    <BetaSection
+      slot="beta-application-status"
+      live
+      badge={t(`beta.status.${application.status}`)}
+      badgeVariant={view.badgeVariant}
+      title={t(`beta.${view.heading}`)}
+      body={t(`beta.${view.body}`)}
+    >
       <dl className="grid gap-3 rounded-lg border border-border p-4 text-sm">
         <div className="grid gap-0.5">
           <dt className="text-muted-foreground">{t('beta.organization')}</dt>
@@ -47,6 +48,6 @@ export function BetaApplicationStatus({ application, mode, accountEmail, onEdit,
           )}
         </div>
       )}
-    </section>
+    </BetaSection>
   );
 }

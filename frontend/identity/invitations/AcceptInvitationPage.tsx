@@ -1,7 +1,7 @@
 // The page "/accept-invitation/:invitationId": the invitation as the server previews it, the way in
 // for a visitor (create an account or sign in, both returning here), acceptance for the invited
 // user, and a switch of account for anyone else.
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { Link, useLocation, useParams } from 'react-router';
 import {
   Alert,
@@ -24,6 +24,18 @@ import { useInvitationActions } from './useInvitationActions';
 
 const INVITATION_PATH_PREFIX = '/accept-invitation/';
 const LOAD_FAILED: ApiErrorInfo = { code: 'INVITATION_LOAD_FAILED' };
+
+/** Who the user is, and the one action the page offers them. */
+function NoteAndAction({ note, busy, onClick, children }: { note: string; busy: boolean; onClick: () => void; children: ReactNode }) {
+  return (
+    <div className="grid gap-3">
+      <p className="text-sm">{note}</p>
+      <Button type="button" size="lg" className="w-full" disabled={busy} aria-busy={busy || undefined} onClick={onClick}>
+        {children}
+      </Button>
+    </div>
+  );
+}
 
 function ActionBlock({ action, returnPath, busy, onAccept, onChangeAccount }: {
   action: InvitationAction;
@@ -49,21 +61,15 @@ function ActionBlock({ action, returnPath, busy, onAccept, onChangeAccount }: {
       );
     case 'accept':
       return (
-        <div className="grid gap-3">
-          <p className="text-sm">{t('acceptInvitation.continueAs', { email: action.email })}</p>
-          <Button type="button" size="lg" className="w-full" disabled={busy} aria-busy={busy || undefined} onClick={onAccept}>
-            {busy ? t('acceptInvitation.accepting') : t('acceptInvitation.accept')}
-          </Button>
-        </div>
+        <NoteAndAction note={t('acceptInvitation.continueAs', { email: action.email })} busy={busy} onClick={onAccept}>
+          {busy ? t('acceptInvitation.accepting') : t('acceptInvitation.accept')}
+        </NoteAndAction>
       );
     case 'change-account':
       return (
-        <div className="grid gap-3">
-          <p className="text-sm">{t('acceptInvitation.wrongAccount', { email: action.email })}</p>
-          <Button type="button" size="lg" className="w-full" disabled={busy} aria-busy={busy || undefined} onClick={onChangeAccount}>
-            {t('acceptInvitation.changeAccount')}
-          </Button>
-        </div>
+        <NoteAndAction note={t('acceptInvitation.wrongAccount', { email: action.email })} busy={busy} onClick={onChangeAccount}>
+          {t('acceptInvitation.changeAccount')}
+        </NoteAndAction>
       );
     default: {
       const unexpected: never = action;

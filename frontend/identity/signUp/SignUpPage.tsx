@@ -1,7 +1,7 @@
 // The page "/sign-up": a new account with its organization when the server is open, through an
 // invitation when the address carries a "next", or a bare account that then requests beta access
 // or waits for an invitation.
-import { useState } from 'react';
+import { useState, type ComponentPropsWithRef } from 'react';
 import { Link, useLocation } from 'react-router';
 import {
   Alert,
@@ -15,6 +15,7 @@ import {
   useTexts,
   type ApiErrorInfo,
 } from '../../platform';
+import { AlertWithAction } from '../gates/AlertWithAction';
 import { useInvitationPreview } from '../invitations/invitationPreview';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { ExternalSignInOptions } from '../signIn/ExternalSignInOptions';
@@ -50,6 +51,16 @@ function Subtitle({ subtitle }: { subtitle: SignUpSubtitle }) {
     }
   }
   return <p className="text-sm text-muted-foreground">{text}</p>;
+}
+
+/** A labelled single-line field of the form. */
+function TextField({ id, label, onValueChange, ...props }: ComponentPropsWithRef<'input'> & { id: string; label: string; onValueChange: (value: string) => void }) {
+  return (
+    <div className="grid gap-1.5">
+      <Label htmlFor={id}>{label}</Label>
+      <Input id={id} required onChange={(event) => onValueChange(event.target.value)} {...props} />
+    </div>
+  );
 }
 
 function ReadyView({ organization }: { organization: string }) {
@@ -104,27 +115,18 @@ export function SignUpPage() {
             void submit(context, { name, email, password, organizationName });
           }}
         >
-          <div className="grid gap-1.5">
-            <Label htmlFor="sign-up-name">{t('signUp.name')}</Label>
-            <Input id="sign-up-name" type="text" autoComplete="name" required value={name} onChange={(event) => setName(event.target.value)} />
-          </div>
+          <TextField id="sign-up-name" label={t('signUp.name')} type="text" autoComplete="name" value={name} onValueChange={setName} />
           {view.organizationField && (
-            <div className="grid gap-1.5">
-              <Label htmlFor="sign-up-organization">{t('signUp.organization')}</Label>
-              <Input
-                id="sign-up-organization"
-                type="text"
-                autoComplete="organization"
-                required
-                value={organizationName}
-                onChange={(event) => setOrganizationName(event.target.value)}
-              />
-            </div>
+            <TextField
+              id="sign-up-organization"
+              label={t('signUp.organization')}
+              type="text"
+              autoComplete="organization"
+              value={organizationName}
+              onValueChange={setOrganizationName}
+            />
           )}
-          <div className="grid gap-1.5">
-            <Label htmlFor="sign-up-email">{t('signUp.email')}</Label>
-            <Input id="sign-up-email" type="email" autoComplete="email" required value={email} onChange={(event) => setEmail(event.target.value)} />
-          </div>
+          <TextField id="sign-up-email" label={t('signUp.email')} type="email" autoComplete="email" value={email} onValueChange={setEmail} />
           <PasswordField id="sign-up-password" label={t('signUp.password')} autoComplete="new-password" value={password} onChange={setPassword} />
           <Button type="submit" size="lg" className="w-full" disabled={busy || !view.submitAllowed} aria-busy={busy || undefined}>
             {busy ? t('signUp.submitting') : t('signUp.submit')}
@@ -134,16 +136,7 @@ export function SignUpPage() {
               <AlertDescription>{errorText(shownError)}</AlertDescription>
             </Alert>
           )}
-          {policy.failed && (
-            <Alert variant="destructive">
-              <AlertDescription className="flex flex-col items-start gap-2">
-                {t('beta.error')}
-                <Button type="button" variant="outline" size="sm" onClick={policy.retry}>
-                  {t('beta.retry')}
-                </Button>
-              </AlertDescription>
-            </Alert>
-          )}
+          {policy.failed && <AlertWithAction failure text={t('beta.error')} action={t('beta.retry')} onAction={policy.retry} />}
         </form>
         {view.externalOptions && <ExternalSignInOptions next={null} />}
         <p className="text-center text-sm text-muted-foreground">
