@@ -3,7 +3,8 @@ import { cleanup } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
 // jsdom lays nothing out, so it has no scrolling into view; pages that call it get a stand-in.
-Element.prototype.scrollIntoView = function scrollIntoView() {};
+// (Files that run in plain Node have no elements at all.)
+if (typeof Element !== 'undefined') Element.prototype.scrollIntoView = function scrollIntoView() {};
 
 afterEach(() => {
   cleanup();
