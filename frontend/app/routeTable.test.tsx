@@ -22,10 +22,10 @@ const CASES: RouteCase[] = [
   { address: '/__surface_snapshot', signedIn: false, page: 'SurfaceSnapshotPage' },
   { address: '/desktop-login?port=1&state=s&challenge=c', signedIn: false, page: 'Sign in to Quarlent desktop' },
   { address: '/login', signedIn: false, page: 'Sign in' },
-  { address: '/sign-up', signedIn: false, page: 'SignUpPage' },
+  { address: '/sign-up', signedIn: false, page: 'Create your account' },
   // With nothing to verify, the verification page sends the visitor on to sign-up.
-  { address: '/verify-email', signedIn: false, page: 'SignUpPage', endsAt: '/sign-up' },
-  { address: '/accept-invitation/inv-1', signedIn: false, page: 'AcceptInvitationPage' },
+  { address: '/verify-email', signedIn: false, page: 'Create your account', endsAt: '/sign-up' },
+  { address: '/accept-invitation/inv-1', signedIn: false, page: 'Invitation to an organization' },
   { address: '/docs/automation-sdk', signedIn: false, page: 'AutomationSdkPage' },
   { address: '/s/shared-app', signedIn: false, page: 'SharedAppPage' },
   { address: '/d/shared-artifact', signedIn: false, page: 'SharedArtifactPage' },
@@ -33,7 +33,7 @@ const CASES: RouteCase[] = [
   { address: '/LOGIN', signedIn: false, page: 'Sign in' },
   { address: '/Docs/Automation-SDK', signedIn: false, page: 'AutomationSdkPage' },
   // Legacy addresses.
-  { address: '/crear-cuenta', signedIn: false, page: 'SignUpPage', endsAt: '/sign-up' },
+  { address: '/crear-cuenta', signedIn: false, page: 'Create your account', endsAt: '/sign-up' },
   { address: '/proyectos/p1?hilo=42', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?thread=42' },
   { address: '/proyectos/p1?hilo=42&x=1#top', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?x=1&thread=42#top' },
   { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=2' },

@@ -68,6 +68,40 @@ const PAGES: { name: string; open: (theme: Theme) => Promise<Page> }[] = [
       return page;
     },
   },
+  {
+    name: 'sign-up',
+    async open(theme) {
+      const page = await openPage(theme);
+      await page.goto(`${world.pageOrigin}/sign-up`);
+      await page.getByLabel('Organization').waitFor();
+      return page;
+    },
+  },
+  {
+    name: 'invitation',
+    async open(theme) {
+      const organization = world.api.addOrganization({ name: 'Globex Treasury' });
+      const invitation = world.api.access.invite({ organizationId: organization.id, email: 'invitee@example.com' });
+      const page = await openPage(theme);
+      await page.goto(`${world.pageOrigin}/accept-invitation/${invitation.id}`);
+      await page.getByRole('link', { name: 'Create account' }).waitFor();
+      return page;
+    },
+  },
+  {
+    name: 'closed-beta status',
+    async open(theme) {
+      const user = world.api.addUser();
+      world.api.access.addApplication(user.id, { status: 'pending' });
+      world.api.access.mode = 'closed_beta';
+      const page = await openPage(theme);
+      await addStandInShell(page, { storedToken: world.api.startSession(user.id, null) });
+      await page.goto(`${world.pageOrigin}/chat/new`);
+      await page.getByRole('heading', { name: 'You are on the list' }).waitFor();
+      world.api.access.mode = 'open';
+      return page;
+    },
+  },
   { name: 'organization chooser', open: openOrganizationChooser },
   { name: 'organization creation', open: openOrganizationCreation },
   {

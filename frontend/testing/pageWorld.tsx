@@ -66,14 +66,18 @@ export function setUpPageWorld(): PageWorld {
     world.pageLoads = [];
     world.organizationChanges = 0;
     window.sessionStorage.clear();
+    // The API answers under the API base and, as the web application's host does, under "/api" on
+    // the page's own origin (requests written with a fixed "/api/..." path go there).
+    const answerApi = async ({ request }: { request: Request }) => {
+      const headers = new Headers(request.headers);
+      if (world.cookie !== null && !headers.has('Authorization')) headers.set('Cookie', `${SESSION_COOKIE}=${world.cookie}`);
+      const answer = await world.server.handle(new Request(request, { headers }));
+      if (answer) followSetCookie(world, answer);
+      return answer ?? undefined;
+    };
     network.use(
-      http.all(`${TEST_ORIGIN}${world.server.apiBasePath}/*`, async ({ request }) => {
-        const headers = new Headers(request.headers);
-        if (world.cookie !== null && !headers.has('Authorization')) headers.set('Cookie', `${SESSION_COOKIE}=${world.cookie}`);
-        const answer = await world.server.handle(new Request(request, { headers }));
-        if (answer) followSetCookie(world, answer);
-        return answer ?? undefined;
-      }),
+      http.all(`${TEST_ORIGIN}${world.server.apiBasePath}/*`, answerApi),
+      http.all(`${window.location.origin}/api/*`, answerApi),
     );
     resetAuthStoresForTesting();
     clearResourceCache();

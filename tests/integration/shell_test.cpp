@@ -98,7 +98,14 @@ TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
     json warm = read_result(shell, "RESULT {\"warm\"");
     EXPECT_EQ(warm["warm"]["answered"], 0) << "a wrong key is never answered";
     const long before = resident_kib(shell.pid());
-    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    // On a busy machine the first click can reach the window before the web view takes input, so
+    // click again until the page says the flood started; it floods on its first click only.
+    std::optional<std::string> flooding;
+    for (int attempt = 0; attempt < 10 && !flooding; ++attempt) {
+        ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+        flooding = shell.wait_for_output("RESULT {\"flooding\"", 3s);
+    }
+    ASSERT_TRUE(flooding) << "the page reported no click; standard error:\n" << shell.standard_error().substr(0, 2000);
     // 125 MB through the web view's processes: on a busy machine (or under a sanitizer) this takes a while.
     auto line = shell.wait_for_output("RESULT {\"flood\"", 100s);
     ASSERT_TRUE(line) << shell.standard_error().substr(0, 2000);

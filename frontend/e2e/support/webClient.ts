@@ -23,8 +23,9 @@ export async function startWebClientWorld(): Promise<WebClientWorld> {
   const tls = makeTestCertificate();
   const apiServer: RunningFakeHttpServer = await startFakeHttpServer({ api, tls, port: inject('apiPort') });
   // The page is served over HTTPS too, so that it and the API are one site and a browser would
-  // send the API's cookies with a request that asks for them.
-  const pageServer = await startFakeHttpServer({ staticRoot: inject('webClientDir'), tls });
+  // send the API's cookies with a request that asks for them. As the web application's host does,
+  // it also answers the API under "/api" (requests written with a fixed "/api/..." path go there).
+  const pageServer = await startFakeHttpServer({ api, staticRoot: inject('webClientDir'), tls });
   const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
   return {
     api,

@@ -260,7 +260,7 @@ describe('organization gate', () => {
 
   it('does not offer creation when the server admits new organizations only by invitation', async () => {
     signIn(world);
-    world.server.auth.accessMode = 'invite_only';
+    world.server.access.mode = 'invite_only';
     renderGatedAt();
     expect(await screen.findByText('New applications are currently paused. You can still join a team by invitation.')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Check access' })).toBeInTheDocument();

@@ -9,12 +9,13 @@ export interface CallResult<T> {
   error: (ApiErrorInfo & { status: number }) | null;
 }
 
-interface ClientError {
+export interface ClientError {
   status?: number;
   code?: string;
 }
 
-function failure(error: ClientError): ApiErrorInfo & { status: number } {
+/** A refusal of the client as the pages keep it: the server's code (UNKNOWN when unreadable) and the status. */
+export function callFailure(error: ClientError): ApiErrorInfo & { status: number } {
   return { ...normalizeApiError(error), status: error.status ?? 0 };
 }
 
@@ -31,12 +32,12 @@ export async function getFreshSession(signal?: AbortSignal): Promise<CallResult<
     query: { disableCookieCache: true },
     ...(signal ? { fetchOptions: { signal } } : {}),
   });
-  return error ? { data: null, error: failure(error) } : { data: readSession(data), error: null };
+  return error ? { data: null, error: callFailure(error) } : { data: readSession(data), error: null };
 }
 
 export async function signInWithEmail(email: string, password: string, signal?: AbortSignal): Promise<CallResult<true>> {
   const { error } = await authClient.signIn.email({ email, password, ...(signal ? { fetchOptions: { signal } } : {}) });
-  return error ? { data: null, error: failure(error) } : { data: true, error: null };
+  return error ? { data: null, error: callFailure(error) } : { data: true, error: null };
 }
 
 /**
@@ -45,13 +46,13 @@ export async function signInWithEmail(email: string, password: string, signal?: 
  */
 export async function requestGoogleSignIn(callbackURL: string, errorCallbackURL: string): Promise<CallResult<{ url: string | null }>> {
   const { data, error } = await authClient.signIn.social({ provider: 'google', callbackURL, errorCallbackURL, disableRedirect: true });
-  if (error) return { data: null, error: failure(error) };
+  if (error) return { data: null, error: callFailure(error) };
   const { url } = fieldsOf(data);
   return { data: { url: typeof url === 'string' ? url : null }, error: null };
 }
 
 export async function listOrganizations(): Promise<CallResult<OrganizationSummary[]>> {
   const { data, error } = await authClient.organization.list();
-  if (error) return { data: null, error: failure(error) };
+  if (error) return { data: null, error: callFailure(error) };
   return { data: Array.isArray(data) ? data : [], error: null };
 }

@@ -1,8 +1,7 @@
 // The sign-in service of the fake server: the session read, sign-out and the user's own update,
 // password sign-in (which announces the session token in "set-auth-token" and sets the session
 // cookie), the organizations of a user with their members and roles, the organization operations,
-// the user's own organization look-ups, the access mode and the preparation of an organization's
-// resources.
+// the user's own organization look-ups and the preparation of an organization's resources.
 import {
   SESSION_COOKIE,
   apiError,
@@ -24,8 +23,6 @@ export interface FakeMember {
   role: string;
 }
 
-export type FakeAccessMode = 'open' | 'closed_beta' | 'invite_only';
-
 /** One answer of the preparation read: a state, or a failure status. */
 export type FakePreparationAnswer = { ready: boolean } | { status: number };
 
@@ -38,7 +35,11 @@ export class FakeAuthService implements FakeServerArea {
   readonly members: FakeMember[] = [];
   /** Passwords by user id. */
   readonly passwords = new Map<string, string>();
-  accessMode: FakeAccessMode = 'open';
+  /**
+   * Who may create an organization: consulted before every creation (an answer refuses it) and told
+   * of every organization created. Without it anyone signed in may.
+   */
+  organizationCreation: { refusal(userId: string): Response | null; created(userId: string, organizationId: string): void } | null = null;
   /** Every update-user call, in order, with its body. */
   readonly userUpdates: { userId: string; fields: Record<string, unknown> }[] = [];
   /**
@@ -107,6 +108,8 @@ export class FakeAuthService implements FakeServerArea {
 
     server.route('POST', '/auth/organization/create', ({ session, body }) => {
       if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const refusal = this.organizationCreation?.refusal(session.userId);
+      if (refusal) return refusal;
       const fields = readBody(body);
       const name = typeof fields?.name === 'string' ? fields.name.trim() : '';
       const slug = typeof fields?.slug === 'string' ? fields.slug : '';
@@ -116,6 +119,7 @@ export class FakeAuthService implements FakeServerArea {
       }
       const organization = server.addOrganization({ name, slug });
       this.addMember(organization.id, session.userId, 'owner');
+      this.organizationCreation?.created(session.userId, organization.id);
       return json(this.fullOrganization(organization));
     });
 
@@ -143,20 +147,6 @@ export class FakeAuthService implements FakeServerArea {
           role: this.memberOf(organization.id, session.userId)?.role ?? '',
         })),
       );
-    });
-
-    server.route('GET', '/access', ({ session }) => {
-      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
-      const user = server.users.get(session.userId);
-      return json({
-        mode: this.accessMode,
-        email: user?.email ?? '',
-        verified: user?.emailVerified ?? false,
-        canCreate: this.accessMode === 'open',
-        request: null,
-        invitations: [],
-        notifications: [],
-      });
     });
 
     const preparation = (context: RouteContext, advance: boolean): Response => {

@@ -1,5 +1,6 @@
 // The areas of the fake workspace server, installed in this order (a later route with the same
 // method and path wins). A new area is one line here: its name becomes a field of the server.
+import { FakeAccessService } from './access';
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
@@ -17,6 +18,8 @@ export const FAKE_SERVER_AREAS = {
   desktopSignIn: () => new FakeDesktopSignIn(),
   /** E-mail verification codes, their cool-down and limit. */
   emailVerification: () => new FakeEmailVerification(),
+  /** Access mode, sign-up, closed-beta applications and invitations (after the two above, which it uses). */
+  access: () => new FakeAccessService(),
   /** Projects and the organization that owns each. */
   projects: () => new FakeProjects(),
   /** Each organization's chats with their messages, pins and projects, and the chat operations. */

@@ -19,7 +19,15 @@ export {
 export { mswHandlers } from './mswHandlers';
 export { WorkspaceEventHub, type WorkspaceEventConnection } from './workspaceEvents';
 export { FakeAgentRuns, type FakeAgentRun, type FakeRunEvent } from './agentRuns';
-export { FakeAuthService, type FakeAccessMode, type FakeMember, type FakePreparationAnswer } from './auth';
+export { FakeAuthService, type FakeMember, type FakePreparationAnswer } from './auth';
+export {
+  FakeAccessService,
+  type FakeAccessMode,
+  type FakeAccessNotification,
+  type FakeApplicationStatus,
+  type FakeBetaApplication,
+  type FakeInvitation,
+} from './access';
 export { FakeDesktopSignIn, FakeEmailVerification, maskEmail } from './desktopSignIn';
 export { FakeChats, type FakeChat, type FakeChatMessage } from './chats';
 export { FakeProjects, type FakeProject } from './projects';

@@ -19,6 +19,8 @@ export interface DrivenShell {
   elementText(element: string): Promise<string>;
   /** Clicks the element as a user would, with a pointer at its centre. */
   click(element: string): Promise<void>;
+  /** Types the text into the element, key by key, as a user would. */
+  type(element: string, text: string): Promise<void>;
   openedInBrowser(): string[];
   close(): Promise<void>;
 }
@@ -83,6 +85,9 @@ export async function startDrivenShell(environment: Record<string, string> = {})
     elementText: (element) => command<string>('GET', `${session}/element/${element}/text`),
     async click(element) {
       await command('POST', `${session}/element/${element}/click`, {});
+    },
+    async type(element, text) {
+      await command('POST', `${session}/element/${element}/value`, { text });
     },
     openedInBrowser: () => home.openedInBrowser(),
     async close() {
