@@ -26,12 +26,6 @@ beforeAll(async () => {
   api = new FakeWorkspaceServer();
   apiServer = await startFakeHttpServer({ api });
   devServer = await openDevServerPage(PAGE_PATH, 'quarlent-sessions-vite');
-  // The first visit makes the development server transform the page's modules; the tests' own
-  // visits then take the time a page takes.
-  const warmUp = await devServer.browser.newPage();
-  await warmUp.goto(`${devServer.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}`);
-  await warmUp.getByRole('heading', { name: 'Sessions', level: 1 }).waitFor();
-  await warmUp.close();
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-sessions-page-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`sessions page screenshots: ${screenshotDir}`);
