@@ -6,17 +6,22 @@ import {
   dispatchWindowEvent,
   invalidateProjectAutomations,
   invalidateProjectDocuments,
+  notifyProjectAssetsChanged,
 } from '../../platform';
+import { notifyProjectsChanged } from '../../workspace/contracts';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { notifyArtifactSaved } from '../sources/sessionSourcesEvents';
 import { projectIdForChat } from '../uploads';
-import { notifyChatsChanged, notifyProjectAssetsChanged, notifyProjectsChanged, refreshInvocableSkills } from './workspaceSignals';
+import { notifyChatsChanged } from '../sessions/chatOperations';
 
 export interface StreamPartEffectOptions {
   projectId: string | null;
   onClientAction: (action: ClientAction) => void;
   onProgress: (part: StreamPart) => void;
 }
+
+/** The skills the user may invoke changed; nothing keeps a store of them yet, so nothing reloads. */
+function refreshInvocableSkills(): void {}
 
 function applyToolEffects(chatId: string, toolName: string, projectId: string | null): void {
   switch (toolName) {

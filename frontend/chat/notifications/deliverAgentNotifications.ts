@@ -12,7 +12,7 @@ import {
   type OpenChatAction,
 } from '../../platform';
 import type { ChatRunStatus } from '../runStatus/chatRunStatuses';
-import { fetchLastAssistantMessage } from './lastAssistantMessage';
+import { fetchLastAssistantMessage } from '../sessions/fetchLastAssistantMessage';
 import { claimCandidate, readNotificationClaims, writeNotificationClaims } from './notificationClaims';
 import { notificationCandidates, notificationSnippet, readAttentionItems, type AttentionItem, type NotificationKind } from './notificationCandidates';
 
