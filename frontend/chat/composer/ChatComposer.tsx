@@ -1,13 +1,15 @@
 // The composer at the foot of a thread. A stand-in until the composer box takes its place: the
-// pending decision, the feedback area with the page's error banner, the attached files, a plain
-// text field on the thread's composer, and the send, queue or stop button.
+// pending decision, the feedback area with the page's error banner, the attached files, the
+// composer's editor on the thread's composer, and the send, queue or stop button.
 import { ArrowUp, Paperclip, Square, X } from 'lucide-react';
 import type { Ref } from 'react';
 import { Button, mergeClassNames, useTexts } from '../../platform';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot, type PendingDecisionSlot } from '../runtime/threadSlots';
+import { renderComposerDirectiveChip } from './ComposerDirectiveChip';
 import { ComposerInputRoot } from './ComposerInputRoot';
-import { RichComposerInput } from './RichComposerInput';
+import { RemoveResourceMentionListener } from './RemoveResourceMentionListener';
+import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from './RichComposerInput';
 
 export const DEFAULT_COMPOSER_INPUT_ID = 'chat-composer-input';
 export const DEFAULT_COMPOSER_SUBMIT_ID = 'chat-composer-submit';
@@ -73,13 +75,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
       <div ref={feedbackAreaRef} data-slot="composer-feedback" className="flex flex-col gap-2 empty:hidden">
         {errorBanner}
       </div>
-      <div
-        className={mergeClassNames(
-          'flex flex-col gap-1 rounded-surface border border-border bg-card p-2 shadow-elev-1',
-          // The input draws no ring of its own: the box shows where the typing goes.
-          'has-[[data-slot=composer-input]:focus]:border-(color:--input-border-focus) has-[[data-slot=composer-input]:focus]:shadow-input-focus',
-        )}
-      >
+      <div className={mergeClassNames('flex flex-col gap-1 rounded-surface border border-border bg-card p-2 shadow-elev-1', COMPOSER_BOX_FOCUS_CLASSES)}>
         {attachments.length > 0 ? (
           <ul aria-label="Attached files" className="flex flex-wrap gap-1.5 px-1 pt-1">
             {attachments.map((attachment) => (
@@ -93,8 +89,9 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
             ))}
           </ul>
         ) : null}
-        <RichComposerInput placeholder={placeholder} submitMode="enter">
-          <ComposerInputRoot marker={inputMarker} elementRef={composerRef} ariaLabel="Message for the agent" />
+        <RichComposerInput placeholder={placeholder} submitMode="enter" directiveChip={renderComposerDirectiveChip}>
+          <ComposerInputRoot marker={inputMarker} elementRef={composerRef} ariaLabel={t('composerControls.message')} />
+          <RemoveResourceMentionListener />
         </RichComposerInput>
         <div className="flex items-center justify-end gap-2">{action}</div>
       </div>

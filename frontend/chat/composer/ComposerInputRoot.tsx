@@ -17,9 +17,8 @@ function assignRef(ref: Ref<HTMLElement> | undefined, value: HTMLElement | null)
 }
 
 export function ComposerInputRoot({ marker, elementRef, ariaLabel, blockSubmit = false }: ComposerInputRootProps) {
-  const editable = useComposerEditableElement();
+  const element = useComposerEditableElement();
   useEffect(() => {
-    const element = editable?.current;
     if (!element) return undefined;
     element.setAttribute('data-testid', marker);
     element.setAttribute('aria-label', ariaLabel);
@@ -38,6 +37,6 @@ export function ComposerInputRoot({ marker, elementRef, ariaLabel, blockSubmit =
       element.removeEventListener('keydown', swallowEnter, { capture: true });
       assignRef(elementRef, null);
     };
-  }, [editable, marker, ariaLabel, blockSubmit, elementRef]);
+  }, [element, marker, ariaLabel, blockSubmit, elementRef]);
   return null;
 }

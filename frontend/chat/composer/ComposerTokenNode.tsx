@@ -1,7 +1,7 @@
 // The editor's node for a mention token: an inline chip that cannot be edited, whose text content
 // is the token itself, so that every text reading of the editor writes the token unchanged.
 import { $applyNodeReplacement, DecoratorNode, type LexicalNode, type NodeKey, type SerializedLexicalNode, type Spread } from 'lexical';
-import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
+import { createContext, useContext, type ReactNode } from 'react';
 
 export interface ComposerToken {
   token: string;
@@ -15,18 +15,17 @@ export interface DirectiveChipProps extends ComposerToken {
   nodeKey: string;
 }
 
-export type DirectiveChipRenderer = ComponentType<DirectiveChipProps>;
+/** Renders the chip of a token inside the editor. */
+export type DirectiveChipRenderer = (props: DirectiveChipProps) => ReactNode;
 
-function PlainTokenChip({ label }: DirectiveChipProps) {
-  return <span className="rounded-pill bg-secondary px-1.5 py-0.5 text-xs">{label}</span>;
-}
+const renderPlainTokenChip: DirectiveChipRenderer = ({ label }) => <span className="rounded-pill bg-secondary px-1.5 py-0.5 text-xs">{label}</span>;
 
-const DirectiveChipContext = createContext<DirectiveChipRenderer>(PlainTokenChip);
+const DirectiveChipContext = createContext<DirectiveChipRenderer>(renderPlainTokenChip);
 export const DirectiveChipProvider = DirectiveChipContext.Provider;
 
 function TokenChip(props: DirectiveChipProps) {
-  const Chip = useContext(DirectiveChipContext);
-  return <Chip {...props} />;
+  const renderChip = useContext(DirectiveChipContext);
+  return renderChip(props);
 }
 
 export type SerializedComposerTokenNode = Spread<ComposerToken, SerializedLexicalNode>;

@@ -1,79 +1,127 @@
-// The composer's input, bound to the composer of the surrounding scope (the thread's, or the one
-// that edits a sent message). A stand-in until the rich-text editor takes its place: a plain text
-// area with the editor's keys for sending, new lines and cancelling.
-import { createContext, useContext, useEffect, useRef, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
+// The composer's editor, bound to the composer of the surrounding scope (the thread's, or the one
+// that edits a sent message). Its content is always also the composer's Markdown text: typed
+// Markdown turns into formatting, tokens show as chips, and the keys follow the submit mode.
+import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
+import { ContentEditable } from '@lexical/react/LexicalContentEditable';
+import { LexicalErrorBoundary } from '@lexical/react/LexicalErrorBoundary';
+import { HistoryPlugin } from '@lexical/react/LexicalHistoryPlugin';
+import { LinkPlugin } from '@lexical/react/LexicalLinkPlugin';
+import { LexicalExtensionComposer } from '@lexical/react/LexicalExtensionComposer';
+import { ListPlugin } from '@lexical/react/LexicalListPlugin';
+import { MarkdownShortcutPlugin } from '@lexical/react/LexicalMarkdownShortcutPlugin';
+import { RichTextPlugin } from '@lexical/react/LexicalRichTextPlugin';
+import { defineExtension, mergeRegister, type EditorThemeClasses } from 'lexical';
+import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
 import { mergeClassNames } from '../../platform';
-import { useChatRuntime, useComposerRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
+import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
+import { ComposerEditorBridge } from './ComposerEditorBridge';
+import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
+import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
+import { isAllowedLinkUrl } from './composerMarkdownSyntax';
+import { registerComposerPaste } from './composerPaste';
+import { ComposerTokenNode, DirectiveChipProvider, type DirectiveChipRenderer } from './ComposerTokenNode';
+import { createComposerTriggerMenus, TriggerMenusScope, useComposerTriggerMenus, type ComposerTriggerMenus } from './composerTriggerMenus';
 
-export type SubmitMode = 'enter' | 'ctrlEnter' | 'none';
+export type { SubmitMode } from './composerKeyboard';
 
 export interface RichComposerInputProps {
   placeholder?: string;
   className?: string;
   submitMode?: SubmitMode;
-  /** The renderer of token chips; the plain input shows tokens as text. */
-  directiveChip?: unknown;
+  /** Renders token chips; without it every token shows as a plain chip with its label. */
+  directiveChip?: DirectiveChipRenderer;
   autoFocus?: boolean;
   children?: ReactNode;
 }
 
-const EditableElementContext = createContext<RefObject<HTMLTextAreaElement | null> | null>(null);
+const EditableElementContext = createContext<HTMLElement | null>(null);
 
 /** The editable element of the surrounding input, for the children that mark it. */
-export function useComposerEditableElement(): RefObject<HTMLTextAreaElement | null> | null {
+export function useComposerEditableElement(): HTMLElement | null {
   return useContext(EditableElementContext);
 }
 
-function isPlainEnter(event: KeyboardEvent): boolean {
-  return event.key === 'Enter' && !event.shiftKey && !event.ctrlKey && !event.metaKey && !event.altKey;
+/**
+ * The box round a composer's editor shows the input's focus while the editor has it: the editor
+ * draws no ring of its own, and the box's buttons keep their own focus ring.
+ */
+export const COMPOSER_BOX_FOCUS_CLASSES =
+  'has-[[data-slot=composer-input]:focus]:border-(color:--input-border-focus) has-[[data-slot=composer-input]:focus]:shadow-input-focus';
+
+const COMPOSER_THEME: EditorThemeClasses = {
+  paragraph: 'min-h-5',
+  heading: { h1: 'text-lg font-semibold', h2: 'text-base font-semibold', h3: 'text-sm font-semibold' },
+  list: {
+    ul: 'list-disc pl-5',
+    ol: 'list-decimal pl-5',
+    listitem: 'my-0.5',
+    nested: { listitem: 'list-none' },
+  },
+  link: 'text-primary-ink underline underline-offset-2',
+  text: {
+    bold: 'font-semibold',
+    italic: 'italic',
+    code: 'rounded-sm bg-muted px-1 py-px font-mono text-[0.9em]',
+  },
+};
+
+/** One definition for every composer; each composer builds its own editor from it. */
+const COMPOSER_EDITOR = defineExtension({
+  name: '@quarlent/composer',
+  namespace: 'quarlent-composer',
+  nodes: () => [...COMPOSER_EDITOR_NODES, ComposerTokenNode],
+  theme: COMPOSER_THEME,
+});
+
+function ComposerBehaviour({ submitMode, menus, onRoot }: { submitMode: SubmitMode; menus: ComposerTriggerMenus; onRoot: (element: HTMLElement | null) => void }) {
+  const [editor] = useLexicalComposerContext();
+  const composer = useComposerRuntime();
+  useEffect(
+    () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
+    [editor, composer, menus, submitMode, onRoot],
+  );
+  return null;
 }
 
-export function RichComposerInput({ placeholder, className, submitMode = 'enter', autoFocus = false, children }: RichComposerInputProps) {
-  const composer = useComposerRuntime();
-  const runtime = useChatRuntime();
-  const text = useComposerState((state) => state.text, composer);
-  const element = useRef<HTMLTextAreaElement>(null);
+export function RichComposerInput({ placeholder, className, submitMode = 'enter', directiveChip, autoFocus = false, children }: RichComposerInputProps) {
+  const outerMenus = useComposerTriggerMenus();
+  const [ownMenus] = useState(createComposerTriggerMenus);
+  const menus = outerMenus ?? ownMenus;
+  const [element, setElement] = useState<HTMLElement | null>(null);
 
-  useEffect(() => {
-    if (autoFocus) element.current?.focus();
-  }, [autoFocus]);
-  useEffect(() => {
-    if (composer.kind !== 'thread') return undefined;
-    return runtime.onRunStart(() => element.current?.focus());
-  }, [composer, runtime]);
-
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.defaultPrevented || event.nativeEvent.isComposing) return;
-    if (event.key === 'Escape') {
-      if (composer.getState().canCancel) {
-        event.preventDefault();
-        composer.cancel();
-      }
-      return;
-    }
-    if (event.key !== 'Enter' || submitMode === 'none') return;
-    const sends = submitMode === 'enter' ? isPlainEnter(event) : (event.ctrlKey || event.metaKey) && !event.altKey;
-    if (!sends) return;
-    event.preventDefault();
-    if (composer.getState().canSend) void composer.send();
-  };
+  const editableClasses = mergeClassNames('max-h-60 min-h-10 w-full overflow-y-auto px-2 py-2 text-sm break-words text-foreground outline-none', className);
+  const editable =
+    placeholder === undefined ? (
+      <ContentEditable data-slot="composer-input" aria-multiline="true" className={editableClasses} />
+    ) : (
+      <ContentEditable
+        data-slot="composer-input"
+        aria-multiline="true"
+        className={editableClasses}
+        aria-placeholder={placeholder}
+        placeholder={<div className="pointer-events-none absolute top-2 left-2 text-sm text-muted-foreground select-none">{placeholder}</div>}
+      />
+    );
 
   return (
-    <EditableElementContext.Provider value={element}>
-      <textarea
-        ref={element}
-        data-slot="composer-input"
-        rows={1}
-        value={text}
-        placeholder={placeholder}
-        onChange={(event) => composer.setText(event.target.value)}
-        onKeyDown={onKeyDown}
-        className={mergeClassNames(
-          'field-sizing-content max-h-60 min-h-10 w-full resize-none bg-transparent px-2 py-2 text-sm text-foreground outline-none placeholder:text-muted-foreground',
-          className,
-        )}
-      />
-      {children}
-    </EditableElementContext.Provider>
+    // The chips render where the editor puts its decorators, so their renderer is given outside it.
+    <DirectiveChipProvider value={directiveChip ?? defaultChipRenderer}>
+      <LexicalExtensionComposer extension={COMPOSER_EDITOR} contentEditable={null}>
+        <TriggerMenusScope value={menus}>
+          <div data-slot="rich-composer-input" className="relative">
+            <RichTextPlugin contentEditable={editable} ErrorBoundary={LexicalErrorBoundary} />
+          </div>
+          <HistoryPlugin />
+          <ListPlugin />
+          <LinkPlugin validateUrl={isAllowedLinkUrl} />
+          <MarkdownShortcutPlugin transformers={COMPOSER_MARKDOWN_RULES} />
+          <ComposerBehaviour submitMode={submitMode} menus={menus} onRoot={setElement} />
+          <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />
+          <EditableElementContext.Provider value={element}>{children}</EditableElementContext.Provider>
+        </TriggerMenusScope>
+      </LexicalExtensionComposer>
+    </DirectiveChipProvider>
   );
 }
+
+const defaultChipRenderer: DirectiveChipRenderer = ({ label }) => <span className="rounded-pill bg-secondary px-1.5 py-0.5 text-xs">{label}</span>;

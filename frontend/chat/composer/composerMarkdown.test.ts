@@ -1,5 +1,5 @@
 import { $createLinkNode } from '@lexical/link';
-import { $createLineBreakNode, $createParagraphNode, $createTextNode, $getRoot, $getSelection, type TextFormatType } from 'lexical';
+import { $createLineBreakNode, $createParagraphNode, $createTextNode, $getRoot, $getSelection, $isTextNode, type TextFormatType } from 'lexical';
 import { describe, expect, it } from 'vitest';
 import { $insertComposerMarkdown, COMPOSER_CURSOR_MARKER, serializeComposerMarkdown } from './composerMarkdown';
 import { escapeComposerText, isAllowedLinkUrl } from './composerMarkdownSyntax';
@@ -114,7 +114,7 @@ describe('the cursor marker in the written text', () => {
     importText(editor, text);
     updateNow(editor, () => {
       const node = $getRoot().getFirstDescendant();
-      if (node && 'select' in node && typeof node.select === 'function') node.select(select(text), select(text));
+      if ($isTextNode(node)) node.select(select(text), select(text));
     });
     expect(editor.getEditorState().read(() => serializeComposerMarkdown($getSelection(), COMPOSER_CURSOR_MARKER))).toBe(written);
   });

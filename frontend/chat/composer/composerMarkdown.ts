@@ -88,7 +88,7 @@ function writeList(list: ListNode, cursor: Cursor | null): string {
     if (!$isElementNode(item)) continue;
     const children = item.getChildren();
     if (children.length > 0 && children.every((child) => $isListNode(child))) {
-      for (const nested of children) lines.push(indent(writeList(nested as ListNode, cursor)));
+      for (const nested of children) if ($isListNode(nested)) lines.push(indent(writeList(nested, cursor)));
       continue;
     }
     let text = '';

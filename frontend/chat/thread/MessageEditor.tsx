@@ -1,15 +1,16 @@
 // A sent user message being edited: the composer's input on the edit composer, with Cancel and
 // Resend. Resending hands the text to the page.
-import { Button } from '../../platform';
+import { Button, mergeClassNames } from '../../platform';
 import { ComposerScope, useChatRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
-import { RichComposerInput } from '../composer/RichComposerInput';
+import { renderComposerDirectiveChip } from '../composer/ComposerDirectiveChip';
+import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from '../composer/RichComposerInput';
 
 function EditorBody({ composer }: { composer: ComposerRuntime }) {
   const canSend = useComposerState((state) => state.canSend, composer);
   return (
-    <div data-slot="message-editor" className="flex w-full flex-col gap-2 rounded-surface border border-border bg-card p-2">
-      <RichComposerInput autoFocus submitMode="enter" />
+    <div data-slot="message-editor" className={mergeClassNames('flex w-full flex-col gap-2 rounded-surface border border-border bg-card p-2', COMPOSER_BOX_FOCUS_CLASSES)}>
+      <RichComposerInput autoFocus submitMode="enter" directiveChip={renderComposerDirectiveChip} />
       <div className="flex justify-end gap-2">
         <Button type="button" variant="ghost" size="sm" onClick={() => composer.cancel()}>
           Cancel

@@ -22,6 +22,9 @@ export const chat = {
   session: {
     executeApprovedPlan: 'Execute the approved plan: {objective}',
   },
+  composerControls: {
+    message: 'Message for the agent',
+  },
   composer: {
     contentTooLong: 'This message is over {max} characters. Shorten it to send.',
   },

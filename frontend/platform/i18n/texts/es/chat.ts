@@ -24,6 +24,9 @@ export const chat: Translation<typeof english> = {
   session: {
     executeApprovedPlan: 'Ejecutar el plan aprobado: {objective}',
   },
+  composerControls: {
+    message: 'Mensaje para el agente',
+  },
   composer: {
     contentTooLong: 'Este mensaje supera los {max} caracteres. Acórtalo para enviarlo.',
   },

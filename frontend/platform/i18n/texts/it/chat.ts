@@ -24,6 +24,9 @@ export const chat: Translation<typeof english> = {
   session: {
     executeApprovedPlan: 'Esegui il piano approvato: {objective}',
   },
+  composerControls: {
+    message: "Messaggio per l'agente",
+  },
   composer: {
     contentTooLong: 'Questo messaggio supera i {max} caratteri. Accorcialo per inviarlo.',
   },

@@ -24,6 +24,9 @@ export const chat: Translation<typeof english> = {
   session: {
     executeApprovedPlan: 'Executar o plano aprovado: {objective}',
   },
+  composerControls: {
+    message: 'Mensagem para o agente',
+  },
   composer: {
     contentTooLong: 'Esta mensagem passa de {max} caracteres. Encurte-a para enviar.',
   },

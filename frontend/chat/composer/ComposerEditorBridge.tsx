@@ -1,0 +1,71 @@
+// Keeps the editor and the composer's text equal: the composer's text is read into the editor on
+// mount and whenever something else changes it; every edit is written back as the composer's
+// Markdown. After every update the trigger menus learn where the cursor stands.
+import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
+import { $getSelection, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
+import { useLayoutEffect } from 'react';
+import { useChatRuntime, useComposerRuntime } from '../runtime/ChatRuntimeProvider';
+import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, importComposerMarkdown, serializeComposerMarkdown } from './composerMarkdown';
+import type { ComposerTriggerMenus } from './composerTriggerMenus';
+
+function hasFocus(editor: LexicalEditor): boolean {
+  const root = editor.getRootElement();
+  return root !== null && root.contains(document.activeElement);
+}
+
+/** Reads a text into the editor; the cursor moves to the end without taking the focus. */
+function importText(editor: LexicalEditor, text: string, extraTags: string[] = []): void {
+  const tags = [COMPOSER_MARKDOWN_SYNC_TAG, ...extraTags];
+  if (!hasFocus(editor)) tags.push(SKIP_DOM_SELECTION_TAG);
+  editor.update(() => importComposerMarkdown(text), { tag: tags });
+}
+
+export interface ComposerEditorBridgeProps {
+  autoFocus: boolean;
+  menus: ComposerTriggerMenus;
+}
+
+export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeProps) {
+  const [editor] = useLexicalComposerContext();
+  const composer = useComposerRuntime();
+  const runtime = useChatRuntime();
+
+  useLayoutEffect(() => {
+    let lastKnown = composer.getState().text;
+    importText(editor, lastKnown, [HISTORY_MERGE_TAG]);
+    const stopComposer = composer.subscribe(() => {
+      const { text } = composer.getState();
+      if (text === lastKnown) return;
+      lastKnown = text;
+      importText(editor, text);
+    });
+    const stopEditor = editor.registerUpdateListener(({ editorState, dirtyElements, dirtyLeaves, tags }) => {
+      if (!tags.has(COMPOSER_MARKDOWN_SYNC_TAG) && (dirtyElements.size > 0 || dirtyLeaves.size > 0)) {
+        const text = editorState.read(() => serializeComposerMarkdown());
+        if (text !== lastKnown) {
+          lastKnown = text;
+          composer.setText(text);
+        }
+      }
+      if (!menus.hasMenus()) return;
+      const marked = editorState.read(() => serializeComposerMarkdown($getSelection(), COMPOSER_CURSOR_MARKER));
+      const offset = marked.indexOf(COMPOSER_CURSOR_MARKER);
+      menus.announceCursor(Math.max(offset, 0), lastKnown);
+    });
+    return () => {
+      stopComposer();
+      stopEditor();
+    };
+  }, [editor, composer, menus]);
+
+  useLayoutEffect(() => {
+    if (autoFocus) editor.focus();
+  }, [editor, autoFocus]);
+
+  useLayoutEffect(() => {
+    if (composer.kind !== 'thread') return undefined;
+    return runtime.onRunStart(() => editor.focus());
+  }, [editor, composer, runtime]);
+
+  return null;
+}
