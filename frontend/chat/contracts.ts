@@ -240,3 +240,15 @@ export type {
   ThreadSlots,
 } from './runtime/threadSlots';
 export { firstAssistantOfTurn } from './thread/threadView';
+export {
+  APP_COMMAND,
+  AUTOMATION_COMMAND,
+  type ComposerSkill,
+  INTEGRATION_COMMAND,
+  PLAN_COMMAND,
+  serializeSkillMention,
+  SKILL_CREATOR_SKILL,
+} from './composer/composerCommands';
+export { escapeComposerText, isAllowedLinkUrl } from './composer/composerMarkdownSyntax';
+export { isResourceMentionType, type MentionItem, type MentionPiece, mentionMarkup } from './composer/mentionMarkup';
+export { REMOVE_RESOURCE_MENTION_EVENT, type RemoveResourceMentionDetail } from './composer/resourceMentionEvents';

@@ -163,3 +163,7 @@ export { useAnnotationSession, type AnnotationSession } from './annotations/anno
 export { notifyArtifactSaved, notifySessionSourcesChanged } from './sources/sessionSourcesEvents';
 export { notifyMessageQueueChanged } from './decisions/messageQueueEvents';
 export { resultKey, type UnseenResultLoaderOptions, useUnseenResultLoader } from './controller/useUnseenResultLoader';
+export { composeModePrefill, knownSkillMentions, registerSkillMention } from './composer/knownSkillMentions';
+export { parseComposerMessage, type ParsedComposerMessage } from './composer/parseComposerMessage';
+export { requestResourceMentionRemoval } from './composer/resourceMentionEvents';
+export { ResourceMentionChip, type ResourceMentionChipProps } from './composer/ResourceMentionChip';

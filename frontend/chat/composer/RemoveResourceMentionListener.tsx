@@ -1,7 +1,8 @@
 // Carries out the window's requests to remove a resource's chip from this composer.
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
 import { useEffect } from 'react';
-import { readRemoveResourceMentionDetail, REMOVE_RESOURCE_MENTION_EVENT, removeResourceMention } from './removeResourceMention';
+import { removeResourceMention } from './removeResourceMention';
+import { readRemoveResourceMentionDetail, REMOVE_RESOURCE_MENTION_EVENT } from './resourceMentionEvents';
 
 export function RemoveResourceMentionListener() {
   const [editor] = useLexicalComposerContext();

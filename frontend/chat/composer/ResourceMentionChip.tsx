@@ -3,7 +3,7 @@
 import { AppWindow, Bot, Database, FileText, Folder, Workflow, X, type LucideIcon } from 'lucide-react';
 import type { MouseEvent } from 'react';
 import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
-import { requestResourceMentionRemoval } from './removeResourceMention';
+import { requestResourceMentionRemoval } from './resourceMentionEvents';
 
 const RESOURCE_ICONS: Readonly<Record<string, LucideIcon>> = {
   automation: Workflow,

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { composeModePrefill, knownSkillMentions, registerSkillMention, serializeSkillMention } from './composerCommands';
+import { serializeSkillMention } from './composerCommands';
+import { composeModePrefill, knownSkillMentions, registerSkillMention } from './knownSkillMentions';
 import { mentionMarkup } from './mentionMarkup';
 import { parseComposerMessage } from './parseComposerMessage';
 

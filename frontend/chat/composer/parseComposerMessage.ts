@@ -1,6 +1,7 @@
 // A composed text split into what a turn sends: its content, whether it asks for a plan, and the
 // skill it invokes (a skill token written during this page's life).
-import { knownSkillMentions, PLAN_COMMAND, serializeSkillMention } from './composerCommands';
+import { PLAN_COMMAND, serializeSkillMention } from './composerCommands';
+import { knownSkillMentions } from './knownSkillMentions';
 import { mentionMarkup } from './mentionMarkup';
 
 export interface ParsedComposerMessage {
