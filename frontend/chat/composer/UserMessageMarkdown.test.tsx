@@ -46,7 +46,9 @@ describe('a sent user text', () => {
 describe('a resource chip in the composer', () => {
   it('asks for its removal through the window event unless the caller removes it', () => {
     const heard = vi.fn();
-    window.addEventListener(REMOVE_RESOURCE_MENTION_EVENT, (event) => heard((event as CustomEvent).detail));
+    window.addEventListener(REMOVE_RESOURCE_MENTION_EVENT, (event) => {
+      heard((event as CustomEvent<unknown>).detail);
+    });
     render(<ResourceMentionChip id="a-1" type="automation" label="Cards" isRemovable />);
     fireEvent.click(screen.getByRole('button', { name: 'Remove Cards from message context' }));
     expect(heard).toHaveBeenCalledWith({ id: 'a-1', type: 'automation' });
