@@ -1,0 +1,134 @@
+// Prints, for the composer's editor in Chromium, the time from each key event to the composer's
+// text update while typing into a 20,000-character draft with 200 chips and nested lists, and the
+// time to read the whole draft into the editor. Run from frontend/:
+//   npx jiti chat/composer/benchmarks/composerTyping.bench.ts
+// Goal: 95th percentile within 8 ms per keystroke, the import within 50 ms.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { build, preview } from 'vite';
+import { CHROMIUM_PATH } from '../../../e2e/support/webClient';
+
+const DRAFT_LENGTH = 20_000;
+const CHIP_COUNT = 200;
+const KEYSTROKES = 300;
+const IMPORT_ROUNDS = 5;
+
+/** Paragraphs, headings and nested lists, with a chip every few lines, up to the length. */
+function buildDraft(): string {
+  const lines: string[] = [];
+  let chips = 0;
+  let length = 0;
+  for (let index = 0; length < DRAFT_LENGTH; index += 1) {
+    const chip = chips < CHIP_COUNT ? ` :automation[Flow ${String(chips)}]{name=auto-${String(chips)}}` : '';
+    if (chip) chips += 1;
+    const words = `reconcile the **ledger** entries of *account* ${String(index)} against the \`bank\` statement`;
+    let line: string;
+    switch (index % 6) {
+      case 0:
+        line = `## Section ${String(index)}${chip}`;
+        break;
+      case 1:
+        line = `- ${words}${chip}`;
+        break;
+      case 2:
+        line = `    - ${words}${chip}`;
+        break;
+      case 3:
+        line = `        1. ${words}${chip}`;
+        break;
+      default:
+        line = `${words}${chip}`;
+    }
+    lines.push(line);
+    length += line.length + 1;
+  }
+  return lines.join('\n').slice(0, DRAFT_LENGTH).replace(/\n[^\n]*$/, '');
+}
+
+function percentile(values: readonly number[], fraction: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)] ?? Number.NaN;
+}
+
+const format = (milliseconds: number) => `${milliseconds.toFixed(2)} ms`;
+
+const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
+const PAGE_PATH = 'chat/composer/devPage/index.html';
+
+/** The composer's development page built as production code and served from a preview server. */
+async function servePage(): Promise<{ pageUrl: string; close: () => Promise<void> }> {
+  const outDir = mkdtempSync(join(tmpdir(), 'quarlent-composer-bench-'));
+  const configFile = join(frontendDir, 'vite.config.ts');
+  await build({ root: frontendDir, configFile, logLevel: 'warn', build: { outDir, emptyOutDir: true, rollupOptions: { input: join(frontendDir, PAGE_PATH) } } });
+  const server = await preview({ root: frontendDir, configFile, logLevel: 'warn', build: { outDir }, preview: { host: '127.0.0.1', port: 0, strictPort: false } });
+  const address = server.httpServer.address();
+  if (!address || typeof address === 'string') throw new Error('the preview server has no port');
+  return {
+    pageUrl: `http://127.0.0.1:${String(address.port)}/${PAGE_PATH}`,
+    async close() {
+      await server.close();
+      rmSync(outDir, { recursive: true, force: true });
+    },
+  };
+}
+
+async function main(): Promise<void> {
+  const draft = buildDraft();
+  const chipCount = (draft.match(/:automation\[/g) ?? []).length;
+  const served = await servePage();
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const page = await context.newPage();
+    await page.goto(served.pageUrl);
+    await page.waitForFunction(() => window.composerDevPage?.editor != null);
+
+    const importTimes: number[] = [];
+    for (let round = 0; round < IMPORT_ROUNDS; round += 1) {
+      const text = round % 2 === 0 ? draft : `${draft}\nround ${String(round)}`;
+      importTimes.push(
+        await page.evaluate(async (value) => {
+          const handle = window.composerDevPage;
+          if (!handle?.editor) throw new Error('the composer page is not ready');
+          const { editor } = handle;
+          const started = performance.now();
+          await new Promise<void>((resolve) => {
+            const stop = editor.registerUpdateListener(() => {
+              stop();
+              resolve();
+            });
+            handle.runtime.composer.setText(value);
+          });
+          return performance.now() - started;
+        }, text),
+      );
+    }
+
+    await page.locator('[data-testid="chat-composer-input"]').click();
+    await page.keyboard.press('Control+End');
+    await page.evaluate(() => {
+      window.composerDevPage?.keyTimings.splice(0);
+    });
+    const typed = 'and check the totals once more '.repeat(Math.ceil(KEYSTROKES / 31)).slice(0, KEYSTROKES);
+    for (const key of typed) await page.keyboard.type(key);
+    const keyTimings = await page.evaluate(() => [...(window.composerDevPage?.keyTimings ?? [])]);
+    const finalLength = await page.evaluate(() => window.composerDevPage?.runtime.composer.getState().text.length ?? 0);
+
+    console.log(`draft: ${String(draft.length)} characters, ${String(chipCount)} chips, headings and lists nested three deep`);
+    console.log(`import of the whole draft (${String(IMPORT_ROUNDS)} rounds): median ${format(percentile(importTimes, 0.5))}, max ${format(Math.max(...importTimes))} (goal within 50 ms)`);
+    console.log(
+      `keystroke to composer text (${String(keyTimings.length)} of ${String(KEYSTROKES)} keys): median ${format(percentile(keyTimings, 0.5))}, ` +
+        `95th percentile ${format(percentile(keyTimings, 0.95))}, max ${format(Math.max(...keyTimings))} (goal 95th percentile within 8 ms)`,
+    );
+    console.log(`composer text after typing: ${String(finalLength)} characters`);
+    await context.close();
+  } finally {
+    await browser.close();
+    await served.close();
+  }
+}
+
+await main();
