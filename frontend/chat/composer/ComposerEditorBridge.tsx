@@ -2,10 +2,10 @@
 // mount and whenever something else changes it; every edit is written back as the composer's
 // Markdown. After every update the trigger menus learn where the cursor stands.
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
-import { $getSelection, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
+import { $getSelection, HISTORIC_TAG, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
 import { useLayoutEffect } from 'react';
 import { useChatRuntime, useComposerRuntime } from '../runtime/ChatRuntimeProvider';
-import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, importComposerMarkdown, serializeComposerMarkdown } from './composerMarkdown';
+import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, importComposerMarkdown, serializeChangedComposerBlocks, serializeComposerMarkdown } from './composerMarkdown';
 import type { ComposerTriggerMenus } from './composerTriggerMenus';
 
 function hasFocus(editor: LexicalEditor): boolean {
@@ -32,6 +32,8 @@ export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeP
 
   useLayoutEffect(() => {
     let lastKnown = composer.getState().text;
+    // The text of each top-level block as last written, so that a keystroke writes one block again.
+    let writtenBlocks = new Map<string, string>();
     importText(editor, lastKnown, [HISTORY_MERGE_TAG]);
     const stopComposer = composer.subscribe(() => {
       const { text } = composer.getState();
@@ -41,7 +43,10 @@ export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeP
     });
     const stopEditor = editor.registerUpdateListener(({ editorState, dirtyElements, dirtyLeaves, tags }) => {
       if (!tags.has(COMPOSER_MARKDOWN_SYNC_TAG) && (dirtyElements.size > 0 || dirtyLeaves.size > 0)) {
-        const text = editorState.read(() => serializeComposerMarkdown());
+        // Undo and redo put back a whole earlier state and mark only the root as changed.
+        const known = tags.has(HISTORIC_TAG) ? new Map<string, string>() : writtenBlocks;
+        const { text, written } = editorState.read(() => serializeChangedComposerBlocks(known, dirtyElements));
+        writtenBlocks = written;
         if (text !== lastKnown) {
           lastKnown = text;
           composer.setText(text);

@@ -1,7 +1,7 @@
 import { $createLinkNode } from '@lexical/link';
-import { $createLineBreakNode, $createParagraphNode, $createTextNode, $getRoot, $getSelection, $isTextNode, type TextFormatType } from 'lexical';
+import { $createLineBreakNode, $createParagraphNode, $createTextNode, $getRoot, $getSelection, $isElementNode, $isTextNode, type TextFormatType } from 'lexical';
 import { describe, expect, it } from 'vitest';
-import { $insertComposerMarkdown, COMPOSER_CURSOR_MARKER, serializeComposerMarkdown } from './composerMarkdown';
+import { $insertComposerMarkdown, COMPOSER_CURSOR_MARKER, serializeChangedComposerBlocks, serializeComposerMarkdown } from './composerMarkdown';
 import { escapeComposerText, isAllowedLinkUrl } from './composerMarkdownSyntax';
 import { contentPicture, createComposerTestEditor, importText, serializedText, updateNow } from './composerTestEditor';
 
@@ -169,5 +169,33 @@ describe('escaping a text run', () => {
     ['#!+~|{}<>_', '\\#\\!\\+\\~\\|\\{\\}\\<\\>\\_'],
   ])('%s', (text, escaped) => {
     expect(escapeComposerText(text)).toBe(escaped);
+  });
+});
+
+describe('writing only the blocks that changed', () => {
+  it('gives the same text as writing everything, edit after edit', () => {
+    const editor = createComposerTestEditor();
+    let written = new Map<string, string>();
+    const texts: [string, string][] = [];
+    editor.registerUpdateListener(({ editorState, dirtyElements }) => {
+      editorState.read(() => {
+        const result = serializeChangedComposerBlocks(written, dirtyElements);
+        written = result.written;
+        texts.push([result.text, serializeComposerMarkdown()]);
+      });
+    });
+    importText(editor, '# a\n- b\n    - c\npara :project[X]');
+    updateNow(editor, () => {
+      const last = $getRoot().getLastChild();
+      const text = $isElementNode(last) ? last.getFirstChild() : null;
+      if ($isTextNode(text)) text.setTextContent('changed ');
+    });
+    updateNow(editor, () => {
+      const list = $getRoot().getChildAtIndex(1);
+      const item = $isElementNode(list) ? list.getLastDescendant() : null;
+      if ($isTextNode(item)) item.toggleFormat('bold');
+    });
+    expect(texts.at(-1)?.[0]).toBe('# a\n- b\n    - **c**\nchanged :project[X]');
+    for (const [incremental, full] of texts) expect(incremental).toBe(full);
   });
 });

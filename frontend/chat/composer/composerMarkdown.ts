@@ -129,6 +129,24 @@ export function serializeComposerMarkdown(selection?: BaseSelection | null, mark
     .join('\n');
 }
 
+/**
+ * The composer's Markdown text, writing again only the top-level blocks that changed in the last
+ * update (an editor marks every ancestor of a changed node dirty); the others come from `written`,
+ * the blocks' texts of the previous call, which the answer replaces.
+ */
+export function serializeChangedComposerBlocks(
+  written: ReadonlyMap<string, string>,
+  dirtyElements: ReadonlyMap<string, unknown>,
+): { text: string; written: Map<string, string> } {
+  const next = new Map<string, string>();
+  for (const block of $getRoot().getChildren()) {
+    const key = block.getKey();
+    const cached = dirtyElements.has(key) ? undefined : written.get(key);
+    next.set(key, cached ?? writeBlock(block, null));
+  }
+  return { text: [...next.values()].join('\n'), written: next };
+}
+
 // Reading --------------------------------------------------------------------------------------
 
 function $createInline(piece: ComposerInline): LexicalNode {

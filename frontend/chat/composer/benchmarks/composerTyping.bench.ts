@@ -24,7 +24,7 @@ function buildDraft(): string {
   for (let index = 0; length < DRAFT_LENGTH; index += 1) {
     const chip = chips < CHIP_COUNT ? ` :automation[Flow ${String(chips)}]{name=auto-${String(chips)}}` : '';
     if (chip) chips += 1;
-    const words = `reconcile the **ledger** entries of *account* ${String(index)} against the \`bank\` statement`;
+    const words = `reconcile **ledger** ${String(index)} with *bank* \`fees\` and totals`;
     let line: string;
     switch (index % 6) {
       case 0:
