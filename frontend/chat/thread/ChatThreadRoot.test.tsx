@@ -50,6 +50,14 @@ function renderThread(options: Partial<AgentChatRuntimeOptions>, slots?: ThreadS
   return { ...view, runtime: () => runtime as AgentChatRuntime };
 }
 
+/** Runs an action and lets the composer's editor commit what it read, which it does after the task. */
+async function andLetEditorCommit(action: () => void): Promise<void> {
+  await act(async () => {
+    action();
+    await Promise.resolve();
+  });
+}
+
 function record(id: string, role: ChatMessage['role'], extra: Partial<ChatMessage> = {}): ChatMessage {
   return { id, role, content: role === 'user' ? 'Compare the ledger' : 'Six lines differ.', createdAt: T0, ...extra };
 }
@@ -120,12 +128,12 @@ describe('user messages', () => {
   it('edits a sent message: Cancel ends editing, Resend hands the new text to the page', async () => {
     const onEdit = vi.fn();
     const view = renderThread({ messages: [record('u1', 'user')], onEdit });
-    act(() => view.runtime().startEdit('u1'));
-    expect(screen.getAllByRole('textbox')[0]).toHaveValue('Compare the ledger');
+    await andLetEditorCommit(() => view.runtime().startEdit('u1'));
+    expect(screen.getAllByRole('textbox')[0]).toHaveTextContent('Compare the ledger');
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(screen.getByText('Compare the ledger')).toBeInTheDocument();
     act(() => view.runtime().startEdit('u1'));
-    fireEvent.change(screen.getAllByRole('textbox')[0] as HTMLElement, { target: { value: 'Compare April' } });
+    act(() => view.runtime().editComposer()?.setText('Compare April'));
     await act(async () => {
       fireEvent.click(screen.getByRole('button', { name: 'Resend' }));
       await Promise.resolve();
@@ -207,22 +215,23 @@ describe('assistant messages', () => {
 });
 
 describe('the composer in the thread', () => {
-  it('sends with Enter, emptying the field at once', () => {
+  it('sends with Enter, emptying the field at once', async () => {
     const onNew = vi.fn(() => new Promise<void>(() => undefined));
-    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')], onNew });
+    const view = renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')], onNew });
     const input = screen.getByRole('textbox', { name: 'Message for the agent' });
-    fireEvent.change(input, { target: { value: 'And April?' } });
-    fireEvent.keyDown(input, { key: 'Enter' });
+    await andLetEditorCommit(() => view.runtime().composer.setText('And April?'));
+    expect(input).toHaveTextContent('And April?');
+    await andLetEditorCommit(() => fireEvent.keyDown(input, { key: 'Enter' }));
     expect(onNew).toHaveBeenCalledWith({ text: 'And April?', attachments: [] });
-    expect(input).toHaveValue('');
+    expect(input).toHaveTextContent('');
   });
 
   it('offers the stop while a turn runs and the composer is empty, and the queue once it holds a draft', () => {
     const onCancel = vi.fn();
-    renderThread({ isRunning: true, messages: [record('u1', 'user')], onCancel });
+    const view = renderThread({ isRunning: true, messages: [record('u1', 'user')], onCancel });
     fireEvent.click(screen.getByRole('button', { name: 'Stop response' }));
     expect(onCancel).toHaveBeenCalledTimes(1);
-    fireEvent.change(screen.getByRole('textbox', { name: 'Message for the agent' }), { target: { value: 'then April' } });
+    act(() => view.runtime().composer.setText('then April'));
     expect(screen.getByRole('button', { name: 'Queue message' })).toHaveAttribute('data-testid', 'chat-composer-submit-queue');
   });
 });
@@ -287,8 +296,8 @@ describe('the floating composer while the panel is maximised', () => {
   it('collapses to a pill that says a draft is ready, moving the focus to it and back to the input', () => {
     vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0));
     vi.useFakeTimers();
-    renderFloating();
-    fireEvent.change(screen.getByRole('textbox', { name: 'Message for the agent' }), { target: { value: 'half a thought' } });
+    const view = renderFloating();
+    act(() => view.runtime().composer.setText('half a thought'));
     fireEvent.click(screen.getByRole('button', { name: 'Collapse chat composer' }));
     const pill = screen.getByRole('button', { name: 'Open chat composer, draft ready' });
     expect(pill).toHaveTextContent('Agent chatDraft ready');
