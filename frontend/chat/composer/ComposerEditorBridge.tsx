@@ -1,10 +1,12 @@
 // Keeps the editor and the composer's text equal: the composer's text is read into the editor on
 // mount and whenever something else changes it; every edit is written back as the composer's
-// Markdown. After every update the trigger menus learn where the cursor stands.
+// Markdown. After every update the trigger menus learn where the cursor stands. The editor takes
+// no input while the thread is disabled, and takes the focus on mount when asked and whenever a
+// turn starts.
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
 import { $getSelection, HISTORIC_TAG, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
 import { useLayoutEffect } from 'react';
-import { useChatRuntime, useComposerRuntime } from '../runtime/ChatRuntimeProvider';
+import { useChatRuntime, useComposerRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, importComposerMarkdown, serializeChangedComposerBlocks, serializeComposerMarkdown } from './composerMarkdown';
 import type { ComposerTriggerMenus } from './composerTriggerMenus';
 
@@ -62,6 +64,12 @@ export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeP
       stopEditor();
     };
   }, [editor, composer, menus]);
+
+  const isThreadDisabled = useThreadState((state) => state.isDisabled);
+  // (A dictation that disables input joins this rule once dictation runs.)
+  useLayoutEffect(() => {
+    editor.setEditable(!isThreadDisabled);
+  }, [editor, isThreadDisabled]);
 
   useLayoutEffect(() => {
     if (autoFocus) editor.focus();
