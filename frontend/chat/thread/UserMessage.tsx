@@ -9,11 +9,11 @@ import { MapAskMessageContent, parseMapQuestionMessage } from '../../automations
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
 import { DecisionReceiptSummaryCard } from '../decisions/DecisionReceiptSummaryCard';
+import { MessageEditor } from '../composer/MessageEditor';
 import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { CopyTextButton } from './CopyTextButton';
-import { MessageEditor } from './MessageEditor';
 import { THREAD_TEXTS } from './threadTexts';
 import { isReceiptMessage, sendTimeText, userBubble } from './threadView';
 import type { CopyState } from './useCopyText';

@@ -9,7 +9,7 @@ import { Button, mergeClassNames } from '../../../platform';
 import type { ChatMessage } from '../../messages/chatMessage';
 import { createAgentChatRuntime, type AgentChatRuntime, type AgentChatRuntimeInput } from '../../runtime/agentChatRuntime';
 import { ChatRuntimeProvider, useThreadState } from '../../runtime/ChatRuntimeProvider';
-import { MessageEditor } from '../../thread/MessageEditor';
+import { MessageEditor } from '../MessageEditor';
 import { renderComposerDirectiveChip } from '../ComposerDirectiveChip';
 import { ComposerInputRoot } from '../ComposerInputRoot';
 import { ComposerTriggerMenusProvider, useRegisterComposerTriggerMenu, type ComposerTriggerMenu, type TriggerMenuKey } from '../composerTriggerMenus';

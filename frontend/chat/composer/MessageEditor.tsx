@@ -3,8 +3,8 @@
 import { Button, mergeClassNames } from '../../platform';
 import { ComposerScope, useChatRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
-import { renderComposerDirectiveChip } from '../composer/ComposerDirectiveChip';
-import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from '../composer/RichComposerInput';
+import { renderComposerDirectiveChip } from './ComposerDirectiveChip';
+import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from './RichComposerInput';
 
 function EditorBody({ composer }: { composer: ComposerRuntime }) {
   const canSend = useComposerState((state) => state.canSend, composer);
