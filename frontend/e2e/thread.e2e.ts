@@ -63,7 +63,7 @@ describe('the thread in a browser', () => {
     const input = page.getByRole('textbox', { name: 'Message for the agent' });
     await input.fill('How do March and April compare?');
     await input.press('Enter');
-    expect(await input.inputValue()).toBe('');
+    await expect.poll(() => input.textContent()).toBe('');
     const working = page.getByRole('button', { name: /^Working for \d+s$/ });
     await working.waitFor();
     const first = await working.textContent();
