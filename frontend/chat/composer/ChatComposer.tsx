@@ -6,7 +6,7 @@ import type { Ref } from 'react';
 import { Button, mergeClassNames, useTexts } from '../../platform';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot, type PendingDecisionSlot } from '../runtime/threadSlots';
-import { renderComposerDirectiveChip } from './ComposerDirectiveChip';
+import { renderComposerDirectiveChip } from './composerChipElements';
 import { ComposerInputRoot } from './ComposerInputRoot';
 import { RemoveResourceMentionListener } from './RemoveResourceMentionListener';
 import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from './RichComposerInput';

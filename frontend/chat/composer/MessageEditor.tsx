@@ -3,7 +3,7 @@
 import { Button, mergeClassNames } from '../../platform';
 import { ComposerScope, useChatRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
-import { renderComposerDirectiveChip } from './ComposerDirectiveChip';
+import { renderComposerDirectiveChip } from './composerChipElements';
 import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from './RichComposerInput';
 
 function EditorBody({ composer }: { composer: ComposerRuntime }) {

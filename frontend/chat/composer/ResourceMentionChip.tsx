@@ -1,8 +1,10 @@
-// The chip of a resource token: an icon by type, the label cut to the chip's width and, in a
-// composer, a button that removes it without taking the focus from the editor.
+// The chip of a resource token in React: an icon by type, the label cut to the chip's width and,
+// when removable, a button that removes it without taking the focus from an editor. (Inside the
+// composer's editor the chip is plain DOM, `composerChipElements`.)
 import { AppWindow, Bot, Database, FileText, Folder, Workflow, X, type LucideIcon } from 'lucide-react';
 import type { MouseEvent } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform';
+import { RESOURCE_CHIP_CLASSES, RESOURCE_CHIP_REMOVE_CLASSES } from './composerChipElements';
 import { requestResourceMentionRemoval } from './resourceMentionEvents';
 
 const RESOURCE_ICONS: Readonly<Record<string, LucideIcon>> = {
@@ -32,7 +34,7 @@ export function ResourceMentionChip({ id, type, label, isRemovable, onRemove, cl
       data-mention-type={type}
       title={label}
       className={mergeClassNames(
-        'mx-0.5 inline-flex max-w-56 items-center gap-1 rounded-pill border border-border bg-secondary py-0.5 pr-1 pl-1.5 align-baseline text-xs leading-4 font-medium text-secondary-foreground',
+        RESOURCE_CHIP_CLASSES,
         !isRemovable && 'pr-2',
         className,
       )}
@@ -45,7 +47,7 @@ export function ResourceMentionChip({ id, type, label, isRemovable, onRemove, cl
           aria-label={`Remove ${label} from message context`}
           onMouseDown={keepEditorFocus}
           onClick={() => (onRemove ? onRemove() : requestResourceMentionRemoval({ id, type }))}
-          className={mergeClassNames('rounded-pill p-0.5 text-muted-foreground hover:bg-secondary-hover hover:text-foreground', FOCUS_RING_CLASSES)}
+          className={RESOURCE_CHIP_REMOVE_CLASSES}
         >
           <X aria-hidden="true" className="size-3" />
         </button>

@@ -11,7 +11,7 @@ import { ListPlugin } from '@lexical/react/LexicalListPlugin';
 import { MarkdownShortcutPlugin } from '@lexical/react/LexicalMarkdownShortcutPlugin';
 import { RichTextPlugin } from '@lexical/react/LexicalRichTextPlugin';
 import { defineExtension, mergeRegister, type EditorThemeClasses } from 'lexical';
-import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
+import { createContext, useContext, useEffect, useLayoutEffect, useState, type ReactNode } from 'react';
 import { mergeClassNames } from '../../platform';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import { ComposerEditorBridge } from './ComposerEditorBridge';
@@ -19,8 +19,10 @@ import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
 import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
 import { registerComposerPaste } from './composerPaste';
-import { ComposerTokenNode, DirectiveChipProvider, type DirectiveChipRenderer } from './ComposerTokenNode';
+import { showSkillArgumentHints } from './composerChipElements';
+import { ComposerTokenNode, renderPlainTokenChip, setDirectiveChipRenderer, type DirectiveChipRenderer } from './ComposerTokenNode';
 import { createComposerTriggerMenus, TriggerMenusScope, useComposerTriggerMenus, type ComposerTriggerMenus } from './composerTriggerMenus';
+import { hasSkillArgumentHints, skillArgumentHint, subscribeInvocableSkills } from './invocableSkills';
 
 export type { SubmitMode } from './composerKeyboard';
 
@@ -28,7 +30,7 @@ export interface RichComposerInputProps {
   placeholder?: string;
   className?: string;
   submitMode?: SubmitMode;
-  /** Renders token chips; without it every token shows as a plain chip with its label. */
+  /** Builds token chips; without it every token shows as a plain chip with its label. Read when a chip is created. */
   directiveChip?: DirectiveChipRenderer;
   autoFocus?: boolean;
   children?: ReactNode;
@@ -83,6 +85,33 @@ function ComposerBehaviour({ submitMode, menus, onRoot }: { submitMode: SubmitMo
   return null;
 }
 
+/** Gives the editor its chip renderer before the bridge reads the first text into it. */
+function ChipRenderer({ renderer }: { renderer: DirectiveChipRenderer }) {
+  const [editor] = useLexicalComposerContext();
+  useLayoutEffect(() => setDirectiveChipRenderer(editor, renderer), [editor, renderer]);
+  return null;
+}
+
+/**
+ * Keeps the skill chips' argument hints up to date with the editor, the composer text and the known
+ * skills; while no skill has a hint and none shows, an edit costs nothing.
+ */
+function SkillArgumentHints() {
+  const [editor] = useLexicalComposerContext();
+  const composer = useComposerRuntime();
+  useEffect(() => {
+    let showsAny = false;
+    const refresh = () => {
+      const root = editor.getRootElement();
+      if (root === null || (!showsAny && !hasSkillArgumentHints())) return;
+      showsAny = showSkillArgumentHints(root, composer.getState().text, skillArgumentHint);
+    };
+    refresh();
+    return mergeRegister(composer.subscribe(refresh), subscribeInvocableSkills(refresh), editor.registerUpdateListener(refresh), editor.registerRootListener(refresh));
+  }, [editor, composer]);
+  return null;
+}
+
 export function RichComposerInput({ placeholder, className, submitMode = 'enter', directiveChip, autoFocus = false, children }: RichComposerInputProps) {
   const outerMenus = useComposerTriggerMenus();
   const [ownMenus] = useState(createComposerTriggerMenus);
@@ -104,24 +133,21 @@ export function RichComposerInput({ placeholder, className, submitMode = 'enter'
     );
 
   return (
-    // The chips render where the editor puts its decorators, so their renderer is given outside it.
-    <DirectiveChipProvider value={directiveChip ?? defaultChipRenderer}>
-      <LexicalExtensionComposer extension={COMPOSER_EDITOR} contentEditable={null}>
-        <TriggerMenusScope value={menus}>
-          <div data-slot="rich-composer-input" className="relative">
-            <RichTextPlugin contentEditable={editable} ErrorBoundary={LexicalErrorBoundary} />
-          </div>
-          <HistoryPlugin />
-          <ListPlugin />
-          <LinkPlugin validateUrl={isAllowedLinkUrl} />
-          <MarkdownShortcutPlugin transformers={COMPOSER_MARKDOWN_RULES} />
-          <ComposerBehaviour submitMode={submitMode} menus={menus} onRoot={setElement} />
-          <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />
-          <EditableElementContext.Provider value={element}>{children}</EditableElementContext.Provider>
-        </TriggerMenusScope>
-      </LexicalExtensionComposer>
-    </DirectiveChipProvider>
+    <LexicalExtensionComposer extension={COMPOSER_EDITOR} contentEditable={null}>
+      <TriggerMenusScope value={menus}>
+        <div data-slot="rich-composer-input" className="relative">
+          <RichTextPlugin contentEditable={editable} ErrorBoundary={LexicalErrorBoundary} />
+        </div>
+        <HistoryPlugin />
+        <ListPlugin />
+        <LinkPlugin validateUrl={isAllowedLinkUrl} />
+        <MarkdownShortcutPlugin transformers={COMPOSER_MARKDOWN_RULES} />
+        <ComposerBehaviour submitMode={submitMode} menus={menus} onRoot={setElement} />
+        <ChipRenderer renderer={directiveChip ?? renderPlainTokenChip} />
+        <SkillArgumentHints />
+        <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />
+        <EditableElementContext.Provider value={element}>{children}</EditableElementContext.Provider>
+      </TriggerMenusScope>
+    </LexicalExtensionComposer>
   );
 }
-
-const defaultChipRenderer: DirectiveChipRenderer = ({ label }) => <span className="rounded-pill bg-secondary px-1.5 py-0.5 text-xs">{label}</span>;

@@ -10,7 +10,7 @@ import type { ChatMessage } from '../../messages/chatMessage';
 import { createAgentChatRuntime, type AgentChatRuntime, type AgentChatRuntimeInput } from '../../runtime/agentChatRuntime';
 import { ChatRuntimeProvider, useThreadState } from '../../runtime/ChatRuntimeProvider';
 import { MessageEditor } from '../MessageEditor';
-import { renderComposerDirectiveChip } from '../ComposerDirectiveChip';
+import { renderComposerDirectiveChip } from '../composerChipElements';
 import { ComposerInputRoot } from '../ComposerInputRoot';
 import { ComposerTriggerMenusProvider, useRegisterComposerTriggerMenu, type ComposerTriggerMenu, type TriggerMenuKey } from '../composerTriggerMenus';
 import { RemoveResourceMentionListener } from '../RemoveResourceMentionListener';

@@ -1,7 +1,8 @@
 // The editor's node for a mention token: an inline chip that cannot be edited, whose text content
-// is the token itself, so that every text reading of the editor writes the token unchanged.
-import { $applyNodeReplacement, DecoratorNode, type LexicalNode, type NodeKey, type SerializedLexicalNode, type Spread } from 'lexical';
-import { createContext, useContext, type ReactNode } from 'react';
+// is the token itself, so that every text reading of the editor writes the token unchanged. The
+// chip is plain DOM built when the node is created: a draft holds hundreds of chips, and a React
+// root for each would make reading a draft and typing into it slow.
+import { $applyNodeReplacement, DecoratorNode, type EditorConfig, type LexicalEditor, type LexicalNode, type NodeKey, type SerializedLexicalNode, type Spread } from 'lexical';
 
 export interface ComposerToken {
   token: string;
@@ -10,27 +11,26 @@ export interface ComposerToken {
   id: string;
 }
 
-export interface DirectiveChipProps extends ComposerToken {
-  /** The editor's node of the chip, so that the chip can remove or select itself. */
-  nodeKey: string;
-}
+/** Builds the element that shows a token's chip inside the editor. */
+export type DirectiveChipRenderer = (token: ComposerToken) => HTMLElement;
 
-/** Renders the chip of a token inside the editor. */
-export type DirectiveChipRenderer = (props: DirectiveChipProps) => ReactNode;
+export const renderPlainTokenChip: DirectiveChipRenderer = ({ label }) => {
+  const chip = document.createElement('span');
+  chip.className = 'rounded-pill bg-secondary px-1.5 py-0.5 text-xs';
+  chip.textContent = label;
+  return chip;
+};
 
-const renderPlainTokenChip: DirectiveChipRenderer = ({ label }) => <span className="rounded-pill bg-secondary px-1.5 py-0.5 text-xs">{label}</span>;
+const chipRenderers = new WeakMap<LexicalEditor, DirectiveChipRenderer>();
 
-const DirectiveChipContext = createContext<DirectiveChipRenderer>(renderPlainTokenChip);
-export const DirectiveChipProvider = DirectiveChipContext.Provider;
-
-function TokenChip(props: DirectiveChipProps) {
-  const renderChip = useContext(DirectiveChipContext);
-  return renderChip(props);
+/** The renderer of the chips that `editor` creates from now on. */
+export function setDirectiveChipRenderer(editor: LexicalEditor, renderer: DirectiveChipRenderer): void {
+  chipRenderers.set(editor, renderer);
 }
 
 export type SerializedComposerTokenNode = Spread<ComposerToken, SerializedLexicalNode>;
 
-export class ComposerTokenNode extends DecoratorNode<ReactNode> {
+export class ComposerTokenNode extends DecoratorNode<null> {
   __mention: ComposerToken;
 
   static override getType(): string {
@@ -59,11 +59,12 @@ export class ComposerTokenNode extends DecoratorNode<ReactNode> {
     return this.getLatest().__mention;
   }
 
-  override createDOM(): HTMLElement {
+  override createDOM(_config: EditorConfig, editor: LexicalEditor): HTMLElement {
     const element = document.createElement('span');
     element.setAttribute('data-slot', 'composer-token');
     element.setAttribute('data-token-type', this.__mention.type);
     element.className = 'inline-block align-baseline';
+    element.append((chipRenderers.get(editor) ?? renderPlainTokenChip)(this.__mention));
     return element;
   }
 
@@ -79,8 +80,9 @@ export class ComposerTokenNode extends DecoratorNode<ReactNode> {
     return this.__mention.token;
   }
 
-  override decorate(): ReactNode {
-    return <TokenChip {...this.__mention} nodeKey={this.__key} />;
+  /** The chip is in the element from `createDOM`; nothing renders into it later. */
+  override decorate(): null {
+    return null;
   }
 }
 
