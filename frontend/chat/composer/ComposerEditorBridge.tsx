@@ -7,7 +7,7 @@ import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext
 import { $getSelection, HISTORIC_TAG, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
 import { useLayoutEffect } from 'react';
 import { useChatRuntime, useComposerRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
-import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, importComposerMarkdown, serializeChangedComposerBlocks, serializeComposerMarkdown } from './composerMarkdown';
+import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, composerCursorOffset, importComposerMarkdown, serializeChangedComposerBlocks } from './composerMarkdown';
 import type { ComposerTriggerMenus } from './composerTriggerMenus';
 
 function hasFocus(editor: LexicalEditor): boolean {
@@ -55,9 +55,8 @@ export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeP
         }
       }
       if (!menus.hasMenus()) return;
-      const marked = editorState.read(() => serializeComposerMarkdown($getSelection(), COMPOSER_CURSOR_MARKER));
-      const offset = marked.indexOf(COMPOSER_CURSOR_MARKER);
-      menus.announceCursor(Math.max(offset, 0), lastKnown);
+      const offset = editorState.read(() => composerCursorOffset(writtenBlocks, $getSelection(), COMPOSER_CURSOR_MARKER));
+      menus.announceCursor(offset, lastKnown);
     });
     return () => {
       stopComposer();

@@ -1,7 +1,7 @@
 import { $createLinkNode } from '@lexical/link';
-import { $createLineBreakNode, $createParagraphNode, $createTextNode, $getRoot, $getSelection, $isElementNode, $isTextNode, type TextFormatType } from 'lexical';
+import { $createLineBreakNode, $createParagraphNode, $createTextNode, $getNodeByKey, $getRoot, $getSelection, $isElementNode, $isTextNode, type TextFormatType } from 'lexical';
 import { describe, expect, it } from 'vitest';
-import { $insertComposerMarkdown, COMPOSER_CURSOR_MARKER, serializeChangedComposerBlocks, serializeComposerMarkdown } from './composerMarkdown';
+import { $insertComposerMarkdown, COMPOSER_CURSOR_MARKER, composerCursorOffset, serializeChangedComposerBlocks, serializeComposerMarkdown } from './composerMarkdown';
 import { escapeComposerText, isAllowedLinkUrl } from './composerMarkdownSyntax';
 import { contentPicture, createComposerTestEditor, importText, serializedText, updateNow } from './composerTestEditor';
 
@@ -119,10 +119,32 @@ describe('the cursor marker in the written text', () => {
     expect(editor.getEditorState().read(() => serializeComposerMarkdown($getSelection(), COMPOSER_CURSOR_MARKER))).toBe(written);
   });
 
+  it('gives the offset of the full text, writing only the block that holds the cursor', () => {
+    const editor = createComposerTestEditor();
+    importText(editor, '# a*b\n- one\n    - **two**\n\npara `x` :project[X] end');
+    const written = editor.getEditorState().read(() => serializeChangedComposerBlocks(new Map(), new Map()).written);
+    const leaves = editor.getEditorState().read(() => $getRoot().getAllTextNodes().map((node) => [node.getKey(), node.getTextContentSize()] as const));
+    for (const [key, size] of leaves) {
+      for (const offset of [0, size]) {
+        updateNow(editor, () => {
+          const node = $getNodeByKey(key);
+          if ($isTextNode(node)) node.select(offset, offset);
+        });
+        editor.getEditorState().read(() => {
+          const full = serializeComposerMarkdown($getSelection(), COMPOSER_CURSOR_MARKER).indexOf(COMPOSER_CURSOR_MARKER);
+          expect(full).toBeGreaterThan(-1);
+          expect(composerCursorOffset(written, $getSelection(), COMPOSER_CURSOR_MARKER)).toBe(full);
+          expect(composerCursorOffset(new Map(), $getSelection(), COMPOSER_CURSOR_MARKER)).toBe(full);
+        });
+      }
+    }
+  });
+
   it('stands in an empty paragraph', () => {
     const editor = createComposerTestEditor();
     importText(editor, 'a\n');
     expect(editor.getEditorState().read(() => serializeComposerMarkdown($getSelection(), COMPOSER_CURSOR_MARKER))).toBe('a\ncomposer-cursor');
+    expect(editor.getEditorState().read(() => composerCursorOffset(new Map(), $getSelection(), COMPOSER_CURSOR_MARKER))).toBe(2);
   });
 });
 

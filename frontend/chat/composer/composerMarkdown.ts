@@ -147,6 +147,26 @@ export function serializeChangedComposerBlocks(
   return { text: [...next.values()].join('\n'), written: next };
 }
 
+/**
+ * The cursor's offset in the composer text (see `serializeComposerMarkdown`), 0 without a
+ * collapsed range selection. Only the top-level block that holds the cursor is written; the texts
+ * of the blocks before it come from `written` where it has them.
+ */
+export function composerCursorOffset(written: ReadonlyMap<string, string>, selection: BaseSelection | null, marker: string): number {
+  if (!$isRangeSelection(selection) || !selection.isCollapsed()) return 0;
+  const anchorNode = selection.anchor.getNode();
+  if (anchorNode === $getRoot()) return Math.max(serializeComposerMarkdown(selection, marker).indexOf(marker), 0);
+  const block = anchorNode.getTopLevelElementOrThrow();
+  const { key, offset, type } = selection.anchor;
+  const within = writeBlock(block, { key, offset, type, marker }).indexOf(marker);
+  if (within < 0) return 0;
+  let before = 0;
+  for (let sibling = block.getPreviousSibling(); sibling !== null; sibling = sibling.getPreviousSibling()) {
+    before += (written.get(sibling.getKey()) ?? writeBlock(sibling, null)).length + 1;
+  }
+  return before + within;
+}
+
 // Reading --------------------------------------------------------------------------------------
 
 function $createInline(piece: ComposerInline): LexicalNode {
