@@ -85,6 +85,9 @@ async function main(): Promise<void> {
     const page = await context.newPage();
     await page.goto(served.pageUrl);
     await page.waitForFunction(() => window.composerDevPage?.editor != null);
+    // The page's readout of the composer text is a development aid that no composer has: laying
+    // out its 20,000 characters again after every key would be measured along with the editor.
+    await page.addStyleTag({ content: '[data-testid="composer-text"] { display: none; }' });
 
     const importTimes: number[] = [];
     for (let round = 0; round < IMPORT_ROUNDS; round += 1) {
