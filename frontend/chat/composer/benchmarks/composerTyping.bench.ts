@@ -3,13 +3,7 @@
 // time to read the whole draft into the editor. Run from frontend/:
 //   npx jiti chat/composer/benchmarks/composerTyping.bench.ts
 // Goal: 95th percentile within 8 ms per keystroke, the import within 50 ms.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { build, preview } from 'vite';
-import { CHROMIUM_PATH } from '../../../e2e/support/webClient';
+import { openBuiltPage } from '../../../e2e/support/builtPage';
 
 const DRAFT_LENGTH = 20_000;
 const CHIP_COUNT = 200;
@@ -55,33 +49,15 @@ function percentile(values: readonly number[], fraction: number): number {
 
 const format = (milliseconds: number) => `${milliseconds.toFixed(2)} ms`;
 
-const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
-const PAGE_PATH = 'chat/composer/devPage/index.html';
-
-/** The composer's development page built as production code and served from a preview server. */
-async function servePage(): Promise<{ pageUrl: string; close: () => Promise<void> }> {
-  const outDir = mkdtempSync(join(tmpdir(), 'quarlent-composer-bench-'));
-  const configFile = join(frontendDir, 'vite.config.ts');
-  await build({ root: frontendDir, configFile, logLevel: 'warn', build: { outDir, emptyOutDir: true, rollupOptions: { input: join(frontendDir, PAGE_PATH) } } });
-  const server = await preview({ root: frontendDir, configFile, logLevel: 'warn', build: { outDir }, preview: { host: '127.0.0.1', port: 0, strictPort: false } });
-  const address = server.httpServer.address();
-  if (!address || typeof address === 'string') throw new Error('the preview server has no port');
-  return {
-    pageUrl: `http://127.0.0.1:${String(address.port)}/${PAGE_PATH}`,
-    async close() {
-      await server.close();
-      rmSync(outDir, { recursive: true, force: true });
-    },
-  };
-}
+const PAGE_PATH = '/chat/composer/devPage/index.html';
 
 async function main(): Promise<void> {
   const draft = buildDraft();
   const chipCount = (draft.match(/:automation\[/g) ?? []).length;
-  const served = await servePage();
-  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  // The development page built as production code, as users get the composer.
+  const served = await openBuiltPage(PAGE_PATH, 'quarlent-composer-bench');
   try {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const context = await served.browser.newContext({ viewport: { width: 1440, height: 900 } });
     const page = await context.newPage();
     await page.goto(served.pageUrl);
     await page.waitForFunction(() => window.composerDevPage?.editor != null);
@@ -129,7 +105,6 @@ async function main(): Promise<void> {
     console.log(`composer text after typing: ${String(finalLength)} characters`);
     await context.close();
   } finally {
-    await browser.close();
     await served.close();
   }
 }
