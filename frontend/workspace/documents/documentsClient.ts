@@ -80,7 +80,7 @@ export function fetchProjectDocument(projectId: string, documentId: string, sign
 /** Uploads the file to the path (a new document), or replaces the given document with it. */
 export function uploadProjectDocument(
   projectId: string,
-  file: Blob,
+  file: File,
   path: string,
   signal?: AbortSignal,
   replacement?: DocumentReplacement,

@@ -61,7 +61,7 @@ export function resolveUploadConflicts<Source>(
   items: readonly UploadItem<Source>[],
   existing: readonly Pick<Document, 'id' | 'path' | 'updatedAt'>[],
   mode: UploadConflictMode,
-  tooLong: (path: string) => string = (path) => `${path}: the path is too long to keep both files.`,
+  tooLong: (path: string) => string,
 ): UploadConflictResolution<Source> {
   const existingByPath = new Map(existing.map((document) => [document.path.toLowerCase(), document]));
   const taken = new Set([...existingByPath.keys(), ...items.map((item) => item.path.toLowerCase())]);
