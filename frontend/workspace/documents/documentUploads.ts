@@ -65,6 +65,6 @@ export function subscribeDocumentUploads(listener: () => void): () => void {
 
 /** The uploads of one project, rendered again on every change of the queue. */
 export function useDocumentUploads(projectId: string): readonly DocumentUpload[] {
-  const all = useSyncExternalStore(queue.subscribe, queue.snapshot, queue.snapshot);
+  const all = useSyncExternalStore(subscribeDocumentUploads, documentUploadsSnapshot, documentUploadsSnapshot);
   return useMemo(() => all.filter((upload) => upload.projectId === projectId), [all, projectId]);
 }

@@ -91,7 +91,9 @@ describe('the documents calls', () => {
   it('announce folder changes, delete a folder by its encoded path, and leave document changes to the caller', async () => {
     signIn(world);
     const announced = vi.fn();
-    window.addEventListener(PROJECT_DOCUMENTS_CHANGED_EVENT, (event) => announced(event.detail));
+    window.addEventListener(PROJECT_DOCUMENTS_CHANGED_EVENT, (event) => {
+      announced(event.detail);
+    });
     await createDocumentFolder('p1', 'Q1 & Q2/Mär');
     expect(await fetchDocumentFolders('p1')).toEqual([expect.objectContaining({ path: 'Q1 & Q2/Mär', name: 'Mär', parent: 'Q1 & Q2', documentCount: 0 })]);
     await deleteDocumentFolder('p1', 'Q1 & Q2/Mär');

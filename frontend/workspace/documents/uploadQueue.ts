@@ -28,45 +28,43 @@ export interface DocumentUpload {
 
 /** The texts the queue shows; taken when shown, so they follow the interface language. */
 export interface DocumentUploadTexts {
-  unsupportedTitle(): string;
-  unsupportedDescription(name: string): string;
-  emptyTitle(): string;
-  emptyDescription(name: string): string;
-  tooLargeTitle(): string;
-  tooLargeDescription(name: string, limit: number): string;
-  invalidTitle(): string;
-  forbidden(): string;
-  connectionLost(): string;
+  unsupportedTitle: () => string;
+  unsupportedDescription: (name: string) => string;
+  emptyTitle: () => string;
+  emptyDescription: (name: string) => string;
+  tooLargeTitle: () => string;
+  tooLargeDescription: (name: string, limit: number) => string;
+  invalidTitle: () => string;
+  forbidden: () => string;
+  connectionLost: () => string;
 }
 
 export interface DocumentUploadQueueDependencies {
-  upload(projectId: string, file: File, path: string, signal: AbortSignal, replacement?: DocumentReplacement): Promise<Document>;
-  loadLimits(): Promise<UploadLimits>;
-  currentLimits(): UploadLimits;
-  maxBytesForFileName(name: string, limits: UploadLimits): number;
-  showError(title: string, description: string): void;
-  documentsChanged(projectId: string): void;
+  upload: (projectId: string, file: File, path: string, signal: AbortSignal, replacement?: DocumentReplacement) => Promise<Document>;
+  loadLimits: () => Promise<UploadLimits>;
+  currentLimits: () => UploadLimits;
+  maxBytesForFileName: (name: string, limits: UploadLimits) => number;
+  showError: (title: string, description: string) => void;
+  documentsChanged: (projectId: string) => void;
   texts: DocumentUploadTexts;
   /** Where the leave-page guard is installed. */
   target: Pick<Window, 'addEventListener' | 'removeEventListener'>;
-  newId(): string;
+  newId: () => string;
 }
 
 export interface DocumentUploadQueue {
-  enqueue(projectId: string, file: File, path?: string, replacement?: DocumentReplacement): Promise<string>;
-  retry(id: string): void;
-  discard(id: string): void;
-  pruneListed(projectId: string, listed: readonly Pick<Document, 'id'>[]): void;
-  reset(): void;
-  snapshot(): readonly DocumentUpload[];
-  subscribe(listener: () => void): () => void;
+  enqueue: (projectId: string, file: File, path?: string, replacement?: DocumentReplacement) => Promise<string>;
+  retry: (id: string) => void;
+  discard: (id: string) => void;
+  pruneListed: (projectId: string, listed: readonly Pick<Document, 'id'>[]) => void;
+  reset: () => void;
+  snapshot: () => readonly DocumentUpload[];
+  subscribe: (listener: () => void) => () => void;
 }
 
 /** Cancels an unload so that the browser asks before the page goes. */
 function guardUnload(event: BeforeUnloadEvent): void {
   event.preventDefault();
-  // Older engines ask only when a return value is set.
-  event.returnValue = '';
 }
 
 export function createDocumentUploadQueue(dependencies: DocumentUploadQueueDependencies): DocumentUploadQueue {
