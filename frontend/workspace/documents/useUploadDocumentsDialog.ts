@@ -92,7 +92,7 @@ function reduce(state: UploadDialogState, action: Action): UploadDialogState {
 
 const texts = () => fixedTexts('projects');
 
-const SUBMISSION_DEPENDENCIES: UploadSubmissionDependencies = {
+export const DOCUMENT_UPLOAD_SUBMISSION: UploadSubmissionDependencies = {
   maxBytesForFileName,
   uploads: documentUploadsSnapshot,
   listDocuments: (projectId) => fetchAllProjectDocuments(projectId),
@@ -139,7 +139,7 @@ export interface UploadDocumentsDialogWorkflow {
 
 export function useUploadDocumentsDialog(options: UploadDocumentsDialogOptions): UploadDocumentsDialogWorkflow {
   const { projectId, isOpen, initialFolder, initialSelection, onClose, onUploadStarted } = options;
-  const dependencies = options.dependencies ?? SUBMISSION_DEPENDENCIES;
+  const dependencies = options.dependencies ?? DOCUMENT_UPLOAD_SUBMISSION;
   const limits = useUploadLimits();
   const [state, dispatch] = useReducer(reduce, undefined, () => initialUploadDialogState(initialFolder, withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION)));
   const working = useRef(false);
