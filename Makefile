@@ -56,6 +56,7 @@ bench: build
 	cd frontend && npm run bundle-report
 	cd frontend && npm run --silent bench:uploads
 	cd frontend && npm run --silent bench:thread
+	cd frontend && npm run --silent bench:documents
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
