@@ -154,24 +154,26 @@ export interface DocumentMention {
 
 /** Every document of the project as a mention, read in pages of 100 until the last or an abort. */
 export async function fetchAllDocumentMentions(projectId: string, signal?: AbortSignal): Promise<DocumentMention[]> {
-  const mentions: DocumentMention[] = [];
-  let cursor: string | undefined;
-  do {
-    const page = await fetchProjectDocuments(projectId, cursor === undefined ? { limit: 100 } : { limit: 100, cursor }, signal);
-    for (const document of page.items) mentions.push({ type: 'document', id: document.id, label: document.path });
-    cursor = page.nextCursor ?? undefined;
-  } while (cursor !== undefined && !signal?.aborted);
-  return mentions;
+  const documents = await readAllPages(projectId, signal, true);
+  return documents.map((document) => ({ type: 'document', id: document.id, label: document.path }));
 }
 
-/** Every document of the project, read in pages of 100 to the end. */
-export async function fetchAllProjectDocuments(projectId: string, signal?: AbortSignal): Promise<Document[]> {
+/**
+ * The project's documents, read in pages of 100 following the cursors; with `stopOnAbort` an
+ * abort between pages ends the reading with what was read so far.
+ */
+async function readAllPages(projectId: string, signal: AbortSignal | undefined, stopOnAbort: boolean): Promise<Document[]> {
   const documents: Document[] = [];
   let cursor: string | undefined;
   do {
     const page = await fetchProjectDocuments(projectId, cursor === undefined ? { limit: 100 } : { limit: 100, cursor }, signal);
     documents.push(...page.items);
     cursor = page.nextCursor ?? undefined;
-  } while (cursor !== undefined);
+  } while (cursor !== undefined && !(stopOnAbort && signal?.aborted));
   return documents;
+}
+
+/** Every document of the project, read in pages of 100 to the end. */
+export function fetchAllProjectDocuments(projectId: string, signal?: AbortSignal): Promise<Document[]> {
+  return readAllPages(projectId, signal, false);
 }
