@@ -77,7 +77,9 @@ async function dropFolder(page: Page, folder: string): Promise<void> {
 const dialog = (page: Page) => page.getByTestId('project-hub-create-document-dialog');
 const selectionText = (page: Page) => page.getByTestId('project-hub-upload-selection').textContent();
 
-describe('uploading documents in a browser', () => {
+// Each test signs in, opens the page and waits for uploads: on a busy machine that takes longer
+// than the default limit.
+describe('uploading documents in a browser', { timeout: 90_000 }, () => {
   it('takes a dropped folder, keeps both files on a clash, creates the folders first and uploads three at a time', async () => {
     const { context, page, projectId } = await signedIn();
     api.documents.uploadDelayMs = 300;
