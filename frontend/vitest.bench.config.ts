@@ -8,7 +8,8 @@ export default defineConfig({
   test: {
     ...viteConfig.test,
     include: ['**/benchmarks/*.bench.ts'],
-    exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'chat/uploads/benchmarks/**'],
+    // The chat's benchmarks run in Chromium through their own scripts.
+    exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'chat/**/benchmarks/**'],
     testTimeout: 120_000,
   },
 });

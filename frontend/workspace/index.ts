@@ -86,6 +86,7 @@ export {
   subscribeDocumentUploads,
   useDocumentUploads,
 } from './documents/documentUploads';
+export { setDocumentUploadLimitsSource, type DocumentUploadLimitsSource } from './documents/documentUploadLimits';
 export { preferredDocumentFolder, rememberDocumentFolder, useRememberedDocumentFolder } from './documents/folderMemory';
 export { DocumentFolderSelect, type DocumentFolderSelectProps } from './documents/DocumentFolderSelect';
 export { UploadDocumentsDialog, type UploadDocumentsDialogProps } from './documents/UploadDocumentsDialog';

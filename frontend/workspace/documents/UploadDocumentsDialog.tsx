@@ -3,7 +3,6 @@
 // the files to the upload queue. The workflow lives in `useUploadDocumentsDialog`; this draws it.
 import { ChevronDown, Loader2, Upload } from 'lucide-react';
 import { useEffect, useId, useRef, type DragEvent } from 'react';
-import { formatByteSize } from '../../chat';
 import {
   Alert,
   AlertDescription,
@@ -14,6 +13,7 @@ import {
   DropdownMenuItem,
   DropdownMenuTrigger,
   Label,
+  formatByteSize,
   ModalCloseButton,
   RadioGroup,
   RadioGroupItem,

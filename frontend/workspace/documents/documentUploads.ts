@@ -1,7 +1,7 @@
 // The page's document upload queue and the functions through which views use it.
 import { useMemo, useSyncExternalStore } from 'react';
-import { currentUploadLimits, formatByteSize, loadUploadLimits, maxBytesForFileName } from '../../chat';
-import { fixedTexts, invalidateProjectDocuments, toast } from '../../platform';
+import { fixedTexts, formatByteSize, invalidateProjectDocuments, maxBytesForFileName, toast } from '../../platform';
+import { currentDocumentUploadLimits, loadDocumentUploadLimits } from './documentUploadLimits';
 import type { Document } from './documentRecords';
 import { uploadProjectDocument, type DocumentReplacement } from './documentsClient';
 import { createDocumentUploadQueue, type DocumentUpload, type DocumentUploadTexts } from './uploadQueue';
@@ -22,8 +22,8 @@ export const DOCUMENT_UPLOAD_TEXTS: DocumentUploadTexts = {
 
 const queue = createDocumentUploadQueue({
   upload: uploadProjectDocument,
-  loadLimits: loadUploadLimits,
-  currentLimits: currentUploadLimits,
+  loadLimits: loadDocumentUploadLimits,
+  currentLimits: currentDocumentUploadLimits,
   maxBytesForFileName,
   showError: (title, description) => toast.error(title, description),
   documentsChanged: invalidateProjectDocuments,

@@ -1,8 +1,8 @@
 // The workflow of the document upload dialog: the selection and destination, the review of
 // unsupported files, the name-clash prompt, one submission at a time, and what each outcome does.
 import { useCallback, useEffect, useReducer, useRef } from 'react';
-import { formatByteSize, maxBytesForFileName, useUploadLimits } from '../../chat';
-import { fixedTexts, type UploadLimits } from '../../platform';
+import { fixedTexts, formatByteSize, maxBytesForFileName, type UploadLimits } from '../../platform';
+import { useDocumentUploadLimits } from './documentUploadLimits';
 import type { DocumentFolder } from './documentRecords';
 import { createDocumentFolder, fetchAllProjectDocuments, fetchDocumentFolders } from './documentsClient';
 import { documentUploadsSnapshot, enqueueDocumentUpload } from './documentUploads';
@@ -140,7 +140,7 @@ export interface UploadDocumentsDialogWorkflow {
 export function useUploadDocumentsDialog(options: UploadDocumentsDialogOptions): UploadDocumentsDialogWorkflow {
   const { projectId, isOpen, initialFolder, initialSelection, onClose, onUploadStarted } = options;
   const dependencies = options.dependencies ?? DOCUMENT_UPLOAD_SUBMISSION;
-  const limits = useUploadLimits();
+  const limits = useDocumentUploadLimits();
   const [state, dispatch] = useReducer(reduce, undefined, () => initialUploadDialogState(initialFolder, withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION)));
   const working = useRef(false);
 

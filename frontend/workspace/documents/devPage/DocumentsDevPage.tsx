@@ -2,8 +2,7 @@
 // upload queue's entries with retry and discard, a drop area for files and folders, and the upload
 // dialog. Its own texts are fixed English, as it is a tool for developers and tests.
 import { useEffect, useState, type DragEvent } from 'react';
-import { Badge, Button, Card, CardContent, CardDescription, CardHeader, CardTitle, PROJECT_DOCUMENTS_CHANGED_EVENT, mergeClassNames, onWindowEvent, type BadgeProps } from '../../../platform';
-import { formatByteSize } from '../../../chat';
+import { Badge, Button, Card, CardContent, CardDescription, CardHeader, CardTitle, PROJECT_DOCUMENTS_CHANGED_EVENT, formatByteSize, mergeClassNames, onWindowEvent, type BadgeProps } from '../../../platform';
 import type { Document, DocumentFolder } from '../documentRecords';
 import { fetchAllProjectDocuments, fetchDocumentFolders } from '../documentsClient';
 import { discardDocumentUpload, pruneListedDocumentUploads, retryDocumentUpload, useDocumentUploads } from '../documentUploads';

@@ -7,12 +7,19 @@
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { loadUploadLimits, uploadManager } from '../../../chat';
 import { ThemeProvider, Toaster, setApiBase } from '../../../platform';
+import { setDocumentUploadLimitsSource } from '../documentUploadLimits';
 import { DocumentsDevPage } from './DocumentsDevPage';
 
 const query = new URLSearchParams(window.location.search);
 const apiBase = query.get('apiBase');
 if (apiBase) setApiBase(apiBase);
+setDocumentUploadLimitsSource({
+  load: loadUploadLimits,
+  current: () => uploadManager.limits(),
+  subscribe: (listener) => uploadManager.subscribe(listener),
+});
 
 const root = document.getElementById('root');
 if (root) {
