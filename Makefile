@@ -57,6 +57,7 @@ bench: build
 	cd frontend && npm run --silent bench:uploads
 	cd frontend && npm run --silent bench:thread
 	cd frontend && npm run --silent bench:composer
+	cd frontend && npm run --silent bench:documents
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -2,10 +2,18 @@
 // sync, the run notifier, the route switch, the toasts and the truncation tooltip, present on every
 // page, signed in or not.
 import { BrowserRouter } from 'react-router';
-import { AgentNotifier } from '../chat';
+import { AgentNotifier, loadUploadLimits, uploadManager } from '../chat';
 import { UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
 import { GlobalTruncationTooltip, ThemeProvider, Toaster, UiLanguageSync } from '../platform';
+import { setDocumentUploadLimitsSource } from '../workspace';
 import { AppRoutes } from './AppRoutes';
+
+// The document uploads check files against the limits that the chat's upload manager keeps.
+setDocumentUploadLimitsSource({
+  load: loadUploadLimits,
+  current: () => uploadManager.limits(),
+  subscribe: (listener) => uploadManager.subscribe(listener),
+});
 
 export function AppRoot() {
   const { data, isPending } = useAuthSession();

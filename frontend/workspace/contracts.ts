@@ -186,3 +186,46 @@ export {
   type PinnedItemsStore,
   type PinnedItemsStoreOptions,
 } from './sidebar/createPinnedItemsStore';
+export {
+  readDocument,
+  readDocumentFolder,
+  type Document,
+  type DocumentFolder,
+  type DocumentPage,
+} from './documents/documentRecords';
+export {
+  PROJECT_DOCUMENT_ERROR_REASONS,
+  ProjectDocumentError,
+  isProjectDocumentError,
+  type ProjectDocumentErrorReason,
+} from './documents/ProjectDocumentError';
+export {
+  DOCUMENT_UPLOAD_EXTENSIONS,
+  childFolders,
+  documentExtension,
+  isDocumentUploadName,
+  isSystemJunkPath,
+  splitDocumentPath,
+  type ChildFolder,
+} from './documents/documentPaths';
+export {
+  droppedFiles,
+  filesFromDataTransfer,
+  filesWithRelativePaths,
+  type FileSelection,
+  type FileWithPath,
+} from './documents/droppedFiles';
+export {
+  ROOT_FOLDER_SELECTION,
+  folderSelection,
+  resolveFolderSelection,
+  type DocumentFolderSelection,
+} from './documents/folderSelection';
+export {
+  resolveUploadConflicts,
+  type ResolvedUploadItem,
+  type UploadConflictMode,
+  type UploadConflictResolution,
+  type UploadItem,
+} from './documents/resolveUploadConflicts';
+export { MAX_RUNNING_DOCUMENT_UPLOADS, type DocumentUpload, type DocumentUploadStatus } from './documents/uploadQueue';

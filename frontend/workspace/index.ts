@@ -55,3 +55,38 @@ export { ArchiveProjectDialog, type ArchiveProjectDialogProps } from './projects
 export { ProjectNameInlineEditor, type ProjectNameInlineEditorProps } from './projects/ProjectNameInlineEditor';
 // The emoji grid loads with the picker's Emojis tab, so its table stays out of the pages that do not open it.
 export { ProjectAppearancePicker, type ProjectAppearancePickerProps } from './projects/ProjectAppearancePicker';
+// Project documents: the documents and folders client, the page's upload queue, the remembered
+// folder, the folder picker and the upload dialog.
+export {
+  createDocumentFolder,
+  deleteDocumentFolder,
+  deleteProjectDocument,
+  documentContentUrl,
+  fetchAllDocumentMentions,
+  fetchAllProjectDocuments,
+  fetchDocumentFolders,
+  fetchProjectDocument,
+  fetchProjectDocuments,
+  moveDocumentFolder,
+  moveProjectDocument,
+  promoteToDocuments,
+  uploadProjectDocument,
+  type DocumentListOptions,
+  type DocumentMention,
+  type DocumentPromotion,
+  type DocumentReplacement,
+} from './documents/documentsClient';
+export {
+  discardDocumentUpload,
+  documentUploadsSnapshot,
+  enqueueDocumentUpload,
+  pruneListedDocumentUploads,
+  resetDocumentUploads,
+  retryDocumentUpload,
+  subscribeDocumentUploads,
+  useDocumentUploads,
+} from './documents/documentUploads';
+export { setDocumentUploadLimitsSource, type DocumentUploadLimitsSource } from './documents/documentUploadLimits';
+export { preferredDocumentFolder, rememberDocumentFolder, useRememberedDocumentFolder } from './documents/folderMemory';
+export { DocumentFolderSelect, type DocumentFolderSelectProps } from './documents/DocumentFolderSelect';
+export { UploadDocumentsDialog, type UploadDocumentsDialogProps } from './documents/UploadDocumentsDialog';

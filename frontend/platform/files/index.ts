@@ -1,5 +1,6 @@
 // Choosing files from the user's disk and saving texts to it, inside the desktop shell or a browser.
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './uploadLimits';
+export { formatByteSize, formatBytes, maxBytesForFileName } from './byteSizes';
 export {
   FILE_SELECTION_ERROR_CODES,
   FileSelectionError,

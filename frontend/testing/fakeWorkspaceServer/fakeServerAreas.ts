@@ -6,6 +6,7 @@ import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
+import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeProjects } from './projects';
 import { FakeUploads } from './uploads';
@@ -22,6 +23,8 @@ export const FAKE_SERVER_AREAS = {
   access: () => new FakeAccessService(),
   /** Projects and the organization that owns each. */
   projects: () => new FakeProjects(),
+  /** Each project's documents and folders, with uploads, moves, deletes and the refusals the client maps. */
+  documents: () => new FakeDocuments(),
   /** Each organization's chats with their messages, pins and projects, and the chat operations. */
   chats: () => new FakeChats(),
   /** The clients of the "workspace-events" invalidation stream. */

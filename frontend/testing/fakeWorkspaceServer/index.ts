@@ -31,6 +31,7 @@ export {
 export { FakeDesktopSignIn, FakeEmailVerification, maskEmail } from './desktopSignIn';
 export { FakeChats, type FakeChat, type FakeChatMessage } from './chats';
 export { FakeProjects, type FakeProject } from './projects';
+export { FakeDocuments, type FakeDocument, type FakeDocumentFolder, type FakeDocumentUploadRequest } from './documents';
 export {
   FakeUploads,
   type FakeInitItem,
