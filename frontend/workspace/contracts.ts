@@ -186,3 +186,14 @@ export {
   type PinnedItemsStore,
   type PinnedItemsStoreOptions,
 } from './sidebar/createPinnedItemsStore';
+export { chatIdFromPath, isInProject, mainAreaKind, projectIdFromPath, workspaceScopeFor, type MainAreaKind } from './sidebar/signedInPaths';
+export {
+  isActiveSidebarResource,
+  isActiveSidebarSession,
+  projectResourceSurface,
+  type CurrentNavigationTarget,
+  type SessionCollectionChoice,
+  type SidebarCollection,
+  type SidebarResourcePlace,
+} from './sidebar/currentNavigation';
+export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, type PinnableNavItem } from './sidebar/navigationPins';
