@@ -9,6 +9,8 @@ import {
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuLabel,
+  DropdownMenuRadioGroup,
+  DropdownMenuRadioItem,
   DropdownMenuSeparator,
   DropdownMenuTrigger,
   FOCUS_RING_CLASSES,
@@ -19,7 +21,6 @@ import {
   ROUTE_PATHS,
   Tooltip,
   TooltipContent,
-  TooltipProvider,
   TooltipTrigger,
   useTexts,
   useTheme,
@@ -66,7 +67,7 @@ export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: A
   const downloadUrl = isDesktopShell() ? null : desktopDownloadUrl();
 
   return (
-    <DropdownMenu open={isOpen} onOpenChange={setOpen}>
+    <DropdownMenu open={isOpen} onOpenChange={setOpen} modal={false}>
       <DropdownMenuTrigger asChild>
         <button
           ref={triggerRef}
@@ -153,21 +154,25 @@ const THEME_ICONS = { system: Monitor, light: Sun, dark: Moon } as const;
 const THEME_LABEL_KEYS = { system: 'identity.themeSystem', light: 'identity.themeLight', dark: 'identity.themeDark' } as const;
 const THEME_HINT_KEYS = { system: 'identity.systemTheme', light: 'identity.lightTheme', dark: 'identity.darkTheme' } as const;
 
-/** The theme row: one icon button per option; arrows, Home and End move and apply at once. */
+/**
+ * The theme row: one icon item per option, a radio group inside the menu. Up and Down reach it with
+ * the other items; Left, Right, Home and End move between the options and apply at once. Choosing
+ * one keeps the menu open.
+ */
 export function AccountMenuThemeControl() {
   const { t } = useTexts('common');
   const { preference, setPreference } = useTheme();
   const labelId = useId();
-  const buttons = useRef(new Map<ThemeOption, HTMLButtonElement>());
+  const options = useRef(new Map<ThemeOption, HTMLDivElement>());
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = themeOptionForKey(preference, event.key);
     if (next === null) return;
-    // The menu around it would move between items; here the keys move between the options.
+    // The menu would move to its first or last item; here the keys move between the options.
     event.preventDefault();
     event.stopPropagation();
     setPreference(next);
-    buttons.current.get(next)?.focus();
+    options.current.get(next)?.focus();
   };
 
   return (
@@ -175,41 +180,41 @@ export function AccountMenuThemeControl() {
       <span id={labelId} className="text-sm text-foreground">
         {t('identity.theme')}
       </span>
-      <TooltipProvider delayDuration={300}>
-        <div role="radiogroup" aria-labelledby={labelId} className="flex items-center gap-0.5 rounded-full bg-secondary p-0.5" onKeyDown={onKeyDown}>
-          {THEME_OPTIONS.map((option) => {
-            const Icon = THEME_ICONS[option];
-            const isSelected = preference === option;
-            return (
-              <Tooltip key={option}>
-                <TooltipTrigger asChild>
-                  <button
-                    ref={(element) => {
-                      if (element) buttons.current.set(option, element);
-                      else buttons.current.delete(option);
-                    }}
-                    type="button"
-                    role="radio"
-                    aria-checked={isSelected}
-                    aria-label={t(THEME_LABEL_KEYS[option])}
-                    tabIndex={isSelected ? 0 : -1}
-                    data-testid={`account-menu-theme-${option}`}
-                    className={mergeClassNames(
-                      'inline-flex size-7 items-center justify-center rounded-full text-muted-foreground transition-colors hover:text-foreground [&_svg]:size-4',
-                      FOCUS_RING_CLASSES,
-                      isSelected && 'bg-background text-foreground shadow-sm',
-                    )}
-                    onClick={() => setPreference(option)}
-                  >
-                    <Icon aria-hidden="true" />
-                  </button>
-                </TooltipTrigger>
-                <TooltipContent side="top">{t(THEME_HINT_KEYS[option])}</TooltipContent>
-              </Tooltip>
-            );
-          })}
-        </div>
-      </TooltipProvider>
+      <DropdownMenuRadioGroup
+        aria-labelledby={labelId}
+        value={preference}
+        onValueChange={(value) => setPreference(value as ThemeOption)}
+        onKeyDown={onKeyDown}
+        className="flex items-center gap-0.5 rounded-full bg-secondary p-0.5"
+      >
+        {THEME_OPTIONS.map((option) => {
+          const Icon = THEME_ICONS[option];
+          return (
+            <Tooltip key={option}>
+              <TooltipTrigger asChild>
+                <DropdownMenuRadioItem
+                  ref={(element: HTMLDivElement | null) => {
+                    if (element) options.current.set(option, element);
+                    else options.current.delete(option);
+                  }}
+                  value={option}
+                  aria-label={t(THEME_LABEL_KEYS[option])}
+                  data-testid={`account-menu-theme-${option}`}
+                  onSelect={(event) => event.preventDefault()}
+                  className={mergeClassNames(
+                    'inline-flex size-7 cursor-default items-center justify-center rounded-full text-muted-foreground outline-none transition-colors select-none hover:text-foreground [&_svg]:size-4',
+                    'focus-visible:ring-2 focus-visible:ring-ring data-[highlighted]:ring-2 data-[highlighted]:ring-ring',
+                    'data-[state=checked]:bg-background data-[state=checked]:text-foreground data-[state=checked]:shadow-sm',
+                  )}
+                >
+                  <Icon aria-hidden="true" />
+                </DropdownMenuRadioItem>
+              </TooltipTrigger>
+              <TooltipContent side="top">{t(THEME_HINT_KEYS[option])}</TooltipContent>
+            </Tooltip>
+          );
+        })}
+      </DropdownMenuRadioGroup>
     </div>
   );
 }
