@@ -21,6 +21,8 @@ export interface DrivenShell {
   click(element: string): Promise<void>;
   /** Types the text into the element, key by key, as a user would. */
   type(element: string, text: string): Promise<void>;
+  /** Presses the keys together and releases them, as a user would: modifiers first ("\uE009" is Control). */
+  pressKeys(...keys: string[]): Promise<void>;
   openedInBrowser(): string[];
   close(): Promise<void>;
 }
@@ -88,6 +90,11 @@ export async function startDrivenShell(environment: Record<string, string> = {})
     },
     async type(element, text) {
       await command('POST', `${session}/element/${element}/value`, { text });
+    },
+    async pressKeys(...keys) {
+      const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...[...keys].reverse().map((value) => ({ type: 'keyUp', value }))];
+      await command('POST', `${session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+      await command('DELETE', `${session}/actions`);
     },
     openedInBrowser: () => home.openedInBrowser(),
     async close() {
