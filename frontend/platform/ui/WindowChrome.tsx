@@ -48,23 +48,23 @@ export function HeaderTitle({ title, testId, as: Element = 'h1', className, chil
   const text = typeof title === 'string' ? title : '';
   return (
     <TooltipProvider delayDuration={300}>
-    <Tooltip open={isOpen} onOpenChange={(next) => setOpen(next && ref.current !== null && isTextTruncated(ref.current))}>
-      <TooltipTrigger asChild>
-        <Element
-          ref={ref}
-          tabIndex={0}
-          data-slot="header-title"
-          data-testid={testId}
-          className={mergeClassNames('min-w-0 truncate text-sm font-medium text-foreground', FOCUS_RING_CLASSES, className)}
-        >
+      <Tooltip open={isOpen} onOpenChange={(next) => setOpen(next && ref.current !== null && isTextTruncated(ref.current))}>
+        <TooltipTrigger asChild>
+          <Element
+            ref={ref}
+            tabIndex={0}
+            data-slot="header-title"
+            data-testid={testId}
+            className={mergeClassNames('min-w-0 truncate text-sm font-medium text-foreground', FOCUS_RING_CLASSES, className)}
+          >
+            {text}
+            {children}
+          </Element>
+        </TooltipTrigger>
+        <TooltipContent side="bottom" align="start" className="max-w-[24rem] break-words whitespace-normal">
           {text}
-          {children}
-        </Element>
-      </TooltipTrigger>
-      <TooltipContent side="bottom" align="start" className="max-w-[24rem] break-words whitespace-normal">
-        {text}
-      </TooltipContent>
-    </Tooltip>
+        </TooltipContent>
+      </Tooltip>
     </TooltipProvider>
   );
 }

@@ -164,147 +164,147 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
   return (
     <TooltipProvider delayDuration={300}>
       <ProjectThreadsContext.Provider value={projectThreads}>
-      <div
-        ref={rootRef}
-        data-slot="signed-in-layout"
-        data-testid="sidebar-layout"
-        data-in-project={inProject}
-        className="relative flex h-screen min-h-0 w-full overflow-hidden bg-background"
-        style={{ '--workspace-sidebar-inset': sidebarCollapsed ? (isDesktop ? '0px' : RAIL_WIDTH) : `${String(sidebarWidth)}px` } as CSSProperties}
-      >
-        {isDesktop ? <div ref={spacerRef} data-testid="sidebar-spacer" aria-hidden="true" className={mergeClassNames('h-full shrink-0', transitionClass)} /> : null}
-        <aside
-          ref={columnRef}
-          data-testid="sidebar"
-          data-mode={mode}
-          data-rendered-mode={renderedMode}
-          aria-hidden={isHiddenInShell || undefined}
-          inert={isHiddenInShell || undefined}
-          className={mergeClassNames(
-            'h-full shrink-0 bg-sidebar',
-            isDesktop ? 'fixed inset-y-0 left-0 z-30' : 'relative',
-            isHiddenInShell ? 'pointer-events-none overflow-hidden border-r-0' : 'border-r border-border',
-            transitionClass,
-          )}
+        <div
+          ref={rootRef}
+          data-slot="signed-in-layout"
+          data-testid="sidebar-layout"
+          data-in-project={inProject}
+          className="relative flex h-screen min-h-0 w-full overflow-hidden bg-background"
+          style={{ '--workspace-sidebar-inset': sidebarCollapsed ? (isDesktop ? '0px' : RAIL_WIDTH) : `${String(sidebarWidth)}px` } as CSSProperties}
         >
-          <TooltipVariantContext.Provider value="sidebar">
-            <div
-              data-slot="sidebar-content"
-              data-animation={content.animation ?? undefined}
-              onAnimationEnd={onContentAnimationEnd}
-              className="grid h-full min-w-0 grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden"
-            >
-              <header className="flex min-w-0 flex-col gap-1 pb-2">
-                {isDesktop ? (
-                  <WindowTopBar testId="sidebar-top-bar" contentClassName="gap-1 pr-2">
-                    <div id="desktop-traffic-lights-spacer" className={TRAFFIC_LIGHTS_SPACER_CLASS} />
-                    <TitlebarNavigation isSidebarCollapsed={sidebarCollapsed} onToggleSidebar={toggleSidebar} />
-                  </WindowTopBar>
-                ) : null}
-                {isRail ? (
-                  <div className="flex flex-col items-center gap-1 px-2 pt-3">
-                    {content.phase === 'exit' ? (
-                      <Skeleton className="size-8 rounded-md" />
-                    ) : (
-                      <BrandMark format="isotype" accessibleName={t('shell.brand')} data-testid="sidebar-brand" className="size-8" />
-                    )}
-                    <RailButton label={t('shell.openSidebar')} shortcut="⌘B" testId="sidebar-expand-button" onClick={() => setSidebarCollapsed(false)}>
+          {isDesktop ? <div ref={spacerRef} data-testid="sidebar-spacer" aria-hidden="true" className={mergeClassNames('h-full shrink-0', transitionClass)} /> : null}
+          <aside
+            ref={columnRef}
+            data-testid="sidebar"
+            data-mode={mode}
+            data-rendered-mode={renderedMode}
+            aria-hidden={isHiddenInShell || undefined}
+            inert={isHiddenInShell || undefined}
+            className={mergeClassNames(
+              'h-full shrink-0 bg-sidebar',
+              isDesktop ? 'fixed inset-y-0 left-0 z-30' : 'relative',
+              isHiddenInShell ? 'pointer-events-none overflow-hidden border-r-0' : 'border-r border-border',
+              transitionClass,
+            )}
+          >
+            <TooltipVariantContext.Provider value="sidebar">
+              <div
+                data-slot="sidebar-content"
+                data-animation={content.animation ?? undefined}
+                onAnimationEnd={onContentAnimationEnd}
+                className="grid h-full min-w-0 grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden"
+              >
+                <header className="flex min-w-0 flex-col gap-1 pb-2">
+                  {isDesktop ? (
+                    <WindowTopBar testId="sidebar-top-bar" contentClassName="gap-1 pr-2">
+                      <div id="desktop-traffic-lights-spacer" className={TRAFFIC_LIGHTS_SPACER_CLASS} />
+                      <TitlebarNavigation isSidebarCollapsed={sidebarCollapsed} onToggleSidebar={toggleSidebar} />
+                    </WindowTopBar>
+                  ) : null}
+                  {isRail ? (
+                    <div className="flex flex-col items-center gap-1 px-2 pt-3">
+                      {content.phase === 'exit' ? (
+                        <Skeleton className="size-8 rounded-md" />
+                      ) : (
+                        <BrandMark format="isotype" accessibleName={t('shell.brand')} data-testid="sidebar-brand" className="size-8" />
+                      )}
+                      <RailButton label={t('shell.openSidebar')} shortcut="⌘B" testId="sidebar-expand-button" onClick={() => setSidebarCollapsed(false)}>
+                        <PanelLeftOpen aria-hidden="true" />
+                      </RailButton>
+                      <RailButton label={t('shell.search')} shortcut="⌘J" testId="sidebar-search-button" onClick={() => setSearchOpen(true)}>
+                        <Search aria-hidden="true" />
+                      </RailButton>
+                      <hr className="my-1 w-6 border-border" />
+                    </div>
+                  ) : (
+                    <div className={mergeClassNames('flex min-w-0 items-center justify-between gap-2 px-3', isDesktop ? 'pt-1' : 'pt-3')}>
+                      <span className="flex min-w-0 items-center gap-2">
+                        {content.phase === 'exit' ? (
+                          <Skeleton className="h-6 w-28 rounded-md" />
+                        ) : (
+                          <BrandMark format="signature" treatment="color" accessibleName={t('shell.brand')} data-testid="sidebar-brand" className="h-6 w-auto" />
+                        )}
+                        <span className="rounded-sm bg-primary/10 px-1.5 py-0.5 text-[0.625rem] font-semibold tracking-wide text-primary-ink">{t('shell.brandBadge')}</span>
+                      </span>
+                      {isDesktop ? null : (
+                        <TitlebarNavigation
+                          isSidebarCollapsed={false}
+                          onToggleSidebar={toggleSidebar}
+                          showHistoryControls={false}
+                          isSearchControlVisible
+                          onOpenSearch={() => setSearchOpen(true)}
+                        />
+                      )}
+                    </div>
+                  )}
+                  <nav aria-label={t('shell.mainNavigation')} className={mergeClassNames('flex flex-col gap-0.5 px-2', isRail ? 'items-center' : 'pt-2')}>
+                    <SidebarNavItem
+                      to={newChatHref}
+                      testId="sidebar-nav-new"
+                      isActive={target.kind === 'new-session'}
+                      icon={<SquarePen aria-hidden="true" />}
+                      hoverIcon={<Plus aria-hidden="true" />}
+                      label={t('shell.nav.new')}
+                      collapsedTooltip={t('shell.nav.newSession')}
+                      mode={renderedMode}
+                    />
+                    <SidebarNavItem
+                      to={routePath('marketplaces')}
+                      testId="sidebar-nav-marketplaces"
+                      isActive={target.kind === 'list' && target.list === 'marketplaces'}
+                      icon={<Store aria-hidden="true" />}
+                      label={t('shell.nav.marketplaces')}
+                      mode={renderedMode}
+                    />
+                    <SidebarMoreNavigation mode={renderedMode} />
+                  </nav>
+                </header>
+                <SidebarCollectionsScroll className="min-h-0">{null}</SidebarCollectionsScroll>
+                <footer className={mergeClassNames('flex flex-col gap-2 border-t border-border p-2', isRail && 'items-center')}>
+                  {isDesktop ? null : <DesktopDownloadCard isCollapsed={isRail} onDismiss={() => accountTriggerRef.current?.focus()} />}
+                  {isRail ? (
+                    <>
+                      <FeedbackButton isCompact disabled={feedback.isCapturing} onClick={feedback.open} />
+                      <AccountMenu mode="rail" onOpenFeedback={feedback.open} triggerRef={accountTriggerRef} />
+                    </>
+                  ) : (
+                    <div className="flex min-w-0 items-center gap-1">
+                      <AccountMenu mode="expanded" triggerRef={accountTriggerRef} />
+                      {isDesktop ? <DesktopUpdateButton /> : null}
+                      <FeedbackButton disabled={feedback.isCapturing} onClick={feedback.open} />
+                    </div>
+                  )}
+                </footer>
+              </div>
+              {isDesktop && sidebarCollapsed ? null : <SidebarResizeHandle geometry={geometry} />}
+            </TooltipVariantContext.Provider>
+          </aside>
+          <main
+            data-testid="main-area"
+            data-area={area}
+            className={mergeClassNames('relative min-h-0 min-w-0 flex-1', MAIN_AREA_CLASSES[area], isDesktop && 'flex flex-col', isNewChatPath(pathname) && 'flex flex-col')}
+          >
+            {children}
+          </main>
+          {isHiddenInShell ? (
+            <>
+              <DesktopUpdateButton isCompact className="fixed bottom-3 left-3 z-40" />
+              {inProject ? null : (
+                <>
+                  <DesktopDragRegion />
+                  <div className={mergeClassNames('fixed top-0 left-0 z-50 flex items-center', TITLEBAR_HEIGHT_CLASS)}>
+                    <div className={TRAFFIC_LIGHTS_SPACER_CLASS} />
+                    <RailButton label={t('shell.openSidebar')} shortcut="⌘B" testId="sidebar-floating-open" onClick={() => setSidebarCollapsed(false)}>
                       <PanelLeftOpen aria-hidden="true" />
                     </RailButton>
-                    <RailButton label={t('shell.search')} shortcut="⌘J" testId="sidebar-search-button" onClick={() => setSearchOpen(true)}>
-                      <Search aria-hidden="true" />
-                    </RailButton>
-                    <hr className="my-1 w-6 border-border" />
                   </div>
-                ) : (
-                  <div className={mergeClassNames('flex min-w-0 items-center justify-between gap-2 px-3', isDesktop ? 'pt-1' : 'pt-3')}>
-                    <span className="flex min-w-0 items-center gap-2">
-                      {content.phase === 'exit' ? (
-                        <Skeleton className="h-6 w-28 rounded-md" />
-                      ) : (
-                        <BrandMark format="signature" treatment="color" accessibleName={t('shell.brand')} data-testid="sidebar-brand" className="h-6 w-auto" />
-                      )}
-                      <span className="rounded-sm bg-primary/10 px-1.5 py-0.5 text-[0.625rem] font-semibold tracking-wide text-primary-ink">{t('shell.brandBadge')}</span>
-                    </span>
-                    {isDesktop ? null : (
-                      <TitlebarNavigation
-                        isSidebarCollapsed={false}
-                        onToggleSidebar={toggleSidebar}
-                        showHistoryControls={false}
-                        isSearchControlVisible
-                        onOpenSearch={() => setSearchOpen(true)}
-                      />
-                    )}
-                  </div>
-                )}
-                <nav aria-label={t('shell.mainNavigation')} className={mergeClassNames('flex flex-col gap-0.5 px-2', isRail ? 'items-center' : 'pt-2')}>
-                  <SidebarNavItem
-                    to={newChatHref}
-                    testId="sidebar-nav-new"
-                    isActive={target.kind === 'new-session'}
-                    icon={<SquarePen aria-hidden="true" />}
-                    hoverIcon={<Plus aria-hidden="true" />}
-                    label={t('shell.nav.new')}
-                    collapsedTooltip={t('shell.nav.newSession')}
-                    mode={renderedMode}
-                  />
-                  <SidebarNavItem
-                    to={routePath('marketplaces')}
-                    testId="sidebar-nav-marketplaces"
-                    isActive={target.kind === 'list' && target.list === 'marketplaces'}
-                    icon={<Store aria-hidden="true" />}
-                    label={t('shell.nav.marketplaces')}
-                    mode={renderedMode}
-                  />
-                  <SidebarMoreNavigation mode={renderedMode} />
-                </nav>
-              </header>
-              <SidebarCollectionsScroll className="min-h-0">{null}</SidebarCollectionsScroll>
-              <footer className={mergeClassNames('flex flex-col gap-2 border-t border-border p-2', isRail && 'items-center')}>
-                {isDesktop ? null : <DesktopDownloadCard isCollapsed={isRail} onDismiss={() => accountTriggerRef.current?.focus()} />}
-                {isRail ? (
-                  <>
-                    <FeedbackButton isCompact disabled={feedback.isCapturing} onClick={feedback.open} />
-                    <AccountMenu mode="rail" onOpenFeedback={feedback.open} triggerRef={accountTriggerRef} />
-                  </>
-                ) : (
-                  <div className="flex min-w-0 items-center gap-1">
-                    <AccountMenu mode="expanded" triggerRef={accountTriggerRef} />
-                    {isDesktop ? <DesktopUpdateButton /> : null}
-                    <FeedbackButton disabled={feedback.isCapturing} onClick={feedback.open} />
-                  </div>
-                )}
-              </footer>
-            </div>
-            {isDesktop && sidebarCollapsed ? null : <SidebarResizeHandle geometry={geometry} />}
-          </TooltipVariantContext.Provider>
-        </aside>
-        <main
-          data-testid="main-area"
-          data-area={area}
-          className={mergeClassNames('relative min-h-0 min-w-0 flex-1', MAIN_AREA_CLASSES[area], isDesktop && 'flex flex-col', isNewChatPath(pathname) && 'flex flex-col')}
-        >
-          {children}
-        </main>
-        {isHiddenInShell ? (
-          <>
-            <DesktopUpdateButton isCompact className="fixed bottom-3 left-3 z-40" />
-            {inProject ? null : (
-              <>
-                <DesktopDragRegion />
-                <div className={mergeClassNames('fixed top-0 left-0 z-50 flex items-center', TITLEBAR_HEIGHT_CLASS)}>
-                  <div className={TRAFFIC_LIGHTS_SPACER_CLASS} />
-                  <RailButton label={t('shell.openSidebar')} shortcut="⌘B" testId="sidebar-floating-open" onClick={() => setSidebarCollapsed(false)}>
-                    <PanelLeftOpen aria-hidden="true" />
-                  </RailButton>
-                </div>
-              </>
-            )}
-          </>
-        ) : null}
-        <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
-        <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
-      </div>
+                </>
+              )}
+            </>
+          ) : null}
+          <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
+          <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
+        </div>
       </ProjectThreadsContext.Provider>
     </TooltipProvider>
   );
