@@ -72,6 +72,8 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the signed-in frame in the shell', () 
       ...world.shellEnvironment,
       QUARLENT_TEST_UPDATER_SETTINGS: JSON.stringify({ endpoints: [feed.url], pubkey: 'a2V5' }),
       QUARLENT_TEST_UPDATE_CA_FILE: feed.caFile,
+      // The shell's test home leaves the updater out; this test gives it a feed.
+      QUARLENT_TEST_WITHOUT_UPDATER: null,
     });
     const driven = shell;
     const columnWidth = () => driven.execute<number>("return document.querySelector('[data-testid=\"sidebar\"]').getBoundingClientRect().width");

@@ -29,11 +29,14 @@ export interface DrivenShell {
 
 class WebDriverError extends Error {}
 
-export async function startDrivenShell(environment: Record<string, string> = {}): Promise<DrivenShell> {
+/** Starts the shell with the home's environment and the given one; a null value removes a variable. */
+export async function startDrivenShell(environment: Record<string, string | null> = {}): Promise<DrivenShell> {
   const home = makeShellHome();
   const port = await freePort();
   const driver: ChildProcess = spawn(WEBDRIVER, [`--port=${String(port)}`], {
-    env: { ...process.env, ...home.environment, ...environment },
+    env: Object.fromEntries(
+      Object.entries({ ...process.env, ...home.environment, ...environment }).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+    ),
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverErrors = '';
