@@ -229,3 +229,17 @@ export {
   type UploadItem,
 } from './documents/resolveUploadConflicts';
 export { MAX_RUNNING_DOCUMENT_UPLOADS, type DocumentUpload, type DocumentUploadStatus } from './documents/uploadQueue';
+export { chatIdFromPath, isInProject, mainAreaKind, projectIdFromPath, workspaceScopeFor, type MainAreaKind } from './sidebar/signedInPaths';
+export {
+  isActiveSidebarResource,
+  isActiveSidebarSession,
+  projectResourceSurface,
+  type CurrentNavigationTarget,
+  type SessionCollectionChoice,
+  type SidebarCollection,
+  type SidebarResourcePlace,
+} from './sidebar/currentNavigation';
+export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, type PinnableNavItem } from './sidebar/navigationPins';
+// The layout's context reader, for views that also render outside the workspace (the chat thread):
+// reading it here keeps the chat off the workspace's entry point, which builds on the chat's.
+export { useOptionalWorkspaceLayout, type WorkspaceLayout } from './surfaces/workspaceLayoutContext';

@@ -1,7 +1,27 @@
 // Workspace shell and projects: the signed-in layout, sidebar, panel surfaces and projects.
 // What this subsystem offers the others is exported from here; types, constants and pure helpers
 // from contracts.ts.
-export { ResourceSwitch, SignedInLayout, type SignedInLayoutProps } from './chrome';
+export { ResourceSwitch } from './chrome';
+export { SidebarLayout, type SidebarLayoutProps } from './sidebar/SidebarLayout';
+export { SessionLink, type SessionLinkProps } from './sidebar/SessionLink';
+export { sessionCollectionMemory, useCurrentNavigationTarget } from './sidebar/currentNavigation';
+export { SIGNED_IN_RESETS, useSignedInResets, type SignedInReset } from './sidebar/signedInResets';
+export { SidebarOverflowText, type SidebarOverflowTextProps } from './sidebar/SidebarOverflowText';
+export { SidebarCollectionsScroll, type SidebarCollectionsScrollProps } from './sidebar/SidebarCollectionsScroll';
+export { ChatRunIndicator, ScheduledTasksIndicator, type ChatRunIndicatorProps, type ScheduledTasksIndicatorProps } from './sidebar/RowMarks';
+export { SidebarMoreNavigation, SidebarNavItem, type SidebarMode, type SidebarNavItemProps } from './sidebar/SidebarNavigation';
+export { TitlebarNavigation, type TitlebarNavigationProps } from './surfaces/TitlebarNavigation';
+export { AccountMenu, AccountMenuThemeControl, type AccountMenuProps } from './shell/AccountMenu';
+export { GlobalSearchDialog, type GlobalSearchDialogProps } from './shell/globalSearchStandIn';
+export {
+  FeedbackButton,
+  FeedbackDialog,
+  useFeedbackCapture,
+  useFeedbackShortcut,
+  type FeedbackButtonProps,
+  type FeedbackCapture,
+  type FeedbackDialogProps,
+} from './shell/feedback';
 export { WorkspaceLayoutProvider, type WorkspaceLayoutProviderProps } from './surfaces/WorkspaceLayoutProvider';
 export { WORKSPACE_ROUTES } from './routes';
 export {

@@ -5,7 +5,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useStickToBottom } from 'use-stick-to-bottom';
 import { TooltipProvider, usePrefersReducedMotion } from '../../platform';
-import { useOptionalWorkspaceLayout } from '../../workspace';
+import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';

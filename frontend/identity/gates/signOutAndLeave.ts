@@ -1,13 +1,26 @@
-import { ROUTE_PATHS } from '../../platform';
+import { forgetDesktopSession, ROUTE_PATHS } from '../../platform';
 import { authClient } from '../auth/authClient';
 import { pageNavigation } from '../signIn/pageNavigation';
 
-/** Signs out and loads the sign-in page, also when the request failed: that page checks the session again. */
+/**
+ * Signs out and loads the sign-in page, also when the request failed: that page checks the session
+ * again. Inside the desktop shell a sign-out the server did not confirm still drops the stored
+ * token, so the member is not signed in again at the next start.
+ */
 export async function signOutAndLeave(): Promise<void> {
+  let confirmed = false;
   try {
-    await authClient.signOut();
+    const result = await authClient.signOut();
+    confirmed = !result.error;
   } catch {
     // Unreachable server: the sign-in page shows whatever the session still is.
+  }
+  if (!confirmed) {
+    try {
+      await forgetDesktopSession();
+    } catch {
+      // The shell could not store the change; the sign-in page still opens.
+    }
   }
   pageNavigation.assign(ROUTE_PATHS.login);
 }

@@ -1,7 +1,8 @@
 // The frame of the signed-out pages: the page's content in a narrow centred column and, on wide
-// windows only, the illustration beside it.
+// windows only, the illustration beside it. Inside the desktop shell the window moves by a strip
+// across its top.
 import type { ComponentPropsWithRef } from 'react';
-import { mergeClassNames, useMediaQuery } from '../../platform';
+import { DesktopDragRegion, mergeClassNames, useMediaQuery } from '../../platform';
 import { AuthEnginePanel } from './AuthEnginePanel';
 
 export const WIDE_LAYOUT_QUERY = '(min-width: 1024px)';
@@ -16,6 +17,7 @@ export function AuthLayout({ className, children, ...props }: AuthLayoutProps) {
       className={mergeClassNames('grid min-h-dvh grid-cols-1 bg-background lg:grid-cols-2', className)}
       {...props}
     >
+      <DesktopDragRegion />
       <main className="flex items-center justify-center px-6 py-8">
         <div className="w-full max-w-sm">{children}</div>
       </main>

@@ -192,6 +192,20 @@ describe('keeping the stored token in step with authentication answers', () => {
     expect(shell.writes).toEqual([null]);
   });
 
+  it('forgets the token after a sign-out the server refused: null is stored and no request carries it', async () => {
+    const { fetch, shell, session, lastAuthorization } = setup('old', (request) =>
+      request.url.endsWith('/auth/sign-out') ? new Response('{}', { status: 500 }) : undefined,
+    );
+    const refused = await fetch('/api/auth/sign-out', { method: 'POST' });
+    expect(refused.status).toBe(500);
+    expect(shell.writes).toEqual([]);
+    await session.forgetSession();
+    expect(shell.writes).toEqual([null]);
+    expect(session.currentToken()).toBeNull();
+    await fetch('/api/chats');
+    expect(lastAuthorization()).toBeNull();
+  });
+
   it('lets an authentication answer of a request sent before a sign-out change nothing', async () => {
     let answerSignIn = () => {};
     const signInAnswered = new Promise<void>((resolve) => {

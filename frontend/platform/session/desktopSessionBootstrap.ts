@@ -40,6 +40,8 @@ export interface DesktopSessionFetch {
    * it), or null: no token, or a target anywhere else.
    */
   partAuthorization(target: string): string | null;
+  /** Stops sending the token and stores none, as a completed sign-out does. */
+  forgetSession(): Promise<void>;
 }
 
 type FetchInput = Parameters<typeof fetch>[0];
@@ -91,11 +93,15 @@ export function createDesktopSessionFetch(options: DesktopSessionFetchOptions): 
     return write;
   }
 
+  async function forgetSession(): Promise<void> {
+    token = null;
+    generation += 1;
+    await queueWrite(null, generation);
+  }
+
   async function followAuthenticationAnswer(path: string, response: Response): Promise<void> {
     if (path === signOutPath) {
-      token = null;
-      generation += 1;
-      await queueWrite(null, generation);
+      await forgetSession();
       return;
     }
     const announced = response.headers.get(SET_AUTH_TOKEN_HEADER);
@@ -132,7 +138,7 @@ export function createDesktopSessionFetch(options: DesktopSessionFetchOptions): 
     return `Bearer ${token}`;
   };
 
-  return { fetch: wrapped, currentToken: () => token, partAuthorization };
+  return { fetch: wrapped, currentToken: () => token, partAuthorization, forgetSession };
 }
 
 let installed: DesktopSessionFetch | null = null;
@@ -163,6 +169,14 @@ export async function installDesktopSessionBootstrap(): Promise<void> {
  */
 export function uploadPartAuthorization(target: string): string | null {
   return installed?.partAuthorization(target) ?? null;
+}
+
+/**
+ * Drops the stored token after a sign-out the server did not confirm, so the shell does not open
+ * the next start signed in. Nothing outside desktop session mode.
+ */
+export async function forgetDesktopSession(): Promise<void> {
+  await installed?.forgetSession();
 }
 
 /**

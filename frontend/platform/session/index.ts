@@ -2,6 +2,7 @@ export {
   completeDesktopSignIn,
   createDesktopSessionFetch,
   DESKTOP_SIGN_IN_FAILED_TEXT,
+  forgetDesktopSession,
   installDesktopSessionBootstrap,
   isDesktopSessionMode,
   uploadPartAuthorization,

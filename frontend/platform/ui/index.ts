@@ -45,6 +45,16 @@ export { NoticeBar, type NoticeBarProps } from './NoticeBar';
 export { InitialsAvatar, avatarInitials, type InitialsAvatarProps } from './InitialsAvatar';
 export { Calendar, type CalendarProps } from './Calendar';
 export { ResizeHandle, type ResizeHandleProps } from './ResizeHandle';
+export {
+  DesktopDragRegion,
+  HeaderTitle,
+  type HeaderTitleProps,
+  WINDOW_DRAG_REGION_ATTRIBUTE,
+  WINDOW_DRAG_REGION_PROPS,
+  WindowTopBar,
+  type WindowTopBarProps,
+} from './WindowChrome';
+export { DesktopDownloadCard, type DesktopDownloadCardProps, desktopDownloadUrl } from './DesktopDownloadCard';
 export { BrandMark, BRAND_DEFAULT_NAME, type BrandFormat, type BrandMarkProps, type BrandTreatment } from './BrandMark';
 export { AiQuarlentIcon, type AiQuarlentIconProps } from './AiQuarlentIcon';
 export {

@@ -21,17 +21,22 @@ export interface DrivenShell {
   click(element: string): Promise<void>;
   /** Types the text into the element, key by key, as a user would. */
   type(element: string, text: string): Promise<void>;
+  /** Presses the keys together and releases them, as a user would: modifiers first ("\uE009" is Control). */
+  pressKeys(...keys: string[]): Promise<void>;
   openedInBrowser(): string[];
   close(): Promise<void>;
 }
 
 class WebDriverError extends Error {}
 
-export async function startDrivenShell(environment: Record<string, string> = {}): Promise<DrivenShell> {
+/** Starts the shell with the home's environment and the given one; a null value removes a variable. */
+export async function startDrivenShell(environment: Record<string, string | null> = {}): Promise<DrivenShell> {
   const home = makeShellHome();
   const port = await freePort();
   const driver: ChildProcess = spawn(WEBDRIVER, [`--port=${String(port)}`], {
-    env: { ...process.env, ...home.environment, ...environment },
+    env: Object.fromEntries(
+      Object.entries({ ...process.env, ...home.environment, ...environment }).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+    ),
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverErrors = '';
@@ -88,6 +93,11 @@ export async function startDrivenShell(environment: Record<string, string> = {})
     },
     async type(element, text) {
       await command('POST', `${session}/element/${element}/value`, { text });
+    },
+    async pressKeys(...keys) {
+      const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...[...keys].reverse().map((value) => ({ type: 'keyUp', value }))];
+      await command('POST', `${session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+      await command('DELETE', `${session}/actions`);
     },
     openedInBrowser: () => home.openedInBrowser(),
     async close() {

@@ -1,4 +1,24 @@
 import type { sidebar as english } from '../en/sidebar';
 import type { Translation } from '../translation';
 
-export const sidebar: Translation<typeof english> = {};
+export const sidebar: Translation<typeof english> = {
+  chrome: {
+    openSidebar: 'Abrir a barra lateral',
+    closeSidebar: 'Fechar a barra lateral',
+    search: 'Pesquisar',
+    back: 'Voltar',
+    forward: 'Avançar',
+  },
+  resize: {
+    label: 'Redimensionar a barra lateral',
+    openOrDrag: 'clique duas vezes para abrir ou arraste para redimensionar',
+    drag: 'arraste para redimensionar',
+  },
+  agentRun: {
+    awaitingDecision: 'Ação necessária',
+    awaitingDecisionDescription: 'O agente aguarda sua resposta ou aprovação.',
+    working: 'O agente está trabalhando',
+    unseenResult: 'Novo resultado do agente',
+  },
+  scheduled: '{count, plural, one {# tarefa agendada associada} other {# tarefas agendadas associadas}}',
+};
