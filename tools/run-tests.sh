@@ -9,6 +9,9 @@ build_dir=${1:-build}
 sanitize_dir=${2:-}
 passed=0
 failed=0
+# The names of the failed tests, printed again just before the summary so that the end of a long
+# log says what failed.
+failures=()
 
 run_native() {
   local dir=$1 log
@@ -23,12 +26,16 @@ run_native() {
   if [ -z "$summary" ]; then
     echo "the native test run in $dir printed no summary"
     failed=$((failed + 1))
+    failures+=("native ($dir): no summary")
   else
     local total bad
     bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
     total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
     passed=$((passed + total - bad))
     failed=$((failed + bad))
+    while IFS= read -r line; do
+      failures+=("native ($dir): $line")
+    done < <(sed -n '/The following tests FAILED:/,/^[^[:space:]]/p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' | sed -E 's/^[[:space:]]+//')
   fi
   rm -f "$log"
 }
@@ -41,18 +48,29 @@ add_vitest_counts() {
   if ! counts=$(node -e '
     const report = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
     let bad = report.numFailedTests;
+    const names = [];
     for (const file of report.testResults) {
-      if (file.status === "failed" && !file.assertionResults.some((test) => test.status === "failed")) bad += 1;
+      const failedTests = file.assertionResults.filter((test) => test.status === "failed");
+      for (const test of failedTests) names.push(`${file.name}: ${test.fullName}`);
+      if (file.status === "failed" && failedTests.length === 0) {
+        bad += 1;
+        names.push(`${file.name}: ${(file.message || "the file did not run").split("\n")[0]}`);
+      }
     }
-    console.log(report.numPassedTests, bad);' "$report" 2>/dev/null); then
+    console.log(report.numPassedTests, bad);
+    for (const name of names) console.log(name);' "$report" 2>/dev/null); then
     echo "the $suite run wrote no report"
     failed=$((failed + 1))
+    failures+=("$suite: no report")
     return
   fi
-  local good bad
-  read -r good bad <<<"$counts"
+  local good bad line
+  read -r good bad <<<"$(head -n 1 <<<"$counts")"
   passed=$((passed + good))
   failed=$((failed + bad))
+  while IFS= read -r line; do
+    [ -n "$line" ] && failures+=("$suite: ${line#"$frontend_dir"/}")
+  done < <(tail -n +2 <<<"$counts")
 }
 
 # The web client's linter (type-aware rules, the layers and import circles) counts as one test.
@@ -62,6 +80,7 @@ run_lint() {
   else
     echo "the web client's lint found problems"
     failed=$((failed + 1))
+    failures+=("web lint")
   fi
 }
 
@@ -106,5 +125,9 @@ fi
 run_web
 run_desktop
 
+if [ "${#failures[@]}" -gt 0 ]; then
+  echo "Failed:"
+  printf '  %s\n' "${failures[@]}"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
