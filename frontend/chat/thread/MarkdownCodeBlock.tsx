@@ -78,8 +78,9 @@ function MermaidDiagram({ source }: { source: string }) {
     mermaid.render(`reply-diagram-${diagramCount}`, source).then(
       ({ svg }) => {
         if (!live) return;
-        url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-        setDrawn({ source, url, width: svgWidth(svg) });
+        const sized = sizedSvg(svg);
+        url = URL.createObjectURL(new Blob([sized.svg], { type: 'image/svg+xml' }));
+        setDrawn({ source, url, width: sized.width });
       },
       () => live && setDrawn({ source, failed: true }),
     );
@@ -92,7 +93,7 @@ function MermaidDiagram({ source }: { source: string }) {
   if (current && 'url' in current) {
     return (
       <div data-slot="diagram" className="overflow-x-auto rounded-lg border border-border bg-white p-3">
-        <img src={current.url} alt={MARKDOWN_TEXTS.diagram} style={{ width: current.width || undefined }} className="mx-auto max-w-full" />
+        <img src={current.url} alt={MARKDOWN_TEXTS.diagram} style={{ width: current.width || undefined }} className="mx-auto h-auto max-w-full" />
       </div>
     );
   }
@@ -106,8 +107,17 @@ function MermaidDiagram({ source }: { source: string }) {
   );
 }
 
-/** The drawing's width from its view box, so the image is shown at its own size. */
-function svgWidth(svg: string): number {
-  const viewBox = /viewBox="[\d.-]+ [\d.-]+ ([\d.]+) [\d.]+"/.exec(svg);
-  return viewBox ? Math.ceil(Number(viewBox[1])) : 0;
+/**
+ * The drawing with its view box's size as its own: drawn at "100%" width it would have no size
+ * of its own as an image, and show cut.
+ */
+function sizedSvg(svg: string): { svg: string; width: number } {
+  const document = new DOMParser().parseFromString(svg, 'image/svg+xml');
+  const root = document.documentElement;
+  const [, , width = 0, height = 0] = (root.getAttribute('viewBox') ?? '').split(/[\s,]+/).map(Number);
+  if (!(width > 0 && height > 0)) return { svg, width: 0 };
+  root.setAttribute('width', String(Math.ceil(width)));
+  root.setAttribute('height', String(Math.ceil(height)));
+  root.style.removeProperty('max-width');
+  return { svg: new XMLSerializer().serializeToString(root), width: Math.ceil(width) };
 }
