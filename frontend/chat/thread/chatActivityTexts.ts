@@ -3,15 +3,11 @@
 import { useMemo } from 'react';
 import { fixedTexts, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform';
 
-/** The known English consequence sentences of an authorization, by the key of their translation. */
-export const CONSEQUENCE_SENTENCES = {
-  changeData: 'This action can change project data and may trigger downstream effects.',
-  changeState: 'This action changes durable project state within the displayed project.',
-  feedbackReport: "Files a feedback report for the Quarlent team with this chat's context. It does not change project data.",
-  privateMemory: 'Only your future chats can use this memory.',
-  sharedMemory: 'People with access to this project can use this shared memory.',
-  forgetMemory: 'The selected memory will be forgotten and active context invalidated.',
-} as const;
+/**
+ * The consequence sentences that an authorization may carry, by the key of their translation; the
+ * English texts of these keys are the sentences as the server writes them.
+ */
+export const CONSEQUENCE_KEYS = ['changeData', 'changeState', 'feedbackReport', 'privateMemory', 'sharedMemory', 'forgetMemory'] as const;
 
 export type ResourceStatus = 'read' | 'partial' | 'pending' | 'failed';
 
@@ -53,9 +49,8 @@ export interface ChatActivityTexts {
 
 function buildTexts(language: UiLanguage): ChatActivityTexts {
   const t = fixedTexts('chat', language);
-  const consequences = (Object.keys(CONSEQUENCE_SENTENCES) as (keyof typeof CONSEQUENCE_SENTENCES)[]).map(
-    (key) => [CONSEQUENCE_SENTENCES[key], t(`consequences.${key}`)] as const,
-  );
+  const english = fixedTexts('chat', 'en');
+  const consequences = CONSEQUENCE_KEYS.map((key) => [english(`consequences.${key}`), t(`consequences.${key}`)] as const);
   return {
     language,
     activity: {
