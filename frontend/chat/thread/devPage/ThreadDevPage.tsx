@@ -24,6 +24,8 @@ interface ThreadDevControls {
   sendRich: () => Promise<void>;
   /** Sends a question answered with exactly this reply text, streamed word by word. */
   sendReply: (reply: string) => Promise<void>;
+  /** Sends a question answered with this reply, streamed word by word at `charactersPerSecond`. */
+  streamReply: (reply: string, charactersPerSecond: number) => Promise<void>;
   /** Starts a turn and streams `perSecond` text deltas a second for `seconds`, then completes it. */
   stream: (perSecond: number, seconds: number) => Promise<void>;
   /** Holds the scripted answer where it stands, until released. */
@@ -146,6 +148,25 @@ export function ThreadDevPage() {
       send: (text) => runTurn(text, (signal) => playScript(live, answerScript(), signal)),
       sendReply: (reply) => runTurn('Answer with this reply', (signal) => playScript(live, replyScript(reply), signal)),
       sendRich: () => runTurn('Close March and show me the differences', (signal) => playScript(live, richAnswerScript(), signal)),
+      streamReply: (reply, charactersPerSecond) =>
+        runTurn('Answer with this long reply', async (signal) => {
+          // Paced by the clock, not by a chain of timers, so the rate holds over minutes.
+          const words = reply.split(/(?<=[ \n])/);
+          const start = performance.now();
+          let sentCharacters = 0;
+          for (let next = 0; next < words.length && !signal.aborted; ) {
+            const due = ((performance.now() - start) / 1000) * charactersPerSecond;
+            const parts: Record<string, unknown>[] = [];
+            for (; next < words.length && sentCharacters <= due; next += 1) {
+              const delta = words[next] ?? '';
+              parts.push({ type: 'text-delta', delta });
+              sentCharacters += delta.length;
+            }
+            if (parts.length > 0) live.apply(parts);
+            await new Promise((resolve) => setTimeout(resolve, 16));
+          }
+          return !signal.aborted;
+        }),
       stream: (perSecond, seconds) =>
         runTurn('Stream a long answer', async (signal) => {
           const total = perSecond * seconds;
