@@ -63,6 +63,27 @@ async function openToolLines(page: Page): Promise<void> {
   await page.locator('[data-slot="tool-line"]').first().waitFor();
 }
 
+/**
+ * Whether the diagram's whole drawing lies inside its image's view box, at the image's size:
+ * nothing of it cut at an edge. Measured in a copy of the drawing put into the page.
+ */
+function diagramFitsItsImage(page: Page): Promise<boolean> {
+  return page.locator('[data-slot="diagram"] img').evaluate(async (image: HTMLImageElement) => {
+    const text = await (await fetch(image.src)).text();
+    const parsed = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+    const drawing = document.importNode(parsed, true) as unknown as SVGSVGElement;
+    document.body.append(drawing);
+    try {
+      const box = drawing.getBBox();
+      const view = drawing.viewBox.baseVal;
+      const inside = box.x >= view.x && box.y >= view.y && box.x + box.width <= view.x + view.width && box.y + box.height <= view.y + view.height;
+      return inside && image.naturalWidth >= Math.floor(view.width) && image.naturalHeight >= Math.floor(view.height);
+    } finally {
+      drawing.remove();
+    }
+  });
+}
+
 describe('a rich reply in a browser', () => {
   it('streams in word by word with a table, highlighted code, mathematics, a diagram and tool lines of every outcome', async () => {
     const { context, page } = await openThread();
@@ -75,6 +96,7 @@ describe('a rich reply in a browser', () => {
     await page.locator('[data-slot="code-block"][data-language="ts"] [data-highlighted] .shiki').waitFor();
     await page.locator('.katex-display').waitFor();
     await page.locator('[data-slot="diagram"] img[src^="blob:"]').waitFor();
+    expect(await diagramFitsItsImage(page)).toBe(true);
     await done;
     await page.waitForFunction(() => document.querySelectorAll('.qnt-word').length === 0);
     await openToolLines(page);
@@ -181,6 +203,8 @@ describe('screenshots of a rich reply', () => {
     const { context, page } = await openThread({ ...options, reducedMotion: 'reduce' });
     await page.evaluate(() => window.threadDev?.sendRich());
     await page.locator('[data-slot="diagram"] img').waitFor();
+    // Shown all at once, the diagram is drawn while the rest of the reply is laid out.
+    expect(await diagramFitsItsImage(page)).toBe(true);
     await openToolLines(page);
     await page.locator('[data-slot="tool-line"] button[aria-expanded]').first().click();
     await page.locator('[data-slot="tool-line"]').last().scrollIntoViewIfNeeded();

@@ -107,17 +107,52 @@ function MermaidDiagram({ source }: { source: string }) {
   );
 }
 
+/** Room around the drawing, as the diagram renderer leaves it. */
+const DIAGRAM_PADDING = 8;
+
+/** Parts of a drawing that are neither shape nor text; left out of the copy that is measured. */
+const UNMEASURED = 'script, foreignObject, image, a, use';
+
 /**
- * The drawing with its view box's size as its own: drawn at "100%" width it would have no size
- * of its own as an image, and show cut.
+ * The drawing sized to what it draws. The renderer measures its drawing in a detached element and
+ * can get the bounds wrong (a view box too small, or shifted, when the page is busy laying out the
+ * rest of the reply), which shows the image cut at its right and bottom. So the drawing's shapes
+ * and texts are measured again, in a hidden copy in this page, and the view box, width and height
+ * are set from that. The copy holds no scripts, handlers, links or images.
  */
 function sizedSvg(svg: string): { svg: string; width: number } {
-  const document = new DOMParser().parseFromString(svg, 'image/svg+xml');
-  const root = document.documentElement;
-  const [, , width = 0, height = 0] = (root.getAttribute('viewBox') ?? '').split(/[\s,]+/).map(Number);
-  if (!(width > 0 && height > 0)) return { svg, width: 0 };
-  root.setAttribute('width', String(Math.ceil(width)));
-  root.setAttribute('height', String(Math.ceil(height)));
+  const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml');
+  const root = parsed.documentElement;
+  if (!(root instanceof SVGSVGElement)) return { svg, width: 0 };
+  const box = measuredBounds(root);
+  if (!box) return { svg, width: 0 };
+  const x = Math.floor(box.x - DIAGRAM_PADDING);
+  const y = Math.floor(box.y - DIAGRAM_PADDING);
+  const width = Math.ceil(box.x + box.width + DIAGRAM_PADDING) - x;
+  const height = Math.ceil(box.y + box.height + DIAGRAM_PADDING) - y;
+  root.setAttribute('viewBox', `${String(x)} ${String(y)} ${String(width)} ${String(height)}`);
+  root.setAttribute('width', String(width));
+  root.setAttribute('height', String(height));
   root.style.removeProperty('max-width');
-  return { svg: new XMLSerializer().serializeToString(root), width: Math.ceil(width) };
+  return { svg: new XMLSerializer().serializeToString(root), width };
+}
+
+/** The bounds of the drawing's shapes and texts, laid out in a hidden copy; null when it draws nothing. */
+function measuredBounds(root: SVGSVGElement): DOMRect | null {
+  const copy = document.importNode(root, true);
+  for (const element of [copy, ...copy.querySelectorAll('*')]) {
+    for (const { name } of [...element.attributes]) if (name.toLowerCase().startsWith('on')) element.removeAttribute(name);
+  }
+  for (const element of copy.querySelectorAll(UNMEASURED)) element.remove();
+  const holder = document.createElement('div');
+  holder.setAttribute('aria-hidden', 'true');
+  holder.style.cssText = 'position:fixed;left:-100000px;top:0;width:0;height:0;overflow:hidden;visibility:hidden;pointer-events:none';
+  holder.append(copy);
+  document.body.append(holder);
+  try {
+    const box = copy.getBBox();
+    return box.width > 0 && box.height > 0 ? box : null;
+  } finally {
+    holder.remove();
+  }
 }
