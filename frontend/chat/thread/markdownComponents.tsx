@@ -5,6 +5,7 @@ import type { Components, ExtraProps } from 'react-markdown';
 import type { Element, ElementContent } from 'hast';
 import { ImageOff } from 'lucide-react';
 import { mergeClassNames } from '../../platform';
+import { useApiImageSource } from './apiImageSource';
 import { MarkdownCodeBlock } from './MarkdownCodeBlock';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 import { allowedImageSource, classifyLink } from './markdownUrls';
@@ -51,17 +52,26 @@ function MarkdownLink({ href, children }: ComponentProps<'a'> & ExtraProps) {
   }
 }
 
+function ImagePlaceholder({ alt }: { alt: string | undefined }) {
+  return (
+    <span data-slot="image-placeholder" className="inline-flex items-center gap-1.5 rounded-md bg-muted px-2 py-1 text-xs text-muted-foreground">
+      <ImageOff aria-hidden="true" className="size-3.5" />
+      {alt || MARKDOWN_TEXTS.image}
+    </span>
+  );
+}
+
+function AllowedImage({ source, alt }: { source: string; alt: string | undefined }) {
+  const shown = useApiImageSource(source);
+  if (shown.state === 'failed') return <ImagePlaceholder alt={alt} />;
+  if (shown.state === 'loading') return <span data-slot="image-loading" role="img" aria-label={alt || MARKDOWN_TEXTS.image} aria-busy="true" className="my-2 inline-block h-24 w-40 rounded-md bg-muted" />;
+  return <img src={shown.src} alt={alt ?? ''} loading="lazy" referrerPolicy="no-referrer" className="my-2 h-auto max-w-full rounded-md" />;
+}
+
 function MarkdownImage({ src, alt }: ComponentProps<'img'> & ExtraProps) {
   const source = allowedImageSource(typeof src === 'string' ? src : undefined, pageOrigin());
-  if (source === null) {
-    return (
-      <span data-slot="image-placeholder" className="inline-flex items-center gap-1.5 rounded-md bg-muted px-2 py-1 text-xs text-muted-foreground">
-        <ImageOff aria-hidden="true" className="size-3.5" />
-        {alt || MARKDOWN_TEXTS.image}
-      </span>
-    );
-  }
-  return <img src={source} alt={alt ?? ''} loading="lazy" referrerPolicy="no-referrer" className="my-2 h-auto max-w-full rounded-md" />;
+  if (source === null) return <ImagePlaceholder alt={alt} />;
+  return <AllowedImage source={source} alt={alt} />;
 }
 
 function MarkdownPre({ node, children }: ComponentProps<'pre'> & ExtraProps): ReactNode {
