@@ -7,19 +7,14 @@
 //   npm run bench:reply
 // Goal: 95th percentile within 16.7 ms, no frame over 50 ms once the highlighter has loaded, no
 // finished reply rendered again.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium, type Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
+import { percentile, withDevelopmentPage } from './developmentPageBench';
 import { FAST_REVEAL_FACTOR, REVEAL_CHARACTERS_PER_SECOND } from '../../controller/revealPacing';
-import { buildDevelopmentPage } from '../../../e2e/support/builtPage';
-import { startFakeHttpServer } from '../../../testing/fakeWorkspaceServer/httpServer';
 
 const FINISHED_TURNS = 200;
 const REPLY_CHARACTERS = 20_000;
 const LONG_FRAME_MS = 50;
 const CHARACTERS_PER_SECOND = REVEAL_CHARACTERS_PER_SECOND * FAST_REVEAL_FACTOR;
-const CHROMIUM = process.env.QUARLENT_CHROMIUM ?? '/usr/bin/chromium';
 const PAGE_PATH = 'chat/thread/devPage/index.html';
 const LIVE_ELEMENT = '#message-__agent-turn-live__';
 const HIGHLIGHTED = '[data-slot="code-block"] [data-highlighted]';
@@ -82,25 +77,13 @@ function recordFrames([liveSelector, highlightedSelector]: readonly [string, str
   });
 }
 
-function percentile(values: readonly number[], share: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)] ?? Number.NaN;
-}
-
 const renderCounts = (page: Page) => page.evaluate(() => window.threadDev?.renderCounts() ?? {});
 
 async function main(): Promise<void> {
-  const site = await mkdtemp(join(tmpdir(), 'quarlent-reply-bench-'));
-  await buildDevelopmentPage(PAGE_PATH, site);
-  const server = await startFakeHttpServer({ staticRoot: site });
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
-  });
-  try {
+  await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
     const page = await context.newPage();
-    await page.goto(`${server.origin}/${PAGE_PATH}?turns=${String(FINISHED_TURNS)}`);
+    await page.goto(`${origin}/${PAGE_PATH}?turns=${String(FINISHED_TURNS)}`);
     await page.waitForFunction(
       (turns) => document.querySelectorAll('[data-slot="assistant-message"]').length >= turns,
       FINISHED_TURNS,
@@ -133,11 +116,7 @@ async function main(): Promise<void> {
     );
     console.log(`  finished replies rendered again while streaming: ${String(rendersAgain)} of ${String(finishedReplies.length)} (goal 0)`);
     await context.close();
-  } finally {
-    await browser.close();
-    await server.close();
-    await rm(site, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();
