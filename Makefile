@@ -56,6 +56,7 @@ bench: build
 	cd frontend && npm run bundle-report
 	cd frontend && npm run --silent bench:uploads
 	cd frontend && npm run --silent bench:thread
+	cd frontend && npm run --silent bench:reply
 	cd frontend && npm run --silent bench:composer
 	cd frontend && npm run --silent bench:documents
 

@@ -3,8 +3,10 @@
 import type { StreamPart } from '../runs/streamParts';
 
 export const REVEAL_CHARACTERS_PER_SECOND = 45;
-const FAST_REVEAL_THRESHOLD = 120;
-const FAST_REVEAL_FACTOR = 3;
+/** From this many waiting characters on the reveal runs at full speed. */
+export const FAST_REVEAL_THRESHOLD = 120;
+/** Full speed, as a multiple of the base rate. */
+export const FAST_REVEAL_FACTOR = 3;
 const COMPLETION_MARGIN_MS = 240;
 
 /** The backlog after a delta: what was left, drained at the reveal rate, plus the delta. */

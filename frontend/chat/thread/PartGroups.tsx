@@ -1,13 +1,14 @@
 // The parts of an agent's message other than its reply text: reasoning groups, tool groups and
 // narrative blocks, in order.
-import { Brain, ChevronRight, LoaderCircle, Wrench } from 'lucide-react';
+import { Brain, ChevronRight, LoaderCircle } from 'lucide-react';
 import { memo, useEffect, useId, useRef, useState, type ReactNode } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames, useTexts } from '../../platform';
+import { FOCUS_RING_CLASSES, mergeClassNames, useTexts, useUiLanguage } from '../../platform';
 import type { DisplayPart, DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { McpToolFallback } from './McpToolFallback';
 import { THREAD_TEXTS } from './threadTexts';
-import { formatElapsed, groupParts, toolGroupHeadline, toolPartState, type PartGroup } from './threadView';
+import { formatElapsed, groupParts, toolGroupTitle, toolPartState, type PartGroup } from './threadView';
+import { ToolKindIcon } from './ToolKindIcon';
 import { useNow } from './useNow';
 
 const TRIGGER_CLASSES = mergeClassNames(
@@ -93,14 +94,13 @@ interface ToolGroupProps {
 }
 
 function ToolGroup({ parts, status, createdAt, insideTrace }: ToolGroupProps) {
-  const { t } = useTexts('chat');
+  const language = useUiLanguage();
   const running = parts.some((part) => toolPartState(part, status) === 'running');
   // Open at first when it runs as it appears (outside a trace).
   const [open, setOpen] = useState(running && !insideTrace);
   const now = useNow(running);
-  const headline = toolGroupHeadline(parts, status);
+  const headline = toolGroupTitle(parts, status, language);
   const last = parts.at(-1);
-  const Icon = running ? LoaderCircle : Wrench;
   return (
     <Disclosure
       slot="tool-group"
@@ -108,8 +108,12 @@ function ToolGroup({ parts, status, createdAt, insideTrace }: ToolGroupProps) {
       onToggle={() => setOpen(!open)}
       trigger={
         <>
-          <Icon aria-hidden="true" data-tool-name={last?.toolName} className={mergeClassNames('size-3.5 shrink-0', running && 'animate-spin motion-reduce:animate-none')} />
-          <span className="min-w-0 truncate">{headline.kind === 'count' ? t('activity.agentAction', { count: headline.count }) : headline.label}</span>
+          {running ? (
+            <LoaderCircle aria-hidden="true" className="size-3.5 shrink-0 animate-spin motion-reduce:animate-none" />
+          ) : (
+            <ToolKindIcon toolName={last?.toolName ?? ''} className="size-3.5 shrink-0" />
+          )}
+          <span className="min-w-0 truncate">{headline}</span>
           {running ? <span className="tabular-nums">{formatElapsed(now - createdAt.getTime())}</span> : null}
         </>
       }

@@ -9,7 +9,7 @@ import {
   formatElapsed,
   groupParts,
   sendTimeText,
-  toolGroupHeadline,
+  toolGroupTitle,
   userBubble,
   workingFooter,
   workTraceLabel,
@@ -126,15 +126,22 @@ function tool(id: string, label: string, finished = true, extra: Partial<ToolCal
 
 describe('the tool group headline', () => {
   const runningStatus: DisplayStatus = { type: 'running' };
-  const cases: { name: string; parts: ToolCallPart[]; status?: DisplayStatus; expected: ReturnType<typeof toolGroupHeadline> }[] = [
-    { name: 'three finished tools: their count', parts: [tool('a', 'Read'), tool('b', 'Search'), tool('c', 'Count')], expected: { kind: 'count', count: 3 } },
-    { name: 'the last one runs: the running tool’s label', parts: [tool('a', 'Read'), tool('b', 'Search'), tool('c', 'Count', false)], status: runningStatus, expected: { kind: 'label', label: 'tool_c' } },
-    { name: 'two running: the last running one', parts: [tool('a', 'Read', false), tool('b', 'Search', false), tool('c', 'Count')], status: runningStatus, expected: { kind: 'label', label: 'tool_b' } },
-    { name: 'a single finished tool: its label', parts: [tool('a', 'Read')], expected: { kind: 'label', label: 'Read' } },
-    { name: 'a stopped turn’s unfinished tool does not run', parts: [tool('a', 'Read'), tool('b', 'Search', false)], status: { type: 'incomplete', reason: 'cancelled' }, expected: { kind: 'count', count: 2 } },
+  const cases: { name: string; parts: ToolCallPart[]; status?: DisplayStatus; language?: string; expected: string }[] = [
+    { name: 'three finished tools: their count', parts: [tool('a', 'Read'), tool('b', 'Search'), tool('c', 'Count')], expected: '3 agent actions' },
+    { name: 'the last one runs: the running tool’s label', parts: [tool('a', 'Read'), tool('b', 'Search'), tool('c', 'Count', false)], status: runningStatus, expected: 'Count' },
+    { name: 'two running: the last running one', parts: [tool('a', 'Read', false), tool('b', 'Search', false), tool('c', 'Count')], status: runningStatus, expected: 'Search' },
+    { name: 'a single finished tool: its label', parts: [tool('a', 'Read')], expected: 'Read' },
+    { name: 'a stopped turn’s unfinished tool does not run', parts: [tool('a', 'Read'), tool('b', 'Search', false)], status: { type: 'incomplete', reason: 'cancelled' }, expected: '2 agent actions' },
+    {
+      name: 'a known tool in Spanish: its table text',
+      parts: [tool('a', 'Reading', false, { toolName: 'describe_automation' })],
+      status: runningStatus,
+      language: 'es',
+      expected: 'Leyendo el grafo de la automatización',
+    },
   ];
-  it.each(cases)('$name', ({ parts, status, expected }) => {
-    expect(toolGroupHeadline(parts, status)).toEqual(expected);
+  it.each(cases)('$name', ({ parts, status, language = 'en', expected }) => {
+    expect(toolGroupTitle(parts, status, language)).toBe(expected);
   });
 
   it('groups consecutive reasoning and tool parts, text apart', () => {

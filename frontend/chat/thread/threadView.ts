@@ -1,11 +1,12 @@
 // What the thread shows, worked out from its messages: where the action bar goes, whether the
 // working footer shows and what it says, how a turn's parts are grouped, the labels of work traces
 // and tool groups, and the texts under a user's message. Pure functions of their arguments.
-import { formatMonthDayTime, toSupportedLanguage } from '../../platform';
+import { fixedTexts, formatMonthDayTime, toSupportedLanguage } from '../../platform';
 import type { DisplayMessage, DisplayPart, DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import type { MessageSkill } from '../runs/agentRunTypes';
 import type { WorkTrace } from '../turns/workTrace';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
+import { toolGroupHeadline, type ToolActivityInput } from './toolActivity';
 
 /** A user message that answers an agent's question; the thread skips it when it looks for neighbours. */
 export function isReceiptMessage(message: DisplayMessage): boolean {
@@ -172,21 +173,29 @@ export function toolPartState(part: ToolCallPart, status: DisplayStatus | undefi
   return 'completed';
 }
 
-/** The label of a tool line until the tool lines have theirs: the result's label, else the tool's name. */
-export function toolPartLabel(part: ToolCallPart): string {
-  return part.result?.label ?? part.toolName;
+/** What the label rules read of a tool line. */
+export function toolPartActivity(part: ToolCallPart, state: ToolPartState): ToolActivityInput {
+  return {
+    toolName: part.toolName,
+    running: state === 'running',
+    failed: state === 'failed',
+    stopped: state === 'stopped',
+    target: part.args.target,
+    label: part.result?.label ?? part.args.label,
+    summary: part.result?.summary,
+  };
 }
 
-export type ToolGroupHeadline = { kind: 'count'; count: number } | { kind: 'label'; label: string };
-
-/** More than one tool and none running: their count; otherwise the last running one's label or the single tool's. */
-export function toolGroupHeadline(parts: readonly ToolCallPart[], status: DisplayStatus | undefined): ToolGroupHeadline {
-  const running = parts.filter((part) => toolPartState(part, status) === 'running');
-  const lastRunning = running.at(-1);
-  if (lastRunning) return { kind: 'label', label: toolPartLabel(lastRunning) };
-  if (parts.length > 1) return { kind: 'count', count: parts.length };
-  const single = parts[0];
-  return single ? { kind: 'label', label: toolPartLabel(single) } : { kind: 'count', count: 0 };
+/**
+ * A tool group's trigger text: with more than one tool and none running, the number of agent
+ * actions; otherwise the headline of its calls (the last running one's label, or the single one's).
+ */
+export function toolGroupTitle(parts: readonly ToolCallPart[], status: DisplayStatus | undefined, language: string): string {
+  const activities = parts.map((part) => toolPartActivity(part, toolPartState(part, status)));
+  if (activities.length > 1 && !activities.some((activity) => activity.running)) {
+    return fixedTexts('chat', toSupportedLanguage(language))('activity.agentAction', { count: activities.length });
+  }
+  return toolGroupHeadline(activities, language);
 }
 
 /** The text parts of a message joined as one text (what copying the message copies). */

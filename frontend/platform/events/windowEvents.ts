@@ -17,6 +17,7 @@ export const ARTIFACT_SAVED_EVENT = 'qnt:artifact-saved';
 export const MESSAGE_QUEUE_CHANGED_EVENT = 'agent-message-queue-changed';
 export const APP_DECLARATION_CHANGED_EVENT = 'app-declaration-changed';
 export const AGENT_NOTIFICATION_PREFERENCES_EVENT = 'agent-notification-preferences';
+export const SOURCE_CITATION_OPENED_EVENT = 'qnt:source-citation-opened';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -46,6 +47,21 @@ export interface WindowEventDetails {
   [APP_DECLARATION_CHANGED_EVENT]: undefined;
   /** The signed-in user's notification preferences were saved. */
   [AGENT_NOTIFICATION_PREFERENCES_EVENT]: undefined;
+  /** A reply's citation was opened: the source viewer shows the file at the page. */
+  [SOURCE_CITATION_OPENED_EVENT]: SourceCitationOpened;
+}
+
+/** What an opened citation names; the evidence fields once the cited fragment was loaded. */
+export interface SourceCitationOpened {
+  uploadId: string;
+  page: number;
+  name: string;
+  evidenceId?: string;
+  text?: string;
+  location?: unknown;
+  documentPath?: string;
+  viewerKind?: string;
+  previewUrl?: string;
 }
 
 export type WindowEventName = keyof WindowEventDetails;

@@ -43,6 +43,15 @@ function jsonAnswer(value: unknown, status = 200): Response {
 
 const TERMINAL_EVENTS = new Set(['run-completed', 'run-failed', 'run-cancelled']);
 
+/** What the scripted agent answers every run with. */
+export interface ScriptedReply {
+  text: string;
+  chunkLength: number;
+  pauseMs: number;
+  /** Stream parts played after the turn starts and before the text (tool calls), one per pause. */
+  parts?: Record<string, unknown>[];
+}
+
 export class FakeAgentRuns implements FakeServerArea {
   readonly runs = new Map<string, FakeAgentRun>();
   /** Stream connections ever opened, in order, with the "Last-Event-ID" each one sent. */
@@ -59,7 +68,7 @@ export class FakeAgentRuns implements FakeServerArea {
    * A reply that every new run streams by itself, chunk by chunk, then completes (the development
    * world's agent); null leaves each run's events to the test.
    */
-  scriptedReply: { text: string; chunkLength: number; pauseMs: number } | null = null;
+  scriptedReply: ScriptedReply | null = null;
   private readonly attempts = new Map<string, IdempotentAttempt>();
   private readonly connections = new Set<StreamConnection>();
   private readonly startFaults: StartFault[] = [];
@@ -172,12 +181,13 @@ export class FakeAgentRuns implements FakeServerArea {
   }
 
   /** Streams the reply as text deltas of one turn, one chunk per pause, then completes the run. */
-  private streamScriptedReply(runId: string, reply: { text: string; chunkLength: number; pauseMs: number }): void {
+  private streamScriptedReply(runId: string, reply: ScriptedReply): void {
     const turnKey = `turn-${runId}`;
     const chunks: string[] = [];
     for (let at = 0; at < reply.text.length; at += reply.chunkLength) chunks.push(reply.text.slice(at, at + reply.chunkLength));
     const steps: (() => void)[] = [
       () => this.emit(runId, 'message', { type: 'turn-started', turnKey, acceptedAt: new Date().toISOString() }),
+      ...(reply.parts ?? []).map((part) => () => this.emit(runId, 'message', { turnKey, ...part })),
       ...chunks.map((delta) => () => void this.emitText(runId, delta, turnKey)),
       () => this.emit(runId, 'message', { type: 'turn-completed', turnKey }),
       () => this.emit(runId, 'run-completed'),

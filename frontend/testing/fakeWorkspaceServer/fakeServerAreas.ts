@@ -6,6 +6,7 @@ import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
+import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeProjects } from './projects';
@@ -35,6 +36,8 @@ export const FAKE_SERVER_AREAS = {
   chatRunStatuses: () => new FakeChatRunStatuses(),
   /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams (after the agent runs, whose starts it follows). */
   uploads: () => new FakeUploads(),
+  /** The cited fragments of uploaded documents, and who asked for them. */
+  documentEvidence: () => new FakeDocumentEvidence(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

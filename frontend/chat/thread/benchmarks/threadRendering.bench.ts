@@ -6,19 +6,14 @@
 // finished messages rendered again meanwhile. Run from frontend/ (about a minute):
 //   npm run bench:thread
 // Goal: paint within 1,000 ms, 95th percentile within 16.7 ms, no finished message rendered again.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { buildDevelopmentPage } from '../../../e2e/support/builtPage';
-import { startFakeHttpServer } from '../../../testing/fakeWorkspaceServer/httpServer';
+import type { Browser, Page } from 'playwright-core';
+import { percentile, withDevelopmentPage } from './developmentPageBench';
 
 const TURNS = 1000;
 const FLOOR_TURNS = 10;
 const LATE_FRAME_MS = 20;
 const DELTAS_PER_SECOND = 100;
 const STREAM_SECONDS = 20;
-const CHROMIUM = process.env.QUARLENT_CHROMIUM ?? '/usr/bin/chromium';
 const PAGE_PATH = 'chat/thread/devPage/index.html';
 const LIVE_ELEMENT = '#message-__agent-turn-live__';
 
@@ -58,11 +53,6 @@ function recordFrames(liveSelector: string): Promise<number[]> {
   });
 }
 
-function percentile(values: readonly number[], share: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)] ?? Number.NaN;
-}
-
 /** Opens the page with a conversation of `turns` turns; answers once all of it is in the page. */
 async function paintConversation(browser: Browser, origin: string, turns: number) {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
@@ -78,18 +68,11 @@ const renderCounts = (page: Page) => page.evaluate(() => window.threadDev?.rende
 const mib = (bytes: number) => (bytes / (1024 * 1024)).toFixed(1);
 
 async function main(): Promise<void> {
-  const site = await mkdtemp(join(tmpdir(), 'quarlent-thread-bench-'));
-  await buildDevelopmentPage(PAGE_PATH, site);
-  const server = await startFakeHttpServer({ staticRoot: site });
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
-  });
-  try {
+  await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     // The page's own start-up (its script, styles and fonts) with a short conversation, for scale.
-    const floor = await paintConversation(browser, server.origin, FLOOR_TURNS);
+    const floor = await paintConversation(browser, origin, FLOOR_TURNS);
     await floor.context.close();
-    const { context, page, paintMs, mountedMs } = await paintConversation(browser, server.origin, TURNS);
+    const { context, page, paintMs, mountedMs } = await paintConversation(browser, origin, TURNS);
     const session = await context.newCDPSession(page);
     await session.send('HeapProfiler.collectGarbage');
     const { usedSize: heapAfterPaint } = await session.send('Runtime.getHeapUsage');
@@ -119,11 +102,7 @@ async function main(): Promise<void> {
     console.log(`  renders of the live message: ${String(liveRenders)}`);
     console.log(`  finished messages rendered again while streaming: ${String(rendersAgain)} of ${String(finishedIds.length)} (goal 0)`);
     await context.close();
-  } finally {
-    await browser.close();
-    await server.close();
-    await rm(site, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();

@@ -14,12 +14,18 @@ import { ThreadSlotsProvider, type ThreadSlots } from '../../runtime/threadSlots
 import { useAgentChatRuntime } from '../../runtime/useAgentChatRuntime';
 import type { NewMessage } from '../../runtime/agentChatRuntime';
 import { ChatThreadRoot } from '../ChatThreadRoot';
-import { answerScript, completionPart, createScriptedLiveTurn, playScript } from './scriptedLiveTurn';
+import { answerScript, completionPart, createScriptedLiveTurn, playScript, replyScript, richAnswerScript } from './scriptedLiveTurn';
 import { fixtureConversation } from './threadFixtures';
 
 interface ThreadDevControls {
   finishLoading: () => void;
   send: (text: string) => Promise<void>;
+  /** Sends a question whose answer has tool calls of every outcome and a reply of every content kind. */
+  sendRich: () => Promise<void>;
+  /** Sends a question answered with exactly this reply text, streamed word by word. */
+  sendReply: (reply: string) => Promise<void>;
+  /** Sends a question answered with this reply, streamed word by word at `charactersPerSecond`. */
+  streamReply: (reply: string, charactersPerSecond: number) => Promise<void>;
   /** Starts a turn and streams `perSecond` text deltas a second for `seconds`, then completes it. */
   stream: (perSecond: number, seconds: number) => Promise<void>;
   /** Holds the scripted answer where it stands, until released. */
@@ -44,7 +50,17 @@ function countRender(_text: string, _isLast: boolean, messageId: string): null {
   return null;
 }
 
-const SLOTS: ThreadSlots = { renderAssistantExtras: countRender, enableAttachments: true };
+/** Retrying a turn on this page only counts the retries. */
+let retries = 0;
+
+const SLOTS: ThreadSlots = {
+  renderAssistantExtras: countRender,
+  enableAttachments: true,
+  onRetryTurn: () => {
+    retries += 1;
+    document.body.dataset.retries = String(retries);
+  },
+};
 
 let storedSerial = 0;
 
@@ -130,6 +146,27 @@ export function ThreadDevPage() {
         setLoading(false);
       },
       send: (text) => runTurn(text, (signal) => playScript(live, answerScript(), signal)),
+      sendReply: (reply) => runTurn('Answer with this reply', (signal) => playScript(live, replyScript(reply), signal)),
+      sendRich: () => runTurn('Close March and show me the differences', (signal) => playScript(live, richAnswerScript(), signal)),
+      streamReply: (reply, charactersPerSecond) =>
+        runTurn('Answer with this long reply', async (signal) => {
+          // Paced by the clock, not by a chain of timers, so the rate holds over minutes.
+          const words = reply.split(/(?<=[ \n])/);
+          const start = performance.now();
+          let sentCharacters = 0;
+          for (let next = 0; next < words.length && !signal.aborted; ) {
+            const due = ((performance.now() - start) / 1000) * charactersPerSecond;
+            const parts: Record<string, unknown>[] = [];
+            for (; next < words.length && sentCharacters <= due; next += 1) {
+              const delta = words[next] ?? '';
+              parts.push({ type: 'text-delta', delta });
+              sentCharacters += delta.length;
+            }
+            if (parts.length > 0) live.apply(parts);
+            await new Promise((resolve) => setTimeout(resolve, 16));
+          }
+          return !signal.aborted;
+        }),
       stream: (perSecond, seconds) =>
         runTurn('Stream a long answer', async (signal) => {
           const total = perSecond * seconds;

@@ -7,9 +7,13 @@ import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
-import { ThemeProvider } from '../../../platform';
+import { ThemeProvider, setApiBase } from '../../../platform';
 import { WorkspaceLayoutProvider } from '../../../workspace';
 import { ThreadDevPage } from './ThreadDevPage';
+
+// "?apiBase=<server origin>/api" sends the page's requests (a citation's fragment) to a fake workspace server.
+const apiBase = new URLSearchParams(window.location.search).get('apiBase');
+if (apiBase) setApiBase(apiBase);
 
 const root = document.getElementById('root');
 if (root) {

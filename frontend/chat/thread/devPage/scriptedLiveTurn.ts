@@ -3,6 +3,7 @@
 // to its views at most once per animation frame, however fast the parts arrive.
 import { createStore } from '../../runtime/store';
 import type { LiveTurn } from '../../turns/liveTurn';
+import { RICH_REPLY_TEXT, RICH_TOOL_PARTS } from '../../../testing/richReply';
 import { applyParts, newLiveTurn } from './threadFixtures';
 
 const TURN_KEY = 'live-key';
@@ -94,6 +95,16 @@ export function answerScript(): ScriptStep[] {
   ];
   for (const word of ANSWER.split(/(?<= )/)) steps.push({ afterMs: 45, parts: [{ type: 'text-delta', delta: word }] });
   return steps;
+}
+
+/** The reply text in word-sized deltas. */
+export function replyScript(reply: string, pauseMs = 25): ScriptStep[] {
+  return reply.split(/(?<=[ \n])/).map((word) => ({ afterMs: pauseMs, parts: [{ type: 'text-delta', delta: word }] }));
+}
+
+/** The steps of a rich answer: tool calls with each kind of response and failure, then a reply of every content kind. */
+export function richAnswerScript(): ScriptStep[] {
+  return [...RICH_TOOL_PARTS.map((part) => ({ afterMs: 60, parts: [part] })), ...replyScript(RICH_REPLY_TEXT)];
 }
 
 /** Plays the steps on the turn; resolves when done or when `signal` aborts. */

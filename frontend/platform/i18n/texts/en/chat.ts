@@ -1,4 +1,6 @@
 // The chat: composer, turn activity, decisions, approvals, plans, the queue, turn files and tool captions.
+import { chatTools } from './chatTools';
+
 export const chat = {
   activity: {
     indicator: {
@@ -14,6 +16,23 @@ export const chat = {
     stoppedNote: 'You stopped this run. The partial answer is kept.',
     continueFromHere: 'Continue from here',
     thinking: 'Thinking ...',
+    actionStopped: 'Action stopped',
+    awaitingApproval: 'Awaiting approval',
+    actionFailedFile: 'Could not complete the action on “{name}”.',
+    actionFailedFiles: 'Could not complete the action on {count, plural, one {# file} other {# files}}.',
+    actionRunning: 'Running action',
+    actionCompleted: 'Action completed',
+    actionFailed: 'The action could not be completed.',
+    contactSupport: 'Contact support',
+    reference: 'Reference',
+    reviewAndRetry: 'Review the request and try again.',
+    retry: 'Retry this action',
+    approvalRisk: 'Risk: {level}',
+    riskLevels: {
+      low: 'low',
+      moderate: 'moderate',
+      high: 'high',
+    },
   },
   messageActions: {
     copy: 'Copy',
@@ -28,4 +47,26 @@ export const chat = {
   composer: {
     contentTooLong: 'This message is over {max} characters. Shorten it to send.',
   },
+  toolResponse: {
+    enabled: 'Enabled',
+    paused: 'Paused',
+    noItems: 'No items found.',
+    showing: 'Showing {shown} of {total}.',
+    truncated: 'The response was shortened for safe display.',
+    resourceStatus: {
+      read: 'Read',
+      partial: 'Partial',
+      pending: 'Pending',
+      failed: 'Failed',
+    },
+  },
+  consequences: {
+    changeData: 'This action can change project data and may trigger downstream effects.',
+    changeState: 'This action changes durable project state within the displayed project.',
+    feedbackReport: "Files a feedback report for the Quarlent team with this chat's context. It does not change project data.",
+    privateMemory: 'Only your future chats can use this memory.',
+    sharedMemory: 'People with access to this project can use this shared memory.',
+    forgetMemory: 'The selected memory will be forgotten and active context invalidated.',
+  },
+  tools: chatTools,
 };

@@ -1,5 +1,6 @@
 import type { chat as english } from '../en/chat';
 import type { Translation } from '../translation';
+import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
@@ -16,6 +17,23 @@ export const chat: Translation<typeof english> = {
     stoppedNote: 'Detuviste esta ejecución. Se conserva la respuesta parcial.',
     continueFromHere: 'Continuar desde aquí',
     thinking: 'Pensando ...',
+    actionStopped: 'Acción detenida',
+    awaitingApproval: 'Esperando aprobación',
+    actionFailedFile: 'No se pudo completar la acción sobre “{name}”.',
+    actionFailedFiles: 'No se pudo completar la acción sobre {count, plural, one {# archivo} other {# archivos}}.',
+    actionRunning: 'Ejecutando acción',
+    actionCompleted: 'Acción completada',
+    actionFailed: 'No se pudo completar la acción.',
+    contactSupport: 'Contacta con soporte',
+    reference: 'Referencia',
+    reviewAndRetry: 'Revisa la solicitud e inténtalo de nuevo.',
+    retry: 'Reintentar esta acción',
+    approvalRisk: 'Riesgo: {level}',
+    riskLevels: {
+      low: 'bajo',
+      moderate: 'moderado',
+      high: 'alto',
+    },
   },
   messageActions: {
     copy: 'Copiar',
@@ -30,4 +48,26 @@ export const chat: Translation<typeof english> = {
   composer: {
     contentTooLong: 'Este mensaje supera los {max} caracteres. Acórtalo para enviarlo.',
   },
+  toolResponse: {
+    enabled: 'Activada',
+    paused: 'En pausa',
+    noItems: 'No se encontraron elementos.',
+    showing: 'Mostrando {shown} de {total}.',
+    truncated: 'La respuesta se acortó para mostrarla de forma segura.',
+    resourceStatus: {
+      read: 'Leído',
+      partial: 'Parcial',
+      pending: 'Pendiente',
+      failed: 'Falló',
+    },
+  },
+  consequences: {
+    changeData: 'Esta acción puede cambiar datos del proyecto y desencadenar efectos posteriores.',
+    changeState: 'Esta acción cambia el estado duradero del proyecto mostrado.',
+    feedbackReport: 'Envía un informe de comentarios al equipo de Quarlent con el contexto de este chat. No cambia datos del proyecto.',
+    privateMemory: 'Solo tus chats futuros pueden usar esta memoria.',
+    sharedMemory: 'Las personas con acceso a este proyecto pueden usar esta memoria compartida.',
+    forgetMemory: 'La memoria seleccionada se olvidará y el contexto activo se invalidará.',
+  },
+  tools: chatTools,
 };

@@ -1,5 +1,6 @@
 import type { chat as english } from '../en/chat';
 import type { Translation } from '../translation';
+import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
@@ -16,6 +17,23 @@ export const chat: Translation<typeof english> = {
     stoppedNote: 'Hai interrotto questa esecuzione. La risposta parziale è conservata.',
     continueFromHere: 'Continua da qui',
     thinking: 'Sto pensando ...',
+    actionStopped: 'Azione interrotta',
+    awaitingApproval: 'In attesa di approvazione',
+    actionFailedFile: 'Impossibile completare l’azione su “{name}”.',
+    actionFailedFiles: 'Impossibile completare l’azione su {count, plural, one {# file} other {# file}}.',
+    actionRunning: 'Azione in corso',
+    actionCompleted: 'Azione completata',
+    actionFailed: 'Impossibile completare l’azione.',
+    contactSupport: 'Contatta l’assistenza',
+    reference: 'Riferimento',
+    reviewAndRetry: 'Controlla la richiesta e riprova.',
+    retry: 'Riprova questa azione',
+    approvalRisk: 'Rischio: {level}',
+    riskLevels: {
+      low: 'basso',
+      moderate: 'moderato',
+      high: 'alto',
+    },
   },
   messageActions: {
     copy: 'Copia',
@@ -30,4 +48,26 @@ export const chat: Translation<typeof english> = {
   composer: {
     contentTooLong: 'Questo messaggio supera i {max} caratteri. Accorcialo per inviarlo.',
   },
+  toolResponse: {
+    enabled: 'Attiva',
+    paused: 'In pausa',
+    noItems: 'Nessun elemento trovato.',
+    showing: 'Mostrati {shown} di {total}.',
+    truncated: 'La risposta è stata accorciata per mostrarla in sicurezza.',
+    resourceStatus: {
+      read: 'Letto',
+      partial: 'Parziale',
+      pending: 'In attesa',
+      failed: 'Non riuscito',
+    },
+  },
+  consequences: {
+    changeData: 'Questa azione può modificare i dati del progetto e avere effetti a valle.',
+    changeState: 'Questa azione modifica in modo duraturo lo stato del progetto mostrato.',
+    feedbackReport: 'Invia un feedback al team di Quarlent con il contesto di questa chat. Non modifica i dati del progetto.',
+    privateMemory: 'Solo le tue chat future possono usare questa memoria.',
+    sharedMemory: 'Le persone con accesso a questo progetto possono usare questa memoria condivisa.',
+    forgetMemory: 'La memoria selezionata verrà dimenticata e il contesto attivo invalidato.',
+  },
+  tools: chatTools,
 };

@@ -1,5 +1,6 @@
 import type { chat as english } from '../en/chat';
 import type { Translation } from '../translation';
+import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
@@ -16,6 +17,23 @@ export const chat: Translation<typeof english> = {
     stoppedNote: 'Você interrompeu esta execução. A resposta parcial foi mantida.',
     continueFromHere: 'Continuar daqui',
     thinking: 'Pensando ...',
+    actionStopped: 'Ação interrompida',
+    awaitingApproval: 'Aguardando aprovação',
+    actionFailedFile: 'Não foi possível concluir a ação em “{name}”.',
+    actionFailedFiles: 'Não foi possível concluir a ação em {count, plural, one {# arquivo} other {# arquivos}}.',
+    actionRunning: 'Executando ação',
+    actionCompleted: 'Ação concluída',
+    actionFailed: 'Não foi possível concluir a ação.',
+    contactSupport: 'Fale com o suporte',
+    reference: 'Referência',
+    reviewAndRetry: 'Revise a solicitação e tente novamente.',
+    retry: 'Tentar esta ação novamente',
+    approvalRisk: 'Risco: {level}',
+    riskLevels: {
+      low: 'baixo',
+      moderate: 'moderado',
+      high: 'alto',
+    },
   },
   messageActions: {
     copy: 'Copiar',
@@ -30,4 +48,26 @@ export const chat: Translation<typeof english> = {
   composer: {
     contentTooLong: 'Esta mensagem passa de {max} caracteres. Encurte-a para enviar.',
   },
+  toolResponse: {
+    enabled: 'Ativada',
+    paused: 'Pausada',
+    noItems: 'Nenhum item encontrado.',
+    showing: 'Mostrando {shown} de {total}.',
+    truncated: 'A resposta foi encurtada para exibição segura.',
+    resourceStatus: {
+      read: 'Lido',
+      partial: 'Parcial',
+      pending: 'Pendente',
+      failed: 'Falhou',
+    },
+  },
+  consequences: {
+    changeData: 'Esta ação pode alterar dados do projeto e desencadear efeitos posteriores.',
+    changeState: 'Esta ação altera de forma duradoura o estado do projeto exibido.',
+    feedbackReport: 'Envia um relatório de feedback à equipe da Quarlent com o contexto deste chat. Não altera dados do projeto.',
+    privateMemory: 'Somente seus chats futuros podem usar esta memória.',
+    sharedMemory: 'Pessoas com acesso a este projeto podem usar esta memória compartilhada.',
+    forgetMemory: 'A memória selecionada será esquecida e o contexto ativo invalidado.',
+  },
+  tools: chatTools,
 };

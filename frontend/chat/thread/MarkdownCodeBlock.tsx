@@ -1,0 +1,158 @@
+// A fenced code block of a reply: highlighted in the light and dark themes once the highlighter
+// has loaded (plain until then), with a copy button; a "mermaid" block is drawn as a diagram.
+import { memo, useEffect, useState } from 'react';
+import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
+import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
+import type { Root } from 'hast';
+import type { BundledLanguage } from 'shiki';
+import { CopyTextButton } from './CopyTextButton';
+import { HIGHLIGHT_THEMES, asError, highlighterFor, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
+import { MARKDOWN_TEXTS } from './markdownTexts';
+
+const PLAIN_LANGUAGES = new Set(['', 'text', 'plain', 'txt', 'math']);
+
+function useHighlighted(code: string, language: string): Root | null {
+  const [tree, setTree] = useState<{ code: string; language: string; root: Root } | null>(null);
+  const [failure, setFailure] = useState<Error | null>(null);
+  const wanted = !PLAIN_LANGUAGES.has(language);
+  useEffect(() => {
+    if (!wanted) return undefined;
+    let live = true;
+    highlighterFor(language).then(
+      (highlighter) => {
+        if (!live || !highlighter) return;
+        const root = highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' });
+        setTree({ code, language, root });
+      },
+      (error: unknown) => live && setFailure(asError(error)),
+    );
+    return () => {
+      live = false;
+    };
+  }, [code, language, wanted]);
+  // A highlighter that failed to load shows the reply as plain text; other failures leave the code plain.
+  if (failure !== null && isOnDemandLoadFailure(failure)) throw failure;
+  return tree && tree.code === code && tree.language === language ? tree.root : null;
+}
+
+export const MarkdownCodeBlock = memo(function MarkdownCodeBlock({ code, language }: { code: string; language: string }) {
+  if (language === 'mermaid') return <MermaidDiagram source={code} />;
+  return <HighlightedCode code={code} language={language} />;
+});
+
+function HighlightedCode({ code, language }: { code: string; language: string }) {
+  const root = useHighlighted(code, language);
+  return (
+    <div data-slot="code-block" data-language={language || undefined} className="group/code relative overflow-hidden rounded-lg border border-border bg-muted/40">
+      <div className="flex items-center justify-between border-b border-border px-3 py-1 text-xs text-muted-foreground">
+        <span>{language || MARKDOWN_TEXTS.code}</span>
+        <CopyTextButton text={code} label={(state) => (state === 'copied' ? MARKDOWN_TEXTS.copied : MARKDOWN_TEXTS.copyCode)} className="size-7" />
+      </div>
+      {root ? (
+        <div data-highlighted="" className="overflow-x-auto text-[13px] leading-5 [&_pre]:px-3 [&_pre]:py-2 [&_pre]:!bg-transparent">
+          {toJsxRuntime(root, { Fragment, jsx, jsxs })}
+        </div>
+      ) : (
+        <pre className="overflow-x-auto px-3 py-2 text-[13px] leading-5">
+          <code>{code}</code>
+        </pre>
+      )}
+    </div>
+  );
+}
+
+let diagramCount = 0;
+
+/**
+ * A diagram, drawn by the diagram renderer at its strict level and shown as an image, so nothing
+ * in its source (labels, links, click directives) can run in the page.
+ */
+function MermaidDiagram({ source }: { source: string }) {
+  const mermaid = useOnDemand(loadMermaid, true);
+  const [drawn, setDrawn] = useState<{ source: string; url: string; width: number } | { source: string; failed: true } | null>(null);
+  useEffect(() => {
+    if (!mermaid) return undefined;
+    let live = true;
+    let url: string | null = null;
+    diagramCount += 1;
+    mermaid.render(`reply-diagram-${diagramCount}`, source).then(
+      ({ svg }) => {
+        if (!live) return;
+        const sized = sizedSvg(svg);
+        url = URL.createObjectURL(new Blob([sized.svg], { type: 'image/svg+xml' }));
+        setDrawn({ source, url, width: sized.width });
+      },
+      () => live && setDrawn({ source, failed: true }),
+    );
+    return () => {
+      live = false;
+      if (url) URL.revokeObjectURL(url);
+    };
+  }, [mermaid, source]);
+  const current = drawn?.source === source ? drawn : null;
+  if (current && 'url' in current) {
+    return (
+      <div data-slot="diagram" className="overflow-x-auto rounded-lg border border-border bg-white p-3">
+        <img src={current.url} alt={MARKDOWN_TEXTS.diagram} style={{ width: current.width || undefined }} className="mx-auto h-auto max-w-full" />
+      </div>
+    );
+  }
+  return (
+    <div data-slot="diagram" data-state={current ? 'failed' : 'loading'} className="overflow-hidden rounded-lg border border-border bg-muted/40">
+      {current ? <p className="border-b border-border px-3 py-1 text-xs text-muted-foreground">{MARKDOWN_TEXTS.diagramFailed}</p> : null}
+      <pre className="overflow-x-auto px-3 py-2 text-[13px] leading-5">
+        <code>{source}</code>
+      </pre>
+    </div>
+  );
+}
+
+/** Room around the drawing, as the diagram renderer leaves it. */
+const DIAGRAM_PADDING = 8;
+
+/** Parts of a drawing that are neither shape nor text; left out of the copy that is measured. */
+const UNMEASURED = 'script, foreignObject, image, a, use';
+
+/**
+ * The drawing sized to what it draws. The renderer measures its drawing in a detached element and
+ * can get the bounds wrong (a view box too small, or shifted, when the page is busy laying out the
+ * rest of the reply), which shows the image cut at its right and bottom. So the drawing's shapes
+ * and texts are measured again, in a hidden copy in this page, and the view box, width and height
+ * are set from that. The copy holds no scripts, handlers, links or images.
+ */
+function sizedSvg(svg: string): { svg: string; width: number } {
+  const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml');
+  const root = parsed.documentElement;
+  if (!(root instanceof SVGSVGElement)) return { svg, width: 0 };
+  const box = measuredBounds(root);
+  if (!box) return { svg, width: 0 };
+  const x = Math.floor(box.x - DIAGRAM_PADDING);
+  const y = Math.floor(box.y - DIAGRAM_PADDING);
+  const width = Math.ceil(box.x + box.width + DIAGRAM_PADDING) - x;
+  const height = Math.ceil(box.y + box.height + DIAGRAM_PADDING) - y;
+  root.setAttribute('viewBox', `${String(x)} ${String(y)} ${String(width)} ${String(height)}`);
+  root.setAttribute('width', String(width));
+  root.setAttribute('height', String(height));
+  root.style.removeProperty('max-width');
+  return { svg: new XMLSerializer().serializeToString(root), width };
+}
+
+/** The bounds of the drawing's shapes and texts, laid out in a hidden copy; null when it draws nothing. */
+function measuredBounds(root: SVGSVGElement): DOMRect | null {
+  const copy = document.importNode(root, true);
+  for (const element of [copy, ...copy.querySelectorAll('*')]) {
+    for (const { name } of [...element.attributes]) if (name.toLowerCase().startsWith('on')) element.removeAttribute(name);
+  }
+  for (const element of copy.querySelectorAll(UNMEASURED)) element.remove();
+  const holder = document.createElement('div');
+  holder.setAttribute('aria-hidden', 'true');
+  holder.style.cssText = 'position:fixed;left:-100000px;top:0;width:0;height:0;overflow:hidden;visibility:hidden;pointer-events:none';
+  holder.append(copy);
+  document.body.append(holder);
+  try {
+    const box = copy.getBBox();
+    return box.width > 0 && box.height > 0 ? box : null;
+  } finally {
+    holder.remove();
+  }
+}

@@ -1,0 +1,171 @@
+// An inline citation of a reply: a chip naming the source and page that previews the cited
+// fragment and opens the source at that page.
+import { useRef, useState, type ReactNode } from 'react';
+import { FileText } from 'lucide-react';
+import { FOCUS_RING_CLASSES, SOURCE_CITATION_OPENED_EVENT, Tooltip, TooltipContent, TooltipTrigger, dispatchWindowEvent, mergeClassNames } from '../../platform';
+import { fetchDocumentEvidence, recordOpenedCitation, type DocumentEvidence, type EvidenceLocation } from './documentEvidence';
+import { MARKDOWN_TEXTS } from './markdownTexts';
+import { allowedImageSource } from './markdownUrls';
+
+export interface SourceCitationProps {
+  uploadId: string;
+  page: number;
+  evidenceId?: string | undefined;
+  children?: ReactNode;
+}
+
+export interface CitationChip {
+  /** The chip's text. */
+  text: string;
+  /** The source's name, "Source" when the text names none. */
+  name: string;
+  label: string;
+}
+
+const PAGE_REFERENCE = /^pp?\.\s*\d+(?:\s*[-–]\s*\d+)?$/i;
+const PAGE_SUFFIX = /\s*(?:,|·|—|-)\s*(?:page|p\.|p)\s*\d+\s*$/i;
+
+/** The chip's text, source name and accessible label, from the link's text and page. */
+export function citationChip(linkText: string, page: number): CitationChip {
+  const text = linkText.trim();
+  if (PAGE_REFERENCE.test(text)) return { text, name: MARKDOWN_TEXTS.source, label: `Open source at page ${page}` };
+  const name = text.replace(PAGE_SUFFIX, '').trim() || MARKDOWN_TEXTS.source;
+  return { text: `${name} · p. ${page}`, name, label: `Open ${name} at page ${page}` };
+}
+
+/** Where in the document the fragment stands, as the preview names it. */
+export function evidenceLocationText(location: EvidenceLocation | undefined, page: number): string {
+  if (!location) return `Page ${page}`;
+  switch (location.kind) {
+    case 'page':
+      return `Page ${location.page ?? page}`;
+    case 'sheet':
+      return [location.sheet, location.range].filter(Boolean).join(' · ') || `Page ${page}`;
+    case 'text':
+      return location.section ?? `Page ${page}`;
+    default:
+      return 'Image';
+  }
+}
+
+/** The page an opening goes to: the evidence's page for a page location, else the link's. */
+function openingPage(evidence: DocumentEvidence | null, page: number): number {
+  return evidence?.location?.kind === 'page' && evidence.location.page !== undefined ? evidence.location.page : page;
+}
+
+function textOf(node: ReactNode): string {
+  if (typeof node === 'string' || typeof node === 'number') return String(node);
+  if (Array.isArray(node)) return node.map(textOf).join('');
+  return '';
+}
+
+type EvidenceState = { status: 'idle' } | { status: 'loading'; done: Promise<DocumentEvidence | null> } | { status: 'loaded'; evidence: DocumentEvidence } | { status: 'failed' };
+
+export function SourceCitation({ uploadId, page, evidenceId, children }: SourceCitationProps) {
+  const chip = citationChip(textOf(children), page);
+  const [evidence, setEvidence] = useState<EvidenceState>({ status: 'idle' });
+  const current = useRef<EvidenceState>(evidence);
+  const touchLoaded = useRef(false);
+
+  const update = (next: EvidenceState) => {
+    current.current = next;
+    setEvidence(next);
+  };
+
+  /** Loads the fragment once; answers it, or null after a failure. */
+  const load = (): Promise<DocumentEvidence | null> => {
+    const state = current.current;
+    if (evidenceId === undefined) return Promise.resolve(null);
+    if (state.status === 'loaded') return Promise.resolve(state.evidence);
+    if (state.status === 'loading') return state.done;
+    if (state.status === 'failed') return Promise.resolve(null);
+    const done = fetchDocumentEvidence(uploadId, evidenceId).then(
+      (loaded) => {
+        update({ status: 'loaded', evidence: loaded });
+        return loaded;
+      },
+      () => {
+        update({ status: 'failed' });
+        return null;
+      },
+    );
+    update({ status: 'loading', done });
+    return done;
+  };
+
+  const open = (loaded: DocumentEvidence | null) => {
+    const target = openingPage(loaded, page);
+    recordOpenedCitation(uploadId, target);
+    const detail = { uploadId, page: target, name: loaded?.name ?? chip.name };
+    dispatchWindowEvent(
+      SOURCE_CITATION_OPENED_EVENT,
+      loaded && evidenceId !== undefined ? { ...detail, evidenceId, ...loaded } : detail,
+    );
+  };
+
+  const onActivate = () => {
+    if (touchLoaded.current) {
+      // The first touch only showed the preview.
+      touchLoaded.current = false;
+      return;
+    }
+    if (evidenceId === undefined) open(null);
+    else void load().then(open);
+  };
+
+  const onTouchStart = () => {
+    if (evidenceId !== undefined && current.current.status === 'idle') {
+      touchLoaded.current = true;
+      void load();
+    }
+  };
+
+  const button = (
+    <button
+      type="button"
+      data-slot="source-citation"
+      aria-label={chip.label}
+      onClick={onActivate}
+      onMouseEnter={() => void load()}
+      onFocus={() => void load()}
+      onTouchStart={onTouchStart}
+      className={mergeClassNames(
+        'mx-0.5 inline-flex max-w-[16rem] items-center gap-1 rounded-full border border-border bg-muted px-2 py-px align-baseline text-xs font-medium text-foreground hover:bg-accent',
+        FOCUS_RING_CLASSES,
+      )}
+    >
+      <FileText aria-hidden="true" className="size-3 shrink-0" />
+      <span className="truncate">{chip.text}</span>
+    </button>
+  );
+  if (evidenceId === undefined) return button;
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>{button}</TooltipTrigger>
+      <TooltipContent className="max-w-sm">
+        <EvidencePreview state={evidence} name={chip.name} page={page} />
+      </TooltipContent>
+    </Tooltip>
+  );
+}
+
+function EvidencePreview({ state, name, page }: { state: EvidenceState; name: string; page: number }) {
+  if (state.status === 'idle') return <span>{MARKDOWN_TEXTS.evidenceIdle}</span>;
+  if (state.status === 'loading') return <span>{MARKDOWN_TEXTS.evidenceLoading}</span>;
+  if (state.status === 'failed') return <span>{MARKDOWN_TEXTS.evidenceFailed}</span>;
+  const { evidence } = state;
+  return (
+    <div data-slot="evidence-preview" className="flex flex-col gap-1 text-left">
+      <span className="font-medium">{`${evidence.name ?? name} · ${evidenceLocationText(evidence.location, page)}`}</span>
+      {evidence.documentPath ? <span className="opacity-80">{evidence.documentPath}</span> : null}
+      {evidence.viewerKind === 'image' && evidence.previewUrl ? <EvidenceImage src={evidence.previewUrl} /> : null}
+      <mark className="rounded-sm bg-yellow-200/80 px-0.5 text-black">{evidence.text}</mark>
+    </div>
+  );
+}
+
+function EvidenceImage({ src }: { src: string }) {
+  // The same rule as a reply's images: only this page's own addresses load.
+  const allowed = allowedImageSource(src, window.location.origin);
+  return allowed ? <img src={allowed} alt="" referrerPolicy="no-referrer" loading="lazy" className="max-h-40 max-w-full rounded-sm" /> : null;
+}

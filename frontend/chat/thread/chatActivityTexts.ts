@@ -1,0 +1,115 @@
+// The chat's activity texts of one language as one bundle, for views and workflows that show the
+// agent's work, and code outside components. One bundle per language is built once and kept.
+import { useMemo } from 'react';
+import { fixedTexts, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform';
+
+/**
+ * The consequence sentences that an authorization may carry, by the key of their translation; the
+ * English texts of these keys are the sentences as the server writes them.
+ */
+export const CONSEQUENCE_KEYS = ['changeData', 'changeState', 'feedbackReport', 'privateMemory', 'sharedMemory', 'forgetMemory'] as const;
+
+export type ResourceStatus = 'read' | 'partial' | 'pending' | 'failed';
+
+const RISK_LEVELS = new Set(['low', 'moderate', 'high']);
+
+export interface ChatActivityTexts {
+  language: UiLanguage;
+  activity: {
+    agentAction: (count: number) => string;
+    actionStopped: string;
+    awaitingApproval: string;
+    actionFailedFile: (name: string) => string;
+    actionFailedFiles: (count: number) => string;
+    actionRunning: string;
+    actionCompleted: string;
+    actionFailed: string;
+    contactSupport: string;
+    reference: string;
+    reviewAndRetry: string;
+    retry: string;
+    /** The risk line; "low", "moderate" and "high" are translated, any other level shows as it is. */
+    approvalRisk: (level: string) => string;
+    indicator: { reconnecting: string; preparing: string; working: string };
+  };
+  session: {
+    executeApprovedPlan: (objective: string) => string;
+  };
+  toolResponse: {
+    enabled: string;
+    paused: string;
+    noItems: string;
+    showing: (shown: number, total: number) => string;
+    truncated: string;
+    resourceStatus: Readonly<Record<ResourceStatus, string>>;
+  };
+  /** The text with each known English consequence sentence replaced by its translation. */
+  authorizationConsequence: (text: string) => string;
+}
+
+function buildTexts(language: UiLanguage): ChatActivityTexts {
+  const t = fixedTexts('chat', language);
+  const english = fixedTexts('chat', 'en');
+  const consequences = CONSEQUENCE_KEYS.map((key) => [english(`consequences.${key}`), t(`consequences.${key}`)] as const);
+  return {
+    language,
+    activity: {
+      agentAction: (count) => t('activity.agentAction', { count }),
+      actionStopped: t('activity.actionStopped'),
+      awaitingApproval: t('activity.awaitingApproval'),
+      actionFailedFile: (name) => t('activity.actionFailedFile', { name }),
+      actionFailedFiles: (count) => t('activity.actionFailedFiles', { count }),
+      actionRunning: t('activity.actionRunning'),
+      actionCompleted: t('activity.actionCompleted'),
+      actionFailed: t('activity.actionFailed'),
+      contactSupport: t('activity.contactSupport'),
+      reference: t('activity.reference'),
+      reviewAndRetry: t('activity.reviewAndRetry'),
+      retry: t('activity.retry'),
+      approvalRisk: (level) =>
+        t('activity.approvalRisk', { level: RISK_LEVELS.has(level) ? t(`activity.riskLevels.${level as 'low'}`) : level }),
+      indicator: {
+        reconnecting: t('activity.indicator.reconnecting'),
+        preparing: t('activity.indicator.preparing'),
+        working: t('activity.indicator.working'),
+      },
+    },
+    session: {
+      executeApprovedPlan: (objective) => t('session.executeApprovedPlan', { objective }),
+    },
+    toolResponse: {
+      enabled: t('toolResponse.enabled'),
+      paused: t('toolResponse.paused'),
+      noItems: t('toolResponse.noItems'),
+      showing: (shown, total) => t('toolResponse.showing', { shown, total }),
+      truncated: t('toolResponse.truncated'),
+      resourceStatus: {
+        read: t('toolResponse.resourceStatus.read'),
+        partial: t('toolResponse.resourceStatus.partial'),
+        pending: t('toolResponse.resourceStatus.pending'),
+        failed: t('toolResponse.resourceStatus.failed'),
+      },
+    },
+    authorizationConsequence: (text) =>
+      consequences.reduce((result, [sentence, translation]) => result.split(sentence).join(translation), text),
+  };
+}
+
+const bundles = new Map<UiLanguage, ChatActivityTexts>();
+
+/** The bundle of the language (English for one the interface does not have), built on first use and kept. */
+export function chatActivityTextsFor(language: string): ChatActivityTexts {
+  const uiLanguage = toSupportedLanguage(language);
+  let bundle = bundles.get(uiLanguage);
+  if (!bundle) {
+    bundle = buildTexts(uiLanguage);
+    bundles.set(uiLanguage, bundle);
+  }
+  return bundle;
+}
+
+/** The bundle of the interface language; a new one when the language changes. */
+export function useChatActivityTexts(): ChatActivityTexts {
+  const language = useUiLanguage();
+  return useMemo(() => chatActivityTextsFor(language), [language]);
+}

@@ -1,0 +1,114 @@
+// The cited fragment behind a reply's citation, and the store of the latest opened citation per
+// file, which an open source viewer follows.
+import { apiRequestInit, apiRoute } from '../../platform';
+
+export interface EvidenceLocation {
+  kind: string;
+  page?: number;
+  sheet?: string;
+  range?: string;
+  section?: string;
+}
+
+export interface DocumentEvidence {
+  text: string;
+  name?: string;
+  location?: EvidenceLocation;
+  documentPath?: string;
+  viewerKind?: string;
+  previewUrl?: string;
+}
+
+export const EVIDENCE_UNAVAILABLE = 'evidence unavailable';
+
+function optionalText(value: unknown): string | undefined {
+  return typeof value === 'string' && value !== '' ? value : undefined;
+}
+
+function readLocation(value: unknown): EvidenceLocation | undefined {
+  if (typeof value !== 'object' || value === null) return undefined;
+  const fields = value as Record<string, unknown>;
+  if (typeof fields.kind !== 'string') return undefined;
+  const location: EvidenceLocation = { kind: fields.kind };
+  if (typeof fields.page === 'number' && Number.isInteger(fields.page) && fields.page > 0) location.page = fields.page;
+  for (const key of ['sheet', 'range', 'section'] as const) {
+    const text = optionalText(fields[key]);
+    if (text !== undefined) location[key] = text;
+  }
+  return location;
+}
+
+/** The evidence of the answer; throws when it carries no text. */
+export function readDocumentEvidence(value: unknown): DocumentEvidence {
+  if (typeof value !== 'object' || value === null || typeof (value as { text?: unknown }).text !== 'string') throw new Error(EVIDENCE_UNAVAILABLE);
+  const fields = value as Record<string, unknown>;
+  const evidence: DocumentEvidence = { text: fields.text as string };
+  const location = readLocation(fields.location);
+  if (location) evidence.location = location;
+  for (const key of ['name', 'documentPath', 'viewerKind', 'previewUrl'] as const) {
+    const text = optionalText(fields[key]);
+    if (text !== undefined) evidence[key] = text;
+  }
+  return evidence;
+}
+
+/**
+ * The cited fragment, never from the cache. The path is built segment by segment, so an evidence
+ * id cannot turn the request (which carries the user's credentials) into one for another path.
+ */
+export async function fetchDocumentEvidence(uploadId: string, evidenceId: string, signal?: AbortSignal): Promise<DocumentEvidence> {
+  let url: string;
+  try {
+    url = apiRoute('document-evidence', uploadId, evidenceId);
+  } catch {
+    throw new Error(EVIDENCE_UNAVAILABLE);
+  }
+  const init: RequestInit = { ...apiRequestInit(signal ? { signal } : {}), cache: 'no-store' };
+  let answer: Response;
+  try {
+    answer = await fetch(url, init);
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    throw new Error(EVIDENCE_UNAVAILABLE);
+  }
+  if (!answer.ok) throw new Error(EVIDENCE_UNAVAILABLE);
+  let body: unknown;
+  try {
+    body = await answer.json();
+  } catch {
+    throw new Error(EVIDENCE_UNAVAILABLE);
+  }
+  return readDocumentEvidence(body);
+}
+
+export interface OpenedCitation {
+  page: number;
+  /** Grows with each opening, so opening the same page again is a change too. */
+  sequence: number;
+}
+
+type CitationListener = (uploadId: string, opened: OpenedCitation) => void;
+
+const openedByUpload = new Map<string, OpenedCitation>();
+const listeners = new Set<CitationListener>();
+let sequence = 0;
+
+/** Records that the file was opened at the page and tells the subscribers. */
+export function recordOpenedCitation(uploadId: string, page: number): OpenedCitation {
+  sequence += 1;
+  const opened = { page, sequence };
+  openedByUpload.set(uploadId, opened);
+  for (const listener of listeners) listener(uploadId, opened);
+  return opened;
+}
+
+/** The last opened citation of the file, if any. */
+export function lastOpenedCitation(uploadId: string): OpenedCitation | undefined {
+  return openedByUpload.get(uploadId);
+}
+
+/** Calls the listener on each opened citation; answers the function that stops it. */
+export function subscribeOpenedCitations(listener: CitationListener): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}

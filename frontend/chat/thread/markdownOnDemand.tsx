@@ -1,0 +1,120 @@
+// The parts of the reply renderer that load only when a reply needs them: TeX mathematics, the code
+// highlighter and the diagram renderer. Each loads once per page. When one fails to load (an
+// update replaced the files, the network dropped), the reply shows as plain text instead.
+import { Component, useEffect, useState, type ReactNode } from 'react';
+import type { Pluggable } from 'unified';
+import type { BundledLanguage, Highlighter } from 'shiki';
+
+const LOAD_FAILURE_MESSAGES = ['failed to fetch dynamically imported module', 'error loading dynamically imported module', 'importing a module script failed'];
+
+/** Whether the error is a module that failed to load, as each browser words it. */
+export function isOnDemandLoadFailure(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
+  const lower = message.toLowerCase();
+  return LOAD_FAILURE_MESSAGES.some((text) => lower.includes(text));
+}
+
+function once<Value>(load: () => Promise<Value>): () => Promise<Value> {
+  let loading: Promise<Value> | null = null;
+  return () => {
+    // A failed load may be tried again by the next reply that needs it.
+    loading ??= load().catch((error: unknown) => {
+      loading = null;
+      throw error;
+    });
+    return loading;
+  };
+}
+
+/** rehype-katex with trust off: no \href, \url or \htmlClass commands reach the page. */
+export const loadMathPlugin = once(async (): Promise<Pluggable> => {
+  const [{ default: rehypeKatex }] = await Promise.all([import('rehype-katex'), import('katex/dist/katex.min.css')]);
+  return [rehypeKatex, { trust: false, strict: 'ignore', throwOnError: false, output: 'htmlAndMathml' }];
+});
+
+export const HIGHLIGHT_THEMES = { light: 'github-light', dark: 'github-dark' } as const;
+
+export type CodeHighlighter = Highlighter;
+
+export const loadHighlighter = once(async (): Promise<CodeHighlighter> => {
+  const { createHighlighter } = await import('shiki');
+  return createHighlighter({ themes: [HIGHLIGHT_THEMES.light, HIGHLIGHT_THEMES.dark], langs: [] });
+});
+
+/** The highlighter with the language loaded; null for a language it does not know. */
+export async function highlighterFor(language: string): Promise<CodeHighlighter | null> {
+  const highlighter = await loadHighlighter();
+  if (highlighter.getLoadedLanguages().includes(language)) return highlighter;
+  const { bundledLanguages } = await import('shiki');
+  if (!Object.hasOwn(bundledLanguages, language)) return null;
+  await highlighter.loadLanguage(language as BundledLanguage);
+  return highlighter;
+}
+
+export const loadMermaid = once(async () => {
+  const { default: mermaid } = await import('mermaid');
+  // Strict: labels are text, links and click handlers of a diagram are dropped.
+  mermaid.initialize({
+    startOnLoad: false,
+    securityLevel: 'strict',
+    htmlLabels: false,
+    secure: ['secure', 'securityLevel', 'startOnLoad', 'maxTextSize', 'htmlLabels'],
+  });
+  return mermaid;
+});
+
+export interface OnDemand<Value> {
+  value: Value | null;
+  error: Error | null;
+}
+
+/** The thrown value as an error object. */
+export function asError(thrown: unknown): Error {
+  return thrown instanceof Error ? thrown : new Error(String(thrown));
+}
+
+/**
+ * The loaded value once `load` settles; nothing is loaded while `needed` is false. A load
+ * failure is thrown while rendering, so the reply's boundary shows the plain text.
+ */
+export function useOnDemand<Value>(load: () => Promise<Value>, needed: boolean): Value | null {
+  const [state, setState] = useState<OnDemand<Value>>({ value: null, error: null });
+  useEffect(() => {
+    if (!needed) return undefined;
+    let live = true;
+    load().then(
+      (value) => live && setState({ value, error: null }),
+      (error: unknown) => live && setState({ value: null, error: asError(error) }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [load, needed]);
+  if (state.error !== null) throw state.error;
+  return state.value;
+}
+
+interface PlainTextFallbackProps {
+  text: string;
+  children: ReactNode;
+}
+
+/** Shows the text as written when a part of the renderer failed to load; other errors go on up. */
+export class PlainTextFallback extends Component<PlainTextFallbackProps, { failure: Error | null }> {
+  override state: { failure: Error | null } = { failure: null };
+
+  static getDerivedStateFromError(failure: unknown): { failure: Error } {
+    return { failure: asError(failure) };
+  }
+
+  override render(): ReactNode {
+    const { failure } = this.state;
+    if (failure === null) return this.props.children;
+    if (!isOnDemandLoadFailure(failure)) throw failure;
+    return (
+      <div data-slot="markdown-plain-text" className="whitespace-pre-wrap break-words">
+        {this.props.text}
+      </div>
+    );
+  }
+}
