@@ -8,6 +8,9 @@ import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
+import { FakeProjectAgents } from './projectAgents';
+import { FakeProjectApps } from './projectApps';
+import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjects } from './projects';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
@@ -35,6 +38,12 @@ export const FAKE_SERVER_AREAS = {
   chatRunStatuses: () => new FakeChatRunStatuses(),
   /** Upload sessions: part targets, part faults, duplicates by content and the "upload-changed" streams (after the agent runs, whose starts it follows). */
   uploads: () => new FakeUploads(),
+  /** Each project's Apps with their bindings, its parameter tables and drafts. */
+  projectApps: () => new FakeProjectApps(),
+  /** Each project's agents. */
+  projectAgents: () => new FakeProjectAgents(),
+  /** Each project's automations. */
+  projectAutomations: () => new FakeProjectAutomations(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };
