@@ -245,3 +245,5 @@ export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, ty
 export { useOptionalWorkspaceLayout, type WorkspaceLayout } from './surfaces/workspaceLayoutContext';
 // The context a standalone chat's turns carry, provided by the standalone chat band.
 export { TurnWorkspaceContext, useTurnWorkspaceContext } from './surfaces/turnWorkspaceContext';
+// Agents are not offered in the workspace's pickers and menus yet.
+export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
