@@ -247,3 +247,5 @@ export { useOptionalWorkspaceLayout, type WorkspaceLayout } from './surfaces/wor
 export { TurnWorkspaceContext, useTurnWorkspaceContext } from './surfaces/turnWorkspaceContext';
 // Agents are not offered in the workspace's pickers and menus yet.
 export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
+// Whether a kept-alive surface is the active one, for the surfaces of the other subsystems.
+export { SurfaceActiveContext, useSurfaceActive } from './surfaces/surfaceActiveContext';

@@ -74,6 +74,8 @@ export {
   type ContextualSurfacePickerProps,
 } from './surfaces/ContextualSurfacePicker';
 export { ResourceSelectorMenus, type ResourceSelectorMenusProps } from './surfaces/ResourceSelectorMenus';
+export { SurfaceLoading, type SurfaceLoadingProps } from './surfaces/SurfaceLoading';
+export { SurfaceHeader } from './surfaces/SurfaceHeader';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';
 export {
   useResourceEntryAnimation,
