@@ -66,7 +66,7 @@ describe('surface tabs', () => {
     fireEvent.click(tab('Beta'));
     expect(selectedTab()).toBe('Beta');
     expect(tab('Beta')).toHaveAttribute('tabindex', '0');
-    fireEvent.click(screen.getByRole('button', { name: 'Close Gamma' }));
+    fireEvent.click(screen.getByTitle('Close Gamma'));
     expect(order()).toEqual(['Alpha', 'Beta']);
     expect(selectedTab()).toBe('Beta');
   });
@@ -98,7 +98,7 @@ describe('surface tabs', () => {
     render(<Tabs initialSelected="Alpha" />);
     const start = screen.getByRole('button', { name: 'Start' });
     start.focus();
-    fireEvent.click(screen.getByRole('button', { name: 'Close Beta' }));
+    fireEvent.click(screen.getByTitle('Close Beta'));
     await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
     expect(start).toHaveFocus();
   });
@@ -157,7 +157,7 @@ describe('reordering tabs by drag', () => {
   it('starts no drag from the close button', () => {
     const onReorder = vi.fn();
     render(<Tabs onReorder={onReorder} />);
-    pointer(screen.getByRole('button', { name: 'Close Alpha' }), 'pointerdown', 90);
+    pointer(screen.getByTitle('Close Alpha'), 'pointerdown', 90);
     pointer(window, 'pointermove', 290);
     expect(onReorder).not.toHaveBeenCalled();
   });

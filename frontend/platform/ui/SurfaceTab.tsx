@@ -103,9 +103,12 @@ export function SurfaceTab({ id, label, icon, selected, ariaControls, testId, cl
         {icon}
         <span className="min-w-0 truncate">{label}</span>
       </button>
+      {/* A tab list holds only tabs, so the close button stays out of the accessibility tree; the
+          keyboard closes a tab with Delete. */}
       <button
         type="button"
         tabIndex={-1}
+        aria-hidden="true"
         aria-label={closeLabel}
         title={closeLabel}
         data-testid={closeTestId}
