@@ -2,3 +2,12 @@
 // What this subsystem offers the others is exported from here.
 export { APPS_ROUTES } from './routes';
 export { notifyAppDeclarationChanged } from './catalog/appDeclarationEvents';
+export { fetchApp, fetchProjectApps, readAppDetail, readAppSummary, type AppBinding, type AppDetail, type AppSummary } from './catalog/appsClient';
+export {
+  PARAMETER_TABLE_DRAFTS_PAGE_SIZE,
+  ParameterTablesLoadError,
+  fetchProjectParameterTables,
+  loadProjectParameterTables,
+  type ParameterTableListItem,
+  type ParameterTablesUnavailable,
+} from './parameterTables/parameterTablesClient';

@@ -8,3 +8,4 @@ export {
   type MapAskKind,
   type MapQuestionMessage,
 } from './map/mapQuestions';
+export { fetchProjectAutomations, readAutomationSummary, type AutomationSummary } from './automationsClient';

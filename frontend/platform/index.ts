@@ -410,6 +410,17 @@ export {
   useSelectPortalContainer,
   waitMinimumLoading,
   withMinimumDuration,
+  SurfaceTab,
+  type SurfaceTabProps,
+  SurfaceTabStrip,
+  type SurfaceTabStripProps,
+  TAB_DRAG_IGNORE_ATTRIBUTE,
+  TAB_DRAG_THRESHOLD_PX,
+  useTabReorderDrag,
+  type TabDragProps,
+  type TabReorderDrag,
+  matchesSearch,
+  searchFolded,
 } from './ui';
 export {
   AUTOMATIONS_CHANGED_EVENT,

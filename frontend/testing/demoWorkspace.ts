@@ -69,6 +69,11 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
   server.chats.add({ organizationId: finance.id, userId: user.id, messages: [{ role: 'user', content: 'Draft the vendor payment run for Friday' }] });
   server.chats.add({ organizationId: treasury.id, userId: user.id, projectId: 'cash-forecast', messages: [{ role: 'user', content: 'Proyección de caja para el segundo trimestre' }] });
 
+  // What the month-end close project offers to open in its workspace (the surfaces development page).
+  server.projectAutomations.addAutomation('month-end-close', { name: 'Conciliación Bancaria' });
+  server.projectApps.addApp('month-end-close', { name: 'Accruals tracker' });
+  server.projectApps.addParameterTable('month-end-close', { name: 'FX rates', slug: 'fx-rates' });
+  server.documents.add({ projectId: 'month-end-close', path: 'Statements/march.csv' });
   server.agentRuns.scriptedReply = { text: DEMO_REPLY, chunkLength: 12, pauseMs: 60 };
   return { email: user.email, password };
 }

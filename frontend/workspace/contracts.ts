@@ -243,3 +243,9 @@ export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, ty
 // The layout's context reader, for views that also render outside the workspace (the chat thread):
 // reading it here keeps the chat off the workspace's entry point, which builds on the chat's.
 export { useOptionalWorkspaceLayout, type WorkspaceLayout } from './surfaces/workspaceLayoutContext';
+// The context a standalone chat's turns carry, provided by the standalone chat band.
+export { TurnWorkspaceContext, useTurnWorkspaceContext } from './surfaces/turnWorkspaceContext';
+// Agents are not offered in the workspace's pickers and menus yet.
+export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
+// Whether a kept-alive surface is the active one, for the surfaces of the other subsystems.
+export { SurfaceActiveContext, useSurfaceActive } from './surfaces/surfaceActiveContext';

@@ -49,6 +49,33 @@ export {
   type WorkspaceSplitProps,
 } from './surfaces/WorkspaceSplit';
 export { ContextualHideButton, ContextualMaximizeToggle } from './surfaces/ContextualPanelActions';
+export { useChatActiveApp, type ChatActiveApp } from './surfaces/useChatActiveApp';
+// The project's surfaces to choose from: the inventories, the contextual picker and the "Open tab" submenus.
+export {
+  projectAutomationsKey,
+  useProjectAutomations,
+  type AutomationInventory,
+  type InventoryStatus,
+  type ProjectAutomations,
+} from './surfaces/useProjectAutomations';
+export {
+  INVENTORY_DOCUMENT_LIMIT,
+  surfaceInventoryKey,
+  useProjectSurfaceInventory,
+  type Inventory,
+  type ProjectSurfaceInventory,
+  type SurfaceInventories,
+} from './surfaces/useProjectSurfaceInventory';
+export {
+  ContextualPickerItem,
+  ContextualSurfacePicker,
+  PICKER_QUERY_MAX_LENGTH,
+  type ContextualPickerItemProps,
+  type ContextualSurfacePickerProps,
+} from './surfaces/ContextualSurfacePicker';
+export { ResourceSelectorMenus, type ResourceSelectorMenusProps } from './surfaces/ResourceSelectorMenus';
+export { SurfaceLoading, type SurfaceLoadingProps } from './surfaces/SurfaceLoading';
+export { SurfaceHeader } from './surfaces/SurfaceHeader';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';
 export {
   useResourceEntryAnimation,

@@ -45,6 +45,11 @@ export { NoticeBar, type NoticeBarProps } from './NoticeBar';
 export { InitialsAvatar, avatarInitials, type InitialsAvatarProps } from './InitialsAvatar';
 export { Calendar, type CalendarProps } from './Calendar';
 export { ResizeHandle, type ResizeHandleProps } from './ResizeHandle';
+export { SurfaceTab, type SurfaceTabProps } from './SurfaceTab';
+export { SurfaceTabStrip, type SurfaceTabStripProps } from './SurfaceTabStrip';
+export { TAB_DRAG_IGNORE_ATTRIBUTE, useTabReorderDrag, type TabDragProps, type TabReorderDrag } from './useTabReorderDrag';
+export { TAB_DRAG_THRESHOLD_PX } from './tabReorder';
+export { matchesSearch, searchFolded } from './matchesSearch';
 export {
   DesktopDragRegion,
   HeaderTitle,

@@ -59,7 +59,8 @@ export function applyRovingTabIndex(list: HTMLElement): void {
   }
 }
 
-function scrollIntoViewWithinList(list: HTMLElement, item: HTMLElement): void {
+/** Scrolls the list (not the page) just far enough to show the item. */
+export function scrollIntoViewWithinList(list: HTMLElement, item: HTMLElement): void {
   const box = boxWithinList(list, item);
   if (box.left < list.scrollLeft) list.scrollLeft = box.left;
   else if (box.left + box.width > list.scrollLeft + list.clientWidth) list.scrollLeft = box.left + box.width - list.clientWidth;

@@ -9,6 +9,9 @@ import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
+import { FakeProjectAgents } from './projectAgents';
+import { FakeProjectApps } from './projectApps';
+import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjects } from './projects';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
@@ -38,6 +41,12 @@ export const FAKE_SERVER_AREAS = {
   uploads: () => new FakeUploads(),
   /** The cited fragments of uploaded documents, and who asked for them. */
   documentEvidence: () => new FakeDocumentEvidence(),
+  /** Each project's Apps with their bindings, its parameter tables and drafts. */
+  projectApps: () => new FakeProjectApps(),
+  /** Each project's agents. */
+  projectAgents: () => new FakeProjectAgents(),
+  /** Each project's automations. */
+  projectAutomations: () => new FakeProjectAutomations(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

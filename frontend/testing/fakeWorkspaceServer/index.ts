@@ -41,3 +41,6 @@ export {
   type FakeUploadSession,
   type FakeUploadStatus,
 } from './uploads';
+export { FakeProjectApps, type FakeApp, type FakeParameterTable } from './projectApps';
+export { FakeProjectAgents, type FakeAgent } from './projectAgents';
+export { FakeProjectAutomations, type FakeAutomation } from './projectAutomations';

@@ -1,0 +1,23 @@
+// The agents of a project, as the workspace lists them.
+import { apiRoute, fieldsOf, isText, readList, requestApiJson } from '../../platform';
+
+export interface AgentSummary {
+  id: string;
+  name: string;
+}
+
+export function readAgentSummary(value: unknown): AgentSummary | null {
+  const fields = fieldsOf(value);
+  if (!isText(fields.id) || fields.id === '' || !isText(fields.name)) return null;
+  return { id: fields.id, name: fields.name };
+}
+
+/** The project's agents; an answer that is not a list gives none. */
+export async function fetchProjectAgents(projectId: string, signal?: AbortSignal): Promise<AgentSummary[]> {
+  const value = await requestApiJson(apiRoute('projects', projectId, 'agents'), {
+    signal,
+    readError: (answer) => new Error(`project agents request failed: ${String(answer.status)}`),
+    parse: (body) => body,
+  });
+  return readList(value, readAgentSummary);
+}

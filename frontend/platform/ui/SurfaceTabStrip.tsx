@@ -1,0 +1,50 @@
+// The row across the top of a contextual panel: its tabs in a horizontally scrolling tab list,
+// then what follows the tabs (an "Open tab" menu), then the panel's actions at the far end. The
+// arrow keys move among the tabs cyclically and Home and End to the ends, each move selecting.
+import { useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
+import { TITLEBAR_HEIGHT_CLASS } from './chromeClasses';
+import { mergeClassNames } from './mergeClassNames';
+import { applyRovingTabIndex, moveAmongTabs } from './tabListDom';
+
+export interface SurfaceTabStripProps {
+  children?: ReactNode;
+  /** The tab list's accessible name. */
+  label?: string;
+  afterTabs?: ReactNode;
+  actions?: ReactNode;
+  className?: string;
+}
+
+export function SurfaceTabStrip({ children, label = 'Project surfaces', afterTabs, actions, className }: SurfaceTabStripProps) {
+  const listRef = useRef<HTMLDivElement>(null);
+
+  // With no tab selected, the first one is the keyboard stop.
+  useLayoutEffect(() => {
+    if (listRef.current) applyRovingTabIndex(listRef.current);
+  });
+
+  const handleKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (listRef.current && moveAmongTabs(listRef.current, event)) event.preventDefault();
+  };
+
+  return (
+    <div
+      data-slot="surface-tab-strip"
+      className={mergeClassNames(`flex ${TITLEBAR_HEIGHT_CLASS} min-w-0 shrink-0 items-center gap-1 border-b border-border px-2`, className)}
+    >
+      <div
+        ref={listRef}
+        role="tablist"
+        aria-label={label}
+        aria-orientation="horizontal"
+        className="flex min-w-0 items-center gap-1 overflow-x-auto [scrollbar-width:none]"
+        onKeyDown={handleKeyDown}
+      >
+        {children}
+      </div>
+      {afterTabs}
+      <div className="ml-auto flex shrink-0 items-center gap-1">{actions}</div>
+    </div>
+  );
+}
+SurfaceTabStrip.displayName = 'SurfaceTabStrip';
