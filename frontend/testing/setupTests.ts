@@ -1,6 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup } from '@testing-library/react';
-import { afterEach } from 'vitest';
+import { cleanStores, type Store } from 'nanostores';
+import { afterAll, afterEach } from 'vitest';
 
 // jsdom lays nothing out, so it has no scrolling into view; pages that call it get a stand-in.
 // (Files that run in plain Node have no elements at all.)
@@ -8,4 +9,13 @@ if (typeof Element !== 'undefined') Element.prototype.scrollIntoView = function 
 
 afterEach(() => {
   cleanup();
+});
+
+// The sign-in client's stores (registered by the client when it is built in a test) stop now, while
+// the file's window still exists, instead of a second later when their delayed stop would reach a
+// window that has been torn down.
+afterAll(() => {
+  const registry = globalThis as { [key: symbol]: Store[] | undefined };
+  const stores = registry[Symbol.for('quarlent.testing.authStores')];
+  if (stores) cleanStores(...stores.splice(0));
 });

@@ -89,7 +89,7 @@ const currentGlobalFetch: typeof fetch = (input, init) => globalThis.fetch(input
 
 /** Builds a client of the sign-in service at `baseUrl` (tests build their own; the page uses `authClient`). */
 export function createQuarlentAuthClient(baseUrl: string = authBaseUrl()) {
-  return createAuthClient({
+  const client = createAuthClient({
     // The library insists on an http(s) address; inside the desktop shell without an API base the
     // page's own origin is not one, so the address is also given to the request layer directly.
     ...(/^https?:\/\//i.test(baseUrl) ? { baseURL: baseUrl } : {}),
@@ -108,7 +108,18 @@ export function createQuarlentAuthClient(baseUrl: string = authBaseUrl()) {
       }),
     ],
   });
+  if (import.meta.env.MODE === 'test') registerStoresForTestCleanup(Object.values(client.$store.atoms));
+  return client;
 }
+
+// A store stops a second after its last reader leaves and then removes its window listeners; in
+// tests the window may be gone by then. The test set-up stops these stores at the end of each file.
+function registerStoresForTestCleanup(stores: readonly unknown[]): void {
+  const registry = globalThis as { [TEST_AUTH_STORES]?: unknown[] };
+  (registry[TEST_AUTH_STORES] ??= []).push(...stores);
+}
+
+const TEST_AUTH_STORES = Symbol.for('quarlent.testing.authStores');
 
 export type QuarlentAuthClient = ReturnType<typeof createQuarlentAuthClient>;
 
