@@ -38,7 +38,7 @@ export default defineConfig({
     unstubGlobals: true,
     // Test files run in parallel on a machine that may be busy (CI builds the shell first); the
     // first import of the whole route table alone can take seconds there.
-    testTimeout: 20_000,
+    testTimeout: 30_000,
     // The ICU formatter's module build imports its message formatter's CommonJS default, which
     // only a bundler resolves; left to Node, every message would show unformatted in tests.
     server: { deps: { inline: ['i18next-icu'] } },

@@ -50,8 +50,9 @@ function followSetCookie(world: PageWorld, answer: Response): void {
 
 /** Sets up the world for the test file; its fields are fresh for every test. */
 export function setUpPageWorld(): PageWorld {
-  // A page makes a few requests in turn; a busy machine needs more than the default second.
-  configure({ asyncUtilTimeout: 5000 });
+  // A page makes a few requests in turn and loads its modules on demand; a busy machine (many test
+  // files at once) needs far more than the default second. Only a failing wait lasts this long.
+  configure({ asyncUtilTimeout: 10_000 });
   const network = setupServer();
   const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0 };
   let stopCounting: () => void = () => undefined;

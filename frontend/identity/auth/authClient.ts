@@ -108,14 +108,19 @@ export function createQuarlentAuthClient(baseUrl: string = authBaseUrl()) {
       }),
     ],
   });
-  if (import.meta.env.MODE === 'test') registerStoresForTestCleanup(Object.values(client.$store.atoms));
+  if (import.meta.env.MODE === 'test') registerStoresForTestCleanup(client);
   return client;
 }
 
 // A store stops a second after its last reader leaves and then removes its window listeners; in
 // tests the window may be gone by then. The test set-up stops these stores at the end of each file.
-function registerStoresForTestCleanup(stores: readonly unknown[]): void {
+// (The client answers any other name with a request function, so only real stores are kept.)
+function registerStoresForTestCleanup(client: ReturnType<typeof createAuthClient>): void {
   const registry = globalThis as { [TEST_AUTH_STORES]?: unknown[] };
+  const atoms = client.$store.atoms as Record<string, unknown>;
+  const stores = ['session', 'activeOrganization', 'listOrganizations', 'activeMember', 'activeMemberRole']
+    .map((name) => atoms[name])
+    .filter((store) => typeof store === 'object' && store !== null);
   (registry[TEST_AUTH_STORES] ??= []).push(...stores);
 }
 
