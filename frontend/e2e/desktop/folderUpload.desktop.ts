@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { buildPageForShell, type ShellDevelopmentPage } from './support/developmentPage';
-import { forgetStoredToken, startDesktopWorld, storeToken, type DesktopWorld } from './support/desktopWorld';
+import { forgetStoredToken, startDesktopWorld, storeNewUserSession, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST, startShell, type RunningShell } from './support/shellUnderTest';
 
 const runFile = promisify(execFile);
@@ -83,10 +83,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('"Upload folder" in the shell', () => {
       buildPageForShell('/workspace/documents/devPage/index.html'),
       mkdtemp(join(tmpdir(), 'quarlent-folder-upload-')),
     ]);
-    const user = world.api.addUser({ name: 'Ada Lovelace' });
-    token = world.api.startSession(user.id);
-    await forgetStoredToken();
-    await storeToken(token);
+    token = await storeNewUserSession(world.api);
     // Building the page takes a minute or more on a busy machine.
   }, 240_000);
   afterAll(async () => {

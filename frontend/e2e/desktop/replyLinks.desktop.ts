@@ -5,7 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { RICH_EVIDENCE, RICH_EVIDENCE_ID, RICH_UPLOAD_ID } from '../../testing/richReply';
 import { buildPageForShell, type ShellDevelopmentPage } from './support/developmentPage';
-import { forgetStoredToken, startDesktopWorld, storeToken, waitFor, type DesktopWorld } from './support/desktopWorld';
+import { forgetStoredToken, startDesktopWorld, storeNewUserSession, waitFor, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST } from './support/shellUnderTest';
 import { startDrivenShell, type DrivenShell } from './support/webDriver';
 
@@ -21,10 +21,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () =>
   beforeAll(async () => {
     [world, page] = await Promise.all([startDesktopWorld(), buildPageForShell('/chat/thread/devPage/index.html')]);
     world.api.documentEvidence.add(RICH_UPLOAD_ID, RICH_EVIDENCE_ID, RICH_EVIDENCE);
-    const user = world.api.addUser({ name: 'Ada Lovelace' });
-    token = world.api.startSession(user.id);
-    await forgetStoredToken();
-    await storeToken(token);
+    token = await storeNewUserSession(world.api);
     // Building the page takes a minute or more on a busy machine.
   }, 240_000);
   afterAll(async () => {
