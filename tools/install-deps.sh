@@ -7,7 +7,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsodium-dev nlohmann-json3-dev libsecret-1-dev libcurl4-openssl-dev
   libbrotli-dev libx11-dev libxtst-dev libgtest-dev googletest
   libarchive-dev libssl-dev openssl minisign
-  xvfb xauth dbus dbus-x11 at-spi2-core
+  xvfb xauth dbus dbus-x11 at-spi2-core xdotool
   libicu-dev gnome-keyring libsecret-tools webkit2gtk-driver python3-gi
   chromium fonts-noto-color-emoji
 )

@@ -20,6 +20,7 @@ class WindowHost;
 struct FileFilter {
     std::string name;
     std::vector<std::string> extensions;  // without the dot; "*" stands for every file
+    std::vector<std::string> mime_types;  // "image/png", or a whole family ("image/*")
 };
 
 struct OpenDialogRequest {
@@ -51,8 +52,24 @@ public:
                       std::function<void(std::optional<std::filesystem::path>)> done) = 0;
 };
 
+// What a file input of the page asks for when it opens a chooser.
+struct FileChooserAsk {
+    // The input takes a folder: the page receives every file below it with its relative path.
+    bool folder = false;
+    bool multiple = false;
+    // The input's accept list as the web view gives it: MIME types and file-name patterns ("*.pdf").
+    std::vector<std::string> mime_types;
+    std::vector<std::string> patterns;
+};
+
+// The open dialog that answers a file input: folder mode for a folder input (one folder, no filters,
+// as browsers do), else files filtered by the input's accept list.
+OpenDialogRequest file_chooser_dialog(const FileChooserAsk& ask);
+
 // Answers from a list given in advance instead of asking the user, in order: null cancels, a text
-// is one path, a list is several. Once the list runs out every dialog is cancelled.
+// is one path, a list is several, and {"folder": path} answers only a dialog in folder mode (any other
+// open or save dialog it meets is cancelled, as a person would cancel a dialog of the wrong kind).
+// Once the list runs out every dialog is cancelled.
 class ScriptedFileDialogs final : public FileDialogs {
 public:
     explicit ScriptedFileDialogs(Json answers) : answers_(std::move(answers)) {}
@@ -62,7 +79,7 @@ public:
               std::function<void(std::optional<std::filesystem::path>)> done) override;
 
 private:
-    std::vector<std::filesystem::path> next();
+    std::vector<std::filesystem::path> next(bool folder_dialog);
     Json answers_;
     std::size_t used_ = 0;
 };

@@ -34,12 +34,13 @@ std::string case_insensitive_pattern(const std::string& extension) {
 
 void add_filters(GtkWidget* chooser, const std::vector<FileFilter>& filters) {
     for (const auto& filter : filters) {
-        if (filter.extensions.empty()) continue;
+        if (filter.extensions.empty() && filter.mime_types.empty()) continue;
         GtkFileFilter* gtk_filter = gtk_file_filter_new();
         gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
         for (const auto& extension : filter.extensions) {
             gtk_file_filter_add_pattern(gtk_filter, case_insensitive_pattern(extension).c_str());
         }
+        for (const auto& mime_type : filter.mime_types) gtk_file_filter_add_mime_type(gtk_filter, mime_type.c_str());
         gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), gtk_filter);  // takes the floating ref
     }
 }

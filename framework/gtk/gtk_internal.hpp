@@ -60,6 +60,10 @@ void add_bridge_to(WebKitUserContentManager* content, WebKitWebView* webview, co
 void keep_on_app_origin(WebKitWebView* webview);
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
 
+// ---- the page's file inputs (file_chooser.cpp) ----
+// Turns on directory upload and answers the web view's chooser requests with the program's dialogs.
+void answer_file_choosers(WebKitUserContentManager* content, WebKitWebView* webview);
+
 // ---- windows (windows.cpp) ----
 Result<std::unique_ptr<GtkWindowHost>> create_window(Application& app, const config::WindowSettings& settings);
 // Whether a WebDriver session may drive the program.

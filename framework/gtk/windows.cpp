@@ -201,6 +201,7 @@ Result<std::unique_ptr<GtkWindowHost>> create_window(Application& app, const con
         g_signal_connect(content.get(), "script-message-received::testReport", G_CALLBACK(on_test_report), nullptr);
     }
     keep_on_app_origin(webview);
+    answer_file_choosers(content.get(), webview);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), nullptr);

@@ -29,7 +29,7 @@ Result<std::vector<FileFilter>> read_filters(const Json& options, std::string_vi
         if (!name || !name->is_string() || !extensions || !extensions->is_array()) {
             return invalid("expected a list of {name, extensions}");
         }
-        FileFilter filter{name->get<std::string>(), {}};
+        FileFilter filter{name->get<std::string>(), {}, {}};
         for (const Json& extension : *extensions) {
             if (!extension.is_string()) return invalid("an extension is not a string");
             filter.extensions.push_back(extension.get<std::string>());

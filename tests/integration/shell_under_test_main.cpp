@@ -5,9 +5,11 @@
 #include "framework/application/test_hooks.hpp"
 #include "placeholder_web_content.hpp"
 #include "src/lib/run.hpp"
+#include "tests/support/content_table_view.hpp"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,9 +42,18 @@ int main(int argc, char** argv) {
         hooks.file_dialog_answers = framework::Json::parse(answers);
     }
     // The pages served: the placeholder page, so that the shell's tests do not depend on the web
-    // client's build; the content server's fixture site; or the program's own compiled-in table.
+    // client's build; the content server's fixture site; the program's own compiled-in table; or,
+    // for an absolute path, the files of that folder (a test's own build of a development page).
     const std::string content = std::getenv("QUARLENT_TEST_WEB_CONTENT") ? std::getenv("QUARLENT_TEST_WEB_CONTENT") : "";
-    if (content == "fixture") {
+    if (content.starts_with('/')) {
+        std::shared_ptr<testing_support::ContentTableView> view = testing_support::make_content_table_of_folder(content);
+        if (!view) {
+            std::cerr << "could not make web content of " << content << std::endl;
+            return 1;
+        }
+        // The table points into the view, which lives as long as the table is held.
+        hooks.web_assets = std::shared_ptr<const config::WebAssetTable>(view, &view->table());
+    } else if (content == "fixture") {
         hooks.web_assets = std::make_shared<const config::WebAssetTable>(testing_support::fixture_web_content);
     } else if (content != "embedded") {
         hooks.web_assets = std::make_shared<const config::WebAssetTable>(testing_support::placeholder_web_content);

@@ -122,6 +122,24 @@ TEST(PickedFiles, AFileIsReadAfterThePickAndTextsAndDownloadsAreSavedWhereTheUse
     EXPECT_EQ(read_file(download), "month,total\nJan,3\n") << shell.standard_error();
 }
 
+// A folder input gets the program's dialog in folder mode and the page gets the folder's files with
+// their relative paths; a file input gets a file dialog, which the folder answer does not answer.
+TEST(PickedFiles, AFolderInputTakesAFolderWithItsRelativePathsAndAFileInputDoesNot) {
+    TemporaryFolder folder;
+    fs::create_directories(folder.path() / "Statements" / "x");
+    folder.write("Statements/jan.csv", "date,amount\n");
+    folder.write("Statements/x/may.csv", "date,amount\n");
+    const json folder_answer = {{"folder", (folder.path() / "Statements").string()}};
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("file_inputs.js")},
+                                          {"QUARLENT_TEST_DIALOG_ANSWERS", json::array({folder_answer, folder_answer}).dump()}});
+    ASSERT_EQ(read_result(shell), json({{"ready", true}}));
+
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    EXPECT_EQ(read_result(shell, "RESULT {\"folder\""), json({{"folder", {"Statements/jan.csv", "Statements/x/may.csv"}}}));
+    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
+    EXPECT_EQ(read_result(shell, "RESULT {\"files\""), json({{"files", "cancelled"}}));
+}
+
 // The processes of `program` that run with this HOME, other than `except`: a program that a test's
 // shell started again.
 std::vector<pid_t> other_shells(const std::string& program, const std::string& home, pid_t except) {

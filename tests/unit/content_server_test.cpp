@@ -16,7 +16,7 @@
 #include "config/application_context.hpp"
 #include "fixture_web_content.hpp"
 #include "framework/content_signature.hpp"
-#include "tests/unit/content_table_view.hpp"
+#include "tests/support/content_table_view.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/web_asset_table.hpp"
-#include "tests/unit/content_table_view.hpp"
+#include "tests/support/content_table_view.hpp"
 #include "tools/asset_table/table_builder.hpp"
 
 namespace {

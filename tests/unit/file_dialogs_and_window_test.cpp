@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ TEST(FileChooser, OpenShowsTheFiltersWhateverTheCaseOfTheExtension) {
     if (!have_display()) GTEST_SKIP() << "no display";
     framework::OpenDialogRequest request;
     request.multiple = true;
-    request.filters = {{"Spreadsheets", {"xlsx", "csv"}}, {"Nothing", {}}};
+    request.filters = {{"Spreadsheets", {"xlsx", "csv"}, {}}, {"Nothing", {}, {}}};
     GtkWidget* chooser = framework::make_open_chooser(nullptr, request);
     auto* file_chooser = GTK_FILE_CHOOSER(chooser);
     EXPECT_EQ(gtk_file_chooser_get_action(file_chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
@@ -65,7 +66,7 @@ TEST(FileChooser, SaveSuggestsTheNameAndAnswersThePickedPath) {
     if (!have_display()) GTEST_SKIP() << "no display";
     framework::SaveDialogRequest request;
     request.default_path = fs::path("chat-2026-01-05.md");
-    request.filters = {{"MD", {"md"}}};
+    request.filters = {{"MD", {"md"}, {}}};
     GtkWidget* chooser = framework::make_save_chooser(nullptr, request);
     gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
     EXPECT_STREQ(name, "chat-2026-01-05.md");
@@ -111,6 +112,74 @@ TEST(FileChooser, SaveSuggestsTheNameAndAnswersThePickedPath) {
     gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(testing_support::iterate_main_until([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, std::nullopt);
+}
+
+// A file input's chooser: what the dialog asks for, from the input's kind and accept list.
+TEST(FileChooser, AFileInputGetsTheDialogOfItsKind) {
+    struct Case {
+        const char* shows;
+        framework::FileChooserAsk ask;
+        bool directory;
+        bool multiple;
+        std::vector<std::string> extensions;  // of the one filter; none: no filter at all
+        std::vector<std::string> mime_types;
+    };
+    const std::vector<Case> cases = {
+        {"a folder input picks one folder, unfiltered", {true, true, {"text/csv"}, {"*.csv"}}, true, false, {}, {}},
+        {"a multiple input without an accept list", {false, true, {}, {}}, false, true, {}, {}},
+        {"extensions and MIME types of the accept list", {false, false, {"image/*"}, {"*.pdf", "*.tar.gz"}}, false, false, {"pdf", "tar.gz"}, {"image/*"}},
+        {"patterns that name no extension are left out", {false, false, {}, {"*", "*.", "report*.pdf", "*.p?f"}}, false, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        const framework::OpenDialogRequest request = framework::file_chooser_dialog(c.ask);
+        EXPECT_EQ(request.directory, c.directory);
+        EXPECT_EQ(request.multiple, c.multiple);
+        if (c.extensions.empty() && c.mime_types.empty()) {
+            EXPECT_TRUE(request.filters.empty());
+        } else {
+            ASSERT_EQ(request.filters.size(), 1u);
+            EXPECT_EQ(request.filters[0].extensions, c.extensions);
+            EXPECT_EQ(request.filters[0].mime_types, c.mime_types);
+        }
+    }
+}
+
+TEST(FileChooser, AMimeTypeFilterAcceptsItsFamily) {
+    if (!have_display()) GTEST_SKIP() << "no display";
+    framework::OpenDialogRequest request;
+    request.filters = {{"Accepted files", {}, {"image/*"}}};
+    GtkWidget* chooser = framework::make_open_chooser(nullptr, request);
+    GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
+    ASSERT_EQ(g_slist_length(filters), 1u) << "a filter of MIME types alone is kept";
+    GtkFileFilterInfo info{};
+    info.contains = GTK_FILE_FILTER_MIME_TYPE;
+    info.mime_type = "image/png";
+    EXPECT_TRUE(gtk_file_filter_filter(static_cast<GtkFileFilter*>(filters->data), &info));
+    info.mime_type = "text/plain";
+    EXPECT_FALSE(gtk_file_filter_filter(static_cast<GtkFileFilter*>(filters->data), &info));
+    g_slist_free(filters);
+    gtk_widget_destroy(chooser);
+}
+
+// The scripted answers that tests give: a folder answer answers a folder dialog only.
+TEST(FileChooser, ScriptedAnswersTellAFolderDialogFromAFileDialog) {
+    framework::ScriptedFileDialogs dialogs(Json::parse(R"([{"folder": "/data/Statements"}, {"folder": "/data/Statements"},
+                                                           "/data/a.csv", ["/data/b.csv", "/data/c.csv"], null])"));
+    framework::OpenDialogRequest files;
+    framework::OpenDialogRequest folder;
+    folder.directory = true;
+    std::vector<std::vector<fs::path>> answers;
+    const auto keep = [&](std::vector<fs::path> paths) { answers.push_back(std::move(paths)); };
+    dialogs.open(nullptr, files, keep);
+    dialogs.open(nullptr, folder, keep);
+    dialogs.open(nullptr, folder, keep);
+    dialogs.open(nullptr, files, keep);
+    dialogs.open(nullptr, files, keep);
+    dialogs.open(nullptr, files, keep);
+    const std::vector<std::vector<fs::path>> expected = {
+        {}, {"/data/Statements"}, {"/data/a.csv"}, {"/data/b.csv", "/data/c.csv"}, {}, {}};
+    EXPECT_EQ(answers, expected) << "a file dialog cancels a folder answer; null and the end of the list cancel";
 }
 
 struct Answer {

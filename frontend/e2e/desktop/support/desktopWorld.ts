@@ -56,6 +56,15 @@ export async function forgetStoredToken(): Promise<void> {
   await runFile('secret-tool', ['clear', ...CREDENTIAL]).catch(() => undefined);
 }
 
+/** A new user of the fake server whose session token the Secret Service holds for the program. */
+export async function storeNewUserSession(api: FakeWorkspaceServer): Promise<string> {
+  const user = api.addUser({ name: 'Ada Lovelace' });
+  const token = api.startSession(user.id);
+  await forgetStoredToken();
+  await storeToken(token);
+  return token;
+}
+
 /** Polls `read` every 100 ms until it answers something other than null. */
 export async function waitFor<T>(read: () => T | null | Promise<T | null>, what: string, timeoutMs = 30_000): Promise<T> {
   const end = Date.now() + timeoutMs;

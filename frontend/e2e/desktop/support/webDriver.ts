@@ -12,6 +12,8 @@ const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 export interface DrivenShell {
   /** The address of the page in the window. */
   url(): Promise<string>;
+  /** Loads the address in the window and waits for the page to load. */
+  navigate(url: string): Promise<void>;
   /** Runs a script in the page (its body, with `arguments`) and answers its return value. */
   execute<T>(script: string, ...args: unknown[]): Promise<T>;
   /** The id of the first element that matches, waiting up to the time given. */
@@ -73,6 +75,9 @@ export async function startDrivenShell(environment: Record<string, string | null
 
   return {
     url: () => command<string>('GET', `${session}/url`),
+    async navigate(url) {
+      await command('POST', `${session}/url`, { url });
+    },
     execute: <T>(script: string, ...args: unknown[]) => command<T>('POST', `${session}/execute/sync`, { script, args }),
     async waitForElement(selector, using = 'css selector', timeoutMs = 30_000) {
       const end = Date.now() + timeoutMs;

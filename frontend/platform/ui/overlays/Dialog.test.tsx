@@ -36,6 +36,15 @@ describe('DialogSurface Escape', () => {
     expect(onDismiss).toHaveBeenCalledTimes(dismissed ? 1 : 0);
   });
 
+  it('stays open when a file input inside closes its chooser without a pick', () => {
+    const onCancel = vi.fn();
+    const { onDismiss } = renderDialog({ onCancel });
+    // The field inside stands for the file input: its "cancel" bubbles to the dialog.
+    fireEvent(screen.getByLabelText('Name'), new Event('cancel', { bubbles: true, cancelable: true }));
+    expect(onCancel).not.toHaveBeenCalled();
+    expect(onDismiss).not.toHaveBeenCalled();
+  });
+
   it('runs onCancel before onDismiss', () => {
     const calls: string[] = [];
     const { dialog } = renderDialog({ onCancel: () => calls.push('cancel'), onDismiss: () => calls.push('dismiss') });

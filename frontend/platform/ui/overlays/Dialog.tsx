@@ -67,6 +67,9 @@ export function DialogSurface({
   );
 
   const handleCancel = (event: SyntheticEvent<HTMLDialogElement>) => {
+    // A file input inside sends a bubbling "cancel" when its chooser is closed without a pick; only
+    // the dialog's own (Escape) dismisses it.
+    if (event.target !== event.currentTarget) return;
     onCancel?.(event);
     const wasPrevented = event.defaultPrevented;
     // The owner's state decides whether the dialog is open; the browser never closes it.

@@ -2,13 +2,14 @@
 // documents are uploaded through the upload dialog and the page's upload queue, and listed as the
 // server stores them. The production build does not include it. Open it with
 // "?apiBase=<server origin>/api&project=<id>" to use a fake workspace server
-// (frontend/e2e/documentUploads.e2e.ts starts one); a session cookie must be set there.
+// (frontend/e2e/documentUploads.e2e.ts starts one); a session cookie must be set there. Inside the
+// desktop shell (frontend/e2e/desktop/folderUpload.desktop.ts) it uses the shell's session instead.
 // The page's style sheet is a file, not something the platform's entry point can export.
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { loadUploadLimits, uploadManager } from '../../../chat';
-import { ThemeProvider, Toaster, setApiBase } from '../../../platform';
+import { ThemeProvider, Toaster, installDesktopSessionBootstrap, setApiBase } from '../../../platform';
 import { setDocumentUploadLimitsSource } from '../documentUploadLimits';
 import { DocumentsDevPage } from './DocumentsDevPage';
 
@@ -20,6 +21,9 @@ setDocumentUploadLimitsSource({
   current: () => uploadManager.limits(),
   subscribe: (listener) => uploadManager.subscribe(listener),
 });
+
+// Inside the desktop shell requests carry the session's bearer token, as in the program.
+await installDesktopSessionBootstrap();
 
 const root = document.getElementById('root');
 if (root) {

@@ -2,6 +2,9 @@
 // A web asset table made at test time with the build's own table builder, viewed as the program
 // views its compiled-in table (config::WebAssetTable over constant arrays).
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +44,23 @@ private:
     std::vector<config::PagePolicyEntry> pages_;
     config::WebAssetTable table_;
 };
+
+// The files below `folder`, each under its path from there ("/assets/index.js"), compressed fast
+// and placed as the generator does it: a test's own web content, built by the test.
+inline std::unique_ptr<ContentTableView> make_content_table_of_folder(const std::filesystem::path& folder) {
+    std::vector<asset_table::ContentFile> content;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        asset_table::Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        content.push_back({"/" + entry.path().lexically_relative(folder).generic_string(), std::move(bytes)});
+    }
+    asset_table::BuildSettings settings;
+    settings.quality = 1;
+    auto built = asset_table::build_table(content, settings);
+    if (!built) return nullptr;
+    return std::make_unique<ContentTableView>(std::move(*built));
+}
 
 // Files given as (key, text), compressed and placed as the generator does it.
 inline std::unique_ptr<ContentTableView> make_content_table(
