@@ -50,6 +50,14 @@ export {
 } from './surfaces/WorkspaceSplit';
 export { ContextualHideButton, ContextualMaximizeToggle } from './surfaces/ContextualPanelActions';
 export { useChatActiveApp, type ChatActiveApp } from './surfaces/useChatActiveApp';
+export {
+  StandaloneChatBand,
+  StandaloneChatWorkspace,
+  type StandaloneChatBandProps,
+  type StandaloneChatWorkspaceProps,
+} from './surfaces/StandaloneChatWorkspace';
+export { ProjectChatWorkspace, type ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';
+export { ChatBandHeader, type ChatBandHeaderProps } from './surfaces/ChatBandHeader';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';
 export {
   useResourceEntryAnimation,

@@ -64,6 +64,8 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly runChangeListeners = new Set<(run: FakeAgentRun) => void>();
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
+  /** Called with every run a start created and the start's body (the scripted agent follows them). */
+  readonly runStartListeners = new Set<(run: FakeAgentRun, body: string) => void>();
   /**
    * A reply that every new run streams by itself, chunk by chunk, then completes (the development
    * world's agent); null leaves each run's events to the test.
@@ -238,6 +240,7 @@ export class FakeAgentRuns implements FakeServerArea {
       const run = this.createRun(chatId);
       outcome = { runId: run.runId };
       if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
+      for (const listener of this.runStartListeners) listener(run, body);
     }
     this.attempts.set(attemptKey, { body, outcome });
     for (const listener of this.startListeners) listener(chatId, body);

@@ -10,6 +10,7 @@ import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeProjects } from './projects';
+import { FakeScriptedAgent } from './scriptedAgent';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
 
@@ -38,6 +39,8 @@ export const FAKE_SERVER_AREAS = {
   uploads: () => new FakeUploads(),
   /** The cited fragments of uploaded documents, and who asked for them. */
   documentEvidence: () => new FakeDocumentEvidence(),
+  /** The scripted agent that plays every run, each chat's agent context, model and effort, and the model catalog. */
+  agent: () => new FakeScriptedAgent(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };
