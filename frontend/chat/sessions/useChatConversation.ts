@@ -19,6 +19,7 @@ import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
+import { findJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { applyPartToLiveTurn, applyWorkspaceLiveTurnEvent, discardOptimisticTurn, liveTurnHasReply, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
@@ -112,6 +113,14 @@ function markFirstSend(chatId: string, inFlight: boolean): void {
 function subscribeFirstSends(listener: () => void): () => void {
   firstSendListeners.add(listener);
   return () => firstSendListeners.delete(listener);
+}
+
+/**
+ * Whether the server already settled the turn sent under the first turn's key: another view (or
+ * this page before it was left) delivered it, and sending it again would start a second turn.
+ */
+function wasDelivered(chatId: string, send: PendingSend): boolean {
+  return findJournalEntry(chatId, send.key)?.isPending === false;
 }
 
 function resetSubmission(chatId: string | null): LastSubmission {
@@ -625,6 +634,10 @@ export function useChatConversation(options: ConversationOptions) {
       if (firstSendStarted || run.recoveryPending || run.recoveredRunId !== null || restoring) return;
       const send = getPendingSend(chatId) ?? initialFirstSend;
       if (!send || firstSendsInFlight.has(chatId)) return;
+      if (wasDelivered(chatId, send)) {
+        clearPendingSend(chatId);
+        return;
+      }
       setPendingSend(chatId, send);
       markFirstSend(chatId, true);
       void submitTurn(send.content, {
@@ -641,6 +654,7 @@ export function useChatConversation(options: ConversationOptions) {
       return;
     }
     if (!pendingSend || replyShown || run.enviando || run.recoveryPending || run.recoveredRunId !== null || firstSendsInFlight.has(chatId)) return;
+    if (wasDelivered(chatId, pendingSend)) return;
     markFirstSend(chatId, true);
     void submitTurn(pendingSend.content, {
       files: pendingSend.files,
