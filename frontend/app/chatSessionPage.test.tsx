@@ -4,12 +4,11 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { AppRoutes } from '../../app/AppRoutes';
-import { apiError, json } from '../../testing/fakeWorkspaceServer';
-import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { ThemeProvider } from '../../platform';
-import { setPendingSend } from '../runs/pendingSends';
-import { notifyChatsChanged } from './chatOperations';
+import { AppRoutes } from './AppRoutes';
+import { apiError, json } from '../testing/fakeWorkspaceServer';
+import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { ThemeProvider } from '../platform';
+import { notifyChatsChanged, setPendingSend } from '../chat';
 
 const world = setUpPageWorld();
 
@@ -24,7 +23,9 @@ beforeEach(() => {
 });
 
 function StateProbe() {
-  const { pathname, search, state } = useLocation();
+  const location = useLocation();
+  const { pathname, search } = location;
+  const state: unknown = location.state;
   return (
     <>
       <output data-testid="location">{`${pathname}${search}`}</output>
@@ -135,7 +136,7 @@ describe('the standalone chat', () => {
     const { unmount } = renderChat(`/chats/${chat.id}`, state);
     await waitFor(() => expect(screen.getByTestId('route-state').textContent).not.toContain('firstContent'), { timeout: 5000 });
     expect(screen.getByTestId('route-state').textContent).toContain('createdChat');
-    const kept: unknown = JSON.parse(screen.getByTestId('route-state').textContent ?? 'null');
+    const kept: unknown = JSON.parse(screen.getByTestId('route-state').textContent);
     await screen.findByText('Done.', {}, { timeout: 5000 });
     unmount();
     renderChat(`/chats/${chat.id}`, kept);
