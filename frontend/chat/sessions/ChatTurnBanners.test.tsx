@@ -15,12 +15,18 @@ describe('the turn error banner', () => {
     render(<ChatTurnErrorBanner error="Too many runs" retryAfterSeconds={75} onRetry={onRetry} />);
     expect(screen.getByTestId('chat-turn-error')).toHaveTextContent('Too many runs Try again in ~2 min.');
     expect(screen.getByTestId('chat-turn-retry-button')).toBeDisabled();
-    act(() => vi.advanceTimersByTime(15_000));
+    act(() => {
+      vi.advanceTimersByTime(15_000);
+    });
     expect(screen.getByTestId('chat-turn-retry-wait')).toHaveTextContent('Try again in ~1 min.');
-    act(() => vi.advanceTimersByTime(59_000));
+    act(() => {
+      vi.advanceTimersByTime(59_000);
+    });
     expect(screen.getByTestId('chat-turn-retry-wait')).toHaveTextContent('Try again in ~1 s.');
     expect(screen.getByTestId('chat-turn-retry-button')).toBeDisabled();
-    act(() => vi.advanceTimersByTime(1_000));
+    act(() => {
+      vi.advanceTimersByTime(1_000);
+    });
     expect(screen.queryByTestId('chat-turn-retry-wait')).toBeNull();
     act(() => screen.getByTestId('chat-turn-retry-button').click());
     expect(onRetry).toHaveBeenCalledTimes(1);
