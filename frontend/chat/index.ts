@@ -78,8 +78,8 @@ export { THREAD_SLOTS_REQUIRED_TEXT, ThreadSlotsProvider, useThreadSlot, useThre
 export { useAgentChatRuntime, type AgentChatRuntimeOptions } from './runtime/useAgentChatRuntime';
 export { NewChatPage } from './sessions/NewChatPage';
 export { AnimatedChatTitle, type AnimatedChatTitleProps } from './sessions/AnimatedChatTitle';
-export { StandaloneChatView, type StandaloneChatViewProps } from './sessions/StandaloneChatView';
-export { ChatSession, type ChatSessionProps } from './sessions/ChatSession';
+export { StandaloneChatView, type StandaloneChatViewProps } from './conversation/StandaloneChatView';
+export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';
 export {
   ChatWorkspaceHostsContext,
   type ChatWorkspaceHosts,

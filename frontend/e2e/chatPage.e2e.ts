@@ -94,6 +94,8 @@ describe('the chat page', () => {
       // A turn with a work trace tells how long it ran before the stop.
       await page.getByText(/You stopped (this run|after)/).first().waitFor();
       await page.screenshot({ path: join(screenshotDir, 'chat-page-stopped.png') });
+      // The agent had started nothing outside the chat.
+      expect(await page.getByTestId('chat-turn-notice').count()).toBe(0);
       await expect.poll(() => page.getByText('List the duplicated payments.').count()).toBe(1);
       expect(world.api.agentRuns.startKeys).toHaveLength(2);
       await page.context().close();

@@ -2,7 +2,7 @@
 // project, else in the standalone chat workspace; a skeleton of the workspace while it reads, and
 // an alert when it cannot be read.
 import { useLocation, useParams } from 'react-router';
-import { Alert, AlertDescription } from '../../platform';
+import { Alert, AlertTitle } from '../../platform';
 import { readChatNavigationState } from './chatNavigationState';
 import { useChatWorkspaceHosts } from './chatWorkspaceHosts';
 import { SessionWorkspaceLoadingShell } from './SessionWorkspaceLoadingShell';
@@ -20,7 +20,7 @@ function ChatSessionContent({ chatId }: { chatId: string }) {
     return (
       <div className="flex w-full justify-center p-6">
         <Alert variant="destructive" data-testid="chat-unavailable" className="max-w-lg">
-          <AlertDescription>{CHAT_UNAVAILABLE_TEXT}</AlertDescription>
+          <AlertTitle className="mb-0">{CHAT_UNAVAILABLE_TEXT}</AlertTitle>
         </Alert>
       </div>
     );

@@ -47,6 +47,8 @@ type Server = FakeServer & {
 };
 
 const EFFORT_LEVELS = new Set(['low', 'medium', 'high', 'xhigh', 'max']);
+/** The scripted agent acts on nothing outside the chat, so a stop never leaves an action running. */
+const STOPPED_BEFORE_EFFECTS = 'Cancellation completed before any external effect boundary was crossed.';
 
 function words(text: string): string[] {
   return text.match(/\S+\s*/g) ?? [];
@@ -203,6 +205,7 @@ export class FakeScriptedAgent implements FakeServerArea {
       });
     }
     this.stops.set(run.runId, () => storeReply({ stopped: true }));
+    agentRuns.cancelMessages.set(run.runId, STOPPED_BEFORE_EFFECTS);
     const next = () => {
       if (agentRuns.runs.get(run.runId)?.status !== 'running') return;
       steps.shift()?.();

@@ -11,8 +11,8 @@ import type { ClientAction } from '../runs/streamParts';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ChatTurnErrorBanner, ExternalEffectsNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
-import { usePinnedChats } from './pinnedChats';
-import { useProjectThreadsContext } from './projectThreadsContext';
+import { usePinnedChats } from '../sessions/pinnedChats';
+import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';

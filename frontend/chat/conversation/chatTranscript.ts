@@ -7,7 +7,7 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { readChatMessages } from '../messages/readChatMessage';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { waitFor } from '../controller/resultRefreshRecovery';
-import { ChatRequestError, readAnswer, sendChatRequest } from './chatRequest';
+import { ChatRequestError, readAnswer, sendChatRequest } from '../sessions/chatRequest';
 
 export const TRANSCRIPT_RETRY_DELAYS_MS: readonly number[] = [1_000, 2_000, 4_000, 8_000, 16_000, 32_000];
 

@@ -24,12 +24,12 @@ import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { applyPartToLiveTurn, applyWorkspaceLiveTurnEvent, discardOptimisticTurn, liveTurnHasReply, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
 import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
-import { notifyChatsChanged } from './chatOperations';
-import { chatSummaryCacheKey, type Chat } from './chatRecord';
-import { ChatRequestError, sendChatRequest, readAnswer } from './chatRequest';
+import { notifyChatsChanged } from '../sessions/chatOperations';
+import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
+import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
-import { AgentContextReadError, type AgentContextEndpoint } from './agentContextReadError';
-import type { ThreadAutonomy } from './projectThreadsContext';
+import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
+import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
 
 export type ConversationKind = 'standalone' | 'project';

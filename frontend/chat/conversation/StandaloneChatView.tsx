@@ -8,8 +8,8 @@ import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from './ChatTurnBanners';
-import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from './chatNavigationState';
-import type { Chat } from './chatRecord';
+import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
+import type { Chat } from '../sessions/chatRecord';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { useChatConversation } from './useChatConversation';
 
