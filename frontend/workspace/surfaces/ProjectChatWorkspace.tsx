@@ -5,9 +5,9 @@ import { ChatSession, ProjectThreadsContext, useProjectThreads } from '../../cha
 import { useProjects } from '../projects/ProjectsContext';
 import { ChatBandHeader } from './ChatBandHeader';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
-import { ContextualHideButton } from './ContextualPanelActions';
+import { ChatContextualPanel } from './ChatContextualPanel';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
-import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
+import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
 
 export interface ProjectChatWorkspaceProps {
   projectId: string;
@@ -37,12 +37,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId }: Proje
               BandHeader={ChatBandHeader}
             />
           </WorkspaceSplitChat>
-          <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>
-            <div className="flex h-11 shrink-0 items-center justify-end gap-1 border-b border-border px-2">
-              <ContextualHideButton />
-            </div>
-            <p className="p-6 text-sm text-muted-foreground">{CHAT_BAND_TEXTS.emptyPanel}</p>
-          </WorkspaceSplitPanel>
+          <ChatContextualPanel surface={panelSurface} />
         </WorkspaceSplit>
       </div>
     </ProjectThreadsContext.Provider>

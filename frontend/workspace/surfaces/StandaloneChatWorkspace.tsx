@@ -7,7 +7,7 @@ import { useLocation, useSearchParams } from 'react-router';
 import { AnimatedChatTitle, getPendingSend, StandaloneChatView } from '../../chat';
 import { titleFromFirstMessage, type Chat } from '../../chat/contracts';
 import { DropdownMenuItem } from '../../platform';
-import { ContextualHideButton } from './ContextualPanelActions';
+import { ChatContextualPanel } from './ChatContextualPanel';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ChatBandHeader } from './ChatBandHeader';
 import { TurnWorkspaceContext } from './turnWorkspaceContext';
@@ -15,7 +15,7 @@ import { useChatActiveApp } from './useChatActiveApp';
 import { buildWorkspaceContext } from './workspaceContext';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
-import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
+import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
 
 /** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
 export function MoveChatMenuItem() {
@@ -59,12 +59,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
           ) : null}
           {children}
         </WorkspaceSplitChat>
-        <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>
-          <div className="flex h-11 shrink-0 items-center justify-end gap-1 border-b border-border px-2">
-            <ContextualHideButton />
-          </div>
-          <p className="p-6 text-sm text-muted-foreground">{CHAT_BAND_TEXTS.emptyPanel}</p>
-        </WorkspaceSplitPanel>
+        <ChatContextualPanel surface={panelSurface} />
       </WorkspaceSplit>
     </TurnWorkspaceContext.Provider>
   );
