@@ -60,7 +60,7 @@ describe('project organization follower', () => {
   it('does not look anything up outside project paths', async () => {
     signInWithTwoOrganizations('org-a');
     renderRoutesAt('/chats/p1');
-    expect(await screen.findByRole('heading', { name: 'ChatSessionPage' })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'This chat could not be opened.' })).toBeInTheDocument();
     await act(async () => {
       await new Promise((resolve) => setTimeout(resolve, 20));
     });

@@ -1,6 +1,8 @@
+import { ChatWorkspaceHostsContext } from '../chat';
 import { SessionGate, useAuthSession } from '../identity';
 import { SurfacePoolProvider } from '../platform';
 import { ResourceSwitch } from '../workspace';
+import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';
 import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
 import { WorkspaceProviders } from './WorkspaceProviders';
 import { signedInAreaKey } from './workspaceScope';
@@ -18,7 +20,9 @@ export function SignedInArea() {
       <WorkspaceProviders>
         <ProjectOrganizationFollower>
           <SurfacePoolProvider key={areaKey}>
-            <ResourceSwitch />
+            <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
+              <ResourceSwitch />
+            </ChatWorkspaceHostsContext.Provider>
           </SurfacePoolProvider>
         </ProjectOrganizationFollower>
       </WorkspaceProviders>

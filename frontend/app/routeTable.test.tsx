@@ -61,7 +61,8 @@ const CASES: RouteCase[] = [
   { address: '/settings/activity', signedIn: true, page: 'ActivityLogPage' },
   // Pages of the signed-in area.
   { address: '/chat/new', signedIn: true, page: 'NewChatPage' },
-  { address: '/chats/c1', signedIn: true, page: 'ChatSessionPage' },
+  // No chat c1 exists: the page says it cannot open it.
+  { address: '/chats/c1', signedIn: true, page: 'This chat could not be opened.' },
   { address: '/sessions', signedIn: true, page: 'SessionsListPage' },
   { address: '/scheduled', signedIn: true, page: 'ScheduledPage' },
   { address: '/scheduled/sch-1', signedIn: true, page: 'ScheduledItemPage' },

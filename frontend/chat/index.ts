@@ -77,6 +77,15 @@ export { ChatRuntimeProvider, useChatRuntime, useComposerState, useThreadState }
 export { THREAD_SLOTS_REQUIRED_TEXT, ThreadSlotsProvider, useThreadSlot, useThreadSlots } from './runtime/threadSlots';
 export { useAgentChatRuntime, type AgentChatRuntimeOptions } from './runtime/useAgentChatRuntime';
 export { NewChatPage } from './sessions/NewChatPage';
+export { AnimatedChatTitle, type AnimatedChatTitleProps } from './sessions/AnimatedChatTitle';
+export { StandaloneChatView, type StandaloneChatViewProps } from './conversation/StandaloneChatView';
+export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';
+export {
+  ChatWorkspaceHostsContext,
+  type ChatWorkspaceHosts,
+  type ProjectChatHostProps,
+  type StandaloneChatHostProps,
+} from './sessions/chatWorkspaceHosts';
 export {
   createChat,
   deleteChat,

@@ -76,6 +76,14 @@ export {
 export { ResourceSelectorMenus, type ResourceSelectorMenusProps } from './surfaces/ResourceSelectorMenus';
 export { SurfaceLoading, type SurfaceLoadingProps } from './surfaces/SurfaceLoading';
 export { SurfaceHeader } from './surfaces/SurfaceHeader';
+export {
+  StandaloneChatBand,
+  StandaloneChatWorkspace,
+  type StandaloneChatBandProps,
+  type StandaloneChatWorkspaceProps,
+} from './surfaces/StandaloneChatWorkspace';
+export { ProjectChatWorkspace, type ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';
+export { ChatBandHeader, type ChatBandHeaderProps } from './surfaces/ChatBandHeader';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';
 export {
   useResourceEntryAnimation,

@@ -64,6 +64,10 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly runChangeListeners = new Set<(run: FakeAgentRun) => void>();
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
+  /** Called with every run a start created and the start's body (the scripted agent follows them). */
+  readonly runStartListeners = new Set<(run: FakeAgentRun, body: string) => void>();
+  /** The message a stop ends a run with, by run (default "Stopped by the user"). */
+  readonly cancelMessages = new Map<string, string>();
   /**
    * A reply that every new run streams by itself, chunk by chunk, then completes (the development
    * world's agent); null leaves each run's events to the test.
@@ -173,7 +177,7 @@ export class FakeAgentRuns implements FakeServerArea {
       if (!run) return jsonAnswer({ message: 'Run not found' }, 404);
       if (isWorking(run)) {
         run.status = 'cancelling';
-        queueMicrotask(() => this.emit(run.runId, 'run-cancelled', { message: 'Stopped by the user' }));
+        queueMicrotask(() => this.emit(run.runId, 'run-cancelled', { message: this.cancelMessages.get(run.runId) ?? 'Stopped by the user' }));
       }
       return jsonAnswer({ runId: run.runId, status: run.status });
     });
@@ -238,6 +242,7 @@ export class FakeAgentRuns implements FakeServerArea {
       const run = this.createRun(chatId);
       outcome = { runId: run.runId };
       if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
+      for (const listener of this.runStartListeners) listener(run, body);
     }
     this.attempts.set(attemptKey, { body, outcome });
     for (const listener of this.startListeners) listener(chatId, body);

@@ -13,6 +13,7 @@ import { FakeProjectAgents } from './projectAgents';
 import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjects } from './projects';
+import { FakeScriptedAgent } from './scriptedAgent';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
 
@@ -47,6 +48,8 @@ export const FAKE_SERVER_AREAS = {
   projectAgents: () => new FakeProjectAgents(),
   /** Each project's automations. */
   projectAutomations: () => new FakeProjectAutomations(),
+  /** The scripted agent that plays every run, each chat's agent context, model and effort, and the model catalog. */
+  agent: () => new FakeScriptedAgent(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

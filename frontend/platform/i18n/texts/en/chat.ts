@@ -3,6 +3,8 @@ import { chatTools } from './chatTools';
 
 export const chat = {
   activity: {
+    retryAvailableIn: 'Try again in ~{wait}.',
+    stoppedExternalEffects: 'An external action that had already started may still finish.',
     indicator: {
       reconnecting: 'Reconnecting…',
       preparing: 'Thinking…',
@@ -39,6 +41,11 @@ export const chat = {
     scrollToBottom: 'Scroll to bottom',
   },
   session: {
+    connectionLost: 'Communication with the server was interrupted. The agent may still be running. Retry to check its status and reconnect.',
+    modelServiceFailed: 'The model service could not complete the response. Try again later or select another available model.',
+    runFailed: 'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.',
+    transcriptLoadFailed: 'The messages in this conversation could not be loaded',
+    retry: 'Retry',
     executeApprovedPlan: 'Execute the approved plan: {objective}',
   },
   composerControls: {

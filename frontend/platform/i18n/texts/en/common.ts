@@ -94,6 +94,7 @@ export const common = {
     hideTooltip: 'Hide panel',
   },
   chatCancellation: {
+    sendsAfterStop: 'It will be sent when the stop finishes',
     failed: 'Could not confirm the stop',
     retry: 'Try Stop again. The agent may still be running.',
     retryAction: 'Retry',

@@ -4,6 +4,8 @@ import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
+    retryAvailableIn: 'Vuelve a intentarlo en ~{wait}.',
+    stoppedExternalEffects: 'Una acción externa que ya había empezado aún puede terminar.',
     indicator: {
       reconnecting: 'Reconectando…',
       preparing: 'Pensando…',
@@ -40,6 +42,11 @@ export const chat: Translation<typeof english> = {
     scrollToBottom: 'Ir al final',
   },
   session: {
+    connectionLost: 'Se interrumpió la comunicación con el servidor. Es posible que el agente siga trabajando. Reintenta para comprobar su estado y volver a conectar.',
+    modelServiceFailed: 'El servicio del modelo no pudo completar la respuesta. Inténtalo más tarde o elige otro modelo disponible.',
+    runFailed: 'El agente se detuvo antes de completar tu solicitud. El servicio no indicó una causa concreta. Reintenta; si vuelve a ocurrir, informa del problema.',
+    transcriptLoadFailed: 'No se pudieron cargar los mensajes de esta conversación',
+    retry: 'Reintentar',
     executeApprovedPlan: 'Ejecutar el plan aprobado: {objective}',
   },
   composerControls: {

@@ -96,6 +96,7 @@ export const common: Translation<typeof english> = {
     hideTooltip: 'Ocultar el panel',
   },
   chatCancellation: {
+    sendsAfterStop: 'Se enviará cuando termine la detención',
     failed: 'No se pudo confirmar la detención',
     retry: 'Vuelve a pulsar Detener. Es posible que el agente siga trabajando.',
     retryAction: 'Reintentar',

@@ -4,6 +4,8 @@ import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
+    retryAvailableIn: 'Riprova tra ~{wait}.',
+    stoppedExternalEffects: "Un'azione esterna già avviata potrebbe ancora concludersi.",
     indicator: {
       reconnecting: 'Riconnessione…',
       preparing: 'Sto pensando…',
@@ -40,6 +42,11 @@ export const chat: Translation<typeof english> = {
     scrollToBottom: 'Vai in fondo',
   },
   session: {
+    connectionLost: "La comunicazione con il server si è interrotta. L'agente potrebbe essere ancora in esecuzione. Riprova per verificarne lo stato e riconnetterti.",
+    modelServiceFailed: 'Il servizio del modello non ha potuto completare la risposta. Riprova più tardi o scegli un altro modello disponibile.',
+    runFailed: "L'agente si è fermato prima di completare la richiesta. Il servizio non ha indicato una causa specifica. Riprova; se succede di nuovo, segnala il problema.",
+    transcriptLoadFailed: 'Impossibile caricare i messaggi di questa conversazione',
+    retry: 'Riprova',
     executeApprovedPlan: 'Esegui il piano approvato: {objective}',
   },
   composerControls: {

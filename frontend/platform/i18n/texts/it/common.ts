@@ -96,6 +96,7 @@ export const common: Translation<typeof english> = {
     hideTooltip: 'Nascondi il pannello',
   },
   chatCancellation: {
+    sendsAfterStop: "Verrà inviato al termine dell'interruzione",
     failed: "Impossibile confermare l'interruzione",
     retry: "Premi di nuovo Interrompi. L'agente potrebbe essere ancora in esecuzione.",
     retryAction: 'Riprova',

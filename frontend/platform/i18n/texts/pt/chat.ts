@@ -4,6 +4,8 @@ import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
+    retryAvailableIn: 'Tente novamente em ~{wait}.',
+    stoppedExternalEffects: 'Uma ação externa que já tinha começado ainda pode terminar.',
     indicator: {
       reconnecting: 'Reconectando…',
       preparing: 'Pensando…',
@@ -40,6 +42,11 @@ export const chat: Translation<typeof english> = {
     scrollToBottom: 'Ir para o final',
   },
   session: {
+    connectionLost: 'A comunicação com o servidor foi interrompida. O agente ainda pode estar em execução. Tente novamente para verificar o estado e reconectar.',
+    modelServiceFailed: 'O serviço do modelo não conseguiu concluir a resposta. Tente mais tarde ou escolha outro modelo disponível.',
+    runFailed: 'O agente parou antes de concluir o seu pedido. O serviço não indicou uma causa específica. Tente novamente; se voltar a acontecer, comunique o problema.',
+    transcriptLoadFailed: 'Não foi possível carregar as mensagens desta conversa',
+    retry: 'Tentar novamente',
     executeApprovedPlan: 'Executar o plano aprovado: {objective}',
   },
   composerControls: {

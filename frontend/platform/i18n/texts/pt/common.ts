@@ -96,6 +96,7 @@ export const common: Translation<typeof english> = {
     hideTooltip: 'Ocultar o painel',
   },
   chatCancellation: {
+    sendsAfterStop: 'Será enviada quando a interrupção terminar',
     failed: 'Não foi possível confirmar a interrupção',
     retry: 'Tente Parar novamente. O agente ainda pode estar em execução.',
     retryAction: 'Tentar novamente',

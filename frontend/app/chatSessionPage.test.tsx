@@ -1,0 +1,187 @@
+// The chat's page against the fake server: how the route reads the chat, the standalone road (the
+// first turn sent once, the live reply replaced by the stored one, a transcript of the wrong shape,
+// the navigation's first turn not sent again after a reload) and the project road.
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { MemoryRouter, useLocation } from 'react-router';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { AppRoutes } from './AppRoutes';
+import { apiError, json } from '../testing/fakeWorkspaceServer';
+import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { ThemeProvider } from '../platform';
+import { notifyChatsChanged, setPendingSend } from '../chat';
+
+const world = setUpPageWorld();
+
+class NoResizeObserver {
+  observe(): void {}
+  unobserve(): void {}
+  disconnect(): void {}
+}
+
+beforeEach(() => {
+  vi.stubGlobal('ResizeObserver', NoResizeObserver);
+});
+
+function StateProbe() {
+  const location = useLocation();
+  const { pathname, search } = location;
+  const state: unknown = location.state;
+  return (
+    <>
+      <output data-testid="location">{`${pathname}${search}`}</output>
+      <output data-testid="route-state">{JSON.stringify(state ?? null)}</output>
+    </>
+  );
+}
+
+/** The app's routes at the address, with the history entry's state and a probe of both. */
+function renderChat(pathname: string, state: unknown = null) {
+  return render(
+    <ThemeProvider userId={null}>
+      <MemoryRouter initialEntries={[{ pathname, state }]}>
+        <AppRoutes />
+        <StateProbe />
+      </MemoryRouter>
+    </ThemeProvider>,
+  );
+}
+
+function organizationOfSignedIn(): string {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  return organizations[0]?.id ?? '';
+}
+
+function ledgerChat(organizationId: string, fields: { projectId?: string | null; title?: string } = {}) {
+  // Ids of their own: the pending sends of the page outlive a test's server.
+  return world.server.chats.add({
+    id: crypto.randomUUID(),
+    organizationId,
+    title: fields.title ?? 'Ledger',
+    projectId: fields.projectId ?? null,
+    messages: [
+      { role: 'user', content: 'Open the ledger' },
+      { role: 'assistant', content: 'The ledger is open.' },
+    ],
+  });
+}
+
+describe('opening a chat', () => {
+  it('shows the created chat at once and keeps it when the read fails', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId, { title: 'From the new-chat page' });
+    world.server.refuseNext('GET', '/chats/:chatId', () => apiError(500, 'INTERNAL', 'Down'), 2);
+    renderChat(`/chats/${chat.id}`, { createdChat: { id: chat.id, title: 'From the new-chat page', projectId: null } });
+    expect(await screen.findByTestId('standalone-chat-view')).toBeInTheDocument();
+    expect(screen.getByTestId('chat-thread-title')).toHaveTextContent('From the new-chat page');
+    expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+    expect(screen.queryByTestId('chat-unavailable')).toBeNull();
+  });
+
+  it('reads again once after a failure, and says so after the second', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    world.server.refuseNext('GET', '/chats/:chatId', () => apiError(500, 'INTERNAL', 'Down'), 1);
+    renderChat(`/chats/${chat.id}`);
+    expect(await screen.findByTestId('session-workspace-loading-shell')).toBeInTheDocument();
+    expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+
+    const other = ledgerChat(organizationId);
+    world.server.refuseNext('GET', '/chats/:chatId', () => apiError(500, 'INTERNAL', 'Down'), 2);
+    renderChat(`/chats/${other.id}`);
+    expect(await screen.findByTestId('chat-unavailable')).toHaveTextContent('This chat could not be opened.');
+  });
+
+  it('moves a chat bound to a project into the project workspace without opening it again', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId);
+    renderChat(`/chats/${chat.id}`);
+    expect(await screen.findByTestId('standalone-chat-workspace')).toBeInTheDocument();
+    const shell = screen.queryByTestId('session-workspace-loading-shell');
+    expect(shell).toBeNull();
+    const chatRecord = world.server.chats.chats.get(chat.id);
+    if (chatRecord) chatRecord.projectId = project.id;
+    act(() => notifyChatsChanged());
+    expect(await screen.findByTestId('project-chat-workspace')).toBeInTheDocument();
+    expect(screen.queryByTestId('session-workspace-loading-shell')).toBeNull();
+    expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+  });
+});
+
+describe('the standalone chat', () => {
+  it('sends the first turn once and shows the stored reply in place of the live one', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    world.server.agent.turn = { reply: 'Three entries do not match.', pauseMs: 5 };
+    setPendingSend(chat.id, { content: 'Compare it with the bank', files: [], key: 'first-key' });
+    const first = renderChat(`/chats/${chat.id}`);
+    // A second view of the same chat does not send it again.
+    const second = renderChat(`/chats/${chat.id}`);
+    await waitFor(() => expect(world.server.chats.chats.get(chat.id)?.messages).toHaveLength(4), { timeout: 5000 });
+    // The view that sent it shows the stored reply once, and neither view shows it twice.
+    const replies = () => [first, second].map(({ container }) => within(container).queryAllByText('Three entries do not match.').length);
+    await waitFor(() => expect(replies()).toContain(1), { timeout: 5000 });
+    // Long enough for a second send to have reached the server.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(world.server.chats.chats.get(chat.id)?.messages).toHaveLength(4);
+    expect(Math.max(...replies())).toBe(1);
+    expect(world.server.agentRuns.startKeys).toEqual(['first-key']);
+  });
+
+  it('does not send the navigation first turn again after a reload once it was accepted', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    const state = { createdChat: { id: chat.id, title: 'Ledger', projectId: null }, firstContent: 'Compare it with the bank', key: 'nav-key' };
+    const { unmount } = renderChat(`/chats/${chat.id}`, state);
+    await waitFor(() => expect(screen.getByTestId('route-state').textContent).not.toContain('firstContent'), { timeout: 5000 });
+    expect(screen.getByTestId('route-state').textContent).toContain('createdChat');
+    const kept: unknown = JSON.parse(screen.getByTestId('route-state').textContent);
+    await screen.findByText('Done.', {}, { timeout: 5000 });
+    unmount();
+    renderChat(`/chats/${chat.id}`, kept);
+    expect(await screen.findByText('Done.')).toBeInTheDocument();
+    expect(world.server.agentRuns.startKeys).toEqual(['nav-key']);
+  });
+
+  it('resends the navigation first turn under its key when the page reloads before it was taken', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    world.server.agentRuns.failNextStarts('lost-request');
+    const state = { firstContent: 'Compare it with the bank', key: 'nav-key' };
+    renderChat(`/chats/${chat.id}`, state);
+    await waitFor(() => expect(world.server.agentRuns.startKeys.length).toBeGreaterThan(0));
+    expect(screen.getByTestId('route-state').textContent).toContain('firstContent');
+    await screen.findByText('Done.', {}, { timeout: 8000 });
+    expect(new Set(world.server.agentRuns.startKeys)).toEqual(new Set(['nav-key']));
+  });
+
+  it.each([
+    { name: 'not a list', body: { messages: [] } },
+    { name: 'an item that is no object', body: ['hello'] },
+    { name: 'an unknown role', body: [{ id: 'm1', role: 'system', content: 'x', createdAt: '2026-03-01T10:00:00.000Z' }] },
+  ])('shows a transcript answer that is $name as an error with Retry', async ({ body }) => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    world.server.refuseNext('GET', '/chats/:chatId/messages', () => json(body));
+    renderChat(`/chats/${chat.id}`);
+    expect(await screen.findByText('The messages in this conversation could not be loaded')).toBeInTheDocument();
+    fireEvent.click(screen.getByTestId('chat-messages-retry-button'));
+    expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+    expect(screen.queryByTestId('chat-messages-retry-button')).toBeNull();
+  });
+});
+
+describe('the project chat', () => {
+  it('shows the thread in the project workspace with the project and thread titles', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id, title: 'March ledger' });
+    renderChat(`/chats/${chat.id}`);
+    expect(await screen.findByTestId('project-chat-workspace')).toBeInTheDocument();
+    expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByTestId('chat-thread-title')).toHaveTextContent('March ledger'));
+    await waitFor(() => expect(screen.getByTestId('project-title')).toHaveTextContent('Close'));
+  });
+});

@@ -1,0 +1,185 @@
+// The conversation of a project: the active thread of the project (or none, in which case the
+// first turn creates one), driven by the shared conversation core in its project form, with the
+// thread slots, the banners and the chat band's header and menu. The band's header bar itself
+// comes from the workspace that hosts this view.
+import type { ComponentType, ReactNode, Ref } from 'react';
+import { useRef } from 'react';
+import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle } from '../../platform';
+import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
+import type { WorkspaceContext } from '../runs/agentRunTypes';
+import type { ClientAction } from '../runs/streamParts';
+import type { ThreadSlots } from '../runtime/threadSlots';
+import { ChatTurnErrorBanner, ExternalEffectsNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
+import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { usePinnedChats } from '../sessions/pinnedChats';
+import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
+import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
+
+export const NEW_THREAD_TITLE = 'New thread';
+const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
+
+/** What the hosting workspace's band header takes. */
+export interface ChatBandHeaderSlotProps {
+  children: ReactNode;
+  actions?: ReactNode;
+  menuItems: ReactNode;
+  canOpenPanel?: boolean;
+  onOpenPanel?: () => void;
+}
+
+export interface ChatSessionProps {
+  projectId: string;
+  nameProject: string;
+  composerRef?: Ref<HTMLElement>;
+  workspaceContext?: WorkspaceContext;
+  onClientAction?: (action: ClientAction) => void;
+  mapaVisible?: boolean;
+  onToggleMapa?: () => void;
+  sessionInfoAction?: ReactNode;
+  onOpenProjectMemory?: () => void;
+  /** The band header the workspace draws (window controls, menu button, "Open panel"). */
+  BandHeader: ComponentType<ChatBandHeaderSlotProps>;
+}
+
+function MoveChatItem() {
+  const layout = useOptionalWorkspaceLayout();
+  if (!layout) return null;
+  const onLeft = layout.chatPosition === 'left';
+  return (
+    <DropdownMenuItem data-testid={`chat-move-${layout.chatPosition}-menu-item`} onSelect={() => layout.setChatPosition(onLeft ? 'right' : 'left')}>
+      {onLeft ? 'Move chat to right' : 'Move chat to left'}
+    </DropdownMenuItem>
+  );
+}
+
+export function ChatSession({
+  projectId,
+  nameProject,
+  composerRef,
+  workspaceContext,
+  onClientAction,
+  mapaVisible,
+  onToggleMapa,
+  sessionInfoAction,
+  onOpenProjectMemory,
+  BandHeader,
+}: ChatSessionProps) {
+  const threads = useProjectThreadsContext();
+  const chatId = threads.activeThread;
+  const chat = threads.threads?.find((thread) => thread.id === chatId) ?? null;
+  const ownComposerRef = useRef<HTMLElement>(null);
+  const pins = usePinnedChats();
+  const conversation = useChatConversation({
+    kind: 'project',
+    chatId,
+    projectId,
+    chat,
+    ...(workspaceContext ? { workspaceContext } : {}),
+    ...(onClientAction ? { onClientAction } : {}),
+    ensureThread: (modelId, autonomy) => threads.ensureThread(modelId, autonomy),
+    refreshThreads: threads.refrescar,
+    discardRouteThread: threads.discardRouteThread,
+  });
+  const { run, transcript } = conversation;
+
+  const newThread = async () => {
+    conversation.clearThreadStartError();
+    const created = await threads.createThread(conversation.modelId || undefined, { level: conversation.autonomy.level, budget: conversation.autonomy.budget });
+    if (!created) conversation.setThreadStartError(THREAD_START_FAILED_TEXT);
+  };
+
+  let errorBanner: ReactNode = null;
+  if (run.isRefreshingResult) errorBanner = <ResultRefreshNotice />;
+  else if (run.isReconnecting && run.turnChatId === chatId) errorBanner = null;
+  else if (conversation.turnError) {
+    errorBanner = <ChatTurnErrorBanner error={conversation.turnError} retryAfterSeconds={run.retryAfterSeconds} onRetry={() => void conversation.retry()} />;
+  } else if (run.cancelledWithEffects) errorBanner = <ExternalEffectsNotice />;
+
+  const beforeMessages = (
+    <>
+      {conversation.threadStartError ? (
+        <Alert variant="destructive" className="mx-auto w-full max-w-[44rem]">
+          <AlertDescription>{conversation.threadStartError}</AlertDescription>
+        </Alert>
+      ) : null}
+      {transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null}
+    </>
+  );
+
+  const uploadScope = chatId ? { chatId } : { draftKey: `project:${projectId}`, projectId };
+  const slots: ThreadSlots = {
+    composerRef: composerRef ?? ownComposerRef,
+    isCancellationPending: run.isCancellationPending,
+    isReconnecting: run.isReconnecting && run.turnChatId === chatId,
+    contextBudget: { modelId: conversation.modelId || null, projectId, ...(chatId ? { chatId } : {}) },
+    enableAttachments: true,
+    uploadScope,
+    slashCommands: 'project',
+    promptContext: { projectName: nameProject, automations: [] },
+    onRetryTurn: () => void conversation.retry(),
+    onContinueStopped: () => void conversation.retry(),
+    onContinueBudget: (text) => conversation.submitTurn(text, { rethrow: true }),
+    errorBanner,
+    projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
+    aboveComposer: conversation.modelError ? (
+      <Alert variant="destructive" data-testid="chat-model-error">
+        <AlertDescription>{conversation.modelError}</AlertDescription>
+      </Alert>
+    ) : null,
+    beforeMessages,
+    composerPlaceholder: COMPOSER_PLACEHOLDER,
+  };
+
+  const pinned = chatId !== null && pins.ids.has(chatId);
+  const pinBusy = chatId !== null && pins.pinning.has(chatId);
+  const menuItems = (
+    <>
+      {onOpenProjectMemory ? (
+        <DropdownMenuItem data-testid="chat-project-memory-menu-item" onSelect={onOpenProjectMemory}>
+          Project memory
+        </DropdownMenuItem>
+      ) : null}
+      <MoveChatItem />
+      {chatId !== null ? (
+        <DropdownMenuItem
+          data-testid="chat-pin-button"
+          disabled={pinBusy}
+          title={pinBusy ? 'Updating pin' : undefined}
+          onSelect={() => void pins.setPinned(chatId, !pinned).catch(() => undefined)}
+        >
+          {pinBusy ? 'Updating pin…' : pinned ? 'Unpin chat' : 'Pin chat'}
+        </DropdownMenuItem>
+      ) : null}
+      <DropdownMenuItem data-testid="chat-new-thread-menu-item" disabled={threads.creandoThread} onSelect={() => void newThread()}>
+        {NEW_THREAD_TITLE}
+      </DropdownMenuItem>
+    </>
+  );
+
+  const showSkeleton = transcript === 'loading' && conversation.firstSend === null && conversation.liveTurn === null;
+  return (
+    <div data-testid="chat-session" className="flex min-h-0 flex-1 flex-col">
+      <BandHeader
+        menuItems={menuItems}
+        actions={sessionInfoAction}
+        canOpenPanel={onToggleMapa !== undefined && mapaVisible === false}
+        {...(onToggleMapa ? { onOpenPanel: onToggleMapa } : {})}
+      >
+        <HeaderTitle title={nameProject} testId="project-title" />
+        <span aria-hidden="true" className="text-muted-foreground">
+          /
+        </span>
+        <HeaderTitle title={chat?.title || NEW_THREAD_TITLE} testId="chat-thread-title" as="h2" />
+      </BandHeader>
+      <ConversationThread
+        conversation={conversation}
+        chatId={chatId ?? undefined}
+        projectId={projectId}
+        uploadScope={uploadScope}
+        slots={slots}
+        showSkeleton={showSkeleton}
+        withHistoryOperations
+      />
+    </div>
+  );
+}

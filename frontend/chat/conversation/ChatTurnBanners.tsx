@@ -1,0 +1,101 @@
+// The lines a chat view shows above its composer about the turn: the turn error with "Retry" (held
+// back while the server asks for a wait), the standalone view's banner, the notice that a result
+// is being fetched again, and the one that a message will go once the stop finishes.
+import { useEffect, useState } from 'react';
+import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { RESULT_REFRESH_NOTICE } from '../controller/resultRefreshRecovery';
+import { retryWaitText, turnErrorTextKey } from './turnErrorText';
+
+/** The seconds left of a wait that started when the value arrived, ticking every second. */
+export function useCountdown(seconds: number | null): number {
+  const waits = seconds !== null && seconds > 0;
+  const [left, setLeft] = useState(waits ? seconds : 0);
+  const [source, setSource] = useState(seconds);
+  if (source !== seconds) {
+    setSource(seconds);
+    setLeft(waits ? seconds : 0);
+  }
+  useEffect(() => {
+    if (seconds === null || seconds <= 0) return;
+    const deadline = Date.now() + seconds * 1000;
+    const timer = setInterval(() => {
+      const rest = Math.max(0, (deadline - Date.now()) / 1000);
+      setLeft(rest);
+      if (rest <= 0) clearInterval(timer);
+    }, 1000);
+    return () => clearInterval(timer);
+  }, [seconds]);
+  return waits ? left : 0;
+}
+
+export interface ChatTurnErrorBannerProps {
+  error: string;
+  retryAfterSeconds: number | null;
+  onRetry: () => void;
+}
+
+export function ChatTurnErrorBanner({ error, retryAfterSeconds, onRetry }: ChatTurnErrorBannerProps) {
+  const { t } = useTexts('chat');
+  const left = useCountdown(retryAfterSeconds);
+  const key = turnErrorTextKey(error);
+  return (
+    <Alert variant="destructive" data-testid="chat-turn-error" className="flex items-start justify-between gap-3">
+      <AlertDescription>
+        {key ? t(key) : error}
+        {left > 0 ? (
+          <>
+            {' '}
+            <span data-testid="chat-turn-retry-wait">{t('activity.retryAvailableIn', { wait: retryWaitText(left) })}</span>
+          </>
+        ) : null}
+      </AlertDescription>
+      <Button type="button" size="sm" variant="outline" data-testid="chat-turn-retry-button" disabled={left > 0} onClick={onRetry}>
+        {t('session.retry')}
+      </Button>
+    </Alert>
+  );
+}
+
+export function ResultRefreshNotice() {
+  return (
+    <p role="status" aria-live="polite" className="px-1 text-sm text-muted-foreground">
+      {RESULT_REFRESH_NOTICE}
+    </p>
+  );
+}
+
+export function ExternalEffectsNotice() {
+  const { t } = useTexts('chat');
+  return (
+    <p role="status" aria-live="polite" data-testid="chat-turn-notice" className="px-1 text-sm text-muted-foreground">
+      {t('activity.stoppedExternalEffects')}
+    </p>
+  );
+}
+
+export function SendAfterStopNotice() {
+  const { t } = useTexts('common');
+  return (
+    <p role="status" aria-live="polite" data-testid="chat-send-after-stop" className="px-1 text-sm text-muted-foreground">
+      {t('chatCancellation.sendsAfterStop')}
+    </p>
+  );
+}
+
+export interface StandaloneTurnBannerProps {
+  isReconnecting: boolean;
+  turnError: string | null;
+  modelError: string | null;
+  cancelledWithEffects: boolean;
+}
+
+/** The standalone view's banner: the model error first, then the turn error, else the stop notice. */
+export function StandaloneTurnBanner({ isReconnecting, turnError, modelError, cancelledWithEffects }: StandaloneTurnBannerProps) {
+  if (isReconnecting && !modelError) return null;
+  if (!turnError && !modelError) return cancelledWithEffects ? <ExternalEffectsNotice /> : null;
+  return (
+    <Alert variant="destructive" data-testid={modelError ? 'chat-model-error' : 'chat-turn-error'}>
+      <AlertDescription>{modelError ?? turnError}</AlertDescription>
+    </Alert>
+  );
+}

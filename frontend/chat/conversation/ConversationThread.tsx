@@ -1,0 +1,77 @@
+// The thread of a chat view: the chat runtime over the view's messages and operations, the slots
+// the thread view and composer read, and the conversation's skeleton while nothing can be shown.
+import type { ReactNode } from 'react';
+import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
+import type { NewMessage } from '../runtime/agentChatRuntime';
+import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
+import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
+import type { UploadScope } from '../uploads/uploadRecords';
+import { ChatHistoryLoading } from '../thread/ChatHistoryLoading';
+import { ChatThreadRoot } from '../thread/ChatThreadRoot';
+import type { ChatConversation } from './useChatConversation';
+
+export function TranscriptErrorAlert({ onRetry }: { onRetry: () => void }) {
+  const { t } = useTexts('chat');
+  return (
+    <Alert variant="destructive" data-testid="chat-messages-error" className="mx-auto flex w-full max-w-[44rem] items-center justify-between gap-3">
+      <AlertDescription>{t('session.transcriptLoadFailed')}</AlertDescription>
+      <Button type="button" size="sm" variant="secondary" data-testid="chat-messages-retry-button" onClick={onRetry}>
+        {t('session.retry')}
+      </Button>
+    </Alert>
+  );
+}
+
+export interface ConversationThreadProps {
+  conversation: ChatConversation;
+  chatId: string | undefined;
+  projectId: string | null;
+  uploadScope: UploadScope | null;
+  slots: ThreadSlots;
+  /** The conversation's skeleton shows in place of the thread. */
+  showSkeleton: boolean;
+  /** The runtime's edit and reload of older messages (project view). */
+  withHistoryOperations: boolean;
+  children?: ReactNode;
+}
+
+export function ConversationThread({ conversation, chatId, projectId, uploadScope, slots, showSkeleton, withHistoryOperations }: ConversationThreadProps) {
+  const onNew = async (message: NewMessage) => {
+    await conversation.composerSend(
+      message.text,
+      message.attachments.map((attachment) => attachment.file),
+      runtime.composer,
+    );
+  };
+  const runtime = useAgentChatRuntime({
+    messages: conversation.messages,
+    isRunning: conversation.running,
+    isLoading: conversation.transcript === 'loading',
+    onNew,
+    onCancel: () => conversation.cancel(),
+    ...(withHistoryOperations
+      ? {
+          onEdit: (edited: { text: string }) => conversation.submitTurn(edited.text),
+          onReload: (messageId: string) => conversation.reload(messageId),
+        }
+      : {}),
+    enableAttachments: true,
+    uploadScope,
+    ...(chatId !== undefined ? { chatId } : {}),
+  });
+  return (
+    <ChatRuntimeProvider runtime={runtime}>
+      <ThreadSlotsProvider slots={slots}>
+        {showSkeleton ? (
+          <div data-testid="chat-message-list" className="flex min-h-0 flex-1 flex-col">
+            <ChatHistoryLoading />
+            {slots.beforeMessages}
+          </div>
+        ) : (
+          <ChatThreadRoot isWelcomeEnabled={conversation.transcript !== 'error'} projectId={projectId} />
+        )}
+      </ThreadSlotsProvider>
+    </ChatRuntimeProvider>
+  );
+}

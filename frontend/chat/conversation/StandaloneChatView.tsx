@@ -1,0 +1,102 @@
+// The conversation of a chat without a project: the shared conversation core in its standalone
+// form (the transcript read once, no retry memory, the first turn sent from the view), with the
+// thread slots this view fills.
+import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
+import { useLocation, useNavigate } from 'react-router';
+import { useTurnWorkspaceContext } from '../../workspace/contracts';
+import type { WorkspaceContext } from '../runs/agentRunTypes';
+import type { ClientAction } from '../runs/streamParts';
+import type { ThreadSlots } from '../runtime/threadSlots';
+import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from './ChatTurnBanners';
+import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
+import type { Chat } from '../sessions/chatRecord';
+import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { useChatConversation } from './useChatConversation';
+
+export interface StandaloneChatViewProps {
+  chat: Chat;
+  onBound: (projectId: string) => void;
+  onWorkspaceAction?: (action: ClientAction) => void;
+}
+
+export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: StandaloneChatViewProps) {
+  const location = useLocation();
+  const navigate = useNavigate();
+  // The band builds the context without mentions; the run controller adds those of each message.
+  const workspaceContext = useTurnWorkspaceContext() as WorkspaceContext | undefined;
+  const composerRef = useRef<HTMLElement>(null);
+  const navigation = useMemo(() => readChatNavigationState(location.state), [location.state]);
+  const [initialFirstSend] = useMemo(() => [initialSendFromNavigation(location.state)], []); // eslint-disable-line react-hooks/exhaustive-deps -- fixed at mount
+
+  // Once the first turn is taken, a reload of this history entry must not send it again.
+  const latestLocation = useRef(location);
+  useLayoutEffect(() => {
+    latestLocation.current = location;
+  });
+  const onFirstTurnDelivered = useCallback(() => {
+    const current = latestLocation.current;
+    const state: unknown = current.state;
+    const next = withoutFirstSend(state);
+    if (next !== state) void navigate({ pathname: current.pathname, search: current.search, hash: current.hash }, { replace: true, state: next });
+  }, [navigate]);
+
+  const conversation = useChatConversation({
+    kind: 'standalone',
+    chatId: chat.id,
+    projectId: null,
+    chat,
+    initialFirstSend,
+    ...(navigation.effort ? { navigationEffort: navigation.effort } : {}),
+    workspaceContext,
+    ...(onWorkspaceAction ? { onClientAction: onWorkspaceAction } : {}),
+    onBound,
+    onFirstTurnDelivered,
+  });
+  const { run, transcript } = conversation;
+
+  const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
+  const slots: ThreadSlots = {
+    composerRef,
+    isCancellationPending: run.isCancellationPending,
+    isReconnecting: run.isReconnecting,
+    composerInputTestId: 'chat-composer-input',
+    composerSubmitTestId: 'chat-composer-submit',
+    slashCommands: 'new-chat',
+    promptContext: { automations: [] },
+    enableAttachments: true,
+    uploadScope,
+    contextBudget: { modelId: chat.modelId ?? null, chatId: chat.id },
+    beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,
+    errorBanner: run.isRefreshingResult ? (
+      <ResultRefreshNotice />
+    ) : (
+      <StandaloneTurnBanner
+        isReconnecting={run.isReconnecting}
+        turnError={conversation.turnError}
+        modelError={conversation.modelError}
+        cancelledWithEffects={run.cancelledWithEffects}
+      />
+    ),
+    projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
+  };
+  const showSkeleton =
+    transcript === 'loading' &&
+    initialFirstSend === null &&
+    conversation.firstSend === null &&
+    !conversation.firstSendInFlight &&
+    (!run.enviando || (run.recoveryPending && run.recoveredRunId === null));
+
+  return (
+    <div data-testid="standalone-chat-view" className="flex min-h-0 flex-1 flex-col motion-safe:animate-in motion-safe:fade-in">
+      <ConversationThread
+        conversation={conversation}
+        chatId={chat.id}
+        projectId={null}
+        uploadScope={uploadScope}
+        slots={slots}
+        showSkeleton={showSkeleton}
+        withHistoryOperations={false}
+      />
+    </div>
+  );
+}

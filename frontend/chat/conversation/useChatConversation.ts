@@ -1,0 +1,858 @@
+// The conversation core of the two chat views: the stored transcript with its loads, the agent
+// context, the run controller with the live turn, the one submission path (`submitTurn`) and the
+// operations built on it, the pending first turn, the settlement of a run, and the model, effort
+// and permission operations. The project view (`ChatSession`) and the standalone view
+// (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { apiRoute, subscribeGlobalWorkspaceEvents, writeCachedResource } from '../../platform';
+import { useAnnotationSession } from '../annotations/annotationSession';
+import { parseComposerMessage } from '../composer/parseComposerMessage';
+import { effortForProvider, resolveEffort } from '../composer/effort';
+import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
+import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunController';
+import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
+import { useAgentRun } from '../controller/useAgentRun';
+import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
+import { attachmentDescriptor } from '../messages/attachmentMarkers';
+import type { ChatMessage } from '../messages/chatMessage';
+import { stripDecisionReceipt } from '../messages/controlMarkers';
+import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
+import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
+import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
+import { findJournalEntry } from '../runs/sendJournal';
+import type { ClientAction, StreamPart } from '../runs/streamParts';
+import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
+import { applyPartToLiveTurn, applyWorkspaceLiveTurnEvent, discardOptimisticTurn, liveTurnHasReply, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
+import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
+import { notifyChatsChanged } from '../sessions/chatOperations';
+import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
+import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
+import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
+import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
+import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
+import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
+
+export type ConversationKind = 'standalone' | 'project';
+
+export interface AutonomySettings {
+  level: string;
+  budget: number;
+  used: number;
+}
+
+export const INITIAL_AUTONOMY: AutonomySettings = { level: 'supervised', budget: 5, used: 0 };
+
+/** The retry memory of a view: what was last submitted, and the stored message it produced. */
+export interface LastSubmission {
+  chatId: string | null;
+  content: string;
+  files: readonly File[];
+  mode?: AgentRunMode;
+  planReview?: PlanReviewRef;
+  invokedSkill?: InvokedSkill;
+  parentMessageId?: string;
+}
+
+export interface SubmitOptions {
+  files?: readonly File[];
+  intent?: AgentRunIntent;
+  authorizationId?: string;
+  key?: string;
+  rethrow?: boolean;
+  onAccepted?: (runId: string) => void;
+  onUnavailable?: () => void;
+  onQueued?: () => void;
+  mode?: AgentRunMode;
+  planReview?: PlanReviewRef;
+  isRetry?: boolean;
+  invokedSkill?: InvokedSkill;
+}
+
+export const MODEL_CHANGE_RUNNING_TEXT = 'A model change is already in progress';
+export const QUEUED_AUTONOMY_NOT_RESTORED_TEXT = 'The queued permission level could not be restored';
+export const CONVERSATION_UNAVAILABLE_TEXT = 'The conversation is unavailable';
+export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
+
+export interface ConversationOptions {
+  kind: ConversationKind;
+  /** The active chat; null while a project view has no thread. */
+  chatId: string | null;
+  projectId: string | null;
+  /** The active chat's record, when known (its model and effort). */
+  chat: Chat | null;
+  /** The standalone view's first message, fixed at mount. */
+  initialFirstSend?: PendingSend | null;
+  /** The effort the navigation carried (a chat created a moment ago). */
+  navigationEffort?: string;
+  workspaceContext?: WorkspaceContext;
+  onClientAction?: (action: ClientAction) => void;
+  /** The agent bound the chat to a project (standalone view). */
+  onBound?: (projectId: string) => void;
+  /** The first turn was accepted or queued: the navigation's first-send fields have done their work. */
+  onFirstTurnDelivered?: () => void;
+  /** Creates the thread of a first turn (project view). */
+  ensureThread?: (modelId: string, autonomy: ThreadAutonomy) => Promise<string | null>;
+  /** Reloads the project's threads (project view). */
+  refreshThreads?: () => Promise<void>;
+  /** Drops "thread" from the address when it names the chat (project view, on a 404). */
+  discardRouteThread?: (chatId: string) => boolean;
+}
+
+const NO_FILES: readonly File[] = Object.freeze([]);
+
+/** Chats whose first turn is being sent, across every mounted view, and the views following them. */
+const firstSendsInFlight = new Set<string>();
+const firstSendListeners = new Set<() => void>();
+
+function markFirstSend(chatId: string, inFlight: boolean): void {
+  if (inFlight) firstSendsInFlight.add(chatId);
+  else firstSendsInFlight.delete(chatId);
+  for (const listener of [...firstSendListeners]) listener();
+}
+
+function subscribeFirstSends(listener: () => void): () => void {
+  firstSendListeners.add(listener);
+  return () => firstSendListeners.delete(listener);
+}
+
+/**
+ * Whether the server already settled the turn sent under the first turn's key: another view (or
+ * this page before it was left) delivered it, and sending it again would start a second turn.
+ */
+function wasDelivered(chatId: string, send: PendingSend): boolean {
+  return findJournalEntry(chatId, send.key)?.isPending === false;
+}
+
+function resetSubmission(chatId: string | null): LastSubmission {
+  return { chatId, content: '', files: NO_FILES };
+}
+
+async function readContextRecord(chatId: string, endpoint: AgentContextEndpoint, signal: AbortSignal): Promise<unknown> {
+  let answer: Response;
+  try {
+    answer = await sendChatRequest(apiRoute('chats', chatId, endpoint), { signal, cache: 'no-store', failure: 'context request failed', showsServerMessage: false });
+  } catch (error) {
+    if (error instanceof ChatRequestError && error.status !== null) throw new AgentContextReadError(endpoint, error.status);
+    throw error;
+  }
+  const value = await readAnswer(answer, signal);
+  return value ?? null;
+}
+
+function readAutonomy(value: unknown, fallback: AutonomySettings): AutonomySettings {
+  if (typeof value !== 'object' || value === null) return fallback;
+  const { level, budget, used } = value as Record<string, unknown>;
+  return {
+    level: typeof level === 'string' ? level : fallback.level,
+    budget: typeof budget === 'number' ? budget : fallback.budget,
+    used: typeof used === 'number' ? used : fallback.used,
+  };
+}
+
+function chatPath(projectId: string | null, chatId: string, ...rest: string[]): string {
+  return projectId === null ? apiRoute('chats', chatId, ...rest) : apiRoute('projects', projectId, 'chats', chatId, ...rest);
+}
+
+/** A signal that aborts when any of the given ones does. */
+function anySignal(signals: readonly AbortSignal[]): AbortSignal {
+  const controller = new AbortController();
+  for (const signal of signals) {
+    if (signal.aborted) {
+      controller.abort();
+      break;
+    }
+    signal.addEventListener('abort', () => controller.abort(), { once: true });
+  }
+  return controller.signal;
+}
+
+/** The signal, aborted also after the time. */
+function withTimeout(signal: AbortSignal, milliseconds: number): AbortSignal {
+  const timer = new AbortController();
+  const timeout = setTimeout(() => timer.abort(), milliseconds);
+  signal.addEventListener('abort', () => clearTimeout(timeout), { once: true });
+  return anySignal([signal, timer.signal]);
+}
+
+function lastUserMessage(messages: readonly ChatMessage[]): ChatMessage | undefined {
+  return messages.findLast((message) => message.role === 'user');
+}
+
+export function useChatConversation(options: ConversationOptions) {
+  const { kind, chatId, projectId, chat } = options;
+  const standalone = kind === 'standalone';
+  const latest = useRef(options);
+  useLayoutEffect(() => {
+    latest.current = options;
+  });
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+  const activeChat = useRef(chatId);
+  useLayoutEffect(() => {
+    activeChat.current = chatId;
+  });
+
+  const catalog = useAgentModels();
+  const defaultEffort = useDefaultEffort();
+  const session = useAnnotationSession();
+  const restoring = useSyncExternalStore(
+    (listener) => session?.subscribe(listener) ?? (() => undefined),
+    () => session?.getSnapshot().isRestoring ?? false,
+  );
+
+  // --- State -----------------------------------------------------------------------------------
+  const [transcript, setTranscript] = useState<Transcript>(chatId === null ? [] : 'loading');
+  const [shownChat, setShownChat] = useState<string | null>(null);
+  const shownChatRef = useRef(shownChat);
+  useLayoutEffect(() => {
+    shownChatRef.current = shownChat;
+  });
+  const [liveTurn, setLiveTurn] = useState<LiveTurn | null>(null);
+  const liveTurnRef = useRef<LiveTurn | null>(null);
+  const updateLiveTurn = useCallback((next: LiveTurn | null | ((turn: LiveTurn | null) => LiveTurn | null)) => {
+    const value = typeof next === 'function' ? next(liveTurnRef.current) : next;
+    liveTurnRef.current = value;
+    setLiveTurn(value);
+  }, []);
+  const [plan, setPlan] = useState<unknown>(null);
+  const [task, setTask] = useState<unknown>(null);
+  const [authorization, setAuthorization] = useState<unknown>(null);
+  const [autonomy, setAutonomy] = useState<AutonomySettings>(INITIAL_AUTONOMY);
+  const [chosenModel, setChosenModel] = useState<string | null>(chat?.modelId ?? null);
+  const [effortOverride, setEffortOverride] = useState<{ chatId: string | null; value: string } | null>(null);
+  const [modelError, setModelError] = useState<{ chatId: string | null; message: string } | null>(null);
+  const [modelChanging, setModelChanging] = useState(false);
+  const modelChangeRunning = useRef(false);
+  const [threadStartError, setThreadStartError] = useState<string | null>(null);
+  const [recoveryKey, setRecoveryKey] = useState(0);
+  const [firstSendStarted, setFirstSendStarted] = useState(false);
+  const firstSendInFlight = useSyncExternalStore(subscribeFirstSends, () => chatId !== null && firstSendsInFlight.has(chatId));
+  const pendingBinding = useRef<string | null>(null);
+  const lastSubmission = useRef<LastSubmission>(resetSubmission(chatId));
+  const loadedResultKey = useRef<string | null>(null);
+  const generations = useRef(new Map<string, number>());
+  const authorizationGeneration = useRef(0);
+  const chatAbort = useRef<AbortController | null>(null);
+
+  const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
+  const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
+  const firstSend = standalone ? (pendingSend ?? (firstSendStarted ? null : initialFirstSend)) : pendingSend;
+
+  const isActive = (id: string) => mounted.current && activeChat.current === id;
+
+  // --- Model and effort ------------------------------------------------------------------------
+  const storedModel = chat?.modelId ?? null;
+  const loadedCatalog = catalog === 'error' || catalog === null ? null : catalog;
+  // Before a thread exists, a choice the catalog does not hold gives way to its default model.
+  const threadlessModel = loadedCatalog && !loadedCatalog.models.some((model) => model.id === chosenModel) ? loadedCatalog.defaultModelId : chosenModel;
+  const modelId = (standalone ? chosenModel : chatId ? storedModel : threadlessModel) ?? loadedCatalog?.defaultModelId ?? '';
+  const provider = loadedCatalog?.models.find((model) => model.id === modelId)?.provider;
+  const chatEffort =
+    effortOverride && effortOverride.chatId === chatId ? effortOverride.value : resolveEffort(chat?.effort ?? options.navigationEffort, defaultEffort);
+  const effort: AgentRunEffort = effortForProvider(chatEffort, provider);
+
+  // --- Transcript ------------------------------------------------------------------------------
+  const loadTranscript = useCallback(
+    (id: string, runId?: string, signal?: AbortSignal): Promise<void> => {
+      const generation = (generations.current.get(id) ?? 0) + 1;
+      generations.current.set(id, generation);
+      const controller = new AbortController();
+      const outer = chatAbort.current?.signal;
+      const combined = anySignal([controller.signal, ...(outer ? [outer] : []), ...(signal ? [signal] : [])]);
+      const { projectId: project } = latest.current;
+      const url = standalone || project === null ? apiRoute('chats', id, 'messages') : apiRoute('projects', project, 'chats', id, 'messages');
+      const isCurrent = () => isActive(id) && generations.current.get(id) === generation;
+      return runTranscriptLoad({
+        attempt: (attemptSignal) => fetchTranscript(url, { signal: attemptSignal }),
+        signal: combined,
+        isCurrent,
+        retries: !standalone,
+        onLoaded: (messages) => {
+          setShownChat(id);
+          setTranscript(messages);
+          if (runId !== undefined) loadedResultKey.current = resultKey(id, runId);
+        },
+        onNotFound: () => {
+          if (standalone) setTranscript('error');
+          else latest.current.discardRouteThread?.(id);
+        },
+        onFailed: () => setTranscript('error'),
+      });
+    },
+    [standalone],
+  );
+
+  const readAuthorization = useCallback(async (id: string, signal: AbortSignal): Promise<unknown> => {
+    const generation = ++authorizationGeneration.current;
+    const [value, settings] = await Promise.all([
+      readContextRecord(id, 'agent-authorization', signal),
+      readContextRecord(id, 'autonomy', signal),
+    ]);
+    if (!signal.aborted && isActive(id) && generation === authorizationGeneration.current) {
+      setAuthorization(value);
+      setAutonomy((current) => readAutonomy(settings, current));
+    }
+    return value;
+  }, []);
+
+  const readTask = useCallback(async (id: string, signal: AbortSignal) => {
+    const value = await readContextRecord(id, 'agent-task', signal);
+    if (!signal.aborted && isActive(id)) setTask(value);
+  }, []);
+
+  const readPlan = useCallback(async (id: string, signal: AbortSignal) => {
+    const value = await readContextRecord(id, 'agent-plan', signal);
+    if (!signal.aborted && isActive(id)) setPlan(value);
+  }, []);
+
+  const refreshContext = useCallback(
+    async (id: string, signal: AbortSignal) => {
+      await Promise.all([readAuthorization(id, signal), readTask(id, signal), readPlan(id, signal)]);
+    },
+    [readAuthorization, readTask, readPlan],
+  );
+
+  // The active chat changed: what the view held of the previous chat is dropped at once.
+  const [viewedChat, setViewedChat] = useState(chatId);
+  if (viewedChat !== chatId) {
+    setViewedChat(chatId);
+    setPlan(null);
+    setTask(null);
+    setAuthorization(null);
+    if (chatId === null) {
+      setTranscript([]);
+      setShownChat(null);
+    } else if (shownChat !== chatId) {
+      setTranscript('loading');
+    }
+  }
+
+  // ... and its loads start; those of the previous chat are aborted.
+  useEffect(() => {
+    chatAbort.current?.abort();
+    const controller = new AbortController();
+    chatAbort.current = controller;
+    lastSubmission.current = resetSubmission(chatId);
+    if (chatId === null) return () => controller.abort();
+    // The reads store their answers after they arrive, never during the effect.
+    // eslint-disable-next-line react-hooks/set-state-in-effect
+    void refreshContext(chatId, controller.signal).catch(() => undefined);
+    if (shownChatRef.current !== chatId) void loadTranscript(chatId);
+    return () => controller.abort();
+  }, [chatId, refreshContext, loadTranscript]);
+
+  // --- The unseen result -----------------------------------------------------------------------
+  const status = useChatRunStatus(chatId);
+  const unseenRun = status?.indicator === 'unseen_result' ? status.runId : null;
+  const unseenRunRef = useRef(unseenRun);
+  useLayoutEffect(() => {
+    unseenRunRef.current = unseenRun;
+  });
+  const { acknowledgeResult } = useRunResultAcknowledger();
+  const retryTranscript = useCallback(() => {
+    if (!chatId) return;
+    if (standalone) setTranscript('loading');
+    void loadTranscript(chatId, unseenRunRef.current ?? undefined);
+  }, [chatId, standalone, loadTranscript]);
+
+  // --- Run controller --------------------------------------------------------------------------
+  const settleRun = useCallback(
+    async (settledChat: string, runId: string, outcome: RunSettledOutcome | undefined, signal: AbortSignal) => {
+      if (standalone) clearPendingSend(settledChat);
+      const turnBefore = liveTurnRef.current;
+      const ownsTurn = (turn: LiveTurn | null) => turn !== null && (standalone || turn.chatId === settledChat);
+      if (outcome?.status === 'cancelled') {
+        const base = ownsTurn(turnBefore) && turnBefore ? turnBefore : { chatId: settledChat, userText: '', workTrace: startWorkTrace(nowIso()), timeline: [] };
+        updateLiveTurn(markLiveTurnStopped(base, outcome.hasExternalEffects === true));
+      } else if (outcome?.status === 'failed' && !standalone && ownsTurn(turnBefore) && turnBefore && liveTurnHasReply(turnBefore)) {
+        updateLiveTurn({
+          ...turnBefore,
+          awaitingTranscript: true,
+          failure: turnBefore.failure ?? outcome.message,
+          workTrace: finishWorkTrace(turnBefore.workTrace, 'failed', nowIso()),
+        });
+      }
+      const turnAtSettle = liveTurnRef.current;
+      const bounded = withTimeout(signal, RESULT_REFRESH_TIMEOUT_MS);
+      await refreshContext(settledChat, bounded);
+      await loadTranscript(settledChat, runId, bounded);
+      if (signal.aborted) return;
+      if (standalone && isActive(settledChat)) notifyChatsChanged();
+      if (outcome?.status !== 'cancelled') {
+        updateLiveTurn((turn) => {
+          if (turn === null || turn.awaitingTranscript) return turn;
+          const same = turn === turnAtSettle || (turn.turnKey !== undefined && turn.turnKey === turnAtSettle?.turnKey);
+          return same ? null : turn;
+        });
+      }
+      if (standalone && pendingBinding.current !== null) {
+        const project = pendingBinding.current;
+        pendingBinding.current = null;
+        latest.current.onBound?.(project);
+      }
+    },
+    [standalone, refreshContext, loadTranscript, updateLiveTurn],
+  );
+
+  const onProgress = useCallback(
+    (part: StreamPart) => {
+      const id = activeChat.current;
+      switch (part.type) {
+        case 'task-updated':
+          setTask((part as { task?: unknown }).task ?? null);
+          return;
+        case 'plan-updated':
+          if (id) void readPlan(id, chatAbort.current?.signal ?? new AbortController().signal).catch(() => undefined);
+          return;
+        case 'approval-updated':
+          setAuthorization((part as { authorization?: unknown }).authorization ?? null);
+          if (!standalone) return;
+          break;
+        default:
+          break;
+      }
+      updateLiveTurn((turn) => (standalone ? applyPartToLiveTurn(turn, part, true) : applyWorkspaceLiveTurnEvent(turn, part)));
+      const reloads = standalone ? ['turn-started', 'turn-completed', 'turn-failed'] : ['turn-completed', 'turn-failed'];
+      if (id && reloads.includes(part.type)) void loadTranscript(id).catch(() => undefined);
+    },
+    [standalone, readPlan, loadTranscript, updateLiveTurn],
+  );
+
+  const onClientAction = useCallback(
+    (action: ClientAction) => {
+      if (standalone && action.type === 'bind_chat_to_project') {
+        pendingBinding.current = action.projectId;
+        return;
+      }
+      latest.current.onClientAction?.(action);
+    },
+    [standalone],
+  );
+
+  const run = useAgentRun({
+    projectId: standalone ? null : projectId,
+    workspaceContext: options.workspaceContext,
+    ensureThread: async (model, initial) => {
+      if (standalone) return activeChat.current;
+      const before = activeChat.current;
+      const created = (await latest.current.ensureThread?.(model, { level: initial.level, budget: Number(initial.budget ?? 5) })) ?? null;
+      if (before === null && created !== null && latest.current.projectId) {
+        setEffortOverride({ chatId: created, value: chatEffort });
+        void sendChatRequest(chatPath(latest.current.projectId, created, 'effort'), {
+          method: 'PATCH',
+          json: { effort: chatEffort },
+          failure: 'chat effort update failed',
+          showsServerMessage: false,
+        }).catch(() => undefined);
+      }
+      return created;
+    },
+    modelId,
+    effort,
+    initialAutonomy: { level: autonomy.level, budget: autonomy.budget },
+    onRunSettled: settleRun,
+    onProgress,
+    onClientAction,
+    activeChatId: chatId,
+    recoveryKey,
+  });
+
+  const busy =
+    (run.turnChatId === chatId || run.turnChatId === null) && (run.enviando || run.recoveryPending);
+  const turnError = run.error !== null && (run.turnChatId === chatId || run.turnChatId === null) ? run.error : null;
+  const running = standalone ? run.error === null && (run.enviando || run.recoveryPending || firstSendInFlight) : busy;
+
+  // A binding waits for the run to end; it also goes once the controller stops sending.
+  useEffect(() => {
+    if (!standalone || run.enviando || pendingBinding.current === null) return;
+    const project = pendingBinding.current;
+    pendingBinding.current = null;
+    latest.current.onBound?.(project);
+  }, [standalone, run.enviando]);
+
+  // --- Submitting ------------------------------------------------------------------------------
+  const submitTurn = useCallback(
+    async (text: string, submit: SubmitOptions = {}): Promise<void> => {
+      if (standalone) setFirstSendStarted(true);
+      const files = submit.files ?? NO_FILES;
+      const parsed = parseComposerMessage(text);
+      const mode = submit.mode ?? (parsed.planDirective ? 'plan' : undefined);
+      const invokedSkill = submit.invokedSkill ?? parsed.invokedSkill;
+      const content = parsed.content;
+      if (mode === 'plan' && content === '') return;
+      if (content === '' && files.length === 0) return;
+      const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
+      let trace: WorkTrace | null = null;
+      if (!inFlight) {
+        trace = startWorkTrace(nowIso());
+        const id = activeChat.current;
+        if (!standalone) lastSubmission.current = { chatId: id, content: content.trim(), files, mode, planReview: submit.planReview, invokedSkill };
+        const turn: LiveTurn = { userText: content, workTrace: trace, timeline: [], attachments: files.map((file) => attachmentDescriptor(file)) };
+        if (!standalone) turn.chatId = id;
+        if (invokedSkill && parsed.invokedSkill?.name) turn.invokedSkill = { ...invokedSkill, name: parsed.invokedSkill.name };
+        const drafts = session?.getSnapshot().drafts ?? [];
+        if ((standalone || !submit.intent || submit.intent === 'chat') && drafts.length > 0) {
+          turn.annotations = { version: 1, items: drafts.map((draft) => draft.annotation) };
+          const previews = drafts.flatMap((draft) => (draft.image ? [{ id: draft.annotation.id, image: draft.image }] : []));
+          if (previews.length > 0) turn.annotationPreview = previews;
+        }
+        updateLiveTurn(turn);
+      }
+      const dropOptimistic = () => {
+        if (trace) updateLiveTurn((turn) => discardOptimisticTurn(turn, trace));
+      };
+      const sendOptions: SendOptions = {
+        files,
+        isRetry: submit.isRetry,
+        intent: submit.intent,
+        authorizationId: submit.authorizationId,
+        key: submit.key,
+        mode,
+        planReview: submit.planReview,
+        invokedSkill,
+        onAccepted: submit.onAccepted,
+        onUnavailable: submit.onUnavailable,
+        onQueued: () => {
+          submit.onQueued?.();
+          dropOptimistic();
+        },
+        onTurnChat: (newChat) => {
+          lastSubmission.current = { ...lastSubmission.current, chatId: newChat };
+          updateLiveTurn((turn) => (turn && turn.workTrace === trace ? { ...turn, chatId: newChat } : turn));
+        },
+      };
+      try {
+        await run.send(content, sendOptions);
+      } catch (error) {
+        if (error instanceof AgentTurnUnavailableError) {
+          dropOptimistic();
+          if (submit.rethrow || standalone) throw error;
+          return;
+        }
+        if (!inFlight) {
+          const message = error instanceof Error && error.message ? error.message : 'The agent turn could not be completed';
+          updateLiveTurn((turn) =>
+            applyPartToLiveTurn(turn, { type: 'turn-failed', turnKey: turn?.turnKey ?? submit.key ?? 'pending', message }, true),
+          );
+          const id = activeChat.current;
+          if (!standalone && id) void loadTranscript(id).catch(() => undefined);
+        }
+        if (submit.rethrow || standalone) throw error;
+      }
+    },
+    [standalone, run, session, updateLiveTurn, loadTranscript],
+  );
+
+  // --- Shown messages --------------------------------------------------------------------------
+  const [now] = useState(nowIso);
+  const messages = useMemo(
+    () =>
+      standalone && chatId
+        ? standaloneShownMessages({ chatId, transcript, liveTurn, firstSend, running, now })
+        : projectShownMessages({ chatId, transcript, liveTurn, pendingSend, now }),
+    [standalone, chatId, transcript, liveTurn, firstSend, pendingSend, running, now],
+  );
+
+  // The retry memory learns which stored message its submission produced.
+  useEffect(() => {
+    const memory = lastSubmission.current;
+    if (standalone || !liveTurn?.userText || memory.chatId !== chatId) return;
+    const produced = messages.findLast((message) => message.role === 'user' && stripDecisionReceipt(message.content) === memory.content);
+    if (produced) lastSubmission.current = { ...memory, parentMessageId: produced.id };
+  }, [standalone, messages, liveTurn, chatId]);
+
+  // A live turn awaiting its transcript goes once its chat is left or the reply is stored.
+  useEffect(() => {
+    if (!liveTurn?.awaitingTranscript) return;
+    if (liveTurn.chatId !== chatId || hasReplyAfterLastUser(transcript)) updateLiveTurn(null);
+  }, [liveTurn, chatId, transcript, updateLiveTurn]);
+
+  // --- Operations on submitTurn ----------------------------------------------------------------
+  const resend = useCallback(
+    (memory: LastSubmission) =>
+      submitTurn(memory.content, { files: memory.files, mode: memory.mode, planReview: memory.planReview, invokedSkill: memory.invokedSkill, isRetry: true }),
+    [submitTurn],
+  );
+
+  const retry = useCallback(async () => {
+    const memory = lastSubmission.current;
+    const lastUser = lastUserMessage(messages);
+    if (
+      memory.chatId === chatId &&
+      (memory.content !== '' || memory.files.length > 0) &&
+      (memory.parentMessageId === undefined || memory.parentMessageId === lastUser?.id)
+    ) {
+      await resend(memory);
+    } else if (lastUser) {
+      await submitTurn(stripDecisionReceipt(lastUser.content));
+    }
+  }, [messages, chatId, resend, submitTurn]);
+
+  const reload = useCallback(
+    async (messageId: string) => {
+      const message = messages.find((candidate) => candidate.id === messageId);
+      if (message?.role !== 'user') return;
+      const memory = lastSubmission.current;
+      const isLastUser = lastUserMessage(messages)?.id === messageId;
+      if (memory.chatId === chatId && memory.parentMessageId === messageId && isLastUser && (memory.content !== '' || memory.files.length > 0)) {
+        await resend(memory);
+      } else {
+        await submitTurn(stripDecisionReceipt(message.content));
+      }
+    },
+    [messages, chatId, resend, submitTurn],
+  );
+
+  /** The composer's send: the text and files; an unavailable agent gives the text back to an empty composer. */
+  const composerSend = useCallback(
+    async (text: string, files: readonly File[], composer: { getState: () => { text: string }; setText: (text: string) => void }) => {
+      try {
+        await submitTurn(text, { files, rethrow: true });
+      } catch (error) {
+        if (error instanceof AgentTurnUnavailableError) {
+          if (composer.getState().text.trim() === '') composer.setText(text);
+          return;
+        }
+        if (!standalone) return;
+        throw error;
+      }
+    },
+    [submitTurn, standalone],
+  );
+
+  // --- The pending first turn ------------------------------------------------------------------
+  const replyShown = hasReplyAfterLastUser(transcript);
+  useEffect(() => {
+    if (!chatId) return;
+    const delivered = () => latest.current.onFirstTurnDelivered?.();
+    if (standalone) {
+      if (firstSendStarted || run.recoveryPending || run.recoveredRunId !== null || restoring) return;
+      const send = getPendingSend(chatId) ?? initialFirstSend;
+      if (!send || firstSendsInFlight.has(chatId)) return;
+      if (wasDelivered(chatId, send)) {
+        clearPendingSend(chatId);
+        return;
+      }
+      setPendingSend(chatId, send);
+      markFirstSend(chatId, true);
+      void submitTurn(send.content, {
+        files: send.files,
+        key: send.key,
+        mode: send.mode,
+        planReview: send.planReview,
+        invokedSkill: send.invokedSkill,
+        onAccepted: delivered,
+        onQueued: delivered,
+      })
+        .catch(() => undefined)
+        .finally(() => markFirstSend(chatId, false));
+      return;
+    }
+    if (!pendingSend || replyShown || run.enviando || run.recoveryPending || run.recoveredRunId !== null || firstSendsInFlight.has(chatId)) return;
+    if (wasDelivered(chatId, pendingSend)) return;
+    markFirstSend(chatId, true);
+    void submitTurn(pendingSend.content, {
+      files: pendingSend.files,
+      key: pendingSend.key,
+      mode: pendingSend.mode,
+      planReview: pendingSend.planReview,
+      invokedSkill: pendingSend.invokedSkill,
+      onAccepted: delivered,
+      onQueued: delivered,
+    })
+      .catch(() => undefined)
+      .finally(() => markFirstSend(chatId, false));
+  }, [standalone, chatId, firstSendStarted, run.recoveryPending, run.recoveredRunId, run.enviando, restoring, pendingSend, replyShown, initialFirstSend, submitTurn]);
+
+  // A pending send whose reply is already stored is done: the context is read, then it is cleared.
+  useEffect(() => {
+    if (standalone || !chatId || !pendingSend || !replyShown) return;
+    const controller = new AbortController();
+    const clear = (): void => {
+      refreshContext(chatId, controller.signal)
+        .then(() => clearPendingSend(chatId))
+        .catch(() => {
+          if (!controller.signal.aborted) setTimeout(clear, 1_500);
+        });
+    };
+    clear();
+    return () => controller.abort();
+  }, [standalone, chatId, pendingSend, replyShown, refreshContext]);
+
+  // While the first reply is awaited, the organization's run announcements reload the transcript.
+  const storedReply = typeof transcript !== 'string' && transcript.some((message) => message.role === 'assistant');
+  const awaitsFirstReply = standalone
+    ? !storedReply && (firstSend !== null || firstSendInFlight || run.enviando)
+    : pendingSend !== null && !replyShown;
+  useEffect(() => {
+    if (!chatId || !awaitsFirstReply) return;
+    return subscribeGlobalWorkspaceEvents(['chat-runs'], () => loadTranscript(chatId), { isImmediate: false });
+  }, [chatId, awaitsFirstReply, loadTranscript]);
+
+  useUnseenResultLoader({
+    chatId,
+    runId: unseenRun ?? null,
+    isActive: chatId !== null,
+    loadedResultKey,
+    loadResult: async (signal) => {
+      if (!chatId || !unseenRun) return;
+      const bounded = withTimeout(signal, RESULT_REFRESH_TIMEOUT_MS);
+      await refreshContext(chatId, bounded);
+      await loadTranscript(chatId, unseenRun, bounded);
+    },
+    acknowledgeResult,
+  });
+
+  // --- Model, effort and permissions -----------------------------------------------------------
+  const changeModel = useCallback(
+    async (nextModel: string) => {
+      if (!chatId) {
+        setChosenModel(nextModel);
+        return;
+      }
+      if (modelChangeRunning.current) {
+        if (standalone) throw new Error(MODEL_CHANGE_RUNNING_TEXT);
+        return;
+      }
+      if (!standalone && busy) return;
+      modelChangeRunning.current = true;
+      setModelChanging(true);
+      try {
+        await sendChatRequest(chatPath(standalone ? null : projectId, chatId, 'model'), {
+          method: 'PATCH',
+          json: { modelId: nextModel },
+          failure: 'chat model update failed',
+          refusal: (code) => `chat model update failed: ${String(code)}`,
+          showsServerMessage: false,
+        });
+        if (standalone) {
+          setChosenModel(nextModel);
+          notifyChatsChanged();
+        } else {
+          await latest.current.refreshThreads?.();
+        }
+      } catch (error) {
+        setModelError({ chatId, message: standalone ? 'The model for this chat could not be changed.' : 'The model for this chat could not be changed' });
+        throw error;
+      } finally {
+        modelChangeRunning.current = false;
+        if (mounted.current) setModelChanging(false);
+      }
+    },
+    [chatId, standalone, projectId, busy],
+  );
+
+  const changeEffort = useCallback(
+    async (level: string) => {
+      setEffortOverride({ chatId, value: level });
+      if (!chatId) return;
+      setModelError(null);
+      try {
+        await sendChatRequest(chatPath(standalone ? null : projectId, chatId, 'effort'), {
+          method: 'PATCH',
+          json: { effort: level },
+          failure: 'chat effort update failed',
+          refusal: (code) => `chat effort update failed: ${String(code)}`,
+          showsServerMessage: false,
+        });
+        if (standalone) {
+          if (chat) writeCachedResource(chatSummaryCacheKey(chatId), { ...chat, effort: level });
+        } else {
+          await latest.current.refreshThreads?.();
+        }
+      } catch {
+        setModelError({ chatId, message: standalone ? 'The reasoning effort for this chat could not be saved.' : 'The reasoning effort for this chat could not be saved' });
+      }
+    },
+    [chatId, standalone, projectId, chat],
+  );
+
+  const putAutonomy = useCallback(
+    async (id: string, level: string, budget: number): Promise<boolean> => {
+      try {
+        const answer = await sendChatRequest(apiRoute('chats', id, 'autonomy'), {
+          method: 'PUT',
+          json: { level, budget },
+          failure: QUEUED_AUTONOMY_NOT_RESTORED_TEXT,
+          showsServerMessage: false,
+        });
+        const value = await readAnswer(answer);
+        if (isActive(id)) setAutonomy((current) => readAutonomy(value, current));
+        return true;
+      } catch {
+        return false;
+      }
+    },
+    [],
+  );
+
+  const changeAutonomy = useCallback(
+    async (level: string, budget: number) => {
+      if (!chatId) {
+        setAutonomy((current) => ({ ...current, level, budget }));
+        return;
+      }
+      await putAutonomy(chatId, level, budget);
+    },
+    [chatId, putAutonomy],
+  );
+
+  /** The message queue's restores: model, effort and permission level of a queued turn. */
+  const restoreQueued = useMemo(
+    () => ({
+      model: (nextModel: string) => changeModel(nextModel),
+      effort: (level: string) => changeEffort(level),
+      autonomy: async (level: string, budget: number) => {
+        if (!chatId) throw new Error(CONVERSATION_UNAVAILABLE_TEXT);
+        if (!(await putAutonomy(chatId, level, budget))) throw new Error(QUEUED_AUTONOMY_NOT_RESTORED_TEXT);
+      },
+    }),
+    [changeModel, changeEffort, chatId, putAutonomy],
+  );
+
+  const bumpRecovery = useCallback(() => setRecoveryKey((key) => key + 1), []);
+  const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
+
+  return {
+    transcript,
+    messages,
+    liveTurn,
+    firstSend,
+    firstSendInFlight,
+    plan,
+    task,
+    authorization,
+    autonomy,
+    catalog,
+    modelId,
+    effort: chatEffort,
+    modelError: modelError && modelError.chatId === chatId ? modelError.message : null,
+    modelChanging,
+    threadStartError,
+    setThreadStartError,
+    clearThreadStartError,
+    run,
+    busy,
+    running,
+    turnError,
+    submitTurn,
+    retry,
+    reload,
+    composerSend,
+    cancel: run.cancel,
+    retryTranscript,
+    changeModel,
+    changeEffort,
+    changeAutonomy,
+    restoreQueued,
+    bumpRecovery,
+    lastSubmission,
+  };
+}
+
+export type ChatConversation = ReturnType<typeof useChatConversation>;

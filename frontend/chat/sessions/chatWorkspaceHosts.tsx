@@ -1,0 +1,31 @@
+// The workspaces a chat's page shows its chat in. They belong to the workspace, which builds on
+// the chat, so the chat cannot import them: the app fills this context with them.
+import { createContext, useContext, type ComponentType } from 'react';
+import type { Chat } from './chatRecord';
+
+export interface StandaloneChatHostProps {
+  chat: Chat;
+  onBound: (projectId: string) => void;
+}
+
+export interface ProjectChatHostProps {
+  chat: Chat;
+  projectId: string;
+  /** The project as the new-chat page named it, while the project list may not have it yet. */
+  initialProject?: { id: string; name: string };
+}
+
+export interface ChatWorkspaceHosts {
+  Standalone: ComponentType<StandaloneChatHostProps>;
+  Project: ComponentType<ProjectChatHostProps>;
+}
+
+export const CHAT_WORKSPACE_HOSTS_MISSING = 'The chat page needs ChatWorkspaceHostsContext';
+
+export const ChatWorkspaceHostsContext = createContext<ChatWorkspaceHosts | null>(null);
+
+export function useChatWorkspaceHosts(): ChatWorkspaceHosts {
+  const hosts = useContext(ChatWorkspaceHostsContext);
+  if (!hosts) throw new Error(CHAT_WORKSPACE_HOSTS_MISSING);
+  return hosts;
+}

@@ -1,0 +1,148 @@
+// The chat's page in Chromium against the fake server's scripted agent: a chat with a transcript
+// takes a message from the composer, the reply streams into the live turn and the stored reply takes
+// its place without a duplicate; a second message is stopped mid-stream; a project's chat opens in
+// its workspace and "New thread" keeps the open surface. Screenshots of the page at two window
+// sizes in both themes go to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 120_000;
+const LIVE_TURN = '[data-message-id="__agent-turn-live__"]';
+const INPUT = '[data-testid="chat-composer-input"]';
+const REPLY =
+  'The bank statement and the ledger agree on every entry except three: two vendor payments booked twice and one transfer still in transit at month end.';
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-chat-page-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`chat page screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+interface Signed {
+  page: Page;
+  organizationId: string;
+}
+
+async function signedInPage(options: { colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number } } = {}): Promise<Signed> {
+  const organization = world.api.addOrganization({ name: 'Northwind Finance' });
+  const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
+  world.api.auth.addMember(organization.id, user.id, 'owner');
+  const context = await world.browser.newContext({
+    ignoreHTTPSErrors: true,
+    colorScheme: options.colorScheme ?? 'light',
+    viewport: options.viewport ?? { width: 1440, height: 900 },
+    reducedMotion: 'reduce',
+  });
+  await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
+  return { page: await context.newPage(), organizationId: organization.id };
+}
+
+function ledgerChat(organizationId: string, projectId: string | null = null) {
+  return world.api.chats.add({
+    organizationId,
+    projectId,
+    title: 'Month-end reconciliation',
+    messages: [
+      { role: 'user', content: 'Open the ledger for March.' },
+      { role: 'assistant', content: 'The March ledger is open: 214 entries, 12 vendors.' },
+    ],
+  });
+}
+
+async function send(page: Page, text: string): Promise<void> {
+  await page.locator(INPUT).click();
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+describe('the chat page', () => {
+  it(
+    'streams a reply into the live turn, then shows the stored reply once; a stopped run says so',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const chat = ledgerChat(organizationId);
+      world.api.agent.nextTurns.push({ reply: REPLY, pauseMs: 120 }, { reply: REPLY, pauseMs: 400 });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+      expect(await page.getByTestId('chat-thread-title').textContent()).toBe('Month-end reconciliation');
+
+      await send(page, 'Compare it with the bank statement.');
+      // Part of the reply shows in the live turn while the server has not stored it yet.
+      await page.locator(LIVE_TURN).getByText('The bank statement', { exact: false }).waitFor();
+      expect(world.api.chats.chats.get(chat.id)?.messages.filter((message) => message.role === 'assistant')).toHaveLength(1);
+      await page.locator(LIVE_TURN).waitFor({ state: 'detached', timeout: 20_000 });
+      await expect.poll(() => page.getByText(REPLY).count()).toBe(1);
+      await expect.poll(() => page.getByText('Compare it with the bank statement.').count()).toBe(1);
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+
+      await send(page, 'List the duplicated payments.');
+      await page.locator(LIVE_TURN).getByText('The bank', { exact: false }).waitFor();
+      await page.getByRole('button', { name: 'Stop response' }).click();
+      // A turn with a work trace tells how long it ran before the stop.
+      await page.getByText(/You stopped (this run|after)/).first().waitFor();
+      await page.screenshot({ path: join(screenshotDir, 'chat-page-stopped.png') });
+      // The agent had started nothing outside the chat.
+      expect(await page.getByTestId('chat-turn-notice').count()).toBe(0);
+      await expect.poll(() => page.getByText('List the duplicated payments.').count()).toBe(1);
+      expect(world.api.agentRuns.startKeys).toHaveLength(2);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'opens a project chat in its workspace; a new thread keeps the open surface',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation' });
+      const chat = ledgerChat(organizationId, project.id);
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}?surface=sources`);
+      await page.getByTestId('project-chat-workspace').waitFor();
+      await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+      await expect.poll(() => page.getByTestId('project-title').textContent()).toBe('Bank reconciliation');
+      await page.getByTestId('chat-band-menu-button').click();
+      await page.getByTestId('chat-new-thread-menu-item').click();
+      await expect.poll(() => new URL(page.url()).pathname).not.toBe(`/chats/${chat.id}`);
+      expect(new URL(page.url()).searchParams.get('surface')).toBe('sources');
+      await expect.poll(() => page.getByTestId('chat-thread-title').textContent()).not.toBe('Month-end reconciliation');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'looks right at two window sizes in both themes',
+    async () => {
+      for (const colorScheme of ['light', 'dark'] as const) {
+        for (const viewport of [
+          { width: 1440, height: 900 },
+          { width: 1024, height: 640 },
+        ]) {
+          const { page, organizationId } = await signedInPage({ colorScheme, viewport });
+          const chat = ledgerChat(organizationId);
+          world.api.chats.appendMessage(chat.id, { role: 'user', content: 'Compare it with the bank statement.' });
+          world.api.chats.appendMessage(chat.id, { role: 'assistant', content: REPLY });
+          await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+          await page.getByText(REPLY).waitFor();
+          await page.evaluate(() => document.fonts.ready.then(() => undefined));
+          await page.screenshot({ path: join(screenshotDir, `chat-page-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
+          await page.context().close();
+        }
+      }
+    },
+    WALK_TIMEOUT_MS,
+  );
+});

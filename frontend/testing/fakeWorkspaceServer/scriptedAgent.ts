@@ -1,0 +1,217 @@
+// The fake server's agent: every run a start creates stores the user's message, streams the turn
+// ("turn-started", the reply word by word at the pace the test sets, tools, "turn-completed"),
+// stores the reply with the turn's acceptance time and ends the run. Tests script failures (a code,
+// a message, a retry-after), and stops end the stream where it stands with the partial reply
+// stored. It also answers each chat's agent context (plan, task, authorization, autonomy), the
+// chat's model and effort, the project's mention nodes and the model catalog, and announces the
+// matching invalidations.
+import type { FakeAgentRun, FakeAgentRuns } from './agentRuns';
+import type { FakeChat, FakeChats } from './chats';
+import { apiError, json, readBody, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
+import type { WorkspaceEventHub } from './workspaceEvents';
+
+export interface ScriptedTool {
+  toolName: string;
+  label: string;
+  summary?: string;
+}
+
+/** One turn of the agent. */
+export interface ScriptedTurn {
+  /** The reply, streamed one word (with its following space) per step. */
+  reply: string;
+  /** The pause before each step, in milliseconds. */
+  pauseMs: number;
+  /** Tools that run before the reply. */
+  tools?: ScriptedTool[];
+  /** The run fails after the reply streamed (nothing is stored for the reply). */
+  failure?: { code?: string; message: string; retryAfterSeconds?: number };
+}
+
+export interface FakeModel {
+  id: string;
+  provider: string;
+  name: string;
+}
+
+export interface FakeAutonomy {
+  level: string;
+  budget: number;
+  used: number;
+}
+
+type Server = FakeServer & {
+  readonly agentRuns: FakeAgentRuns;
+  readonly chats: FakeChats;
+  readonly workspaceEvents: WorkspaceEventHub;
+};
+
+const EFFORT_LEVELS = new Set(['low', 'medium', 'high', 'xhigh', 'max']);
+/** The scripted agent acts on nothing outside the chat, so a stop never leaves an action running. */
+const STOPPED_BEFORE_EFFECTS = 'Cancellation completed before any external effect boundary was crossed.';
+
+function words(text: string): string[] {
+  return text.match(/\S+\s*/g) ?? [];
+}
+
+export class FakeScriptedAgent implements FakeServerArea {
+  /** The turn every run plays unless `nextTurns` holds one; null leaves runs to the test. */
+  turn: ScriptedTurn | null = null;
+  /** Turns for the next runs, one each, before `turn`. */
+  readonly nextTurns: ScriptedTurn[] = [];
+  /** The model catalog; null answers 500. */
+  models: { defaultModelId: string; models: FakeModel[] } | null = {
+    defaultModelId: 'model-standard',
+    models: [
+      { id: 'model-standard', provider: 'northwind', name: 'Standard' },
+      { id: 'model-fast', provider: 'globex', name: 'Fast' },
+    ],
+  };
+  /** The agent context of each chat; absent records answer an empty body. */
+  readonly plans = new Map<string, unknown>();
+  readonly tasks = new Map<string, unknown>();
+  readonly authorizations = new Map<string, unknown>();
+  readonly autonomy = new Map<string, FakeAutonomy>();
+  /** The automation nodes a project's chats can mention. */
+  readonly mentionNodes = new Map<string, { id: string; name: string }[]>();
+  private server: Server | null = null;
+  /** What a stop stores of each playing run: its partial reply. */
+  private readonly stops = new Map<string, () => void>();
+
+  install(server: Server): void {
+    this.server = server;
+    server.agentRuns.runStartListeners.add((run, body) => this.play(run, body));
+    // The partial reply is stored as the run ends, before any client can ask for the transcript.
+    server.agentRuns.runChangeListeners.add((run) => {
+      if (run.status !== 'cancelled') return;
+      this.stops.get(run.runId)?.();
+      this.stops.delete(run.runId);
+    });
+    server.route('GET', '/agent/models', ({ session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      return this.models ? json(this.models) : apiError(500, 'INTERNAL', 'The model catalog is unavailable');
+    });
+    for (const [name, records] of [
+      ['agent-plan', this.plans],
+      ['agent-task', this.tasks],
+      ['agent-authorization', this.authorizations],
+    ] as const) {
+      server.route('GET', `/chats/:chatId/${name}`, (context) => this.withChat(context, (chat) => json(records.get(chat.id) ?? null)));
+    }
+    server.route('GET', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => json(this.autonomyOf(chat))));
+    server.route('PUT', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => this.setAutonomy(chat, context.body)));
+    for (const prefix of ['/chats/:chatId', '/projects/:projectId/chats/:chatId']) {
+      server.route('PATCH', `${prefix}/model`, (context) => this.withChat(context, (chat) => this.setModel(chat, context.body)));
+      server.route('PATCH', `${prefix}/effort`, (context) => this.withChat(context, (chat) => this.setEffort(chat, context.body)));
+    }
+    server.route('GET', '/projects/:projectId/automation-integrations/mentions', ({ session, params }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      return json({ nodes: this.mentionNodes.get(params.projectId ?? '') ?? [] });
+    });
+  }
+
+  private get required(): Server {
+    if (!this.server) throw new Error('The scripted agent is not installed');
+    return this.server;
+  }
+
+  private withChat(context: RouteContext, handle: (chat: FakeChat) => Response): Response {
+    if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+    const chat = this.required.chats.chats.get(context.params.chatId ?? '');
+    if (!chat || chat.organizationId !== context.session.activeOrganizationId) return apiError(404, 'NOT_FOUND', 'Chat not found');
+    if (context.params.projectId !== undefined && chat.projectId !== context.params.projectId) return apiError(404, 'NOT_FOUND', 'Chat not found');
+    return handle(chat);
+  }
+
+  private autonomyOf(chat: FakeChat): FakeAutonomy {
+    return this.autonomy.get(chat.id) ?? { level: chat.autonomyLevel ?? 'supervised', budget: chat.autonomyBudget ?? 5, used: 0 };
+  }
+
+  private setAutonomy(chat: FakeChat, body: string): Response {
+    const fields = readBody(body);
+    if (typeof fields?.level !== 'string' || typeof fields.budget !== 'number') return apiError(400, 'INVALID_AUTONOMY', 'level and budget are required');
+    const settings = { level: fields.level, budget: fields.budget, used: this.autonomyOf(chat).used };
+    this.autonomy.set(chat.id, settings);
+    this.required.workspaceEvents.announce('agent-governance', chat.projectId);
+    return json(settings);
+  }
+
+  private setModel(chat: FakeChat, body: string): Response {
+    const modelId = readBody(body)?.modelId;
+    if (typeof modelId !== 'string' || !this.models?.models.some((model) => model.id === modelId)) {
+      return apiError(400, 'UNKNOWN_MODEL', 'Unknown model');
+    }
+    chat.modelId = modelId;
+    this.required.workspaceEvents.announce('chats', chat.projectId);
+    return new Response(null, { status: 204 });
+  }
+
+  private setEffort(chat: FakeChat, body: string): Response {
+    const effort = readBody(body)?.effort;
+    if (typeof effort !== 'string' || !EFFORT_LEVELS.has(effort)) return apiError(400, 'INVALID_EFFORT', 'Unknown effort');
+    chat.effort = effort;
+    this.required.workspaceEvents.announce('chats', chat.projectId);
+    return new Response(null, { status: 204 });
+  }
+
+  /** Plays the next scripted turn on a new run: the user's message is stored at once. */
+  private play(run: FakeAgentRun, body: string): void {
+    const turn = this.nextTurns.shift() ?? this.turn;
+    const { agentRuns, chats } = this.required;
+    if (!turn || !chats.chats.has(run.chatId)) return;
+    const content = readBody(body)?.content;
+    const acceptedAt = new Date().toISOString();
+    if (typeof content === 'string') chats.appendMessage(run.chatId, { role: 'user', content, createdAt: acceptedAt });
+    const turnKey = `turn-${run.runId}`;
+    let streamed = '';
+    const storeReply = (fields: Record<string, unknown>) => {
+      if (streamed.trim() === '' && fields.stopped !== true) return;
+      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim(), acceptedAt, ...fields });
+    };
+    const steps: (() => void)[] = [
+      () => agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey, chatId: run.chatId, acceptedAt }),
+    ];
+    for (const [index, tool] of (turn.tools ?? []).entries()) {
+      const toolCallId = `${turnKey}-tool-${String(index + 1)}`;
+      steps.push(() => agentRuns.emit(run.runId, 'message', { type: 'tool-started', turnKey, toolCallId, toolName: tool.toolName, label: tool.label }));
+      steps.push(() =>
+        agentRuns.emit(run.runId, 'message', {
+          type: 'tool-completed',
+          turnKey,
+          toolCallId,
+          toolName: tool.toolName,
+          label: tool.label,
+          summary: tool.summary ?? tool.label,
+        }),
+      );
+    }
+    for (const word of words(turn.reply)) {
+      steps.push(() => {
+        streamed += word;
+        agentRuns.emitText(run.runId, word, turnKey);
+      });
+    }
+    if (turn.failure) {
+      const { failure } = turn;
+      steps.push(() => {
+        agentRuns.emit(run.runId, 'message', { type: 'turn-failed', turnKey, message: failure.message });
+        agentRuns.emit(run.runId, 'run-failed', failure);
+      });
+    } else {
+      steps.push(() => {
+        agentRuns.emit(run.runId, 'message', { type: 'turn-completed', turnKey });
+        storeReply({});
+        agentRuns.emit(run.runId, 'run-completed');
+      });
+    }
+    this.stops.set(run.runId, () => storeReply({ stopped: true }));
+    agentRuns.cancelMessages.set(run.runId, STOPPED_BEFORE_EFFECTS);
+    const next = () => {
+      if (agentRuns.runs.get(run.runId)?.status !== 'running') return;
+      steps.shift()?.();
+      if (steps.length > 0) setTimeout(next, turn.pauseMs);
+      else this.stops.delete(run.runId);
+    };
+    setTimeout(next, turn.pauseMs);
+  }
+}

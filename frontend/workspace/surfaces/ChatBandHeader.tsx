@@ -1,0 +1,90 @@
+// The header bar of a chat band: in the desktop shell with the sidebar collapsed (and the chat on
+// the left) the window controls' spacer and the window's navigation come first; then the title
+// the band gives; at the right its extra controls, the chat menu and, while the panel is hidden,
+// "Open panel".
+import { Ellipsis, PanelRightOpen } from 'lucide-react';
+import { useRef, type ReactNode } from 'react';
+import {
+  Button,
+  CHROME_CONTROL_SIZE_CLASS,
+  chromeIconButtonClassName,
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuTrigger,
+  isDesktopShell,
+  TRAFFIC_LIGHTS_SPACER_CLASS,
+  Tooltip,
+  TooltipContent,
+  TooltipProvider,
+  TooltipTrigger,
+  WindowTopBar,
+} from '../../platform';
+import { CHAT_BAND_TEXTS } from './chatBandTexts';
+import { TitlebarNavigation } from './TitlebarNavigation';
+import { useWorkspaceLayout } from './workspaceLayoutContext';
+
+export interface ChatBandHeaderProps {
+  /** The title part: icons, titles, separators. */
+  children: ReactNode;
+  /** Controls placed before the menu. */
+  actions?: ReactNode;
+  /** The chat menu's items. */
+  menuItems: ReactNode;
+  /** Whether "Open panel" is offered while the panel is hidden. */
+  canOpenPanel?: boolean;
+  onOpenPanel?: () => void;
+}
+
+export function ChatBandHeader({ children, actions, menuItems, canOpenPanel = true, onOpenPanel }: ChatBandHeaderProps) {
+  const layout = useWorkspaceLayout();
+  const openPanelRef = useRef<HTMLButtonElement>(null);
+  const showsWindowNavigation = isDesktopShell() && layout.sidebarCollapsed && layout.chatPosition === 'left';
+  return (
+    <WindowTopBar testId="chat-band-header" className="border-b border-border" contentClassName="gap-1.5 px-2">
+      {showsWindowNavigation ? (
+        <>
+          <div data-testid="desktop-traffic-lights-spacer" className={TRAFFIC_LIGHTS_SPACER_CLASS} />
+          <TitlebarNavigation isSidebarCollapsed={layout.sidebarCollapsed} onToggleSidebar={layout.toggleSidebar} />
+        </>
+      ) : null}
+      <div className="flex min-w-0 flex-1 items-center gap-1.5">{children}</div>
+      {actions}
+      <DropdownMenu>
+        <DropdownMenuTrigger asChild>
+          <Button
+            type="button"
+            variant="ghost"
+            size="icon"
+            data-testid="chat-band-menu-button"
+            aria-label={CHAT_BAND_TEXTS.chatOptions}
+            className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}
+          >
+            <Ellipsis aria-hidden="true" />
+          </Button>
+        </DropdownMenuTrigger>
+        <DropdownMenuContent align="end" data-testid="chat-band-menu">
+          {menuItems}
+        </DropdownMenuContent>
+      </DropdownMenu>
+      {canOpenPanel && !layout.contextualVisible ? (
+        <TooltipProvider delayDuration={300}>
+          <Tooltip>
+            <TooltipTrigger asChild>
+              <button
+                ref={openPanelRef}
+                type="button"
+                data-testid="map-visibility-toggle"
+                aria-label={CHAT_BAND_TEXTS.openPanel}
+                className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}
+                onClick={() => (onOpenPanel ? onOpenPanel() : layout.setContextualVisible(true))}
+              >
+                <PanelRightOpen aria-hidden="true" />
+              </button>
+            </TooltipTrigger>
+            <TooltipContent side="bottom">{CHAT_BAND_TEXTS.openPanel}</TooltipContent>
+          </Tooltip>
+        </TooltipProvider>
+      ) : null}
+    </WindowTopBar>
+  );
+}

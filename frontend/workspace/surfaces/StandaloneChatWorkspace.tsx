@@ -1,0 +1,93 @@
+// The workspace of a chat without a project: the chat band beside the contextual panel, both kept
+// in the chat's scope. The band's header carries the chat's title and menu; the turn context the
+// chat sends is built from the band's "surface" and open Apps.
+import { MessageSquare } from 'lucide-react';
+import { useMemo, type ReactNode } from 'react';
+import { useLocation, useSearchParams } from 'react-router';
+import { AnimatedChatTitle, getPendingSend, StandaloneChatView } from '../../chat';
+import { titleFromFirstMessage, type Chat } from '../../chat/contracts';
+import { DropdownMenuItem } from '../../platform';
+import { ChatContextualPanel } from './ChatContextualPanel';
+import { CHAT_BAND_TEXTS } from './chatBandTexts';
+import { ChatBandHeader } from './ChatBandHeader';
+import { TurnWorkspaceContext } from './turnWorkspaceContext';
+import { useChatActiveApp } from './useChatActiveApp';
+import { buildWorkspaceContext } from './workspaceContext';
+import { useWorkspaceLayout } from './workspaceLayoutContext';
+import { chatWorkspaceScope } from './workspaceScopes';
+import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
+
+/** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
+export function MoveChatMenuItem() {
+  const layout = useWorkspaceLayout();
+  const onLeft = layout.chatPosition === 'left';
+  return (
+    <DropdownMenuItem data-testid={`chat-move-${layout.chatPosition}-menu-item`} onSelect={() => layout.setChatPosition(onLeft ? 'right' : 'left')}>
+      {onLeft ? CHAT_BAND_TEXTS.moveRight : CHAT_BAND_TEXTS.moveLeft}
+    </DropdownMenuItem>
+  );
+}
+
+export interface StandaloneChatBandProps {
+  title: string;
+  chatId: string;
+  children: ReactNode;
+  isHeaderVisible?: boolean;
+  appId?: string | undefined;
+  appName?: string | undefined;
+  onCloseApp?: () => void;
+}
+
+export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId }: StandaloneChatBandProps) {
+  const [params] = useSearchParams();
+  const surface = params.get('surface');
+  const openAppIds = useMemo(() => (appId ? [appId] : []), [appId]);
+  const context = useMemo(
+    () => buildWorkspaceContext({ activeSurface: surface ?? (appId ? `app:${appId}` : null), mapOpen: false, openAppIds }),
+    [surface, appId, openAppIds],
+  );
+  const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
+  return (
+    <TurnWorkspaceContext.Provider value={context}>
+      <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
+        <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
+          {isHeaderVisible ? (
+            <ChatBandHeader menuItems={<MoveChatMenuItem />}>
+              <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
+              <AnimatedChatTitle title={title} />
+            </ChatBandHeader>
+          ) : null}
+          {children}
+        </WorkspaceSplitChat>
+        <ChatContextualPanel surface={panelSurface} />
+      </WorkspaceSplit>
+    </TurnWorkspaceContext.Provider>
+  );
+}
+
+export interface StandaloneChatWorkspaceProps {
+  chat: Chat;
+  onBound: (projectId: string) => void;
+}
+
+/** The chat's title, else its first message as the new-chat page sent it, else "New chat". */
+function chatTitle(chat: Chat, routeState: unknown): string {
+  if (chat.title) return chat.title;
+  const pending = getPendingSend(chat.id)?.content;
+  const fromRoute = typeof routeState === 'object' && routeState !== null ? (routeState as { firstContent?: unknown }).firstContent : undefined;
+  return titleFromFirstMessage(pending ?? (typeof fromRoute === 'string' ? fromRoute : null)) ?? CHAT_BAND_TEXTS.newChat;
+}
+
+export function StandaloneChatWorkspace({ chat, onBound }: StandaloneChatWorkspaceProps) {
+  const activeApp = useChatActiveApp(chatWorkspaceScope(chat.id));
+  const location = useLocation();
+  const routeState: unknown = location.state;
+  const title = chatTitle(chat, routeState);
+  return (
+    <div data-testid="standalone-chat-workspace" className="flex h-full min-h-0 w-full flex-col">
+      <StandaloneChatBand title={title} chatId={chat.id} appId={activeApp.appId} appName={activeApp.appName} onCloseApp={() => activeApp.closeActiveApp()}>
+        <StandaloneChatView key={chat.id} chat={chat} onBound={onBound} onWorkspaceAction={(action) => activeApp.applyClientAction(action)} />
+      </StandaloneChatBand>
+    </div>
+  );
+}
