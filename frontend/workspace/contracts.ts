@@ -243,3 +243,5 @@ export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, ty
 // The layout's context reader, for views that also render outside the workspace (the chat thread):
 // reading it here keeps the chat off the workspace's entry point, which builds on the chat's.
 export { useOptionalWorkspaceLayout, type WorkspaceLayout } from './surfaces/workspaceLayoutContext';
+// The context a standalone chat's turns carry, provided by the standalone chat band.
+export { TurnWorkspaceContext, useTurnWorkspaceContext } from './surfaces/turnWorkspaceContext';

@@ -49,6 +49,7 @@ export {
   type WorkspaceSplitProps,
 } from './surfaces/WorkspaceSplit';
 export { ContextualHideButton, ContextualMaximizeToggle } from './surfaces/ContextualPanelActions';
+export { useChatActiveApp, type ChatActiveApp } from './surfaces/useChatActiveApp';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';
 export {
   useResourceEntryAnimation,
