@@ -252,3 +252,10 @@ export {
 export { escapeComposerText, isAllowedLinkUrl } from './composer/composerMarkdownSyntax';
 export { isResourceMentionType, type MentionItem, type MentionPiece, mentionMarkup } from './composer/mentionMarkup';
 export { REMOVE_RESOURCE_MENTION_EVENT, type RemoveResourceMentionDetail } from './composer/resourceMentionEvents';
+export {
+  newAppChatPath,
+  newAutomationChatHref,
+  newChatWithPromptPath,
+  SKILL_CREATOR_CHAT_PATH,
+  type NewChatNavigationState,
+} from './composer/newChatLinks';

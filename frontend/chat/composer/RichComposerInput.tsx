@@ -33,6 +33,8 @@ export interface RichComposerInputProps {
   /** Builds token chips; without it every token shows as a plain chip with its label. Read when a chip is created. */
   directiveChip?: DirectiveChipRenderer;
   autoFocus?: boolean;
+  /** Escape in the editor cancels; off where the composer box stops a turn on Escape itself. */
+  escapeCancels?: boolean;
   children?: ReactNode;
 }
 
@@ -75,12 +77,19 @@ const COMPOSER_EDITOR = defineExtension({
   theme: COMPOSER_THEME,
 });
 
-function ComposerBehaviour({ submitMode, menus, onRoot }: { submitMode: SubmitMode; menus: ComposerTriggerMenus; onRoot: (element: HTMLElement | null) => void }) {
+interface ComposerBehaviourProps {
+  submitMode: SubmitMode;
+  escapeCancels: boolean;
+  menus: ComposerTriggerMenus;
+  onRoot: (element: HTMLElement | null) => void;
+}
+
+function ComposerBehaviour({ submitMode, escapeCancels, menus, onRoot }: ComposerBehaviourProps) {
   const [editor] = useLexicalComposerContext();
   const composer = useComposerRuntime();
   useEffect(
-    () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
-    [editor, composer, menus, submitMode, onRoot],
+    () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode, escapeCancels }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
+    [editor, composer, menus, submitMode, escapeCancels, onRoot],
   );
   return null;
 }
@@ -112,7 +121,7 @@ function SkillArgumentHints() {
   return null;
 }
 
-export function RichComposerInput({ placeholder, className, submitMode = 'enter', directiveChip, autoFocus = false, children }: RichComposerInputProps) {
+export function RichComposerInput({ placeholder, className, submitMode = 'enter', directiveChip, autoFocus = false, escapeCancels = true, children }: RichComposerInputProps) {
   const outerMenus = useComposerTriggerMenus();
   const [ownMenus] = useState(createComposerTriggerMenus);
   const menus = outerMenus ?? ownMenus;
@@ -142,7 +151,7 @@ export function RichComposerInput({ placeholder, className, submitMode = 'enter'
         <ListPlugin />
         <LinkPlugin validateUrl={isAllowedLinkUrl} />
         <MarkdownShortcutPlugin transformers={COMPOSER_MARKDOWN_RULES} />
-        <ComposerBehaviour submitMode={submitMode} menus={menus} onRoot={setElement} />
+        <ComposerBehaviour submitMode={submitMode} escapeCancels={escapeCancels} menus={menus} onRoot={setElement} />
         <ChipRenderer renderer={directiveChip ?? renderPlainTokenChip} />
         <SkillArgumentHints />
         <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />
