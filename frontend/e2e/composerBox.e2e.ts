@@ -11,6 +11,7 @@ import type { BrowserContext, BrowserContextOptions, Page } from 'playwright-cor
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openBuiltPage } from './support/builtPage';
+import { openThreadDevPage } from './support/threadDevPage';
 import type { DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/chat/thread/devPage/index.html';
@@ -30,12 +31,9 @@ afterAll(async () => {
 });
 
 async function openThread(query: string, options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await devServer.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce', ...options });
-  const page = await context.newPage();
-  await page.goto(`${devServer.pageUrl}?${query}`);
-  await page.waitForFunction(() => window.threadDev !== undefined);
-  await page.locator(INPUT).waitFor();
-  return { context, page };
+  const opened = await openThreadDevPage(devServer, query, options);
+  await opened.page.locator(INPUT).waitFor();
+  return opened;
 }
 
 /** Pastes plain text into the composer's input as the clipboard would. */

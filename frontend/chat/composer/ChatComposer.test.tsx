@@ -1,20 +1,15 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import { ChatThreadRoot } from '../thread/ChatThreadRoot';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/useAgentChatRuntime';
 
-class NoResizeObserver {
-  observe(): void {}
-  unobserve(): void {}
-  disconnect(): void {}
-}
-
 beforeEach(() => {
-  vi.stubGlobal('ResizeObserver', NoResizeObserver);
+  stubResizeObserver();
   sessionStorage.clear();
 });
 afterEach(() => {

@@ -3,6 +3,7 @@
 // limit) becomes an attached text file; anything else goes on to the editor.
 import { useState, type ClipboardEvent } from 'react';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
+import { attachFailureText, attachFiles } from './attachFiles';
 import { MAX_MESSAGE_CONTENT_LENGTH } from './composerLength';
 
 export const LONG_PASTE_LENGTH = 10_000;
@@ -29,9 +30,6 @@ export function tooManyFilesText(maxFilesPerTurn: number): string {
   return `You can attach up to ${String(maxFilesPerTurn)} files per message.`;
 }
 
-function failureText(error: unknown): string {
-  return error instanceof Error && error.message !== '' ? error.message : 'The file could not be attached.';
-}
 
 export interface ComposerPaste {
   onPaste: (event: ClipboardEvent) => void;
@@ -42,18 +40,6 @@ export interface ComposerPasteOptions {
   enabled: boolean;
   composer: ComposerRuntime;
   maxFilesPerTurn: number;
-}
-
-async function attachAll(composer: ComposerRuntime, files: readonly File[]): Promise<string | null> {
-  const failures: string[] = [];
-  for (const file of files) {
-    try {
-      await composer.addAttachment(file);
-    } catch (failure) {
-      failures.push(`${file.name}: ${failureText(failure)}`);
-    }
-  }
-  return failures.length === 0 ? null : failures.join('\n');
 }
 
 export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: ComposerPasteOptions): ComposerPaste {
@@ -70,7 +56,7 @@ export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: Compose
       event.preventDefault();
       event.stopPropagation();
       setError(null);
-      void attachAll(composer, files.length > 0 ? files : Array.from(data.files)).then(setError);
+      void attachFiles(composer, files.length > 0 ? files : Array.from(data.files)).then(setError);
       return;
     }
     const text = data.getData('text/plain').replace(/\r\n?/g, '\n');
@@ -86,7 +72,7 @@ export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: Compose
     composer.addAttachment(file).catch((failure: unknown) => {
       const current = composer.getState().text;
       composer.setText(current === '' ? text : `${current}\n${text}`);
-      setError(failureText(failure));
+      setError(attachFailureText(failure));
     });
   };
 

@@ -2,6 +2,7 @@ import { act, fireEvent, render, renderHook, screen, within } from '@testing-lib
 import { useState, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import { useOptionalWorkspaceLayout, WorkspaceLayoutProvider } from '../../workspace';
 import type { ChatMessage } from '../messages/chatMessage';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
@@ -13,14 +14,8 @@ import { ChatThreadRoot } from './ChatThreadRoot';
 
 const T0 = '2026-03-14T14:30:00.000Z';
 
-class NoResizeObserver {
-  observe(): void {}
-  unobserve(): void {}
-  disconnect(): void {}
-}
-
 beforeEach(() => {
-  vi.stubGlobal('ResizeObserver', NoResizeObserver);
+  stubResizeObserver();
 });
 afterEach(() => {
   vi.useRealTimers();
