@@ -230,7 +230,7 @@ export {
   type ThreadState,
 } from './runtime/agentChatRuntime';
 export type { ComposerAttachment, ComposerAttachmentAdapter, SentAttachment } from './runtime/composerAttachments';
-export type { ComposerRuntime, ComposerState, SendGuard } from './runtime/composerRuntime';
+export type { ComposerRuntime, ComposerState, DeliveryOutcome, MessageHandler, SendGuard } from './runtime/composerRuntime';
 export type {
   ContextBudgetSlot,
   MentionEntity,

@@ -15,8 +15,8 @@ export const composerSendGuard: SendGuard = ({ text }) => {
 export type FirstTurnRefusal = 'unfinished-command' | 'empty-plan' | 'blank' | 'too-long';
 
 /**
- * Why a new chat's first turn cannot go out as composed, or null when it can. The page puts a
- * refused text back into the composer, so nothing the user wrote is lost.
+ * Why a new chat's first turn cannot go out as composed, or null when it can. The page hands a
+ * refused message back to the composer ("returned"), so nothing the user wrote is lost.
  */
 export function firstTurnRefusal(parsed: ParsedComposerMessage, fileCount: number): FirstTurnRefusal | null {
   if (parsed.planDirective && parsed.content === '') return 'empty-plan';
