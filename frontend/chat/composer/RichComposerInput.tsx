@@ -19,6 +19,7 @@ import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
 import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
 import { registerComposerPaste } from './composerPaste';
+import { composerSendGuard } from './composerSendRules';
 import { showSkillArgumentHints } from './composerChipElements';
 import { ComposerTokenNode, renderPlainTokenChip, setDirectiveChipRenderer, type DirectiveChipRenderer } from './ComposerTokenNode';
 import { createComposerTriggerMenus, TriggerMenusScope, useComposerTriggerMenus, type ComposerTriggerMenus } from './composerTriggerMenus';
@@ -87,6 +88,9 @@ interface ComposerBehaviourProps {
 function ComposerBehaviour({ submitMode, escapeCancels, menus, onRoot }: ComposerBehaviourProps) {
   const [editor] = useLexicalComposerContext();
   const composer = useComposerRuntime();
+  // Enter sends through the composer's canSend, so the plan and length rules decide it as they
+  // decide the send button.
+  useLayoutEffect(() => composer.addSendGuard(composerSendGuard), [composer]);
   useEffect(
     () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode, escapeCancels }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
     [editor, composer, menus, submitMode, escapeCancels, onRoot],

@@ -1,10 +1,27 @@
 import { describe, expect, it } from 'vitest';
+import { attachmentOfFile } from '../runtime/composerAttachments';
 import { registerSkillMention } from './knownSkillMentions';
-import { firstTurnRefusal } from './composerSendRules';
+import { composerSendGuard, firstTurnRefusal } from './composerSendRules';
 import { parseComposerMessage } from './parseComposerMessage';
 import { newAppChatPath, newAutomationChatHref, newChatWithPromptPath } from './newChatLinks';
 
 const skillCreator = registerSkillMention({ id: 'system:skill-creator', name: 'skill-creator' });
+
+describe('the composer’s send guard', () => {
+  const file = new File(['a'], 'a.csv');
+  it.each([
+    { name: 'a text', text: 'Close March', files: 0, allowed: true },
+    { name: 'only the plan directive', text: ':command[Plan]{name=plan} ', files: 0, allowed: false },
+    { name: 'only the plan directive and a file', text: ':command[Plan]{name=plan}', files: 1, allowed: false },
+    { name: 'the plan directive with content', text: ':command[Plan]{name=plan} draft the close', files: 0, allowed: true },
+    { name: 'content at the length limit', text: 'x'.repeat(20_000), files: 0, allowed: true },
+    { name: 'content over the length limit', text: 'x'.repeat(20_001), files: 0, allowed: false },
+    { name: 'the plan token not counted in the length', text: `:command[Plan]{name=plan} ${'x'.repeat(20_000)}`, files: 0, allowed: true },
+  ])('$name: $allowed', ({ text, files, allowed }) => {
+    const attachments = Array.from({ length: files }, (_, index) => attachmentOfFile(file, `f-${String(index)}`));
+    expect(composerSendGuard({ text, attachments })).toBe(allowed);
+  });
+});
 
 describe('whether a new chat’s first turn can go out', () => {
   it.each([

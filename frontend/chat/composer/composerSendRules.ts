@@ -1,6 +1,6 @@
-// What a composed text must be to go out. The composer's own rule (the runtime's send guard): a
-// text with the plan directive needs content besides it, and the content must be within the
-// length limit. The new chat's rule for its first turn adds: a content that starts with "/" goes
+// What a composed text must be to go out. The composer's own rule (the send guard that every
+// composer editor adds to its composer): a text with the plan directive needs content besides it,
+// and the content must be within the length limit. The new chat's rule for its first turn adds: a content that starts with "/" goes
 // out only as the invocation of a known skill; blank content needs a file.
 import type { SendGuard } from '../runtime/composerRuntime';
 import { composerLengthState } from './composerLength';

@@ -41,12 +41,6 @@ describe('whether the thread composer may send', () => {
     { name: 'files of the scope not ready to send', text: 'hello', uploadsReady: false, expected: false },
     { name: 'a guard that refuses', text: 'hello', guard: false, expected: false },
     { name: 'a guard that agrees', text: 'hello', guard: true, expected: true },
-    { name: 'only the plan directive', text: ':command[Plan]{name=plan} ', expected: false },
-    { name: 'only the plan directive and a file', text: ':command[Plan]{name=plan}', withFile: true, expected: false },
-    { name: 'the plan directive with content', text: ':command[Plan]{name=plan} draft the close', expected: true },
-    { name: 'content at the length limit', text: 'x'.repeat(20_000), expected: true },
-    { name: 'content over the length limit', text: 'x'.repeat(20_001), expected: false },
-    { name: 'the plan token not counted in the length', text: `:command[Plan]{name=plan} ${'x'.repeat(20_000)}`, expected: true },
   ];
   it.each(cases)('$name: $expected', async ({ text, withFile = false, uploadsReady = true, guard, expected }) => {
     const runtime = createAgentChatRuntime(input({ uploadsReady }));

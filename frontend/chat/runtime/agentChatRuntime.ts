@@ -6,7 +6,6 @@
 // again while a live turn streams.
 import { messageToDisplay, type DisplayMessage } from '../messages/displayMessage';
 import type { ChatMessage } from '../messages/chatMessage';
-import { composerSendGuard } from '../composer/composerSendRules';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
 import { createStore, patched, type ReadableStore } from './store';
@@ -166,8 +165,6 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
     cancel: () => void Promise.resolve(input.onCancel()).catch(reportError),
     reportError,
   });
-  // Enter sends through canSend, so the plan and length rules decide it as they decide the buttons.
-  composer.addSendGuard(composerSendGuard);
 
   const endEdit = (composerOfEdit: ComposerRuntime): void => {
     if (editing?.composer !== composerOfEdit) return;
@@ -198,7 +195,6 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
         cancel: () => endEdit(editComposer),
         reportError,
       });
-      editComposer.addSendGuard(composerSendGuard);
       editing = { messageId, composer: editComposer };
       thread.setState(patched(thread.getState(), { editingMessageId: messageId }));
     },
