@@ -230,7 +230,7 @@ export {
   type ThreadState,
 } from './runtime/agentChatRuntime';
 export type { ComposerAttachment, ComposerAttachmentAdapter, SentAttachment } from './runtime/composerAttachments';
-export type { ComposerRuntime, ComposerState, SendGuard } from './runtime/composerRuntime';
+export type { ComposerRuntime, ComposerState, DeliveryOutcome, MessageHandler, SendGuard } from './runtime/composerRuntime';
 export type {
   ContextBudgetSlot,
   MentionEntity,
@@ -252,3 +252,10 @@ export {
 export { escapeComposerText, isAllowedLinkUrl } from './composer/composerMarkdownSyntax';
 export { isResourceMentionType, type MentionItem, type MentionPiece, mentionMarkup } from './composer/mentionMarkup';
 export { REMOVE_RESOURCE_MENTION_EVENT, type RemoveResourceMentionDetail } from './composer/resourceMentionEvents';
+export {
+  newAppChatPath,
+  newAutomationChatHref,
+  newChatWithPromptPath,
+  SKILL_CREATOR_CHAT_PATH,
+  type NewChatNavigationState,
+} from './composer/newChatLinks';

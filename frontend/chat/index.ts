@@ -176,3 +176,21 @@ export { composeModePrefill, knownSkillMentions, registerSkillMention } from './
 export { parseComposerMessage, type ParsedComposerMessage } from './composer/parseComposerMessage';
 export { requestResourceMentionRemoval } from './composer/resourceMentionEvents';
 export { ResourceMentionChip, type ResourceMentionChipProps } from './composer/ResourceMentionChip';
+export { ChatComposer, DEFAULT_COMPOSER_SUBMIT_ID, type ChatComposerProps } from './composer/ChatComposer';
+export {
+  applyComposerPrefill,
+  composerDraftSlot,
+  composerDraftStorageKey,
+  DEFAULT_COMPOSER_INPUT_ID,
+  focusComposerInput,
+  lockComposerDraft,
+  NEW_CHAT_COMPOSER_INPUT_ID,
+  NEW_CHAT_DRAFT_SLOT,
+  readComposerDraft,
+  storeComposerDraft,
+  unlockComposerDraft,
+} from './composer/composerDrafts';
+export { ComposerDraftSync, type ComposerDraftSyncProps } from './composer/ComposerDraftSync';
+export { composerLengthState, MAX_MESSAGE_CONTENT_LENGTH, type ComposerLengthState } from './composer/composerLength';
+export { composerSendGuard, firstTurnRefusal, type FirstTurnRefusal } from './composer/composerSendRules';
+export { LONG_PASTE_LENGTH, pastedTextAsFile, tooManyFilesText, useComposerPaste, type ComposerPaste } from './composer/useComposerPaste';

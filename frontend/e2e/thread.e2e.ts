@@ -12,6 +12,7 @@ import type { BrowserContext, BrowserContextOptions, Page } from 'playwright-cor
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openBuiltPage } from './support/builtPage';
+import { openThreadDevPage } from './support/threadDevPage';
 import type { DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/chat/thread/devPage/index.html';
@@ -29,12 +30,8 @@ afterAll(async () => {
   await devServer.close();
 });
 
-async function openThread(query: string, options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await devServer.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce', ...options });
-  const page = await context.newPage();
-  await page.goto(`${devServer.pageUrl}?${query}`);
-  await page.waitForFunction(() => window.threadDev !== undefined);
-  return { context, page };
+function openThread(query: string, options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
+  return openThreadDevPage(devServer, query, options);
 }
 
 /** How far the thread's viewport is from its bottom, in pixels. */

@@ -9,6 +9,8 @@ export interface ComposerInputRootProps {
   elementRef?: Ref<HTMLElement>;
   ariaLabel: string;
   blockSubmit?: boolean;
+  /** The id of the text that explains why the input is invalid. */
+  describedBy?: string | undefined;
 }
 
 function assignRef(ref: Ref<HTMLElement> | undefined, value: HTMLElement | null): void {
@@ -16,7 +18,7 @@ function assignRef(ref: Ref<HTMLElement> | undefined, value: HTMLElement | null)
   else if (ref) (ref).current = value;
 }
 
-export function ComposerInputRoot({ marker, elementRef, ariaLabel, blockSubmit = false }: ComposerInputRootProps) {
+export function ComposerInputRoot({ marker, elementRef, ariaLabel, blockSubmit = false, describedBy }: ComposerInputRootProps) {
   const element = useComposerEditableElement();
   useEffect(() => {
     if (!element) return undefined;
@@ -24,6 +26,8 @@ export function ComposerInputRoot({ marker, elementRef, ariaLabel, blockSubmit =
     element.setAttribute('aria-label', ariaLabel);
     if (blockSubmit) element.setAttribute('aria-invalid', 'true');
     else element.removeAttribute('aria-invalid');
+    if (describedBy !== undefined) element.setAttribute('aria-describedby', describedBy);
+    else element.removeAttribute('aria-describedby');
     const swallowEnter = (event: KeyboardEvent) => {
       if (!blockSubmit || event.isComposing) return;
       if (event.key === 'Enter' && !event.shiftKey && !event.ctrlKey && !event.metaKey && !event.altKey) {
@@ -37,6 +41,6 @@ export function ComposerInputRoot({ marker, elementRef, ariaLabel, blockSubmit =
       element.removeEventListener('keydown', swallowEnter, { capture: true });
       assignRef(elementRef, null);
     };
-  }, [element, marker, ariaLabel, blockSubmit, elementRef]);
+  }, [element, marker, ariaLabel, blockSubmit, describedBy, elementRef]);
   return null;
 }

@@ -19,6 +19,7 @@ import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
 import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
 import { registerComposerPaste } from './composerPaste';
+import { composerSendGuard } from './composerSendRules';
 import { showSkillArgumentHints } from './composerChipElements';
 import { ComposerTokenNode, renderPlainTokenChip, setDirectiveChipRenderer, type DirectiveChipRenderer } from './ComposerTokenNode';
 import { createComposerTriggerMenus, TriggerMenusScope, useComposerTriggerMenus, type ComposerTriggerMenus } from './composerTriggerMenus';
@@ -33,6 +34,8 @@ export interface RichComposerInputProps {
   /** Builds token chips; without it every token shows as a plain chip with its label. Read when a chip is created. */
   directiveChip?: DirectiveChipRenderer;
   autoFocus?: boolean;
+  /** Escape in the editor cancels; off where the composer box stops a turn on Escape itself. */
+  escapeCancels?: boolean;
   children?: ReactNode;
 }
 
@@ -75,12 +78,22 @@ const COMPOSER_EDITOR = defineExtension({
   theme: COMPOSER_THEME,
 });
 
-function ComposerBehaviour({ submitMode, menus, onRoot }: { submitMode: SubmitMode; menus: ComposerTriggerMenus; onRoot: (element: HTMLElement | null) => void }) {
+interface ComposerBehaviourProps {
+  submitMode: SubmitMode;
+  escapeCancels: boolean;
+  menus: ComposerTriggerMenus;
+  onRoot: (element: HTMLElement | null) => void;
+}
+
+function ComposerBehaviour({ submitMode, escapeCancels, menus, onRoot }: ComposerBehaviourProps) {
   const [editor] = useLexicalComposerContext();
   const composer = useComposerRuntime();
+  // Enter sends through the composer's canSend, so the plan and length rules decide it as they
+  // decide the send button.
+  useLayoutEffect(() => composer.addSendGuard(composerSendGuard), [composer]);
   useEffect(
-    () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
-    [editor, composer, menus, submitMode, onRoot],
+    () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode, escapeCancels }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
+    [editor, composer, menus, submitMode, escapeCancels, onRoot],
   );
   return null;
 }
@@ -112,7 +125,7 @@ function SkillArgumentHints() {
   return null;
 }
 
-export function RichComposerInput({ placeholder, className, submitMode = 'enter', directiveChip, autoFocus = false, children }: RichComposerInputProps) {
+export function RichComposerInput({ placeholder, className, submitMode = 'enter', directiveChip, autoFocus = false, escapeCancels = true, children }: RichComposerInputProps) {
   const outerMenus = useComposerTriggerMenus();
   const [ownMenus] = useState(createComposerTriggerMenus);
   const menus = outerMenus ?? ownMenus;
@@ -142,7 +155,7 @@ export function RichComposerInput({ placeholder, className, submitMode = 'enter'
         <ListPlugin />
         <LinkPlugin validateUrl={isAllowedLinkUrl} />
         <MarkdownShortcutPlugin transformers={COMPOSER_MARKDOWN_RULES} />
-        <ComposerBehaviour submitMode={submitMode} menus={menus} onRoot={setElement} />
+        <ComposerBehaviour submitMode={submitMode} escapeCancels={escapeCancels} menus={menus} onRoot={setElement} />
         <ChipRenderer renderer={directiveChip ?? renderPlainTokenChip} />
         <SkillArgumentHints />
         <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />

@@ -1,7 +1,7 @@
 // The composer's keys, in the order in which they apply: an input method's Enter stays with the
 // editor; an open trigger menu may claim its keys; Shift+Enter breaks the line; Enter in a heading
 // continues the heading and in a list the list; then Enter or Ctrl+Enter sends, by submit mode.
-// Escape cancels when the composer can. Backspace and Delete take a chip whole. (While sending is
+// Escape cancels when the composer can (unless the page stops turns on Escape itself). Backspace and Delete take a chip whole. (While sending is
 // blocked, the input root swallows a plain Enter before any of this sees it.)
 import { $isListItemNode, $isListNode } from '@lexical/list';
 import { $createHeadingNode, $isHeadingNode } from '@lexical/rich-text';
@@ -77,6 +77,8 @@ export interface ComposerKeyboardOptions {
   composer: ComposerRuntime;
   menus: ComposerTriggerMenus;
   submitMode: SubmitMode;
+  /** Off: an Escape no menu takes is left to the page (the composer box stops turns itself). */
+  escapeCancels?: boolean;
 }
 
 function consumed(event: KeyboardEvent | null): true {
@@ -84,7 +86,7 @@ function consumed(event: KeyboardEvent | null): true {
   return true;
 }
 
-export function registerComposerKeyboard(editor: LexicalEditor, { composer, menus, submitMode }: ComposerKeyboardOptions): () => void {
+export function registerComposerKeyboard(editor: LexicalEditor, { composer, menus, submitMode, escapeCancels = true }: ComposerKeyboardOptions): () => void {
   const send = () => {
     if (composer.getState().canSend) void composer.send();
   };
@@ -109,7 +111,7 @@ export function registerComposerKeyboard(editor: LexicalEditor, { composer, menu
 
   const onEscape = (event: KeyboardEvent | null): boolean => {
     if (menus.claimKey('Escape', event)) return consumed(event);
-    if (!composer.getState().canCancel) return false;
+    if (!escapeCancels || !composer.getState().canCancel) return false;
     composer.cancel();
     return consumed(event);
   };

@@ -1,5 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { ChatMessage } from '../messages/chatMessage';
+import { firstTurnRefusal } from '../composer/composerSendRules';
+import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { createAgentChatRuntime, type AgentChatRuntimeInput } from './agentChatRuntime';
 import { attachmentOfFile, createLocalAttachmentAdapter, type ComposerAttachmentAdapter } from './composerAttachments';
 
@@ -98,6 +100,20 @@ describe('sending from the thread composer', () => {
     expect(runtime.composer.getState()).toMatchObject({ text: 'Compare the ledger', attachments: [expect.objectContaining({ id: 'file-1' })] });
     expect(onNew).not.toHaveBeenCalled();
     expect(error).toHaveBeenCalled();
+  });
+
+  it('puts a message that the page hands back into the empty composer, with its files', async () => {
+    // The new chat hands back a text that starts with an unfinished command.
+    const onNew = vi.fn(({ text }: { text: string }) => (firstTurnRefusal(parseComposerMessage(text), 0) === null ? undefined : ('returned' as const)));
+    const runtime = createAgentChatRuntime(input({ onNew }));
+    runtime.composer.setText('/summarise the ledger');
+    await runtime.composer.addAttachment(file);
+    await runtime.composer.send();
+    expect(onNew).toHaveBeenCalledTimes(1);
+    expect(runtime.composer.getState()).toMatchObject({ text: '/summarise the ledger', attachments: [expect.objectContaining({ id: 'file-1' })] });
+    runtime.composer.setText('Summarise the ledger');
+    await runtime.composer.send();
+    expect(runtime.composer.getState()).toMatchObject({ text: '', attachments: [] });
   });
 
   it('keeps what the user typed meanwhile when an attachment cannot be sent', async () => {

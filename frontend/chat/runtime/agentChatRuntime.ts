@@ -6,7 +6,7 @@
 // again while a live turn streams.
 import { messageToDisplay, type DisplayMessage } from '../messages/displayMessage';
 import type { ChatMessage } from '../messages/chatMessage';
-import { createComposerRuntime, type ComposedMessage, type ComposerRuntime } from './composerRuntime';
+import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
 import { createStore, patched, type ReadableStore } from './store';
 
@@ -54,7 +54,8 @@ export interface AgentChatRuntimeInput {
   messages: readonly ChatMessage[];
   isRunning: boolean;
   isLoading: boolean;
-  onNew: (message: NewMessage) => Promise<void> | void;
+  /** Answers "returned" when it does not take the message, which then goes back into the composer. */
+  onNew: MessageHandler<NewMessage>;
   onCancel: () => Promise<void> | void;
   onEdit?: (message: EditedMessage) => Promise<void> | void;
   onReload?: (messageId: string) => Promise<void> | void;

@@ -21,6 +21,12 @@ export interface ComposedMessage {
   attachments: SentAttachment[];
 }
 
+/** What the page answers a send: "returned" when it did not take the message (the draft comes back). */
+export type DeliveryOutcome = 'returned' | undefined;
+
+/** Hands a message on; a handler that may hand it back answers a `DeliveryOutcome`. */
+export type MessageHandler<Message> = ((message: Message) => Promise<void> | void) | ((message: Message) => Promise<DeliveryOutcome> | DeliveryOutcome);
+
 /** A further rule for sending (the composer box adds the plan and length rules); all must hold. */
 export type SendGuard = (draft: { text: string; attachments: readonly ComposerAttachment[] }) => boolean;
 
@@ -32,8 +38,8 @@ export interface ComposerRuntime extends ReadableStore<ComposerState> {
   removeAttachment: (id: string) => Promise<void>;
   /**
    * Sends when `canSend` holds: the text is emptied at once, the attachments go through the
-   * adapter, then the message goes to the page. When an attachment cannot be sent while the
-   * composer is still empty, the text and files are put back.
+   * adapter, then the message goes to the page. When an attachment cannot be sent, or the page
+   * hands the message back, while the composer is still empty, the text and files are put back.
    */
   send: () => Promise<void>;
   cancel: () => void;
@@ -52,7 +58,8 @@ export interface ComposerDependencies {
   /** The runtime holds sends back (files of the scope are not ready to send). */
   isSendBlocked: () => boolean;
   canCancel: () => boolean;
-  deliver: (message: ComposedMessage) => Promise<void> | void;
+  /** Hands the message on (see `MessageHandler`); "returned", or a promise of it, hands it back. */
+  deliver: (message: ComposedMessage) => unknown;
   cancel: () => void;
   reportError: (error: unknown) => void;
 }
@@ -121,7 +128,8 @@ export function createComposerRuntime(dependencies: ComposerDependencies): Compo
           dependencies.reportError(error);
           return;
         }
-        await dependencies.deliver({ text, attachments: sent });
+        const outcome = await dependencies.deliver({ text, attachments: sent });
+        if (outcome === 'returned' && isDraftEmpty(store.getState())) update({ text, attachments });
       } catch (error) {
         dependencies.reportError(error);
       } finally {

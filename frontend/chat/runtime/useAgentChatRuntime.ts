@@ -13,12 +13,14 @@ import {
   type NewMessage,
 } from './agentChatRuntime';
 import { createLocalAttachmentAdapter, type ComposerAttachmentAdapter } from './composerAttachments';
+import type { MessageHandler } from './composerRuntime';
 
 export interface AgentChatRuntimeOptions {
   messages: readonly ChatMessage[];
   isRunning: boolean;
   isLoading?: boolean;
-  onNew: (message: NewMessage) => Promise<void> | void;
+  /** Answers "returned" when it does not take the message, which then goes back into the composer. */
+  onNew: MessageHandler<NewMessage>;
   onCancel: () => Promise<void> | void;
   onEdit?: (message: EditedMessage) => Promise<void> | void;
   onReload?: (messageId: string) => Promise<void> | void;

@@ -2,6 +2,7 @@ import { act, fireEvent, render, renderHook, screen, within } from '@testing-lib
 import { useState, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import { useOptionalWorkspaceLayout, WorkspaceLayoutProvider } from '../../workspace';
 import type { ChatMessage } from '../messages/chatMessage';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
@@ -13,14 +14,8 @@ import { ChatThreadRoot } from './ChatThreadRoot';
 
 const T0 = '2026-03-14T14:30:00.000Z';
 
-class NoResizeObserver {
-  observe(): void {}
-  unobserve(): void {}
-  disconnect(): void {}
-}
-
 beforeEach(() => {
-  vi.stubGlobal('ResizeObserver', NoResizeObserver);
+  stubResizeObserver();
 });
 afterEach(() => {
   vi.useRealTimers();
@@ -30,15 +25,16 @@ interface HostProps {
   options: Partial<AgentChatRuntimeOptions>;
   slots?: ThreadSlots;
   onRuntime?: (runtime: AgentChatRuntime) => void;
+  projectId?: string | null;
 }
 
-function Host({ options, slots = {}, onRuntime }: HostProps) {
+function Host({ options, slots = {}, onRuntime, projectId = null }: HostProps) {
   const runtime = useAgentChatRuntime({ messages: [], isRunning: false, onNew: vi.fn(), onCancel: vi.fn(), ...options });
   onRuntime?.(runtime);
   return (
     <ChatRuntimeProvider runtime={runtime}>
       <ThreadSlotsProvider slots={slots}>
-        <ChatThreadRoot />
+        <ChatThreadRoot projectId={projectId} />
       </ThreadSlotsProvider>
     </ChatRuntimeProvider>
   );
@@ -97,6 +93,28 @@ describe('user messages', () => {
     const chip = screen.getByRole('link', { name: '/reconcile' });
     expect(chip).toHaveAttribute('href', '/settings/skills?skill=skill-7');
     expect(chip.parentElement?.textContent).toBe('/reconcile');
+  });
+
+  it.each([
+    { name: 'the thread’s project', projectId: 'p-1', label: 'Filtro de pendientes · lado B · conjunto 1' },
+    { name: 'another project', projectId: 'p-2', label: null },
+    { name: 'no project', projectId: null, label: null },
+  ])('shows a reconciliation-filter question with its label for $name only', ({ projectId, label }) => {
+    const context = { appId: 'app-7', projectId: 'p-1', automationId: 'auto-3', functionNode: 'match', operation: 'manual_compensate', side: 'right', panel: 'left' };
+    const content = `Show the open lines\n[App reconciliation filter context]\n${JSON.stringify(context)}`;
+    render(
+      <MemoryRouter>
+        <Host options={{ messages: [record('u1', 'user', { content })] }} projectId={projectId} />
+      </MemoryRouter>,
+    );
+    const message = document.querySelector<HTMLElement>('[data-slot="user-message"]') as HTMLElement;
+    if (label === null) {
+      expect(message).toHaveTextContent('[App reconciliation filter context]');
+    } else {
+      expect(within(message).getByText(label)).toBeInTheDocument();
+      expect(message).not.toHaveTextContent('reconciliation filter context');
+      expect(message).toHaveTextContent('Show the open lines');
+    }
   });
 
   it('shows the scheduled origin, the send time and a copy of the stored text', async () => {

@@ -1,16 +1,12 @@
 // The thread of a chat page: the conversation's skeleton while the runtime's thread loads with no
 // message, else the thread view. It gives its views the thread's project.
-import { createContext, memo, useContext } from 'react';
+import { memo } from 'react';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { ChatHistoryLoading } from './ChatHistoryLoading';
 import { ChatThreadView } from './ChatThreadView';
+import { ThreadProjectContext } from './threadProject';
 
-const ThreadProjectContext = createContext<string | null>(null);
-
-/** The project of the thread, or null. */
-export function useThreadProject(): string | null {
-  return useContext(ThreadProjectContext);
-}
+export { useThreadProject } from './threadProject';
 
 export interface ChatThreadRootProps {
   isWelcomeEnabled?: boolean;

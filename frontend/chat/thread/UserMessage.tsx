@@ -1,10 +1,12 @@
 // A user's message, right-aligned: the folded answer to an agent's question, or the bubble with
-// the skill chip and the text (a question about the automation map has its own view), the files
+// the skill chip and the text (a question about an App's reconciliation filter shows the question
+// with its label, a question about the automation map has its own view), the files
 // and annotations sent with it, and, on hover or focus, the send time and a copy button.
 import { Clock } from 'lucide-react';
 import { memo } from 'react';
 import { Link } from 'react-router';
 import { FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, useUiLanguage } from '../../platform';
+import { reconciliationFilterQuestion, type ReconciliationFilterQuestion } from '../../apps/contracts';
 import { MapAskMessageContent, parseMapQuestionMessage } from '../../automations';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
@@ -14,6 +16,7 @@ import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { CopyTextButton } from './CopyTextButton';
+import { useThreadProject } from './threadProject';
 import { THREAD_TEXTS } from './threadTexts';
 import { isReceiptMessage, sendTimeText, userBubble } from './threadView';
 import type { CopyState } from './useCopyText';
@@ -31,6 +34,15 @@ function useScopeChatId(): string | undefined {
   return scope && 'chatId' in scope ? scope.chatId : undefined;
 }
 
+function ReconciliationFilterBubble({ filter }: { filter: ReconciliationFilterQuestion }) {
+  return (
+    <div data-slot="reconciliation-filter-question" className="flex flex-col items-start gap-1.5">
+      <span className="inline-flex items-center rounded-pill bg-primary-tint px-2 py-0.5 text-xs font-medium text-primary-ink">{filter.label}</span>
+      <UserMessageMarkdown text={filter.question} />
+    </div>
+  );
+}
+
 function Attachments({ message }: { message: ThreadMessage }) {
   const chatId = useScopeChatId();
   const attachments = message.display.attachments;
@@ -40,6 +52,7 @@ function Attachments({ message }: { message: ThreadMessage }) {
 
 export const UserMessage = memo(function UserMessage({ message, isEditing }: UserMessageProps) {
   const language = useUiLanguage();
+  const projectId = useThreadProject();
   const { display, sources } = message;
   const source = sources[0];
   if (isEditing) return <MessageEditor />;
@@ -48,10 +61,11 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
   }
 
   const text = userTextOf(display);
-  const mapQuestion = parseMapQuestionMessage(text);
+  const filter = reconciliationFilterQuestion(text, projectId);
+  const mapQuestion = filter === null ? parseMapQuestionMessage(text) : null;
   const bubble = userBubble(text, source?.invokedSkill);
   const time = sendTimeText(display.createdAt, language);
-  const hasBubble = mapQuestion !== null || bubble.skill !== null || bubble.showText;
+  const hasBubble = filter !== null || mapQuestion !== null || bubble.skill !== null || bubble.showText;
 
   return (
     <div data-slot="user-message" data-message-id={display.id} className="group/user flex flex-col items-end gap-1.5">
@@ -63,7 +77,9 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
       ) : null}
       {hasBubble ? (
         <div className="max-w-[85%] rounded-2xl bg-secondary px-4 py-2.5 text-sm text-secondary-foreground">
-          {mapQuestion ? (
+          {filter ? (
+            <ReconciliationFilterBubble filter={filter} />
+          ) : mapQuestion ? (
             <MapAskMessageContent message={mapQuestion} />
           ) : (
             <>

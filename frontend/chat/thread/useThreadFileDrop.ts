@@ -2,6 +2,7 @@
 // drop overlay; a drop hands the files to the composer. Files that cannot be attached are listed
 // in one error until it is dismissed.
 import { useRef, useState, type DragEvent } from 'react';
+import { attachFiles } from '../composer/attachFiles';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 
 export interface ThreadFileDrop {
@@ -19,10 +20,6 @@ export interface ThreadFileDrop {
 
 function carriesFiles(event: DragEvent): boolean {
   return Array.from(event.dataTransfer.types).includes('Files');
-}
-
-function failureText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 export function useThreadFileDrop(enabled: boolean, composer: ComposerRuntime): ThreadFileDrop {
@@ -66,17 +63,9 @@ export function useThreadFileDrop(enabled: boolean, composer: ComposerRuntime): 
         if (!enabled) return;
         const files = Array.from(event.dataTransfer.files);
         setError(null);
-        void (async () => {
-          const failures: string[] = [];
-          for (const file of files) {
-            try {
-              await composer.addAttachment(file);
-            } catch (failure) {
-              failures.push(`${file.name}: ${failureText(failure)}`);
-            }
-          }
-          if (failures.length > 0) setError([`Files not attached (${String(failures.length)}):`, ...failures].join('\n'));
-        })();
+        void attachFiles(composer, files).then((failed) => {
+          if (failed !== null) setError(failed);
+        });
       },
     },
   };

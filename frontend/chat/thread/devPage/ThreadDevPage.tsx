@@ -1,7 +1,8 @@
 // The thread's development page: a conversation of fixture messages in the real thread view, with
 // a scripted live turn that answers whatever is sent. Its query chooses what it starts with:
 // "state=loading" (the skeleton until threadDev.finishLoading()), "state=welcome" (no message),
-// "turns=<n>" (n finished turns; 12 by default), "floating=1" (the panel maximised). Its texts are
+// "turns=<n>" (n finished turns; 12 by default), "floating=1" (the panel maximised), "chat=<id>"
+// (the composer keeps its draft for that chat). Its texts are
 // fixed English, as it is a tool for developers and tests. window.threadDev drives it from a
 // browser test or the benchmark.
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
@@ -61,6 +62,11 @@ const SLOTS: ThreadSlots = {
     document.body.dataset.retries = String(retries);
   },
 };
+
+function slotsOf(query: URLSearchParams): ThreadSlots {
+  const chatId = query.get('chat');
+  return chatId ? { ...SLOTS, uploadScope: { chatId } } : SLOTS;
+}
 
 let storedSerial = 0;
 
@@ -189,6 +195,7 @@ export function ThreadDevPage() {
 
   const runtime = useAgentChatRuntime({ messages, isRunning: running, isLoading: loading, onNew, onCancel, enableAttachments: true });
   const floating = query.get('floating') === '1';
+  const [slots] = useState(() => slotsOf(query));
 
   return (
     <div className="flex h-screen flex-col bg-background text-foreground">
@@ -198,7 +205,7 @@ export function ThreadDevPage() {
       <main className="relative flex min-h-0 flex-1 flex-col">
         {floating ? <MaximisedPanel /> : null}
         <ChatRuntimeProvider runtime={runtime}>
-          <ThreadSlotsProvider slots={SLOTS}>
+          <ThreadSlotsProvider slots={slots}>
             <ChatThreadRoot />
           </ThreadSlotsProvider>
         </ChatRuntimeProvider>

@@ -98,5 +98,6 @@ export const common = {
     failed: 'Could not confirm the stop',
     retry: 'Try Stop again. The agent may still be running.',
     retryAction: 'Retry',
+    pending: 'Waiting for stop confirmation…',
   },
 };

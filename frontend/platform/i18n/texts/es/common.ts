@@ -100,5 +100,6 @@ export const common: Translation<typeof english> = {
     failed: 'No se pudo confirmar la detención',
     retry: 'Vuelve a pulsar Detener. Es posible que el agente siga trabajando.',
     retryAction: 'Reintentar',
+    pending: 'Esperando la confirmación de la detención…',
   },
 };

@@ -100,5 +100,6 @@ export const common: Translation<typeof english> = {
     failed: "Impossibile confermare l'interruzione",
     retry: "Premi di nuovo Interrompi. L'agente potrebbe essere ancora in esecuzione.",
     retryAction: 'Riprova',
+    pending: "In attesa della conferma dell'interruzione…",
   },
 };

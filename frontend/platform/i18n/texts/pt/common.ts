@@ -100,5 +100,6 @@ export const common: Translation<typeof english> = {
     failed: 'Não foi possível confirmar a interrupção',
     retry: 'Tente Parar novamente. O agente ainda pode estar em execução.',
     retryAction: 'Tentar novamente',
+    pending: 'Aguardando a confirmação da interrupção…',
   },
 };

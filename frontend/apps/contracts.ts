@@ -1,0 +1,10 @@
+// What the Apps offer the other subsystems without importing any of them: types, constants and
+// pure helpers.
+export {
+  APP_RECONCILIATION_FILTER_CONTEXT_HEADER,
+  parseReconciliationFilterContext,
+  reconciliationFilterQuestion,
+  withReconciliationFilterContext,
+  type ReconciliationFilterContext,
+  type ReconciliationFilterQuestion,
+} from './links/reconciliationFilterContext';

@@ -1,0 +1,82 @@
+// Keeps the composer's text in its draft slot. On start (and when the slot changes) the stored
+// draft is restored into the composer; the editor's echo of that restore is not written back.
+// Afterwards every change is saved. When the composer goes away its text is saved, unless the
+// slot was locked after a send (then the lock ends and nothing is saved).
+import { useEffect, useRef } from 'react';
+import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
+import type { ComposerRuntime } from '../runtime/composerRuntime';
+import { focusComposerInput, readComposerDraft, storeComposerDraft, unlockComposerDraft } from './composerDrafts';
+
+export interface ComposerDraftSyncProps {
+  /** The draft slot. */
+  chatId: string;
+  inputTestId: string;
+}
+
+interface SyncedSlot {
+  slot: string;
+  /** The restored text the composer has not yet shown, or null. */
+  awaited: string | null;
+}
+
+/** Saves the composer's text, unless a restore into the slot is still awaited and the text differs from it. */
+function saveSlot(composer: ComposerRuntime, synced: SyncedSlot): void {
+  const { text } = composer.getState();
+  if (synced.awaited !== null && text !== synced.awaited) return;
+  storeComposerDraft(synced.slot, text);
+}
+
+export function ComposerDraftSync({ chatId: slot, inputTestId }: ComposerDraftSyncProps) {
+  const composer = useComposerRuntime();
+  const synced = useRef<SyncedSlot | null>(null);
+
+  useEffect(() => {
+    const previous = synced.current;
+    if (previous !== null && previous.slot !== slot) saveSlot(composer, previous);
+    const current: SyncedSlot = { slot, awaited: null };
+    synced.current = current;
+    let echoSkipped = false;
+    let last = composer.getState().text;
+
+    const stop = composer.subscribe(() => {
+      const { text } = composer.getState();
+      if (text === last) return;
+      last = text;
+      if (current.awaited !== null) {
+        if (text === current.awaited) {
+          current.awaited = null;
+          if (text !== '') focusComposerInput(inputTestId);
+          return;
+        }
+        if (text === '') return;
+        if (!echoSkipped) {
+          echoSkipped = true;
+          return;
+        }
+        current.awaited = null;
+      }
+      storeComposerDraft(slot, text);
+    });
+
+    const restore = readComposerDraft(slot) ?? '';
+    if (composer.getState().text === restore) {
+      if (restore !== '') focusComposerInput(inputTestId);
+    } else {
+      current.awaited = restore;
+      composer.setText(restore);
+    }
+    return stop;
+  }, [composer, slot, inputTestId]);
+
+  useEffect(
+    () => () => {
+      const last = synced.current;
+      synced.current = null;
+      if (last === null || unlockComposerDraft(last.slot)) return;
+      saveSlot(composer, last);
+    },
+    [composer],
+  );
+
+  return null;
+}
