@@ -90,6 +90,12 @@ describe('the chat page', () => {
 
       await send(page, 'List the duplicated payments.');
       await page.locator(LIVE_TURN).getByText('The bank', { exact: false }).waitFor();
+      // While the reply streams, the composer takes a follow-up to queue.
+      await page.locator(INPUT).click();
+      await page.keyboard.type('And the transfer?');
+      expect(await page.getByRole('button', { name: 'Queue message' }).isEnabled()).toBe(true);
+      await page.keyboard.press('ControlOrMeta+A');
+      await page.keyboard.press('Backspace');
       await page.getByRole('button', { name: 'Stop response' }).click();
       // A turn with a work trace tells how long it ran before the stop.
       await page.getByText(/You stopped (this run|after)/).first().waitFor();

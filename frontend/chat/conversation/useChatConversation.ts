@@ -608,19 +608,31 @@ export function useChatConversation(options: ConversationOptions) {
     [messages, chatId, resend, submitTurn],
   );
 
-  /** The composer's send: the text and files; an unavailable agent gives the text back to an empty composer. */
+  /**
+   * The composer's send: the text and files; an unavailable agent gives the text back to an empty
+   * composer. The composer is free again once the turn is accepted or queued, while the run goes on
+   * streaming, so a follow-up can be queued meanwhile; a later failure shows in the page's banner.
+   */
   const composerSend = useCallback(
     async (text: string, files: readonly File[], composer: { getState: () => { text: string }; setText: (text: string) => void }) => {
-      try {
-        await submitTurn(text, { files, rethrow: true });
-      } catch (error) {
+      let handedOver = false;
+      let release: () => void = () => undefined;
+      const released = new Promise<void>((resolve) => {
+        release = resolve;
+      });
+      const handOver = () => {
+        handedOver = true;
+        release();
+      };
+      const turn = submitTurn(text, { files, rethrow: true, onAccepted: handOver, onQueued: handOver }).catch((error: unknown) => {
         if (error instanceof AgentTurnUnavailableError) {
           if (composer.getState().text.trim() === '') composer.setText(text);
           return;
         }
-        if (!standalone) return;
+        if (!standalone || handedOver) return;
         throw error;
-      }
+      });
+      await Promise.race([released, turn]);
     },
     [submitTurn, standalone],
   );
