@@ -148,6 +148,7 @@ describe('Escape in the window', () => {
     { name: 'a plain Escape while running', running: true, stops: true },
     { name: 'while idle', running: false, stops: false },
     { name: 'a repeated Escape', running: true, init: { repeat: true }, stops: false },
+    { name: 'an Escape that ends an input method composition', running: true, init: { isComposing: true }, stops: false },
     { name: 'with Ctrl', running: true, init: { ctrlKey: true }, stops: false },
     { name: 'with Meta', running: true, init: { metaKey: true }, stops: false },
     { name: 'an Escape already handled', running: true, handled: true, stops: false },

@@ -1,4 +1,5 @@
-// Escape anywhere in the window stops a running turn, unless something else already handled it.
+// Escape anywhere in the window stops a running turn, unless something else already handled it or
+// it ends an input method's composition.
 
 export interface EscapeCancelState {
   isRunning: boolean;
@@ -10,6 +11,7 @@ export function isEscapeCancelKey(event: KeyboardEvent, state: EscapeCancelState
   return (
     event.key === 'Escape' &&
     !event.repeat &&
+    !event.isComposing &&
     !event.defaultPrevented &&
     !event.ctrlKey &&
     !event.metaKey &&
