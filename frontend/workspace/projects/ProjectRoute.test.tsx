@@ -1,0 +1,59 @@
+import { screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { writeCachedResource } from '../../platform';
+import { projectSummaryKey } from '../surfaces/useProjectSummary';
+
+const world = setUpPageWorld();
+
+function projectInWorld(fields: { name?: string; canManageAccess?: boolean } = {}) {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  const organizationId = organizations[0]?.id ?? '';
+  return world.server.projects.add({ organizationId, name: 'Month-end close', ...fields });
+}
+
+const PICKER_HEADING = 'What do you want to open?';
+
+describe('the project route', () => {
+  it('shows the surface picker of the code workspace', async () => {
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}?workspace=code`);
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    expect(screen.getByTestId('map-band')).toHaveAttribute('data-surface', 'map');
+  });
+
+  it('takes a non-UUID automation path to its surface parameter, in place', async () => {
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}/automations/build-7?node=n1#log`);
+    await waitFor(() =>
+      expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/build-7?node=n1&surface=automation%3Abuild-7#log`),
+    );
+    // Not a surface the workspace accepts: the overview shows.
+    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+  });
+
+  it.each([
+    { answer: () => apiError(500, 'SOMETHING_NEW', 'down'), text: 'Could not load the project' },
+    { answer: () => new Response('<html>bad gateway</html>', { status: 502 }), text: 'Could not load the project' },
+    { answer: () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'), text: 'The project does not exist or you do not have access to it.' },
+  ])('shows "$text" with a way back when the project fails to load and nothing is known of it', async ({ answer, text }) => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    world.server.refuseNext('GET', '/projects/:projectId', answer);
+    renderRoutesAt('/projects/gone?workspace=code');
+    const failure = await screen.findByTestId('project-workspace-error');
+    expect(within(failure).getByRole('alert')).toHaveTextContent(text);
+    expect(within(failure).getByRole('link', { name: 'Back to projects' })).toHaveAttribute('href', '/projects');
+    expect(screen.queryByRole('heading', { name: PICKER_HEADING })).not.toBeInTheDocument();
+  });
+
+  it('keeps the workspace on the cached summary when the project cannot be loaded', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    writeCachedResource(projectSummaryKey('p-cached'), { id: 'p-cached', name: 'Cached close', canManageAccess: true });
+    world.server.refuseNext('GET', '/projects/:projectId', () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'));
+    renderRoutesAt('/projects/p-cached?workspace=code');
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    await waitFor(() => expect(world.server.requests.some((request) => request.path === '/projects/p-cached')).toBe(true));
+    expect(screen.queryByTestId('project-workspace-error')).not.toBeInTheDocument();
+  });
+});
