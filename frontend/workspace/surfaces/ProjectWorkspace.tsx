@@ -1,26 +1,45 @@
 // The split workspace of a project: beside the project's chat (scope "chat:<chatId>") or, without
-// a chat (scope "project:<projectId>"), the contextual panel alone at full width. Without an open
-// surface the panel shows the surface picker; choosing a surface goes to its address.
-import { useEffect, useRef, type RefObject } from 'react';
-import { useNavigate, useSearchParams } from 'react-router';
-import type { AutomationSummary } from '../../automations';
+// a chat (scope "project:<projectId>"), the contextual panel alone at full width. The panel holds
+// the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
+// picker.
+import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
+import { useEffect, useMemo, useRef, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
 import { ChatSession } from '../../chat';
-import { AUTOMATION_CODE_PANEL_OPENED_EVENT, onWindowEvent, toAppDeclarationRef } from '../../platform';
+import {
+  Alert,
+  AlertDescription,
+  AUTOMATION_CODE_PANEL_OPENED_EVENT,
+  CHROME_CONTROL_SIZE_CLASS,
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuSeparator,
+  DropdownMenuTrigger,
+  SurfaceTab,
+  SurfaceTabStrip,
+  chromeIconButtonClassName,
+  onWindowEvent,
+  toAppDeclarationRef,
+  useTabReorderDrag,
+} from '../../platform';
 import type { Document } from '../documents/documentRecords';
+import { AGENTS_UI_ENABLED } from './agentsUi';
 import { ChatBandHeader } from './ChatBandHeader';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
-import { ChatContextualPanel } from './ChatContextualPanel';
+import { ContextualHideButton } from './ContextualPanelActions';
 import { ContextualSurfacePicker } from './ContextualSurfacePicker';
-import { AGENTS_UI_ENABLED } from './agentsUi';
-import { PROJECT_WORKSPACE_TEXTS } from './projectWorkspaceTexts';
-import { isWorkspaceSurfaceId, type SurfaceRef } from './surfaceRefs';
+import { tabInfo, type InventoryNames } from './projectWorkspaceTabs';
+import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
+import { closeTabLabel, PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
+import { ResourceSelectorMenus } from './ResourceSelectorMenus';
+import { parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
 import type { AutomationInventory } from './useProjectAutomations';
+import { persistProjectWorkspace, useProjectWorkspace } from './useProjectWorkspace';
 import type { SurfaceInventories } from './useProjectSurfaceInventory';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
-import { projectSurfaceHref } from './workspaceLinks';
-import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
+import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
 
 export interface ProjectWorkspaceProps {
   workspaceScope: string;
@@ -48,54 +67,190 @@ function useNarrowChatForCodePanel(splitRef: RefObject<HTMLDivElement | null>, i
   }, [isEnabled, minimizeChatToAllowedWidth, splitRef]);
 }
 
+function inventoryNames(automations: AutomationInventory, tables: SurfaceInventories['parameterTables']): InventoryNames {
+  return {
+    automations: new Map((automations.automations ?? []).map((automation) => [automation.id.toLowerCase(), automation.name])),
+    parameterTables: new Map((tables.items ?? []).map((table) => [table.id, table.name])),
+  };
+}
+
+interface PanelProps extends ProjectWorkspaceProps {
+  state: ProjectWorkspaceState;
+  dispatch: (action: ProjectWorkspaceAction) => void;
+  isFallbackAlertShown: boolean;
+  getTabDragProps: ReturnType<typeof useTabReorderDrag>['getTabDragProps'];
+  names: InventoryNames;
+}
+
+function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryAutomations, retryInventories }: PanelProps) {
+  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  return (
+    <DropdownMenu modal={false}>
+      <DropdownMenuTrigger aria-label={TEXTS.openTab} title={TEXTS.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+        <Plus aria-hidden="true" />
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="start" data-testid="contextual-panel-add-menu" className="w-56">
+        <ResourceSelectorMenus
+          automationInventory={automationInventory}
+          appInventory={inventories.apps}
+          agentInventory={inventories.agents}
+          parameterTableInventory={inventories.parameterTables}
+          openAutomationIds={[...state.automations]}
+          openAppIds={[...state.apps]}
+          openAgentIds={[...state.agents]}
+          openParameterTableIds={[...state.tables]}
+          onOpenAutomation={(automationId) => dispatch({ type: 'openAutomation', automationId, inventory })}
+          onOpenApp={(app) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
+          onOpenAgent={(agent) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
+          onOpenParameterTable={(table) => dispatch({ type: 'openParameterTable', tableId: table.id })}
+          onRetryAutomations={retryAutomations}
+          onRetryProjectResources={retryInventories}
+          showAgents={AGENTS_UI_ENABLED}
+        />
+        <DropdownMenuSeparator />
+        {state.hasChat && (
+          <DropdownMenuItem onSelect={() => dispatch({ type: 'openSources' })}>
+            <Library aria-hidden="true" />
+            <span className="flex-1">{TEXTS.sources}</span>
+            {state.sourcesOpen && <Check aria-hidden="true" />}
+          </DropdownMenuItem>
+        )}
+        <DropdownMenuItem onSelect={() => dispatch({ type: 'openDocuments' })}>
+          <FolderOpen aria-hidden="true" />
+          <span className="flex-1">{TEXTS.documents}</span>
+          {state.documentsOpen && <Check aria-hidden="true" />}
+        </DropdownMenuItem>
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+function AutomationOverflowMenu({ state, dispatch, automationInventory, names }: PanelProps) {
+  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  return (
+    <DropdownMenu modal={false}>
+      <DropdownMenuTrigger aria-label={TEXTS.openAutomationTabs} title={TEXTS.openAutomationTabs} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+        <ChevronDown aria-hidden="true" />
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="start" className="w-56">
+        {state.automations.map((automationId) => (
+          <DropdownMenuItem key={automationId} onSelect={() => dispatch({ type: 'openAutomation', automationId, inventory })}>
+            <span className="flex-1 truncate">{names.automations.get(automationId) ?? TEXTS.automation}</span>
+            {state.active === `automation:${automationId}` && <Check aria-hidden="true" />}
+          </DropdownMenuItem>
+        ))}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+/** The surface in the panel; the surfaces of later work stand in with their name until then. */
+function SurfaceContent({ surface, label }: { surface: SurfaceRef; label: string }) {
+  return (
+    <div className="p-6">
+      <h2 className="text-base font-medium">{label}</h2>
+      <p className="mt-1 text-sm text-muted-foreground">{parseAutomationSurface(surface) === null ? surface : TEXTS.automation}</p>
+    </div>
+  );
+}
+
+function ProjectSurfacePanel(props: PanelProps) {
+  const { state, dispatch, isFallbackAlertShown, getTabDragProps, names, automationInventory, inventories, retryAutomations, retryInventories } = props;
+  const { tabs, hasAutomationOverflow } = visibleTabs(state, null);
+  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  const active = state.active;
+  return (
+    <>
+      <SurfaceTabStrip
+        label={TEXTS.surfaces}
+        afterTabs={
+          <>
+            {hasAutomationOverflow && <AutomationOverflowMenu {...props} />}
+            <OpenTabMenu {...props} />
+          </>
+        }
+        actions={state.hasChat ? <ContextualHideButton /> : undefined}
+      >
+        {tabs.map((ref) => {
+          const { id, label } = tabInfo(state, ref, names);
+          return (
+            <SurfaceTab
+              key={ref}
+              id={id}
+              testId={id}
+              label={label}
+              selected={ref === active}
+              ariaControls={`contextual-panel-${id}`}
+              closeLabel={closeTabLabel(label)}
+              onSelect={() => dispatch({ type: 'activate', surface: ref })}
+              onClose={() => dispatch({ type: 'close', surface: ref })}
+              drag={getTabDragProps(ref)}
+            />
+          );
+        })}
+      </SurfaceTabStrip>
+      {isFallbackAlertShown && (
+        <Alert variant="destructive" data-testid="contextual-surface-fallback-alert" className="m-2 w-auto">
+          <AlertDescription>{TEXTS.fallbackAlert}</AlertDescription>
+        </Alert>
+      )}
+      <div className="relative min-h-0 flex-1 overflow-auto">
+        {active === null ? (
+          <ContextualSurfacePicker
+            automationInventory={automationInventory}
+            appInventory={inventories.apps}
+            agentInventory={inventories.agents}
+            documentInventory={inventories.documents}
+            parameterTableInventory={inventories.parameterTables}
+            onOpenAutomation={(automation) => dispatch({ type: 'openAutomation', automationId: automation.id, inventory })}
+            onOpenApp={(app: AppSummary & { appId: string }) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
+            onOpenAgent={(agent: AgentSummary) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
+            onOpenDocument={(document: Document) => dispatch({ type: 'openDocument', documentId: document.id, label: document.name })}
+            onOpenParameterTable={(table: ParameterTableListItem) => dispatch({ type: 'openParameterTable', tableId: table.id })}
+            onRetryAutomations={retryAutomations}
+            onRetryProjectResources={retryInventories}
+            showAgents={AGENTS_UI_ENABLED}
+          />
+        ) : (
+          <div role="tabpanel" id={`contextual-panel-${tabInfo(state, active, names).id}`} aria-labelledby={tabInfo(state, active, names).id}>
+            <SurfaceContent surface={active} label={tabInfo(state, active, names).label} />
+          </div>
+        )}
+      </div>
+    </>
+  );
+}
+
 export function ProjectWorkspace(props: ProjectWorkspaceProps) {
-  const { projectId, nameProject, chatId, appId, automationInventory, retryAutomations, inventories, retryInventories } = props;
+  const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories } = props;
   const layout = useWorkspaceLayout();
-  const navigate = useNavigate();
-  const [searchParams] = useSearchParams();
   const splitRef = useRef<HTMLDivElement>(null);
   useNarrowChatForCodePanel(splitRef, chatId !== null);
-
-  const requested = searchParams.get('surface');
-  const activeSurface: SurfaceRef | null = isWorkspaceSurfaceId(requested) && requested !== 'map' ? requested : null;
-  const activate = (surface: SurfaceRef) => {
-    void navigate(projectSurfaceHref(projectId, surface, searchParams));
-  };
-  const picker = (
-    <ContextualSurfacePicker
-      automationInventory={automationInventory}
-      appInventory={inventories.apps}
-      agentInventory={inventories.agents}
-      documentInventory={inventories.documents}
-      parameterTableInventory={inventories.parameterTables}
-      onOpenAutomation={(automation: AutomationSummary) => activate(`automation:${automation.id.toLowerCase()}`)}
-      onOpenApp={(app: AppSummary & { appId: string }) => activate(`app:${toAppDeclarationRef(app.appId)}`)}
-      onOpenAgent={(agent: AgentSummary) => activate(`agent:${agent.id}`)}
-      onOpenDocument={(document: Document) => activate(`document:${document.id}`)}
-      onOpenParameterTable={(table: ParameterTableListItem) => activate(`parameter-table:${table.id}`)}
-      onRetryAutomations={retryAutomations}
-      onRetryProjectResources={retryInventories}
-      showAgents={AGENTS_UI_ENABLED}
-    />
-  );
+  const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({ workspaceScope, projectId, chatId, appId, appName, automationInventory });
+  const drag = useTabReorderDrag(tabOrder(state), (order) => dispatch({ type: 'reorder', order }));
+  // Every change is stored at once, except during a tab drag: then once it ends.
+  useEffect(() => {
+    if (!drag.isReordering) persistProjectWorkspace(workspaceScope, state);
+  }, [workspaceScope, state, drag.isReordering]);
+  const names = useMemo(() => inventoryNames(automationInventory, inventories.parameterTables), [automationInventory, inventories.parameterTables]);
+  const panelProps: PanelProps = { ...props, state, dispatch, isFallbackAlertShown, getTabDragProps: drag.getTabDragProps, names };
+  const panelSurface = state.active ?? 'map';
 
   if (chatId === null) {
     return (
       <section
         data-testid="map-band"
         aria-label={CHAT_BAND_TEXTS.contextualPanel}
-        data-surface={activeSurface ?? 'map'}
+        data-surface={panelSurface}
         className="flex h-full min-h-0 w-full flex-col bg-background text-foreground"
       >
-        <div role="tablist" aria-label={PROJECT_WORKSPACE_TEXTS.surfaces} className="flex h-11 shrink-0 items-center border-b border-border px-2" />
-        <div className="relative min-h-0 flex-1 overflow-auto">{picker}</div>
+        <ProjectSurfacePanel {...panelProps} />
       </section>
     );
   }
 
-  const panelSurface = activeSurface ?? (appId ? `app:${appId}` : 'empty');
   return (
-    <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'}>
+    <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
         <ChatSession
           projectId={projectId}
@@ -105,7 +260,9 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
           BandHeader={ChatBandHeader}
         />
       </WorkspaceSplitChat>
-      <ChatContextualPanel surface={panelSurface} />
+      <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>
+        <ProjectSurfacePanel {...panelProps} />
+      </WorkspaceSplitPanel>
     </WorkspaceSplit>
   );
 }
