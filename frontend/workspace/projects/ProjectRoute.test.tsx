@@ -1,4 +1,4 @@
-import { screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
@@ -55,5 +55,32 @@ describe('the project route', () => {
     expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
     await waitFor(() => expect(world.server.requests.some((request) => request.path === '/projects/p-cached')).toBe(true));
     expect(screen.queryByTestId('project-workspace-error')).not.toBeInTheDocument();
+  });
+});
+
+describe('the project workspace without a chat', () => {
+  it('opens surfaces from the picker as tabs, keeps them over a reload, and closing the active one activates the one before', async () => {
+    const project = projectInWorld();
+    const first = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const second = world.server.projectAutomations.addAutomation(project.id, { name: 'Accrue expenses' });
+    const address = `/projects/${project.id}?workspace=code`;
+    const firstVisit = renderRoutesAt(address);
+    fireEvent.click(await screen.findByTitle('Reconcile banks'));
+    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`surface=automation%3A${first.id}`));
+    firstVisit.unmount();
+
+    // The code workspace without "surface" shows the picker; the stored tab stays open.
+    const secondVisit = renderRoutesAt(address);
+    fireEvent.click(await screen.findByTitle('Accrue expenses'));
+    expect(await screen.findByRole('tab', { name: 'Accrue expenses', selected: true })).toBeInTheDocument();
+    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['Reconcile banks', 'Accrue expenses']);
+    secondVisit.unmount();
+
+    renderRoutesAt(`${address}&surface=automation:${second.id}`);
+    const active = await screen.findByRole('tab', { name: 'Accrue expenses', selected: true });
+    fireEvent.keyDown(active, { key: 'Delete' });
+    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getAllByRole('tab')).toHaveLength(1);
   });
 });
