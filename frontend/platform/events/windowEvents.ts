@@ -57,6 +57,9 @@ export interface WindowEventDetails {
 /** What an opened citation names; the evidence fields once the cited fragment was loaded. */
 export interface SourceCitationOpened {
   uploadId: string;
+  /** The project document the citation names, when known: its project's workspace opens it. */
+  projectId?: string;
+  documentId?: string;
   page: number;
   name: string;
   evidenceId?: string;

@@ -1,11 +1,14 @@
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { writeCachedResource } from '../../platform';
+import { SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent, writeCachedResource } from '../../platform';
 import { projectSummaryKey } from '../surfaces/useProjectSummary';
 
 const world = setUpPageWorld();
+
+// The workspace stores its tabs per project, and every test's project has the same id.
+afterEach(() => localStorage.clear());
 
 function projectInWorld(fields: { name?: string; canManageAccess?: boolean } = {}) {
   const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
@@ -81,6 +84,36 @@ describe('the project workspace without a chat', () => {
     const active = await screen.findByRole('tab', { name: 'Accrue expenses', selected: true });
     fireEvent.keyDown(active, { key: 'Delete' });
     expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getAllByRole('tab')).toHaveLength(1);
+  });
+
+  it('shows the picker on Ctrl or Cmd with M, also while typing elsewhere, and not with Shift, Alt or a repeat', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    renderRoutesAt(`/projects/${project.id}?surface=automation:${automation.id}`);
+    await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    const composer = document.body.appendChild(document.createElement('textarea'));
+    composer.addEventListener('keydown', (event) => event.stopPropagation());
+    for (const ignored of [{ shiftKey: true }, { altKey: true }, { repeat: true }, { key: 'm' }]) {
+      fireEvent.keyDown(composer, { code: 'KeyM', ctrlKey: true, ...ignored, ...('key' in ignored ? { ctrlKey: false } : {}) });
+    }
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    // A layout whose M key sends another character still matches by the physical key.
+    fireEvent.keyDown(composer, { code: 'KeyM', key: 'ь', metaKey: true });
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: false })).toBeInTheDocument();
+    composer.remove();
+  });
+
+  it('opens the document tab of a citation of this project, and ignores another project\'s', async () => {
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}?workspace=code`);
+    await screen.findByRole('heading', { name: PICKER_HEADING });
+    const documentId = '0e000000-0000-4000-8000-000000000001';
+    const citation = { uploadId: 'u1', page: 2, name: 'Bank statement.pdf', documentId };
+    dispatchWindowEvent(SOURCE_CITATION_OPENED_EVENT, { ...citation, projectId: 'another' });
+    dispatchWindowEvent(SOURCE_CITATION_OPENED_EVENT, { ...citation, projectId: project.id });
+    expect(await screen.findByRole('tab', { name: 'Bank statement.pdf', selected: true })).toBeInTheDocument();
     expect(screen.getAllByRole('tab')).toHaveLength(1);
   });
 });

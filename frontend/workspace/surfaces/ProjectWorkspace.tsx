@@ -37,6 +37,7 @@ import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
 import type { AutomationInventory } from './useProjectAutomations';
 import { persistProjectWorkspace, useProjectWorkspace } from './useProjectWorkspace';
+import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
 import type { SurfaceInventories } from './useProjectSurfaceInventory';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
@@ -227,6 +228,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   const splitRef = useRef<HTMLDivElement>(null);
   useNarrowChatForCodePanel(splitRef, chatId !== null);
   const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({ workspaceScope, projectId, chatId, appId, appName, automationInventory });
+  useProjectWorkspaceEvents(projectId, dispatch);
   const drag = useTabReorderDrag(tabOrder(state), (order) => dispatch({ type: 'reorder', order }));
   // Every change is stored at once, except during a tab drag: then once it ends.
   useEffect(() => {

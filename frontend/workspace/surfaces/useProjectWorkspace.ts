@@ -88,7 +88,10 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
     const replace = write.mode === 'replace';
     const current = new URLSearchParams(search.current);
     if (chatId === null) {
-      void navigate(projectSurfaceHref(projectId, write.surface, cleanWorkspaceParams(current, isWorkspaceSurfaceId(current.get('surface')))), { replace });
+      const query = cleanWorkspaceParams(current, isWorkspaceSurfaceId(current.get('surface')));
+      // Without a surface the project's address shows its overview; the picker needs the code workspace.
+      if (write.surface === null) query.set('workspace', 'code');
+      void navigate(projectSurfaceHref(projectId, write.surface, query), { replace });
       return;
     }
     const query = cleanWorkspaceParams(current, false);
