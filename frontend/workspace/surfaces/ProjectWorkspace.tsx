@@ -7,6 +7,7 @@ import { useEffect, useMemo, useRef, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
 import { ChatSession } from '../../chat';
+import type { ClientAction } from '../../chat/contracts';
 import {
   Alert,
   AlertDescription,
@@ -20,6 +21,7 @@ import {
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
+  invalidateProjectAutomations,
   onWindowEvent,
   toAppDeclarationRef,
   useTabReorderDrag,
@@ -34,7 +36,8 @@ import { tabInfo, type InventoryNames } from './projectWorkspaceTabs';
 import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
 import { closeTabLabel, PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
-import { parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
+import { findAutomation } from './automationTabs';
+import { agentActionSurfaceId, parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
 import type { AutomationInventory } from './useProjectAutomations';
 import { persistProjectWorkspace, useProjectWorkspace } from './useProjectWorkspace';
 import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
@@ -234,6 +237,23 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   useEffect(() => {
     if (!drag.isReordering) persistProjectWorkspace(workspaceScope, state);
   }, [workspaceScope, state, drag.isReordering]);
+  const readyAutomations = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  // The agent's client actions that concern this workspace's surfaces.
+  const handleClientAction = (action: ClientAction) => {
+    if (action.type === 'automation_workspace_updated') {
+      if (action.projectId !== projectId) return;
+      if (readyAutomations !== null && findAutomation(readyAutomations.map((id) => ({ id })), action.automationId) === null) {
+        invalidateProjectAutomations(projectId);
+        return;
+      }
+      if (action.reveal) dispatch({ type: 'openAutomation', automationId: action.automationId, inventory: readyAutomations });
+      return;
+    }
+    if (action.type !== 'open_surface' && action.type !== 'close_surface') return;
+    const surface = agentActionSurfaceId(action.surface);
+    if (surface === null) return;
+    dispatch({ type: 'agentSurface', verb: action.type === 'open_surface' ? 'open' : 'close', surface, inventory: readyAutomations });
+  };
   const names = useMemo(() => inventoryNames(automationInventory, inventories.parameterTables), [automationInventory, inventories.parameterTables]);
   const panelProps: PanelProps = { ...props, state, dispatch, isFallbackAlertShown, getTabDragProps: drag.getTabDragProps, names };
   const panelSurface = state.active ?? 'map';
@@ -259,6 +279,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
           nameProject={nameProject}
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
+          onClientAction={handleClientAction}
           BandHeader={ChatBandHeader}
         />
       </WorkspaceSplitChat>

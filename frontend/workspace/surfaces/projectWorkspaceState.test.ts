@@ -203,3 +203,48 @@ describe('the automation inventory', () => {
     expect(state.write).toEqual(expect.objectContaining({ mode: 'push', surface: auto(1) }));
   });
 });
+
+describe('the agent opening and closing surfaces', () => {
+  const inChat = (stored: Partial<WorkspaceTabs> = {}) => start({ hasChat: true, chatId: 'c1', isCodeWorkspace: true, stored: tabs(stored) });
+  const agent = (verb: 'open' | 'close', surface: string, inventory: readonly string[] | null = [A[0]]): ProjectWorkspaceAction => ({
+    type: 'agentSurface',
+    verb,
+    surface,
+    inventory,
+  });
+
+  it.each([
+    ['a schedule, recorded as agent-opened under "Scheduled"', `scheduled:${SCHEDULE}`, [`scheduled:${SCHEDULE}`]],
+    ['a plan, with no App tab', 'plan:p1', []],
+    ['an automation, looked up without regard to case', `automation:${A[0].toUpperCase()}`, [auto(0)]],
+    ['a parameter table', `parameter-table:${TABLE}`, [`parameter-table:${TABLE}`]],
+    ['an App', 'app:aa:42', ['app:aa:42']],
+  ])('opens %s and activates it', (_case, surface, order) => {
+    const state = run(inChat(), agent('open', surface));
+    expect(tabOrder(state)).toEqual(order);
+    expect(state.active).toBe(surface.toLowerCase() === surface ? surface : surface.toLowerCase());
+    if (surface.startsWith('scheduled:')) {
+      expect(state.agentSchedules).toEqual({ [SCHEDULE]: { chatId: 'c1', title: 'Scheduled' } });
+      expect(visibleTabs(state, null).tabs).toEqual([surface]);
+    }
+  });
+
+  it('keeps an automation the inventory does not have yet until it is ready', () => {
+    const pending = run(inChat(), agent('open', auto(1), null));
+    expect(pending.active).toBeNull();
+    expect(run(pending, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null }).active).toBe(auto(1));
+  });
+
+  it.each([
+    ['the picker falls to the first of automations, Apps, plans, schedules and tables', { openAppIds: ['aa:1'] }, null, 'map', 'app:aa:1'],
+    ['the picker clears with nothing open', {}, null, 'map', null],
+    ['the picker while a surface is active changes nothing', { openAutomationIds: [A[0]] }, auto(0), 'map', auto(0)],
+    ['an active App falls past agents to a table', { openAppIds: ['aa:1'], openAgentIds: [AGENT], openParameterTableIds: [TABLE] }, 'app:aa:1', 'app:aa:1', `parameter-table:${TABLE}`],
+    ['an active schedule clears', { openScheduledIds: [SCHEDULE], openAutomationIds: [A[0]] }, `scheduled:${SCHEDULE}`, `scheduled:${SCHEDULE}`, null],
+    ['a plan changes nothing', { openAutomationIds: [A[0]] }, auto(0), 'plan:p1', auto(0)],
+  ] as const)('closing: %s', (_case, stored, active, surface, next) => {
+    let state = inChat(stored);
+    if (active !== null) state = run(state, { type: 'location', surface: active, hasThread: false });
+    expect(run(state, agent('close', surface)).active).toBe(next);
+  });
+});

@@ -211,6 +211,8 @@ export type ProjectWorkspaceAction =
   | { type: 'close'; surface: SurfaceRef }
   | { type: 'reorder'; order: readonly SurfaceRef[] }
   | { type: 'plans'; planIds: readonly string[] }
+  /** The agent opens or closes a surface (already checked by `agentActionSurfaceId`). */
+  | { type: 'agentSurface'; verb: 'open' | 'close'; surface: SurfaceRef; inventory: readonly string[] | null }
   /** The automation inventory is ready with these ids; `requestedSurface` is the "surface" parameter. */
   | { type: 'automationsReady'; inventory: readonly string[]; requestedSurface: string | null };
 
@@ -439,11 +441,73 @@ export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: Pr
       return withOrder({ ...state, plans: [...action.planIds] });
     case 'automationsReady':
       return automationsReady(state, action.inventory, action.requestedSurface);
+    case 'agentSurface':
+      return action.verb === 'open' ? agentOpens(state, action.surface, action.inventory) : agentCloses(state, action.surface);
     default: {
       const unknown: never = action;
       throw new Error(`Unknown workspace action ${JSON.stringify(unknown)}`);
     }
   }
+}
+
+/** What the agent's open_surface does; a plan is opened by the plan documents' provider. */
+function agentOpens(state: ProjectWorkspaceState, surface: SurfaceRef, inventory: readonly string[] | null): ProjectWorkspaceState {
+  if (surface === 'map') return activate(state, 'map');
+  const automationId = parseAutomationSurface(surface);
+  if (automationId !== null) return openAutomation(state, automationId, inventory);
+  const reconciliation = parseReconciliationSurface(surface);
+  if (reconciliation !== null) return projectWorkspaceReducer(state, { type: 'openReconciliation', ...reconciliation });
+  const tableId = parseParameterTableSurface(surface);
+  if (tableId !== null) return open({ ...state, tables: added(state.tables, tableId) }, surface);
+  const scheduleId = parseScheduledSurface(surface);
+  if (scheduleId !== null) {
+    const agentSchedules =
+      state.hasChat && state.chatId !== null
+        ? { ...state.agentSchedules, [scheduleId]: { chatId: state.chatId, title: state.scheduleLabels[scheduleId] ?? 'Scheduled' } }
+        : state.agentSchedules;
+    return open({ ...state, agentSchedules, schedules: added(state.schedules, scheduleId) }, surface);
+  }
+  const appId = parseAppSurface(surface);
+  if (appId !== null) return open({ ...state, apps: added(state.apps, appId) }, surface);
+  if (parsePlanSurface(surface) !== null) return activate(state, surface);
+  return state;
+}
+
+/** What the agent's close_surface does. */
+function agentCloses(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
+  if (surface === 'map') {
+    if (state.active !== null) return state;
+    const next = nextActiveSurface({
+      closing: 'map',
+      openAutomationIds: state.automations,
+      openAppIds: state.apps,
+      openPlanIds: state.plans,
+      openScheduledIds: state.schedules,
+      openParameterTableIds: state.tables,
+    });
+    return next === null ? clear(state) : activate(state, next);
+  }
+  const appId = parseAppSurface(surface);
+  if (appId !== null) {
+    const after = withOrder(withoutTab(state, surface));
+    if (state.locationSurface !== surface) return after;
+    const next = nextActiveSurface({
+      closing: { appId },
+      openAutomationIds: after.automations,
+      openAppIds: after.apps,
+      openPlanIds: after.plans,
+      openScheduledIds: after.schedules,
+      openParameterTableIds: after.tables,
+    });
+    return next === null ? clear(after) : activate(after, next);
+  }
+  const scheduleId = parseScheduledSurface(surface);
+  if (scheduleId !== null) {
+    const after = withOrder({ ...state, schedules: without(state.schedules, scheduleId) });
+    return state.active === surface ? clear(after) : after;
+  }
+  if (parsePlanSurface(surface) !== null) return state;
+  return close(state, surface);
 }
 
 /** How many automation tabs show before the rest move to the overflow menu. */
