@@ -4,7 +4,7 @@
 // correction) and the surface the location will then name, so that the location's echo of that
 // write changes nothing and no loop or doubled history entry can arise.
 import { findAutomation, pruneAutomations, uniqueAutomationIds, withAutomation, withoutAutomation } from './automationTabs';
-import { appendSurface, mergeSurfaceOrder, nextActiveSurface, uniqueConcat } from './surfaceOrder';
+import { appendSurface, mergeSurfaceOrder, nextActiveSurface, uniqueConcat, type ClosingSurface } from './surfaceOrder';
 import {
   isWorkspaceSurfaceId,
   parseAgentSurface,
@@ -473,33 +473,30 @@ function agentOpens(state: ProjectWorkspaceState, surface: SurfaceRef, inventory
   return state;
 }
 
+/** After the agent closed a surface: the next of automations, Apps, plans, schedules and tables, else none. */
+function activateNextOrClear(state: ProjectWorkspaceState, closing: ClosingSurface): ProjectWorkspaceState {
+  const next = nextActiveSurface({
+    closing,
+    openAutomationIds: state.automations,
+    openAppIds: state.apps,
+    openPlanIds: state.plans,
+    openScheduledIds: state.schedules,
+    openParameterTableIds: state.tables,
+  });
+  return next === null ? clear(state) : activate(state, next);
+}
+
 /** What the agent's close_surface does. */
 function agentCloses(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
   if (surface === 'map') {
     if (state.active !== null) return state;
-    const next = nextActiveSurface({
-      closing: 'map',
-      openAutomationIds: state.automations,
-      openAppIds: state.apps,
-      openPlanIds: state.plans,
-      openScheduledIds: state.schedules,
-      openParameterTableIds: state.tables,
-    });
-    return next === null ? clear(state) : activate(state, next);
+    return activateNextOrClear(state, 'map');
   }
   const appId = parseAppSurface(surface);
   if (appId !== null) {
     const after = withOrder(withoutTab(state, surface));
     if (state.locationSurface !== surface) return after;
-    const next = nextActiveSurface({
-      closing: { appId },
-      openAutomationIds: after.automations,
-      openAppIds: after.apps,
-      openPlanIds: after.plans,
-      openScheduledIds: after.schedules,
-      openParameterTableIds: after.tables,
-    });
-    return next === null ? clear(after) : activate(after, next);
+    return activateNextOrClear(after, { appId });
   }
   const scheduleId = parseScheduledSurface(surface);
   if (scheduleId !== null) {
