@@ -237,6 +237,14 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   useEffect(() => {
     if (!drag.isReordering) persistProjectWorkspace(workspaceScope, state);
   }, [workspaceScope, state, drag.isReordering]);
+  // In a chat, closing the last open surface hides the panel; without a chat it always shows.
+  const openCount = tabOrder(state).length;
+  const previousOpenCount = useRef(openCount);
+  const { setContextualVisible } = layout;
+  useEffect(() => {
+    if (chatId !== null && previousOpenCount.current > 0 && openCount === 0) setContextualVisible(false);
+    previousOpenCount.current = openCount;
+  }, [chatId, openCount, setContextualVisible]);
   const readyAutomations = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
   // The agent's client actions that concern this workspace's surfaces.
   const handleClientAction = (action: ClientAction) => {
