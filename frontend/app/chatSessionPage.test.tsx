@@ -35,10 +35,10 @@ function StateProbe() {
 }
 
 /** The app's routes at the address, with the history entry's state and a probe of both. */
-function renderChat(pathname: string, state: unknown = null) {
+function renderChat(pathname: string, state: unknown = null, search = '') {
   return render(
     <ThemeProvider userId={null}>
-      <MemoryRouter initialEntries={[{ pathname, state }]}>
+      <MemoryRouter initialEntries={[{ pathname, search, state }]}>
         <AppRoutes />
         <StateProbe />
       </MemoryRouter>
@@ -105,6 +105,21 @@ describe('opening a chat', () => {
     expect(await screen.findByTestId('project-chat-workspace')).toBeInTheDocument();
     expect(screen.queryByTestId('session-workspace-loading-shell')).toBeNull();
     expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+  });
+});
+
+describe('the project chat\'s workspace', () => {
+  it('hides the panel when its last open surface closes', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    renderChat(`/chats/${chat.id}`, null, `?surface=automation:${automation.id}`);
+    const tab = await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    await waitFor(() => expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'true'));
+    expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'true');
+    fireEvent.keyDown(tab, { key: 'Delete' });
+    await waitFor(() => expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'false'));
   });
 });
 

@@ -34,12 +34,13 @@ const CASES: RouteCase[] = [
   { address: '/Docs/Automation-SDK', signedIn: false, page: 'AutomationSdkPage' },
   // Legacy addresses.
   { address: '/crear-cuenta', signedIn: false, page: 'Create your account', endsAt: '/sign-up' },
-  { address: '/proyectos/p1?hilo=42', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?thread=42' },
-  { address: '/proyectos/p1?hilo=42&x=1#top', signedIn: true, page: 'ProjectPage', endsAt: '/projects/p1?x=1&thread=42#top' },
+  // The old link to a project's conversation ends on the chat's page (no chat 42 exists).
+  { address: '/proyectos/p1?hilo=42', signedIn: true, page: 'This chat could not be opened.', endsAt: '/chats/42' },
+  { address: '/proyectos/p1?hilo=42&x=1#top', signedIn: true, page: 'This chat could not be opened.', endsAt: '/chats/42?x=1#top' },
   { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=2' },
   { address: '/chat/nuevo?hilo=1&hilo=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=1' },
   { address: '/Proyectos', signedIn: true, page: 'Projects', endsAt: '/projects' },
-  { address: '/PROYECTOS/a%20b', signedIn: true, page: 'ProjectPage', endsAt: '/projects/a%20b' },
+  { address: '/PROYECTOS/a%20b', signedIn: true, page: 'ProjectHubPage', endsAt: '/projects/a%20b' },
   // The landing path.
   { address: '/', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
   { address: '/?tab=1', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
@@ -67,8 +68,8 @@ const CASES: RouteCase[] = [
   { address: '/scheduled', signedIn: true, page: 'ScheduledPage' },
   { address: '/scheduled/sch-1', signedIn: true, page: 'ScheduledItemPage' },
   { address: '/projects', signedIn: true, page: 'Projects' },
-  { address: '/projects/p1', signedIn: true, page: 'ProjectPage' },
-  { address: '/projects/p1/automations/a1', signedIn: true, page: 'ProjectPage' },
+  { address: '/projects/p1', signedIn: true, page: 'ProjectHubPage' },
+  { address: '/projects/p1/automations/a1', signedIn: true, page: 'ProjectHubPage' },
   { address: '/projects/p1/parameter-tables/t1', signedIn: true, page: 'ParameterTableEditorPage' },
   { address: '/projects/p/parameter-tables/new', signedIn: true, page: 'NewParameterTablePage' },
   { address: '/Projects/P/Parameter-Tables/NEW', signedIn: true, page: 'NewParameterTablePage' },

@@ -74,9 +74,10 @@ describe('the page inside the desktop shell', () => {
     const { context, page } = await world.newPage();
     await addStandInShell(page, { storedToken: token });
     await page.goto(`${world.pageOrigin}/Proyectos/p1?hilo=42#top`);
-    await page.getByRole('heading', { name: 'ProjectPage' }).waitFor();
+    // The project's address with "thread" leads on to that chat's page (no chat 42 exists).
+    await page.getByRole('heading', { name: 'This chat could not be opened.' }).waitFor();
     const address = new URL(page.url());
-    expect(`${address.pathname}${address.search}${address.hash}`).toBe('/projects/p1?thread=42#top');
+    expect(`${address.pathname}${address.search}${address.hash}`).toBe('/chats/42#top');
     await context.close();
   });
 

@@ -1,7 +1,7 @@
 // The workspace pages: projects, and the snapshot page that renders one surface alone.
 import { LegacyProjectRedirect, LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 
-const projectPage = () => onDemand(() => import('./projects/ProjectPage'), (m) => m.ProjectPage);
+const projectRoute = () => onDemand(() => import('./projects/ProjectRoute'), (m) => m.ProjectRoute);
 
 export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   {
@@ -12,6 +12,6 @@ export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.legacyProjects, access: 'open', element: <LegacyRedirect to={ROUTE_PATHS.projects} /> },
   { path: ROUTE_PATHS.legacyProject, access: 'open', element: <LegacyProjectRedirect /> },
   { path: ROUTE_PATHS.projects, access: 'signed-in', element: onDemand(() => import('./projects/ProjectsPage'), (m) => m.ProjectsPage) },
-  { path: ROUTE_PATHS.project, access: 'signed-in', element: projectPage() },
-  { path: ROUTE_PATHS.projectAutomation, access: 'signed-in', element: projectPage() },
+  { path: ROUTE_PATHS.project, access: 'signed-in', element: projectRoute() },
+  { path: ROUTE_PATHS.projectAutomation, access: 'signed-in', element: projectRoute() },
 ];

@@ -18,6 +18,7 @@ export const MESSAGE_QUEUE_CHANGED_EVENT = 'agent-message-queue-changed';
 export const APP_DECLARATION_CHANGED_EVENT = 'app-declaration-changed';
 export const AGENT_NOTIFICATION_PREFERENCES_EVENT = 'agent-notification-preferences';
 export const SOURCE_CITATION_OPENED_EVENT = 'qnt:source-citation-opened';
+export const AUTOMATION_CODE_PANEL_OPENED_EVENT = 'automation-code-panel-opened';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -49,11 +50,16 @@ export interface WindowEventDetails {
   [AGENT_NOTIFICATION_PREFERENCES_EVENT]: undefined;
   /** A reply's citation was opened: the source viewer shows the file at the page. */
   [SOURCE_CITATION_OPENED_EVENT]: SourceCitationOpened;
+  /** An automation surface opened its code panel: the chat beside it narrows. */
+  [AUTOMATION_CODE_PANEL_OPENED_EVENT]: undefined;
 }
 
 /** What an opened citation names; the evidence fields once the cited fragment was loaded. */
 export interface SourceCitationOpened {
   uploadId: string;
+  /** The project document the citation names, when known: its project's workspace opens it. */
+  projectId?: string;
+  documentId?: string;
   page: number;
   name: string;
   evidenceId?: string;

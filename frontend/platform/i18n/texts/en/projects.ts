@@ -241,5 +241,8 @@ export const projects = {
       agentsFailed: 'Could not load Agents',
       noAgents: 'No Agents yet',
     },
+    workspace: {
+      backToProjects: 'Back to projects',
+    },
   },
 };

@@ -243,5 +243,8 @@ export const projects: Translation<typeof english> = {
       agentsFailed: 'No se pudieron cargar los agentes',
       noAgents: 'Aún no hay agentes',
     },
+    workspace: {
+      backToProjects: 'Volver a los proyectos',
+    },
   },
 };

@@ -243,5 +243,8 @@ export const projects: Translation<typeof english> = {
       agentsFailed: 'Impossibile caricare gli agenti',
       noAgents: 'Ancora nessun agente',
     },
+    workspace: {
+      backToProjects: 'Torna ai progetti',
+    },
   },
 };

@@ -243,5 +243,8 @@ export const projects: Translation<typeof english> = {
       agentsFailed: 'Não foi possível carregar os agentes',
       noAgents: 'Nenhum agente ainda',
     },
+    workspace: {
+      backToProjects: 'Voltar aos projetos',
+    },
   },
 };

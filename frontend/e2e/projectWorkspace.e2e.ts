@@ -1,0 +1,128 @@
+// The project workspace in Chromium against the fake server: the code workspace shows the picker;
+// automations opened from the picker and the "Open tab" menu become tabs; Ctrl+M returns to the
+// picker; a dragged tab keeps its new place over a reload; Back and Forward step through the
+// surfaces. Screenshots at two window sizes in both themes go to QUARLENT_SCREENSHOT_DIR or a new
+// temporary folder, after the accessibility check.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 180_000;
+const PASSWORD = 'correct horse battery';
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-project-workspace-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`project workspace screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+/** A signed-up owner with one project of three automations. */
+function projectWithAutomations() {
+  const organization = world.api.addOrganization({ name: 'Northwind Finance' });
+  const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
+  world.api.auth.passwords.set(user.id, PASSWORD);
+  world.api.auth.addMember(organization.id, user.id, 'owner');
+  const project = world.api.projects.add({ organizationId: organization.id, name: 'Month-end close' });
+  for (const name of ['Bank reconciliation', 'Accruals', 'Vendor payments']) world.api.projectAutomations.addAutomation(project.id, { name });
+  return { user, project };
+}
+
+async function signedInPage(email: string, options: { theme?: 'light' | 'dark'; viewport?: { width: number; height: number } } = {}): Promise<Page> {
+  const context = await world.browser.newContext({
+    ignoreHTTPSErrors: true,
+    colorScheme: options.theme ?? 'light',
+    viewport: options.viewport ?? { width: 1440, height: 900 },
+    reducedMotion: 'reduce',
+  });
+  const page = await context.newPage();
+  await page.goto(`${world.pageOrigin}/login`);
+  await page.getByPlaceholder('name@company.com').fill(email);
+  await page.getByPlaceholder('Your password').fill(PASSWORD);
+  await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+  await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+  return page;
+}
+
+const tabNames = (page: Page) => page.getByRole('tablist', { name: 'Project surfaces' }).getByRole('tab').allTextContents();
+const selectedTab = (page: Page) => page.getByRole('tablist', { name: 'Project surfaces' }).getByRole('tab', { selected: true }).textContent();
+
+describe('the project workspace', () => {
+  it('opens, reorders and restores tabs, and steps through them with Back and Forward', { timeout: WALK_TIMEOUT_MS }, async () => {
+    const { user, project } = projectWithAutomations();
+    const page = await signedInPage(user.email);
+    await page.goto(`${world.pageOrigin}/projects/${project.id}?workspace=code`);
+    await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
+
+    await page.getByTitle('Bank reconciliation').click();
+    await page.getByRole('tab', { name: 'Bank reconciliation', selected: true }).waitFor();
+    await page.getByRole('button', { name: 'Open tab' }).click();
+    await page.getByRole('menuitem', { name: /Automations/ }).hover();
+    await page.getByRole('menuitem', { name: /Accruals/ }).click();
+    await page.getByRole('tab', { name: 'Accruals', selected: true }).waitFor();
+    await page.keyboard.press('Control+KeyM');
+    await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
+    await page.getByTitle('Vendor payments').click();
+    await page.getByRole('tab', { name: 'Vendor payments', selected: true }).waitFor();
+    expect(await tabNames(page)).toEqual(['Bank reconciliation', 'Accruals', 'Vendor payments']);
+
+    // The third tab dragged to the front.
+    const third = await page.getByRole('tab', { name: 'Vendor payments' }).boundingBox();
+    const first = await page.getByRole('tab', { name: 'Bank reconciliation' }).boundingBox();
+    if (!third || !first) throw new Error('the tabs are not drawn');
+    await page.mouse.move(third.x + third.width / 2, third.y + third.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(first.x + 4, first.y + first.height / 2, { steps: 12 });
+    await page.mouse.up();
+    await expect.poll(() => tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
+
+    await page.reload();
+    await page.getByRole('tab', { name: 'Vendor payments', selected: true }).waitFor();
+    expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
+
+    // Ctrl+M replaced the Accruals entry with the picker: Back shows the picker, then Bank
+    // reconciliation; Forward returns to the picker.
+    const picker = page.getByRole('heading', { name: 'What do you want to open?' });
+    await page.goBack();
+    await picker.waitFor();
+    await page.goBack();
+    await expect.poll(() => selectedTab(page)).toBe('Bank reconciliation');
+    await page.goForward();
+    await picker.waitFor();
+    expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
+    await page.context().close();
+  });
+
+  it.each([
+    { theme: 'light', viewport: { width: 1440, height: 900 } },
+    { theme: 'dark', viewport: { width: 1440, height: 900 } },
+    { theme: 'light', viewport: { width: 1024, height: 640 } },
+    { theme: 'dark', viewport: { width: 1024, height: 640 } },
+  ] as const)('draws the picker and a tab at $viewport.width px in the $theme theme', { timeout: WALK_TIMEOUT_MS }, async ({ theme, viewport }) => {
+    const { user, project } = projectWithAutomations();
+    const page = await signedInPage(user.email, { theme, viewport });
+    await page.goto(`${world.pageOrigin}/projects/${project.id}?workspace=code`);
+    await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
+    await page.getByTitle('Accruals').click();
+    await page.keyboard.press('Control+KeyM');
+    await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
+    await page.getByRole('tab', { name: 'Accruals' }).focus();
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    await page.screenshot({ path: join(screenshotDir, `project-workspace-picker-${String(viewport.width)}-${theme}.png`) });
+    await page.getByRole('tab', { name: 'Accruals' }).click();
+    await page.getByRole('tab', { name: 'Accruals', selected: true }).waitFor();
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    await page.screenshot({ path: join(screenshotDir, `project-workspace-tab-${String(viewport.width)}-${theme}.png`) });
+    await page.context().close();
+  });
+});

@@ -1,5 +1,0 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function ProjectPage() {
-  return <RoutePlaceholder name="ProjectPage" />;
-}

@@ -1,0 +1,119 @@
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent, writeCachedResource } from '../../platform';
+import { projectSummaryKey } from '../surfaces/useProjectSummary';
+
+const world = setUpPageWorld();
+
+// The workspace stores its tabs per project, and every test's project has the same id.
+afterEach(() => localStorage.clear());
+
+function projectInWorld(fields: { name?: string; canManageAccess?: boolean } = {}) {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  const organizationId = organizations[0]?.id ?? '';
+  return world.server.projects.add({ organizationId, name: 'Month-end close', ...fields });
+}
+
+const PICKER_HEADING = 'What do you want to open?';
+
+describe('the project route', () => {
+  it('shows the surface picker of the code workspace', async () => {
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}?workspace=code`);
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    expect(screen.getByTestId('map-band')).toHaveAttribute('data-surface', 'map');
+  });
+
+  it('takes a non-UUID automation path to its surface parameter, in place', async () => {
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}/automations/build-7?node=n1#log`);
+    await waitFor(() =>
+      expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/build-7?node=n1&surface=automation%3Abuild-7#log`),
+    );
+    // Not a surface the workspace accepts: the overview shows.
+    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+  });
+
+  it.each([
+    { answer: () => apiError(500, 'SOMETHING_NEW', 'down'), text: 'Could not load the project' },
+    { answer: () => new Response('<html>bad gateway</html>', { status: 502 }), text: 'Could not load the project' },
+    { answer: () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'), text: 'The project does not exist or you do not have access to it.' },
+  ])('shows "$text" with a way back when the project fails to load and nothing is known of it', async ({ answer, text }) => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    world.server.refuseNext('GET', '/projects/:projectId', answer);
+    renderRoutesAt('/projects/gone?workspace=code');
+    const failure = await screen.findByTestId('project-workspace-error');
+    expect(within(failure).getByRole('alert')).toHaveTextContent(text);
+    expect(within(failure).getByRole('link', { name: 'Back to projects' })).toHaveAttribute('href', '/projects');
+    expect(screen.queryByRole('heading', { name: PICKER_HEADING })).not.toBeInTheDocument();
+  });
+
+  it('keeps the workspace on the cached summary when the project cannot be loaded', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    writeCachedResource(projectSummaryKey('p-cached'), { id: 'p-cached', name: 'Cached close', canManageAccess: true });
+    world.server.refuseNext('GET', '/projects/:projectId', () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'));
+    renderRoutesAt('/projects/p-cached?workspace=code');
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    await waitFor(() => expect(world.server.requests.some((request) => request.path === '/projects/p-cached')).toBe(true));
+    expect(screen.queryByTestId('project-workspace-error')).not.toBeInTheDocument();
+  });
+});
+
+describe('the project workspace without a chat', () => {
+  it('opens surfaces from the picker as tabs, keeps them over a reload, and closing the active one activates the one before', async () => {
+    const project = projectInWorld();
+    const first = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const second = world.server.projectAutomations.addAutomation(project.id, { name: 'Accrue expenses' });
+    const address = `/projects/${project.id}?workspace=code`;
+    const firstVisit = renderRoutesAt(address);
+    fireEvent.click(await screen.findByTitle('Reconcile banks'));
+    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`surface=automation%3A${first.id}`));
+    firstVisit.unmount();
+
+    // The code workspace without "surface" shows the picker; the stored tab stays open.
+    const secondVisit = renderRoutesAt(address);
+    fireEvent.click(await screen.findByTitle('Accrue expenses'));
+    expect(await screen.findByRole('tab', { name: 'Accrue expenses', selected: true })).toBeInTheDocument();
+    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['Reconcile banks', 'Accrue expenses']);
+    secondVisit.unmount();
+
+    renderRoutesAt(`${address}&surface=automation:${second.id}`);
+    const active = await screen.findByRole('tab', { name: 'Accrue expenses', selected: true });
+    fireEvent.keyDown(active, { key: 'Delete' });
+    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getAllByRole('tab')).toHaveLength(1);
+  });
+
+  it('shows the picker on Ctrl or Cmd with M, also while typing elsewhere, and not with Shift, Alt or a repeat', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    renderRoutesAt(`/projects/${project.id}?surface=automation:${automation.id}`);
+    await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    const composer = document.body.appendChild(document.createElement('textarea'));
+    composer.addEventListener('keydown', (event) => event.stopPropagation());
+    for (const ignored of [{ shiftKey: true }, { altKey: true }, { repeat: true }, { key: 'm' }]) {
+      fireEvent.keyDown(composer, { code: 'KeyM', ctrlKey: true, ...ignored, ...('key' in ignored ? { ctrlKey: false } : {}) });
+    }
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    // A layout whose M key sends another character still matches by the physical key.
+    fireEvent.keyDown(composer, { code: 'KeyM', key: 'ь', metaKey: true });
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: false })).toBeInTheDocument();
+    composer.remove();
+  });
+
+  it('opens the document tab of a citation of this project, and ignores another project\'s', async () => {
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}?workspace=code`);
+    await screen.findByRole('heading', { name: PICKER_HEADING });
+    const documentId = '0e000000-0000-4000-8000-000000000001';
+    const citation = { uploadId: 'u1', page: 2, name: 'Bank statement.pdf', documentId };
+    dispatchWindowEvent(SOURCE_CITATION_OPENED_EVENT, { ...citation, projectId: 'another' });
+    dispatchWindowEvent(SOURCE_CITATION_OPENED_EVENT, { ...citation, projectId: project.id });
+    expect(await screen.findByRole('tab', { name: 'Bank statement.pdf', selected: true })).toBeInTheDocument();
+    expect(screen.getAllByRole('tab')).toHaveLength(1);
+  });
+});

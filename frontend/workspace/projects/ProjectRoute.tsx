@@ -1,0 +1,32 @@
+// The page of "/projects/:id" and "/projects/:id/automations/:automationId": after its redirects,
+// the project workspace when the query asks for the code workspace or names a surface, else the
+// project's overview.
+import { Navigate, useLocation, useParams } from 'react-router';
+import { ProjectChatWorkspace } from '../surfaces/ProjectChatWorkspace';
+import { isWorkspaceSurfaceId } from '../surfaces/surfaceRefs';
+import { useChatActiveApp } from '../surfaces/useChatActiveApp';
+import { projectScopeKey } from '../surfaces/workspaceScopes';
+import { ProjectHubPage } from './ProjectHubPage';
+import { projectRouteRedirect } from './projectRouteRedirect';
+
+export interface ProjectWorkspacePageProps {
+  projectId: string;
+}
+
+/** The project's workspace without a chat, with the App open in the project's scope. */
+export function ProjectWorkspacePage({ projectId }: ProjectWorkspacePageProps) {
+  const { appId, appName } = useChatActiveApp(projectScopeKey(projectId));
+  return <ProjectChatWorkspace projectId={projectId} appId={appId} appName={appName} />;
+}
+
+export function ProjectRoute() {
+  const { id = '', automationId } = useParams();
+  const location = useLocation();
+  const redirect = projectRouteRedirect(location, automationId);
+  if (redirect !== null) return <Navigate replace to={redirect} />;
+  const query = new URLSearchParams(location.search);
+  if (query.get('workspace') === 'code' || isWorkspaceSurfaceId(query.get('surface'))) {
+    return <ProjectWorkspacePage key={id} projectId={id} />;
+  }
+  return <ProjectHubPage />;
+}

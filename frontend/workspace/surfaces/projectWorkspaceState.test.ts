@@ -1,0 +1,250 @@
+import { describe, expect, it } from 'vitest';
+import {
+  projectWorkspaceReducer,
+  startWorkspace,
+  tabOrder,
+  visibleTabs,
+  type ProjectWorkspaceAction,
+  type ProjectWorkspaceState,
+  type WorkspaceStart,
+} from './projectWorkspaceState';
+import { EMPTY_WORKSPACE_TABS, type WorkspaceTabs } from './workspaceTabs';
+
+// Automation, table, agent, schedule and document ids are UUIDs.
+const A = ['0a000000-0000-4000-8000-000000000001', '0a000000-0000-4000-8000-000000000002', '0a000000-0000-4000-8000-000000000003', '0a000000-0000-4000-8000-000000000004', '0a000000-0000-4000-8000-000000000005'] as const;
+const TABLE = '0b000000-0000-4000-8000-000000000001';
+const AGENT = '0c000000-0000-4000-8000-000000000001';
+const SCHEDULE = '0d000000-0000-4000-8000-000000000001';
+const DOC = '0e000000-0000-4000-8000-000000000001';
+const SOURCE = ['0f000000-0000-4000-8000-000000000001', '0f000000-0000-4000-8000-000000000002'] as const;
+const auto = (index: number) => `automation:${A[index] ?? ''}`;
+
+function tabs(fields: Partial<WorkspaceTabs> = {}): WorkspaceTabs {
+  return { ...EMPTY_WORKSPACE_TABS, ...fields };
+}
+
+function start(fields: Partial<WorkspaceStart> = {}): ProjectWorkspaceState {
+  return startWorkspace({ hasChat: false, chatId: null, requested: null, isCodeWorkspace: false, stored: tabs(), chatStored: null, ...fields });
+}
+
+function run(state: ProjectWorkspaceState, ...actions: ProjectWorkspaceAction[]): ProjectWorkspaceState {
+  return actions.reduce(projectWorkspaceReducer, state);
+}
+
+describe('starting the workspace', () => {
+  it('shows the picker for the code workspace without "surface", keeping the stored tabs', () => {
+    const state = start({ isCodeWorkspace: true, stored: tabs({ activeSurface: auto(0), openAutomationIds: [A[0], A[1]] }) });
+    expect(state.active).toBeNull();
+    expect(tabOrder(state)).toEqual([auto(0), auto(1)]);
+    expect(state.write).toBeNull();
+  });
+
+  it('writes the restored surface into the location, replacing', () => {
+    const state = start({ stored: tabs({ activeSurface: auto(1), openAutomationIds: [A[0], A[1]] }) });
+    expect(state.active).toBe(auto(1));
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: auto(1) }));
+  });
+
+  it('opens Sources when "surface" asks for it though the chat\'s record has it closed', () => {
+    const state = start({ hasChat: true, chatId: 'c1', requested: 'sources', chatStored: tabs({ sourcesOpen: false }) });
+    expect(state.active).toBe('sources');
+    expect(state.sourcesOpen).toBe(true);
+    expect(tabOrder(state)).toEqual(['sources']);
+  });
+
+  it.each([
+    ['a source not open in the chat', `source:${SOURCE[0]}`, 0],
+    ['a malformed surface', 'automation:not-a-uuid', 1],
+  ])('drops "surface" naming %s and activates nothing', (_case, requested, alerts) => {
+    const state = start({ hasChat: true, chatId: 'c1', requested, chatStored: tabs({ openSourceIds: [SOURCE[1]] }) });
+    expect(state.active).toBeNull();
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: null }));
+    expect(state.fallbackAlert).toBe(alerts);
+  });
+
+  it('restores the chat\'s active source and never a project record\'s', () => {
+    const inChat = start({ hasChat: true, chatId: 'c1', stored: tabs({ activeSurface: auto(0) }), chatStored: tabs({ activeSurface: `source:${SOURCE[0]}`, openSourceIds: [SOURCE[0]] }) });
+    expect(inChat.active).toBe(`source:${SOURCE[0]}`);
+    const inProject = start({ stored: tabs({ activeSurface: 'sources', sourcesOpen: true }) });
+    expect(inProject.active).toBeNull();
+    expect(tabOrder(inProject)).toEqual([]);
+  });
+});
+
+describe('the location', () => {
+  it('adds one pushed entry per user action and none for the echo of its own write', () => {
+    let state = start({ isCodeWorkspace: true });
+    state = run(state, { type: 'openAutomation', automationId: A[0].toUpperCase(), inventory: [A[0]] });
+    expect(state.write).toEqual({ mode: 'push', surface: auto(0), sequence: 1 });
+    state = run(state, { type: 'location', surface: auto(0), hasThread: false });
+    expect(state.write?.sequence).toBe(1);
+    // Selecting the active tab again writes nothing.
+    state = run(state, { type: 'activate', surface: auto(0) });
+    expect(state.write?.sequence).toBe(1);
+    state = run(state, { type: 'clear' });
+    expect(state.write).toEqual({ mode: 'push', surface: null, sequence: 2 });
+  });
+
+  it('follows back and forward to another surface without writing', () => {
+    const state = run(start({ stored: tabs({ openAutomationIds: [A[0], A[1]] }) }), { type: 'location', surface: auto(1), hasThread: false });
+    expect(state.active).toBe(auto(1));
+    expect(state.write).toBeNull();
+    expect(run(state, { type: 'location', surface: null, hasThread: false }).active).toBeNull();
+  });
+
+  it('replaces an invalid surface, with the fallback alert', () => {
+    const state = run(start({ stored: tabs({ activeSurface: auto(0), openAutomationIds: [A[0]] }) }), {
+      type: 'location',
+      surface: 'bogus',
+      hasThread: false,
+    });
+    expect(state.active).toBeNull();
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: null }));
+    expect(state.fallbackAlert).toBe(1);
+  });
+});
+
+describe('visible tabs', () => {
+  const five = () => start({ stored: tabs({ openAutomationIds: [...A] }), requested: auto(4) });
+
+  it('shows the first two and the active fifth, then the third once chosen from the overflow', () => {
+    let state = five();
+    expect(visibleTabs(state, null)).toEqual({ tabs: [auto(0), auto(1), auto(4)], hasAutomationOverflow: true });
+    state = run(state, { type: 'openAutomation', automationId: A[2], inventory: [...A] });
+    expect(visibleTabs(state, null).tabs).toEqual([auto(0), auto(1), auto(2)]);
+  });
+
+  it('shows schedules only in a chat, when the chat has them or the agent opened them', () => {
+    const inProject = run(start(), { type: 'openSchedule', scheduleId: SCHEDULE });
+    expect(visibleTabs(inProject, [SCHEDULE]).tabs).toEqual([]);
+    const inChat = run(start({ hasChat: true, chatId: 'c1' }), { type: 'openSchedule', scheduleId: SCHEDULE });
+    expect(visibleTabs(inChat, null).tabs).toEqual([]);
+    expect(visibleTabs(inChat, [SCHEDULE]).tabs).toEqual([`scheduled:${SCHEDULE}`]);
+  });
+});
+
+describe('closing the active tab', () => {
+  // Open: automations 0 and 1, an App, an agent, a table, a schedule, Documents and a document.
+  function everything(active: string): ProjectWorkspaceState {
+    return start({
+      hasChat: true,
+      chatId: 'c1',
+      requested: active,
+      stored: tabs({
+        openAutomationIds: [A[0], A[1]],
+        openAppIds: ['aa:app1'],
+        openAgentIds: [AGENT],
+        openParameterTableIds: [TABLE],
+        openScheduledIds: [SCHEDULE],
+        documentsOpen: true,
+        openDocumentIds: [DOC],
+      }),
+    });
+  }
+
+  it.each([
+    ['the second automation activates the one before it', auto(1), auto(0)],
+    ['an App activates the first automation', 'app:aa:app1', auto(0)],
+    ['an agent never activates an automation', `agent:${AGENT}`, 'app:aa:app1'],
+    ['a table activates the first automation', `parameter-table:${TABLE}`, auto(0)],
+    ['Documents activates its first document', 'documents', `document:${DOC}`],
+    ['a document activates Documents', `document:${DOC}`, 'documents'],
+  ])('%s', (_case, closing, next) => {
+    const state = run(everything(closing), { type: 'close', surface: closing });
+    expect(state.active).toBe(next);
+    expect(tabOrder(state)).not.toContain(closing);
+  });
+
+  it.each([
+    ['an agent with only an automation left clears', { openAutomationIds: [A[0]], openAgentIds: [AGENT] }, `agent:${AGENT}`, null],
+    ['the only automation falls to the first App', { openAutomationIds: [A[0]], openAppIds: ['aa:x'] }, auto(0), 'app:aa:x'],
+    ['a source falls to the first automation', { openAutomationIds: [A[0]] }, `source:${SOURCE[0]}`, auto(0)],
+  ] as const)('%s', (_case, stored, closing, next) => {
+    const state = run(
+      start({ hasChat: true, chatId: 'c1', requested: closing, stored: tabs(stored), chatStored: tabs({ openSourceIds: [SOURCE[0]] }) }),
+      { type: 'close', surface: closing },
+    );
+    expect(state.active).toBe(next);
+  });
+
+  it('closing an inactive tab leaves the active one', () => {
+    const state = run(
+      start({ requested: auto(0), stored: tabs({ openAutomationIds: [A[0], A[1]] }) }),
+      { type: 'close', surface: auto(1) },
+    );
+    expect(state.active).toBe(auto(0));
+    expect(state.automations).toEqual([A[0]]);
+  });
+});
+
+describe('the automation inventory', () => {
+  it('replaces an active automation deleted elsewhere by the one before it, with the alert', () => {
+    const state = run(start({ requested: auto(2), stored: tabs({ openAutomationIds: [A[0], A[1], A[2]] }) }), {
+      type: 'automationsReady',
+      inventory: [A[0], A[2].replace('3', '9')],
+      requestedSurface: auto(2),
+    });
+    expect(state.active).toBe(auto(0));
+    expect(state.automations).toEqual([A[0]]);
+    expect(state.fallbackAlert).toBe(1);
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: auto(0) }));
+  });
+
+  it('defers an automation opened before the inventory is ready; the last request wins', () => {
+    let state = run(
+      start({ isCodeWorkspace: true }),
+      { type: 'openAutomation', automationId: A[0], inventory: null },
+      { type: 'openAutomation', automationId: A[1], inventory: null },
+    );
+    expect(state.active).toBeNull();
+    state = run(state, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null });
+    expect(state.active).toBe(auto(1));
+    expect(state.pendingAutomation).toBeNull();
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'push', surface: auto(1) }));
+  });
+});
+
+describe('the agent opening and closing surfaces', () => {
+  const inChat = (stored: Partial<WorkspaceTabs> = {}) => start({ hasChat: true, chatId: 'c1', isCodeWorkspace: true, stored: tabs(stored) });
+  const agent = (verb: 'open' | 'close', surface: string, inventory: readonly string[] | null = [A[0]]): ProjectWorkspaceAction => ({
+    type: 'agentSurface',
+    verb,
+    surface,
+    inventory,
+  });
+
+  it.each([
+    ['a schedule, recorded as agent-opened under "Scheduled"', `scheduled:${SCHEDULE}`, [`scheduled:${SCHEDULE}`]],
+    ['a plan, with no App tab', 'plan:p1', []],
+    ['an automation, looked up without regard to case', `automation:${A[0].toUpperCase()}`, [auto(0)]],
+    ['a parameter table', `parameter-table:${TABLE}`, [`parameter-table:${TABLE}`]],
+    ['an App', 'app:aa:42', ['app:aa:42']],
+  ])('opens %s and activates it', (_case, surface, order) => {
+    const state = run(inChat(), agent('open', surface));
+    expect(tabOrder(state)).toEqual(order);
+    expect(state.active).toBe(surface.toLowerCase() === surface ? surface : surface.toLowerCase());
+    if (surface.startsWith('scheduled:')) {
+      expect(state.agentSchedules).toEqual({ [SCHEDULE]: { chatId: 'c1', title: 'Scheduled' } });
+      expect(visibleTabs(state, null).tabs).toEqual([surface]);
+    }
+  });
+
+  it('keeps an automation the inventory does not have yet until it is ready', () => {
+    const pending = run(inChat(), agent('open', auto(1), null));
+    expect(pending.active).toBeNull();
+    expect(run(pending, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null }).active).toBe(auto(1));
+  });
+
+  it.each([
+    ['the picker falls to the first of automations, Apps, plans, schedules and tables', { openAppIds: ['aa:1'] }, null, 'map', 'app:aa:1'],
+    ['the picker clears with nothing open', {}, null, 'map', null],
+    ['the picker while a surface is active changes nothing', { openAutomationIds: [A[0]] }, auto(0), 'map', auto(0)],
+    ['an active App falls past agents to a table', { openAppIds: ['aa:1'], openAgentIds: [AGENT], openParameterTableIds: [TABLE] }, 'app:aa:1', 'app:aa:1', `parameter-table:${TABLE}`],
+    ['an active schedule clears', { openScheduledIds: [SCHEDULE], openAutomationIds: [A[0]] }, `scheduled:${SCHEDULE}`, `scheduled:${SCHEDULE}`, null],
+    ['a plan changes nothing', { openAutomationIds: [A[0]] }, auto(0), 'plan:p1', auto(0)],
+  ] as const)('closing: %s', (_case, stored, active, surface, next) => {
+    let state = inChat(stored);
+    if (active !== null) state = run(state, { type: 'location', surface: active, hasThread: false });
+    expect(run(state, agent('close', surface)).active).toBe(next);
+  });
+});

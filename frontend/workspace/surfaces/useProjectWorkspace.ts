@@ -1,0 +1,140 @@
+// The project workspace's state in a component: the reducer started from the stored tabs and the
+// location, one effect that carries out the location write the reducer asks for and one that
+// follows the location. `persistProjectWorkspace` stores the tabs.
+import { useEffect, useReducer, useRef, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router';
+import type { AutomationInventory } from './useProjectAutomations';
+import { projectWorkspaceReducer, startWorkspace, tabOrder, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
+import { isWorkspaceSurfaceId } from './surfaceRefs';
+import { cleanWorkspaceParams, projectSurfaceHref } from './workspaceLinks';
+import { useWorkspaceLayout } from './workspaceLayoutContext';
+import { chatWorkspaceScope } from './workspaceScopes';
+import { readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';
+
+/** How long the fallback alert shows. */
+export const FALLBACK_ALERT_MS = 3000;
+
+export interface ProjectWorkspaceInput {
+  workspaceScope: string;
+  projectId: string;
+  chatId: string | null;
+  appId?: string | undefined;
+  appName?: string | undefined;
+  automationInventory: AutomationInventory;
+}
+
+export interface ProjectWorkspaceModel {
+  state: ProjectWorkspaceState;
+  dispatch: (action: ProjectWorkspaceAction) => void;
+  isFallbackAlertShown: boolean;
+}
+
+/** The scope's stored record with the workspace's open tabs; sources live only in a chat's record. */
+export function persistProjectWorkspace(scope: string, state: ProjectWorkspaceState): void {
+  const stored = readWorkspaceTabs(scope);
+  const isSource = (ref: string | null) => ref === 'sources' || (ref?.startsWith('source:') ?? false);
+  const activeSurface = isSource(state.active) ? (isSource(stored.activeSurface) ? null : stored.activeSurface) : state.active;
+  const agentScheduledIds = Object.keys(state.agentSchedules).filter((id) => state.agentSchedules[id]?.chatId === state.chatId);
+  saveWorkspaceTabs(scope, {
+    ...stored,
+    activeSurface,
+    mapOpen: false,
+    openAutomationIds: state.automations,
+    openAppIds: state.apps,
+    appLabels: state.appLabels,
+    openAgentIds: state.agents,
+    agentLabels: state.agentLabels,
+    openParameterTableIds: state.tables,
+    openScheduledIds: state.schedules,
+    agentScheduledIds,
+    scheduledLabels: state.scheduleLabels,
+    openSurfaceOrder: tabOrder(state),
+    documentsOpen: state.documentsOpen,
+    openDocumentIds: state.documents,
+    documentLabels: state.documentLabels,
+    openReconciliationIds: state.reconciliations,
+    reconciliationLabels: state.reconciliationLabels,
+    ...(state.hasChat ? {} : { sourcesOpen: false, openSourceIds: [] }),
+  });
+}
+
+export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorkspaceModel {
+  const { workspaceScope, projectId, chatId, automationInventory } = input;
+  const location = useLocation();
+  const navigate = useNavigate();
+  const layout = useWorkspaceLayout();
+  const [state, dispatch] = useReducer(projectWorkspaceReducer, undefined, () => {
+    const query = new URLSearchParams(location.search);
+    return startWorkspace({
+      hasChat: chatId !== null,
+      chatId,
+      requested: query.get('surface'),
+      isCodeWorkspace: query.get('workspace') === 'code',
+      stored: readWorkspaceTabs(workspaceScope),
+      chatStored: chatId === null ? null : readWorkspaceTabs(chatWorkspaceScope(chatId)),
+      appId: input.appId,
+      appName: input.appName,
+    });
+  });
+
+  // The one writer of the location.
+  const search = useRef(location.search);
+  useEffect(() => {
+    search.current = location.search;
+  });
+  const { write } = state;
+  useEffect(() => {
+    if (write === null) return;
+    const replace = write.mode === 'replace';
+    const current = new URLSearchParams(search.current);
+    if (chatId === null) {
+      const query = cleanWorkspaceParams(current, isWorkspaceSurfaceId(current.get('surface')));
+      // Without a surface the project's address shows its overview; the picker needs the code workspace.
+      if (write.surface === null) query.set('workspace', 'code');
+      void navigate(projectSurfaceHref(projectId, write.surface, query), { replace });
+      return;
+    }
+    const query = cleanWorkspaceParams(current, false);
+    if (write.surface !== null) query.set('surface', write.surface);
+    void navigate({ search: query.toString() }, { replace });
+    // Each write is carried out once, by its sequence number.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [write?.sequence]);
+
+  const query = new URLSearchParams(location.search);
+  const surface = query.get('surface');
+  const hasThread = query.has('thread');
+  // The start already read the first location.
+  const hasFollowed = useRef(false);
+  useEffect(() => {
+    if (!hasFollowed.current) {
+      hasFollowed.current = true;
+      return;
+    }
+    dispatch({ type: 'location', surface, hasThread });
+  }, [surface, hasThread]);
+
+  const { status, automations } = automationInventory;
+  useEffect(() => {
+    if (status !== 'ready' || automations === null) return;
+    dispatch({ type: 'automationsReady', inventory: automations.map((automation) => automation.id), requestedSurface: surface });
+    // Only a new list is followed; the requested surface is read as it stands then.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [status, automations]);
+
+  const { setContextualVisible } = layout;
+  useEffect(() => {
+    if (state.showPanel > 0) setContextualVisible(true);
+  }, [state.showPanel, setContextualVisible]);
+
+  // The alert of each fallback shows until its time is up.
+  const [expiredAlert, setExpiredAlert] = useState(0);
+  const { fallbackAlert } = state;
+  useEffect(() => {
+    if (fallbackAlert === 0) return undefined;
+    const timer = setTimeout(() => setExpiredAlert(fallbackAlert), FALLBACK_ALERT_MS);
+    return () => clearTimeout(timer);
+  }, [fallbackAlert]);
+
+  return { state, dispatch, isFallbackAlertShown: fallbackAlert > 0 && expiredAlert !== fallbackAlert };
+}
