@@ -83,7 +83,9 @@ export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';
 export {
   ChatWorkspaceHostsContext,
   type ChatWorkspaceHosts,
+  type NewChatBandHostProps,
   type ProjectChatHostProps,
+  type ProjectPickerHostProps,
   type StandaloneChatHostProps,
 } from './sessions/chatWorkspaceHosts';
 export {

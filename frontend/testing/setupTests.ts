@@ -7,6 +7,18 @@ import { afterAll, afterEach } from 'vitest';
 // (Files that run in plain Node have no elements at all.)
 if (typeof Element !== 'undefined') Element.prototype.scrollIntoView = function scrollIntoView() {};
 
+// Nor does it observe sizes; the thread (on the landing page) follows its height with one, so a
+// stand-in that never reports keeps every page that lands there renderable. Files that stub their
+// own keep theirs.
+if (typeof window !== 'undefined' && !('ResizeObserver' in window)) {
+  class ResizeObserverStandIn {
+    observe(): void {}
+    unobserve(): void {}
+    disconnect(): void {}
+  }
+  Object.defineProperty(window, 'ResizeObserver', { value: ResizeObserverStandIn, writable: true, configurable: true });
+}
+
 afterEach(() => {
   cleanup();
 });
