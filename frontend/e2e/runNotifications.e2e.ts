@@ -72,7 +72,7 @@ describe('run notifications in a browser', () => {
       });
     });
     await page.goto(`${world.pageOrigin}/chat/new`);
-    await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+    await page.getByTestId('new-chat-page').waitFor();
     await page.waitForFunction(() => document.title === '(1) Quarlent Code');
 
     await page.evaluate(() => (window as unknown as { __setVisibility: (state: string) => void }).__setVisibility('hidden'));
@@ -104,7 +104,7 @@ describe('run notifications in a browser', () => {
         { key: `quarlent-agent-notifications:${encodeURIComponent(user.id)}`, value: JSON.stringify(preferences) },
       );
       await page.goto(`${world.pageOrigin}/chat/new`);
-      await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+      await page.getByTestId('new-chat-page').waitFor();
       await page.evaluate(() => Object.assign(window, { __ahead: 40_000 }));
       const offer = page.getByRole('status').filter({ hasText: 'The agent is still working' });
       await offer.waitFor({ timeout: 20_000 });
