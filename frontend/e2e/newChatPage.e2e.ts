@@ -8,9 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
 
 const WALK_TIMEOUT_MS = 120_000;
 const INPUT = '[data-testid="new-chat-composer-input"]';
@@ -31,19 +30,11 @@ afterAll(async () => {
   await world.close();
 });
 
-async function signedInPage(options: { colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number } } = {}): Promise<Page> {
-  const organization = world.api.addOrganization({ name: 'Northwind Finance' });
-  const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
-  world.api.auth.addMember(organization.id, user.id, 'owner');
-  world.api.projects.add({ organizationId: organization.id, name: 'Bank reconciliation' });
-  const context = await world.browser.newContext({
-    ignoreHTTPSErrors: true,
-    colorScheme: options.colorScheme ?? 'light',
-    viewport: options.viewport ?? { width: 1440, height: 900 },
-    reducedMotion: 'reduce',
-  });
-  await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
-  return context.newPage();
+/** A signed-in owner whose organization has one project. */
+async function signedInPage(options?: SignedInPageOptions): Promise<Page> {
+  const { page, organizationId } = await signedInOwnerPage(world, options);
+  world.api.projects.add({ organizationId, name: 'Bank reconciliation' });
+  return page;
 }
 
 const chatIdOf = (page: Page) => /^\/chats\/([^/]+)$/.exec(new URL(page.url()).pathname)?.[1] ?? null;
