@@ -24,7 +24,8 @@ async function signedInPage(options: { colorScheme?: 'light' | 'dark' } = {}) {
   const user = world.api.addUser();
   const organization = world.api.addOrganization();
   world.api.auth.addMember(organization.id, user.id, 'owner');
-  const { context, page } = await world.newPage(options);
+  // The landing page's rotating headline holds still, so the accessibility check sees no word mid-fade.
+  const { context, page } = await world.newPage({ ...options, reducedMotion: 'reduce' });
   await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
   return { user, context, page };
 }

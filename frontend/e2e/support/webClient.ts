@@ -13,8 +13,11 @@ export interface WebClientWorld {
   apiOrigin: string;
   pageOrigin: string;
   browser: Browser;
-  /** A page in a fresh browser context; `locale` sets the browser's language (default en-US). */
-  newPage(options?: { colorScheme?: 'light' | 'dark'; locale?: string }): Promise<{ context: BrowserContext; page: Page }>;
+  /**
+   * A page in a fresh browser context; `locale` sets the browser's language (default en-US), and
+   * `reducedMotion` "reduce" holds animations still.
+   */
+  newPage(options?: { colorScheme?: 'light' | 'dark'; locale?: string; reducedMotion?: 'reduce' }): Promise<{ context: BrowserContext; page: Page }>;
   close(): Promise<void>;
 }
 
@@ -38,6 +41,7 @@ export async function startWebClientWorld(): Promise<WebClientWorld> {
         ignoreHTTPSErrors: true,
         colorScheme: options.colorScheme ?? 'light',
         locale: options.locale ?? 'en-US',
+        ...(options.reducedMotion ? { reducedMotion: options.reducedMotion } : {}),
       });
       return { context, page: await context.newPage() };
     },
