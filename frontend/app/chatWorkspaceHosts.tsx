@@ -1,16 +1,27 @@
 // The workspaces the chat's page shows a chat in. The chat cannot reach the workspace (the
 // workspace builds on the chat), so the app hands them over; the project host adds the App open in
 // the chat's scope.
-import type { ChatWorkspaceHosts, ProjectChatHostProps } from '../chat';
-import { chatWorkspaceScope } from '../workspace/contracts';
-import { ProjectChatWorkspace, StandaloneChatWorkspace, useChatActiveApp } from '../workspace';
+import type { ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } from '../chat';
+import { chatWorkspaceScope, NEW_CHAT_KEY } from '../workspace/contracts';
+import { ProjectChatWorkspace, ProjectPickerChip, StandaloneChatBand, StandaloneChatWorkspace, useChatActiveApp } from '../workspace';
 
 function ProjectChatHost({ chat, projectId, initialProject }: ProjectChatHostProps) {
   const { appId, appName } = useChatActiveApp(chatWorkspaceScope(chat.id));
   return <ProjectChatWorkspace projectId={projectId} initialProject={initialProject} appId={appId} appName={appName} />;
 }
 
+/** The new-chat page's band (the workspace keys it "new" until the chat exists). */
+function NewChatBandHost({ title, isHeaderVisible, children }: NewChatBandHostProps) {
+  return (
+    <StandaloneChatBand title={title} chatId={NEW_CHAT_KEY} isHeaderVisible={isHeaderVisible}>
+      {children}
+    </StandaloneChatBand>
+  );
+}
+
 export const CHAT_WORKSPACE_HOSTS: ChatWorkspaceHosts = {
   Standalone: StandaloneChatWorkspace,
   Project: ProjectChatHost,
+  NewChatBand: NewChatBandHost,
+  ProjectPicker: ProjectPickerChip,
 };

@@ -10,12 +10,14 @@ interface RouteCase {
   address: string;
   signedIn: boolean;
   /** The heading of the page that shows. */
-  page: string;
+  page: string | RegExp;
   /** Where the address ends, when a redirect changes it. */
   endsAt?: string;
 }
 
 const NOT_FOUND = 'Page not found';
+/** The new chat's rotating headline, on whichever word it stands. */
+const NEW_CHAT = /^What do you want to \w+ today\?$/;
 
 const CASES: RouteCase[] = [
   // Open pages.
@@ -37,13 +39,13 @@ const CASES: RouteCase[] = [
   // The old link to a project's conversation ends on the chat's page (no chat 42 exists).
   { address: '/proyectos/p1?hilo=42', signedIn: true, page: 'This chat could not be opened.', endsAt: '/chats/42' },
   { address: '/proyectos/p1?hilo=42&x=1#top', signedIn: true, page: 'This chat could not be opened.', endsAt: '/chats/42?x=1#top' },
-  { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=2' },
-  { address: '/chat/nuevo?hilo=1&hilo=2', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new?thread=1' },
+  { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new?thread=2' },
+  { address: '/chat/nuevo?hilo=1&hilo=2', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new?thread=1' },
   { address: '/Proyectos', signedIn: true, page: 'Projects', endsAt: '/projects' },
   { address: '/PROYECTOS/a%20b', signedIn: true, page: 'ProjectHubPage', endsAt: '/projects/a%20b' },
   // The landing path.
-  { address: '/', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
-  { address: '/?tab=1', signedIn: true, page: 'NewChatPage', endsAt: '/chat/new' },
+  { address: '/', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new' },
+  { address: '/?tab=1', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new' },
   // Pages behind the session gate.
   { address: '/organizations/select', signedIn: true, page: 'Choose an organization' },
   { address: '/settings', signedIn: true, page: 'GeneralSettingsPage' },
@@ -61,7 +63,7 @@ const CASES: RouteCase[] = [
   { address: '/settings/usage', signedIn: true, page: 'UsagePage' },
   { address: '/settings/activity', signedIn: true, page: 'ActivityLogPage' },
   // Pages of the signed-in area.
-  { address: '/chat/new', signedIn: true, page: 'NewChatPage' },
+  { address: '/chat/new', signedIn: true, page: NEW_CHAT },
   // No chat c1 exists: the page says it cannot open it.
   { address: '/chats/c1', signedIn: true, page: 'This chat could not be opened.' },
   { address: '/sessions', signedIn: true, page: 'SessionsListPage' },

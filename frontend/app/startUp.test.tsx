@@ -80,7 +80,7 @@ describe('start-up', () => {
     // Unlocked: the next press reads the session and the signed-in page follows.
     shell.setFailure('desktop_read_session', null);
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
-    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ }, { timeout: 10_000 })).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
   });
 
@@ -93,7 +93,7 @@ describe('start-up', () => {
     await startPage();
     // "/" leads to the new chat, which the signed-in session may see once the loading screen has
     // had its minimum time.
-    expect(await screen.findByRole('heading', { name: 'NewChatPage' }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ }, { timeout: 10_000 })).toBeInTheDocument();
     expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');

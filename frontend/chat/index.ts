@@ -83,7 +83,9 @@ export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';
 export {
   ChatWorkspaceHostsContext,
   type ChatWorkspaceHosts,
+  type NewChatBandHostProps,
   type ProjectChatHostProps,
+  type ProjectPickerHostProps,
   type StandaloneChatHostProps,
 } from './sessions/chatWorkspaceHosts';
 export {
@@ -193,4 +195,5 @@ export {
 export { ComposerDraftSync, type ComposerDraftSyncProps } from './composer/ComposerDraftSync';
 export { composerLengthState, MAX_MESSAGE_CONTENT_LENGTH, type ComposerLengthState } from './composer/composerLength';
 export { composerSendGuard, firstTurnRefusal, type FirstTurnRefusal } from './composer/composerSendRules';
-export { LONG_PASTE_LENGTH, pastedTextAsFile, tooManyFilesText, useComposerPaste, type ComposerPaste } from './composer/useComposerPaste';
+export { LONG_PASTE_LENGTH, pastedTextAsFile, useComposerPaste, type ComposerPaste } from './composer/useComposerPaste';
+export { tooManyFilesText } from './composer/attachFiles';

@@ -8,9 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
 
 const WALK_TIMEOUT_MS = 120_000;
 const LIVE_TURN = '[data-message-id="__agent-turn-live__"]';
@@ -31,24 +30,7 @@ afterAll(async () => {
   await world.close();
 });
 
-interface Signed {
-  page: Page;
-  organizationId: string;
-}
-
-async function signedInPage(options: { colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number } } = {}): Promise<Signed> {
-  const organization = world.api.addOrganization({ name: 'Northwind Finance' });
-  const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
-  world.api.auth.addMember(organization.id, user.id, 'owner');
-  const context = await world.browser.newContext({
-    ignoreHTTPSErrors: true,
-    colorScheme: options.colorScheme ?? 'light',
-    viewport: options.viewport ?? { width: 1440, height: 900 },
-    reducedMotion: 'reduce',
-  });
-  await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
-  return { page: await context.newPage(), organizationId: organization.id };
-}
+const signedInPage = (options?: SignedInPageOptions) => signedInOwnerPage(world, options);
 
 function ledgerChat(organizationId: string, projectId: string | null = null) {
   return world.api.chats.add({

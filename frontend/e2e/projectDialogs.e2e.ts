@@ -52,7 +52,7 @@ async function signIn(page: Page, email: string): Promise<void> {
   await page.getByPlaceholder('name@company.com').fill(email);
   await page.getByPlaceholder('Your password').fill(PASSWORD);
   await page.getByRole('button', { name: 'Sign in', exact: true }).click();
-  await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+  await page.getByTestId('new-chat-page').waitFor();
 }
 
 /** True when the middle of the element is drawn by the element itself, above everything else. */

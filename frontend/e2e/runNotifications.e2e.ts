@@ -24,7 +24,8 @@ async function signedInPage(options: { colorScheme?: 'light' | 'dark' } = {}) {
   const user = world.api.addUser();
   const organization = world.api.addOrganization();
   world.api.auth.addMember(organization.id, user.id, 'owner');
-  const { context, page } = await world.newPage(options);
+  // The landing page's rotating headline holds still, so the accessibility check sees no word mid-fade.
+  const { context, page } = await world.newPage({ ...options, reducedMotion: 'reduce' });
   await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
   return { user, context, page };
 }
@@ -72,7 +73,7 @@ describe('run notifications in a browser', () => {
       });
     });
     await page.goto(`${world.pageOrigin}/chat/new`);
-    await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+    await page.getByTestId('new-chat-page').waitFor();
     await page.waitForFunction(() => document.title === '(1) Quarlent Code');
 
     await page.evaluate(() => (window as unknown as { __setVisibility: (state: string) => void }).__setVisibility('hidden'));
@@ -104,7 +105,7 @@ describe('run notifications in a browser', () => {
         { key: `quarlent-agent-notifications:${encodeURIComponent(user.id)}`, value: JSON.stringify(preferences) },
       );
       await page.goto(`${world.pageOrigin}/chat/new`);
-      await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+      await page.getByTestId('new-chat-page').waitFor();
       await page.evaluate(() => Object.assign(window, { __ahead: 40_000 }));
       const offer = page.getByRole('status').filter({ hasText: 'The agent is still working' });
       await offer.waitFor({ timeout: 20_000 });

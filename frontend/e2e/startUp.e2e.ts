@@ -58,7 +58,7 @@ describe('the page inside the desktop shell', () => {
     await context.addCookies([{ name: 'quarlent.session_token', value: 'cookie-token', url: world.apiOrigin }]);
     await addStandInShell(page, { storedToken: token });
     await page.goto(`${world.pageOrigin}/chat/new`);
-    await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+    await page.getByTestId('new-chat-page').waitFor();
 
     const answer = await page.evaluate(async () => {
       const response = await fetch('/api/auth/get-session', { credentials: 'include' });

@@ -25,7 +25,7 @@ async function openSignedIn(token: string) {
   const { context, page } = await world.newPage({ locale: 'pt-BR' });
   await context.addCookies([{ name: 'quarlent.session_token', value: token, url: world.apiOrigin }]);
   await page.goto(`${world.pageOrigin}/chat/new`);
-  await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+  await page.getByTestId('new-chat-page').waitFor();
   return { context, page };
 }
 
@@ -54,7 +54,7 @@ describe('the language of the signed-in pages', () => {
 
     // After a reload the account's stored language is used, and nothing is saved again.
     await page.reload();
-    await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+    await page.getByTestId('new-chat-page').waitFor();
     await page.locator('html[lang="es"]').waitFor({ state: 'attached' });
     expect(world.api.auth.userUpdates).toHaveLength(1);
     await context.close();

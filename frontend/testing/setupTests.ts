@@ -6,6 +6,24 @@ import { afterAll, afterEach } from 'vitest';
 // jsdom lays nothing out, so it has no scrolling into view; pages that call it get a stand-in.
 // (Files that run in plain Node have no elements at all.)
 if (typeof Element !== 'undefined') Element.prototype.scrollIntoView = function scrollIntoView() {};
+// Nor has a text range a box; the composer's editor measures the caret when it puts text back
+// into a focused composer.
+if (typeof Range !== 'undefined' && typeof (Range.prototype as Partial<Range>).getBoundingClientRect !== 'function') {
+  Range.prototype.getBoundingClientRect = () => new DOMRect();
+  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
+}
+
+// Nor does it observe sizes; the thread (on the landing page) follows its height with one, so a
+// stand-in that never reports keeps every page that lands there renderable. Files that stub their
+// own keep theirs.
+if (typeof window !== 'undefined' && !('ResizeObserver' in window)) {
+  class ResizeObserverStandIn {
+    observe(): void {}
+    unobserve(): void {}
+    disconnect(): void {}
+  }
+  Object.defineProperty(window, 'ResizeObserver', { value: ResizeObserverStandIn, writable: true, configurable: true });
+}
 
 afterEach(() => {
   cleanup();

@@ -105,6 +105,7 @@ export {
   type ProjectOption,
 } from './projects/projectsClient';
 export { CreateProjectDialog, type CreateProjectDialogProps } from './projects/CreateProjectDialog';
+export { ProjectPickerChip, type ProjectPickerChipProps } from './projects/ProjectPickerChip';
 export { EditProjectDialog, type EditProjectDialogProps } from './projects/EditProjectDialog';
 export { ArchiveProjectDialog, type ArchiveProjectDialogProps } from './projects/ArchiveProjectDialog';
 export { ProjectNameInlineEditor, type ProjectNameInlineEditorProps } from './projects/ProjectNameInlineEditor';

@@ -89,4 +89,23 @@ describe('a long paste on the composer box', () => {
     });
     expect(result.current.error).toBeNull();
   });
+
+  it('attaches pasted files only up to the per-message limit and names the limit', async () => {
+    let next = 0;
+    const composer = composerWith(({ file }) => attachmentOfFile(file, `f-${String((next += 1))}`));
+    await composer.addAttachment(new File(['a'], 'a.csv'));
+    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 2 }));
+    const pasted = [new File(['b'], 'b.csv'), new File(['c'], 'c.csv')];
+    const event = {
+      clipboardData: { items: pasted.map((file) => ({ kind: 'file', getAsFile: () => file })), files: pasted, getData: () => '' },
+      preventDefault: vi.fn(),
+      stopPropagation: vi.fn(),
+    };
+    await act(async () => {
+      result.current.onPaste(event as unknown as ClipboardEvent);
+      await Promise.resolve();
+    });
+    expect(composer.getState().attachments.map((attachment) => attachment.name)).toEqual(['a.csv', 'b.csv']);
+    expect(result.current.error).toBe('You can attach up to 2 files per message.');
+  });
 });

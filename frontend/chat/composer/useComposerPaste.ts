@@ -3,7 +3,7 @@
 // limit) becomes an attached text file; anything else goes on to the editor.
 import { useState, type ClipboardEvent } from 'react';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
-import { attachFailureText, attachFiles } from './attachFiles';
+import { attachFailureText, attachFiles, tooManyFilesText } from './attachFiles';
 import { MAX_MESSAGE_CONTENT_LENGTH } from './composerLength';
 
 export const LONG_PASTE_LENGTH = 10_000;
@@ -24,10 +24,6 @@ export function pastedTextAsFile(text: string, currentLength: number, now: Date 
   if (text === '') return null;
   if (text.length < LONG_PASTE_LENGTH && currentLength + text.length <= MAX_MESSAGE_CONTENT_LENGTH) return null;
   return new File([text], pastedTextFileName(now), { type: 'text/plain;charset=utf-8' });
-}
-
-export function tooManyFilesText(maxFilesPerTurn: number): string {
-  return `You can attach up to ${String(maxFilesPerTurn)} files per message.`;
 }
 
 
@@ -56,7 +52,7 @@ export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: Compose
       event.preventDefault();
       event.stopPropagation();
       setError(null);
-      void attachFiles(composer, files.length > 0 ? files : Array.from(data.files)).then(setError);
+      void attachFiles(composer, files.length > 0 ? files : Array.from(data.files), maxFilesPerTurn).then(setError);
       return;
     }
     const text = data.getData('text/plain').replace(/\r\n?/g, '\n');

@@ -37,13 +37,11 @@ export interface ConversationThreadProps {
 }
 
 export function ConversationThread({ conversation, chatId, projectId, uploadScope, slots, showSkeleton, withHistoryOperations }: ConversationThreadProps) {
-  const onNew = async (message: NewMessage) => {
-    await conversation.composerSend(
+  const onNew = (message: NewMessage) =>
+    conversation.composerSend(
       message.text,
       message.attachments.map((attachment) => attachment.file),
-      runtime.composer,
     );
-  };
   const runtime = useAgentChatRuntime({
     messages: conversation.messages,
     isRunning: conversation.running,

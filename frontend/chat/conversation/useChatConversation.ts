@@ -21,6 +21,7 @@ import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanRe
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
+import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { applyPartToLiveTurn, applyWorkspaceLiveTurnEvent, discardOptimisticTurn, liveTurnHasReply, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
 import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
@@ -609,30 +610,31 @@ export function useChatConversation(options: ConversationOptions) {
   );
 
   /**
-   * The composer's send: the text and files; an unavailable agent gives the text back to an empty
-   * composer. The composer is free again once the turn is accepted or queued, while the run goes on
-   * streaming, so a follow-up can be queued meanwhile; a later failure shows in the page's banner.
+   * The composer's send: the text and files. An unavailable agent answers "returned", so the
+   * composer takes back the text and the files when it is still empty. The composer is free again
+   * once the turn is accepted or queued, while the run goes on streaming, so a follow-up can be
+   * queued meanwhile; a later failure shows in the page's banner.
    */
   const composerSend = useCallback(
-    async (text: string, files: readonly File[], composer: { getState: () => { text: string }; setText: (text: string) => void }) => {
+    async (text: string, files: readonly File[]): Promise<DeliveryOutcome> => {
       let handedOver = false;
       let release: () => void = () => undefined;
-      const released = new Promise<void>((resolve) => {
-        release = resolve;
+      const released = new Promise<undefined>((resolve) => {
+        release = () => resolve(undefined);
       });
       const handOver = () => {
         handedOver = true;
         release();
       };
-      const turn = submitTurn(text, { files, rethrow: true, onAccepted: handOver, onQueued: handOver }).catch((error: unknown) => {
-        if (error instanceof AgentTurnUnavailableError) {
-          if (composer.getState().text.trim() === '') composer.setText(text);
-          return;
-        }
-        if (!standalone || handedOver) return;
-        throw error;
-      });
-      await Promise.race([released, turn]);
+      const turn = submitTurn(text, { files, rethrow: true, onAccepted: handOver, onQueued: handOver }).then(
+        (): DeliveryOutcome => undefined,
+        (error: unknown): DeliveryOutcome => {
+          if (error instanceof AgentTurnUnavailableError) return 'returned';
+          if (!standalone || handedOver) return undefined;
+          throw error;
+        },
+      );
+      return Promise.race([released, turn]);
     },
     [submitTurn, standalone],
   );

@@ -1,5 +1,152 @@
-import { RoutePlaceholder } from '../../platform';
+// The page of "/chat/new": an empty conversation with the welcome and the composer, where the
+// member writes the first message and may choose a project first. Sending creates the chat and
+// hands the message over to the chat's page, which sends it as the first turn.
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useLocation, useSearchParams } from 'react-router';
+import { Alert, AlertDescription, Button, fieldsOf } from '../../platform';
+import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
+import { effortForProvider, resolveEffort } from '../composer/effort';
+import { composeModePrefill } from '../composer/knownSkillMentions';
+import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
+import { INITIAL_AUTONOMY } from '../conversation/useChatConversation';
+import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
+import type { NewMessage } from '../runtime/agentChatRuntime';
+import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
+import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
+import { ChatThreadRoot } from '../thread/ChatThreadRoot';
+import { useUploadScope } from '../uploads/uploadHooks';
+import { titleFromFirstMessage } from './chatRecord';
+import { useChatWorkspaceHosts } from './chatWorkspaceHosts';
+import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from './newChatStart';
+import { NewChatWelcome } from './NewChatWelcome';
+import { useNewChatStart } from './useNewChatStart';
+
+export const NEW_CHAT_COMPOSER_SUBMIT_ID = 'new-chat-composer-submit';
+
+const NO_MESSAGES = [] as const;
+
+/** The query's project, followed whenever the query value or the history entry changes. */
+function useChosenProject(queryProject: string | null, entryKey: string) {
+  const [chosen, setChosen] = useState<{ id: string | null; name?: string }>({ id: queryProject });
+  const [followed, setFollowed] = useState({ queryProject, entryKey });
+  if (followed.queryProject !== queryProject || followed.entryKey !== entryKey) {
+    setFollowed({ queryProject, entryKey });
+    setChosen({ id: queryProject });
+  }
+  return [chosen, setChosen] as const;
+}
 
 export function NewChatPage() {
-  return <RoutePlaceholder name="NewChatPage" />;
+  const location = useLocation();
+  const [params] = useSearchParams();
+  const { NewChatBand, ProjectPicker } = useChatWorkspaceHosts();
+  const composeMode = params.get('compose');
+  const prompt = params.get('prompt');
+  const [project, setProject] = useChosenProject(params.get('project'), location.key);
+
+  const catalog = useAgentModels();
+  const defaultEffort = useDefaultEffort();
+  const models = catalog !== null && catalog !== 'error' ? catalog : null;
+  // The page offers no model choice of its own yet: the chat takes the catalog's default model.
+  const modelId = models ? models.defaultModelId || null : null;
+  const effort = resolveEffort(null, defaultEffort);
+  const provider = models?.models.find((model) => model.id === modelId)?.provider;
+
+  const start = useNewChatStart({
+    projectId: project.id,
+    projectName: project.name,
+    filterText: params.get('reconciliationFilter'),
+    modelId,
+    effort,
+    turnEffort: effortForProvider(effort, provider),
+    autonomy: INITIAL_AUTONOMY,
+  });
+
+  const uploadScope = useUploadScope({ projectId: project.id, draftSlot: NEW_CHAT_UPLOAD_SLOT });
+  const runtime = useAgentChatRuntime({
+    messages: start.pendingMessage ? [start.pendingMessage] : NO_MESSAGES,
+    isRunning: start.sending,
+    onNew: (message: NewMessage) =>
+      start.send(
+        message.text,
+        message.attachments.map((attachment) => attachment.file),
+      ),
+    onCancel: start.cancel,
+    enableAttachments: true,
+    uploadScope,
+  });
+
+  // The pre-fill of a compose mode or prompt goes into the draft once per pair of values.
+  useLayoutEffect(() => {
+    const text = composeModePrefill(composeMode) ?? (prompt?.trim() || null);
+    if (text === null) return;
+    if (applyComposerPrefill(NEW_CHAT_DRAFT_SLOT, JSON.stringify([composeMode, prompt]), text)) runtime.composer.setText(text);
+  }, [composeMode, prompt, runtime]);
+
+  useEffect(() => focusComposerInput(NEW_CHAT_COMPOSER_INPUT_ID), []);
+
+  // A prompt the link asks to send goes once, as soon as a model is chosen.
+  const autoSend = fieldsOf(location.state).autoSendPrompt === true;
+  const autoSent = useRef(false);
+  useEffect(() => {
+    if (!autoSend || autoSent.current || !models || modelId === null || !prompt?.trim()) return;
+    autoSent.current = true;
+    runtime.composer.setText(prompt.trim());
+    void runtime.composer.send();
+  }, [autoSend, models, modelId, prompt, runtime]);
+
+  const retry = () => {
+    const last = start.lastSent();
+    if (!last) return;
+    runtime.composer.setText(last.text);
+    void runtime.composer.send();
+  };
+
+  const composerRef = useRef<HTMLElement>(null);
+  const pending = start.pendingMessage;
+  const projectControl = useMemo(
+    () =>
+      pending ? null : (
+        <ProjectPicker projectId={project.id} appearance="docked" onChange={(id, name) => setProject(id === null ? { id } : { id, ...(name !== undefined ? { name } : {}) })} />
+      ),
+    [pending, project.id, ProjectPicker, setProject],
+  );
+  const welcome = useMemo(() => <NewChatWelcome composeMode={composeMode} />, [composeMode]);
+  const errorBanner = start.error ? (
+    <Alert variant="destructive" data-testid="project-creation-error-alert" className="flex items-center justify-between gap-3">
+      <AlertDescription>{start.error}</AlertDescription>
+      {start.error === NEW_CHAT_TEXTS.startFailed ? (
+        <Button type="button" size="sm" variant="destructive" data-testid="project-creation-retry-button" onClick={retry}>
+          {NEW_CHAT_TEXTS.retry}
+        </Button>
+      ) : null}
+    </Alert>
+  ) : null;
+
+  const slots: ThreadSlots = {
+    composerRef,
+    composerInputTestId: NEW_CHAT_COMPOSER_INPUT_ID,
+    composerSubmitTestId: NEW_CHAT_COMPOSER_SUBMIT_ID,
+    composerPlaceholder: NEW_CHAT_TEXTS.placeholder,
+    slashCommands: 'new-chat',
+    promptContext: { automations: [], ...(project.name !== undefined ? { projectName: project.name } : {}) },
+    enableAttachments: true,
+    uploadScope,
+    contextBudget: { modelId, ...(project.id ? { projectId: project.id } : {}) },
+    projectControl,
+    welcome,
+    errorBanner,
+  };
+
+  return (
+    <div data-testid="new-chat-page" className="flex h-full min-h-0 w-full flex-col">
+      <NewChatBand title={titleFromFirstMessage(pending?.content) ?? ''} isHeaderVisible={pending !== null}>
+        <ChatRuntimeProvider runtime={runtime}>
+          <ThreadSlotsProvider slots={slots}>
+            <ChatThreadRoot projectId={project.id} />
+          </ThreadSlotsProvider>
+        </ChatRuntimeProvider>
+      </NewChatBand>
+    </div>
+  );
 }

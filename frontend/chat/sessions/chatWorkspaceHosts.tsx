@@ -1,6 +1,7 @@
 // The workspaces a chat's page shows its chat in. They belong to the workspace, which builds on
-// the chat, so the chat cannot import them: the app fills this context with them.
-import { createContext, useContext, type ComponentType } from 'react';
+// the chat, so the chat cannot import them: the app fills this context with them. The new-chat
+// page takes its band and the project chooser from here too.
+import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
 import type { Chat } from './chatRecord';
 
 export interface StandaloneChatHostProps {
@@ -15,9 +16,25 @@ export interface ProjectChatHostProps {
   initialProject?: { id: string; name: string };
 }
 
+/** The band the new-chat page sits in, with its header shown only while a message is pending. */
+export interface NewChatBandHostProps {
+  title: string;
+  isHeaderVisible: boolean;
+  children: ReactNode;
+}
+
+/** The project chooser; `onChange` hears the chosen project's id and, when known, its name. */
+export interface ProjectPickerHostProps {
+  projectId: string | null;
+  onChange: (projectId: string | null, projectName?: string) => void;
+  appearance?: 'chip' | 'docked';
+}
+
 export interface ChatWorkspaceHosts {
   Standalone: ComponentType<StandaloneChatHostProps>;
   Project: ComponentType<ProjectChatHostProps>;
+  NewChatBand: ComponentType<NewChatBandHostProps>;
+  ProjectPicker: ComponentType<ProjectPickerHostProps>;
 }
 
 export const CHAT_WORKSPACE_HOSTS_MISSING = 'The chat page needs ChatWorkspaceHostsContext';

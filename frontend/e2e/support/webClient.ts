@@ -2,7 +2,7 @@
 // for, the built client served from another port, and Debian's Chromium.
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { inject } from 'vitest';
-import { FakeWorkspaceServer } from '../../testing/fakeWorkspaceServer';
+import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
 import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
 
@@ -13,8 +13,11 @@ export interface WebClientWorld {
   apiOrigin: string;
   pageOrigin: string;
   browser: Browser;
-  /** A page in a fresh browser context; `locale` sets the browser's language (default en-US). */
-  newPage(options?: { colorScheme?: 'light' | 'dark'; locale?: string }): Promise<{ context: BrowserContext; page: Page }>;
+  /**
+   * A page in a fresh browser context; `locale` sets the browser's language (default en-US), and
+   * `reducedMotion` "reduce" holds animations still.
+   */
+  newPage(options?: { colorScheme?: 'light' | 'dark'; locale?: string; reducedMotion?: 'reduce' }): Promise<{ context: BrowserContext; page: Page }>;
   close(): Promise<void>;
 }
 
@@ -38,6 +41,7 @@ export async function startWebClientWorld(): Promise<WebClientWorld> {
         ignoreHTTPSErrors: true,
         colorScheme: options.colorScheme ?? 'light',
         locale: options.locale ?? 'en-US',
+        ...(options.reducedMotion ? { reducedMotion: options.reducedMotion } : {}),
       });
       return { context, page: await context.newPage() };
     },
@@ -83,4 +87,25 @@ export async function addStandInShell(page: Page, shell: StandInShell): Promise<
     Object.defineProperty(window, '__QUARLENT_BRIDGE__', { value: bridge });
   }, shell);
   /* eslint-enable @typescript-eslint/prefer-promise-reject-errors */
+}
+
+export interface SignedInPageOptions {
+  colorScheme?: 'light' | 'dark';
+  viewport?: { width: number; height: number };
+}
+
+/**
+ * A new member, owner of "Northwind Finance", signed in by the session cookie on a page of a fresh
+ * browser context with reduced motion (nothing opened yet).
+ */
+export async function signedInOwnerPage(
+  world: WebClientWorld,
+  { colorScheme = 'light', viewport = { width: 1440, height: 900 } }: SignedInPageOptions = {},
+): Promise<{ page: Page; organizationId: string }> {
+  const organization = world.api.addOrganization({ name: 'Northwind Finance' });
+  const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
+  world.api.auth.addMember(organization.id, user.id, 'owner');
+  const context = await world.browser.newContext({ ignoreHTTPSErrors: true, colorScheme, viewport, reducedMotion: 'reduce' });
+  await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
+  return { page: await context.newPage(), organizationId: organization.id };
 }

@@ -156,6 +156,7 @@ export class FakeWorkspaceServer implements FakeServer {
       url: request.url,
       authorization: request.headers.get('Authorization'),
       cookie: request.headers.get('Cookie'),
+      idempotencyKey: request.headers.get('Idempotency-Key'),
       body,
     });
 

@@ -34,6 +34,7 @@ export interface RecordedRequest {
   url: string;
   authorization: string | null;
   cookie: string | null;
+  idempotencyKey: string | null;
   body: string;
 }
 

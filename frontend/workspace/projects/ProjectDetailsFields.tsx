@@ -17,6 +17,8 @@ export interface ProjectDetailsFieldsProps {
   namePlaceholder?: string;
   nameMaxLength?: number;
   descriptionMaxLength?: number;
+  /** Labels in place of the projects' own (the project chooser's dialog has its texts). */
+  labels?: { name: string; description: string; descriptionPlaceholder: string };
 }
 
 export function ProjectDetailsFields({
@@ -30,6 +32,7 @@ export function ProjectDetailsFields({
   namePlaceholder,
   nameMaxLength,
   descriptionMaxLength,
+  labels,
 }: ProjectDetailsFieldsProps) {
   const { t } = useTexts('projects');
   const nameId = useId();
@@ -44,7 +47,7 @@ export function ProjectDetailsFields({
   return (
     <div className="flex flex-col gap-(--modal-field-gap)">
       <div className="flex flex-col gap-(--modal-label-gap)">
-        <Label htmlFor={nameId}>{t('fields.name')}</Label>
+        <Label htmlFor={nameId}>{labels?.name ?? t('fields.name')}</Label>
         <InputGroup aria-label={t('fields.nameAndIcon')}>
           <ProjectAppearancePicker value={form.appearance} onChange={onAppearanceChange} disabled={disabled} isGrouped />
           <InputGroupInput
@@ -61,13 +64,13 @@ export function ProjectDetailsFields({
         </InputGroup>
       </div>
       <div className="flex flex-col gap-(--modal-label-gap)">
-        <Label htmlFor={descriptionId}>{t('fields.description')}</Label>
+        <Label htmlFor={descriptionId}>{labels?.description ?? t('fields.description')}</Label>
         <Textarea
           id={descriptionId}
           rows={3}
           value={form.description}
           maxLength={descriptionMaxLength}
-          placeholder={t('fields.descriptionPlaceholder')}
+          placeholder={labels?.descriptionPlaceholder ?? t('fields.descriptionPlaceholder')}
           readOnly={disabled}
           onChange={(event) => onDescriptionChange(event.target.value)}
         />

@@ -52,6 +52,8 @@ export interface ProjectCreation extends FormFields {
   error: ApiErrorInfo | null;
   /** Sends the form unless a create runs; answers whether the project was created. */
   submit: () => Promise<boolean>;
+  /** The id of the project the last successful submit created, when the answer named it. */
+  createdId: () => string | null;
   /** Empties the fields and the error (closing the dialog). */
   reset: () => void;
 }
@@ -62,6 +64,7 @@ export function useProjectCreation(reloadProjects: () => Promise<void>): Project
   const [creating, setCreating] = useState(false);
   const [error, setError] = useState<ApiErrorInfo | null>(null);
   const running = useRef(false);
+  const created = useRef<string | null>(null);
 
   const submit = async () => {
     if (running.current) return false;
@@ -74,7 +77,7 @@ export function useProjectCreation(reloadProjects: () => Promise<void>): Project
     setCreating(true);
     setError(null);
     try {
-      await createProject({ name, appearance: fields.form.appearance, description: fields.form.description.trim() });
+      created.current = await createProject({ name, appearance: fields.form.appearance, description: fields.form.description.trim() });
       await reloadProjects();
       fields.reset(EMPTY_FORM);
       return true;
@@ -92,6 +95,7 @@ export function useProjectCreation(reloadProjects: () => Promise<void>): Project
     creating,
     error,
     submit,
+    createdId: () => created.current,
     reset: () => {
       fields.reset(EMPTY_FORM);
       setError(null);

@@ -64,7 +64,8 @@ describe('the edit calls', () => {
       seen.push(request.headers);
       return new Response(null, { status: 204 });
     });
-    await createProject({ name: 'Payroll', appearance: { type: 'icon', value: 'wallet', color: 'blue' }, description: 'Monthly runs' });
+    const createdId = await createProject({ name: 'Payroll', appearance: { type: 'icon', value: 'wallet', color: 'blue' }, description: 'Monthly runs' });
+    expect(world.server.projects.projects.get(createdId ?? '')?.name).toBe('Payroll');
     await updateProject('p1', { description: '' });
     const [created, updated] = world.server.requests.filter((request) => request.method !== 'GET');
     expect(JSON.parse(created!.body)).toEqual({ name: 'Payroll', appearance: { type: 'icon', value: 'wallet', color: 'blue' }, description: 'Monthly runs' });

@@ -6,6 +6,7 @@ import {
   UNKNOWN_API_ERROR,
   apiRoute,
   fieldsOf,
+  isFilledText,
   isText,
   readApiErrorInfo,
   requestApi,
@@ -70,11 +71,20 @@ export async function fetchProject(projectId: string, signal?: AbortSignal): Pro
 }
 
 /** Creates a project; a failure carries the 4xx body's code, or "PROJECT_CREATE_FAILED". */
-export async function createProject({ name, appearance, description }: NewProject): Promise<void> {
+/** Creates a project; answers its id, or null when the answer names none. */
+export async function createProject({ name, appearance, description }: NewProject): Promise<string | null> {
   const body: Record<string, unknown> = { name, appearance };
   if (description !== '') body.description = description;
   try {
-    await requestApi(apiRoute('projects'), { method: 'POST', json: body, readError: projectCallError('PROJECT_CREATE_FAILED') });
+    return await requestApiJson(apiRoute('projects'), {
+      method: 'POST',
+      json: body,
+      readError: projectCallError('PROJECT_CREATE_FAILED'),
+      parse: (value) => {
+        const { id } = fieldsOf(value);
+        return isFilledText(id) ? id : null;
+      },
+    });
   } catch (error) {
     throw error instanceof ApiRequestError ? new ApiRequestError(withFallbackErrorCode(error.info, 'PROJECT_CREATE_FAILED')) : error;
   }

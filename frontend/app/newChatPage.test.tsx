@@ -1,0 +1,201 @@
+// The new chat's page against the fake server: the first message creates the chat under the page's
+// key and the chat's page sends it under that key; what does not make a first turn stays in the
+// composer; a failed creation keeps the key for "Retry"; a stop is silent; the reconciliation
+// filter of another project is left out; a link's prompt goes once; the project chooser creates.
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { MemoryRouter, useLocation } from 'react-router';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { AppRoutes } from './AppRoutes';
+import { apiError } from '../testing/fakeWorkspaceServer';
+import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { ThemeProvider } from '../platform';
+
+const world = setUpPageWorld();
+
+beforeEach(() => {
+  sessionStorage.clear();
+});
+
+function Probe() {
+  const { pathname, search } = useLocation();
+  return <output data-testid="location">{`${pathname}${search}`}</output>;
+}
+
+function renderNewChat(address: string, state: unknown = null) {
+  return render(
+    <ThemeProvider userId={null}>
+      <MemoryRouter initialEntries={[{ pathname: address.split('?')[0] ?? address, search: address.includes('?') ? `?${address.split('?')[1] ?? ''}` : '', state }]}>
+        <AppRoutes />
+        <Probe />
+      </MemoryRouter>
+    </ThemeProvider>,
+  );
+}
+
+/** Opens the chooser's creation dialog, once the page has given the composer the focus. */
+async function openCreationDialog(): Promise<HTMLElement> {
+  await waitFor(() => expect(document.activeElement).toBe(screen.getByTestId('new-chat-composer-input')));
+  fireEvent.click(screen.getByTestId('choose-project-chip'));
+  fireEvent.click(await screen.findByTestId('choose-project-create'));
+  return screen.findByRole('dialog', { name: 'New project' });
+}
+
+function signedIn(): string {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  return organizations[0]?.id ?? '';
+}
+
+const composerText = () => screen.getByTestId('new-chat-composer-input').textContent;
+const submit = () => screen.getByTestId('new-chat-composer-submit');
+
+async function sendPrefilled(): Promise<void> {
+  await waitFor(() => expect(submit()).toBeEnabled());
+  fireEvent.click(submit());
+}
+
+const createRequests = () => world.server.requests.filter((request) => request.method === 'POST' && request.path === '/chats');
+
+describe('starting a chat', () => {
+  it('creates the chat under the page key and the chat page sends the first turn under the same key', async () => {
+    signedIn();
+    world.server.agent.turn = { reply: 'Three entries do not match.', pauseMs: 5 };
+    renderNewChat('/chat/new?prompt=Compare%20the%20ledger');
+    await waitFor(() => expect(composerText()).toBe('Compare the ledger'));
+    await sendPrefilled();
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/), { timeout: 5000 });
+    expect(await screen.findByText('Three entries do not match.', {}, { timeout: 5000 })).toBeInTheDocument();
+
+    const [creation] = createRequests();
+    const body: unknown = JSON.parse(creation?.body ?? '{}');
+    expect(body).toEqual({ modelId: expect.any(String) as unknown, effort: 'medium', autonomyLevel: 'supervised', autonomyBudget: 5 });
+    const key = creation?.idempotencyKey;
+    expect(key).toMatch(/^[0-9a-f-]{36}$/);
+    expect(world.server.agentRuns.startKeys).toEqual([key]);
+    const chatId = screen.getByTestId('location').textContent.split('/').at(-1) ?? '';
+    expect(world.server.chats.chats.get(chatId)?.messages[0]?.content).toBe('Compare the ledger');
+  });
+
+  it.each([
+    { name: 'an unfinished command', prompt: '/summarize the ledger' },
+    { name: 'the plan directive alone', prompt: ':command[Plan]{name=plan} ' },
+  ])('keeps $name in the composer and creates no chat', async ({ prompt }) => {
+    signedIn();
+    renderNewChat(`/chat/new?prompt=${encodeURIComponent(prompt)}`);
+    await waitFor(() => expect(composerText()).not.toBe(''));
+    const before = composerText();
+    fireEvent.click(submit());
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    expect(composerText()).toBe(before);
+    expect(createRequests()).toHaveLength(0);
+    expect(screen.getByTestId('location')).toHaveTextContent(/^\/chat\/new/);
+  });
+
+  it('puts the text back after a failed creation, and Retry creates the chat under the same key', async () => {
+    signedIn();
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    world.server.refuseNext('POST', '/chats', () => apiError(500, 'INTERNAL', 'Down'));
+    renderNewChat('/chat/new?prompt=Close%20March');
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    await sendPrefilled();
+    expect(await screen.findByTestId('project-creation-error-alert')).toHaveTextContent('The chat could not be started. Your text remains here.');
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    expect(screen.queryByText('Close March', { selector: '[data-slot="user-message"] *' })).toBeNull();
+
+    fireEvent.click(screen.getByTestId('project-creation-retry-button'));
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    await screen.findByText('Done.', {}, { timeout: 5000 });
+    const [first, second] = createRequests().map((request) => request.idempotencyKey);
+    expect(first).toBeTruthy();
+    expect(second).toBe(first);
+    expect(world.server.agentRuns.startKeys).toEqual([first]);
+  });
+
+  it('shows no error when the member stops the creation, and the text comes back', async () => {
+    signedIn();
+    const hold = world.server.holdNext('POST', '/chats');
+    renderNewChat('/chat/new?prompt=Close%20March');
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    await sendPrefilled();
+    await hold.arrived;
+    await waitFor(() => expect(screen.queryByTestId('choose-project-chip')).toBeNull());
+    fireEvent.click(await screen.findByRole('button', { name: 'Stop response' }));
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    hold.release();
+    expect(screen.queryByTestId('project-creation-error-alert')).toBeNull();
+    expect(screen.getByTestId('location')).toHaveTextContent(/^\/chat\/new/);
+  });
+});
+
+describe('the reconciliation filter', () => {
+  const filterFor = (projectId: string) =>
+    JSON.stringify({ appId: 'recon-app', projectId, automationId: 'auto-1', functionNode: 'match', operation: 'manual_match', side: 'left', panel: 'right' });
+
+  it.each([
+    { name: 'of the chosen project is sent with the message and opens the App', sameProject: true },
+    { name: 'of another project is left out, with no surface', sameProject: false },
+  ])('$name', async ({ sameProject }) => {
+    const organizationId = signedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    const filter = encodeURIComponent(filterFor(sameProject ? project.id : 'another'));
+    renderNewChat(`/chat/new?project=${project.id}&prompt=Which%20pending&reconciliationFilter=${filter}`);
+    await waitFor(() => expect(composerText()).toBe('Which pending'));
+    await sendPrefilled();
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    expect(screen.getByTestId('location').textContent.includes('surface=app%3Aaa%3Arecon-app')).toBe(sameProject);
+    await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1), { timeout: 5000 });
+    const chatId = new URL(screen.getByTestId('location').textContent, 'http://x').pathname.split('/').at(-1) ?? '';
+    await waitFor(() => expect(world.server.chats.chats.get(chatId)?.messages.length).toBeGreaterThan(0), { timeout: 5000 });
+    const sent = world.server.chats.chats.get(chatId)?.messages[0]?.content ?? '';
+    expect(sent.includes('[App reconciliation filter context]')).toBe(sameProject);
+    expect(sent.startsWith('Which pending')).toBe(true);
+  });
+});
+
+describe('a link that asks to send its prompt', () => {
+  it('sends it once, without a click', async () => {
+    signedIn();
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    renderNewChat('/chat/new?prompt=Reconcile%20April', { autoSendPrompt: true });
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    await screen.findByText('Done.', {}, { timeout: 5000 });
+    expect(createRequests()).toHaveLength(1);
+    expect(world.server.agentRuns.startKeys).toHaveLength(1);
+  });
+});
+
+describe('the project chooser', () => {
+  it('creates a project from its dialog and chooses it for the new chat', async () => {
+    signedIn();
+    renderNewChat('/chat/new');
+    const dialog = await openCreationDialog();
+    // Enter in the blank name field asks for a name.
+    fireEvent.keyDown(within(dialog).getByRole('textbox', { name: 'Project name' }), { key: 'Enter' });
+    expect(await within(dialog).findByTestId('choose-project-create-error')).toHaveTextContent('Project name is required.');
+
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Project name' }), { target: { value: 'Treasury' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
+    await waitFor(() => expect(screen.getByTestId('choose-project-chip')).toHaveTextContent('Treasury'));
+    expect(screen.queryByRole('dialog', { name: 'New project' })).toBeNull();
+    expect(JSON.parse(world.server.requests.find((request) => request.method === 'POST' && request.path === '/projects')?.body ?? '{}')).toEqual({
+      name: 'Treasury',
+      appearance: null,
+    });
+  });
+
+  it.each([
+    { name: 'the API error text of a known code', answer: () => apiError(403, 'FORBIDDEN', 'No'), shows: /permission/i },
+    { name: 'its own text for an unknown failure', answer: () => apiError(500, 'UNKNOWN', 'Down'), shows: 'Could not create the project.' },
+  ])('shows $name', async ({ answer, shows }) => {
+    signedIn();
+    world.server.refuseNext('POST', '/projects', answer);
+    renderNewChat('/chat/new');
+    const dialog = await openCreationDialog();
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Project name' }), { target: { value: 'Treasury' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
+    expect(await within(dialog).findByTestId('choose-project-create-error')).toHaveTextContent(shows);
+    expect(within(dialog).getByRole('textbox', { name: 'Project name' })).toHaveValue('Treasury');
+  });
+});

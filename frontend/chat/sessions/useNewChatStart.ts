@@ -1,0 +1,143 @@
+// The new-chat page's send: one creation at a time, the pending first message while the chat is
+// created, the error and "Retry", and the hand-over to the chat's page. A message the page does
+// not take is answered "returned", so the composer gets its text and files back.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useNavigate } from 'react-router';
+import { notifyProjectsChanged } from '../../workspace/contracts';
+import { lockComposerDraft, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
+import { attachmentDescriptor } from '../messages/attachmentMarkers';
+import type { ChatMessage } from '../messages/chatMessage';
+import { setPendingSend } from '../runs/pendingSends';
+import type { DeliveryOutcome } from '../runtime/composerRuntime';
+import { nowIso } from '../turns/workTrace';
+import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
+import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
+import type { AutonomySettings } from '../conversation/useChatConversation';
+import { createChat, notifyChatsChanged } from './chatOperations';
+import type { ChatNavigationState } from './chatNavigationState';
+import { checkFirstTurn, createdChatAddress, firstSendOf, moveNewChatWorkspace, NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT, waitForUploads } from './newChatStart';
+
+export interface NewChatStartSettings {
+  projectId: string | null;
+  projectName: string | undefined;
+  /** The "reconciliationFilter" query value. */
+  filterText: string | null;
+  modelId: string | null;
+  /** The effort as the chat is created with it. */
+  effort: string;
+  /** The effort the first turn asks for (the chosen model's provider may not offer every level). */
+  turnEffort: string;
+  autonomy: AutonomySettings;
+}
+
+export interface NewChatStart {
+  /** The composer's send. */
+  send: (text: string, files: readonly File[]) => Promise<DeliveryOutcome>;
+  cancel: () => void;
+  sending: boolean;
+  pendingMessage: ChatMessage | null;
+  error: string | null;
+  /** The last text sent and its files, for "Retry". */
+  lastSent: () => { text: string; files: readonly File[] } | null;
+  /** The key of the chat's first turn, one per page. */
+  key: string;
+}
+
+export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
+  const navigate = useNavigate();
+  const [key] = useState(() => crypto.randomUUID());
+  const [sending, setSending] = useState(false);
+  const [pendingMessage, setPendingMessage] = useState<ChatMessage | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const latest = useRef(settings);
+  useLayoutEffect(() => {
+    latest.current = settings;
+  });
+  const attempt = useRef<AbortController | null>(null);
+  const last = useRef<{ text: string; files: readonly File[] } | null>(null);
+
+  // Leaving the page stops a running creation.
+  useEffect(() => () => attempt.current?.abort(), []);
+
+  const send = useCallback(
+    async (text: string, files: readonly File[]): Promise<DeliveryOutcome> => {
+      if (attempt.current !== null) return 'returned';
+      const current = latest.current;
+      last.current = { text, files };
+      const check = checkFirstTurn(text, files.length, {
+        filterText: current.filterText,
+        projectId: current.projectId,
+        maxFilesPerTurn: currentUploadLimits().maxFilesPerTurn,
+      });
+      if ('refused' in check) {
+        if (check.refused === 'too-many-files') setError(check.error);
+        return 'returned';
+      }
+      const controller = new AbortController();
+      attempt.current = controller;
+      try {
+        const uploadFailure = await waitForUploads(files, uploadManager);
+        if (uploadFailure !== null) {
+          setError(uploadFailure);
+          return 'returned';
+        }
+        const { turn } = check;
+        setError(null);
+        setSending(true);
+        setPendingMessage({
+          id: `pending:${key}`,
+          role: 'user',
+          content: turn.content,
+          createdAt: nowIso(),
+          attachments: files.map((file) => attachmentDescriptor(file)),
+        });
+        const chat = await createChat({
+          ...(current.projectId ? { projectId: current.projectId } : {}),
+          ...(current.modelId ? { modelId: current.modelId } : {}),
+          effort: current.effort,
+          autonomyLevel: current.autonomy.level,
+          autonomyBudget: current.autonomy.budget,
+          signal: controller.signal,
+          idempotencyKey: key,
+        });
+        const firstSend = firstSendOf(turn, files, key);
+        setPendingSend(chat.id, firstSend);
+        moveNewChatWorkspace(chat.id);
+        const state: ChatNavigationState & Record<string, unknown> = {
+          createdChat: chat,
+          ...(current.projectName !== undefined ? { projectName: current.projectName } : {}),
+          firstContent: firstSend.content,
+          files: [...files],
+          key,
+          ...(firstSend.mode ? { mode: firstSend.mode } : {}),
+          ...(firstSend.invokedSkill ? { invokedSkill: firstSend.invokedSkill } : {}),
+          ...(current.modelId ? { modelId: current.modelId } : {}),
+          effort: current.turnEffort,
+        };
+        void navigate(createdChatAddress(chat.id, turn.filter), { replace: true, viewTransition: true, state });
+        clearDraftUploadKey(NEW_CHAT_UPLOAD_SLOT);
+        lockComposerDraft(NEW_CHAT_DRAFT_SLOT);
+        notifyProjectsChanged();
+        notifyChatsChanged();
+        return undefined;
+      } catch {
+        if (attempt.current === controller) {
+          setPendingMessage(null);
+          if (!controller.signal.aborted) setError(NEW_CHAT_TEXTS.startFailed);
+        }
+        return 'returned';
+      } finally {
+        if (attempt.current === controller) {
+          attempt.current = null;
+          setSending(false);
+        }
+      }
+    },
+    [key, navigate],
+  );
+
+  const cancel = useCallback(() => attempt.current?.abort(), []);
+  const lastSent = useCallback(() => last.current, []);
+
+  return { send, cancel, sending, pendingMessage, error, lastSent, key };
+}

@@ -1,0 +1,273 @@
+// The project chooser of a chat that has no project yet: a trigger with the chosen project, a
+// popover that searches the project list, and "New Project", a dialog that creates a project and
+// chooses it.
+import { Check, FolderPlus, Loader2, Search, X } from 'lucide-react';
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
+import {
+  Alert,
+  AlertDescription,
+  Button,
+  DialogCloseButton,
+  DialogSurface,
+  Input,
+  mergeClassNames,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  ProjectIcon,
+  useApiErrorText,
+  useModalDialog,
+  useTexts,
+  type ApiErrorInfo,
+} from '../../platform';
+import { ProjectDetailsFields } from './ProjectDetailsFields';
+import { useProjectCreation } from './projectFormWorkflows';
+import { PROJECT_DESCRIPTION_MAX_LENGTH, PROJECT_NAME_MAX_LENGTH, type Project } from './projectRecords';
+import { useProjects } from './ProjectsContext';
+
+export const PROJECT_SEARCH_MAX_LENGTH = 200;
+
+export interface ProjectPickerChipProps {
+  projectId: string | null;
+  /** The chosen project's id (null to clear) and, when known, its name. */
+  onChange: (projectId: string | null, projectName?: string) => void;
+  appearance?: 'chip' | 'docked';
+}
+
+/** The projects whose name holds the trimmed search, letter case aside. */
+export function matchingProjects(projects: readonly Project[], search: string): Project[] {
+  const needle = search.trim().toLocaleLowerCase();
+  return needle === '' ? [...projects] : projects.filter((project) => project.name.toLocaleLowerCase().includes(needle));
+}
+
+/** What the creation dialog says of a failure. */
+export function projectCreationErrorText(error: ApiErrorInfo, apiText: (error: ApiErrorInfo) => string, texts: { nameRequired: string; createFailed: string }): string {
+  if (error.code === 'PROJECT_NAME_EMPTY') return texts.nameRequired;
+  if (error.code === 'UNKNOWN' || error.code === 'PROJECT_CREATE_FAILED') return texts.createFailed;
+  return apiText(error);
+}
+
+interface CreateDialogProps {
+  open: boolean;
+  onClose: () => void;
+  onCreated: (projectId: string, name: string) => void;
+}
+
+function CreateProjectFromPicker({ open, onClose, onCreated }: CreateDialogProps) {
+  const { t } = useTexts('chat');
+  const apiText = useApiErrorText();
+  const { reload } = useProjects();
+  const creation = useProjectCreation(reload);
+  const dialogRef = useModalDialog(open);
+  const nameRef = useRef<HTMLInputElement>(null);
+  const titleId = useId();
+  const [missingId, setMissingId] = useState(false);
+
+  useEffect(() => {
+    if (!open) return undefined;
+    const frame = requestAnimationFrame(() => nameRef.current?.focus());
+    return () => cancelAnimationFrame(frame);
+  }, [open]);
+
+  const close = () => {
+    if (creation.creating) return;
+    creation.reset();
+    setMissingId(false);
+    onClose();
+  };
+  const submit = async () => {
+    if (creation.creating) return;
+    const name = creation.form.name.trim();
+    setMissingId(false);
+    if (!(await creation.submit())) return;
+    const id = creation.createdId();
+    if (id === null) {
+      setMissingId(true);
+      return;
+    }
+    onCreated(id, name);
+  };
+  const texts = { nameRequired: t('projectPicker.nameRequired'), createFailed: t('projectPicker.createFailed') };
+  const error = missingId ? texts.createFailed : creation.error ? projectCreationErrorText(creation.error, apiText, texts) : null;
+
+  return (
+    <DialogSurface ref={dialogRef} aria-labelledby={titleId} onDismiss={close} isDismissDisabled={creation.creating} data-testid="choose-project-create-dialog">
+      {open && (
+        <form
+          className="flex flex-col gap-(--modal-space)"
+          onSubmit={(event) => {
+            event.preventDefault();
+            void submit();
+          }}
+        >
+          <h2 id={titleId} className="pr-(--modal-close-clearance) text-base leading-5 font-medium">
+            {t('projectPicker.dialogTitle')}
+          </h2>
+          <DialogCloseButton type="button" aria-label={t('projectPicker.close')} disabled={creation.creating} onClick={close} />
+          <ProjectDetailsFields
+            form={creation.form}
+            onNameChange={creation.setName}
+            onDescriptionChange={creation.setDescription}
+            onAppearanceChange={creation.setAppearance}
+            onSubmitName={() => void submit()}
+            disabled={creation.creating}
+            nameRef={nameRef}
+            namePlaceholder={t('projectPicker.namePlaceholder')}
+            nameMaxLength={PROJECT_NAME_MAX_LENGTH}
+            descriptionMaxLength={PROJECT_DESCRIPTION_MAX_LENGTH}
+            labels={{
+              name: t('projectPicker.name'),
+              description: t('projectPicker.description'),
+              descriptionPlaceholder: t('projectPicker.descriptionPlaceholder'),
+            }}
+          />
+          {error !== null && (
+            <Alert variant="destructive" data-testid="choose-project-create-error">
+              <AlertDescription>{error}</AlertDescription>
+            </Alert>
+          )}
+          <div className="flex justify-end gap-(--modal-action-gap)">
+            <Button type="button" variant="outline" disabled={creation.creating} onClick={close}>
+              {t('projectPicker.cancel')}
+            </Button>
+            <Button type="submit" aria-busy={creation.creating || undefined} disabled={creation.creating}>
+              {creation.creating ? <Loader2 aria-hidden="true" className="animate-spin" /> : null}
+              {t('projectPicker.submit')}
+            </Button>
+          </div>
+        </form>
+      )}
+    </DialogSurface>
+  );
+}
+
+export function ProjectPickerChip({ projectId, onChange, appearance = 'chip' }: ProjectPickerChipProps) {
+  const { t } = useTexts('chat');
+  const { projects } = useProjects();
+  const [open, setOpen] = useState(false);
+  const [search, setSearch] = useState('');
+  const [creating, setCreating] = useState(false);
+  const triggerRef = useRef<HTMLButtonElement>(null);
+  const chosen = projects?.find((project) => project.id === projectId) ?? null;
+  const shown = matchingProjects(projects ?? [], search);
+  const docked = appearance === 'docked';
+
+  // The chosen project's name, once the list knows it.
+  const chosenName = chosen?.name;
+  useEffect(() => {
+    if (projectId !== null && chosenName !== undefined) onChange(projectId, chosenName);
+    // Only a newly learnt name is reported, not every new callback.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [projectId, chosenName]);
+
+  const changeOpen = (next: boolean) => {
+    setOpen(next);
+    if (!next) setSearch('');
+  };
+  const choose = (project: Project) => {
+    onChange(project.id, project.name);
+    changeOpen(false);
+  };
+  // Keys other than Escape stay with the search field (the popover's own keys do not move the focus).
+  const keepKeysInField = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== 'Escape') event.stopPropagation();
+  };
+  const label = chosen?.name ?? (projectId !== null ? '…' : docked ? t('projectPicker.select') : t('projectPicker.choose'));
+
+  return (
+    <div className="flex items-center gap-1">
+      <Popover open={open} onOpenChange={changeOpen}>
+        <PopoverTrigger asChild>
+          <Button
+            ref={triggerRef}
+            type="button"
+            id="choose-project-chip"
+            data-testid="choose-project-chip"
+            variant={docked ? 'ghost' : 'outline'}
+            size="sm"
+            className={mergeClassNames('max-w-64 gap-1.5', docked ? 'text-muted-foreground' : 'rounded-pill')}
+          >
+            <ProjectIcon appearance={chosen?.appearance ?? null} />
+            <span className="min-w-0 truncate">{label}</span>
+          </Button>
+        </PopoverTrigger>
+        <PopoverContent side="top" align="start" data-testid="choose-project-popover" aria-label={t('projectPicker.group')} className="flex w-72 flex-col gap-2 p-2">
+          <div className="relative">
+            <Search aria-hidden="true" className="pointer-events-none absolute top-1/2 left-2.5 size-4 -translate-y-1/2 text-muted-foreground" />
+            <Input
+              aria-label={t('projectPicker.search')}
+              placeholder={t('projectPicker.search')}
+              value={search}
+              maxLength={PROJECT_SEARCH_MAX_LENGTH}
+              onChange={(event) => setSearch(event.target.value)}
+              onKeyDown={keepKeysInField}
+              className="h-8 pr-8 pl-8"
+            />
+            {search !== '' ? (
+              <button
+                type="button"
+                aria-label={t('projectPicker.clearSearch')}
+                onClick={() => setSearch('')}
+                className="absolute top-1/2 right-1.5 -translate-y-1/2 rounded-sm p-1 text-muted-foreground hover:text-foreground focus-visible:outline-2 focus-visible:outline-ring"
+              >
+                <X aria-hidden="true" className="size-3.5" />
+              </button>
+            ) : null}
+          </div>
+          <div role="group" aria-label={t('projectPicker.group')} className="flex max-h-64 flex-col overflow-y-auto">
+            <p aria-hidden="true" className="px-2 py-1 text-xs font-medium text-muted-foreground">
+              {t('projectPicker.group')}
+            </p>
+            {shown.length === 0 ? (
+              <p className="px-2 py-1.5 text-sm text-muted-foreground">{search.trim() !== '' ? t('projectPicker.noMatches') : t('projectPicker.none')}</p>
+            ) : (
+              shown.map((project) => (
+                <button
+                  key={project.id}
+                  type="button"
+                  data-testid={`choose-project-option-${project.id}`}
+                  aria-pressed={project.id === projectId}
+                  onClick={() => choose(project)}
+                  className="flex items-center gap-2 rounded-sm px-2 py-1.5 text-left text-sm hover:bg-accent focus-visible:outline-2 focus-visible:outline-ring"
+                >
+                  <ProjectIcon appearance={project.appearance ?? null} />
+                  <span className="min-w-0 flex-1 truncate">{project.name}</span>
+                  {project.id === projectId ? <Check aria-hidden="true" className="size-4" /> : null}
+                </button>
+              ))
+            )}
+          </div>
+          <button
+            type="button"
+            data-testid="choose-project-create"
+            onClick={() => {
+              changeOpen(false);
+              setCreating(true);
+            }}
+            className="flex items-center gap-2 rounded-sm border-t border-border px-2 py-1.5 text-left text-sm hover:bg-accent focus-visible:outline-2 focus-visible:outline-ring"
+          >
+            <FolderPlus aria-hidden="true" className="size-4" />
+            {t('projectPicker.create')}
+          </button>
+        </PopoverContent>
+      </Popover>
+      {docked && projectId !== null ? (
+        <Button type="button" variant="ghost" size="icon" aria-label={t('projectPicker.clear')} onClick={() => onChange(null)} className="size-7">
+          <X aria-hidden="true" />
+        </Button>
+      ) : null}
+      <CreateProjectFromPicker
+        open={creating}
+        onClose={() => {
+          setCreating(false);
+          triggerRef.current?.focus();
+        }}
+        onCreated={(id, name) => {
+          setCreating(false);
+          onChange(id, name);
+          triggerRef.current?.focus();
+        }}
+      />
+    </div>
+  );
+}
