@@ -76,7 +76,7 @@ export { ChatThreadView, type ChatThreadViewProps } from './thread/ChatThreadVie
 export { ChatRuntimeProvider, useChatRuntime, useComposerState, useThreadState } from './runtime/ChatRuntimeProvider';
 export { THREAD_SLOTS_REQUIRED_TEXT, ThreadSlotsProvider, useThreadSlot, useThreadSlots } from './runtime/threadSlots';
 export { useAgentChatRuntime, type AgentChatRuntimeOptions } from './runtime/useAgentChatRuntime';
-export { NewChatPage } from './sessions/NewChatPage';
+export { NewChatPage } from './conversation/NewChatPage';
 export { AnimatedChatTitle, type AnimatedChatTitleProps } from './sessions/AnimatedChatTitle';
 export { StandaloneChatView, type StandaloneChatViewProps } from './conversation/StandaloneChatView';
 export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';

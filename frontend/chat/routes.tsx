@@ -1,7 +1,7 @@
 // The chat pages. The new chat is where "/" leads, so it comes with the start bundle; the others
 // load on demand.
 import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
-import { NewChatPage } from './sessions/NewChatPage';
+import { NewChatPage } from './conversation/NewChatPage';
 
 export const CHAT_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.sharedArtifact, access: 'open', element: onDemand(() => import('./sources/SharedArtifactPage'), (m) => m.SharedArtifactPage) },

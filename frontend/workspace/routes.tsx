@@ -1,7 +1,7 @@
 // The workspace pages: projects, and the snapshot page that renders one surface alone.
 import { LegacyProjectRedirect, LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 
-const projectRoute = () => onDemand(() => import('./projects/ProjectRoute'), (m) => m.ProjectRoute);
+const projectRoute = () => onDemand(() => import('./surfaces/ProjectRoute'), (m) => m.ProjectRoute);
 
 export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   {

@@ -8,17 +8,17 @@ import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, N
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { composeModePrefill } from '../composer/knownSkillMentions';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
-import { INITIAL_AUTONOMY } from '../conversation/useChatConversation';
+import { INITIAL_AUTONOMY } from './useChatConversation';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import type { NewMessage } from '../runtime/agentChatRuntime';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
 import { ChatThreadRoot } from '../thread/ChatThreadRoot';
 import { useUploadScope } from '../uploads/uploadHooks';
-import { titleFromFirstMessage } from './chatRecord';
-import { useChatWorkspaceHosts } from './chatWorkspaceHosts';
-import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from './newChatStart';
-import { NewChatWelcome } from './NewChatWelcome';
+import { titleFromFirstMessage } from '../sessions/chatRecord';
+import { useChatWorkspaceHosts } from '../sessions/chatWorkspaceHosts';
+import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from '../sessions/newChatStart';
+import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useNewChatStart } from './useNewChatStart';
 
 export const NEW_CHAT_COMPOSER_SUBMIT_ID = 'new-chat-composer-submit';

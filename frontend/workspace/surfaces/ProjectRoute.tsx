@@ -2,12 +2,12 @@
 // the project workspace when the query asks for the code workspace or names a surface, else the
 // project's overview.
 import { Navigate, useLocation, useParams } from 'react-router';
-import { ProjectChatWorkspace } from '../surfaces/ProjectChatWorkspace';
-import { isWorkspaceSurfaceId } from '../surfaces/surfaceRefs';
-import { useChatActiveApp } from '../surfaces/useChatActiveApp';
-import { projectScopeKey } from '../surfaces/workspaceScopes';
-import { ProjectHubPage } from './ProjectHubPage';
-import { projectRouteRedirect } from './projectRouteRedirect';
+import { ProjectChatWorkspace } from './ProjectChatWorkspace';
+import { isWorkspaceSurfaceId } from './surfaceRefs';
+import { useChatActiveApp } from './useChatActiveApp';
+import { projectScopeKey } from './workspaceScopes';
+import { ProjectHubPage } from '../projects/ProjectHubPage';
+import { projectRouteRedirect } from '../projects/projectRouteRedirect';
 
 export interface ProjectWorkspacePageProps {
   projectId: string;

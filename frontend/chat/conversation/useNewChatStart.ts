@@ -12,10 +12,10 @@ import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { nowIso } from '../turns/workTrace';
 import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
-import type { AutonomySettings } from '../conversation/useChatConversation';
-import { createChat, notifyChatsChanged } from './chatOperations';
-import type { ChatNavigationState } from './chatNavigationState';
-import { checkFirstTurn, createdChatAddress, firstSendOf, moveNewChatWorkspace, NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT, waitForUploads } from './newChatStart';
+import type { AutonomySettings } from './useChatConversation';
+import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
+import type { ChatNavigationState } from '../sessions/chatNavigationState';
+import { checkFirstTurn, createdChatAddress, firstSendOf, moveNewChatWorkspace, NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT, waitForUploads } from '../sessions/newChatStart';
 
 export interface NewChatStartSettings {
   projectId: string | null;

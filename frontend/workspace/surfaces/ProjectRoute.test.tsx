@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent, writeCachedResource } from '../../platform';
-import { projectSummaryKey } from '../surfaces/useProjectSummary';
+import { projectSummaryKey } from './useProjectSummary';
 
 const world = setUpPageWorld();
 
