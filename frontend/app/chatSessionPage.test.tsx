@@ -132,10 +132,10 @@ describe('the standalone chat', () => {
     const first = renderChat(`/chats/${chat.id}`);
     // A second view of the same chat does not send it again.
     const second = renderChat(`/chats/${chat.id}`);
-    await waitFor(() => expect(world.server.chats.chats.get(chat.id)?.messages).toHaveLength(4), { timeout: 5000 });
+    await waitFor(() => expect(world.server.chats.chats.get(chat.id)?.messages).toHaveLength(4));
     // The view that sent it shows the stored reply once, and neither view shows it twice.
     const replies = () => [first, second].map(({ container }) => within(container).queryAllByText('Three entries do not match.').length);
-    await waitFor(() => expect(replies()).toContain(1), { timeout: 5000 });
+    await waitFor(() => expect(replies()).toContain(1));
     // Long enough for a second send to have reached the server.
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(world.server.chats.chats.get(chat.id)?.messages).toHaveLength(4);
@@ -149,10 +149,10 @@ describe('the standalone chat', () => {
     world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
     const state = { createdChat: { id: chat.id, title: 'Ledger', projectId: null }, firstContent: 'Compare it with the bank', key: 'nav-key' };
     const { unmount } = renderChat(`/chats/${chat.id}`, state);
-    await waitFor(() => expect(screen.getByTestId('route-state').textContent).not.toContain('firstContent'), { timeout: 5000 });
+    await waitFor(() => expect(screen.getByTestId('route-state').textContent).not.toContain('firstContent'));
     expect(screen.getByTestId('route-state').textContent).toContain('createdChat');
     const kept: unknown = JSON.parse(screen.getByTestId('route-state').textContent);
-    await screen.findByText('Done.', {}, { timeout: 5000 });
+    await screen.findByText('Done.');
     unmount();
     renderChat(`/chats/${chat.id}`, kept);
     expect(await screen.findByText('Done.')).toBeInTheDocument();
@@ -168,7 +168,7 @@ describe('the standalone chat', () => {
     renderChat(`/chats/${chat.id}`, state);
     await waitFor(() => expect(world.server.agentRuns.startKeys.length).toBeGreaterThan(0));
     expect(screen.getByTestId('route-state').textContent).toContain('firstContent');
-    await screen.findByText('Done.', {}, { timeout: 8000 });
+    await screen.findByText('Done.');
     expect(new Set(world.server.agentRuns.startKeys)).toEqual(new Set(['nav-key']));
   });
 

@@ -62,8 +62,8 @@ describe('starting a chat', () => {
     renderNewChat('/chat/new?prompt=Compare%20the%20ledger');
     await waitFor(() => expect(composerText()).toBe('Compare the ledger'));
     await sendPrefilled();
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/), { timeout: 5000 });
-    expect(await screen.findByText('Three entries do not match.', {}, { timeout: 5000 })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/));
+    expect(await screen.findByText('Three entries do not match.')).toBeInTheDocument();
 
     const [creation] = createRequests();
     const body: unknown = JSON.parse(creation?.body ?? '{}');
@@ -104,8 +104,8 @@ describe('starting a chat', () => {
     expect(screen.queryByText('Close March', { selector: '[data-slot="user-message"] *' })).toBeNull();
 
     fireEvent.click(screen.getByTestId('project-creation-retry-button'));
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
-    await screen.findByText('Done.', {}, { timeout: 5000 });
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//));
+    await screen.findByText('Done.');
     const [first, second] = createRequests().map((request) => request.idempotencyKey);
     expect(first).toBeTruthy();
     expect(second).toBe(first);
@@ -143,11 +143,11 @@ describe('the reconciliation filter', () => {
     renderNewChat(`/chat/new?project=${project.id}&prompt=Which%20pending&reconciliationFilter=${filter}`);
     await waitFor(() => expect(composerText()).toBe('Which pending'));
     await sendPrefilled();
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//));
     expect(screen.getByTestId('location').textContent.includes('surface=app%3Aaa%3Arecon-app')).toBe(sameProject);
-    await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1), { timeout: 5000 });
+    await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1));
     const chatId = new URL(screen.getByTestId('location').textContent, 'http://x').pathname.split('/').at(-1) ?? '';
-    await waitFor(() => expect(world.server.chats.chats.get(chatId)?.messages.length).toBeGreaterThan(0), { timeout: 5000 });
+    await waitFor(() => expect(world.server.chats.chats.get(chatId)?.messages.length).toBeGreaterThan(0));
     const sent = world.server.chats.chats.get(chatId)?.messages[0]?.content ?? '';
     expect(sent.includes('[App reconciliation filter context]')).toBe(sameProject);
     expect(sent.startsWith('Which pending')).toBe(true);
@@ -159,8 +159,8 @@ describe('a link that asks to send its prompt', () => {
     signedIn();
     world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
     renderNewChat('/chat/new?prompt=Reconcile%20April', { autoSendPrompt: true });
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
-    await screen.findByText('Done.', {}, { timeout: 5000 });
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//));
+    await screen.findByText('Done.');
     expect(createRequests()).toHaveLength(1);
     expect(world.server.agentRuns.startKeys).toHaveLength(1);
   });

@@ -1,5 +1,6 @@
-import { fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { setupServer } from 'msw/node';
+import type { Root } from 'react-dom/client';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeShell } from '../testing/fakeShell';
 import { FakeWorkspaceServer, mswHandlers } from '../testing/fakeWorkspaceServer';
@@ -7,6 +8,21 @@ import { FakeWorkspaceServer, mswHandlers } from '../testing/fakeWorkspaceServer
 const ORIGIN = 'https://app.quarlent.example';
 const LINUX_FAILURE_TEXT =
   'Could not access your saved session. Allow Quarlent to access the system keyring, then press Retry.';
+
+// Every root the page creates, so that each case unmounts its page before the next one starts and
+// no page's timers (the new chat's rotating headline) run on after the document is gone.
+const pageRoots = vi.hoisted(() => [] as Root[]);
+vi.mock('react-dom/client', async (importActual) => {
+  const actual = await importActual<typeof import('react-dom/client')>();
+  return {
+    ...actual,
+    createRoot: (...args: Parameters<typeof actual.createRoot>) => {
+      const root = actual.createRoot(...args);
+      pageRoots.push(root);
+      return root;
+    },
+  };
+});
 
 let server = new FakeWorkspaceServer();
 const network = setupServer();
@@ -19,7 +35,7 @@ beforeAll(() => {
   pageConsole = { error: console.error, warn: console.warn };
 });
 afterAll(async () => {
-  // The pages of every case stay mounted; let their last reads answer before the document goes.
+  // Let the last reads of the unmounted pages answer before the network closes.
   await new Promise((resolve) => setTimeout(resolve, 250));
   network.close();
 });
@@ -34,6 +50,7 @@ beforeEach(() => {
   document.body.innerHTML = '<div id="root"></div>';
 });
 afterEach(() => {
+  act(() => pageRoots.splice(0).forEach((root) => root.unmount()));
   network.resetHandlers();
   globalThis.fetch = networkFetch;
   Object.assign(console, pageConsole);
@@ -73,7 +90,7 @@ describe('start-up', () => {
     fireEvent.click(retry);
     expect(retry).toHaveAttribute('aria-busy', 'true');
     fireEvent.click(retry);
-    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'), { timeout: 2000 });
+    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'));
     expect(shell.callsOf('desktop_read_session')).toHaveLength(2);
     expect(screen.getByRole('alert')).toHaveTextContent(LINUX_FAILURE_TEXT);
 
@@ -97,7 +114,7 @@ describe('start-up', () => {
     expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');
-    // The pages of earlier cases stay mounted and may poll meanwhile; this page's reads are the point.
+    // Reads still in flight from earlier cases may land meanwhile; this page's reads are the point.
     expect(server.requestsTo('/auth/get-session')[0]).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
   });
 
@@ -132,7 +149,7 @@ describe('start-up', () => {
       expect(screen.getByRole('heading', { name: 'Sign in' })).toBeInTheDocument();
     });
     expect(window.location.pathname).toBe('/login');
-    // Pages of earlier cases stay mounted in this document, so only the shape of the reads is checked.
+    // Reads still in flight from earlier cases may land meanwhile, so only the shape of the reads is checked.
     const reads = server.requestsTo('/auth/get-session');
     expect(reads.length).toBeGreaterThan(0);
     expect(reads.map((request) => request.authorization)).toEqual(reads.map(() => null));
