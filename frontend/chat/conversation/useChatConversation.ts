@@ -328,6 +328,20 @@ export function useChatConversation(options: ConversationOptions) {
     return () => controller.abort();
   }, [chatId, refreshContext, loadTranscript]);
 
+  /** A run's result: the context and the transcript read again, within the refresh's time. */
+  const loadRunResult = useCallback(
+    async (id: string, runId: string, signal: AbortSignal): Promise<void> => {
+      const bounded = scopedSignal([signal], RESULT_REFRESH_TIMEOUT_MS);
+      try {
+        await refreshContext(id, bounded.signal);
+        await loadTranscript(id, runId, bounded.signal);
+      } finally {
+        bounded.release();
+      }
+    },
+    [refreshContext, loadTranscript],
+  );
+
   // --- The unseen result -----------------------------------------------------------------------
   const status = useChatRunStatus(chatId);
   const unseenRun = status?.indicator === 'unseen_result' ? status.runId : null;
@@ -360,13 +374,7 @@ export function useChatConversation(options: ConversationOptions) {
         });
       }
       const turnAtSettle = liveTurnRef.current;
-      const bounded = scopedSignal([signal], RESULT_REFRESH_TIMEOUT_MS);
-      try {
-        await refreshContext(settledChat, bounded.signal);
-        await loadTranscript(settledChat, runId, bounded.signal);
-      } finally {
-        bounded.release();
-      }
+      await loadRunResult(settledChat, runId, signal);
       if (signal.aborted) return;
       if (standalone && isActive(settledChat)) notifyChatsChanged();
       if (outcome?.status !== 'cancelled') {
@@ -382,7 +390,7 @@ export function useChatConversation(options: ConversationOptions) {
         latest.current.onBound?.(project);
       }
     },
-    [standalone, refreshContext, loadTranscript, updateLiveTurn],
+    [standalone, loadRunResult, updateLiveTurn],
   );
 
   const onProgress = useCallback(
@@ -697,13 +705,7 @@ export function useChatConversation(options: ConversationOptions) {
     loadedResultKey,
     loadResult: async (signal) => {
       if (!chatId || !unseenRun) return;
-      const bounded = scopedSignal([signal], RESULT_REFRESH_TIMEOUT_MS);
-      try {
-        await refreshContext(chatId, bounded.signal);
-        await loadTranscript(chatId, unseenRun, bounded.signal);
-      } finally {
-        bounded.release();
-      }
+      await loadRunResult(chatId, unseenRun, signal);
     },
     acknowledgeResult,
   });
