@@ -29,6 +29,8 @@ import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
 import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
+import { retryUntilDone } from './retryUntilDone';
+import { scopedSignal } from './scopedSignal';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
@@ -42,6 +44,8 @@ export interface AutonomySettings {
 }
 
 export const INITIAL_AUTONOMY: AutonomySettings = { level: 'supervised', budget: 5, used: 0 };
+/** The pause before the context is read again when clearing a delivered first send failed. */
+const PENDING_SEND_CLEAR_RETRY_MS = 1_500;
 
 /** The retry memory of a view: what was last submitted, and the stored message it produced. */
 export interface LastSubmission {
@@ -154,27 +158,6 @@ function chatPath(projectId: string | null, chatId: string, ...rest: string[]): 
   return projectId === null ? apiRoute('chats', chatId, ...rest) : apiRoute('projects', projectId, 'chats', chatId, ...rest);
 }
 
-/** A signal that aborts when any of the given ones does. */
-function anySignal(signals: readonly AbortSignal[]): AbortSignal {
-  const controller = new AbortController();
-  for (const signal of signals) {
-    if (signal.aborted) {
-      controller.abort();
-      break;
-    }
-    signal.addEventListener('abort', () => controller.abort(), { once: true });
-  }
-  return controller.signal;
-}
-
-/** The signal, aborted also after the time. */
-function withTimeout(signal: AbortSignal, milliseconds: number): AbortSignal {
-  const timer = new AbortController();
-  const timeout = setTimeout(() => timer.abort(), milliseconds);
-  signal.addEventListener('abort', () => clearTimeout(timeout), { once: true });
-  return anySignal([signal, timer.signal]);
-}
-
 function lastUserMessage(messages: readonly ChatMessage[]): ChatMessage | undefined {
   return messages.findLast((message) => message.role === 'user');
 }
@@ -262,15 +245,13 @@ export function useChatConversation(options: ConversationOptions) {
     (id: string, runId?: string, signal?: AbortSignal): Promise<void> => {
       const generation = (generations.current.get(id) ?? 0) + 1;
       generations.current.set(id, generation);
-      const controller = new AbortController();
-      const outer = chatAbort.current?.signal;
-      const combined = anySignal([controller.signal, ...(outer ? [outer] : []), ...(signal ? [signal] : [])]);
+      const scope = scopedSignal([chatAbort.current?.signal, signal]);
       const { projectId: project } = latest.current;
       const url = standalone || project === null ? apiRoute('chats', id, 'messages') : apiRoute('projects', project, 'chats', id, 'messages');
       const isCurrent = () => isActive(id) && generations.current.get(id) === generation;
       return runTranscriptLoad({
         attempt: (attemptSignal) => fetchTranscript(url, { signal: attemptSignal }),
-        signal: combined,
+        signal: scope.signal,
         isCurrent,
         retries: !standalone,
         onLoaded: (messages) => {
@@ -283,7 +264,7 @@ export function useChatConversation(options: ConversationOptions) {
           else latest.current.discardRouteThread?.(id);
         },
         onFailed: () => setTranscript('error'),
-      });
+      }).finally(scope.release);
     },
     [standalone],
   );
@@ -347,6 +328,20 @@ export function useChatConversation(options: ConversationOptions) {
     return () => controller.abort();
   }, [chatId, refreshContext, loadTranscript]);
 
+  /** A run's result: the context and the transcript read again, within the refresh's time. */
+  const loadRunResult = useCallback(
+    async (id: string, runId: string, signal: AbortSignal): Promise<void> => {
+      const bounded = scopedSignal([signal], RESULT_REFRESH_TIMEOUT_MS);
+      try {
+        await refreshContext(id, bounded.signal);
+        await loadTranscript(id, runId, bounded.signal);
+      } finally {
+        bounded.release();
+      }
+    },
+    [refreshContext, loadTranscript],
+  );
+
   // --- The unseen result -----------------------------------------------------------------------
   const status = useChatRunStatus(chatId);
   const unseenRun = status?.indicator === 'unseen_result' ? status.runId : null;
@@ -379,9 +374,7 @@ export function useChatConversation(options: ConversationOptions) {
         });
       }
       const turnAtSettle = liveTurnRef.current;
-      const bounded = withTimeout(signal, RESULT_REFRESH_TIMEOUT_MS);
-      await refreshContext(settledChat, bounded);
-      await loadTranscript(settledChat, runId, bounded);
+      await loadRunResult(settledChat, runId, signal);
       if (signal.aborted) return;
       if (standalone && isActive(settledChat)) notifyChatsChanged();
       if (outcome?.status !== 'cancelled') {
@@ -397,7 +390,7 @@ export function useChatConversation(options: ConversationOptions) {
         latest.current.onBound?.(project);
       }
     },
-    [standalone, refreshContext, loadTranscript, updateLiveTurn],
+    [standalone, loadRunResult, updateLiveTurn],
   );
 
   const onProgress = useCallback(
@@ -687,14 +680,11 @@ export function useChatConversation(options: ConversationOptions) {
   useEffect(() => {
     if (standalone || !chatId || !pendingSend || !replyShown) return;
     const controller = new AbortController();
-    const clear = (): void => {
-      refreshContext(chatId, controller.signal)
-        .then(() => clearPendingSend(chatId))
-        .catch(() => {
-          if (!controller.signal.aborted) setTimeout(clear, 1_500);
-        });
+    const clear = async (signal: AbortSignal) => {
+      await refreshContext(chatId, signal);
+      clearPendingSend(chatId);
     };
-    clear();
+    void retryUntilDone(clear, PENDING_SEND_CLEAR_RETRY_MS, controller.signal);
     return () => controller.abort();
   }, [standalone, chatId, pendingSend, replyShown, refreshContext]);
 
@@ -715,9 +705,7 @@ export function useChatConversation(options: ConversationOptions) {
     loadedResultKey,
     loadResult: async (signal) => {
       if (!chatId || !unseenRun) return;
-      const bounded = withTimeout(signal, RESULT_REFRESH_TIMEOUT_MS);
-      await refreshContext(chatId, bounded);
-      await loadTranscript(chatId, unseenRun, bounded);
+      await loadRunResult(chatId, unseenRun, signal);
     },
     acknowledgeResult,
   });

@@ -164,9 +164,12 @@ export class FakeScriptedAgent implements FakeServerArea {
     if (typeof content === 'string') chats.appendMessage(run.chatId, { role: 'user', content, createdAt: acceptedAt });
     const turnKey = `turn-${run.runId}`;
     let streamed = '';
-    const storeReply = (fields: Record<string, unknown>) => {
+    // The reply is stored with its closed work trace, as the thread shows it while it runs, so the
+    // stored turn reads the same line ("Worked for", "You stopped after") as the live one did.
+    const storeReply = (fields: { stopped?: true }) => {
       if (streamed.trim() === '' && fields.stopped !== true) return;
-      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim(), acceptedAt, ...fields });
+      const workTrace = { status: fields.stopped ? 'stopped' : 'completed', startedAt: acceptedAt, completedAt: new Date().toISOString(), entries: [] };
+      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim(), acceptedAt, workTrace, ...fields });
     };
     const steps: (() => void)[] = [
       () => agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey, chatId: run.chatId, acceptedAt }),
