@@ -63,7 +63,6 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
     async (text: string, files: readonly File[]): Promise<DeliveryOutcome> => {
       if (attempt.current !== null) return 'returned';
       const current = latest.current;
-      last.current = { text, files };
       const check = checkFirstTurn(text, files.length, {
         filterText: current.filterText,
         projectId: current.projectId,
@@ -75,6 +74,8 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
       }
       const controller = new AbortController();
       attempt.current = controller;
+      // Only a message that starts a creation becomes the one "Retry" sends again.
+      last.current = { text, files };
       try {
         const uploadFailure = await waitForUploads(files, uploadManager);
         if (uploadFailure !== null) {
