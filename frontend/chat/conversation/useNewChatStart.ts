@@ -15,7 +15,17 @@ import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './useChatConversation';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
-import { checkFirstTurn, createdChatAddress, firstSendOf, moveNewChatWorkspace, NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT, waitForUploads } from '../sessions/newChatStart';
+import {
+  checkFirstTurn,
+  createdChatAddress,
+  creationKeyFor,
+  firstSendOf,
+  moveNewChatWorkspace,
+  NEW_CHAT_TEXTS,
+  NEW_CHAT_UPLOAD_SLOT,
+  waitForUploads,
+  type KeyedCreation,
+} from '../sessions/newChatStart';
 
 export interface NewChatStartSettings {
   projectId: string | null;
@@ -39,13 +49,10 @@ export interface NewChatStart {
   error: string | null;
   /** The last text sent and its files, for "Retry". */
   lastSent: () => { text: string; files: readonly File[] } | null;
-  /** The key of the chat's first turn, one per page. */
-  key: string;
 }
 
 export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   const navigate = useNavigate();
-  const [key] = useState(() => crypto.randomUUID());
   const [sending, setSending] = useState(false);
   const [pendingMessage, setPendingMessage] = useState<ChatMessage | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -55,6 +62,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   });
   const attempt = useRef<AbortController | null>(null);
   const last = useRef<{ text: string; files: readonly File[] } | null>(null);
+  const previous = useRef<KeyedCreation | null>(null);
 
   // Leaving the page stops a running creation.
   useEffect(() => () => attempt.current?.abort(), []);
@@ -76,6 +84,17 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
       attempt.current = controller;
       // Only a message that starts a creation becomes the one "Retry" sends again.
       last.current = { text, files };
+      const fields = {
+        ...(current.projectId ? { projectId: current.projectId } : {}),
+        ...(current.modelId ? { modelId: current.modelId } : {}),
+        effort: current.effort,
+        autonomyLevel: current.autonomy.level,
+        autonomyBudget: current.autonomy.budget,
+      };
+      const request = JSON.stringify({ ...fields, text });
+      const key = creationKeyFor(previous.current, request, files, () => crypto.randomUUID());
+      const creation: KeyedCreation = { key, request, files, mayHaveCreated: true };
+      previous.current = creation;
       try {
         const uploadFailure = await waitForUploads(files, uploadManager);
         if (uploadFailure !== null) {
@@ -92,15 +111,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
           createdAt: nowIso(),
           attachments: files.map((file) => attachmentDescriptor(file)),
         });
-        const chat = await createChat({
-          ...(current.projectId ? { projectId: current.projectId } : {}),
-          ...(current.modelId ? { modelId: current.modelId } : {}),
-          effort: current.effort,
-          autonomyLevel: current.autonomy.level,
-          autonomyBudget: current.autonomy.budget,
-          signal: controller.signal,
-          idempotencyKey: key,
-        });
+        const chat = await createChat({ ...fields, signal: controller.signal, idempotencyKey: key });
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);
         moveNewChatWorkspace(chat.id);
@@ -122,6 +133,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         notifyChatsChanged();
         return undefined;
       } catch {
+        if (controller.signal.aborted && previous.current === creation) previous.current = { ...creation, mayHaveCreated: false };
         if (attempt.current === controller) {
           setPendingMessage(null);
           if (!controller.signal.aborted) setError(NEW_CHAT_TEXTS.startFailed);
@@ -134,11 +146,11 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         }
       }
     },
-    [key, navigate],
+    [navigate],
   );
 
   const cancel = useCallback(() => attempt.current?.abort(), []);
   const lastSent = useCallback(() => last.current, []);
 
-  return { send, cancel, sending, pendingMessage, error, lastSent, key };
+  return { send, cancel, sending, pendingMessage, error, lastSent };
 }

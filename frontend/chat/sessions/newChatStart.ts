@@ -61,6 +61,31 @@ export function checkFirstTurn(
   return { turn: { parsed, content, filter } };
 }
 
+/** One creation of a chat as its idempotency key covers it. */
+export interface KeyedCreation {
+  key: string;
+  /** The request's fields and the first message's text, as one comparable text. */
+  request: string;
+  files: readonly File[];
+  /** It failed unseen: the server may have created the chat and the answer got lost. */
+  mayHaveCreated: boolean;
+}
+
+/**
+ * The key of a creation: the previous one's when this sends the same request, text and files again
+ * after a failure (so a lost answer still leaves one chat); a new one after a stop or for anything
+ * changed, which the server would refuse under the old key.
+ */
+export function creationKeyFor(previous: KeyedCreation | null, request: string, files: readonly File[], drawKey: () => string): string {
+  const same =
+    previous !== null &&
+    previous.mayHaveCreated &&
+    previous.request === request &&
+    previous.files.length === files.length &&
+    previous.files.every((file, index) => file === files[index]);
+  return same ? previous.key : drawKey();
+}
+
 /** The chat's pending first send. */
 export function firstSendOf(turn: FirstTurn, files: readonly File[], key: string): PendingSend {
   const send: PendingSend = { content: turn.content, files, key };

@@ -4,8 +4,8 @@ import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { INITIAL_AUTONOMY } from '../conversation/useChatConversation';
-import type { CreateChatInput } from './chatOperations';
+import { INITIAL_AUTONOMY } from './useChatConversation';
+import type { CreateChatInput } from '../sessions/chatOperations';
 import { useNewChatStart, type NewChatStartSettings } from './useNewChatStart';
 
 const mocks = vi.hoisted(() => ({
@@ -13,7 +13,7 @@ const mocks = vi.hoisted(() => ({
   transfers: new Map<File, Promise<string>>(),
 }));
 
-vi.mock('./chatOperations', () => ({ createChat: mocks.createChat, notifyChatsChanged: () => undefined }));
+vi.mock('../sessions/chatOperations', () => ({ createChat: mocks.createChat, notifyChatsChanged: () => undefined }));
 vi.mock('../uploads/pageUploads', () => ({
   currentUploadLimits: () => ({ maxFilesPerTurn: 3 }),
   uploadManager: {
