@@ -1,6 +1,6 @@
 // The new chat's send with the creation and the uploads under the test's control: what "Retry"
 // sends, which key each creation carries, the wait for files, and where a failed message goes.
-import { act, renderHook } from '@testing-library/react';
+import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
@@ -59,5 +59,37 @@ describe('what "Retry" sends', () => {
       expect(result.current.lastSent()).toEqual({ text: 'Close March', files: [] });
     }
     expect(mocks.createChat).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('the wait for the files of the first message', () => {
+  const ledger = new File(['a,b'], 'ledger.csv', { type: 'text/csv' });
+
+  it('shows the message with Stop while a transfer stalls, and Stop ends the wait silently', async () => {
+    mocks.transfers.set(ledger, new Promise<string>(() => undefined));
+    const { result } = renderStart();
+    let sent!: Promise<unknown>;
+    act(() => {
+      sent = result.current.send('Match these', [ledger]);
+    });
+    expect(result.current.sending).toBe(true);
+    expect(result.current.pendingMessage).toMatchObject({ role: 'user', content: 'Match these', attachments: [expect.objectContaining({ name: 'ledger.csv' })] });
+
+    act(() => result.current.cancel());
+    expect(await act(() => sent)).toBe('returned');
+    expect(result.current).toMatchObject({ sending: false, pendingMessage: null, error: null });
+    expect(mocks.createChat).not.toHaveBeenCalled();
+  });
+
+  it('takes the message back with the transfer failure, and a later send goes', async () => {
+    mocks.transfers.set(ledger, Promise.reject(new Error('The file is too large.')));
+    mocks.createChat.mockReturnValueOnce(new Promise(() => undefined));
+    const { result } = renderStart();
+    expect(await act(() => result.current.send('Match these', [ledger]))).toBe('returned');
+    expect(result.current).toMatchObject({ sending: false, pendingMessage: null, error: 'The file is too large.' });
+
+    act(() => void result.current.send('Match these', []));
+    expect(result.current).toMatchObject({ sending: true, error: null });
+    await waitFor(() => expect(mocks.createChat).toHaveBeenCalledTimes(1));
   });
 });

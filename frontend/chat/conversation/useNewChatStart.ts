@@ -95,22 +95,25 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
       const key = creationKeyFor(previous.current, request, files, () => crypto.randomUUID());
       const creation: KeyedCreation = { key, request, files, mayHaveCreated: true };
       previous.current = creation;
+      const { turn } = check;
+      setError(null);
+      setSending(true);
+      setPendingMessage({
+        id: `pending:${key}`,
+        role: 'user',
+        content: turn.content,
+        createdAt: nowIso(),
+        attachments: files.map((file) => attachmentDescriptor(file)),
+      });
       try {
-        const uploadFailure = await waitForUploads(files, uploadManager);
+        // The message shows, with Stop, while its files finish transferring.
+        const uploadFailure = await waitForUploads(files, uploadManager, controller.signal);
+        controller.signal.throwIfAborted();
         if (uploadFailure !== null) {
+          setPendingMessage(null);
           setError(uploadFailure);
           return 'returned';
         }
-        const { turn } = check;
-        setError(null);
-        setSending(true);
-        setPendingMessage({
-          id: `pending:${key}`,
-          role: 'user',
-          content: turn.content,
-          createdAt: nowIso(),
-          attachments: files.map((file) => attachmentDescriptor(file)),
-        });
         const chat = await createChat({ ...fields, signal: controller.signal, idempotencyKey: key });
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);

@@ -20,14 +20,21 @@ export const NEW_CHAT_TEXTS = {
 /** The upload draft slot of the page's files. */
 export const NEW_CHAT_UPLOAD_SLOT = 'new-chat';
 
-/** Null when every file the upload manager knows has been transferred; else the text of the failure. */
-export async function waitForUploads(files: readonly File[], manager: Pick<UploadManager, 'entryForFile' | 'whenTransferred'>): Promise<string | null> {
+/**
+ * Null when every file the upload manager knows has been transferred; else the text of the failure.
+ * An abort of the signal ends the wait at once, with null.
+ */
+export async function waitForUploads(files: readonly File[], manager: Pick<UploadManager, 'entryForFile' | 'whenTransferred'>, signal?: AbortSignal): Promise<string | null> {
   const known = files.flatMap((file) => {
     const entry = manager.entryForFile(file);
     return entry ? [entry.localId] : [];
   });
+  const stopped = new Promise<void>((resolve) => {
+    if (signal?.aborted) resolve();
+    signal?.addEventListener('abort', () => resolve(), { once: true });
+  });
   try {
-    await Promise.all(known.map((localId) => manager.whenTransferred(localId)));
+    await Promise.race([Promise.all(known.map((localId) => manager.whenTransferred(localId))), stopped]);
     return null;
   } catch (error) {
     return error instanceof Error && error.message.trim() !== '' ? error.message : NEW_CHAT_TEXTS.uploadFailed;
