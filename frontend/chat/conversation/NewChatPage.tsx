@@ -60,11 +60,17 @@ export function NewChatPage() {
     effort,
     turnEffort: effortForProvider(effort, provider),
     autonomy: INITIAL_AUTONOMY,
+    // Read only after a send, when the runtime below exists.
+    isComposerEmpty: () => {
+      const draft = runtime.composer.getState();
+      return draft.text === '' && draft.attachments.length === 0;
+    },
   });
 
+  const shownMessage = start.pendingMessage ?? start.failedMessage;
   const uploadScope = useUploadScope({ projectId: project.id, draftSlot: NEW_CHAT_UPLOAD_SLOT });
   const runtime = useAgentChatRuntime({
-    messages: start.pendingMessage ? [start.pendingMessage] : NO_MESSAGES,
+    messages: shownMessage ? [shownMessage] : NO_MESSAGES,
     isRunning: start.sending,
     onNew: (message: NewMessage) =>
       start.send(
@@ -95,11 +101,13 @@ export function NewChatPage() {
     void runtime.composer.send();
   }, [autoSend, models, modelId, prompt, runtime]);
 
+  // The message the composer took back, still as it was, goes from the composer (which takes it
+  // back again on failure); otherwise the failed message goes as it was, leaving the composer's
+  // text alone.
   const retry = () => {
     const last = start.lastSent();
-    if (!last) return;
-    runtime.composer.setText(last.text);
-    void runtime.composer.send();
+    if (start.failedMessage === null && last !== null && runtime.composer.getState().text === last.text) void runtime.composer.send();
+    else void start.retry();
   };
 
   const composerRef = useRef<HTMLElement>(null);
@@ -112,10 +120,11 @@ export function NewChatPage() {
     [pending, project.id, ProjectPicker, setProject],
   );
   const welcome = useMemo(() => <NewChatWelcome composeMode={composeMode} />, [composeMode]);
-  const errorBanner = start.error ? (
+  const bannerText = start.error ?? (start.failedMessage !== null ? NEW_CHAT_TEXTS.notSent : null);
+  const errorBanner = bannerText !== null ? (
     <Alert variant="destructive" data-testid="project-creation-error-alert" className="flex items-center justify-between gap-3">
-      <AlertDescription>{start.error}</AlertDescription>
-      {start.error === NEW_CHAT_TEXTS.startFailed ? (
+      <AlertDescription>{bannerText}</AlertDescription>
+      {start.error === NEW_CHAT_TEXTS.startFailed || start.failedMessage !== null ? (
         <Button type="button" size="sm" variant="destructive" data-testid="project-creation-retry-button" onClick={retry}>
           {NEW_CHAT_TEXTS.retry}
         </Button>

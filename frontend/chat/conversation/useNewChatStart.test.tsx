@@ -5,6 +5,7 @@ import type { ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { INITIAL_AUTONOMY } from './useChatConversation';
+import { getPendingSend } from '../runs/pendingSends';
 import type { CreateChatInput } from '../sessions/chatOperations';
 import { useNewChatStart, type NewChatStartSettings } from './useNewChatStart';
 
@@ -26,6 +27,7 @@ const wrapper = ({ children }: { children: ReactNode }) => <MemoryRouter initial
 
 function settings(extra: Partial<NewChatStartSettings> = {}): NewChatStartSettings {
   return {
+    isComposerEmpty: () => true,
     projectId: null,
     projectName: undefined,
     filterText: null,
@@ -59,6 +61,45 @@ describe('what "Retry" sends', () => {
       expect(result.current.lastSent()).toEqual({ text: 'Close March', files: [] });
     }
     expect(mocks.createChat).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('a failed creation while the composer holds new text', () => {
+  const ledger = new File(['a,b'], 'ledger.csv', { type: 'text/csv' });
+
+  const startFailed = 'The chat could not be started. Your text remains here.';
+  it.each([
+    { name: 'an empty composer takes the message back', composerEmpty: true, stop: false, failed: null, error: startFailed },
+    { name: 'a composer with new text leaves the message in the thread', composerEmpty: false, stop: false, failed: 'Close March', error: startFailed },
+    { name: 'a stop with new text in the composer leaves the message too, without an error', composerEmpty: false, stop: true, failed: 'Close March', error: null },
+  ])('$name', async ({ composerEmpty, stop, failed, error }) => {
+    mocks.createChat.mockImplementationOnce(
+      ({ signal }) => new Promise((_, reject) => (stop ? signal?.addEventListener('abort', () => reject(new Error('aborted'))) : reject(new Error('down')))),
+    );
+    const { result } = renderStart({ isComposerEmpty: () => composerEmpty });
+    let sent!: Promise<unknown>;
+    act(() => {
+      sent = result.current.send('Close March', [ledger]);
+    });
+    await waitFor(() => expect(mocks.createChat).toHaveBeenCalled());
+    if (stop) act(() => result.current.cancel());
+    expect(await act(() => sent)).toBe('returned');
+    expect(result.current.pendingMessage).toBeNull();
+    expect(result.current.failedMessage?.content ?? null).toBe(failed);
+    expect(result.current.error).toBe(error);
+  });
+
+  it('sends the failed message with its own files on "Retry", under the same key, and keeps it shown when it fails again', async () => {
+    mocks.createChat.mockRejectedValueOnce(new Error('down')).mockRejectedValueOnce(new Error('down')).mockResolvedValueOnce({ id: 'chat-7', title: null, projectId: null });
+    const { result } = renderStart({ isComposerEmpty: () => false });
+    await act(() => result.current.send('Close March', [ledger]));
+    await act(() => result.current.retry());
+    expect(result.current.failedMessage).toMatchObject({ content: 'Close March', attachments: [expect.objectContaining({ name: 'ledger.csv' })] });
+
+    await act(() => result.current.retry());
+    const keys = mocks.createChat.mock.calls.map(([input]) => input.idempotencyKey);
+    expect(new Set(keys).size).toBe(1);
+    expect(getPendingSend('chat-7')).toMatchObject({ content: 'Close March', files: [ledger], key: keys[0] });
   });
 });
 

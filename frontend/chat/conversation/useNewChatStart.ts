@@ -1,6 +1,7 @@
 // The new-chat page's send: one creation at a time, the pending first message while the chat is
 // created, the error and "Retry", and the hand-over to the chat's page. A message the page does
-// not take is answered "returned", so the composer gets its text and files back.
+// not take is answered "returned", so the composer gets its text and files back; when the composer
+// holds something new by then, the message stays in the thread as the failed one instead.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { notifyProjectsChanged } from '../../workspace/contracts';
@@ -38,14 +39,20 @@ export interface NewChatStartSettings {
   /** The effort the first turn asks for (the chosen model's provider may not offer every level). */
   turnEffort: string;
   autonomy: AutonomySettings;
+  /** Whether the composer would take a returned message back (it does only while empty). */
+  isComposerEmpty: () => boolean;
 }
 
 export interface NewChatStart {
   /** The composer's send. */
   send: (text: string, files: readonly File[]) => Promise<DeliveryOutcome>;
+  /** Sends the last message that started a creation again, with its files, past the composer. */
+  retry: () => Promise<void>;
   cancel: () => void;
   sending: boolean;
   pendingMessage: ChatMessage | null;
+  /** The message whose creation failed while the composer held other text: shown until sent again or replaced. */
+  failedMessage: ChatMessage | null;
   error: string | null;
   /** The last text sent and its files, for "Retry". */
   lastSent: () => { text: string; files: readonly File[] } | null;
@@ -55,6 +62,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   const navigate = useNavigate();
   const [sending, setSending] = useState(false);
   const [pendingMessage, setPendingMessage] = useState<ChatMessage | null>(null);
+  const [failedMessage, setFailedMessage] = useState<ChatMessage | null>(null);
   const [error, setError] = useState<string | null>(null);
   const latest = useRef(settings);
   useLayoutEffect(() => {
@@ -67,8 +75,8 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   // Leaving the page stops a running creation.
   useEffect(() => () => attempt.current?.abort(), []);
 
-  const send = useCallback(
-    async (text: string, files: readonly File[]): Promise<DeliveryOutcome> => {
+  const start = useCallback(
+    async (text: string, files: readonly File[], from: 'composer' | 'retry'): Promise<DeliveryOutcome> => {
       if (attempt.current !== null) return 'returned';
       const current = latest.current;
       const check = checkFirstTurn(text, files.length, {
@@ -96,21 +104,28 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
       const creation: KeyedCreation = { key, request, files, mayHaveCreated: true };
       previous.current = creation;
       const { turn } = check;
-      setError(null);
-      setSending(true);
-      setPendingMessage({
+      const message: ChatMessage = {
         id: `pending:${key}`,
         role: 'user',
         content: turn.content,
         createdAt: nowIso(),
         attachments: files.map((file) => attachmentDescriptor(file)),
-      });
+      };
+      // A message sent back past the composer, or while the user wrote anew, is not taken back.
+      const giveBack = () => {
+        setPendingMessage(null);
+        setFailedMessage(from === 'composer' && latest.current.isComposerEmpty() ? null : message);
+      };
+      setError(null);
+      setSending(true);
+      setFailedMessage(null);
+      setPendingMessage(message);
       try {
         // The message shows, with Stop, while its files finish transferring.
         const uploadFailure = await waitForUploads(files, uploadManager, controller.signal);
         controller.signal.throwIfAborted();
         if (uploadFailure !== null) {
-          setPendingMessage(null);
+          giveBack();
           setError(uploadFailure);
           return 'returned';
         }
@@ -138,7 +153,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
       } catch {
         if (controller.signal.aborted && previous.current === creation) previous.current = { ...creation, mayHaveCreated: false };
         if (attempt.current === controller) {
-          setPendingMessage(null);
+          giveBack();
           if (!controller.signal.aborted) setError(NEW_CHAT_TEXTS.startFailed);
         }
         return 'returned';
@@ -152,8 +167,12 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
     [navigate],
   );
 
+  const send = useCallback((text: string, files: readonly File[]) => start(text, files, 'composer'), [start]);
+  const retry = useCallback(async () => {
+    if (last.current !== null) await start(last.current.text, last.current.files, 'retry');
+  }, [start]);
   const cancel = useCallback(() => attempt.current?.abort(), []);
   const lastSent = useCallback(() => last.current, []);
 
-  return { send, cancel, sending, pendingMessage, error, lastSent };
+  return { send, retry, cancel, sending, pendingMessage, failedMessage, error, lastSent };
 }

@@ -14,6 +14,8 @@ export const NEW_CHAT_TEXTS = {
   placeholder: 'Work on anything. Use @ to select a resource.',
   startFailed: 'The chat could not be started. Your text remains here.',
   uploadFailed: 'A file could not be uploaded. Retry it or remove it.',
+  /** A stopped message that stays in the thread because the composer holds other text. */
+  notSent: 'This message was not sent.',
   retry: 'Retry',
 } as const;
 
