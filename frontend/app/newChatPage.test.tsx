@@ -17,8 +17,12 @@ beforeEach(() => {
 });
 
 function Probe() {
-  const { pathname, search } = useLocation();
-  return <output data-testid="location">{`${pathname}${search}`}</output>;
+  const { pathname, search, state } = useLocation() as { pathname: string; search: string; state: unknown };
+  return (
+    <output data-testid="location" data-state={JSON.stringify(state)}>
+      {`${pathname}${search}`}
+    </output>
+  );
 }
 
 function renderNewChat(address: string, state: unknown = null) {
@@ -191,6 +195,18 @@ describe('a link that asks to send its prompt', () => {
     await screen.findByText('Done.');
     expect(createRequests()).toHaveLength(1);
     expect(world.server.agentRuns.startKeys).toHaveLength(1);
+  });
+
+  it('drops the request from the history entry once sent, so a reload does not send it again', async () => {
+    signedIn();
+    const hold = world.server.holdNext('POST', '/chats', () => apiError(500, 'INTERNAL', 'Down'));
+    renderNewChat('/chat/new?prompt=Reconcile%20April', { autoSendPrompt: true, from: 'sidebar' });
+    await hold.arrived;
+    await waitFor(() => expect(JSON.parse(screen.getByTestId('location').dataset.state ?? 'null')).toEqual({ from: 'sidebar' }));
+    expect(screen.getByTestId('location')).toHaveTextContent('/chat/new?prompt=Reconcile%20April');
+    hold.release();
+    expect(await screen.findByTestId('project-creation-error-alert')).toBeInTheDocument();
+    expect(createRequests()).toHaveLength(1);
   });
 });
 

@@ -2,7 +2,7 @@
 // member writes the first message and may choose a project first. Sending creates the chat and
 // hands the message over to the chat's page, which sends it as the first turn.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { useLocation, useSearchParams } from 'react-router';
+import { useLocation, useNavigate, useSearchParams } from 'react-router';
 import { Alert, AlertDescription, Button, fieldsOf } from '../../platform';
 import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
 import { effortForProvider, resolveEffort } from '../composer/effort';
@@ -38,6 +38,7 @@ function useChosenProject(queryProject: string | null, entryKey: string) {
 
 export function NewChatPage() {
   const location = useLocation();
+  const navigate = useNavigate();
   const [params] = useSearchParams();
   const { NewChatBand, ProjectPicker } = useChatWorkspaceHosts();
   const composeMode = params.get('compose');
@@ -91,15 +92,19 @@ export function NewChatPage() {
 
   useEffect(() => focusComposerInput(NEW_CHAT_COMPOSER_INPUT_ID), []);
 
-  // A prompt the link asks to send goes once, as soon as a model is chosen.
+  // A prompt the link asks to send goes once, as soon as a model is chosen. The history entry
+  // forgets the request, so a reload of the page does not send it again.
   const autoSend = fieldsOf(location.state).autoSendPrompt === true;
   const autoSent = useRef(false);
   useEffect(() => {
     if (!autoSend || autoSent.current || !models || modelId === null || !prompt?.trim()) return;
     autoSent.current = true;
+    const rest: Record<string, unknown> = { ...fieldsOf(location.state) };
+    delete rest.autoSendPrompt;
+    void navigate({ pathname: location.pathname, search: location.search, hash: location.hash }, { replace: true, state: rest });
     runtime.composer.setText(prompt.trim());
     void runtime.composer.send();
-  }, [autoSend, models, modelId, prompt, runtime]);
+  }, [autoSend, models, modelId, prompt, runtime, location, navigate]);
 
   // The message the composer took back, still as it was, goes from the composer (which takes it
   // back again on failure); otherwise the failed message goes as it was, leaving the composer's
