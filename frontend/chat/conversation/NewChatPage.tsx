@@ -120,7 +120,12 @@ export function NewChatPage() {
   const projectControl = useMemo(
     () =>
       pending ? null : (
-        <ProjectPicker projectId={project.id} appearance="docked" onChange={(id, name) => setProject(id === null ? { id } : { id, ...(name !== undefined ? { name } : {}) })} />
+        <ProjectPicker
+          projectId={project.id}
+          appearance="docked"
+          onChange={(id, name) => setProject(id === null ? { id } : { id, ...(name !== undefined ? { name } : {}) })}
+          onNameKnown={(id, name) => setProject((chosen) => (chosen.id === id ? { id, name } : chosen))}
+        />
       ),
     [pending, project.id, ProjectPicker, setProject],
   );
