@@ -2,22 +2,17 @@
 // chat into the project, and the route then shows it as a project chat; a refusal says why.
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { stubResizeObserver } from '../testing/stubResizeObserver';
 import { ThemeProvider } from '../platform';
 
 const world = setUpPageWorld();
 
-class NoResizeObserver {
-  observe(): void {}
-  unobserve(): void {}
-  disconnect(): void {}
-}
-
 beforeEach(() => {
-  vi.stubGlobal('ResizeObserver', NoResizeObserver);
+  stubResizeObserver();
 });
 
 function openStandaloneChat() {
