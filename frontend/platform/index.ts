@@ -115,6 +115,7 @@ export {
   CORRELATION_HEADER,
   InvalidRouteSegment,
   isApiErrorParamKey,
+  isRouteSegment,
   lastCorrelationId,
   newCorrelationId,
   normalizeApiError,
