@@ -50,7 +50,7 @@ async function signedInPage(email: string, options: { theme?: 'light' | 'dark'; 
   await page.getByPlaceholder('name@company.com').fill(email);
   await page.getByPlaceholder('Your password').fill(PASSWORD);
   await page.getByRole('button', { name: 'Sign in', exact: true }).click();
-  await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+  await page.locator('[data-testid="new-chat-composer-input"]').waitFor();
   return page;
 }
 
