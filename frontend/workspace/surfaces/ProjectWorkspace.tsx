@@ -230,7 +230,15 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   const layout = useWorkspaceLayout();
   const splitRef = useRef<HTMLDivElement>(null);
   useNarrowChatForCodePanel(splitRef, chatId !== null);
-  const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({ workspaceScope, projectId, chatId, appId, appName, automationInventory });
+  const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({
+    workspaceScope,
+    projectId,
+    chatId,
+    appId,
+    appName,
+    automationInventory,
+    tableInventory: inventories.parameterTables,
+  });
   useProjectWorkspaceEvents(projectId, dispatch);
   const drag = useTabReorderDrag(tabOrder(state), (order) => dispatch({ type: 'reorder', order }));
   // Every change is stored at once, except during a tab drag: then once it ends.

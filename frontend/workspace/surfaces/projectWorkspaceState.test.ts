@@ -248,3 +248,26 @@ describe('the agent opening and closing surfaces', () => {
     expect(run(state, agent('close', surface)).active).toBe(next);
   });
 });
+
+describe('the parameter-table inventory', () => {
+  const TABLE_2 = TABLE.replace('1', '2');
+  const withTables = () => start({ requested: `parameter-table:${TABLE}`, stored: tabs({ openParameterTableIds: [TABLE, TABLE_2], openAutomationIds: [A[0]] }) });
+
+  it('closes an open table that a later ready list no longer has, as its tab would', () => {
+    const state = run(withTables(), { type: 'tablesReady', tableIds: [TABLE, TABLE_2] }, { type: 'tablesReady', tableIds: [TABLE_2] });
+    expect(state.tables).toEqual([TABLE_2]);
+    expect(state.active).toBe(auto(0));
+  });
+
+  it('leaves open a table the first ready list lacks: it was never seen to go', () => {
+    const state = run(withTables(), { type: 'tablesReady', tableIds: [TABLE_2] });
+    expect(state.tables).toEqual([TABLE, TABLE_2]);
+    expect(state.active).toBe(`parameter-table:${TABLE}`);
+  });
+
+  it('closes the table a removal names and ignores one that is not open', () => {
+    const state = run(withTables(), { type: 'tableRemoved', tableId: TABLE_2 }, { type: 'tableRemoved', tableId: DOC });
+    expect(state.tables).toEqual([TABLE]);
+    expect(state.active).toBe(`parameter-table:${TABLE}`);
+  });
+});

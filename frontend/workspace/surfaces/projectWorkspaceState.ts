@@ -60,6 +60,8 @@ export interface ProjectWorkspaceState {
   order: readonly SurfaceRef[];
   agentSchedules: Readonly<Record<string, AgentOpenedSchedule>>;
   pendingAutomation: string | null;
+  /** The parameter tables of the last ready inventory, or null before one was ready. */
+  readyTables: readonly string[] | null;
   /** The "surface" parameter as the location names it now, or will once `write` is carried out. */
   locationSurface: string | null;
   write: LocationWrite | null;
@@ -174,6 +176,7 @@ export function startWorkspace(start: WorkspaceStart): ProjectWorkspaceState {
     order: uniqueConcat(stored.openSurfaceOrder, chatStored?.openSurfaceOrder ?? []),
     agentSchedules: hasChat && start.chatId !== null ? agentSchedulesOf(stored, start.chatId) : {},
     pendingAutomation: null,
+    readyTables: null,
     locationSurface: start.requested,
     write: null,
     showPanel: restored !== null || requested !== null ? 1 : 0,
@@ -214,7 +217,11 @@ export type ProjectWorkspaceAction =
   /** The agent opens or closes a surface (already checked by `agentActionSurfaceId`). */
   | { type: 'agentSurface'; verb: 'open' | 'close'; surface: SurfaceRef; inventory: readonly string[] | null }
   /** The automation inventory is ready with these ids; `requestedSurface` is the "surface" parameter. */
-  | { type: 'automationsReady'; inventory: readonly string[]; requestedSurface: string | null };
+  | { type: 'automationsReady'; inventory: readonly string[]; requestedSurface: string | null }
+  /** The parameter-table inventory is ready with these ids. */
+  | { type: 'tablesReady'; tableIds: readonly string[] }
+  /** A table was deleted elsewhere. */
+  | { type: 'tableRemoved'; tableId: string };
 
 function withWrite(state: ProjectWorkspaceState, mode: LocationWrite['mode'], surface: SurfaceRef | null): ProjectWorkspaceState {
   const sequence = (state.write?.sequence ?? 0) + 1;
@@ -441,6 +448,10 @@ export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: Pr
       return withOrder({ ...state, plans: [...action.planIds] });
     case 'automationsReady':
       return automationsReady(state, action.inventory, action.requestedSurface);
+    case 'tablesReady':
+      return tablesReady(state, action.tableIds);
+    case 'tableRemoved':
+      return state.tables.includes(action.tableId) ? close(state, `parameter-table:${action.tableId}`) : state;
     case 'agentSurface':
       return action.verb === 'open' ? agentOpens(state, action.surface, action.inventory) : agentCloses(state, action.surface);
     default: {
@@ -563,5 +574,16 @@ function automationsReady(state: ProjectWorkspaceState, inventory: readonly stri
     next = replacement === null ? withWrite({ ...next, active: null }, 'replace', null) : activate(next, replacement, 'replace');
   }
   if (next.pendingAutomation !== null) next = openAutomation(next, next.pendingAutomation, inventory);
+  return next;
+}
+
+/** A ready table list: open tables that were listed before and are gone now close as by their tab. */
+function tablesReady(state: ProjectWorkspaceState, tableIds: readonly string[]): ProjectWorkspaceState {
+  const previous = state.readyTables;
+  let next: ProjectWorkspaceState = { ...state, readyTables: tableIds };
+  if (previous === null) return next;
+  for (const tableId of state.tables) {
+    if (previous.includes(tableId) && !tableIds.includes(tableId)) next = close(next, `parameter-table:${tableId}`);
+  }
   return next;
 }

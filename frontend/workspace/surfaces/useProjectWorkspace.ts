@@ -3,7 +3,9 @@
 // follows the location. `persistProjectWorkspace` stores the tabs.
 import { useEffect, useReducer, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
+import type { ParameterTableListItem } from '../../apps';
 import type { AutomationInventory } from './useProjectAutomations';
+import type { Inventory } from './useProjectSurfaceInventory';
 import { projectWorkspaceReducer, startWorkspace, tabOrder, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
 import { isWorkspaceSurfaceId } from './surfaceRefs';
 import { cleanWorkspaceParams, projectSurfaceHref } from './workspaceLinks';
@@ -21,6 +23,7 @@ export interface ProjectWorkspaceInput {
   appId?: string | undefined;
   appName?: string | undefined;
   automationInventory: AutomationInventory;
+  tableInventory: Inventory<ParameterTableListItem>;
 }
 
 export interface ProjectWorkspaceModel {
@@ -121,6 +124,11 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
     // Only a new list is followed; the requested surface is read as it stands then.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [status, automations]);
+
+  const { status: tableStatus, items: tables } = input.tableInventory;
+  useEffect(() => {
+    if (tableStatus === 'ready' && tables !== null) dispatch({ type: 'tablesReady', tableIds: tables.map((table) => table.id) });
+  }, [tableStatus, tables]);
 
   const { setContextualVisible } = layout;
   useEffect(() => {
