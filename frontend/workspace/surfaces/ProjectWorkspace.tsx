@@ -7,7 +7,7 @@ import { useEffect, useMemo, useRef, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
 import { ChatSession } from '../../chat';
-import type { ClientAction } from '../../chat/contracts';
+import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
   AlertDescription,
@@ -21,8 +21,12 @@ import {
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
+  dispatchWindowEvent,
   invalidateProjectAutomations,
+  isDesktopShell,
   onWindowEvent,
+  SCHEDULED_CHANGED_EVENT,
+  TRAFFIC_LIGHTS_SPACER_CLASS,
   toAppDeclarationRef,
   useTabReorderDrag,
 } from '../../platform';
@@ -37,7 +41,11 @@ import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspa
 import { closeTabLabel, PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
-import { agentActionSurfaceId, parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
+import { ProjectSurfacePanels, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
+import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parseScheduledSurface } from './surfaceRefs';
+import { TitlebarNavigation } from './TitlebarNavigation';
+import { useChatSchedules, type ChatSchedules } from './useChatSchedules';
+import { buildWorkspaceContext } from './workspaceContext';
 import type { AutomationInventory } from './useProjectAutomations';
 import { persistProjectWorkspace, useProjectWorkspace } from './useProjectWorkspace';
 import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
@@ -58,6 +66,10 @@ export interface ProjectWorkspaceProps {
   retryAutomations: () => void;
   inventories: SurfaceInventories;
   retryInventories: () => void;
+  renderApp: RenderApp;
+  renderAutomation: RenderAutomation;
+  /** The agent changed an automation; `reveal` asks to show it. */
+  onAutomationChanged: (automationId: string, reveal: boolean) => void;
 }
 
 /** While an automation's code panel is open the chat narrows to its smallest width. */
@@ -148,25 +160,36 @@ function AutomationOverflowMenu({ state, dispatch, automationInventory, names }:
   );
 }
 
-/** The surface in the panel; the surfaces of later work stand in with their name until then. */
-function SurfaceContent({ surface, label }: { surface: SurfaceRef; label: string }) {
+/** Inside the desktop shell with the sidebar hidden, the strip starts with the window's own controls. */
+function WindowNavigation({ hasChat }: { hasChat: boolean }) {
+  const layout = useWorkspaceLayout();
+  if (!isDesktopShell() || !layout.sidebarCollapsed || (hasChat && layout.chatPosition === 'left')) return null;
   return (
-    <div className="p-6">
-      <h2 className="text-base font-medium">{label}</h2>
-      <p className="mt-1 text-sm text-muted-foreground">{parseAutomationSurface(surface) === null ? surface : TEXTS.automation}</p>
-    </div>
+    <>
+      <div data-testid="desktop-traffic-lights-spacer" className={TRAFFIC_LIGHTS_SPACER_CLASS} />
+      <TitlebarNavigation isSidebarCollapsed={layout.sidebarCollapsed} onToggleSidebar={layout.toggleSidebar} />
+    </>
   );
 }
 
-function ProjectSurfacePanel(props: PanelProps) {
+interface SurfacePanelProps extends PanelProps {
+  chatSchedules: ChatSchedules;
+  isPanelVisible: boolean;
+}
+
+function ProjectSurfacePanel(props: SurfacePanelProps) {
   const { state, dispatch, isFallbackAlertShown, getTabDragProps, names, automationInventory, inventories, retryAutomations, retryInventories } = props;
-  const { tabs, hasAutomationOverflow } = visibleTabs(state, null);
-  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  const { chatSchedules, isPanelVisible, renderApp, renderAutomation, projectId, nameProject } = props;
+  const chatScheduleIds = chatSchedules.schedules?.map((schedule) => schedule.id) ?? null;
+  const { tabs, hasAutomationOverflow } = visibleTabs(state, chatScheduleIds);
+  const inventory = readyAutomationIds(automationInventory);
   const active = state.active;
+  const locationApp = parseAppSurface(state.locationSurface) === null ? null : state.locationSurface;
   return (
     <>
       <SurfaceTabStrip
         label={TEXTS.surfaces}
+        beforeTabs={<WindowNavigation hasChat={state.hasChat} />}
         afterTabs={
           <>
             {hasAutomationOverflow && <AutomationOverflowMenu {...props} />}
@@ -198,38 +221,66 @@ function ProjectSurfacePanel(props: PanelProps) {
           <AlertDescription>{TEXTS.fallbackAlert}</AlertDescription>
         </Alert>
       )}
-      <div className="relative min-h-0 flex-1 overflow-auto">
-        {active === null ? (
-          <ContextualSurfacePicker
-            automationInventory={automationInventory}
-            appInventory={inventories.apps}
-            agentInventory={inventories.agents}
-            documentInventory={inventories.documents}
-            parameterTableInventory={inventories.parameterTables}
-            onOpenAutomation={(automation) => dispatch({ type: 'openAutomation', automationId: automation.id, inventory })}
-            onOpenApp={(app: AppSummary & { appId: string }) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
-            onOpenAgent={(agent: AgentSummary) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
-            onOpenDocument={(document: Document) => dispatch({ type: 'openDocument', documentId: document.id, label: document.name })}
-            onOpenParameterTable={(table: ParameterTableListItem) => dispatch({ type: 'openParameterTable', tableId: table.id })}
-            onRetryAutomations={retryAutomations}
-            onRetryProjectResources={retryInventories}
-            showAgents={AGENTS_UI_ENABLED}
-          />
-        ) : (
-          <div role="tabpanel" id={`contextual-panel-${tabInfo(state, active, names).id}`} aria-labelledby={tabInfo(state, active, names).id}>
-            <SurfaceContent surface={active} label={tabInfo(state, active, names).label} />
+      <div className="relative min-h-0 flex-1">
+        {active === null && (
+          <div className="absolute inset-0 overflow-auto">
+            <ContextualSurfacePicker
+              automationInventory={automationInventory}
+              appInventory={inventories.apps}
+              agentInventory={inventories.agents}
+              documentInventory={inventories.documents}
+              parameterTableInventory={inventories.parameterTables}
+              onOpenAutomation={(automation) => dispatch({ type: 'openAutomation', automationId: automation.id, inventory })}
+              onOpenApp={(app: AppSummary & { appId: string }) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
+              onOpenAgent={(agent: AgentSummary) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
+              onOpenDocument={(document: Document) => dispatch({ type: 'openDocument', documentId: document.id, label: document.name })}
+              onOpenParameterTable={(table: ParameterTableListItem) => dispatch({ type: 'openParameterTable', tableId: table.id })}
+              onRetryAutomations={retryAutomations}
+              onRetryProjectResources={retryInventories}
+              showAgents={AGENTS_UI_ENABLED}
+            />
           </div>
         )}
+        <ProjectSurfacePanels
+          state={state}
+          dispatch={dispatch}
+          names={names}
+          projectId={projectId}
+          nameProject={nameProject}
+          visibleSchedules={tabs.map(parseScheduledSurface).filter((id) => id !== null)}
+          chatSchedules={chatSchedules}
+          isPanelVisible={isPanelVisible}
+          renderApp={renderApp}
+          renderAutomation={renderAutomation}
+          locationApp={locationApp}
+        />
       </div>
     </>
   );
 }
 
+function readyAutomationIds(inventory: AutomationInventory): string[] | null {
+  return inventory.status === 'ready' ? (inventory.automations ?? []).map((automation) => automation.id) : null;
+}
+
+/** In a chat, after the first draw, the composer takes the focus when nothing else has it. */
+function useComposerFocusAtStart(composerRef: RefObject<HTMLElement | null>, hasChat: boolean): void {
+  useEffect(() => {
+    if (!hasChat) return;
+    const focused = document.activeElement;
+    if (focused === null || focused === document.body) composerRef.current?.focus();
+    // Only the first draw.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+}
+
 export function ProjectWorkspace(props: ProjectWorkspaceProps) {
-  const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories } = props;
+  const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories, onAutomationChanged } = props;
   const layout = useWorkspaceLayout();
   const splitRef = useRef<HTMLDivElement>(null);
+  const composerRef = useRef<HTMLElement>(null);
   useNarrowChatForCodePanel(splitRef, chatId !== null);
+  useComposerFocusAtStart(composerRef, chatId !== null);
   const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({
     workspaceScope,
     projectId,
@@ -240,6 +291,11 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     tableInventory: inventories.parameterTables,
   });
   useProjectWorkspaceEvents(projectId, dispatch);
+  const chatSchedules = useChatSchedules(chatId, parseScheduledSurface(state.locationSurface) !== null);
+  const { schedules } = chatSchedules;
+  useEffect(() => {
+    if (schedules !== null) dispatch({ type: 'schedulesKnown', schedules });
+  }, [schedules, dispatch]);
   const drag = useTabReorderDrag(tabOrder(state), (order) => dispatch({ type: 'reorder', order }));
   // Every change is stored at once, except during a tab drag: then once it ends.
   useEffect(() => {
@@ -253,13 +309,15 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     if (chatId !== null && previousOpenCount.current > 0 && openCount === 0) setContextualVisible(false);
     previousOpenCount.current = openCount;
   }, [chatId, openCount, setContextualVisible]);
-  const readyAutomations = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  const readyAutomations = readyAutomationIds(automationInventory);
   // The agent's client actions that concern this workspace's surfaces.
   const handleClientAction = (action: ClientAction) => {
     if (action.type === 'automation_workspace_updated') {
       if (action.projectId !== projectId) return;
-      if (readyAutomations !== null && findAutomation(readyAutomations.map((id) => ({ id })), action.automationId) === null) {
+      onAutomationChanged(action.automationId, action.reveal);
+      if (readyAutomations === null || findAutomation(readyAutomations.map((id) => ({ id })), action.automationId) === null) {
         invalidateProjectAutomations(projectId);
+        if (action.reveal) dispatch({ type: 'revealAutomation', automationId: action.automationId });
         return;
       }
       if (action.reveal) dispatch({ type: 'openAutomation', automationId: action.automationId, inventory: readyAutomations });
@@ -268,10 +326,24 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     if (action.type !== 'open_surface' && action.type !== 'close_surface') return;
     const surface = agentActionSurfaceId(action.surface);
     if (surface === null) return;
-    dispatch({ type: 'agentSurface', verb: action.type === 'open_surface' ? 'open' : 'close', surface, inventory: readyAutomations });
+    const verb = action.type === 'open_surface' ? 'open' : 'close';
+    const automationId = parseAutomationSurface(surface);
+    if (verb === 'open' && automationId !== null) onAutomationChanged(automationId, true);
+    dispatch({ type: 'agentSurface', verb, surface, inventory: readyAutomations });
+    const scheduleId = parseScheduledSurface(surface);
+    if (verb === 'open' && scheduleId !== null) dispatchWindowEvent(SCHEDULED_CHANGED_EVENT, { id: scheduleId, deleted: false });
   };
   const names = useMemo(() => inventoryNames(automationInventory, inventories.parameterTables), [automationInventory, inventories.parameterTables]);
-  const panelProps: PanelProps = { ...props, state, dispatch, isFallbackAlertShown, getTabDragProps: drag.getTabDragProps, names };
+  const panelProps: SurfacePanelProps = {
+    ...props,
+    state,
+    dispatch,
+    isFallbackAlertShown,
+    getTabDragProps: drag.getTabDragProps,
+    names,
+    chatSchedules,
+    isPanelVisible: chatId === null || layout.contextualVisible,
+  };
   const panelSurface = state.active ?? 'map';
 
   if (chatId === null) {
@@ -287,12 +359,23 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     );
   }
 
+  const workspaceContext = buildWorkspaceContext<SurfaceMention>({
+    activeSurface: state.active,
+    openSurfaceOrder: tabOrder(state),
+    mapOpen: false,
+    openAutomationIds: state.automations,
+    openAppIds: state.apps,
+    openPlanIds: state.plans,
+    openParameterTableIds: state.tables,
+  });
   return (
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
         <ChatSession
           projectId={projectId}
           nameProject={nameProject}
+          composerRef={composerRef}
+          workspaceContext={workspaceContext}
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
           onClientAction={handleClientAction}

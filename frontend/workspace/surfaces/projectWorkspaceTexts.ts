@@ -15,6 +15,7 @@ export const PROJECT_WORKSPACE_TEXTS = {
   parameterTable: 'Parameter table',
   app: 'App',
   agent: 'Agent',
+  tryAgain: 'Try again',
 } as const;
 
 export function closeTabLabel(label: string): string {
