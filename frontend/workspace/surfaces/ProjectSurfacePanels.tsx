@@ -32,8 +32,8 @@ export interface ProjectSurfacePanelsProps {
   names: InventoryNames;
   projectId: string;
   nameProject: string;
-  /** The schedule tabs the strip shows. */
-  visibleSchedules: readonly string[];
+  /** The schedules that have a panel. */
+  scheduleIds: readonly string[];
   chatSchedules: ChatSchedules;
   /** The panel is on screen. */
   isPanelVisible: boolean;
@@ -99,7 +99,7 @@ function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened }: { sched
 }
 
 export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
-  const { state, dispatch, names, projectId, nameProject, visibleSchedules, chatSchedules, isPanelVisible, renderApp, renderAutomation, locationApp } = props;
+  const { state, dispatch, names, projectId, nameProject, scheduleIds, chatSchedules, isPanelVisible, renderApp, renderAutomation, locationApp } = props;
   const { active, chatId } = state;
   const isShown = (surface: SurfaceRef) => isPanelVisible && active === surface;
   const idOf = (surface: SurfaceRef) => tabInfo(state, surface, names).id;
@@ -131,7 +131,7 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
             )}
         </SurfacePanel>
       )}
-      {visibleSchedules.map((scheduleId) =>
+      {scheduleIds.map((scheduleId) =>
         panel(
           `scheduled:${scheduleId}`,
           <SchedulePanelBody scheduleId={scheduleId} chatSchedules={chatSchedules} isAgentOpened={scheduleId in state.agentSchedules} />,

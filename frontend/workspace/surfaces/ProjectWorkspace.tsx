@@ -248,7 +248,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
           names={names}
           projectId={projectId}
           nameProject={nameProject}
-          visibleSchedules={tabs.map(parseScheduledSurface).filter((id) => id !== null)}
+          scheduleIds={scheduleIdsWithPanels(tabs, active)}
           chatSchedules={chatSchedules}
           isPanelVisible={isPanelVisible}
           renderApp={renderApp}
@@ -258,6 +258,13 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
       </div>
     </>
   );
+}
+
+/** The schedules with a panel: those with a tab, and the active one whose list is still loading or failed. */
+function scheduleIdsWithPanels(tabs: readonly string[], active: string | null): string[] {
+  const ids = tabs.map(parseScheduledSurface).filter((id) => id !== null);
+  const activeId = parseScheduledSurface(active);
+  return activeId === null || ids.includes(activeId) ? ids : [...ids, activeId];
 }
 
 function readyAutomationIds(inventory: AutomationInventory): string[] | null {
