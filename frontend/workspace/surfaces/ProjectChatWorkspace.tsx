@@ -10,7 +10,7 @@ import { PersistentAutomationSurface } from '../../automations';
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
 import { Alert, AlertDescription, PersistentSurface, ROUTE_PATHS, invalidateCachedResource, useApiErrorText, useTexts } from '../../platform';
 import { useProjects } from '../projects/ProjectsContext';
-import { PROJECT_WORKSPACE_TEXTS } from './projectWorkspaceTexts';
+import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ProjectWorkspace } from './ProjectWorkspace';
 import type { RenderApp, RenderAutomation } from './ProjectSurfacePanels';
 import { parseAutomationSurface } from './surfaceRefs';
@@ -43,6 +43,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
   const location = useLocation();
   const errorText = useApiErrorText();
   const { t } = useTexts('projects');
+  const texts = useProjectWorkspaceTexts();
 
   const onAutomationsChanged = useCallback(() => setAutomationRevision((revision) => revision + 1), []);
   useProjectInvalidation(projectId, { onAutomationsChanged, reloadInventory: inventory.retry });
@@ -72,7 +73,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
   }
 
   const listed = projects?.find((project) => project.id === projectId);
-  const nameProject = listed?.name ?? summary?.name ?? PROJECT_WORKSPACE_TEXTS.projectFallbackName;
+  const nameProject = listed?.name ?? summary?.name ?? texts.projectFallbackName;
   const canManageProjectMemory = summary?.canManageAccess ?? listed?.canManageAccess ?? false;
   const chatId = threads.activeThread;
   const workspaceScope = chatId === null ? projectScopeKey(projectId) : chatWorkspaceScope(chatId);
@@ -97,7 +98,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
           revision={automationRevision + (own?.revision ?? 0)}
           revealRevision={own?.reveal ?? 0}
           enabled={listed?.enabled ?? true}
-          automationName={listed?.name ?? PROJECT_WORKSPACE_TEXTS.automation}
+          automationName={listed?.name ?? texts.automation}
           onOpenReconciliation={openReconciliation}
           onOpenParameterTable={openParameterTable}
           onOpenApp={openApp}

@@ -12,7 +12,7 @@ import type { Document } from '../documents/documentRecords';
 import { DocumentViewer, DocumentsSurface } from '../documents/surfaces/documentSurfaceStandIns';
 import { tabInfo, type InventoryNames } from './projectWorkspaceTabs';
 import type { ProjectWorkspaceAction, ProjectWorkspaceState } from './projectWorkspaceState';
-import { PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
+import type { ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { SurfaceActiveContext } from './surfaceActiveContext';
 import { parseAgentSurface, parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
 import type { ChatSchedules } from './useChatSchedules';
@@ -30,6 +30,7 @@ export interface ProjectSurfacePanelsProps {
   state: ProjectWorkspaceState;
   dispatch: (action: ProjectWorkspaceAction) => void;
   names: InventoryNames;
+  texts: ProjectWorkspaceTexts;
   projectId: string;
   nameProject: string;
   /** The schedules that have a panel. */
@@ -72,7 +73,7 @@ function SurfacePanel({ surface, testId, isShown, isAnnotatable, labelledBy, chi
 }
 
 /** A schedule's panel: its surface once the chat's list is known, else the loading or the failure. */
-function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened }: { scheduleId: string; chatSchedules: ChatSchedules; isAgentOpened: boolean }) {
+function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened, tryAgain }: { scheduleId: string; chatSchedules: ChatSchedules; isAgentOpened: boolean; tryAgain: string }) {
   const errorText = useApiErrorText();
   if (!isAgentOpened && chatSchedules.error !== null) {
     return (
@@ -80,7 +81,7 @@ function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened }: { sched
         <AlertDescription className="flex flex-col items-start gap-2">
           {errorText(chatSchedules.error)}
           <Button variant="outline" size="sm" onClick={chatSchedules.retry}>
-            {TEXTS.tryAgain}
+            {tryAgain}
           </Button>
         </AlertDescription>
       </Alert>
@@ -99,10 +100,10 @@ function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened }: { sched
 }
 
 export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
-  const { state, dispatch, names, projectId, nameProject, scheduleIds, chatSchedules, isPanelVisible, renderApp, renderAutomation, locationApp } = props;
+  const { state, dispatch, names, texts, projectId, nameProject, scheduleIds, chatSchedules, isPanelVisible, renderApp, renderAutomation, locationApp } = props;
   const { active, chatId } = state;
   const isShown = (surface: SurfaceRef) => isPanelVisible && active === surface;
-  const idOf = (surface: SurfaceRef) => tabInfo(state, surface, names).id;
+  const idOf = (surface: SurfaceRef) => tabInfo(state, surface, names, texts).id;
   const panel = (surface: SurfaceRef, children: ReactNode) => (
     <SurfacePanel key={surface} surface={surface} isShown={isShown(surface)} isAnnotatable labelledBy={idOf(surface)}>
       {children}
@@ -110,7 +111,7 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
   );
   const activeAutomation = parseAutomationSurface(active);
   const activeAgent = parseAgentSurface(active);
-  const automationName = (automationId: string) => names.automations.get(automationId.toLowerCase()) ?? TEXTS.automation;
+  const automationName = (automationId: string) => names.automations.get(automationId.toLowerCase()) ?? texts.automation;
 
   return (
     <>
@@ -134,7 +135,7 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
       {scheduleIds.map((scheduleId) =>
         panel(
           `scheduled:${scheduleId}`,
-          <SchedulePanelBody scheduleId={scheduleId} chatSchedules={chatSchedules} isAgentOpened={scheduleId in state.agentSchedules} />,
+          <SchedulePanelBody scheduleId={scheduleId} chatSchedules={chatSchedules} isAgentOpened={scheduleId in state.agentSchedules} tryAgain={texts.tryAgain} />,
         ),
       )}
       {chatId !== null && state.sourcesOpen &&

@@ -38,7 +38,7 @@ import { ContextualHideButton } from './ContextualPanelActions';
 import { ContextualSurfacePicker } from './ContextualSurfacePicker';
 import { tabInfo, type InventoryNames } from './projectWorkspaceTabs';
 import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
-import { closeTabLabel, PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
+import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
 import { ProjectSurfacePanels, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
@@ -97,13 +97,14 @@ interface PanelProps extends ProjectWorkspaceProps {
   isFallbackAlertShown: boolean;
   getTabDragProps: ReturnType<typeof useTabReorderDrag>['getTabDragProps'];
   names: InventoryNames;
+  texts: ProjectWorkspaceTexts;
 }
 
-function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryAutomations, retryInventories }: PanelProps) {
+function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryAutomations, retryInventories, texts }: PanelProps) {
   const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
   return (
     <DropdownMenu modal={false}>
-      <DropdownMenuTrigger aria-label={TEXTS.openTab} title={TEXTS.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+      <DropdownMenuTrigger aria-label={texts.openTab} title={texts.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
         <Plus aria-hidden="true" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" data-testid="contextual-panel-add-menu" className="w-56">
@@ -128,13 +129,13 @@ function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryA
         {state.hasChat && (
           <DropdownMenuItem onSelect={() => dispatch({ type: 'openSources' })}>
             <Library aria-hidden="true" />
-            <span className="flex-1">{TEXTS.sources}</span>
+            <span className="flex-1">{texts.sources}</span>
             {state.sourcesOpen && <Check aria-hidden="true" />}
           </DropdownMenuItem>
         )}
         <DropdownMenuItem onSelect={() => dispatch({ type: 'openDocuments' })}>
           <FolderOpen aria-hidden="true" />
-          <span className="flex-1">{TEXTS.documents}</span>
+          <span className="flex-1">{texts.documents}</span>
           {state.documentsOpen && <Check aria-hidden="true" />}
         </DropdownMenuItem>
       </DropdownMenuContent>
@@ -142,17 +143,17 @@ function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryA
   );
 }
 
-function AutomationOverflowMenu({ state, dispatch, automationInventory, names }: PanelProps) {
+function AutomationOverflowMenu({ state, dispatch, automationInventory, names, texts }: PanelProps) {
   const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
   return (
     <DropdownMenu modal={false}>
-      <DropdownMenuTrigger aria-label={TEXTS.openAutomationTabs} title={TEXTS.openAutomationTabs} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+      <DropdownMenuTrigger aria-label={texts.openAutomationTabs} title={texts.openAutomationTabs} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
         <ChevronDown aria-hidden="true" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" className="w-56">
         {state.automations.map((automationId) => (
           <DropdownMenuItem key={automationId} onSelect={() => dispatch({ type: 'openAutomation', automationId, inventory })}>
-            <span className="flex-1 truncate">{names.automations.get(automationId) ?? TEXTS.automation}</span>
+            <span className="flex-1 truncate">{names.automations.get(automationId) ?? texts.automation}</span>
             {state.active === `automation:${automationId}` && <Check aria-hidden="true" />}
           </DropdownMenuItem>
         ))}
@@ -180,7 +181,7 @@ interface SurfacePanelProps extends PanelProps {
 
 function ProjectSurfacePanel(props: SurfacePanelProps) {
   const { state, dispatch, isFallbackAlertShown, getTabDragProps, names, automationInventory, inventories, retryAutomations, retryInventories } = props;
-  const { chatSchedules, isPanelVisible, renderApp, renderAutomation, projectId, nameProject } = props;
+  const { chatSchedules, isPanelVisible, renderApp, renderAutomation, projectId, nameProject, texts } = props;
   const chatScheduleIds = chatSchedules.schedules?.map((schedule) => schedule.id) ?? null;
   const { tabs, hasAutomationOverflow } = visibleTabs(state, chatScheduleIds);
   const inventory = readyAutomationIds(automationInventory);
@@ -189,7 +190,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
   return (
     <>
       <SurfaceTabStrip
-        label={TEXTS.surfaces}
+        label={texts.strip}
         beforeTabs={<WindowNavigation hasChat={state.hasChat} />}
         afterTabs={
           <>
@@ -200,7 +201,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
         actions={state.hasChat ? <ContextualHideButton /> : undefined}
       >
         {tabs.map((ref) => {
-          const { id, label } = tabInfo(state, ref, names);
+          const { id, label } = tabInfo(state, ref, names, texts);
           return (
             <SurfaceTab
               key={ref}
@@ -209,7 +210,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
               label={label}
               selected={ref === active}
               ariaControls={`contextual-panel-${id}`}
-              closeLabel={closeTabLabel(label)}
+              closeLabel={texts.closeTab(label)}
               onSelect={() => dispatch({ type: 'activate', surface: ref })}
               onClose={() => dispatch({ type: 'close', surface: ref })}
               drag={getTabDragProps(ref)}
@@ -219,7 +220,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
       </SurfaceTabStrip>
       {isFallbackAlertShown && (
         <Alert variant="destructive" data-testid="contextual-surface-fallback-alert" className="m-2 w-auto">
-          <AlertDescription>{TEXTS.fallbackAlert}</AlertDescription>
+          <AlertDescription>{texts.fallbackAlert}</AlertDescription>
         </Alert>
       )}
       <div className="relative min-h-0 flex-1">
@@ -246,6 +247,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
           state={state}
           dispatch={dispatch}
           names={names}
+          texts={texts}
           projectId={projectId}
           nameProject={nameProject}
           scheduleIds={scheduleIdsWithPanels(tabs, active)}
@@ -287,6 +289,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   const layout = useWorkspaceLayout();
   const splitRef = useRef<HTMLDivElement>(null);
   const composerRef = useRef<HTMLElement>(null);
+  const texts = useProjectWorkspaceTexts();
   useNarrowChatForCodePanel(splitRef, chatId !== null);
   useComposerFocusAtStart(composerRef, chatId !== null);
   const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({
@@ -349,6 +352,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     isFallbackAlertShown,
     getTabDragProps: drag.getTabDragProps,
     names,
+    texts,
     chatSchedules,
     isPanelVisible: chatId === null || layout.contextualVisible,
   };
