@@ -123,6 +123,17 @@ describe('the project chat\'s workspace', () => {
   });
 });
 
+describe('the project chat\'s focus', () => {
+  it('puts the focus in the composer once the workspace shows, when nothing else has it', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByTestId('project-chat-workspace');
+    await waitFor(() => expect(document.activeElement).toHaveAttribute('contenteditable', 'true'));
+  });
+});
+
 describe('the project chat\'s schedules', () => {
   const SCHEDULE = '0d000000-0000-4000-8000-000000000001';
   const OTHER = '0d000000-0000-4000-8000-000000000002';

@@ -3,7 +3,7 @@
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker.
 import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useEffect, useMemo, useRef, type RefObject } from 'react';
+import { useCallback, useEffect, useMemo, useRef, type RefCallback, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
 import { ChatSession } from '../../chat';
@@ -273,25 +273,30 @@ function readyAutomationIds(inventory: AutomationInventory): string[] | null {
   return inventory.status === 'ready' ? (inventory.automations ?? []).map((automation) => automation.id) : null;
 }
 
-/** In a chat, after the first draw, the composer takes the focus when nothing else has it. */
-function useComposerFocusAtStart(composerRef: RefObject<HTMLElement | null>, hasChat: boolean): void {
-  useEffect(() => {
-    if (!hasChat) return;
-    const focused = document.activeElement;
-    if (focused === null || focused === document.body) composerRef.current?.focus();
-    // Only the first draw.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
+/**
+ * The composer's ref: in a chat, the composer takes the focus when it first appears and nothing else
+ * has it (the conversation may still be loading at the first draw).
+ */
+function useComposerFocusAtStart(hasChat: boolean): RefCallback<HTMLElement> {
+  const hasAppeared = useRef(false);
+  return useCallback(
+    (element: HTMLElement | null) => {
+      if (element === null || hasAppeared.current || !hasChat) return;
+      hasAppeared.current = true;
+      const focused = document.activeElement;
+      if (focused === null || focused === document.body) element.focus();
+    },
+    [hasChat],
+  );
 }
 
 export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories, onAutomationChanged } = props;
   const layout = useWorkspaceLayout();
   const splitRef = useRef<HTMLDivElement>(null);
-  const composerRef = useRef<HTMLElement>(null);
   const texts = useProjectWorkspaceTexts();
   useNarrowChatForCodePanel(splitRef, chatId !== null);
-  useComposerFocusAtStart(composerRef, chatId !== null);
+  const composerRef = useComposerFocusAtStart(chatId !== null);
   const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({
     workspaceScope,
     projectId,
