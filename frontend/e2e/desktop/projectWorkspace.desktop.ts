@@ -6,7 +6,6 @@ import { forgetStoredToken, startDesktopWorld, storeToken, waitFor, type Desktop
 import { SHELL_UNDER_TEST } from './support/shellUnderTest';
 import { startDrivenShell, type DrivenShell } from './support/webDriver';
 
-const CONTROL = '\uE009';
 
 describe.skipIf(SHELL_UNDER_TEST === '')('the project workspace in the shell', () => {
   let world: DesktopWorld;
@@ -40,12 +39,12 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the project workspace in the shell', (
     await shell.waitForElement('[data-testid="sidebar"]', 'css selector', 60_000);
 
     const [first = '', second = ''] = automations;
+    // The sidebar hidden as a person left it last time: the project's layout reads it when it opens.
+    await driven.execute<null>('localStorage.setItem("qnt.workspace.sidebarCollapsed", "true"); return null;');
     await go(`/projects/${projectId}?surface=automation:${first}`);
     await shell.waitForElement(`[data-testid="contextual-tab-automation-${first}"][aria-selected="true"]`);
     await go(`/projects/${projectId}?surface=automation:${second}`);
     await shell.waitForElement(`[data-testid="contextual-tab-automation-${second}"][aria-selected="true"]`);
-
-    await shell.pressKeys(CONTROL, 'b');
     await shell.waitForElement('[data-slot="surface-tab-strip"] [data-testid="desktop-traffic-lights-spacer"]');
     const leading = await shell.execute<string[]>(
       'return [...document.querySelector(\'[data-slot="surface-tab-strip"]\').querySelectorAll("[data-testid]")].slice(0, 4).map((element) => element.dataset.testid)',
