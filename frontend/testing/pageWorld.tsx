@@ -56,6 +56,7 @@ export function setUpPageWorld(): PageWorld {
   const network = setupServer();
   const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0 };
   let stopCounting: () => void = () => undefined;
+  const beingAnswered = new Set<Promise<Response | undefined>>();
   beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
   afterAll(() => {
     network.close();
@@ -69,12 +70,16 @@ export function setUpPageWorld(): PageWorld {
     window.sessionStorage.clear();
     // The API answers under the API base and, as the web application's host does, under "/api" on
     // the page's own origin (requests written with a fixed "/api/..." path go there).
-    const answerApi = async ({ request }: { request: Request }) => {
+    const answerApi = ({ request }: { request: Request }) => {
       const headers = new Headers(request.headers);
       if (world.cookie !== null && !headers.has('Authorization')) headers.set('Cookie', `${SESSION_COOKIE}=${world.cookie}`);
-      const answer = await world.server.handle(new Request(request, { headers }));
-      if (answer) followSetCookie(world, answer);
-      return answer ?? undefined;
+      const answering = world.server.handle(new Request(request, { headers })).then((answer) => {
+        if (answer) followSetCookie(world, answer);
+        return answer ?? undefined;
+      });
+      beingAnswered.add(answering);
+      void answering.finally(() => beingAnswered.delete(answering)).catch(() => undefined);
+      return answering;
     };
     network.use(
       http.all(`${TEST_ORIGIN}${world.server.apiBasePath}/*`, answerApi),
@@ -90,7 +95,13 @@ export function setUpPageWorld(): PageWorld {
     vi.spyOn(pageNavigation, 'assign').mockImplementation((address) => void world.pageLoads.push({ kind: 'assign', address }));
     vi.spyOn(pageNavigation, 'replace').mockImplementation((address) => void world.pageLoads.push({ kind: 'replace', address }));
   });
-  afterEach(() => {
+  afterEach(async () => {
+    // The session and organization stores live as long as the page: an answer still on its way
+    // would land in the next test's stores, with this test's user or organization. Let it land now.
+    for (let round = 0; round < 30 && beingAnswered.size > 0; round += 1) {
+      await Promise.race([Promise.allSettled([...beingAnswered]), new Promise((resolve) => setTimeout(resolve, 100))]);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
     network.resetHandlers();
     stopCounting();
   });
