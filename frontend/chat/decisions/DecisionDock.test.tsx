@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { useReducer } from 'react';
+import { useEffect, useReducer } from 'react';
 import { describe, expect, it } from 'vitest';
 import { DecisionDock } from './DecisionDock';
 import { decisionDockReducer, initialDecisionDockState, type DecisionDockState } from './decisionDockState';
@@ -16,10 +16,13 @@ const REQUEST: DecisionRequest = {
 };
 
 let latest: DecisionDockState;
+const remember = (state: DecisionDockState) => {
+  latest = state;
+};
 
 function Harness({ start }: { start: DecisionDockState }) {
   const [state, dispatch] = useReducer(decisionDockReducer, start);
-  latest = state;
+  useEffect(() => remember(state), [state]);
   // The controller's unlock, done at once here.
   const unlocked = state.transitionLocked ? decisionDockReducer(state, { type: 'unlock_transition' }) : state;
   if (unlocked !== state) dispatch({ type: 'unlock_transition' });
