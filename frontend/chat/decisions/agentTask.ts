@@ -4,6 +4,9 @@
 import { apiRoute } from '../../platform';
 import { sendChatRequest } from '../sessions/chatRequest';
 
+/** The agent's work-step list, or undefined when the report breaks a rule. */
+export { parseWorkSteps as validateWorkSteps, type WorkStep } from '../turns/workTrace';
+
 export interface AgentTaskAction {
   status: string;
   attempt: number;
