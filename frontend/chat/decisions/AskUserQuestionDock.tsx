@@ -1,7 +1,7 @@
 // The agent's question of one assistant message, asked in the decision dock: reads the request from
 // the message, runs the dock's controller and reports whether the decision is still open.
 import { useEffect } from 'react';
-import { parseAskUserQuestion, type DecisionRequest } from './decisionRequest';
+import { parseAskUserQuestion, type DecisionRequest } from '../decisionRequests/decisionRequest';
 import type { DecisionAnswer } from './decisionAnswer';
 import { DecisionDock } from './DecisionDock';
 import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';

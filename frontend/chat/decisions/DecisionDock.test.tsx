@@ -3,7 +3,7 @@ import { useEffect, useReducer } from 'react';
 import { describe, expect, it } from 'vitest';
 import { DecisionDock } from './DecisionDock';
 import { decisionDockReducer, initialDecisionDockState, type DecisionDockState } from './decisionDockState';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 import { FreeTextLimitCounter } from './FreeTextLimitCounter';
 
 const REQUEST: DecisionRequest = {

@@ -14,7 +14,7 @@ import {
   type DecisionDockAction,
   type DecisionDockState,
 } from './decisionDockState';
-import type { DecisionOption, DecisionQuestion } from './decisionRequest';
+import type { DecisionOption, DecisionQuestion } from '../decisionRequests/decisionRequest';
 import { FreeTextLimitCounter } from './FreeTextLimitCounter';
 import type { DecisionSubmissionStatus } from './useDecisionDockController';
 import './decisionDock.css';

@@ -8,7 +8,7 @@ import {
   type DecisionAnswer,
   type DecisionAnswerEntry,
 } from './decisionAnswer';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 
 const REQUEST: DecisionRequest = {
   version: 1,

@@ -4,7 +4,7 @@
 // its text and comparing.
 import { MAX_MESSAGE_CONTENT_LENGTH } from '../composer/composerLength';
 import { DECISION_RECEIPT_MARKER } from '../messages/controlMarkers';
-import type { DecisionQuestion, DecisionRequest } from './decisionRequest';
+import type { DecisionQuestion, DecisionRequest } from '../decisionRequests/decisionRequest';
 
 export { DECISION_RECEIPT_MARKER, stripDecisionReceipt } from '../messages/controlMarkers';
 

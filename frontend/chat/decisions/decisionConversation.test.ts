@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { ChatMessage } from '../messages/chatMessage';
 import { buildDecisionAnswer, buildDecisionCancellation, decisionReceiptContent } from './decisionAnswer';
 import { attachDecisionReceiptSummaries, latestAppDesignRequest, pendingDecisionQuestion } from './decisionConversation';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 
 const REQUEST: DecisionRequest = {
   version: 1,

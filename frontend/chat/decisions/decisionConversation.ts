@@ -4,7 +4,7 @@
 import type { AppDesignBrief } from '../../apps/contracts';
 import type { ChatMessage } from '../messages/chatMessage';
 import { DECISION_RECEIPT_MARKER, decisionReceiptMatchesRequest, parseDecisionReceipt, type DecisionAnswer } from './decisionAnswer';
-import { LEGACY_DECISION_ID_PREFIX, parseAskUserQuestion, type DecisionRequest } from './decisionRequest';
+import { LEGACY_DECISION_ID_PREFIX, parseAskUserQuestion, type DecisionRequest } from '../decisionRequests/decisionRequest';
 
 export const SKIPPED_ANSWER_TEXT = 'Omitida';
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { AppDesignBrief } from '../../apps/contracts';
 import { decisionDockReducer, initialDecisionDockState, isDecisionOptionDisabled, type DecisionDockAction, type DecisionDockState } from './decisionDockState';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 
 const REQUEST: DecisionRequest = {
   version: 1,

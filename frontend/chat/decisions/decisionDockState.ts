@@ -1,7 +1,7 @@
 // The state of one open question set and its transitions. The dock asks one question at a time;
 // a move locks the state for one update so a double click or a repeated key cannot answer twice.
 import { MAX_DECISION_TEXT_LENGTH, type DecisionAnswerEntry } from './decisionAnswer';
-import type { DecisionQuestion, DecisionRequest } from './decisionRequest';
+import type { DecisionQuestion, DecisionRequest } from '../decisionRequests/decisionRequest';
 
 export interface DecisionDraft {
   optionIds: string[];

@@ -3,7 +3,7 @@
 // only when every part of it still fits the request; anything else starts the dock afresh.
 import { MAX_TURN_CONTENT_LENGTH, MAX_DECISION_TEXT_LENGTH, answerFitsQuestion, decisionReceiptContent, decisionReceiptMatchesRequest, parseDecisionReceipt, type DecisionAnswerEntry, type DecisionSubmission } from './decisionAnswer';
 import type { DecisionDockState, DecisionDraft } from './decisionDockState';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 
 const STORAGE_PREFIX = 'quarlent:decision-dock:';
 const STORED_VERSION = 2;

@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { buildDecisionAnswer, decisionReceiptContent, type DecisionAnswerEntry, type DecisionSubmission } from './decisionAnswer';
 import { decisionDockStorageKey, type DockStorage } from './decisionDockStorage';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 import { useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
 
 const KEY = '1b4e28ba-2fa1-41d2-883f-0016d3cca427';

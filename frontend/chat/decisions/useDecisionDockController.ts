@@ -11,7 +11,7 @@ import {
 } from './decisionAnswer';
 import { activeQuestion, decisionDockReducer, initialDecisionDockState, type DecisionDockAction, type DecisionDockState } from './decisionDockState';
 import { getDockStorage, loadDecisionDock, saveDecisionDock, type DockStorage } from './decisionDockStorage';
-import type { DecisionRequest } from './decisionRequest';
+import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 
 export const SUBMISSION_IDENTITY_UNAVAILABLE_TEXT = 'Secure decision submission identity is unavailable';
 export const SUBMISSION_UNAVAILABLE_TEXT = 'Decision submission is unavailable';

@@ -1,7 +1,7 @@
 // The event blocks of a run's stream and the data parts they carry. The block rules are the
 // protocol's own (values trimmed on both sides, only "\n" separates lines), so they are parsed here
 // by hand rather than by an event-source implementation.
-import { validateDecisionRequest } from '../decisions/decisionRequest';
+import { validateDecisionRequest } from '../decisionRequests/decisionRequest';
 import type { EffectBoundary } from './agentRunTypes';
 
 /** The legacy id base of a question that arrives as a client action without its own id. */

@@ -1,7 +1,7 @@
 // The folded answer to an agent's question, shown in place of the user's message: the heading and
 // the numbered questions with their answers, which keep their line breaks.
 import { fieldsOf, isText, readList } from '../../platform';
-import { useChatActivityTexts } from '../thread/chatActivityTexts';
+import { useChatActivityTexts } from './chatActivityTexts';
 
 export interface DecisionReceiptSummaryCardProps {
   /** The summary the page folded into the message. */
