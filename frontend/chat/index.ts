@@ -172,7 +172,7 @@ export { collectMessageMentions, type MentionEntity, mergeMentionsIntoContext } 
 export { REVEAL_CHARACTERS_PER_SECOND, revealBacklog, revealDrainDelayMs } from './controller/revealPacing';
 export { useAnnotationSession, type AnnotationSession } from './annotations/annotationSession';
 export { notifyArtifactSaved, notifySessionSourcesChanged } from './sources/sessionSourcesEvents';
-export { notifyMessageQueueChanged } from './decisions/messageQueueEvents';
+export { notifyMessageQueueChanged } from './controller/messageQueueEvents';
 export { resultKey, type UnseenResultLoaderOptions, useUnseenResultLoader } from './controller/useUnseenResultLoader';
 export { composeModePrefill, knownSkillMentions, registerSkillMention } from './composer/knownSkillMentions';
 export { parseComposerMessage, type ParsedComposerMessage } from './composer/parseComposerMessage';

@@ -3,7 +3,7 @@
 // the stream followed with the end of a turn paced to the reveal, cancelling, and the settled
 // run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
 import { fixedTexts, toast } from '../../platform';
-import { notifyMessageQueueChanged } from '../decisions/messageQueueEvents';
+import { notifyMessageQueueChanged } from './messageQueueEvents';
 import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
 import {
   cancelAgentRun,

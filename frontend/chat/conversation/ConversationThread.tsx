@@ -1,7 +1,8 @@
 // The thread of a chat view: the chat runtime over the view's messages and operations, the slots
 // the thread view and composer read, and the conversation's skeleton while nothing can be shown.
-import type { ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { attachDecisionReceiptSummaries } from '../decisions/decisionConversation';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import type { NewMessage } from '../runtime/agentChatRuntime';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
@@ -42,8 +43,10 @@ export function ConversationThread({ conversation, chatId, projectId, uploadScop
       message.text,
       message.attachments.map((attachment) => attachment.file),
     );
+  // Answers to agent questions show as compact receipts.
+  const messages = useMemo(() => attachDecisionReceiptSummaries(conversation.messages), [conversation.messages]);
   const runtime = useAgentChatRuntime({
-    messages: conversation.messages,
+    messages,
     isRunning: conversation.running,
     isLoading: conversation.transcript === 'loading',
     onNew,

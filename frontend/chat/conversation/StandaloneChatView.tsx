@@ -11,6 +11,9 @@ import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from '
 import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
 import type { Chat } from '../sessions/chatRecord';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
+import { hasPendingDecision } from '../decisions/hasPendingDecision';
+import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useChatConversation } from './useChatConversation';
 
 export interface StandaloneChatViewProps {
@@ -53,6 +56,13 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     onFirstTurnDelivered,
   });
   const { run, transcript } = conversation;
+  const decision = useQuestionDecision({
+    chatId: chat.id,
+    messages: conversation.messages,
+    authorization: conversation.authorization,
+    working: conversation.running,
+    send: conversation.sendDecision,
+  });
 
   const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
   const slots: ThreadSlots = {
@@ -78,6 +88,9 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
       />
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
+    pendingDecision: <ConversationDecisionSlot question={decision.question} working={run.enviando} />,
+    pendingDecisionKey: decision.key,
+    hasPendingDecision: hasPendingDecision({ question: decision.pending }),
   };
   const showSkeleton =
     transcript === 'loading' &&

@@ -17,6 +17,8 @@ import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
+import { isTaskWaitingForUser, readAgentTask, runTaskCommand, type AgentTask, type TaskCommandOutcome } from '../decisions/agentTask';
+import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';
@@ -71,12 +73,15 @@ export interface SubmitOptions {
   planReview?: PlanReviewRef;
   isRetry?: boolean;
   invokedSkill?: InvokedSkill;
+  /** The turn's text already reached the waiting task (a decision answer), so it is not handed over again. */
+  skipTaskInput?: boolean;
 }
 
 export const MODEL_CHANGE_RUNNING_TEXT = 'A model change is already in progress';
 export const QUEUED_AUTONOMY_NOT_RESTORED_TEXT = 'The queued permission level could not be restored';
 export const CONVERSATION_UNAVAILABLE_TEXT = 'The conversation is unavailable';
 export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
+export const AGENT_NOT_READY_TEXT = 'El agente aún no está listo';
 
 export interface ConversationOptions {
   kind: ConversationKind;
@@ -469,7 +474,43 @@ export function useChatConversation(options: ConversationOptions) {
     latest.current.onBound?.(project);
   }, [standalone, run.enviando]);
 
-  // --- Submitting ------------------------------------------------------------------------------
+  // --- The agent task ---------------------------------------------------------------------------
+  const agentTask = useMemo(() => readAgentTask(task), [task]);
+  const latestTask = useRef<AgentTask | null>(agentTask);
+  useLayoutEffect(() => {
+    latestTask.current = agentTask;
+  });
+  const [taskBusy, setTaskBusy] = useState(false);
+  const [taskError, setTaskError] = useState<Exclude<TaskCommandOutcome, 'done'> | null>(null);
+
+  /** Hands the user's text to the waiting task; true when the command went through. */
+  const provideTaskInput = useCallback(
+    async (response: string, key?: string): Promise<boolean> => {
+      const id = activeChat.current;
+      setTaskBusy(true);
+      setTaskError(null);
+      try {
+        const outcome = await runTaskCommand(
+          {
+            chatId: id,
+            task: latestTask.current,
+            onTask: (next) => {
+              if (id && isActive(id)) setTask(next);
+            },
+            reloadAuthorization: () => (id ? readAuthorization(id, new AbortController().signal) : Promise.resolve(null)),
+          },
+          { command: 'provide_input', payload: { response } },
+          key,
+        );
+        if (outcome === 'failed' || outcome === 'saved-plan-stale') setTaskError(outcome);
+        return outcome !== null && outcome !== 'failed';
+      } finally {
+        setTaskBusy(false);
+      }
+    },
+    [readAuthorization],
+  );
+
   const submitTurn = useCallback(
     async (text: string, submit: SubmitOptions = {}): Promise<void> => {
       if (standalone) setFirstSendStarted(true);
@@ -480,6 +521,10 @@ export function useChatConversation(options: ConversationOptions) {
       const content = parsed.content;
       if (mode === 'plan' && content === '') return;
       if (content === '' && files.length === 0) return;
+      // A task that waits for the user first receives the turn's text; the turn goes whatever the outcome.
+      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
+        await provideTaskInput(content);
+      }
       const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
       let trace: WorkTrace | null = null;
       if (!inFlight) {
@@ -539,7 +584,7 @@ export function useChatConversation(options: ConversationOptions) {
         if (submit.rethrow || standalone) throw error;
       }
     },
-    [standalone, run, session, updateLiveTurn, loadTranscript],
+    [standalone, run, session, updateLiveTurn, loadTranscript, provideTaskInput],
   );
 
   // --- Shown messages --------------------------------------------------------------------------
@@ -630,6 +675,30 @@ export function useChatConversation(options: ConversationOptions) {
       return Promise.race([released, turn]);
     },
     [submitTurn, standalone],
+  );
+
+  /**
+   * Sends a decision answer as a turn under its own key: settles when the turn is accepted or queued,
+   * and fails with the agent's unavailability text when the run cannot start now.
+   */
+  const sendDecision = useCallback(
+    (content: string, key: string): Promise<DecisionSendOutcome> =>
+      new Promise<DecisionSendOutcome>((resolve, reject) => {
+        submitTurn(content, {
+          key,
+          rethrow: true,
+          skipTaskInput: true,
+          onAccepted: () => resolve('accepted'),
+          onQueued: () => resolve('queued'),
+        }).then(
+          () => resolve('accepted'),
+          (error: unknown) => {
+            if (error instanceof AgentTurnUnavailableError) reject(new Error(AGENT_NOT_READY_TEXT));
+            else reject(error instanceof Error ? error : new Error(String(error)));
+          },
+        );
+      }),
+    [submitTurn],
   );
 
   // --- The pending first turn ------------------------------------------------------------------
@@ -828,6 +897,11 @@ export function useChatConversation(options: ConversationOptions) {
     firstSendInFlight,
     plan,
     task,
+    agentTask,
+    taskBusy,
+    taskError,
+    provideTaskInput,
+    sendDecision,
     authorization,
     autonomy,
     catalog,

@@ -10,7 +10,7 @@ import { reconciliationFilterQuestion, type ReconciliationFilterQuestion } from 
 import { MapAskMessageContent, parseMapQuestionMessage } from '../../automations';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
-import { DecisionReceiptSummaryCard } from '../decisions/DecisionReceiptSummaryCard';
+import { DecisionReceiptSummaryCard } from './DecisionReceiptSummaryCard';
 import { MessageEditor } from '../composer/MessageEditor';
 import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
