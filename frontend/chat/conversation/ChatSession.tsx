@@ -4,7 +4,7 @@
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
 import { useCallback, useRef } from 'react';
-import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle } from '../../platform';
+import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
@@ -25,6 +25,8 @@ const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
 
 /** What the hosting workspace's band header takes. */
 export interface ChatBandHeaderSlotProps {
+  /** The project, whose way back and icon the header draws before the title. */
+  project?: { id: string; name: string; appearance: ProjectAppearance | null } | undefined;
   children: ReactNode;
   actions?: ReactNode;
   menuItems: ReactNode;
@@ -35,6 +37,8 @@ export interface ChatBandHeaderSlotProps {
 export interface ChatSessionProps {
   projectId: string;
   nameProject: string;
+  /** The project's icon; none draws the default one. */
+  projectAppearance?: ProjectAppearance | null | undefined;
   composerRef?: Ref<HTMLElement>;
   workspaceContext?: WorkspaceContext;
   onClientAction?: (action: ClientAction) => void;
@@ -60,6 +64,7 @@ function MoveChatItem() {
 export function ChatSession({
   projectId,
   nameProject,
+  projectAppearance = null,
   composerRef,
   workspaceContext,
   onClientAction,
@@ -191,6 +196,7 @@ export function ChatSession({
   return (
     <div data-testid="chat-session" className="flex min-h-0 flex-1 flex-col">
       <BandHeader
+        project={{ id: projectId, name: nameProject, appearance: projectAppearance }}
         menuItems={menuItems}
         actions={sessionInfoAction}
         canOpenPanel={onToggleMapa !== undefined && mapaVisible === false}

@@ -25,6 +25,7 @@ import {
   invalidateProjectAutomations,
   isDesktopShell,
   onWindowEvent,
+  type ProjectAppearance,
   SCHEDULED_CHANGED_EVENT,
   TRAFFIC_LIGHTS_SPACER_CLASS,
   toAppDeclarationRef,
@@ -58,6 +59,8 @@ export interface ProjectWorkspaceProps {
   workspaceScope: string;
   projectId: string;
   nameProject: string;
+  /** The project's icon; none draws the default one. */
+  projectAppearance?: ProjectAppearance | null | undefined;
   canManageProjectMemory: boolean;
   /** The chat of a chat scope; null in a project scope. */
   chatId: string | null;
@@ -391,6 +394,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
         <ChatSession
           projectId={projectId}
           nameProject={nameProject}
+          projectAppearance={props.projectAppearance}
           composerRef={composerRef}
           workspaceContext={workspaceContext}
           mapaVisible={layout.contextualVisible}
