@@ -1,5 +1,6 @@
 import { render, waitFor } from '@testing-library/react';
 import { MemoryRouter, useLocation, useNavigationType, type Location } from 'react-router';
+import { useEffect } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { useProjectWorkspace } from './useProjectWorkspace';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
@@ -19,7 +20,11 @@ function Workspace({ chatId }: { chatId: string }) {
     automationInventory: { status: 'loading', automations: null },
     tableInventory: { status: 'loading', items: null },
   });
-  seen = { location: useLocation(), type: useNavigationType() };
+  const location = useLocation();
+  const type = useNavigationType();
+  useEffect(() => {
+    seen = { location, type };
+  });
   return null;
 }
 

@@ -61,8 +61,9 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
   const { write } = state;
   useEffect(() => {
     if (write === null) return;
-    const { search, hash, state: entryState } = current.current;
-    const options = write.mode === 'replace' ? { replace: true, state: entryState as unknown } : {};
+    const { search, hash } = current.current;
+    const entryState: unknown = current.current.state;
+    const options = write.mode === 'replace' ? { replace: true, state: entryState } : {};
     const kept = write.mode === 'replace' ? hash : '';
     const params = new URLSearchParams(search);
     if (chatId === null) {
