@@ -44,21 +44,29 @@ export interface ProjectSurfacePanelsProps {
   locationApp: string | null;
 }
 
+/** All automation tabs share one panel, and so do all agent tabs; every other tab has its own. */
+export function surfacePanelId(surface: SurfaceRef, tabId: string): string {
+  const kind = surface.split(':', 1)[0];
+  if (kind === 'automation') return 'contextual-panel-automations';
+  if (kind === 'agent') return 'contextual-panel-agents';
+  return `contextual-panel-${tabId}`;
+}
+
 interface PanelProps {
   surface: SurfaceRef;
   testId?: string | undefined;
   isShown: boolean;
   isAnnotatable: boolean;
+  /** The id of the tab of the surface it shows. */
   labelledBy: string;
   children: ReactNode;
 }
 
-/** `labelledBy` is the id of the surface's tab; the panel's id is that id after "contextual-panel-". */
 function SurfacePanel({ surface, testId, isShown, isAnnotatable, labelledBy, children }: PanelProps) {
   return (
     <div
       role="tabpanel"
-      id={`contextual-panel-${labelledBy}`}
+      id={surfacePanelId(surface, labelledBy)}
       aria-labelledby={labelledBy}
       data-testid={testId}
       data-surface={surface}

@@ -42,7 +42,7 @@ import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspa
 import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
-import { ProjectSurfacePanels, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
+import { ProjectSurfacePanels, surfacePanelId, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
 import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parseScheduledSurface } from './surfaceRefs';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useChatSchedules, type ChatSchedules } from './useChatSchedules';
@@ -212,7 +212,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
               testId={id}
               label={label}
               selected={ref === active}
-              ariaControls={`contextual-panel-${id}`}
+              ariaControls={surfacePanelId(ref, id)}
               closeLabel={texts.closeTab(label)}
               onSelect={() => dispatch({ type: 'activate', surface: ref })}
               onClose={() => dispatch({ type: 'close', surface: ref })}
