@@ -3,7 +3,7 @@
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
-import { useCallback, useRef } from 'react';
+import { useCallback, useEffect, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
@@ -46,6 +46,8 @@ export interface ChatSessionProps {
   onToggleMapa?: () => void;
   sessionInfoAction?: ReactNode;
   onOpenProjectMemory?: () => void;
+  /** Told the automations the chat's current run is building, each time that list changes. */
+  onAutomationBuildsChange?: (automationIds: readonly string[]) => void;
   /** The band header the workspace draws (window controls, menu button, "Open panel"). */
   BandHeader: ComponentType<ChatBandHeaderSlotProps>;
 }
@@ -72,6 +74,7 @@ export function ChatSession({
   onToggleMapa,
   sessionInfoAction,
   onOpenProjectMemory,
+  onAutomationBuildsChange,
   BandHeader,
 }: ChatSessionProps) {
   const threads = useProjectThreadsContext();
@@ -91,6 +94,10 @@ export function ChatSession({
     discardRouteThread: threads.discardRouteThread,
   });
   const { run, transcript, provideTaskInput } = conversation;
+  const { buildingAutomationIds } = run;
+  useEffect(() => {
+    onAutomationBuildsChange?.(buildingAutomationIds);
+  }, [buildingAutomationIds, onAutomationBuildsChange]);
   const taskWaits = isTaskWaitingForUser(conversation.agentTask);
   const provideInput = useCallback(
     async (content: string, key: string) => {

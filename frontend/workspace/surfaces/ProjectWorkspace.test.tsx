@@ -1,7 +1,10 @@
 import { render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
-import type { AutomationSummary } from '../../automations';
+import { useAutomationBuildState, type AutomationSummary } from '../../automations';
+import { startWorkspace } from './projectWorkspaceState';
+import { ProjectSurfacePanels } from './ProjectSurfacePanels';
+import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ProjectWorkspace } from './ProjectWorkspace';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
 import { EMPTY_WORKSPACE_TABS, saveWorkspaceTabs } from './workspaceTabs';
@@ -57,5 +60,49 @@ describe('the project workspace\'s tab strip', () => {
       expect(panel, tab.id).not.toBeNull();
       expect(panel).toHaveAttribute('role', 'tabpanel');
     }
+  });
+});
+
+function BuildStateProbe() {
+  return <output data-testid="build-state">{String(useAutomationBuildState())}</output>;
+}
+
+function Panels({ active, building }: { active: string; building: readonly string[] }) {
+  const texts = useProjectWorkspaceTexts();
+  const state = startWorkspace({
+    hasChat: true,
+    chatId: 'c1',
+    requested: active,
+    isCodeWorkspace: false,
+    stored: { ...EMPTY_WORKSPACE_TABS, openAutomationIds: [A[0], A[1]] },
+    chatStored: null,
+  });
+  return (
+    <ProjectSurfacePanels
+      state={state}
+      dispatch={() => undefined}
+      names={{ automations: new Map(), parameterTables: new Map() }}
+      texts={texts}
+      projectId="p1"
+      nameProject="Ledger"
+      scheduleIds={[]}
+      chatSchedules={{ schedules: null, error: null, retry: () => undefined }}
+      isPanelVisible
+      renderApp={() => null}
+      renderAutomation={() => <BuildStateProbe />}
+      locationApp={null}
+      buildingAutomationIds={building}
+    />
+  );
+}
+
+describe('the automation surface\'s build state', () => {
+  it.each([
+    { name: 'the shown automation is being built (ids compared without case)', active: `automation:${A[0]}`, building: [A[0].toUpperCase()], expected: 'true' },
+    { name: 'another automation is being built', active: `automation:${A[1]}`, building: [A[0]], expected: 'false' },
+    { name: 'nothing is being built', active: `automation:${A[0]}`, building: [], expected: 'false' },
+  ])('$name', ({ active, building, expected }) => {
+    render(<Panels active={active} building={building} />);
+    expect(screen.getByTestId('build-state')).toHaveTextContent(expected);
   });
 });

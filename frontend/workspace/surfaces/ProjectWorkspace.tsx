@@ -3,10 +3,10 @@
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker.
 import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, type RefCallback, type RefObject } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type RefCallback, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
-import { ChatSession } from '../../chat';
+import { ChatSession, SessionInfoPanel } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
@@ -29,9 +29,11 @@ import {
   SCHEDULED_CHANGED_EVENT,
   TRAFFIC_LIGHTS_SPACER_CLASS,
   toAppDeclarationRef,
+  useApiErrorText,
   useTabReorderDrag,
 } from '../../platform';
 import type { Document } from '../documents/documentRecords';
+import { ProjectMemoryPanel } from '../documents/ProjectMemoryPanel';
 import { AGENTS_UI_ENABLED } from './agentsUi';
 import { ChatBandHeader } from './ChatBandHeader';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
@@ -54,6 +56,8 @@ import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
 import type { SurfaceInventories } from './useProjectSurfaceInventory';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
+
+const NO_AUTOMATIONS: readonly string[] = [];
 
 export interface ProjectWorkspaceProps {
   workspaceScope: string;
@@ -180,6 +184,7 @@ function WindowNavigation({ hasChat }: { hasChat: boolean }) {
 interface SurfacePanelProps extends PanelProps {
   chatSchedules: ChatSchedules;
   isPanelVisible: boolean;
+  buildingAutomationIds: readonly string[];
 }
 
 function ProjectSurfacePanel(props: SurfacePanelProps) {
@@ -259,6 +264,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
           renderApp={renderApp}
           renderAutomation={renderAutomation}
           locationApp={locationApp}
+          buildingAutomationIds={props.buildingAutomationIds}
         />
       </div>
     </>
@@ -310,7 +316,12 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     tableInventory: inventories.parameterTables,
   });
   useProjectWorkspaceEvents(projectId, dispatch);
-  const chatSchedules = useChatSchedules(chatId, parseScheduledSurface(state.locationSurface) !== null);
+  const [isSessionInfoOpen, setSessionInfoOpen] = useState(false);
+  const [isMemoryOpen, setMemoryOpen] = useState(false);
+  // The automations the chat's current run is building.
+  const [buildingAutomationIds, setBuildingAutomationIds] = useState<readonly string[]>(NO_AUTOMATIONS);
+  const errorText = useApiErrorText();
+  const chatSchedules = useChatSchedules(chatId, isSessionInfoOpen || parseScheduledSurface(state.locationSurface) !== null);
   const { schedules } = chatSchedules;
   useEffect(() => {
     if (schedules !== null) dispatch({ type: 'schedulesKnown', schedules });
@@ -363,6 +374,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     texts,
     chatSchedules,
     isPanelVisible: chatId === null || layout.contextualVisible,
+    buildingAutomationIds,
   };
   const panelSurface = state.active ?? 'map';
 
@@ -400,6 +412,23 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
           onClientAction={handleClientAction}
+          onAutomationBuildsChange={setBuildingAutomationIds}
+          onOpenProjectMemory={() => setMemoryOpen(true)}
+          sessionInfoAction={
+            <>
+              <SessionInfoPanel
+                chatId={chatId}
+                scheduled={chatSchedules.schedules}
+                scheduledError={chatSchedules.error === null ? null : errorText(chatSchedules.error)}
+                onRetryScheduled={chatSchedules.retry}
+                onOpenScheduled={(schedule) => dispatch({ type: 'openSchedule', scheduleId: schedule.id, label: schedule.title })}
+                onViewAll={() => dispatch({ type: 'openSources' })}
+                onOpenSource={(source) => dispatch({ type: 'openSource', sourceId: source.id, label: source.name })}
+                onOpenChange={setSessionInfoOpen}
+              />
+              <ProjectMemoryPanel projectId={projectId} chatId={chatId} canManage={props.canManageProjectMemory} open={isMemoryOpen} onOpenChange={setMemoryOpen} />
+            </>
+          }
           BandHeader={ChatBandHeader}
         />
       </WorkspaceSplitChat>
