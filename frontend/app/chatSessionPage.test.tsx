@@ -248,4 +248,21 @@ describe('the project chat', () => {
     await waitFor(() => expect(screen.getByTestId('chat-thread-title')).toHaveTextContent('March ledger'));
     await waitFor(() => expect(screen.getByTestId('project-title')).toHaveTextContent('Close'));
   });
+
+  it('heads the band with the way back and the project\'s icon, and opens the project memory from its menu', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close', appearance: { type: 'emoji', value: '🧾', color: 'default' } });
+    const chat = ledgerChat(organizationId, { projectId: project.id, title: 'March ledger' });
+    renderChat(`/chats/${chat.id}`);
+    const header = await screen.findByTestId('chat-band-header');
+    await waitFor(() => expect(within(header).getByTestId('back-to-projects-link')).toHaveAttribute('href', `/projects/${project.id}`));
+    await waitFor(() => expect(header.querySelector('[data-slot="project-icon"]')).toHaveTextContent('🧾'));
+    expect(within(header).getByText('SessionInfoPanel')).toBeInTheDocument();
+    expect(screen.queryByTestId('project-memory-panel')).toBeNull();
+    fireEvent.pointerDown(within(header).getByTestId('chat-band-menu-button'), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await screen.findByTestId('chat-project-memory-menu-item'));
+    expect(await screen.findByTestId('project-memory-panel')).toHaveTextContent('ProjectMemoryPanel');
+    fireEvent.click(screen.getByRole('button', { name: 'Close project memory' }));
+    await waitFor(() => expect(screen.queryByTestId('project-memory-panel')).toBeNull());
+  });
 });

@@ -197,5 +197,11 @@ export { composerLengthState, MAX_MESSAGE_CONTENT_LENGTH, type ComposerLengthSta
 export { composerSendGuard, firstTurnRefusal, type FirstTurnRefusal } from './composer/composerSendRules';
 export { LONG_PASTE_LENGTH, pastedTextAsFile, useComposerPaste, type ComposerPaste } from './composer/useComposerPaste';
 export { tooManyFilesText } from './composer/attachFiles';
-export { SessionSourceResolver, SessionSourcesInventory } from './sources/sessionSourceStandIns';
+export {
+  SessionInfoPanel,
+  type SessionInfoPanelProps,
+  type SessionInfoSchedule,
+  SessionSourceResolver,
+  SessionSourcesInventory,
+} from './sources/sessionSourceStandIns';
 export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';

@@ -100,12 +100,15 @@ describe('the chat page', () => {
     'opens a project chat in its workspace; a new thread keeps the open surface',
     async () => {
       const { page, organizationId } = await signedInPage();
-      const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation' });
+      const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: { type: 'icon', value: 'bank', color: 'blue' } });
       const chat = ledgerChat(organizationId, project.id);
       await page.goto(`${world.pageOrigin}/chats/${chat.id}?surface=sources`);
       await page.getByTestId('project-chat-workspace').waitFor();
       await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
       await expect.poll(() => page.getByTestId('project-title').textContent()).toBe('Bank reconciliation');
+      const header = page.getByTestId('chat-band-header');
+      expect(await header.getByTestId('back-to-projects-link').getAttribute('href')).toBe(`/projects/${project.id}`);
+      await expect.poll(() => header.locator('[data-slot="project-icon"]').getAttribute('data-icon')).toBe('bank');
       await page.getByTestId('chat-band-menu-button').click();
       await page.getByTestId('chat-new-thread-menu-item').click();
       await expect.poll(() => new URL(page.url()).pathname).not.toBe(`/chats/${chat.id}`);
@@ -132,6 +135,12 @@ describe('the chat page', () => {
           await page.getByText(REPLY).waitFor();
           await page.evaluate(() => document.fonts.ready.then(() => undefined));
           await page.screenshot({ path: join(screenshotDir, `chat-page-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
+          const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: { type: 'icon', value: 'bank', color: 'blue' } });
+          const projectChat = ledgerChat(organizationId, project.id);
+          await page.goto(`${world.pageOrigin}/chats/${projectChat.id}`);
+          await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+          await page.getByTestId('chat-band-header').locator('[data-slot="project-icon"]').waitFor();
+          await page.screenshot({ path: join(screenshotDir, `project-chat-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
           await page.context().close();
         }
       }

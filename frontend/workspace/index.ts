@@ -83,7 +83,8 @@ export {
   type StandaloneChatWorkspaceProps,
 } from './surfaces/StandaloneChatWorkspace';
 export { ProjectChatWorkspace, type ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';
-export { ChatBandHeader, type ChatBandHeaderProps } from './surfaces/ChatBandHeader';
+export { ChatBandHeader, type ChatBandHeaderProps, type ChatBandProject } from './surfaces/ChatBandHeader';
+export { ProjectMemoryPanel, type ProjectMemoryPanelProps } from './documents/ProjectMemoryPanel';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';
 export {
   useResourceEntryAnimation,

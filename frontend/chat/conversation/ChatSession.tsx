@@ -3,8 +3,8 @@
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
-import { useCallback, useRef } from 'react';
-import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle } from '../../platform';
+import { useCallback, useEffect, useRef } from 'react';
+import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
@@ -25,6 +25,8 @@ const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
 
 /** What the hosting workspace's band header takes. */
 export interface ChatBandHeaderSlotProps {
+  /** The project, whose way back and icon the header draws before the title. */
+  project?: { id: string; name: string; appearance: ProjectAppearance | null } | undefined;
   children: ReactNode;
   actions?: ReactNode;
   menuItems: ReactNode;
@@ -35,6 +37,8 @@ export interface ChatBandHeaderSlotProps {
 export interface ChatSessionProps {
   projectId: string;
   nameProject: string;
+  /** The project's icon; none draws the default one. */
+  projectAppearance?: ProjectAppearance | null | undefined;
   composerRef?: Ref<HTMLElement>;
   workspaceContext?: WorkspaceContext;
   onClientAction?: (action: ClientAction) => void;
@@ -42,6 +46,8 @@ export interface ChatSessionProps {
   onToggleMapa?: () => void;
   sessionInfoAction?: ReactNode;
   onOpenProjectMemory?: () => void;
+  /** Told the automations the chat's current run is building, each time that list changes. */
+  onAutomationBuildsChange?: (automationIds: readonly string[]) => void;
   /** The band header the workspace draws (window controls, menu button, "Open panel"). */
   BandHeader: ComponentType<ChatBandHeaderSlotProps>;
 }
@@ -60,6 +66,7 @@ function MoveChatItem() {
 export function ChatSession({
   projectId,
   nameProject,
+  projectAppearance = null,
   composerRef,
   workspaceContext,
   onClientAction,
@@ -67,6 +74,7 @@ export function ChatSession({
   onToggleMapa,
   sessionInfoAction,
   onOpenProjectMemory,
+  onAutomationBuildsChange,
   BandHeader,
 }: ChatSessionProps) {
   const threads = useProjectThreadsContext();
@@ -86,6 +94,10 @@ export function ChatSession({
     discardRouteThread: threads.discardRouteThread,
   });
   const { run, transcript, provideTaskInput } = conversation;
+  const { buildingAutomationIds } = run;
+  useEffect(() => {
+    onAutomationBuildsChange?.(buildingAutomationIds);
+  }, [buildingAutomationIds, onAutomationBuildsChange]);
   const taskWaits = isTaskWaitingForUser(conversation.agentTask);
   const provideInput = useCallback(
     async (content: string, key: string) => {
@@ -191,6 +203,7 @@ export function ChatSession({
   return (
     <div data-testid="chat-session" className="flex min-h-0 flex-1 flex-col">
       <BandHeader
+        project={{ id: projectId, name: nameProject, appearance: projectAppearance }}
         menuItems={menuItems}
         actions={sessionInfoAction}
         canOpenPanel={onToggleMapa !== undefined && mapaVisible === false}

@@ -25,3 +25,32 @@ export interface SessionSourceResolverProps {
 export function SessionSourceResolver({ sourceId }: SessionSourceResolverProps) {
   return <SurfacePlaceholder name="SessionSourceResolver" detail={sourceId} />;
 }
+
+/** A schedule of the chat, as the session info lists it. */
+export interface SessionInfoSchedule {
+  id: string;
+  title: string;
+  status: string;
+  nextRunAt: string | null;
+}
+
+export interface SessionInfoPanelProps {
+  chatId: string;
+  /** Null while the chat's schedules load. */
+  scheduled?: readonly SessionInfoSchedule[] | null;
+  scheduledError: string | null;
+  onRetryScheduled?: () => void;
+  onOpenScheduled?: (schedule: SessionInfoSchedule) => void;
+  onViewAll: () => void;
+  onOpenSource: (source: { id: string; name: string }) => void;
+  onOpenChange?: (open: boolean) => void;
+}
+
+/** The session info of the chat header: drawn as its name in the header's row. */
+export function SessionInfoPanel({ chatId }: SessionInfoPanelProps) {
+  return (
+    <span data-slot="surface-placeholder" data-surface-placeholder="SessionInfoPanel" data-chat-id={chatId} className="truncate text-xs text-muted-foreground">
+      SessionInfoPanel
+    </span>
+  );
+}

@@ -1,10 +1,12 @@
 // The header bar of a chat band: in the desktop shell with the sidebar collapsed (and the chat on
-// the left) the window controls' spacer and the window's navigation come first; then the title
-// the band gives; at the right its extra controls, the chat menu and, while the panel is hidden,
+// the left) the window controls' spacer and the window's navigation come first; for a project's
+// chat, the way back to the project (outside the shell, whose window has its own) and the project's
+// icon; then the title the band gives; at the right its extra controls, the chat menu and, while the panel is hidden,
 // "Open panel".
 import { Ellipsis, PanelRightOpen } from 'lucide-react';
 import { useRef, type ReactNode } from 'react';
 import {
+  BackToProjectsLink,
   Button,
   CHROME_CONTROL_SIZE_CLASS,
   chromeIconButtonClassName,
@@ -12,6 +14,8 @@ import {
   DropdownMenuContent,
   DropdownMenuTrigger,
   isDesktopShell,
+  ProjectIcon,
+  type ProjectAppearance,
   TRAFFIC_LIGHTS_SPACER_CLASS,
   Tooltip,
   TooltipContent,
@@ -23,7 +27,16 @@ import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 
+/** The project a chat belongs to, as its header shows it. */
+export interface ChatBandProject {
+  id: string;
+  name: string;
+  appearance: ProjectAppearance | null;
+}
+
 export interface ChatBandHeaderProps {
+  /** The chat's project: its way back and its icon come before the title. */
+  project?: ChatBandProject | undefined;
   /** The title part: icons, titles, separators. */
   children: ReactNode;
   /** Controls placed before the menu. */
@@ -35,10 +48,11 @@ export interface ChatBandHeaderProps {
   onOpenPanel?: () => void;
 }
 
-export function ChatBandHeader({ children, actions, menuItems, canOpenPanel = true, onOpenPanel }: ChatBandHeaderProps) {
+export function ChatBandHeader({ project, children, actions, menuItems, canOpenPanel = true, onOpenPanel }: ChatBandHeaderProps) {
   const layout = useWorkspaceLayout();
   const openPanelRef = useRef<HTMLButtonElement>(null);
-  const showsWindowNavigation = isDesktopShell() && layout.sidebarCollapsed && layout.chatPosition === 'left';
+  const isDesktop = isDesktopShell();
+  const showsWindowNavigation = isDesktop && layout.sidebarCollapsed && layout.chatPosition === 'left';
   return (
     <WindowTopBar testId="chat-band-header" className="border-b border-border" contentClassName="gap-1.5 px-2">
       {showsWindowNavigation ? (
@@ -47,7 +61,11 @@ export function ChatBandHeader({ children, actions, menuItems, canOpenPanel = tr
           <TitlebarNavigation isSidebarCollapsed={layout.sidebarCollapsed} onToggleSidebar={layout.toggleSidebar} />
         </>
       ) : null}
-      <div className="flex min-w-0 flex-1 items-center gap-1.5">{children}</div>
+      {project && !isDesktop ? <BackToProjectsLink variant="icon" projectId={project.id} projectName={project.name} /> : null}
+      <div className="flex min-w-0 flex-1 items-center gap-1.5">
+        {project ? <ProjectIcon appearance={project.appearance} /> : null}
+        {children}
+      </div>
       {actions}
       <DropdownMenu>
         <DropdownMenuTrigger asChild>

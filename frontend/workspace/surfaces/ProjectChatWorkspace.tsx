@@ -4,11 +4,11 @@
 // scope. Only when the summary fails and nothing is known of the project does an alert take the
 // workspace's place.
 import { useCallback, useState } from 'react';
-import { Link, useLocation } from 'react-router';
+import { useLocation } from 'react-router';
 import { PersistentAppSurface } from '../../apps';
 import { PersistentAutomationSurface } from '../../automations';
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
-import { Alert, AlertDescription, PersistentSurface, ROUTE_PATHS, invalidateCachedResource, useApiErrorText, useTexts } from '../../platform';
+import { Alert, AlertDescription, BackToProjectsLink, PersistentSurface, invalidateCachedResource, useApiErrorText } from '../../platform';
 import { useProjects } from '../projects/ProjectsContext';
 import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ProjectWorkspace } from './ProjectWorkspace';
@@ -42,7 +42,6 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
   const [revisions, setRevisions] = useState<AutomationRevisions>({});
   const location = useLocation();
   const errorText = useApiErrorText();
-  const { t } = useTexts('projects');
   const texts = useProjectWorkspaceTexts();
 
   const onAutomationsChanged = useCallback(() => setAutomationRevision((revision) => revision + 1), []);
@@ -62,9 +61,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
   if (error !== null && summary === null) {
     return (
       <div data-testid="project-workspace-error" className="mx-auto flex w-full max-w-xl flex-col gap-4 p-8">
-        <Link to={ROUTE_PATHS.projects} className="text-sm text-muted-foreground underline-offset-4 hover:underline">
-          {t('surfaces.workspace.backToProjects')}
-        </Link>
+        <BackToProjectsLink />
         <Alert variant="destructive">
           <AlertDescription>{errorText(error)}</AlertDescription>
         </Alert>
@@ -74,6 +71,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
 
   const listed = projects?.find((project) => project.id === projectId);
   const nameProject = listed?.name ?? summary?.name ?? texts.projectFallbackName;
+  const projectAppearance = listed?.appearance ?? summary?.appearance ?? null;
   const canManageProjectMemory = summary?.canManageAccess ?? listed?.canManageAccess ?? false;
   const chatId = threads.activeThread;
   const workspaceScope = chatId === null ? projectScopeKey(projectId) : chatWorkspaceScope(chatId);
@@ -114,6 +112,7 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
           workspaceScope={workspaceScope}
           projectId={projectId}
           nameProject={nameProject}
+          projectAppearance={projectAppearance}
           canManageProjectMemory={canManageProjectMemory}
           chatId={chatId}
           appId={appId}

@@ -5,7 +5,7 @@
 import type { ReactNode } from 'react';
 import { AgentSurface, ScheduledContextPanel } from '../../agents';
 import { PersistentParameterTableSurface } from '../../apps';
-import { ManualReconciliationSurface } from '../../automations';
+import { AutomationBuildStateContext, ManualReconciliationSurface } from '../../automations';
 import { AnnotatableResourcePanel, SessionSourceResolver, SessionSourcesInventory } from '../../chat';
 import { Alert, AlertDescription, Button, Skeleton, toAppDeclarationRef, useApiErrorText } from '../../platform';
 import type { Document } from '../documents/documentRecords';
@@ -42,6 +42,16 @@ export interface ProjectSurfacePanelsProps {
   renderAutomation: RenderAutomation;
   /** The open App the location names ("app:<reference>"), else null. */
   locationApp: string | null;
+  /** The automations the chat's current run is building. */
+  buildingAutomationIds: readonly string[];
+}
+
+/** All automation tabs share one panel, and so do all agent tabs; every other tab has its own. */
+export function surfacePanelId(surface: SurfaceRef, tabId: string): string {
+  const kind = surface.split(':', 1)[0];
+  if (kind === 'automation') return 'contextual-panel-automations';
+  if (kind === 'agent') return 'contextual-panel-agents';
+  return `contextual-panel-${tabId}`;
 }
 
 interface PanelProps {
@@ -49,16 +59,18 @@ interface PanelProps {
   testId?: string | undefined;
   isShown: boolean;
   isAnnotatable: boolean;
+  /** The id of the tab of the surface it shows. */
   labelledBy: string;
+  /** The agent is building the automation shown. */
+  isBuilding?: boolean;
   children: ReactNode;
 }
 
-/** `labelledBy` is the id of the surface's tab; the panel's id is that id after "contextual-panel-". */
-function SurfacePanel({ surface, testId, isShown, isAnnotatable, labelledBy, children }: PanelProps) {
+function SurfacePanel({ surface, testId, isShown, isAnnotatable, labelledBy, isBuilding = false, children }: PanelProps) {
   return (
     <div
       role="tabpanel"
-      id={`contextual-panel-${labelledBy}`}
+      id={surfacePanelId(surface, labelledBy)}
       aria-labelledby={labelledBy}
       data-testid={testId}
       data-surface={surface}
@@ -66,7 +78,9 @@ function SurfacePanel({ surface, testId, isShown, isAnnotatable, labelledBy, chi
       className="absolute inset-0 overflow-auto"
     >
       <SurfaceActiveContext.Provider value={isShown}>
-        <AnnotatableResourcePanel active={isShown && isAnnotatable}>{children}</AnnotatableResourcePanel>
+        <AutomationBuildStateContext.Provider value={isBuilding}>
+          <AnnotatableResourcePanel active={isShown && isAnnotatable}>{children}</AnnotatableResourcePanel>
+        </AutomationBuildStateContext.Provider>
       </SurfaceActiveContext.Provider>
     </div>
   );
@@ -100,7 +114,7 @@ function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened, tryAgain 
 }
 
 export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
-  const { state, dispatch, names, texts, projectId, nameProject, scheduleIds, chatSchedules, isPanelVisible, renderApp, renderAutomation, locationApp } = props;
+  const { state, dispatch, names, texts, projectId, nameProject, scheduleIds, chatSchedules, isPanelVisible, renderApp, renderAutomation, locationApp, buildingAutomationIds } = props;
   const { active, chatId } = state;
   const isShown = (surface: SurfaceRef) => isPanelVisible && active === surface;
   const idOf = (surface: SurfaceRef) => tabInfo(state, surface, names, texts).id;
@@ -122,6 +136,7 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
           isShown={isPanelVisible && activeAutomation !== null}
           isAnnotatable={false}
           labelledBy={idOf(activeAutomation === null ? 'automation:' : `automation:${activeAutomation}`)}
+          isBuilding={activeAutomation !== null && buildingAutomationIds.some((id) => id.toLowerCase() === activeAutomation)}
         >
           {activeAutomation !== null &&
             renderAutomation(

@@ -3,10 +3,10 @@
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker.
 import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, type RefCallback, type RefObject } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type RefCallback, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
-import { ChatSession } from '../../chat';
+import { ChatSession, SessionInfoPanel } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
@@ -25,12 +25,15 @@ import {
   invalidateProjectAutomations,
   isDesktopShell,
   onWindowEvent,
+  type ProjectAppearance,
   SCHEDULED_CHANGED_EVENT,
   TRAFFIC_LIGHTS_SPACER_CLASS,
   toAppDeclarationRef,
+  useApiErrorText,
   useTabReorderDrag,
 } from '../../platform';
 import type { Document } from '../documents/documentRecords';
+import { ProjectMemoryPanel } from '../documents/ProjectMemoryPanel';
 import { AGENTS_UI_ENABLED } from './agentsUi';
 import { ChatBandHeader } from './ChatBandHeader';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
@@ -41,7 +44,7 @@ import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspa
 import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
-import { ProjectSurfacePanels, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
+import { ProjectSurfacePanels, surfacePanelId, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
 import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parseScheduledSurface } from './surfaceRefs';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useChatSchedules, type ChatSchedules } from './useChatSchedules';
@@ -54,10 +57,14 @@ import type { SurfaceInventories } from './useProjectSurfaceInventory';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
 
+const NO_AUTOMATIONS: readonly string[] = [];
+
 export interface ProjectWorkspaceProps {
   workspaceScope: string;
   projectId: string;
   nameProject: string;
+  /** The project's icon; none draws the default one. */
+  projectAppearance?: ProjectAppearance | null | undefined;
   canManageProjectMemory: boolean;
   /** The chat of a chat scope; null in a project scope. */
   chatId: string | null;
@@ -177,6 +184,7 @@ function WindowNavigation({ hasChat }: { hasChat: boolean }) {
 interface SurfacePanelProps extends PanelProps {
   chatSchedules: ChatSchedules;
   isPanelVisible: boolean;
+  buildingAutomationIds: readonly string[];
 }
 
 function ProjectSurfacePanel(props: SurfacePanelProps) {
@@ -209,7 +217,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
               testId={id}
               label={label}
               selected={ref === active}
-              ariaControls={`contextual-panel-${id}`}
+              ariaControls={surfacePanelId(ref, id)}
               closeLabel={texts.closeTab(label)}
               onSelect={() => dispatch({ type: 'activate', surface: ref })}
               onClose={() => dispatch({ type: 'close', surface: ref })}
@@ -256,6 +264,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
           renderApp={renderApp}
           renderAutomation={renderAutomation}
           locationApp={locationApp}
+          buildingAutomationIds={props.buildingAutomationIds}
         />
       </div>
     </>
@@ -307,7 +316,12 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     tableInventory: inventories.parameterTables,
   });
   useProjectWorkspaceEvents(projectId, dispatch);
-  const chatSchedules = useChatSchedules(chatId, parseScheduledSurface(state.locationSurface) !== null);
+  const [isSessionInfoOpen, setSessionInfoOpen] = useState(false);
+  const [isMemoryOpen, setMemoryOpen] = useState(false);
+  // The automations the chat's current run is building.
+  const [buildingAutomationIds, setBuildingAutomationIds] = useState<readonly string[]>(NO_AUTOMATIONS);
+  const errorText = useApiErrorText();
+  const chatSchedules = useChatSchedules(chatId, isSessionInfoOpen || parseScheduledSurface(state.locationSurface) !== null);
   const { schedules } = chatSchedules;
   useEffect(() => {
     if (schedules !== null) dispatch({ type: 'schedulesKnown', schedules });
@@ -360,6 +374,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     texts,
     chatSchedules,
     isPanelVisible: chatId === null || layout.contextualVisible,
+    buildingAutomationIds,
   };
   const panelSurface = state.active ?? 'map';
 
@@ -391,11 +406,29 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
         <ChatSession
           projectId={projectId}
           nameProject={nameProject}
+          projectAppearance={props.projectAppearance}
           composerRef={composerRef}
           workspaceContext={workspaceContext}
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
           onClientAction={handleClientAction}
+          onAutomationBuildsChange={setBuildingAutomationIds}
+          onOpenProjectMemory={() => setMemoryOpen(true)}
+          sessionInfoAction={
+            <>
+              <SessionInfoPanel
+                chatId={chatId}
+                scheduled={chatSchedules.schedules}
+                scheduledError={chatSchedules.error === null ? null : errorText(chatSchedules.error)}
+                onRetryScheduled={chatSchedules.retry}
+                onOpenScheduled={(schedule) => dispatch({ type: 'openSchedule', scheduleId: schedule.id, label: schedule.title })}
+                onViewAll={() => dispatch({ type: 'openSources' })}
+                onOpenSource={(source) => dispatch({ type: 'openSource', sourceId: source.id, label: source.name })}
+                onOpenChange={setSessionInfoOpen}
+              />
+              <ProjectMemoryPanel projectId={projectId} chatId={chatId} canManage={props.canManageProjectMemory} open={isMemoryOpen} onOpenChange={setMemoryOpen} />
+            </>
+          }
           BandHeader={ChatBandHeader}
         />
       </WorkspaceSplitChat>

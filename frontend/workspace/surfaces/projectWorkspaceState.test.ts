@@ -102,6 +102,37 @@ describe('the location', () => {
     expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: null }));
     expect(state.fallbackAlert).toBe(1);
   });
+
+  it('closes the App the host gave as the active one on an invalid surface, and only that App', () => {
+    const given = start({ hasChat: true, chatId: 'c1', appId: 'aa:1', appName: 'Ledger', stored: tabs({ openAppIds: ['aa:2'] }) });
+    expect(given.apps).toEqual(['aa:2', 'aa:1']);
+    const state = run(given, { type: 'location', surface: 'app:', hasThread: false });
+    expect(state.apps).toEqual(['aa:2']);
+    expect(state.appLabels).not.toHaveProperty('aa:1');
+    expect(tabOrder(state)).toEqual(['app:aa:2']);
+    expect(state.active).toBeNull();
+  });
+
+  it.each([
+    { name: 'a valid surface becomes active', surface: 'documents', active: 'documents', written: 'documents' },
+    { name: 'no surface clears the active one', surface: null, active: null, written: null },
+    { name: 'a source that is not open is dropped', surface: `source:${SOURCE[1]}`, active: null, written: null },
+  ])('with "thread" in a chat, $name and the entry is replaced without it', ({ surface, active, written }) => {
+    const state = run(start({ hasChat: true, chatId: 'c1', stored: tabs({ openAutomationIds: [A[0]] }) }), { type: 'location', surface: auto(0), hasThread: false }, { type: 'location', surface, hasThread: true });
+    expect(state.active).toBe(active);
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: written }));
+    // The echo of that write changes nothing more.
+    expect(run(state, { type: 'location', surface: written, hasThread: false })).toBe(state);
+  });
+
+  it.each([
+    { name: 'without "surface"', requested: null, written: null },
+    { name: 'with a valid "surface"', requested: 'documents', written: 'documents' },
+  ])('replaces a "thread" present when a chat\'s workspace starts, $name', ({ requested, written }) => {
+    const state = start({ hasChat: true, chatId: 'c1', requested, hasThread: true });
+    expect(state.active).toBe(requested);
+    expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: written }));
+  });
 });
 
 describe('visible tabs', () => {

@@ -66,6 +66,8 @@ export interface ProjectWorkspaceState {
   readyTables: readonly string[] | null;
   /** The "surface" parameter as the location names it now, or will once `write` is carried out. */
   locationSurface: string | null;
+  /** The App reference the host gave as the scope's active App; an invalid "surface" closes it. */
+  givenApp: string | null;
   write: LocationWrite | null;
   /** Grows each time the panel must be shown. */
   showPanel: number;
@@ -87,6 +89,8 @@ export interface WorkspaceStart {
   appName?: string | undefined;
   /** The agent name the navigation state gives for the agent opened first. */
   agentName?: string | undefined;
+  /** The location has a "thread" parameter. */
+  hasThread?: boolean | undefined;
 }
 
 function isSourceSurface(ref: unknown): boolean {
@@ -181,6 +185,7 @@ export function startWorkspace(start: WorkspaceStart): ProjectWorkspaceState {
     automationsToReveal: [],
     readyTables: null,
     locationSurface: start.requested,
+    givenApp: start.appId ?? null,
     write: null,
     showPanel: restored !== null || requested !== null ? 1 : 0,
     fallbackAlert: start.requested !== null && requested === null ? 1 : 0,
@@ -190,6 +195,7 @@ export function startWorkspace(start: WorkspaceStart): ProjectWorkspaceState {
   // one is written in.
   if (start.requested !== null && (requested === null || !sourceIsOpen)) return withWrite(ordered, 'replace', null);
   if (start.requested === null && restored !== null && restored !== 'map') return withWrite(ordered, 'replace', restored);
+  if (start.hasThread === true) return withWrite(ordered, 'replace', requested);
   return ordered;
 }
 
@@ -270,13 +276,19 @@ function openAutomation(state: ProjectWorkspaceState, automationId: string, inve
 
 /** Follows a change of the "surface" parameter that the workspace did not write itself. */
 function followLocation(state: ProjectWorkspaceState, surface: string | null, hasThread: boolean): ProjectWorkspaceState {
-  if (surface === state.locationSurface && !hasThread) return state;
-  if (hasThread || (surface !== null && !isWorkspaceSurfaceId(surface))) {
-    const isInvalid = surface !== null && !isWorkspaceSurfaceId(surface);
-    const corrected = withWrite(state, 'replace', isInvalid ? null : surface);
-    if (!isInvalid) return corrected;
-    return { ...corrected, active: null, fallbackAlert: state.fallbackAlert + 1 };
+  if (surface !== null && !isWorkspaceSurfaceId(surface)) {
+    const closed = state.givenApp === null ? state : withOrder({ ...withoutTab(state, `app:${state.givenApp}`), givenApp: null });
+    return { ...withWrite(closed, 'replace', null), active: null, fallbackAlert: state.fallbackAlert + 1 };
   }
+  if (!hasThread) return followSurface(state, surface);
+  // "thread" has no place in the workspace's address: the surface is followed and the entry replaced without it.
+  const followed = followSurface(state, surface);
+  return withWrite(followed, 'replace', followed.locationSurface);
+}
+
+/** Follows a valid or absent "surface" parameter. */
+function followSurface(state: ProjectWorkspaceState, surface: SurfaceRef | null): ProjectWorkspaceState {
+  if (surface === state.locationSurface) return state;
   const moved = { ...state, locationSurface: surface };
   if (surface === null) return { ...moved, active: null };
   if (surface === 'map') return activate(moved, 'map');

@@ -3,7 +3,7 @@
 // answer for a project the workspace no longer shows is dropped; a failure is kept beside the last
 // known summary, so the workspace stays usable on cached data.
 import { useEffect, useState } from 'react';
-import { ApiRequestError, isErrorCode, loadCachedResource, peekCachedResource, type ApiErrorInfo } from '../../platform';
+import { ApiRequestError, isErrorCode, loadCachedResource, peekCachedResource, type ApiErrorInfo, type ProjectAppearance } from '../../platform';
 import { fetchProject } from '../projects/projectsClient';
 import type { Project } from '../projects/projectRecords';
 
@@ -12,6 +12,7 @@ export interface KnownProject {
   id: string;
   name: string;
   canManageAccess?: boolean;
+  appearance?: ProjectAppearance | null;
 }
 
 export interface ProjectSummaryState {

@@ -48,29 +48,34 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
       chatStored: chatId === null ? null : readWorkspaceTabs(chatWorkspaceScope(chatId)),
       appId: input.appId,
       appName: input.appName,
+      hasThread: query.has('thread'),
     });
   });
 
-  // The one writer of the location.
-  const search = useRef(location.search);
+  // The one writer of the location. A correction replaces the entry as it is: its navigation state
+  // (a chat just created, its project's name) and its fragment stay.
+  const current = useRef(location);
   useEffect(() => {
-    search.current = location.search;
+    current.current = location;
   });
   const { write } = state;
   useEffect(() => {
     if (write === null) return;
-    const replace = write.mode === 'replace';
-    const current = new URLSearchParams(search.current);
+    const { search, hash } = current.current;
+    const entryState: unknown = current.current.state;
+    const options = write.mode === 'replace' ? { replace: true, state: entryState } : {};
+    const kept = write.mode === 'replace' ? hash : '';
+    const params = new URLSearchParams(search);
     if (chatId === null) {
-      const query = cleanWorkspaceParams(current, isWorkspaceSurfaceId(current.get('surface')));
+      const query = cleanWorkspaceParams(params, isWorkspaceSurfaceId(params.get('surface')));
       // Without a surface the project's address shows its overview; the picker needs the code workspace.
       if (write.surface === null) query.set('workspace', 'code');
-      void navigate(projectSurfaceHref(projectId, write.surface, query), { replace });
+      void navigate(`${projectSurfaceHref(projectId, write.surface, query)}${kept}`, options);
       return;
     }
-    const query = cleanWorkspaceParams(current, false);
+    const query = cleanWorkspaceParams(params, false);
     if (write.surface !== null) query.set('surface', write.surface);
-    void navigate({ search: query.toString() }, { replace });
+    void navigate({ search: query.toString(), hash: kept }, options);
     // Each write is carried out once, by its sequence number.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [write?.sequence]);

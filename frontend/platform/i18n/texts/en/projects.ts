@@ -242,6 +242,7 @@ export const projects = {
       noAgents: 'No Agents yet',
     },
     workspace: {
+      backToProject: 'Back to {name}',
       backToProjects: 'Back to projects',
       projectFallbackName: 'Project',
       strip: 'Project surfaces',

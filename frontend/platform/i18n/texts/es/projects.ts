@@ -244,6 +244,7 @@ export const projects: Translation<typeof english> = {
       noAgents: 'Aún no hay agentes',
     },
     workspace: {
+      backToProject: 'Volver a {name}',
       backToProjects: 'Volver a los proyectos',
       projectFallbackName: 'Proyecto',
       strip: 'Superficies del proyecto',

@@ -244,6 +244,7 @@ export const projects: Translation<typeof english> = {
       noAgents: 'Ancora nessun agente',
     },
     workspace: {
+      backToProject: 'Torna a {name}',
       backToProjects: 'Torna ai progetti',
       projectFallbackName: 'Progetto',
       strip: 'Superfici del progetto',

@@ -244,6 +244,7 @@ export const projects: Translation<typeof english> = {
       noAgents: 'Nenhum agente ainda',
     },
     workspace: {
+      backToProject: 'Voltar para {name}',
       backToProjects: 'Voltar aos projetos',
       projectFallbackName: 'Projeto',
       strip: 'Superfícies do projeto',

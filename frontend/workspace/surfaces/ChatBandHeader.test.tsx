@@ -1,0 +1,50 @@
+import { render, screen } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { QuarlentBridge } from '../../platform';
+import { ChatBandHeader, type ChatBandProject } from './ChatBandHeader';
+import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
+
+afterEach(() => {
+  delete window.__QUARLENT_BRIDGE__;
+  localStorage.clear();
+});
+
+function renderHeader(project: ChatBandProject | undefined) {
+  return render(
+    <MemoryRouter>
+      <WorkspaceLayoutProvider workspaceScope="chat:1">
+        <ChatBandHeader project={project} menuItems={null}>
+          <span data-testid="title-part">Title</span>
+        </ChatBandHeader>
+      </WorkspaceLayoutProvider>
+    </MemoryRouter>,
+  );
+}
+
+const PROJECT: ChatBandProject = { id: 'p 1/x', name: 'Ledger', appearance: { type: 'icon', value: 'rocket', color: 'blue' } };
+
+describe('ChatBandHeader', () => {
+  it.each([
+    { name: 'a project chat in a browser', project: PROJECT, isDesktop: false, back: { href: '/projects/p%201%2Fx', label: 'Back to Ledger' }, icon: 'rocket' },
+    { name: 'a project chat in the desktop shell', project: PROJECT, isDesktop: true, back: null, icon: 'rocket' },
+    { name: 'a project without an appearance', project: { ...PROJECT, appearance: null }, isDesktop: false, back: { href: '/projects/p%201%2Fx', label: 'Back to Ledger' }, icon: 'folder' },
+    { name: 'a chat without a project', project: undefined, isDesktop: false, back: null, icon: null },
+  ])('$name', ({ project, isDesktop, back, icon }) => {
+    if (isDesktop) window.__QUARLENT_BRIDGE__ = { invoke: () => Promise.resolve(null) } as unknown as QuarlentBridge;
+    const { container } = renderHeader(project);
+    const link = screen.queryByTestId('back-to-projects-link');
+    if (back === null) expect(link).toBeNull();
+    else {
+      expect(link).toHaveAttribute('href', back.href);
+      expect(link).toHaveAccessibleName(back.label);
+    }
+    const drawnIcon = container.querySelector('[data-slot="project-icon"]');
+    if (icon === null) expect(drawnIcon).toBeNull();
+    else {
+      expect(drawnIcon).toHaveAttribute('data-icon', icon);
+      // The icon comes before the title the band gives.
+      expect(drawnIcon?.compareDocumentPosition(screen.getByTestId('title-part'))).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
+    }
+  });
+});

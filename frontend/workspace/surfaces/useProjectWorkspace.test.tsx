@@ -1,0 +1,47 @@
+import { render, waitFor } from '@testing-library/react';
+import { MemoryRouter, useLocation, useNavigationType, type Location } from 'react-router';
+import { useEffect } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { useProjectWorkspace } from './useProjectWorkspace';
+import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
+import { chatWorkspaceScope } from './workspaceScopes';
+
+afterEach(() => {
+  localStorage.clear();
+});
+
+let seen: { location: Location; type: string } | null = null;
+
+function Workspace({ chatId }: { chatId: string }) {
+  useProjectWorkspace({
+    workspaceScope: chatWorkspaceScope(chatId),
+    projectId: 'p1',
+    chatId,
+    automationInventory: { status: 'loading', automations: null },
+    tableInventory: { status: 'loading', items: null },
+  });
+  const location = useLocation();
+  const type = useNavigationType();
+  useEffect(() => {
+    seen = { location, type };
+  });
+  return null;
+}
+
+describe('the workspace\'s corrections of the location', () => {
+  it('keep the navigation state and the fragment of a chat just opened', async () => {
+    const entryState = { createdChat: { id: 'c1', title: 'Plan' }, projectName: 'Ledger' };
+    render(
+      <MemoryRouter initialEntries={[{ pathname: '/chats/c1', search: '?thread=old&view=wide', hash: '#m-5', state: entryState }]}>
+        <WorkspaceLayoutProvider workspaceScope={chatWorkspaceScope('c1')}>
+          <Workspace chatId="c1" />
+        </WorkspaceLayoutProvider>
+      </MemoryRouter>,
+    );
+    await waitFor(() => expect(seen?.location.search).toBe('?view=wide'));
+    expect(seen?.type).toBe('REPLACE');
+    expect(seen?.location.pathname).toBe('/chats/c1');
+    expect(seen?.location.hash).toBe('#m-5');
+    expect(seen?.location.state).toEqual(entryState);
+  });
+});
