@@ -35,6 +35,31 @@ export interface ChatActivityTexts {
   session: {
     executeApprovedPlan: (objective: string) => string;
   };
+  planReview: {
+    prompt: (version: number) => string;
+    implement: string;
+    implementDescription: string;
+  };
+  planDocument: {
+    title: string;
+    steps: string;
+    successCriteria: string;
+    inProgress: string;
+    completed: string;
+    view: string;
+    visual: string;
+    loading: string;
+    openFailed: string;
+    retry: string;
+    open: (title: string) => string;
+    close: (title: string) => string;
+    updated: string;
+    type: (type: string) => string;
+  };
+  planErrors: {
+    planUpdateFailedReload: string;
+    planUpdateFailed: string;
+  };
   toolResponse: {
     enabled: string;
     paused: string;
@@ -76,6 +101,31 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
     },
     session: {
       executeApprovedPlan: (objective) => t('session.executeApprovedPlan', { objective }),
+    },
+    planReview: {
+      prompt: (version) => t('planReview.prompt', { version }),
+      implement: t('planReview.implement'),
+      implementDescription: t('planReview.implementDescription'),
+    },
+    planDocument: {
+      title: t('planDocument.title'),
+      steps: t('planDocument.steps'),
+      successCriteria: t('planDocument.successCriteria'),
+      inProgress: t('planDocument.inProgress'),
+      completed: t('planDocument.completed'),
+      view: t('planDocument.view'),
+      visual: t('planDocument.visual'),
+      loading: t('planDocument.loading'),
+      openFailed: t('planDocument.openFailed'),
+      retry: t('planDocument.retry'),
+      open: (title) => t('planDocument.open', { title }),
+      close: (title) => t('planDocument.close', { title }),
+      updated: t('planDocument.updated'),
+      type: (type) => t('planDocument.type', { type }),
+    },
+    planErrors: {
+      planUpdateFailedReload: t('planErrors.planUpdateFailedReload'),
+      planUpdateFailed: t('planErrors.planUpdateFailed'),
     },
     toolResponse: {
       enabled: t('toolResponse.enabled'),
