@@ -3,10 +3,10 @@
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker.
 import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useEffect, useMemo, useRef, type RefObject } from 'react';
+import { useEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
-import { ChatSession } from '../../chat';
+import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel } from '../../chat';
 import type { ClientAction } from '../../chat/contracts';
 import {
   Alert,
@@ -37,7 +37,7 @@ import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspa
 import { closeTabLabel, PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
-import { agentActionSurfaceId, parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
+import { agentActionSurfaceId, parseAutomationSurface, parsePlanSurface, type SurfaceRef } from './surfaceRefs';
 import type { AutomationInventory } from './useProjectAutomations';
 import { persistProjectWorkspace, useProjectWorkspace } from './useProjectWorkspace';
 import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
@@ -176,6 +176,8 @@ function ProjectSurfacePanel(props: PanelProps) {
         actions={state.hasChat ? <ContextualHideButton /> : undefined}
       >
         {tabs.map((ref) => {
+          const planDocumentId = parsePlanSurface(ref);
+          if (planDocumentId !== null) return <PlanDocumentTab key={ref} documentId={planDocumentId} drag={getTabDragProps(ref)} />;
           const { id, label } = tabInfo(state, ref, names);
           return (
             <SurfaceTab
@@ -215,6 +217,8 @@ function ProjectSurfacePanel(props: PanelProps) {
             onRetryProjectResources={retryInventories}
             showAgents={AGENTS_UI_ENABLED}
           />
+        ) : parsePlanSurface(active) !== null ? (
+          <PlanDocumentTabPanel />
         ) : (
           <div role="tabpanel" id={`contextual-panel-${tabInfo(state, active, names).id}`} aria-labelledby={tabInfo(state, active, names).id}>
             <SurfaceContent surface={active} label={tabInfo(state, active, names).label} />
@@ -265,9 +269,20 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   const names = useMemo(() => inventoryNames(automationInventory, inventories.parameterTables), [automationInventory, inventories.parameterTables]);
   const panelProps: PanelProps = { ...props, state, dispatch, isFallbackAlertShown, getTabDragProps: drag.getTabDragProps, names };
   const panelSurface = state.active ?? 'map';
+  const withPlanDocuments = (content: ReactNode) => (
+    <PlanDocumentsProvider
+      scope={workspaceScope}
+      chatId={chatId}
+      currentSurface={state.active}
+      onActivateSurface={(surface) => dispatch(surface === null ? { type: 'clear' } : { type: 'activate', surface })}
+      onOpenDocumentsChange={(planIds) => dispatch({ type: 'plans', planIds })}
+    >
+      {content}
+    </PlanDocumentsProvider>
+  );
 
   if (chatId === null) {
-    return (
+    return withPlanDocuments(
       <section
         data-testid="map-band"
         aria-label={CHAT_BAND_TEXTS.contextualPanel}
@@ -275,11 +290,11 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
         className="flex h-full min-h-0 w-full flex-col bg-background text-foreground"
       >
         <ProjectSurfacePanel {...panelProps} />
-      </section>
+      </section>,
     );
   }
 
-  return (
+  return withPlanDocuments(
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
         <ChatSession
@@ -294,6 +309,6 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
       <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>
         <ProjectSurfacePanel {...panelProps} />
       </WorkspaceSplitPanel>
-    </WorkspaceSplit>
+    </WorkspaceSplit>,
   );
 }
