@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useEffect, useState } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { readWorkspaceTabs, saveWorkspaceTabs, EMPTY_WORKSPACE_TABS } from '../../workspace/contracts';
@@ -135,7 +135,7 @@ describe('PlanDocumentsProvider', () => {
     expect(screen.getByRole('button', { name: 'Steps' }).getAttribute('aria-pressed')).toBe('true');
     // The heading is the panel's title: the markdown does not repeat it.
     expect(await screen.findByText('Import')).toBeInTheDocument();
-    expect(screen.getAllByText('Close March')).toHaveLength(1);
+    expect(within(screen.getByRole('tabpanel')).getAllByText('Close March')).toHaveLength(1);
 
     act(() => plans().openDocument(planDocument('plan-1:v1', { version: 1, title: 'Close February', status: 'superseded' })));
     expect(await screen.findByText('Old')).toBeInTheDocument();
