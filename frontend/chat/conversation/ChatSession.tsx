@@ -13,6 +13,7 @@ import { ChatTurnErrorBanner, ExternalEffectsNotice, ResultRefreshNotice, SendAf
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
+import { useConversationPlanReview } from './useConversationPlanReview';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
@@ -107,6 +108,7 @@ export function ChatSession({
   );
 
   const uploadScope = chatId ? { chatId } : { draftKey: `project:${projectId}`, projectId };
+  const planReview = useConversationPlanReview(conversation, 'project', chatId);
   const slots: ThreadSlots = {
     composerRef: composerRef ?? ownComposerRef,
     isCancellationPending: run.isCancellationPending,
@@ -128,6 +130,8 @@ export function ChatSession({
     ) : null,
     beforeMessages,
     composerPlaceholder: COMPOSER_PLACEHOLDER,
+    pendingDecision: planReview.decision,
+    hasPendingDecision: planReview.isOpen,
   };
 
   const pinned = chatId !== null && pins.ids.has(chatId);

@@ -1,7 +1,9 @@
 // The thread of a chat view: the chat runtime over the view's messages and operations, the slots
 // the thread view and composer read, and the conversation's skeleton while nothing can be shown.
-import type { ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { readAgentPlan } from '../decisions/agentPlan';
+import { withPlanDocuments } from '../decisions/planReview';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import type { NewMessage } from '../runtime/agentChatRuntime';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
@@ -42,8 +44,11 @@ export function ConversationThread({ conversation, chatId, projectId, uploadScop
       message.text,
       message.attachments.map((attachment) => attachment.file),
     );
+  // Each assistant message carries the plan document of the version it presented.
+  const plan = useMemo(() => readAgentPlan(conversation.plan), [conversation.plan]);
+  const messages = useMemo(() => withPlanDocuments(conversation.messages, plan), [conversation.messages, plan]);
   const runtime = useAgentChatRuntime({
-    messages: conversation.messages,
+    messages,
     isRunning: conversation.running,
     isLoading: conversation.transcript === 'loading',
     onNew,

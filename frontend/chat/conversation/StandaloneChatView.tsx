@@ -11,6 +11,7 @@ import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from '
 import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
 import type { Chat } from '../sessions/chatRecord';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { useConversationPlanReview } from './useConversationPlanReview';
 import { useChatConversation } from './useChatConversation';
 
 export interface StandaloneChatViewProps {
@@ -55,6 +56,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
   const { run, transcript } = conversation;
 
   const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
+  const planReview = useConversationPlanReview(conversation, 'standalone', chat.id);
   const slots: ThreadSlots = {
     composerRef,
     isCancellationPending: run.isCancellationPending,
@@ -78,6 +80,8 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
       />
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
+    pendingDecision: planReview.decision,
+    hasPendingDecision: planReview.isOpen,
   };
   const showSkeleton =
     transcript === 'loading' &&

@@ -830,6 +830,14 @@ export function useChatConversation(options: ConversationOptions) {
   );
 
   const bumpRecovery = useCallback(() => setRecoveryKey((key) => key + 1), []);
+  /** After a change of the plan: the agent context and the transcript again, within the refresh limit; failures are ignored. */
+  const refreshAfterPlanChange = useCallback(async () => {
+    const id = activeChat.current;
+    if (!id) return;
+    const bounded = withTimeout(chatAbort.current?.signal ?? new AbortController().signal, RESULT_REFRESH_TIMEOUT_MS);
+    await refreshContext(id, bounded).catch(() => undefined);
+    await loadTranscript(id, undefined, bounded).catch(() => undefined);
+  }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
 
   return {
@@ -839,6 +847,8 @@ export function useChatConversation(options: ConversationOptions) {
     firstSend,
     firstSendInFlight,
     plan,
+    replacePlan: setPlan,
+    refreshAfterPlanChange,
     task,
     authorization,
     autonomy,
