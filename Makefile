@@ -58,6 +58,7 @@ bench: build
 	cd frontend && npm run --silent bench:thread
 	cd frontend && npm run --silent bench:reply
 	cd frontend && npm run --silent bench:composer
+	cd frontend && npm run --silent bench:new-chat
 	cd frontend && npm run --silent bench:documents
 
 clean:

@@ -123,6 +123,55 @@ describe('the project chat\'s workspace', () => {
   });
 });
 
+describe('the project chat\'s focus', () => {
+  it('puts the focus in the composer once the workspace shows, when nothing else has it', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByTestId('project-chat-workspace');
+    await waitFor(() => expect(document.activeElement).toHaveAttribute('contenteditable', 'true'));
+  });
+});
+
+describe('the project chat\'s schedules', () => {
+  const SCHEDULE = '0d000000-0000-4000-8000-000000000001';
+  const OTHER = '0d000000-0000-4000-8000-000000000002';
+
+  function chatWithSchedule() {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    const record = world.server.chats.chats.get(chat.id);
+    if (record) record.scheduled = [{ id: SCHEDULE, title: 'Nightly close', status: 'active', nextRunAt: null }];
+    return chat;
+  }
+
+  it('opens a schedule of the chat that "surface" names, labelled with its title once the list is read', async () => {
+    const chat = chatWithSchedule();
+    renderChat(`/chats/${chat.id}`, null, `?surface=scheduled:${SCHEDULE}`);
+    expect(await screen.findByRole('tab', { name: 'Nightly close', selected: true })).toBeInTheDocument();
+    expect(screen.getByRole('tabpanel', { name: 'Nightly close' })).toHaveTextContent('ScheduledContextPanel');
+  });
+
+  it('drops a schedule that is not the chat\'s, with the alert', async () => {
+    const chat = chatWithSchedule();
+    renderChat(`/chats/${chat.id}`, null, `?surface=scheduled:${OTHER}`);
+    expect(await screen.findByTestId('contextual-surface-fallback-alert')).toHaveTextContent('The requested surface is unavailable.');
+    await waitFor(() => expect(screen.getByTestId('location')).not.toHaveTextContent('surface='));
+    expect(screen.queryByRole('tab', { name: 'Scheduled' })).toBeNull();
+  });
+
+  it('shows the failure with a retry that reads the list again', async () => {
+    const chat = chatWithSchedule();
+    world.server.refuseNext('GET', '/chats/:chatId/scheduled', () => apiError(503, 'INTERNAL', 'Down'));
+    renderChat(`/chats/${chat.id}`, null, `?surface=scheduled:${SCHEDULE}`);
+    const alert = await screen.findByText('Scheduled is temporarily unavailable. Please retry.');
+    fireEvent.click(within(alert.closest('[role="alert"]') ?? document.body).getByRole('button', { name: 'Try again' }));
+    expect(await screen.findByRole('tab', { name: 'Nightly close', selected: true })).toBeInTheDocument();
+  });
+});
+
 describe('the standalone chat', () => {
   it('sends the first turn once and shows the stored reply in place of the live one', async () => {
     const organizationId = organizationOfSignedIn();

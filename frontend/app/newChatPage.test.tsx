@@ -17,8 +17,12 @@ beforeEach(() => {
 });
 
 function Probe() {
-  const { pathname, search } = useLocation();
-  return <output data-testid="location">{`${pathname}${search}`}</output>;
+  const { pathname, search, state } = useLocation() as { pathname: string; search: string; state: unknown };
+  return (
+    <output data-testid="location" data-state={JSON.stringify(state)}>
+      {`${pathname}${search}`}
+    </output>
+  );
 }
 
 function renderNewChat(address: string, state: unknown = null) {
@@ -128,6 +132,34 @@ describe('starting a chat', () => {
   });
 });
 
+describe('a creation stopped after the server made the chat', () => {
+  it('lets the next send with another project create the chat under a new key', async () => {
+    const organizationId = signedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Treasury' });
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    const hold = world.server.holdNext('POST', '/chats');
+    renderNewChat('/chat/new?prompt=Close%20March');
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    await sendPrefilled();
+    await hold.arrived;
+    fireEvent.click(await screen.findByRole('button', { name: 'Stop response' }));
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    hold.release();
+    await waitFor(() => expect(world.server.chats.chats.size).toBe(1));
+
+    fireEvent.click(screen.getByTestId('choose-project-chip'));
+    fireEvent.click(await screen.findByTestId(`choose-project-option-${project.id}`));
+    await waitFor(() => expect(screen.getByTestId('choose-project-chip')).toHaveTextContent('Treasury'));
+    await sendPrefilled();
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    expect(screen.queryByTestId('project-creation-error-alert')).toBeNull();
+    const [stopped, sent] = createRequests().map((request) => request.idempotencyKey);
+    expect(sent).not.toBe(stopped);
+    const chatId = screen.getByTestId('location').textContent.split('/').at(-1) ?? '';
+    expect(world.server.chats.chats.get(chatId)?.projectId).toBe(project.id);
+  });
+});
+
 describe('the reconciliation filter', () => {
   const filterFor = (projectId: string) =>
     JSON.stringify({ appId: 'recon-app', projectId, automationId: 'auto-1', functionNode: 'match', operation: 'manual_match', side: 'left', panel: 'right' });
@@ -163,6 +195,18 @@ describe('a link that asks to send its prompt', () => {
     await screen.findByText('Done.');
     expect(createRequests()).toHaveLength(1);
     expect(world.server.agentRuns.startKeys).toHaveLength(1);
+  });
+
+  it('drops the request from the history entry once sent, so a reload does not send it again', async () => {
+    signedIn();
+    const hold = world.server.holdNext('POST', '/chats', () => apiError(500, 'INTERNAL', 'Down'));
+    renderNewChat('/chat/new?prompt=Reconcile%20April', { autoSendPrompt: true, from: 'sidebar' });
+    await hold.arrived;
+    await waitFor(() => expect(JSON.parse(screen.getByTestId('location').dataset.state ?? 'null')).toEqual({ from: 'sidebar' }));
+    expect(screen.getByTestId('location')).toHaveTextContent('/chat/new?prompt=Reconcile%20April');
+    hold.release();
+    expect(await screen.findByTestId('project-creation-error-alert')).toBeInTheDocument();
+    expect(createRequests()).toHaveLength(1);
   });
 });
 

@@ -8,3 +8,11 @@ export {
   type ReconciliationFilterContext,
   type ReconciliationFilterQuestion,
 } from './links/reconciliationFilterContext';
+export {
+  APP_DESIGN_PIECE_LABELS,
+  APP_DESIGN_PIECES,
+  isValidAppDesignBrief,
+  type AppDesignBrief,
+  type AppDesignPiece,
+  type AppDesignSection,
+} from './design/appDesignBrief';

@@ -11,3 +11,4 @@ export {
   type ParameterTableListItem,
   type ParameterTablesUnavailable,
 } from './parameterTables/parameterTablesClient';
+export { PersistentAppSurface, PersistentParameterTableSurface } from './surfaces/appSurfaceStandIns';

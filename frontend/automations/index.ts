@@ -9,3 +9,4 @@ export {
   type MapQuestionMessage,
 } from './map/mapQuestions';
 export { fetchProjectAutomations, readAutomationSummary, type AutomationSummary } from './automationsClient';
+export { AutomationBuildStateContext, ManualReconciliationSurface, PersistentAutomationSurface, useAutomationBuildState, type AutomationBuildState } from './surfaces/automationSurfaceStandIns';

@@ -206,3 +206,5 @@ export {
 } from './decisions/PlanDocumentsProvider';
 export { PlanDocumentTab, PlanDocumentTabPanel, type PlanDocumentTabProps } from './decisions/PlanDocumentTab';
 export { PlanHtmlPreview, type PlanHtmlPreviewProps } from './decisions/PlanHtmlPreview';
+export { SessionSourceResolver, SessionSourcesInventory } from './sources/sessionSourceStandIns';
+export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';

@@ -79,8 +79,13 @@ describe('the chat page', () => {
       await page.keyboard.press('ControlOrMeta+A');
       await page.keyboard.press('Backspace');
       await page.getByRole('button', { name: 'Stop response' }).click();
-      // A turn with a work trace tells how long it ran before the stop.
-      await page.getByText(/You stopped (this run|after)/).first().waitFor();
+      // A turn with a work trace tells how long it ran before the stop, also once its partial
+      // reply is stored and the transcript read again.
+      await page.getByText(/^You stopped after \d+s$/).first().waitFor();
+      await expect.poll(() => world.api.chats.chats.get(chat.id)?.messages.filter((message) => message.stopped === true).length).toBe(1);
+      await expect.poll(() => page.getByText('List the duplicated payments.').count()).toBe(1);
+      expect(await page.getByText(/^You stopped after \d+s$/).count()).toBeGreaterThan(0);
+      expect(await page.getByText('You stopped this run', { exact: false }).count()).toBe(0);
       await page.screenshot({ path: join(screenshotDir, 'chat-page-stopped.png') });
       // The agent had started nothing outside the chat.
       expect(await page.getByTestId('chat-turn-notice').count()).toBe(0);

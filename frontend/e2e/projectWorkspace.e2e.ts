@@ -35,6 +35,7 @@ function projectWithAutomations() {
   world.api.auth.addMember(organization.id, user.id, 'owner');
   const project = world.api.projects.add({ organizationId: organization.id, name: 'Month-end close' });
   for (const name of ['Bank reconciliation', 'Accruals', 'Vendor payments']) world.api.projectAutomations.addAutomation(project.id, { name });
+  world.api.documents.add({ projectId: project.id, path: 'Bank statement.pdf' });
   return { user, project };
 }
 
@@ -50,7 +51,7 @@ async function signedInPage(email: string, options: { theme?: 'light' | 'dark'; 
   await page.getByPlaceholder('name@company.com').fill(email);
   await page.getByPlaceholder('Your password').fill(PASSWORD);
   await page.getByRole('button', { name: 'Sign in', exact: true }).click();
-  await page.getByRole('heading', { name: 'NewChatPage' }).waitFor();
+  await page.getByTestId('new-chat-page').waitFor();
   return page;
 }
 
@@ -100,6 +101,12 @@ describe('the project workspace', () => {
     await page.goForward();
     await picker.waitFor();
     expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
+
+    // A document opened from the picker joins the tabs and shows in its own panel.
+    await page.getByTitle('Bank statement.pdf').click();
+    await page.getByRole('tab', { name: 'Bank statement.pdf', selected: true }).waitFor();
+    await page.getByRole('tabpanel', { name: 'Bank statement.pdf' }).getByRole('heading', { name: 'DocumentViewer' }).waitFor();
+    expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals', 'Bank statement.pdf']);
     await page.context().close();
   });
 

@@ -1,7 +1,7 @@
 // Sign-up and invitations in a real browser against the fake server over TLS: an invited person
 // who opens the link signed out, creates the account from it and accepts; and a closed-beta sign-up
 // that verifies its address, applies and, once approved, creates its organization. Every page
-// opened passes the accessibility check.
+// opened passes the accessibility check, measured without motion so no colour is caught mid-fade.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
@@ -33,7 +33,7 @@ describe('an invitation link', () => {
     const globex = world.api.addOrganization({ name: 'Globex Treasury' });
     world.api.access.mode = 'invite_only';
     const invitation = world.api.access.invite({ organizationId: globex.id, email: 'grace@example.com' });
-    const { context, page } = await world.newPage();
+    const { context, page } = await world.newPage({ reducedMotion: 'reduce' });
 
     await page.goto(`${world.pageOrigin}/accept-invitation/${invitation.id}`);
     await page.getByRole('heading', { name: 'You were invited to Globex Treasury' }).waitFor();
@@ -69,7 +69,7 @@ describe('an invitation link', () => {
 describe('closed beta', () => {
   it('signs up, verifies the address, applies, and creates the organization once approved', async () => {
     world.api.access.mode = 'closed_beta';
-    const { context, page } = await world.newPage();
+    const { context, page } = await world.newPage({ reducedMotion: 'reduce' });
 
     await page.goto(`${world.pageOrigin}/sign-up`);
     await page.getByText('Create your account to request beta access or join a team by invitation.').waitFor();

@@ -1,15 +1,26 @@
 #!/usr/bin/env node
 // Bundle report: the bytes of JavaScript and CSS that the start route loads (the module script and
 // style sheet named by index.html and every module they import statically), plain and Brotli
-// compressed, beside the whole build. Budget: at most 350 KB of Brotli JavaScript for the start
-// route; everything heavy loads on demand. Run after `npm run build`; prints figures, exits 1 over
-// budget.
+// compressed, beside the whole build. The start route is "/chat/new", where a signed-in member
+// lands: its first paint needs the new chat page, the composer with its editor and the thread, so
+// the report also checks that each of them is in those files and not left to a later load.
+// Budget: at most 350 KB of Brotli JavaScript for the start route; everything else loads on
+// demand. Run after `npm run build`; prints figures, exits 1 over budget or with a part missing.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 
 const BUDGET_BROTLI_JS = 350 * 1024;
+const START_ROUTE = '/chat/new';
+// What the start route must hold, each found by a text its code keeps through minification (an
+// attribute value the component renders, or the editor library's own root attribute).
+const START_ROUTE_PARTS = [
+  { name: 'new chat page', marker: '"new-chat-page"' },
+  { name: 'composer', marker: '"chat-composer"' },
+  { name: 'editor', marker: 'data-lexical-editor' },
+  { name: 'thread', marker: '"assistant-message"' },
+];
 const dist = process.argv[2] ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'dist');
 
 const brotliSize = (bytes) =>
@@ -54,15 +65,21 @@ function measure(files) {
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const start = startRouteFiles();
+const startCode = start.filter((file) => file.endsWith('.js')).map((file) => readFileSync(join(dist, file), 'utf8'));
+const missing = START_ROUTE_PARTS.filter((part) => !startCode.some((code) => code.includes(part.marker)));
 const startTotals = measure(start);
 const wholeTotals = measure(allFiles(dist));
 
+console.log(`start route: ${START_ROUTE}`);
 console.log('start route files:');
 for (const file of start) console.log(`  ${file}`);
 console.log(`start route JavaScript: ${kb(startTotals.js.plain)} plain, ${kb(startTotals.js.brotli)} Brotli`);
 console.log(`start route CSS:        ${kb(startTotals.css.plain)} plain, ${kb(startTotals.css.brotli)} Brotli`);
 console.log(`whole build JavaScript: ${kb(wholeTotals.js.plain)} plain, ${kb(wholeTotals.js.brotli)} Brotli`);
 console.log(`whole build CSS:        ${kb(wholeTotals.css.plain)} plain, ${kb(wholeTotals.css.brotli)} Brotli`);
+for (const part of START_ROUTE_PARTS) {
+  console.log(`start route holds the ${part.name}: ${missing.includes(part) ? 'NO, it loads later' : 'yes'}`);
+}
 const within = startTotals.js.brotli <= BUDGET_BROTLI_JS;
-console.log(`budget: ${kb(startTotals.js.brotli)} of ${kb(BUDGET_BROTLI_JS)} Brotli JavaScript on the start route: ${within ? 'within' : 'OVER'}`);
-process.exitCode = within ? 0 : 1;
+console.log(`budget: ${kb(startTotals.js.brotli)} of ${kb(BUDGET_BROTLI_JS)} Brotli JavaScript on the start route ${START_ROUTE}: ${within ? 'within' : 'OVER'}`);
+process.exitCode = within && missing.length === 0 ? 0 : 1;

@@ -60,9 +60,10 @@ describe('reading the context a link carries', () => {
 });
 
 describe('the context in a sent message', () => {
-  it('is appended after the marker, with the guidance', () => {
+  it('is appended after an empty line and the marker, with the guidance', () => {
     const content = withReconciliationFilterContext('Show the open lines', CONTEXT);
-    const [question, json] = content.split('\n[App reconciliation filter context]\n');
+    expect(content.startsWith('Show the open lines\n\n[App reconciliation filter context]\n{')).toBe(true);
+    const [question, json] = content.split('\n\n[App reconciliation filter context]\n');
     expect(question).toBe('Show the open lines');
     const sent = JSON.parse(json ?? '') as Record<string, unknown>;
     expect(sent).toMatchObject({ ...CONTEXT });
@@ -77,6 +78,11 @@ describe('the context in a sent message', () => {
   ])('is recognised for $name', ({ context, label }) => {
     const content = withReconciliationFilterContext('Ayúdame a filtrar', context);
     expect(reconciliationFilterQuestion(content, 'p-1')).toEqual({ question: 'Ayúdame a filtrar', label });
+  });
+
+  it('is recognised in a message sent without the empty line before the marker', () => {
+    const content = `Ayúdame a filtrar\n[App reconciliation filter context]\n${contextText()}`;
+    expect(reconciliationFilterQuestion(content, 'p-1')).toEqual({ question: 'Ayúdame a filtrar', label: 'Filtro de pendientes · lado B · conjunto 1' });
   });
 
   it.each([

@@ -73,10 +73,13 @@ export function parseReconciliationFilterContext(text: string | null | undefined
   return contextOf(parseJson(text), projectId);
 }
 
-/** The message content with the context appended; unchanged without a context. */
+/**
+ * The message content with the context appended after an empty line (the marker starts with the
+ * second line feed); unchanged without a context.
+ */
 export function withReconciliationFilterContext(content: string, context: ReconciliationFilterContext | null): string {
   if (context === null) return content;
-  return `${content}${APP_RECONCILIATION_FILTER_CONTEXT_HEADER}${JSON.stringify({ ...context, guidance: RECONCILIATION_FILTER_GUIDANCE })}`;
+  return `${content}\n${APP_RECONCILIATION_FILTER_CONTEXT_HEADER}${JSON.stringify({ ...context, guidance: RECONCILIATION_FILTER_GUIDANCE })}`;
 }
 
 function sideLetter(side: ReconciliationSide): string {
@@ -102,5 +105,7 @@ export function reconciliationFilterQuestion(content: string, projectId: string 
   const context = contextOf(parseJson(text), projectId);
   if (context === null) return null;
   const set = context.operation === 'manual_compensate' ? ` · conjunto ${setNumber(context.panel)}` : '';
-  return { question: content.slice(0, at), label: `Filtro de pendientes · lado ${sideLetter(context.side)}${set}` };
+  // The empty line before the marker separates; a message sent without it reads the same.
+  const question = content.slice(0, at).replace(/\n$/, '');
+  return { question, label: `Filtro de pendientes · lado ${sideLetter(context.side)}${set}` };
 }

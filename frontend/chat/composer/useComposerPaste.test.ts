@@ -109,3 +109,40 @@ describe('a long paste on the composer box', () => {
     expect(result.current.error).toBe('You can attach up to 2 files per message.');
   });
 });
+
+describe('the paste error', () => {
+  async function failedPaste() {
+    const composer = composerWith(() => Promise.reject(new Error('Files of this kind cannot be attached.')));
+    const view = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 50 }));
+    await act(async () => {
+      view.result.current.onPaste(textPaste('r'.repeat(10_000)).reactEvent);
+      await Promise.resolve();
+    });
+    expect(view.result.current.error).toBe('Files of this kind cannot be attached.');
+    return { composer, result: view.result };
+  }
+
+  it.each([
+    { name: 'an edit of the text', act: ({ composer }: Awaited<ReturnType<typeof failedPaste>>) => composer.setText('Only the summary') },
+    { name: 'a short paste that goes to the editor', act: ({ result }: Awaited<ReturnType<typeof failedPaste>>) => result.current.onPaste(textPaste('ok').reactEvent) },
+  ])('clears on $name', async ({ act: clearIt }) => {
+    const pasted = await failedPaste();
+    act(() => clearIt(pasted));
+    expect(pasted.result.current.error).toBeNull();
+  });
+
+  it('stays while the paste it names enters the editor, and clears on the edit after', async () => {
+    let next = 0;
+    const composer = composerWith(({ file }) => attachmentOfFile(file, `f-${String((next += 1))}`));
+    await composer.addAttachment(new File(['a'], 'a.csv'));
+    await composer.addAttachment(new File(['b'], 'b.csv'));
+    composer.setText('Note: ');
+    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 2 }));
+    const pasted = 't'.repeat(10_000);
+    act(() => result.current.onPaste(textPaste(pasted).reactEvent));
+    act(() => composer.setText(`Note: ${pasted}`));
+    expect(result.current.error).toBe('You can attach up to 2 files per message.');
+    act(() => composer.setText(`Note: ${pasted}!`));
+    expect(result.current.error).toBeNull();
+  });
+});

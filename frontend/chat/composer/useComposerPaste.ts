@@ -1,7 +1,7 @@
 // Pastes on the composer's box, before the editor sees them (only where attachments are on):
 // pasted files are attached; a long text (or one that would push the composer over the length
 // limit) becomes an attached text file; anything else goes on to the editor.
-import { useState, type ClipboardEvent } from 'react';
+import { useEffect, useState, type ClipboardEvent } from 'react';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { attachFailureText, attachFiles, tooManyFilesText } from './attachFiles';
 import { MAX_MESSAGE_CONTENT_LENGTH } from './composerLength';
@@ -38,11 +38,50 @@ export interface ComposerPasteOptions {
   maxFilesPerTurn: number;
 }
 
+/**
+ * An error shown under the box, with the composer's text it was shown over. `awaitsPaste` holds
+ * the text of a paste that goes on to the editor while its error shows: the change that brings it
+ * in is the paste's own, not an edit.
+ */
+interface ShownError {
+  message: string;
+  text: string;
+  awaitsPaste?: string;
+}
+
+/** The error once the composer's text is the given one: kept until an edit, which clears it. */
+function afterTextChange(error: ShownError, text: string): ShownError | null {
+  if (text === error.text) return error;
+  if (error.awaitsPaste !== undefined && text.includes(error.awaitsPaste)) return { message: error.message, text };
+  return null;
+}
+
 export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: ComposerPasteOptions): ComposerPaste {
-  const [error, setError] = useState<string | null>(null);
+  const [error, setShownError] = useState<ShownError | null>(null);
+  const showError = (message: string | null, awaitsPaste?: string) => {
+    if (message === null) {
+      setShownError(null);
+      return;
+    }
+    const shown: ShownError = { message, text: composer.getState().text };
+    if (awaitsPaste !== undefined) shown.awaitsPaste = awaitsPaste;
+    setShownError(shown);
+  };
+
+  // An edit of the text clears the error.
+  const showsError = error !== null;
+  useEffect(() => {
+    if (!showsError) return;
+    return composer.subscribe(() => {
+      const { text } = composer.getState();
+      setShownError((current) => (current === null ? null : afterTextChange(current, text)));
+    });
+  }, [composer, showsError]);
 
   const onPaste = (event: ClipboardEvent) => {
     if (!enabled) return;
+    // Every paste starts afresh: one that goes through leaves no earlier error behind.
+    setShownError(null);
     const data = event.clipboardData;
     const files = Array.from(data.items)
       .filter((item) => item.kind === 'file')
@@ -51,26 +90,24 @@ export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: Compose
     if (files.length > 0 || data.files.length > 0) {
       event.preventDefault();
       event.stopPropagation();
-      setError(null);
-      void attachFiles(composer, files.length > 0 ? files : Array.from(data.files), maxFilesPerTurn).then(setError);
+      void attachFiles(composer, files.length > 0 ? files : Array.from(data.files), maxFilesPerTurn).then((message) => showError(message));
       return;
     }
     const text = data.getData('text/plain').replace(/\r\n?/g, '\n');
     const file = pastedTextAsFile(text, composer.getState().text.length);
     if (file === null) return;
     if (composer.getState().attachments.length >= maxFilesPerTurn) {
-      setError(tooManyFilesText(maxFilesPerTurn));
+      showError(tooManyFilesText(maxFilesPerTurn), text);
       return;
     }
     event.preventDefault();
     event.stopPropagation();
-    setError(null);
     composer.addAttachment(file).catch((failure: unknown) => {
       const current = composer.getState().text;
       composer.setText(current === '' ? text : `${current}\n${text}`);
-      setError(attachFailureText(failure));
+      showError(attachFailureText(failure));
     });
   };
 
-  return { onPaste, error };
+  return { onPaste, error: error?.message ?? null };
 }

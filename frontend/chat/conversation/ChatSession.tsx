@@ -3,7 +3,7 @@
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
-import { useRef } from 'react';
+import { useCallback, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle } from '../../platform';
 import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
@@ -13,6 +13,11 @@ import { ChatTurnErrorBanner, ExternalEffectsNotice, ResultRefreshNotice, SendAf
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
+import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
+import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
+import { hasPendingDecision } from '../decisions/hasPendingDecision';
+import { TaskErrorNotice } from '../decisions/TaskErrorNotice';
+import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
@@ -81,7 +86,23 @@ export function ChatSession({
     refreshThreads: threads.refrescar,
     discardRouteThread: threads.discardRouteThread,
   });
-  const { run, transcript } = conversation;
+  const { run, transcript, provideTaskInput } = conversation;
+  const taskWaits = isTaskWaitingForUser(conversation.agentTask);
+  const provideInput = useCallback(
+    async (content: string, key: string) => {
+      if (!(await provideTaskInput(content, key))) throw new Error(TASK_INPUT_FAILED_TEXT);
+    },
+    [provideTaskInput],
+  );
+  const decision = useQuestionDecision({
+    chatId,
+    messages: conversation.messages,
+    authorization: conversation.authorization,
+    working: conversation.running,
+    disabled: conversation.taskBusy,
+    send: conversation.sendDecision,
+    ...(taskWaits ? { provideInput } : {}),
+  });
 
   const newThread = async () => {
     conversation.clearThreadStartError();
@@ -130,8 +151,17 @@ export function ChatSession({
     ) : null,
     beforeMessages,
     composerPlaceholder: COMPOSER_PLACEHOLDER,
-    pendingDecision: planReview.decision,
-    hasPendingDecision: planReview.isOpen,
+    pendingDecision: (
+      <ConversationDecisionSlot
+        question={decision.question}
+        plan={planReview.decision}
+        planError={conversation.taskError ? <TaskErrorNotice error={conversation.taskError} /> : null}
+        working={run.enviando}
+      />
+    ),
+    pendingDecisionKey: decision.key,
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
+    isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
   };
 
   const pinned = chatId !== null && pins.ids.has(chatId);

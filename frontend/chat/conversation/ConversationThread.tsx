@@ -3,6 +3,7 @@
 import { useMemo, type ReactNode } from 'react';
 import { Alert, AlertDescription, Button, useTexts } from '../../platform';
 import { readAgentPlan } from '../decisions/agentPlan';
+import { attachDecisionReceiptSummaries } from '../decisions/decisionConversation';
 import { withPlanDocuments } from '../decisions/planReview';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import type { NewMessage } from '../runtime/agentChatRuntime';
@@ -44,9 +45,13 @@ export function ConversationThread({ conversation, chatId, projectId, uploadScop
       message.text,
       message.attachments.map((attachment) => attachment.file),
     );
-  // Each assistant message carries the plan document of the version it presented.
+  // Answers to agent questions show as compact receipts, and each assistant message carries the plan
+  // document of the version it presented.
   const plan = useMemo(() => readAgentPlan(conversation.plan), [conversation.plan]);
-  const messages = useMemo(() => withPlanDocuments(conversation.messages, plan), [conversation.messages, plan]);
+  const messages = useMemo(
+    () => withPlanDocuments(attachDecisionReceiptSummaries(conversation.messages), plan),
+    [conversation.messages, plan],
+  );
   const runtime = useAgentChatRuntime({
     messages,
     isRunning: conversation.running,

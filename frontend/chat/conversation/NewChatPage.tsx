@@ -2,7 +2,7 @@
 // member writes the first message and may choose a project first. Sending creates the chat and
 // hands the message over to the chat's page, which sends it as the first turn.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { useLocation, useSearchParams } from 'react-router';
+import { useLocation, useNavigate, useSearchParams } from 'react-router';
 import { Alert, AlertDescription, Button, fieldsOf } from '../../platform';
 import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
 import { effortForProvider, resolveEffort } from '../composer/effort';
@@ -38,6 +38,7 @@ function useChosenProject(queryProject: string | null, entryKey: string) {
 
 export function NewChatPage() {
   const location = useLocation();
+  const navigate = useNavigate();
   const [params] = useSearchParams();
   const { NewChatBand, ProjectPicker } = useChatWorkspaceHosts();
   const composeMode = params.get('compose');
@@ -60,11 +61,17 @@ export function NewChatPage() {
     effort,
     turnEffort: effortForProvider(effort, provider),
     autonomy: INITIAL_AUTONOMY,
+    // Read only after a send, when the runtime below exists.
+    isComposerEmpty: () => {
+      const draft = runtime.composer.getState();
+      return draft.text === '' && draft.attachments.length === 0;
+    },
   });
 
+  const shownMessage = start.pendingMessage ?? start.failedMessage;
   const uploadScope = useUploadScope({ projectId: project.id, draftSlot: NEW_CHAT_UPLOAD_SLOT });
   const runtime = useAgentChatRuntime({
-    messages: start.pendingMessage ? [start.pendingMessage] : NO_MESSAGES,
+    messages: shownMessage ? [shownMessage] : NO_MESSAGES,
     isRunning: start.sending,
     onNew: (message: NewMessage) =>
       start.send(
@@ -85,21 +92,27 @@ export function NewChatPage() {
 
   useEffect(() => focusComposerInput(NEW_CHAT_COMPOSER_INPUT_ID), []);
 
-  // A prompt the link asks to send goes once, as soon as a model is chosen.
+  // A prompt the link asks to send goes once, as soon as a model is chosen. The history entry
+  // forgets the request, so a reload of the page does not send it again.
   const autoSend = fieldsOf(location.state).autoSendPrompt === true;
   const autoSent = useRef(false);
   useEffect(() => {
     if (!autoSend || autoSent.current || !models || modelId === null || !prompt?.trim()) return;
     autoSent.current = true;
+    const rest: Record<string, unknown> = { ...fieldsOf(location.state) };
+    delete rest.autoSendPrompt;
+    void navigate({ pathname: location.pathname, search: location.search, hash: location.hash }, { replace: true, state: rest });
     runtime.composer.setText(prompt.trim());
     void runtime.composer.send();
-  }, [autoSend, models, modelId, prompt, runtime]);
+  }, [autoSend, models, modelId, prompt, runtime, location, navigate]);
 
+  // The message the composer took back, still as it was, goes from the composer (which takes it
+  // back again on failure); otherwise the failed message goes as it was, leaving the composer's
+  // text alone.
   const retry = () => {
     const last = start.lastSent();
-    if (!last) return;
-    runtime.composer.setText(last.text);
-    void runtime.composer.send();
+    if (start.failedMessage === null && last !== null && runtime.composer.getState().text === last.text) void runtime.composer.send();
+    else void start.retry();
   };
 
   const composerRef = useRef<HTMLElement>(null);
@@ -107,15 +120,21 @@ export function NewChatPage() {
   const projectControl = useMemo(
     () =>
       pending ? null : (
-        <ProjectPicker projectId={project.id} appearance="docked" onChange={(id, name) => setProject(id === null ? { id } : { id, ...(name !== undefined ? { name } : {}) })} />
+        <ProjectPicker
+          projectId={project.id}
+          appearance="docked"
+          onChange={(id, name) => setProject(id === null ? { id } : { id, ...(name !== undefined ? { name } : {}) })}
+          onNameKnown={(id, name) => setProject((chosen) => (chosen.id === id ? { id, name } : chosen))}
+        />
       ),
     [pending, project.id, ProjectPicker, setProject],
   );
   const welcome = useMemo(() => <NewChatWelcome composeMode={composeMode} />, [composeMode]);
-  const errorBanner = start.error ? (
+  const bannerText = start.error ?? (start.failedMessage !== null ? NEW_CHAT_TEXTS.notSent : null);
+  const errorBanner = bannerText !== null ? (
     <Alert variant="destructive" data-testid="project-creation-error-alert" className="flex items-center justify-between gap-3">
-      <AlertDescription>{start.error}</AlertDescription>
-      {start.error === NEW_CHAT_TEXTS.startFailed ? (
+      <AlertDescription>{bannerText}</AlertDescription>
+      {start.error === NEW_CHAT_TEXTS.startFailed || start.failedMessage !== null ? (
         <Button type="button" size="sm" variant="destructive" data-testid="project-creation-retry-button" onClick={retry}>
           {NEW_CHAT_TEXTS.retry}
         </Button>

@@ -11,6 +11,9 @@ import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from '
 import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
 import type { Chat } from '../sessions/chatRecord';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
+import { hasPendingDecision } from '../decisions/hasPendingDecision';
+import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useChatConversation } from './useChatConversation';
 
@@ -54,6 +57,13 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     onFirstTurnDelivered,
   });
   const { run, transcript } = conversation;
+  const decision = useQuestionDecision({
+    chatId: chat.id,
+    messages: conversation.messages,
+    authorization: conversation.authorization,
+    working: conversation.running,
+    send: conversation.sendDecision,
+  });
 
   const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
   const planReview = useConversationPlanReview(conversation, 'standalone', chat.id);
@@ -80,8 +90,9 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
       />
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
-    pendingDecision: planReview.decision,
-    hasPendingDecision: planReview.isOpen,
+    pendingDecision: <ConversationDecisionSlot question={decision.question} plan={planReview.decision} working={run.enviando} />,
+    pendingDecisionKey: decision.key,
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
   };
   const showSkeleton =
     transcript === 'loading' &&

@@ -17,6 +17,8 @@ import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
+import { isTaskWaitingForUser, readAgentTask, runTaskCommand, type AgentTask, type TaskCommandOutcome } from '../decisions/agentTask';
+import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';
@@ -29,6 +31,8 @@ import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
 import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
+import { retryUntilDone } from './retryUntilDone';
+import { scopedSignal } from './scopedSignal';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
@@ -42,6 +46,8 @@ export interface AutonomySettings {
 }
 
 export const INITIAL_AUTONOMY: AutonomySettings = { level: 'supervised', budget: 5, used: 0 };
+/** The pause before the context is read again when clearing a delivered first send failed. */
+const PENDING_SEND_CLEAR_RETRY_MS = 1_500;
 
 /** The retry memory of a view: what was last submitted, and the stored message it produced. */
 export interface LastSubmission {
@@ -67,12 +73,15 @@ export interface SubmitOptions {
   planReview?: PlanReviewRef;
   isRetry?: boolean;
   invokedSkill?: InvokedSkill;
+  /** The turn's text already reached the waiting task (a decision answer), so it is not handed over again. */
+  skipTaskInput?: boolean;
 }
 
 export const MODEL_CHANGE_RUNNING_TEXT = 'A model change is already in progress';
 export const QUEUED_AUTONOMY_NOT_RESTORED_TEXT = 'The queued permission level could not be restored';
 export const CONVERSATION_UNAVAILABLE_TEXT = 'The conversation is unavailable';
 export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
+export const AGENT_NOT_READY_TEXT = 'El agente aún no está listo';
 
 export interface ConversationOptions {
   kind: ConversationKind;
@@ -152,27 +161,6 @@ function readAutonomy(value: unknown, fallback: AutonomySettings): AutonomySetti
 
 function chatPath(projectId: string | null, chatId: string, ...rest: string[]): string {
   return projectId === null ? apiRoute('chats', chatId, ...rest) : apiRoute('projects', projectId, 'chats', chatId, ...rest);
-}
-
-/** A signal that aborts when any of the given ones does. */
-function anySignal(signals: readonly AbortSignal[]): AbortSignal {
-  const controller = new AbortController();
-  for (const signal of signals) {
-    if (signal.aborted) {
-      controller.abort();
-      break;
-    }
-    signal.addEventListener('abort', () => controller.abort(), { once: true });
-  }
-  return controller.signal;
-}
-
-/** The signal, aborted also after the time. */
-function withTimeout(signal: AbortSignal, milliseconds: number): AbortSignal {
-  const timer = new AbortController();
-  const timeout = setTimeout(() => timer.abort(), milliseconds);
-  signal.addEventListener('abort', () => clearTimeout(timeout), { once: true });
-  return anySignal([signal, timer.signal]);
 }
 
 function lastUserMessage(messages: readonly ChatMessage[]): ChatMessage | undefined {
@@ -262,15 +250,13 @@ export function useChatConversation(options: ConversationOptions) {
     (id: string, runId?: string, signal?: AbortSignal): Promise<void> => {
       const generation = (generations.current.get(id) ?? 0) + 1;
       generations.current.set(id, generation);
-      const controller = new AbortController();
-      const outer = chatAbort.current?.signal;
-      const combined = anySignal([controller.signal, ...(outer ? [outer] : []), ...(signal ? [signal] : [])]);
+      const scope = scopedSignal([chatAbort.current?.signal, signal]);
       const { projectId: project } = latest.current;
       const url = standalone || project === null ? apiRoute('chats', id, 'messages') : apiRoute('projects', project, 'chats', id, 'messages');
       const isCurrent = () => isActive(id) && generations.current.get(id) === generation;
       return runTranscriptLoad({
         attempt: (attemptSignal) => fetchTranscript(url, { signal: attemptSignal }),
-        signal: combined,
+        signal: scope.signal,
         isCurrent,
         retries: !standalone,
         onLoaded: (messages) => {
@@ -283,7 +269,7 @@ export function useChatConversation(options: ConversationOptions) {
           else latest.current.discardRouteThread?.(id);
         },
         onFailed: () => setTranscript('error'),
-      });
+      }).finally(scope.release);
     },
     [standalone],
   );
@@ -347,6 +333,20 @@ export function useChatConversation(options: ConversationOptions) {
     return () => controller.abort();
   }, [chatId, refreshContext, loadTranscript]);
 
+  /** A run's result: the context and the transcript read again, within the refresh's time. */
+  const loadRunResult = useCallback(
+    async (id: string, runId: string, signal: AbortSignal): Promise<void> => {
+      const bounded = scopedSignal([signal], RESULT_REFRESH_TIMEOUT_MS);
+      try {
+        await refreshContext(id, bounded.signal);
+        await loadTranscript(id, runId, bounded.signal);
+      } finally {
+        bounded.release();
+      }
+    },
+    [refreshContext, loadTranscript],
+  );
+
   // --- The unseen result -----------------------------------------------------------------------
   const status = useChatRunStatus(chatId);
   const unseenRun = status?.indicator === 'unseen_result' ? status.runId : null;
@@ -379,9 +379,7 @@ export function useChatConversation(options: ConversationOptions) {
         });
       }
       const turnAtSettle = liveTurnRef.current;
-      const bounded = withTimeout(signal, RESULT_REFRESH_TIMEOUT_MS);
-      await refreshContext(settledChat, bounded);
-      await loadTranscript(settledChat, runId, bounded);
+      await loadRunResult(settledChat, runId, signal);
       if (signal.aborted) return;
       if (standalone && isActive(settledChat)) notifyChatsChanged();
       if (outcome?.status !== 'cancelled') {
@@ -397,7 +395,7 @@ export function useChatConversation(options: ConversationOptions) {
         latest.current.onBound?.(project);
       }
     },
-    [standalone, refreshContext, loadTranscript, updateLiveTurn],
+    [standalone, loadRunResult, updateLiveTurn],
   );
 
   const onProgress = useCallback(
@@ -476,7 +474,43 @@ export function useChatConversation(options: ConversationOptions) {
     latest.current.onBound?.(project);
   }, [standalone, run.enviando]);
 
-  // --- Submitting ------------------------------------------------------------------------------
+  // --- The agent task ---------------------------------------------------------------------------
+  const agentTask = useMemo(() => readAgentTask(task), [task]);
+  const latestTask = useRef<AgentTask | null>(agentTask);
+  useLayoutEffect(() => {
+    latestTask.current = agentTask;
+  });
+  const [taskBusy, setTaskBusy] = useState(false);
+  const [taskError, setTaskError] = useState<Exclude<TaskCommandOutcome, 'done'> | null>(null);
+
+  /** Hands the user's text to the waiting task; true when the command went through. */
+  const provideTaskInput = useCallback(
+    async (response: string, key?: string): Promise<boolean> => {
+      const id = activeChat.current;
+      setTaskBusy(true);
+      setTaskError(null);
+      try {
+        const outcome = await runTaskCommand(
+          {
+            chatId: id,
+            task: latestTask.current,
+            onTask: (next) => {
+              if (id && isActive(id)) setTask(next);
+            },
+            reloadAuthorization: () => (id ? readAuthorization(id, new AbortController().signal) : Promise.resolve(null)),
+          },
+          { command: 'provide_input', payload: { response } },
+          key,
+        );
+        if (outcome === 'failed' || outcome === 'saved-plan-stale') setTaskError(outcome);
+        return outcome !== null && outcome !== 'failed';
+      } finally {
+        setTaskBusy(false);
+      }
+    },
+    [readAuthorization],
+  );
+
   const submitTurn = useCallback(
     async (text: string, submit: SubmitOptions = {}): Promise<void> => {
       if (standalone) setFirstSendStarted(true);
@@ -487,6 +521,10 @@ export function useChatConversation(options: ConversationOptions) {
       const content = parsed.content;
       if (mode === 'plan' && content === '') return;
       if (content === '' && files.length === 0) return;
+      // A task that waits for the user first receives the turn's text; the turn goes whatever the outcome.
+      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
+        await provideTaskInput(content);
+      }
       const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
       let trace: WorkTrace | null = null;
       if (!inFlight) {
@@ -546,7 +584,7 @@ export function useChatConversation(options: ConversationOptions) {
         if (submit.rethrow || standalone) throw error;
       }
     },
-    [standalone, run, session, updateLiveTurn, loadTranscript],
+    [standalone, run, session, updateLiveTurn, loadTranscript, provideTaskInput],
   );
 
   // --- Shown messages --------------------------------------------------------------------------
@@ -639,6 +677,30 @@ export function useChatConversation(options: ConversationOptions) {
     [submitTurn, standalone],
   );
 
+  /**
+   * Sends a decision answer as a turn under its own key: settles when the turn is accepted or queued,
+   * and fails with the agent's unavailability text when the run cannot start now.
+   */
+  const sendDecision = useCallback(
+    (content: string, key: string): Promise<DecisionSendOutcome> =>
+      new Promise<DecisionSendOutcome>((resolve, reject) => {
+        submitTurn(content, {
+          key,
+          rethrow: true,
+          skipTaskInput: true,
+          onAccepted: () => resolve('accepted'),
+          onQueued: () => resolve('queued'),
+        }).then(
+          () => resolve('accepted'),
+          (error: unknown) => {
+            if (error instanceof AgentTurnUnavailableError) reject(new Error(AGENT_NOT_READY_TEXT));
+            else reject(error instanceof Error ? error : new Error(String(error)));
+          },
+        );
+      }),
+    [submitTurn],
+  );
+
   // --- The pending first turn ------------------------------------------------------------------
   const replyShown = hasReplyAfterLastUser(transcript);
   useEffect(() => {
@@ -687,14 +749,11 @@ export function useChatConversation(options: ConversationOptions) {
   useEffect(() => {
     if (standalone || !chatId || !pendingSend || !replyShown) return;
     const controller = new AbortController();
-    const clear = (): void => {
-      refreshContext(chatId, controller.signal)
-        .then(() => clearPendingSend(chatId))
-        .catch(() => {
-          if (!controller.signal.aborted) setTimeout(clear, 1_500);
-        });
+    const clear = async (signal: AbortSignal) => {
+      await refreshContext(chatId, signal);
+      clearPendingSend(chatId);
     };
-    clear();
+    void retryUntilDone(clear, PENDING_SEND_CLEAR_RETRY_MS, controller.signal);
     return () => controller.abort();
   }, [standalone, chatId, pendingSend, replyShown, refreshContext]);
 
@@ -715,9 +774,7 @@ export function useChatConversation(options: ConversationOptions) {
     loadedResultKey,
     loadResult: async (signal) => {
       if (!chatId || !unseenRun) return;
-      const bounded = withTimeout(signal, RESULT_REFRESH_TIMEOUT_MS);
-      await refreshContext(chatId, bounded);
-      await loadTranscript(chatId, unseenRun, bounded);
+      await loadRunResult(chatId, unseenRun, signal);
     },
     acknowledgeResult,
   });
@@ -834,9 +891,13 @@ export function useChatConversation(options: ConversationOptions) {
   const refreshAfterPlanChange = useCallback(async () => {
     const id = activeChat.current;
     if (!id) return;
-    const bounded = withTimeout(chatAbort.current?.signal ?? new AbortController().signal, RESULT_REFRESH_TIMEOUT_MS);
-    await refreshContext(id, bounded).catch(() => undefined);
-    await loadTranscript(id, undefined, bounded).catch(() => undefined);
+    const bounded = scopedSignal([chatAbort.current?.signal ?? new AbortController().signal], RESULT_REFRESH_TIMEOUT_MS);
+    try {
+      await refreshContext(id, bounded.signal).catch(() => undefined);
+      await loadTranscript(id, undefined, bounded.signal).catch(() => undefined);
+    } finally {
+      bounded.release();
+    }
   }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
 
@@ -850,6 +911,11 @@ export function useChatConversation(options: ConversationOptions) {
     replacePlan: setPlan,
     refreshAfterPlanChange,
     task,
+    agentTask,
+    taskBusy,
+    taskError,
+    provideTaskInput,
+    sendDecision,
     authorization,
     autonomy,
     catalog,

@@ -1,6 +1,7 @@
 // The new-chat page's send: one creation at a time, the pending first message while the chat is
 // created, the error and "Retry", and the hand-over to the chat's page. A message the page does
-// not take is answered "returned", so the composer gets its text and files back.
+// not take is answered "returned", so the composer gets its text and files back; when the composer
+// holds something new by then, the message stays in the thread as the failed one instead.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { notifyProjectsChanged } from '../../workspace/contracts';
@@ -15,7 +16,17 @@ import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './useChatConversation';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
-import { checkFirstTurn, createdChatAddress, firstSendOf, moveNewChatWorkspace, NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT, waitForUploads } from '../sessions/newChatStart';
+import {
+  checkFirstTurn,
+  createdChatAddress,
+  creationKeyFor,
+  firstSendOf,
+  moveNewChatWorkspace,
+  NEW_CHAT_TEXTS,
+  NEW_CHAT_UPLOAD_SLOT,
+  waitForUploads,
+  type KeyedCreation,
+} from '../sessions/newChatStart';
 
 export interface NewChatStartSettings {
   projectId: string | null;
@@ -28,26 +39,30 @@ export interface NewChatStartSettings {
   /** The effort the first turn asks for (the chosen model's provider may not offer every level). */
   turnEffort: string;
   autonomy: AutonomySettings;
+  /** Whether the composer would take a returned message back (it does only while empty). */
+  isComposerEmpty: () => boolean;
 }
 
 export interface NewChatStart {
   /** The composer's send. */
   send: (text: string, files: readonly File[]) => Promise<DeliveryOutcome>;
+  /** Sends the last message that started a creation again, with its files, past the composer. */
+  retry: () => Promise<void>;
   cancel: () => void;
   sending: boolean;
   pendingMessage: ChatMessage | null;
+  /** The message whose creation failed while the composer held other text: shown until sent again or replaced. */
+  failedMessage: ChatMessage | null;
   error: string | null;
   /** The last text sent and its files, for "Retry". */
   lastSent: () => { text: string; files: readonly File[] } | null;
-  /** The key of the chat's first turn, one per page. */
-  key: string;
 }
 
 export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   const navigate = useNavigate();
-  const [key] = useState(() => crypto.randomUUID());
   const [sending, setSending] = useState(false);
   const [pendingMessage, setPendingMessage] = useState<ChatMessage | null>(null);
+  const [failedMessage, setFailedMessage] = useState<ChatMessage | null>(null);
   const [error, setError] = useState<string | null>(null);
   const latest = useRef(settings);
   useLayoutEffect(() => {
@@ -55,15 +70,15 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   });
   const attempt = useRef<AbortController | null>(null);
   const last = useRef<{ text: string; files: readonly File[] } | null>(null);
+  const previous = useRef<KeyedCreation | null>(null);
 
   // Leaving the page stops a running creation.
   useEffect(() => () => attempt.current?.abort(), []);
 
-  const send = useCallback(
-    async (text: string, files: readonly File[]): Promise<DeliveryOutcome> => {
+  const start = useCallback(
+    async (text: string, files: readonly File[], from: 'composer' | 'retry'): Promise<DeliveryOutcome> => {
       if (attempt.current !== null) return 'returned';
       const current = latest.current;
-      last.current = { text, files };
       const check = checkFirstTurn(text, files.length, {
         filterText: current.filterText,
         projectId: current.projectId,
@@ -75,31 +90,46 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
       }
       const controller = new AbortController();
       attempt.current = controller;
+      // Only a message that starts a creation becomes the one "Retry" sends again.
+      last.current = { text, files };
+      const fields = {
+        ...(current.projectId ? { projectId: current.projectId } : {}),
+        ...(current.modelId ? { modelId: current.modelId } : {}),
+        effort: current.effort,
+        autonomyLevel: current.autonomy.level,
+        autonomyBudget: current.autonomy.budget,
+      };
+      const request = JSON.stringify({ ...fields, text });
+      const key = creationKeyFor(previous.current, request, files, () => crypto.randomUUID());
+      const creation: KeyedCreation = { key, request, files, mayHaveCreated: true };
+      previous.current = creation;
+      const { turn } = check;
+      const message: ChatMessage = {
+        id: `pending:${key}`,
+        role: 'user',
+        content: turn.content,
+        createdAt: nowIso(),
+        attachments: files.map((file) => attachmentDescriptor(file)),
+      };
+      // A message sent back past the composer, or while the user wrote anew, is not taken back.
+      const giveBack = () => {
+        setPendingMessage(null);
+        setFailedMessage(from === 'composer' && latest.current.isComposerEmpty() ? null : message);
+      };
+      setError(null);
+      setSending(true);
+      setFailedMessage(null);
+      setPendingMessage(message);
       try {
-        const uploadFailure = await waitForUploads(files, uploadManager);
+        // The message shows, with Stop, while its files finish transferring.
+        const uploadFailure = await waitForUploads(files, uploadManager, controller.signal);
+        controller.signal.throwIfAborted();
         if (uploadFailure !== null) {
+          giveBack();
           setError(uploadFailure);
           return 'returned';
         }
-        const { turn } = check;
-        setError(null);
-        setSending(true);
-        setPendingMessage({
-          id: `pending:${key}`,
-          role: 'user',
-          content: turn.content,
-          createdAt: nowIso(),
-          attachments: files.map((file) => attachmentDescriptor(file)),
-        });
-        const chat = await createChat({
-          ...(current.projectId ? { projectId: current.projectId } : {}),
-          ...(current.modelId ? { modelId: current.modelId } : {}),
-          effort: current.effort,
-          autonomyLevel: current.autonomy.level,
-          autonomyBudget: current.autonomy.budget,
-          signal: controller.signal,
-          idempotencyKey: key,
-        });
+        const chat = await createChat({ ...fields, signal: controller.signal, idempotencyKey: key });
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);
         moveNewChatWorkspace(chat.id);
@@ -121,8 +151,9 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         notifyChatsChanged();
         return undefined;
       } catch {
+        if (controller.signal.aborted && previous.current === creation) previous.current = { ...creation, mayHaveCreated: false };
         if (attempt.current === controller) {
-          setPendingMessage(null);
+          giveBack();
           if (!controller.signal.aborted) setError(NEW_CHAT_TEXTS.startFailed);
         }
         return 'returned';
@@ -133,11 +164,15 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         }
       }
     },
-    [key, navigate],
+    [navigate],
   );
 
+  const send = useCallback((text: string, files: readonly File[]) => start(text, files, 'composer'), [start]);
+  const retry = useCallback(async () => {
+    if (last.current !== null) await start(last.current.text, last.current.files, 'retry');
+  }, [start]);
   const cancel = useCallback(() => attempt.current?.abort(), []);
   const lastSent = useCallback(() => last.current, []);
 
-  return { send, cancel, sending, pendingMessage, error, lastSent, key };
+  return { send, retry, cancel, sending, pendingMessage, failedMessage, error, lastSent };
 }

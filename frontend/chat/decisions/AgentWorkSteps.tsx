@@ -1,5 +1,6 @@
 // The agent's checklist inside its message: the last valid list reported by its successful
-// "update_work_steps" calls. A stand-in until the agent questions and tasks build theirs.
+// "update_work_steps" calls, with a count of the completed steps. A step still "in progress" once
+// the run has stopped reads as pending.
 import { Check, Circle, LoaderCircle } from 'lucide-react';
 import { memo } from 'react';
 import { fieldsOf } from '../../platform';
@@ -32,12 +33,12 @@ export const AgentWorkSteps = memo(function AgentWorkSteps({ parts, isRunning }:
       <span className="text-xs font-medium text-muted-foreground">
         {done}/{steps.length}
       </span>
-      <ol aria-label="Pasos del agente" className="flex flex-col gap-1">
+      <ol aria-label="Pasos del agente" data-testid="agent-work-steps" className="flex flex-col gap-1">
         {steps.map((step, index) => {
           const running = step.status === 'in_progress' && isRunning;
           const status = step.status === 'in_progress' && !isRunning ? 'pending' : step.status;
           return (
-            <li key={`${String(index)}-${step.title}`} className="flex items-center gap-2">
+            <li key={`${String(index)}-${step.title}`} data-testid={`agent-work-step-${String(index)}`} className="flex items-center gap-2">
               {step.status === 'completed' ? (
                 <Check aria-hidden="true" className="size-3.5 text-success" />
               ) : running ? (
@@ -46,7 +47,7 @@ export const AgentWorkSteps = memo(function AgentWorkSteps({ parts, isRunning }:
                 <Circle aria-hidden="true" className="size-3.5 text-muted-foreground" />
               )}
               <span>{step.title}</span>
-              <span className="sr-only">{STATUS_TEXT[status]}</span>
+              <span className="sr-only"> — {STATUS_TEXT[status]}</span>
             </li>
           );
         })}

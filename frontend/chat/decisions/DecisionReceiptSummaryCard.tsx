@@ -1,6 +1,7 @@
-// The folded answer to an agent's question, shown in place of the user's message. A stand-in
-// until the agent questions build the card: the heading and the numbered questions and answers.
+// The folded answer to an agent's question, shown in place of the user's message: the heading and
+// the numbered questions with their answers, which keep their line breaks.
 import { fieldsOf, isText, readList } from '../../platform';
+import { useChatActivityTexts } from '../thread/chatActivityTexts';
 
 export interface DecisionReceiptSummaryCardProps {
   /** The summary the page folded into the message. */
@@ -14,22 +15,23 @@ function readItem(value: unknown): { questionId: string; question: string; answe
 }
 
 export function DecisionReceiptSummaryCard({ summary }: DecisionReceiptSummaryCardProps) {
+  const texts = useChatActivityTexts().receipt;
   const fields = fieldsOf(summary);
   const items = readList(fields.items, readItem);
   const pending = fields.pending === true;
   return (
     <section
-      aria-label="Summary of submitted answers"
+      aria-label={texts.summaryLabel}
       data-slot="decision-receipt-summary"
       data-submission-identity={isText(fields.submissionIdentity) ? fields.submissionIdentity : undefined}
       className="ml-auto flex w-full max-w-[32rem] flex-col gap-2 rounded-xl border border-border bg-card p-3 text-sm"
     >
-      <h3 className="font-medium">{pending ? 'Sending answers' : 'Answers sent'}</h3>
+      <h3 className="font-medium">{pending ? texts.sending : texts.sent}</h3>
       <ol className="flex list-decimal flex-col gap-1.5 pl-5">
         {items.map((item) => (
           <li key={item.questionId}>
             <span className="text-muted-foreground">{item.question}</span>
-            <span className="block">{item.answer}</span>
+            <span className="block whitespace-pre-line">{item.answer}</span>
           </li>
         ))}
       </ol>

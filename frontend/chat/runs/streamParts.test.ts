@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { isValidClientAction, parseEventStreamBuffer, parseStreamPart, type StreamEvent } from './streamParts';
 
 const UUID = '0f8fad5b-d9cb-469f-a165-70867728950e';
+const ASKED = (id: string) => ({ id, prompt: `Question ${id}?`, options: [{ id: 'a', label: 'A' }] });
 
 describe('parseEventStreamBuffer', () => {
   const cases: { name: string; buffer: string; events: StreamEvent[]; rest: string }[] = [
@@ -116,10 +117,11 @@ describe('isValidClientAction', () => {
     { name: 'an automation update', action: { type: 'automation_workspace_updated', projectId: UUID, automationId: UUID, reveal: false }, valid: true },
     { name: 'an automation update without reveal', action: { type: 'automation_workspace_updated', projectId: UUID, automationId: UUID }, valid: false },
     { name: 'bind the chat', action: { type: 'bind_chat_to_project', projectId: 'p', chatId: 'c' }, valid: true },
-    { name: 'a versioned question', action: { type: 'ask_user_question', version: 1, decisionRequestId: 'd1', questions: [{ id: 'q1' }] }, valid: true },
-    { name: 'an older question', action: { type: 'ask_user_question', questions: [{ id: 'q1' }, { id: 'q2' }] }, valid: true },
-    { name: 'a question list with a repeated id', action: { type: 'ask_user_question', questions: [{ id: 'q1' }, { id: 'q1' }] }, valid: false },
-    { name: 'a version without a request id', action: { type: 'ask_user_question', version: 1, questions: [{ id: 'q1' }] }, valid: false },
+    { name: 'a versioned question', action: { type: 'ask_user_question', version: 1, decisionRequestId: 'd1', questions: [ASKED('q1')] }, valid: true },
+    { name: 'an older question', action: { type: 'ask_user_question', questions: [ASKED('q1'), ASKED('q2')] }, valid: true },
+    { name: 'a question list with a repeated id', action: { type: 'ask_user_question', questions: [ASKED('q1'), ASKED('q1')] }, valid: false },
+    { name: 'a question without options', action: { type: 'ask_user_question', questions: [{ id: 'q1', prompt: 'Which?' }] }, valid: false },
+    { name: 'a version without a request id', action: { type: 'ask_user_question', version: 1, questions: [ASKED('q1')] }, valid: false },
     { name: 'an unknown action', action: { type: 'reboot' }, valid: false },
   ])('$name: $valid', ({ action, valid }) => {
     expect(isValidClientAction(action)).toBe(valid);

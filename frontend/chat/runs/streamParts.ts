@@ -1,7 +1,11 @@
 // The event blocks of a run's stream and the data parts they carry. The block rules are the
 // protocol's own (values trimmed on both sides, only "\n" separates lines), so they are parsed here
 // by hand rather than by an event-source implementation.
+import { validateDecisionRequest } from '../decisions/decisionRequest';
 import type { EffectBoundary } from './agentRunTypes';
+
+/** The legacy id base of a question that arrives as a client action without its own id. */
+const STREAM_LEGACY_DECISION_BASE = 'sse';
 
 export interface StreamEvent {
   id?: string;
@@ -193,32 +197,13 @@ export function isValidSurfaceRef(value: unknown): value is string {
   return typeof value === 'string' && SURFACE.test(value);
 }
 
-/**
- * The shape check of an agent question carried by a client action: a versioned request (version
- * 1 and a decisionRequestId of at most 128 characters) or, without both, the older form; either
- * way 1 to 4 questions with unique ids.
- */
-function isValidDecisionRequest(action: Record<string, unknown>): boolean {
-  if (action.version !== undefined || action.decisionRequestId !== undefined) {
-    if (action.version !== 1 || !isText(action.decisionRequestId, 1, 128)) return false;
-  }
-  const { questions } = action;
-  if (!Array.isArray(questions) || questions.length < 1 || questions.length > 4) return false;
-  const ids = new Set<string>();
-  for (const question of questions) {
-    const id = typeof question === 'object' && question !== null ? (question as Record<string, unknown>).id : undefined;
-    if (typeof id !== 'string' || id === '' || ids.has(id)) return false;
-    ids.add(id);
-  }
-  return true;
-}
-
 export function isValidClientAction(action: unknown): action is ClientAction {
   if (typeof action !== 'object' || action === null || Array.isArray(action)) return false;
   const fields = action as Record<string, unknown>;
   switch (fields.type) {
     case 'ask_user_question':
-      return isValidDecisionRequest(fields);
+      // The dock follows the stored message only; the action is checked so a malformed one is dropped.
+      return validateDecisionRequest(fields, STREAM_LEGACY_DECISION_BASE) !== null;
     case 'automation_workspace_updated':
       return isUuid(fields.projectId) && isUuid(fields.automationId) && typeof fields.reveal === 'boolean';
     case 'show_artifact':

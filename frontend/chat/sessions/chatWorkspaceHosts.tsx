@@ -23,10 +23,11 @@ export interface NewChatBandHostProps {
   children: ReactNode;
 }
 
-/** The project chooser; `onChange` hears the chosen project's id and, when known, its name. */
+/** The project chooser; `onChange` hears the member's choice, `onNameKnown` the given project's name once loaded. */
 export interface ProjectPickerHostProps {
   projectId: string | null;
   onChange: (projectId: string | null, projectName?: string) => void;
+  onNameKnown?: (projectId: string, projectName: string) => void;
   appearance?: 'chip' | 'docked';
 }
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { composeModePrefill } from '../composer/knownSkillMentions';
-import { checkFirstTurn, createdChatAddress, waitForUploads } from './newChatStart';
+import { checkFirstTurn, createdChatAddress, creationKeyFor, waitForUploads, type KeyedCreation } from './newChatStart';
 
 const known = new File(['a'], 'ledger.csv');
 const unknown = new File(['b'], 'notes.txt');
@@ -53,5 +53,21 @@ describe('a first turn', () => {
     expect(other.turn.content).toBe('Which pending?');
     expect(createdChatAddress('c 1', own.turn.filter)).toBe('/chats/c%201?surface=app%3Aaa%3Arecon');
     expect(createdChatAddress('c 1', other.turn.filter)).toBe('/chats/c%201');
+  });
+});
+
+describe('the key of a creation', () => {
+  const ledger = new File(['a'], 'ledger.csv');
+  const failed: KeyedCreation = { key: 'key-1', request: '{"text":"Close March"}', files: [ledger], mayHaveCreated: true };
+
+  it.each([
+    { name: 'the first creation draws one', previous: null, request: failed.request, files: [ledger], key: 'drawn' },
+    { name: 'the same request after a failure keeps it', previous: failed, request: failed.request, files: [ledger], key: 'key-1' },
+    { name: 'the same request after a stop draws one', previous: { ...failed, mayHaveCreated: false }, request: failed.request, files: [ledger], key: 'drawn' },
+    { name: 'another project or text draws one', previous: failed, request: '{"projectId":"p-1","text":"Close March"}', files: [ledger], key: 'drawn' },
+    { name: 'other files draw one', previous: failed, request: failed.request, files: [new File(['a'], 'ledger.csv')], key: 'drawn' },
+    { name: 'fewer files draw one', previous: failed, request: failed.request, files: [], key: 'drawn' },
+  ])('$name', ({ previous, request, files, key }) => {
+    expect(creationKeyFor(previous, request, files, () => 'drawn')).toBe(key);
   });
 });

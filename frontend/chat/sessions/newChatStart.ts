@@ -14,20 +14,29 @@ export const NEW_CHAT_TEXTS = {
   placeholder: 'Work on anything. Use @ to select a resource.',
   startFailed: 'The chat could not be started. Your text remains here.',
   uploadFailed: 'A file could not be uploaded. Retry it or remove it.',
+  /** A stopped message that stays in the thread because the composer holds other text. */
+  notSent: 'This message was not sent.',
   retry: 'Retry',
 } as const;
 
 /** The upload draft slot of the page's files. */
 export const NEW_CHAT_UPLOAD_SLOT = 'new-chat';
 
-/** Null when every file the upload manager knows has been transferred; else the text of the failure. */
-export async function waitForUploads(files: readonly File[], manager: Pick<UploadManager, 'entryForFile' | 'whenTransferred'>): Promise<string | null> {
+/**
+ * Null when every file the upload manager knows has been transferred; else the text of the failure.
+ * An abort of the signal ends the wait at once, with null.
+ */
+export async function waitForUploads(files: readonly File[], manager: Pick<UploadManager, 'entryForFile' | 'whenTransferred'>, signal?: AbortSignal): Promise<string | null> {
   const known = files.flatMap((file) => {
     const entry = manager.entryForFile(file);
     return entry ? [entry.localId] : [];
   });
+  const stopped = new Promise<void>((resolve) => {
+    if (signal?.aborted) resolve();
+    signal?.addEventListener('abort', () => resolve(), { once: true });
+  });
   try {
-    await Promise.all(known.map((localId) => manager.whenTransferred(localId)));
+    await Promise.race([Promise.all(known.map((localId) => manager.whenTransferred(localId))), stopped]);
     return null;
   } catch (error) {
     return error instanceof Error && error.message.trim() !== '' ? error.message : NEW_CHAT_TEXTS.uploadFailed;
@@ -59,6 +68,31 @@ export function checkFirstTurn(
   if (firstTurnRefusal(parsed, fileCount) !== null) return { refused: 'composition' };
   if (fileCount > maxFilesPerTurn) return { refused: 'too-many-files', error: tooManyFilesText(maxFilesPerTurn) };
   return { turn: { parsed, content, filter } };
+}
+
+/** One creation of a chat as its idempotency key covers it. */
+export interface KeyedCreation {
+  key: string;
+  /** The request's fields and the first message's text, as one comparable text. */
+  request: string;
+  files: readonly File[];
+  /** It failed unseen: the server may have created the chat and the answer got lost. */
+  mayHaveCreated: boolean;
+}
+
+/**
+ * The key of a creation: the previous one's when this sends the same request, text and files again
+ * after a failure (so a lost answer still leaves one chat); a new one after a stop or for anything
+ * changed, which the server would refuse under the old key.
+ */
+export function creationKeyFor(previous: KeyedCreation | null, request: string, files: readonly File[], drawKey: () => string): string {
+  const same =
+    previous !== null &&
+    previous.mayHaveCreated &&
+    previous.request === request &&
+    previous.files.length === files.length &&
+    previous.files.every((file, index) => file === files[index]);
+  return same ? previous.key : drawKey();
 }
 
 /** The chat's pending first send. */

@@ -226,6 +226,14 @@ describe('assistant messages', () => {
     expect(onContinueStopped).toHaveBeenCalled();
   });
 
+  it('tells how long a stopped message with a work trace ran, in place of the note', () => {
+    const workTrace: WorkTrace = { status: 'stopped', startedAt: T0, completedAt: '2026-03-14T14:30:03.400Z', entries: [] };
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { stopped: true, workTrace })] }, { onContinueStopped: vi.fn() });
+    expect(screen.getByText('You stopped after', { exact: false })).toHaveTextContent('You stopped after 3s');
+    expect(screen.queryByText('You stopped this run. The partial answer is kept.')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Continue from here' })).toBeInTheDocument();
+  });
+
   it('shows a failed message’s failure in a red box', () => {
     renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { content: '', failure: 'The agent run could not be completed' })] });
     expect(screen.getByRole('alert')).toHaveTextContent('The agent run could not be completed');

@@ -64,6 +64,8 @@ export interface ChatActivityTexts {
   planErrors: {
     planUpdateFailedReload: string;
     planUpdateFailed: string;
+    taskUpdateFailed: string;
+    taskSavedPlanStale: string;
   };
   toolResponse: {
     enabled: string;
@@ -75,11 +77,47 @@ export interface ChatActivityTexts {
   };
   /** The text with each known English consequence sentence replaced by its translation. */
   authorizationConsequence: (text: string) => string;
+  decision: DecisionTexts;
+  receipt: { summaryLabel: string; sending: string; sent: string };
+}
+
+export interface DecisionTexts {
+  questionsLegend: string;
+  options: string;
+  progress: (position: number, total: number) => string;
+  collapse: string;
+  expand: string;
+  collapseApproval: string;
+  expandApproval: string;
+  cancelAll: string;
+  recommended: string;
+  multipleHint: string;
+  needsMovementsTable: string;
+  reviewDataWithAgent: string;
+  freeTextLabel: string;
+  freeTextCount: (count: number, max: number) => string;
+  freeTextAtCap: (max: number) => string;
+  freeTextOverLimit: (max: number) => string;
+  turnTooLong: string;
+  skip: string;
+  back: string;
+  confirm: string;
+  next: string;
+  questionAnnouncement: (prompt: string) => string;
+  sending: string;
+  cancelling: string;
+  sent: string;
+  cancelled: string;
+  submitFailed: string;
+  notSent: string;
+  queued: string;
+  retry: string;
 }
 
 function buildTexts(language: UiLanguage): ChatActivityTexts {
   const t = fixedTexts('chat', language);
   const english = fixedTexts('chat', 'en');
+  const number = new Intl.NumberFormat(language);
   const consequences = CONSEQUENCE_KEYS.map((key) => [english(`consequences.${key}`), t(`consequences.${key}`)] as const);
   return {
     language,
@@ -136,6 +174,8 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
     planErrors: {
       planUpdateFailedReload: t('planErrors.planUpdateFailedReload'),
       planUpdateFailed: t('planErrors.planUpdateFailed'),
+      taskUpdateFailed: t('planErrors.taskUpdateFailed'),
+      taskSavedPlanStale: t('planErrors.taskSavedPlanStale'),
     },
     toolResponse: {
       enabled: t('toolResponse.enabled'),
@@ -152,6 +192,43 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
     },
     authorizationConsequence: (text) =>
       consequences.reduce((result, [sentence, translation]) => result.split(sentence).join(translation), text),
+    decision: {
+      questionsLegend: t('decision.questionsLegend'),
+      options: t('decision.options'),
+      progress: (position, total) => t('decision.progress', { position, total }),
+      collapse: t('decision.collapse'),
+      expand: t('decision.expand'),
+      collapseApproval: t('decision.collapseApproval'),
+      expandApproval: t('decision.expandApproval'),
+      cancelAll: t('decision.cancelAll'),
+      recommended: t('decision.recommended'),
+      multipleHint: t('decision.multipleHint'),
+      needsMovementsTable: t('decision.needsMovementsTable'),
+      reviewDataWithAgent: t('decision.reviewDataWithAgent'),
+      freeTextLabel: t('decision.freeTextLabel'),
+      freeTextCount: (count, max) => t('decision.freeTextCount', { count: number.format(count), max: number.format(max) }),
+      freeTextAtCap: (max) => t('decision.freeTextAtCap', { max: number.format(max) }),
+      freeTextOverLimit: (max) => t('decision.freeTextOverLimit', { max: number.format(max) }),
+      turnTooLong: t('decision.turnTooLong'),
+      skip: t('decision.skip'),
+      back: t('decision.back'),
+      confirm: t('decision.confirm'),
+      next: t('decision.next'),
+      questionAnnouncement: (prompt) => t('decision.questionAnnouncement', { prompt }),
+      sending: t('decision.sending'),
+      cancelling: t('decision.cancelling'),
+      sent: t('decision.sent'),
+      cancelled: t('decision.cancelled'),
+      submitFailed: t('decision.submitFailed'),
+      notSent: t('decision.notSent'),
+      queued: t('decision.queued'),
+      retry: t('decision.retry'),
+    },
+    receipt: {
+      summaryLabel: t('receipt.summaryLabel'),
+      sending: t('receipt.sending'),
+      sent: t('receipt.sent'),
+    },
   };
 }
 

@@ -32,7 +32,8 @@ export const loadMathPlugin = once(async (): Promise<Pluggable> => {
   return [rehypeKatex, { trust: false, strict: 'ignore', throwOnError: false, output: 'htmlAndMathml' }];
 });
 
-export const HIGHLIGHT_THEMES = { light: 'github-light', dark: 'github-dark' } as const;
+// The high-contrast pair: every token colour reads at 4.5:1 or more on the code block's muted background.
+export const HIGHLIGHT_THEMES = { light: 'github-light-high-contrast', dark: 'github-dark-high-contrast' } as const;
 
 export type CodeHighlighter = Highlighter;
 

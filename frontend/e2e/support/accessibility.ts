@@ -17,13 +17,21 @@ export async function seriousAccessibilityViolations(page: Page): Promise<string
 }
 
 /**
- * Waits for the page's running finite animations (a sidebar sliding in, a card fading in) to end,
- * so that colours are measured as they settle and not mid-fade. Endless ones (spinners) are skipped.
+ * Waits until the page has run no finite animation (a sidebar sliding in, a card fading in) for a
+ * moment, so that colours are measured as they settle and not mid-fade; content that mounts late
+ * can start a new one. Endless ones (spinners) are skipped. Gives up after three seconds.
  */
 async function finiteAnimationsSettled(page: Page): Promise<void> {
   await page.evaluate(async () => {
-    const finite = document.getAnimations().filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity);
-    const settled = Promise.all(finite.map((animation) => animation.finished.catch(() => undefined)));
-    await Promise.race([settled, new Promise((resolve) => setTimeout(resolve, 3_000))]);
+    const running = () =>
+      document.getAnimations().filter((animation) => animation.playState === 'running' && animation.effect?.getComputedTiming().iterations !== Infinity);
+    const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+    const giveUpAt = performance.now() + 3_000;
+    let quietChecks = 0;
+    while (quietChecks < 2 && performance.now() < giveUpAt) {
+      const now = running();
+      quietChecks = now.length === 0 ? quietChecks + 1 : 0;
+      await Promise.race([Promise.all(now.map((animation) => animation.finished.catch(() => undefined))), pause(100)]);
+    }
   });
 }

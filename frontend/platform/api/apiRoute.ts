@@ -30,6 +30,11 @@ export class InvalidRouteSegment extends Error {
 const REFUSED_CHARACTER = /[\u0000-\u001f\u007f]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
 const ONLY_DOTS = /^\.+$/;
 
+/** Whether the text can be one path segment: not empty, not only dots, no control characters. */
+export function isRouteSegment(segment: string): boolean {
+  return segment !== '' && !ONLY_DOTS.test(segment) && !REFUSED_CHARACTER.test(segment);
+}
+
 /**
  * The request URL for the path made of the segments. Each segment is checked and percent-encoded
  * on its own, so no segment can change the shape of the path ("/", "?", "#" and "%" inside a
@@ -37,7 +42,7 @@ const ONLY_DOTS = /^\.+$/;
  */
 export function apiRoute(...segments: [string, ...string[]]): string {
   const encoded = segments.map((segment) => {
-    if (segment === '' || ONLY_DOTS.test(segment) || REFUSED_CHARACTER.test(segment)) {
+    if (!isRouteSegment(segment)) {
       throw new InvalidRouteSegment(segment);
     }
     return encodeURIComponent(segment);

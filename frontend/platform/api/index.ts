@@ -13,7 +13,7 @@ export {
   type ApiErrorParamKey,
   type ApiErrorParams,
 } from './apiErrors';
-export { InvalidRouteSegment, apiCredentialsMode, apiRoute, configuredApiBase, rebaseApiPath, setApiBase } from './apiRoute';
+export { InvalidRouteSegment, apiCredentialsMode, apiRoute, configuredApiBase, isRouteSegment, rebaseApiPath, setApiBase } from './apiRoute';
 export { CORRELATION_HEADER, lastCorrelationId, newCorrelationId, withCorrelationId } from './correlation';
 export { apiRequestInit, requestApi, requestApiJson, type ApiJsonRequestOptions, type ApiRequestOptions } from './requestApi';
 export { useAbortableLoad, type AbortableLoad, type AbortableLoadState } from './useAbortableLoad';

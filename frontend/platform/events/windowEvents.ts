@@ -19,6 +19,7 @@ export const APP_DECLARATION_CHANGED_EVENT = 'app-declaration-changed';
 export const AGENT_NOTIFICATION_PREFERENCES_EVENT = 'agent-notification-preferences';
 export const SOURCE_CITATION_OPENED_EVENT = 'qnt:source-citation-opened';
 export const AUTOMATION_CODE_PANEL_OPENED_EVENT = 'automation-code-panel-opened';
+export const SCHEDULED_CHANGED_EVENT = 'scheduled-changed';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -52,6 +53,8 @@ export interface WindowEventDetails {
   [SOURCE_CITATION_OPENED_EVENT]: SourceCitationOpened;
   /** An automation surface opened its code panel: the chat beside it narrows. */
   [AUTOMATION_CODE_PANEL_OPENED_EVENT]: undefined;
+  /** A schedule changed or was deleted. */
+  [SCHEDULED_CHANGED_EVENT]: { id: string; deleted: boolean };
 }
 
 /** What an opened citation names; the evidence fields once the cited fragment was loaded. */

@@ -3,7 +3,7 @@
 export { DEFAULT_LANDING_PATH } from './landing';
 export { LegacyProjectRedirect, LegacyRedirect, type LegacyRedirectProps } from './LegacyRedirect';
 export { NotFoundPage } from './NotFoundPage';
-export { RoutePlaceholder, type RoutePlaceholderProps } from './RoutePlaceholder';
+export { RoutePlaceholder, SurfacePlaceholder, type RoutePlaceholderProps, type SurfacePlaceholderProps } from './RoutePlaceholder';
 export { onDemand, type RouteAccess, type RouteRow } from './routeRows';
 export { ROUTE_PATHS, routePath, type RouteName } from './routePaths';
 export {

@@ -10,12 +10,14 @@ export interface SurfaceTabStripProps {
   children?: ReactNode;
   /** The tab list's accessible name. */
   label?: string;
+  /** Controls before the tab list, such as the window's own navigation. */
+  beforeTabs?: ReactNode;
   afterTabs?: ReactNode;
   actions?: ReactNode;
   className?: string;
 }
 
-export function SurfaceTabStrip({ children, label = 'Project surfaces', afterTabs, actions, className }: SurfaceTabStripProps) {
+export function SurfaceTabStrip({ children, label = 'Project surfaces', beforeTabs, afterTabs, actions, className }: SurfaceTabStripProps) {
   const listRef = useRef<HTMLDivElement>(null);
 
   // With no tab selected, the first one is the keyboard stop.
@@ -32,6 +34,7 @@ export function SurfaceTabStrip({ children, label = 'Project surfaces', afterTab
       data-slot="surface-tab-strip"
       className={mergeClassNames(`flex ${TITLEBAR_HEIGHT_CLASS} min-w-0 shrink-0 items-center gap-1 border-b border-border px-2`, className)}
     >
+      {beforeTabs}
       <div
         ref={listRef}
         role="tablist"

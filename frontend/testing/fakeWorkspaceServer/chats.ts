@@ -168,6 +168,8 @@ export class FakeChats implements FakeServerArea {
       }),
     );
     server.route('GET', '/chats/:chatId/messages', (context) => this.withChat(context, (chat) => json(chat.messages)));
+    // The chat's schedules, as tests put them in `scheduled` ({id, title, status, nextRunAt}).
+    server.route('GET', '/chats/:chatId/scheduled', (context) => this.withChat(context, (chat) => json(chat.scheduled)));
     server.route('GET', '/projects/:projectId/chats', (context) =>
       this.withProject(context, (projectId) =>
         json(this.newestFirst(this.visibleTo(context.session).filter((chat) => chat.projectId === projectId)).map((chat) => this.record(chat))),

@@ -14,6 +14,8 @@ export interface ScriptedTool {
   toolName: string;
   label: string;
   summary?: string;
+  /** The list an "update_work_steps" call reports. */
+  workSteps?: unknown;
 }
 
 /** One turn of the agent. */
@@ -28,6 +30,16 @@ export interface ScriptedTurn {
   failure?: { code?: string; message: string; retryAfterSeconds?: number };
   /** The plan the turn writes for the chat, announced with "plan-updated" after the reply. */
   plan?: Record<string, unknown>;
+  /** A question set the stored reply ends with, after the "[AskUserQuestion]" marker. */
+  question?: unknown;
+}
+
+/** A task command as the fake server received it. */
+export interface FakeTaskCommand {
+  chatId: string;
+  taskId: string;
+  idempotencyKey: string | null;
+  body: unknown;
 }
 
 export interface FakeModel {
@@ -78,6 +90,10 @@ export class FakeScriptedAgent implements FakeServerArea {
   readonly planApprovals: { chatId: string; planId: string; version: number; contentHash: string }[] = [];
   /** The automation nodes a project's chats can mention. */
   readonly mentionNodes = new Map<string, { id: string; name: string }[]>();
+  /** Every task command received, in order. */
+  readonly taskCommands: FakeTaskCommand[] = [];
+  /** Answers the next task commands with 500 while true. */
+  failTaskCommands = false;
   private server: Server | null = null;
   /** What a stop stores of each playing run: its partial reply. */
   private readonly stops = new Map<string, () => void>();
@@ -103,6 +119,7 @@ export class FakeScriptedAgent implements FakeServerArea {
       server.route('GET', `/chats/:chatId/${name}`, (context) => this.withChat(context, (chat) => json(records.get(chat.id) ?? null)));
     }
     server.route('POST', '/chats/:chatId/agent-runs/approve-plan/:planId', (context) => this.withChat(context, (chat) => this.approvePlan(chat, context)));
+    server.route('POST', '/chats/:chatId/agent-tasks/:taskId/commands', (context) => this.withChat(context, (chat) => this.taskCommand(chat, context)));
     server.route('GET', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => json(this.autonomyOf(chat))));
     server.route('PUT', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => this.setAutonomy(chat, context.body)));
     for (const prefix of ['/chats/:chatId', '/projects/:projectId/chats/:chatId']) {
@@ -174,6 +191,21 @@ export class FakeScriptedAgent implements FakeServerArea {
     return new Response(null, { status: 204 });
   }
 
+  /** Records the command; "provide_input" to the chat's waiting task sets it running again. */
+  private taskCommand(chat: FakeChat, context: RouteContext): Response {
+    const taskId = context.params.taskId ?? '';
+    const body = readBody(context.body);
+    this.taskCommands.push({ chatId: chat.id, taskId, idempotencyKey: context.request.headers.get('Idempotency-Key'), body });
+    const task = this.tasks.get(chat.id) as { id?: unknown } | undefined;
+    if (!task || task.id !== taskId) return apiError(404, 'NOT_FOUND', 'Task not found');
+    if (this.failTaskCommands) return apiError(500, 'INTERNAL', 'The task could not be updated');
+    if (body?.command !== 'provide_input') return apiError(400, 'UNKNOWN_COMMAND', 'Unknown task command');
+    const updated = { ...task, status: 'running', currentStep: null };
+    this.tasks.set(chat.id, updated);
+    this.required.workspaceEvents.announce('agent-task', chat.projectId);
+    return json(updated);
+  }
+
   /** Plays the next scripted turn on a new run: the user's message is stored at once. */
   private play(run: FakeAgentRun, body: string): void {
     const turn = this.nextTurns.shift() ?? this.turn;
@@ -184,9 +216,25 @@ export class FakeScriptedAgent implements FakeServerArea {
     if (typeof content === 'string') chats.appendMessage(run.chatId, { role: 'user', content, createdAt: acceptedAt });
     const turnKey = `turn-${run.runId}`;
     let streamed = '';
+    const toolActivities = (turn.tools ?? []).map((tool, index) => ({
+      toolCallId: `${turnKey}-tool-${String(index + 1)}`,
+      toolName: tool.toolName,
+      label: tool.label,
+      status: 'completed',
+      summary: tool.summary ?? tool.label,
+      ...(tool.workSteps !== undefined ? { workSteps: tool.workSteps } : {}),
+    }));
+    // The reply is stored with its closed work trace, as the thread shows it while it runs, so the
+    // stored turn reads the same line ("Worked for", "You stopped after") as the live one did.
     const storeReply = (fields: Record<string, unknown>) => {
       if (streamed.trim() === '' && fields.stopped !== true) return;
-      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim(), acceptedAt, ...fields });
+      const question = turn.question !== undefined && fields.stopped !== true ? `
+
+[AskUserQuestion]
+${JSON.stringify(turn.question)}` : '';
+      const activities = toolActivities.length > 0 ? { toolActivities } : {};
+      const workTrace = { status: fields.stopped === true ? 'stopped' : 'completed', startedAt: acceptedAt, completedAt: new Date().toISOString(), entries: [] };
+      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim() + question, acceptedAt, workTrace, ...activities, ...fields });
     };
     const steps: (() => void)[] = [
       () => agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey, chatId: run.chatId, acceptedAt }),
@@ -202,6 +250,7 @@ export class FakeScriptedAgent implements FakeServerArea {
           toolName: tool.toolName,
           label: tool.label,
           summary: tool.summary ?? tool.label,
+          ...(tool.workSteps !== undefined ? { workSteps: tool.workSteps } : {}),
         }),
       );
     }

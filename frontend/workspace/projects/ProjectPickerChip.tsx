@@ -29,8 +29,10 @@ export const PROJECT_SEARCH_MAX_LENGTH = 200;
 
 export interface ProjectPickerChipProps {
   projectId: string | null;
-  /** The chosen project's id (null to clear) and, when known, its name. */
+  /** The member's choice: the project's id (null to clear) and, when known, its name. */
   onChange: (projectId: string | null, projectName?: string) => void;
+  /** The name of the given project, once the list knows it; no choice is made by it. */
+  onNameKnown?: (projectId: string, projectName: string) => void;
   appearance?: 'chip' | 'docked';
 }
 
@@ -141,9 +143,9 @@ function CreateProjectFromPicker({ open, onClose, onCreated }: CreateDialogProps
   );
 }
 
-export function ProjectPickerChip({ projectId, onChange, appearance = 'chip' }: ProjectPickerChipProps) {
+export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance = 'chip' }: ProjectPickerChipProps) {
   const { t } = useTexts('chat');
-  const { projects } = useProjects();
+  const { projects, error: listFailed } = useProjects();
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState('');
   const [creating, setCreating] = useState(false);
@@ -155,7 +157,7 @@ export function ProjectPickerChip({ projectId, onChange, appearance = 'chip' }: 
   // The chosen project's name, once the list knows it.
   const chosenName = chosen?.name;
   useEffect(() => {
-    if (projectId !== null && chosenName !== undefined) onChange(projectId, chosenName);
+    if (projectId !== null && chosenName !== undefined) onNameKnown?.(projectId, chosenName);
     // Only a newly learnt name is reported, not every new callback.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [projectId, chosenName]);
@@ -172,7 +174,9 @@ export function ProjectPickerChip({ projectId, onChange, appearance = 'chip' }: 
   const keepKeysInField = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key !== 'Escape') event.stopPropagation();
   };
-  const label = chosen?.name ?? (projectId !== null ? '…' : docked ? t('projectPicker.select') : t('projectPicker.choose'));
+  // A project the loaded list does not hold reads as no choice rather than loading for ever.
+  const listLoading = projects === null && !listFailed;
+  const label = chosen?.name ?? (projectId !== null && listLoading ? '…' : docked ? t('projectPicker.select') : t('projectPicker.choose'));
 
   return (
     <div className="flex items-center gap-1">

@@ -4,17 +4,25 @@
 // scope. Only when the summary fails and nothing is known of the project does an alert take the
 // workspace's place.
 import { useCallback, useState } from 'react';
-import { Link } from 'react-router';
+import { Link, useLocation } from 'react-router';
+import { PersistentAppSurface } from '../../apps';
+import { PersistentAutomationSurface } from '../../automations';
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
-import { Alert, AlertDescription, ROUTE_PATHS, useApiErrorText, useTexts } from '../../platform';
+import { Alert, AlertDescription, PersistentSurface, ROUTE_PATHS, invalidateCachedResource, useApiErrorText, useTexts } from '../../platform';
 import { useProjects } from '../projects/ProjectsContext';
-import { PROJECT_WORKSPACE_TEXTS } from './projectWorkspaceTexts';
+import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ProjectWorkspace } from './ProjectWorkspace';
-import { useProjectAutomations } from './useProjectAutomations';
+import type { RenderApp, RenderAutomation } from './ProjectSurfacePanels';
+import { parseAutomationSurface } from './surfaceRefs';
+import { projectAutomationsKey, useProjectAutomations } from './useProjectAutomations';
 import { useProjectInvalidation } from './useProjectInvalidation';
 import { useProjectSummary, type KnownProject } from './useProjectSummary';
 import { useProjectSurfaceInventory } from './useProjectSurfaceInventory';
+import { surfaceInstanceKey } from './workspaceLocation';
 import { chatWorkspaceScope, projectScopeKey } from './workspaceScopes';
+
+/** Per automation: how often the agent changed it, and how often it asked to show it. */
+type AutomationRevisions = Readonly<Record<string, { revision: number; reveal: number }>>;
 
 export interface ProjectChatWorkspaceProps {
   projectId: string;
@@ -30,12 +38,26 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
   const { summary, error } = useProjectSummary(projectId, initialProject);
   const automations = useProjectAutomations(projectId);
   const inventory = useProjectSurfaceInventory(projectId);
-  const [, setAutomationRevision] = useState(0);
+  const [automationRevision, setAutomationRevision] = useState(0);
+  const [revisions, setRevisions] = useState<AutomationRevisions>({});
+  const location = useLocation();
   const errorText = useApiErrorText();
   const { t } = useTexts('projects');
+  const texts = useProjectWorkspaceTexts();
 
   const onAutomationsChanged = useCallback(() => setAutomationRevision((revision) => revision + 1), []);
   useProjectInvalidation(projectId, { onAutomationsChanged, reloadInventory: inventory.retry });
+  const onAutomationChanged = useCallback(
+    (automationId: string, reveal: boolean) => {
+      invalidateCachedResource(projectAutomationsKey(projectId));
+      const id = automationId.toLowerCase();
+      setRevisions((current) => {
+        const { revision = 0, reveal: reveals = 0 } = current[id] ?? {};
+        return { ...current, [id]: { revision: revision + 1, reveal: reveals + (reveal ? 1 : 0) } };
+      });
+    },
+    [projectId],
+  );
 
   if (error !== null && summary === null) {
     return (
@@ -51,11 +73,39 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
   }
 
   const listed = projects?.find((project) => project.id === projectId);
-  const nameProject = listed?.name ?? summary?.name ?? PROJECT_WORKSPACE_TEXTS.projectFallbackName;
+  const nameProject = listed?.name ?? summary?.name ?? texts.projectFallbackName;
   const canManageProjectMemory = summary?.canManageAccess ?? listed?.canManageAccess ?? false;
   const chatId = threads.activeThread;
   const workspaceScope = chatId === null ? projectScopeKey(projectId) : chatWorkspaceScope(chatId);
   const { apps, agents, documents, parameterTables } = inventory;
+  const query = new URLSearchParams(location.search);
+  const renderApp: RenderApp = (reference, active) => (
+    <PersistentSurface instanceKey={surfaceInstanceKey('app', reference, projectId)}>
+      <PersistentAppSurface reference={reference} active={active} />
+    </PersistentSurface>
+  );
+  const renderAutomation: RenderAutomation = (automationId, openReconciliation, openParameterTable, openApp) => {
+    const listed = automations.inventory.automations?.find((automation) => automation.id.toLowerCase() === automationId);
+    const isNamed = parseAutomationSurface(query.get('surface')) === automationId;
+    const own = revisions[automationId];
+    return (
+      <PersistentSurface instanceKey={surfaceInstanceKey('automation', automationId, projectId)}>
+        <PersistentAutomationSurface
+          projectId={projectId}
+          automationId={automationId}
+          requestedNode={isNamed ? (query.get('node') ?? undefined) : undefined}
+          requestedTable={isNamed ? (query.get('table') ?? undefined) : undefined}
+          revision={automationRevision + (own?.revision ?? 0)}
+          revealRevision={own?.reveal ?? 0}
+          enabled={listed?.enabled ?? true}
+          automationName={listed?.name ?? texts.automation}
+          onOpenReconciliation={openReconciliation}
+          onOpenParameterTable={openParameterTable}
+          onOpenApp={openApp}
+        />
+      </PersistentSurface>
+    );
+  };
   return (
     <ProjectThreadsContext.Provider value={threads}>
       <div data-testid="project-chat-workspace" className="flex h-full min-h-0 w-full flex-col">
@@ -72,6 +122,9 @@ export function ProjectChatWorkspace({ projectId, initialProject, appId, appName
           retryAutomations={automations.retry}
           inventories={{ apps, agents, documents, parameterTables }}
           retryInventories={inventory.retry}
+          renderApp={renderApp}
+          renderAutomation={renderAutomation}
+          onAutomationChanged={onAutomationChanged}
         />
       </div>
     </ProjectThreadsContext.Provider>

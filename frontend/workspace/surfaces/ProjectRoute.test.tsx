@@ -2,7 +2,7 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent, writeCachedResource } from '../../platform';
+import { PARAMETER_TABLES_CHANGED_EVENT, SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent, writeCachedResource } from '../../platform';
 import { projectSummaryKey } from './useProjectSummary';
 
 const world = setUpPageWorld();
@@ -115,5 +115,18 @@ describe('the project workspace without a chat', () => {
     dispatchWindowEvent(SOURCE_CITATION_OPENED_EVENT, { ...citation, projectId: project.id });
     expect(await screen.findByRole('tab', { name: 'Bank statement.pdf', selected: true })).toBeInTheDocument();
     expect(screen.getAllByRole('tab')).toHaveLength(1);
+  });
+
+  it('closes the tab of a parameter table deleted elsewhere, and keeps it for another project\'s', async () => {
+    const project = projectInWorld();
+    const tableId = '0b000000-0000-4000-8000-000000000001';
+    renderRoutesAt(`/projects/${project.id}?surface=parameter-table:${tableId}`);
+    expect(await screen.findByRole('tab', { name: 'Parameter table', selected: true })).toBeInTheDocument();
+    dispatchWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, { projectId: 'another', removedId: tableId });
+    dispatchWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, { projectId: project.id });
+    expect(screen.getByRole('tab', { name: 'Parameter table' })).toBeInTheDocument();
+    dispatchWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, { projectId: project.id, removedId: tableId });
+    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    expect(screen.queryByRole('tab', { name: 'Parameter table' })).toBeNull();
   });
 });

@@ -3,11 +3,11 @@
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker.
 import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
+import { useCallback, useEffect, useMemo, useRef, type ReactNode, type RefCallback, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
 import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel } from '../../chat';
-import type { ClientAction } from '../../chat/contracts';
+import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
   AlertDescription,
@@ -21,8 +21,12 @@ import {
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
+  dispatchWindowEvent,
   invalidateProjectAutomations,
+  isDesktopShell,
   onWindowEvent,
+  SCHEDULED_CHANGED_EVENT,
+  TRAFFIC_LIGHTS_SPACER_CLASS,
   toAppDeclarationRef,
   useTabReorderDrag,
 } from '../../platform';
@@ -34,12 +38,17 @@ import { ContextualHideButton } from './ContextualPanelActions';
 import { ContextualSurfacePicker } from './ContextualSurfacePicker';
 import { tabInfo, type InventoryNames } from './projectWorkspaceTabs';
 import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
-import { closeTabLabel, PROJECT_WORKSPACE_TEXTS as TEXTS } from './projectWorkspaceTexts';
+import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
-import { agentActionSurfaceId, parseAutomationSurface, parsePlanSurface, type SurfaceRef } from './surfaceRefs';
+import { ProjectSurfacePanels, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
+import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parsePlanSurface, parseScheduledSurface } from './surfaceRefs';
+import { TitlebarNavigation } from './TitlebarNavigation';
+import { useChatSchedules, type ChatSchedules } from './useChatSchedules';
+import { buildWorkspaceContext } from './workspaceContext';
 import type { AutomationInventory } from './useProjectAutomations';
-import { persistProjectWorkspace, useProjectWorkspace } from './useProjectWorkspace';
+import { persistProjectWorkspace } from './projectWorkspaceStorage';
+import { useProjectWorkspace } from './useProjectWorkspace';
 import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
 import type { SurfaceInventories } from './useProjectSurfaceInventory';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
@@ -58,6 +67,10 @@ export interface ProjectWorkspaceProps {
   retryAutomations: () => void;
   inventories: SurfaceInventories;
   retryInventories: () => void;
+  renderApp: RenderApp;
+  renderAutomation: RenderAutomation;
+  /** The agent changed an automation; `reveal` asks to show it. */
+  onAutomationChanged: (automationId: string, reveal: boolean) => void;
 }
 
 /** While an automation's code panel is open the chat narrows to its smallest width. */
@@ -84,13 +97,14 @@ interface PanelProps extends ProjectWorkspaceProps {
   isFallbackAlertShown: boolean;
   getTabDragProps: ReturnType<typeof useTabReorderDrag>['getTabDragProps'];
   names: InventoryNames;
+  texts: ProjectWorkspaceTexts;
 }
 
-function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryAutomations, retryInventories }: PanelProps) {
+function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryAutomations, retryInventories, texts }: PanelProps) {
   const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
   return (
     <DropdownMenu modal={false}>
-      <DropdownMenuTrigger aria-label={TEXTS.openTab} title={TEXTS.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+      <DropdownMenuTrigger aria-label={texts.openTab} title={texts.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
         <Plus aria-hidden="true" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" data-testid="contextual-panel-add-menu" className="w-56">
@@ -115,13 +129,13 @@ function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryA
         {state.hasChat && (
           <DropdownMenuItem onSelect={() => dispatch({ type: 'openSources' })}>
             <Library aria-hidden="true" />
-            <span className="flex-1">{TEXTS.sources}</span>
+            <span className="flex-1">{texts.sources}</span>
             {state.sourcesOpen && <Check aria-hidden="true" />}
           </DropdownMenuItem>
         )}
         <DropdownMenuItem onSelect={() => dispatch({ type: 'openDocuments' })}>
           <FolderOpen aria-hidden="true" />
-          <span className="flex-1">{TEXTS.documents}</span>
+          <span className="flex-1">{texts.documents}</span>
           {state.documentsOpen && <Check aria-hidden="true" />}
         </DropdownMenuItem>
       </DropdownMenuContent>
@@ -129,17 +143,17 @@ function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryA
   );
 }
 
-function AutomationOverflowMenu({ state, dispatch, automationInventory, names }: PanelProps) {
+function AutomationOverflowMenu({ state, dispatch, automationInventory, names, texts }: PanelProps) {
   const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
   return (
     <DropdownMenu modal={false}>
-      <DropdownMenuTrigger aria-label={TEXTS.openAutomationTabs} title={TEXTS.openAutomationTabs} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+      <DropdownMenuTrigger aria-label={texts.openAutomationTabs} title={texts.openAutomationTabs} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
         <ChevronDown aria-hidden="true" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" className="w-56">
         {state.automations.map((automationId) => (
           <DropdownMenuItem key={automationId} onSelect={() => dispatch({ type: 'openAutomation', automationId, inventory })}>
-            <span className="flex-1 truncate">{names.automations.get(automationId) ?? TEXTS.automation}</span>
+            <span className="flex-1 truncate">{names.automations.get(automationId) ?? texts.automation}</span>
             {state.active === `automation:${automationId}` && <Check aria-hidden="true" />}
           </DropdownMenuItem>
         ))}
@@ -148,25 +162,36 @@ function AutomationOverflowMenu({ state, dispatch, automationInventory, names }:
   );
 }
 
-/** The surface in the panel; the surfaces of later work stand in with their name until then. */
-function SurfaceContent({ surface, label }: { surface: SurfaceRef; label: string }) {
+/** Inside the desktop shell with the sidebar hidden, the strip starts with the window's own controls. */
+function WindowNavigation({ hasChat }: { hasChat: boolean }) {
+  const layout = useWorkspaceLayout();
+  if (!isDesktopShell() || !layout.sidebarCollapsed || (hasChat && layout.chatPosition === 'left')) return null;
   return (
-    <div className="p-6">
-      <h2 className="text-base font-medium">{label}</h2>
-      <p className="mt-1 text-sm text-muted-foreground">{parseAutomationSurface(surface) === null ? surface : TEXTS.automation}</p>
-    </div>
+    <>
+      <div data-testid="desktop-traffic-lights-spacer" className={TRAFFIC_LIGHTS_SPACER_CLASS} />
+      <TitlebarNavigation isSidebarCollapsed={layout.sidebarCollapsed} onToggleSidebar={layout.toggleSidebar} />
+    </>
   );
 }
 
-function ProjectSurfacePanel(props: PanelProps) {
+interface SurfacePanelProps extends PanelProps {
+  chatSchedules: ChatSchedules;
+  isPanelVisible: boolean;
+}
+
+function ProjectSurfacePanel(props: SurfacePanelProps) {
   const { state, dispatch, isFallbackAlertShown, getTabDragProps, names, automationInventory, inventories, retryAutomations, retryInventories } = props;
-  const { tabs, hasAutomationOverflow } = visibleTabs(state, null);
-  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  const { chatSchedules, isPanelVisible, renderApp, renderAutomation, projectId, nameProject, texts } = props;
+  const chatScheduleIds = chatSchedules.schedules?.map((schedule) => schedule.id) ?? null;
+  const { tabs, hasAutomationOverflow } = visibleTabs(state, chatScheduleIds);
+  const inventory = readyAutomationIds(automationInventory);
   const active = state.active;
+  const locationApp = parseAppSurface(state.locationSurface) === null ? null : state.locationSurface;
   return (
     <>
       <SurfaceTabStrip
-        label={TEXTS.surfaces}
+        label={texts.strip}
+        beforeTabs={<WindowNavigation hasChat={state.hasChat} />}
         afterTabs={
           <>
             {hasAutomationOverflow && <AutomationOverflowMenu {...props} />}
@@ -178,7 +203,7 @@ function ProjectSurfacePanel(props: PanelProps) {
         {tabs.map((ref) => {
           const planDocumentId = parsePlanSurface(ref);
           if (planDocumentId !== null) return <PlanDocumentTab key={ref} documentId={planDocumentId} drag={getTabDragProps(ref)} />;
-          const { id, label } = tabInfo(state, ref, names);
+          const { id, label } = tabInfo(state, ref, names, texts);
           return (
             <SurfaceTab
               key={ref}
@@ -187,7 +212,7 @@ function ProjectSurfacePanel(props: PanelProps) {
               label={label}
               selected={ref === active}
               ariaControls={`contextual-panel-${id}`}
-              closeLabel={closeTabLabel(label)}
+              closeLabel={texts.closeTab(label)}
               onSelect={() => dispatch({ type: 'activate', surface: ref })}
               onClose={() => dispatch({ type: 'close', surface: ref })}
               drag={getTabDragProps(ref)}
@@ -197,31 +222,46 @@ function ProjectSurfacePanel(props: PanelProps) {
       </SurfaceTabStrip>
       {isFallbackAlertShown && (
         <Alert variant="destructive" data-testid="contextual-surface-fallback-alert" className="m-2 w-auto">
-          <AlertDescription>{TEXTS.fallbackAlert}</AlertDescription>
+          <AlertDescription>{texts.fallbackAlert}</AlertDescription>
         </Alert>
       )}
-      <div className="relative min-h-0 flex-1 overflow-auto">
-        {active === null ? (
-          <ContextualSurfacePicker
-            automationInventory={automationInventory}
-            appInventory={inventories.apps}
-            agentInventory={inventories.agents}
-            documentInventory={inventories.documents}
-            parameterTableInventory={inventories.parameterTables}
-            onOpenAutomation={(automation) => dispatch({ type: 'openAutomation', automationId: automation.id, inventory })}
-            onOpenApp={(app: AppSummary & { appId: string }) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
-            onOpenAgent={(agent: AgentSummary) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
-            onOpenDocument={(document: Document) => dispatch({ type: 'openDocument', documentId: document.id, label: document.name })}
-            onOpenParameterTable={(table: ParameterTableListItem) => dispatch({ type: 'openParameterTable', tableId: table.id })}
-            onRetryAutomations={retryAutomations}
-            onRetryProjectResources={retryInventories}
-            showAgents={AGENTS_UI_ENABLED}
-          />
-        ) : parsePlanSurface(active) !== null ? (
-          <PlanDocumentTabPanel />
-        ) : (
-          <div role="tabpanel" id={`contextual-panel-${tabInfo(state, active, names).id}`} aria-labelledby={tabInfo(state, active, names).id}>
-            <SurfaceContent surface={active} label={tabInfo(state, active, names).label} />
+      <div className="relative min-h-0 flex-1">
+        {active === null && (
+          <div className="absolute inset-0 overflow-auto">
+            <ContextualSurfacePicker
+              automationInventory={automationInventory}
+              appInventory={inventories.apps}
+              agentInventory={inventories.agents}
+              documentInventory={inventories.documents}
+              parameterTableInventory={inventories.parameterTables}
+              onOpenAutomation={(automation) => dispatch({ type: 'openAutomation', automationId: automation.id, inventory })}
+              onOpenApp={(app: AppSummary & { appId: string }) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
+              onOpenAgent={(agent: AgentSummary) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
+              onOpenDocument={(document: Document) => dispatch({ type: 'openDocument', documentId: document.id, label: document.name })}
+              onOpenParameterTable={(table: ParameterTableListItem) => dispatch({ type: 'openParameterTable', tableId: table.id })}
+              onRetryAutomations={retryAutomations}
+              onRetryProjectResources={retryInventories}
+              showAgents={AGENTS_UI_ENABLED}
+            />
+          </div>
+        )}
+        <ProjectSurfacePanels
+          state={state}
+          dispatch={dispatch}
+          names={names}
+          texts={texts}
+          projectId={projectId}
+          nameProject={nameProject}
+          scheduleIds={scheduleIdsWithPanels(tabs, active)}
+          chatSchedules={chatSchedules}
+          isPanelVisible={isPanelVisible}
+          renderApp={renderApp}
+          renderAutomation={renderAutomation}
+          locationApp={locationApp}
+        />
+        {parsePlanSurface(active) !== null && (
+          <div className="absolute inset-0">
+            <PlanDocumentTabPanel hidden={!isPanelVisible} />
           </div>
         )}
       </div>
@@ -229,13 +269,56 @@ function ProjectSurfacePanel(props: PanelProps) {
   );
 }
 
+/** The schedules with a panel: those with a tab, and the active one whose list is still loading or failed. */
+function scheduleIdsWithPanels(tabs: readonly string[], active: string | null): string[] {
+  const ids = tabs.map(parseScheduledSurface).filter((id) => id !== null);
+  const activeId = parseScheduledSurface(active);
+  return activeId === null || ids.includes(activeId) ? ids : [...ids, activeId];
+}
+
+function readyAutomationIds(inventory: AutomationInventory): string[] | null {
+  return inventory.status === 'ready' ? (inventory.automations ?? []).map((automation) => automation.id) : null;
+}
+
+/**
+ * The composer's ref: in a chat, the composer takes the focus when it first appears and nothing else
+ * has it (the conversation may still be loading at the first draw).
+ */
+function useComposerFocusAtStart(hasChat: boolean): RefCallback<HTMLElement> {
+  const hasAppeared = useRef(false);
+  return useCallback(
+    (element: HTMLElement | null) => {
+      if (element === null || hasAppeared.current || !hasChat) return;
+      hasAppeared.current = true;
+      const focused = document.activeElement;
+      if (focused === null || focused === document.body) element.focus();
+    },
+    [hasChat],
+  );
+}
+
 export function ProjectWorkspace(props: ProjectWorkspaceProps) {
-  const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories } = props;
+  const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories, onAutomationChanged } = props;
   const layout = useWorkspaceLayout();
   const splitRef = useRef<HTMLDivElement>(null);
+  const texts = useProjectWorkspaceTexts();
   useNarrowChatForCodePanel(splitRef, chatId !== null);
-  const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({ workspaceScope, projectId, chatId, appId, appName, automationInventory });
+  const composerRef = useComposerFocusAtStart(chatId !== null);
+  const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({
+    workspaceScope,
+    projectId,
+    chatId,
+    appId,
+    appName,
+    automationInventory,
+    tableInventory: inventories.parameterTables,
+  });
   useProjectWorkspaceEvents(projectId, dispatch);
+  const chatSchedules = useChatSchedules(chatId, parseScheduledSurface(state.locationSurface) !== null);
+  const { schedules } = chatSchedules;
+  useEffect(() => {
+    if (schedules !== null) dispatch({ type: 'schedulesKnown', schedules });
+  }, [schedules, dispatch]);
   const drag = useTabReorderDrag(tabOrder(state), (order) => dispatch({ type: 'reorder', order }));
   // Every change is stored at once, except during a tab drag: then once it ends.
   useEffect(() => {
@@ -249,13 +332,15 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     if (chatId !== null && previousOpenCount.current > 0 && openCount === 0) setContextualVisible(false);
     previousOpenCount.current = openCount;
   }, [chatId, openCount, setContextualVisible]);
-  const readyAutomations = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+  const readyAutomations = readyAutomationIds(automationInventory);
   // The agent's client actions that concern this workspace's surfaces.
   const handleClientAction = (action: ClientAction) => {
     if (action.type === 'automation_workspace_updated') {
       if (action.projectId !== projectId) return;
-      if (readyAutomations !== null && findAutomation(readyAutomations.map((id) => ({ id })), action.automationId) === null) {
+      onAutomationChanged(action.automationId, action.reveal);
+      if (readyAutomations === null || findAutomation(readyAutomations.map((id) => ({ id })), action.automationId) === null) {
         invalidateProjectAutomations(projectId);
+        if (action.reveal) dispatch({ type: 'revealAutomation', automationId: action.automationId });
         return;
       }
       if (action.reveal) dispatch({ type: 'openAutomation', automationId: action.automationId, inventory: readyAutomations });
@@ -264,10 +349,25 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     if (action.type !== 'open_surface' && action.type !== 'close_surface') return;
     const surface = agentActionSurfaceId(action.surface);
     if (surface === null) return;
-    dispatch({ type: 'agentSurface', verb: action.type === 'open_surface' ? 'open' : 'close', surface, inventory: readyAutomations });
+    const verb = action.type === 'open_surface' ? 'open' : 'close';
+    const automationId = parseAutomationSurface(surface);
+    if (verb === 'open' && automationId !== null) onAutomationChanged(automationId, true);
+    dispatch({ type: 'agentSurface', verb, surface, inventory: readyAutomations });
+    const scheduleId = parseScheduledSurface(surface);
+    if (verb === 'open' && scheduleId !== null) dispatchWindowEvent(SCHEDULED_CHANGED_EVENT, { id: scheduleId, deleted: false });
   };
   const names = useMemo(() => inventoryNames(automationInventory, inventories.parameterTables), [automationInventory, inventories.parameterTables]);
-  const panelProps: PanelProps = { ...props, state, dispatch, isFallbackAlertShown, getTabDragProps: drag.getTabDragProps, names };
+  const panelProps: SurfacePanelProps = {
+    ...props,
+    state,
+    dispatch,
+    isFallbackAlertShown,
+    getTabDragProps: drag.getTabDragProps,
+    names,
+    texts,
+    chatSchedules,
+    isPanelVisible: chatId === null || layout.contextualVisible,
+  };
   const panelSurface = state.active ?? 'map';
   const withPlanDocuments = (content: ReactNode) => (
     <PlanDocumentsProvider
@@ -294,12 +394,23 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     );
   }
 
+  const workspaceContext = buildWorkspaceContext<SurfaceMention>({
+    activeSurface: state.active,
+    openSurfaceOrder: tabOrder(state),
+    mapOpen: false,
+    openAutomationIds: state.automations,
+    openAppIds: state.apps,
+    openPlanIds: state.plans,
+    openParameterTableIds: state.tables,
+  });
   return withPlanDocuments(
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
         <ChatSession
           projectId={projectId}
           nameProject={nameProject}
+          composerRef={composerRef}
+          workspaceContext={workspaceContext}
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
           onClientAction={handleClientAction}

@@ -36,9 +36,11 @@ export interface StandaloneChatBandProps {
   appId?: string | undefined;
   appName?: string | undefined;
   onCloseApp?: () => void;
+  /** A chat that exists: its panel offers to move it into a project, then this hears the project. */
+  onProjectBound?: (projectId: string) => void;
 }
 
-export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId }: StandaloneChatBandProps) {
+export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, onProjectBound }: StandaloneChatBandProps) {
   const [params, setParams] = useSearchParams();
   const surface = params.get('surface');
   // Plan documents open and close through the "surface" parameter, each step a history entry.
@@ -77,7 +79,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
             ) : null}
             {children}
           </WorkspaceSplitChat>
-          <ChatContextualPanel surface={panelSurface} />
+          <ChatContextualPanel surface={panelSurface} {...(onProjectBound ? { chatId, onProjectBound } : {})} />
         </WorkspaceSplit>
       </PlanDocumentsProvider>
     </TurnWorkspaceContext.Provider>
@@ -104,7 +106,7 @@ export function StandaloneChatWorkspace({ chat, onBound }: StandaloneChatWorkspa
   const title = chatTitle(chat, routeState);
   return (
     <div data-testid="standalone-chat-workspace" className="flex h-full min-h-0 w-full flex-col">
-      <StandaloneChatBand title={title} chatId={chat.id} appId={activeApp.appId} appName={activeApp.appName} onCloseApp={() => activeApp.closeActiveApp()}>
+      <StandaloneChatBand title={title} chatId={chat.id} appId={activeApp.appId} appName={activeApp.appName} onCloseApp={() => activeApp.closeActiveApp()} onProjectBound={onBound}>
         <StandaloneChatView key={chat.id} chat={chat} onBound={onBound} onWorkspaceAction={(action) => activeApp.applyClientAction(action)} />
       </StandaloneChatBand>
     </div>

@@ -15,4 +15,8 @@ export const CHAT_BAND_TEXTS = {
   updatingPinBusy: 'Updating pin…',
   threadStartFailed: 'The thread could not be started',
   emptyPanel: 'Open a source or an App to see it here.',
+  chooseProjectHeading: 'Choose a project to explore its resources',
+  chooseProjectText: 'Choose a project for this session to open its automations, apps and documents in this panel’s tabs.',
+  assigningProject: 'Assigning project…',
+  assignProjectFailed: 'Could not assign the project.',
 } as const;

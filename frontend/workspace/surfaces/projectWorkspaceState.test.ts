@@ -204,6 +204,18 @@ describe('the automation inventory', () => {
   });
 });
 
+describe('automations the agent announced before they were listed', () => {
+  it('open once a ready list has them, and only once', () => {
+    let state = run(start({ isCodeWorkspace: true }), { type: 'revealAutomation', automationId: A[1].toUpperCase() });
+    state = run(state, { type: 'automationsReady', inventory: [A[0]], requestedSurface: null });
+    expect(state.active).toBeNull();
+    state = run(state, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null });
+    expect(state.active).toBe(auto(1));
+    state = run(state, { type: 'activate', surface: 'map' }, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null });
+    expect(state.active).toBeNull();
+  });
+});
+
 describe('the agent opening and closing surfaces', () => {
   const inChat = (stored: Partial<WorkspaceTabs> = {}) => start({ hasChat: true, chatId: 'c1', isCodeWorkspace: true, stored: tabs(stored) });
   const agent = (verb: 'open' | 'close', surface: string, inventory: readonly string[] | null = [A[0]]): ProjectWorkspaceAction => ({
@@ -246,5 +258,51 @@ describe('the agent opening and closing surfaces', () => {
     let state = inChat(stored);
     if (active !== null) state = run(state, { type: 'location', surface: active, hasThread: false });
     expect(run(state, agent('close', surface)).active).toBe(next);
+  });
+});
+
+describe('the parameter-table inventory', () => {
+  const TABLE_2 = TABLE.replace('1', '2');
+  const withTables = () => start({ requested: `parameter-table:${TABLE}`, stored: tabs({ openParameterTableIds: [TABLE, TABLE_2], openAutomationIds: [A[0]] }) });
+
+  it('closes an open table that a later ready list no longer has, as its tab would', () => {
+    const state = run(withTables(), { type: 'tablesReady', tableIds: [TABLE, TABLE_2] }, { type: 'tablesReady', tableIds: [TABLE_2] });
+    expect(state.tables).toEqual([TABLE_2]);
+    expect(state.active).toBe(auto(0));
+  });
+
+  it('leaves open a table the first ready list lacks: it was never seen to go', () => {
+    const state = run(withTables(), { type: 'tablesReady', tableIds: [TABLE_2] });
+    expect(state.tables).toEqual([TABLE, TABLE_2]);
+    expect(state.active).toBe(`parameter-table:${TABLE}`);
+  });
+
+  it('closes the table a removal names and ignores one that is not open', () => {
+    const state = run(withTables(), { type: 'tableRemoved', tableId: TABLE_2 }, { type: 'tableRemoved', tableId: DOC });
+    expect(state.tables).toEqual([TABLE]);
+    expect(state.active).toBe(`parameter-table:${TABLE}`);
+  });
+});
+
+describe('the chat\'s schedules', () => {
+  const OTHER = SCHEDULE.replace('1', '2');
+  const known = (...ids: string[]): ProjectWorkspaceAction => ({ type: 'schedulesKnown', schedules: ids.map((id) => ({ id, title: `Title ${id.slice(-1)}` })) });
+
+  it('keeps the chat\'s and the agent\'s schedules, drops the rest and takes the titles as labels', () => {
+    const stored = tabs({ openScheduledIds: [SCHEDULE, OTHER, DOC], agentScheduledIds: [DOC], scheduledLabels: { [DOC]: 'Nightly' } });
+    const state = run(start({ hasChat: true, chatId: 'c1', isCodeWorkspace: true, stored }), known(SCHEDULE));
+    expect(state.schedules).toEqual([SCHEDULE, DOC]);
+    expect(state.scheduleLabels).toEqual({ [SCHEDULE]: 'Title 1', [DOC]: 'Nightly' });
+    expect(visibleTabs(state, [SCHEDULE]).tabs).toEqual([`scheduled:${SCHEDULE}`, `scheduled:${DOC}`]);
+  });
+
+  it.each([
+    ['one of the chat\'s is kept', [SCHEDULE], `scheduled:${SCHEDULE}`, null, 0],
+    ['another is dropped with the alert and the location cleared', [OTHER], null, 'replace', 1],
+  ] as const)('a schedule the location names: %s', (_case, chatSchedules, active, writeMode, alerts) => {
+    const state = run(start({ hasChat: true, chatId: 'c1', requested: `scheduled:${SCHEDULE}` }), known(...chatSchedules));
+    expect(state.active).toBe(active);
+    expect(state.write?.mode ?? null).toBe(writeMode);
+    expect(state.fallbackAlert).toBe(alerts);
   });
 });

@@ -60,6 +60,10 @@ export interface ProjectWorkspaceState {
   order: readonly SurfaceRef[];
   agentSchedules: Readonly<Record<string, AgentOpenedSchedule>>;
   pendingAutomation: string | null;
+  /** Automations the agent announced before the inventory had them: each opens once it appears. */
+  automationsToReveal: readonly string[];
+  /** The parameter tables of the last ready inventory, or null before one was ready. */
+  readyTables: readonly string[] | null;
   /** The "surface" parameter as the location names it now, or will once `write` is carried out. */
   locationSurface: string | null;
   write: LocationWrite | null;
@@ -174,6 +178,8 @@ export function startWorkspace(start: WorkspaceStart): ProjectWorkspaceState {
     order: uniqueConcat(stored.openSurfaceOrder, chatStored?.openSurfaceOrder ?? []),
     agentSchedules: hasChat && start.chatId !== null ? agentSchedulesOf(stored, start.chatId) : {},
     pendingAutomation: null,
+    automationsToReveal: [],
+    readyTables: null,
     locationSurface: start.requested,
     write: null,
     showPanel: restored !== null || requested !== null ? 1 : 0,
@@ -214,7 +220,15 @@ export type ProjectWorkspaceAction =
   /** The agent opens or closes a surface (already checked by `agentActionSurfaceId`). */
   | { type: 'agentSurface'; verb: 'open' | 'close'; surface: SurfaceRef; inventory: readonly string[] | null }
   /** The automation inventory is ready with these ids; `requestedSurface` is the "surface" parameter. */
-  | { type: 'automationsReady'; inventory: readonly string[]; requestedSurface: string | null };
+  | { type: 'automationsReady'; inventory: readonly string[]; requestedSurface: string | null }
+  /** The parameter-table inventory is ready with these ids. */
+  | { type: 'tablesReady'; tableIds: readonly string[] }
+  /** A table was deleted elsewhere. */
+  | { type: 'tableRemoved'; tableId: string }
+  /** The agent announced an automation the ready inventory lacks: open it once it is listed. */
+  | { type: 'revealAutomation'; automationId: string }
+  /** The chat's schedule list is known. */
+  | { type: 'schedulesKnown'; schedules: readonly { id: string; title: string }[] };
 
 function withWrite(state: ProjectWorkspaceState, mode: LocationWrite['mode'], surface: SurfaceRef | null): ProjectWorkspaceState {
   const sequence = (state.write?.sequence ?? 0) + 1;
@@ -441,6 +455,14 @@ export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: Pr
       return withOrder({ ...state, plans: [...action.planIds] });
     case 'automationsReady':
       return automationsReady(state, action.inventory, action.requestedSurface);
+    case 'tablesReady':
+      return tablesReady(state, action.tableIds);
+    case 'tableRemoved':
+      return state.tables.includes(action.tableId) ? close(state, `parameter-table:${action.tableId}`) : state;
+    case 'revealAutomation':
+      return { ...state, automationsToReveal: added(state.automationsToReveal, action.automationId.toLowerCase()) };
+    case 'schedulesKnown':
+      return schedulesKnown(state, action.schedules);
     case 'agentSurface':
       return action.verb === 'open' ? agentOpens(state, action.surface, action.inventory) : agentCloses(state, action.surface);
     default: {
@@ -562,6 +584,43 @@ function automationsReady(state: ProjectWorkspaceState, inventory: readonly stri
       (next.documentsOpen ? 'documents' : null);
     next = replacement === null ? withWrite({ ...next, active: null }, 'replace', null) : activate(next, replacement, 'replace');
   }
+  const listed = new Set(inventory.map((id) => id.toLowerCase()));
+  for (const automationId of state.automationsToReveal.filter((id) => listed.has(id))) next = openAutomation(next, automationId, inventory);
+  next = { ...next, automationsToReveal: next.automationsToReveal.filter((id) => !listed.has(id)) };
   if (next.pendingAutomation !== null) next = openAutomation(next, next.pendingAutomation, inventory);
   return next;
+}
+
+/** A ready table list: open tables that were listed before and are gone now close as by their tab. */
+function tablesReady(state: ProjectWorkspaceState, tableIds: readonly string[]): ProjectWorkspaceState {
+  const previous = state.readyTables;
+  let next: ProjectWorkspaceState = { ...state, readyTables: tableIds };
+  if (previous === null) return next;
+  for (const tableId of state.tables) {
+    if (previous.includes(tableId) && !tableIds.includes(tableId)) next = close(next, `parameter-table:${tableId}`);
+  }
+  return next;
+}
+
+/**
+ * Once the chat's schedules are known: tabs of schedules neither the chat's nor agent-opened go,
+ * the titles become the labels, and a schedule the location names is kept when it is the chat's,
+ * else it falls back (the alert, no active surface, "surface" removed while it still names it).
+ */
+function schedulesKnown(state: ProjectWorkspaceState, schedules: readonly { id: string; title: string }[]): ProjectWorkspaceState {
+  const chatIds = schedules.map((schedule) => schedule.id);
+  const isKept = (id: string) => chatIds.includes(id) || id in state.agentSchedules;
+  const labels: Record<string, string> = {};
+  for (const [id, schedule] of Object.entries(state.agentSchedules)) labels[id] = schedule.title;
+  for (const schedule of schedules) if (schedule.title !== '') labels[schedule.id] = schedule.title;
+  let next: ProjectWorkspaceState = { ...state, schedules: state.schedules.filter(isKept), scheduleLabels: labels };
+  const requestedId = parseScheduledSurface(state.locationSurface);
+  if (requestedId !== null && !(requestedId in state.agentSchedules)) {
+    if (chatIds.includes(requestedId)) {
+      next = { ...next, schedules: added(next.schedules, requestedId) };
+    } else {
+      next = withWrite({ ...next, active: null, fallbackAlert: next.fallbackAlert + 1 }, 'replace', null);
+    }
+  }
+  return withOrder(next);
 }

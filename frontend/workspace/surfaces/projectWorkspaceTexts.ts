@@ -1,26 +1,51 @@
-// Fixed texts of the project workspace, shown as they stand in every language.
-export const PROJECT_WORKSPACE_TEXTS = {
-  projectFallbackName: 'Project',
-  surfaces: 'Project surfaces',
-  openTab: 'Open tab',
-  openAutomationTabs: 'Open Automation tabs',
-  fallbackAlert: 'The requested surface is unavailable.',
-  scheduled: 'Scheduled',
-  automation: 'Automation',
-  sources: 'Sources',
-  source: 'Source',
-  documents: 'Documents',
-  document: 'Document',
-  reconciliation: 'Manual reconciliation',
-  parameterTable: 'Parameter table',
-  app: 'App',
-  agent: 'Agent',
-} as const;
+// The project workspace's texts in the interface language: the tab strip, its menus, the kinds'
+// default tab labels and the fallback alert.
+import { useMemo } from 'react';
+import { useTexts } from '../../platform';
 
-export function closeTabLabel(label: string): string {
-  return `Close ${label}`;
+export interface ProjectWorkspaceTexts {
+  projectFallbackName: string;
+  strip: string;
+  openTab: string;
+  openAutomationTabs: string;
+  fallbackAlert: string;
+  scheduled: string;
+  automation: string;
+  sources: string;
+  source: string;
+  documents: string;
+  document: string;
+  parameterTable: string;
+  app: string;
+  agent: string;
+  tryAgain: string;
+  closeTab: (label: string) => string;
+  /** "Manual reconciliation", followed by the node's name when known. */
+  reconciliationTab: (label: string | undefined) => string;
 }
 
-export function reconciliationTabLabel(label: string | undefined): string {
-  return label ? `${PROJECT_WORKSPACE_TEXTS.reconciliation} · ${label}` : PROJECT_WORKSPACE_TEXTS.reconciliation;
+export function useProjectWorkspaceTexts(): ProjectWorkspaceTexts {
+  const { t } = useTexts('projects');
+  return useMemo(
+    () => ({
+      projectFallbackName: t('surfaces.workspace.projectFallbackName'),
+      strip: t('surfaces.workspace.strip'),
+      openTab: t('surfaces.workspace.openTab'),
+      openAutomationTabs: t('surfaces.workspace.openAutomationTabs'),
+      fallbackAlert: t('surfaces.workspace.fallbackAlert'),
+      scheduled: t('surfaces.workspace.scheduled'),
+      automation: t('surfaces.workspace.automation'),
+      sources: t('surfaces.workspace.sources'),
+      source: t('surfaces.workspace.source'),
+      documents: t('surfaces.workspace.documents'),
+      document: t('surfaces.workspace.document'),
+      parameterTable: t('surfaces.workspace.parameterTable'),
+      app: t('surfaces.workspace.app'),
+      agent: t('surfaces.workspace.agent'),
+      tryAgain: t('surfaces.workspace.tryAgain'),
+      closeTab: (label) => t('surfaces.workspace.closeTab', { label }),
+      reconciliationTab: (label) => (label ? t('surfaces.workspace.reconciliationOf', { label }) : t('surfaces.workspace.reconciliation')),
+    }),
+    [t],
+  );
 }

@@ -1,15 +1,17 @@
 // The project workspace's state in a component: the reducer started from the stored tabs and the
 // location, one effect that carries out the location write the reducer asks for and one that
-// follows the location. `persistProjectWorkspace` stores the tabs.
+// follows the location. `persistProjectWorkspace` (projectWorkspaceStorage.ts) stores the tabs.
 import { useEffect, useReducer, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
+import type { ParameterTableListItem } from '../../apps';
 import type { AutomationInventory } from './useProjectAutomations';
-import { projectWorkspaceReducer, startWorkspace, tabOrder, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
+import type { Inventory } from './useProjectSurfaceInventory';
+import { projectWorkspaceReducer, startWorkspace, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
 import { isWorkspaceSurfaceId } from './surfaceRefs';
 import { cleanWorkspaceParams, projectSurfaceHref } from './workspaceLinks';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
-import { readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';
+import { readWorkspaceTabs } from './workspaceTabs';
 
 /** How long the fallback alert shows. */
 export const FALLBACK_ALERT_MS = 3000;
@@ -21,41 +23,13 @@ export interface ProjectWorkspaceInput {
   appId?: string | undefined;
   appName?: string | undefined;
   automationInventory: AutomationInventory;
+  tableInventory: Inventory<ParameterTableListItem>;
 }
 
 export interface ProjectWorkspaceModel {
   state: ProjectWorkspaceState;
   dispatch: (action: ProjectWorkspaceAction) => void;
   isFallbackAlertShown: boolean;
-}
-
-/** The scope's stored record with the workspace's open tabs; sources live only in a chat's record. */
-export function persistProjectWorkspace(scope: string, state: ProjectWorkspaceState): void {
-  const stored = readWorkspaceTabs(scope);
-  const isSource = (ref: string | null) => ref === 'sources' || (ref?.startsWith('source:') ?? false);
-  const activeSurface = isSource(state.active) ? (isSource(stored.activeSurface) ? null : stored.activeSurface) : state.active;
-  const agentScheduledIds = Object.keys(state.agentSchedules).filter((id) => state.agentSchedules[id]?.chatId === state.chatId);
-  saveWorkspaceTabs(scope, {
-    ...stored,
-    activeSurface,
-    mapOpen: false,
-    openAutomationIds: state.automations,
-    openAppIds: state.apps,
-    appLabels: state.appLabels,
-    openAgentIds: state.agents,
-    agentLabels: state.agentLabels,
-    openParameterTableIds: state.tables,
-    openScheduledIds: state.schedules,
-    agentScheduledIds,
-    scheduledLabels: state.scheduleLabels,
-    openSurfaceOrder: tabOrder(state),
-    documentsOpen: state.documentsOpen,
-    openDocumentIds: state.documents,
-    documentLabels: state.documentLabels,
-    openReconciliationIds: state.reconciliations,
-    reconciliationLabels: state.reconciliationLabels,
-    ...(state.hasChat ? {} : { sourcesOpen: false, openSourceIds: [] }),
-  });
 }
 
 export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorkspaceModel {
@@ -121,6 +95,11 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
     // Only a new list is followed; the requested surface is read as it stands then.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [status, automations]);
+
+  const { status: tableStatus, items: tables } = input.tableInventory;
+  useEffect(() => {
+    if (tableStatus === 'ready' && tables !== null) dispatch({ type: 'tablesReady', tableIds: tables.map((table) => table.id) });
+  }, [tableStatus, tables]);
 
   const { setContextualVisible } = layout;
   useEffect(() => {

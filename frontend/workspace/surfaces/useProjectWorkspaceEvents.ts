@@ -1,8 +1,8 @@
 // What reaches the project workspace from outside its own controls: Ctrl or Cmd with M (by the
 // physical key, caught before anyone else) shows the surface picker, and a citation of one of this
-// project's documents opens that document's tab.
+// project's documents opens that document's tab, and a table deleted elsewhere closes its tab.
 import { useEffect, useRef } from 'react';
-import { SOURCE_CITATION_OPENED_EVENT, onWindowEvent } from '../../platform';
+import { PARAMETER_TABLES_CHANGED_EVENT, SOURCE_CITATION_OPENED_EVENT, onWindowEvent } from '../../platform';
 import type { ProjectWorkspaceAction } from './projectWorkspaceState';
 
 /** Ctrl/Cmd+M without Shift or Alt, not held down. */
@@ -29,9 +29,14 @@ export function useProjectWorkspaceEvents(projectId: string, dispatch: (action: 
       if (citedProject !== projectId || documentId === undefined || documentId === '') return;
       latest.current({ type: 'openDocument', documentId, label: name });
     });
+    const stopTables = onWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, (event) => {
+      const { projectId: tableProject, removedId } = event.detail;
+      if (tableProject === projectId && removedId !== undefined && removedId !== '') latest.current({ type: 'tableRemoved', tableId: removedId });
+    });
     return () => {
       window.removeEventListener('keydown', onKeyDown, { capture: true });
       stopCitations();
+      stopTables();
     };
   }, [projectId]);
 }

@@ -14,6 +14,8 @@ export interface DrivenShell {
   url(): Promise<string>;
   /** Loads the address in the window and waits for the page to load. */
   navigate(url: string): Promise<void>;
+  /** Loads the page again, as the window's refresh does, and waits for it to load. */
+  refresh(): Promise<void>;
   /** Runs a script in the page (its body, with `arguments`) and answers its return value. */
   execute<T>(script: string, ...args: unknown[]): Promise<T>;
   /** The id of the first element that matches, waiting up to the time given. */
@@ -77,6 +79,9 @@ export async function startDrivenShell(environment: Record<string, string | null
     url: () => command<string>('GET', `${session}/url`),
     async navigate(url) {
       await command('POST', `${session}/url`, { url });
+    },
+    async refresh() {
+      await command('POST', `${session}/refresh`, {});
     },
     execute: <T>(script: string, ...args: unknown[]) => command<T>('POST', `${session}/execute/sync`, { script, args }),
     async waitForElement(selector, using = 'css selector', timeoutMs = 30_000) {

@@ -1,0 +1,17 @@
+// The agent and schedule surfaces of the contextual panel, standing in until their area builds
+// them: each draws its name.
+import { SurfacePlaceholder } from '../../platform';
+
+export interface AgentSurfaceProps {
+  agentId: string;
+  /** The loaded agent: its name becomes the tab's label. */
+  onAgentLoaded?: (agent: { id: string; name: string }) => void;
+}
+
+export function AgentSurface({ agentId }: AgentSurfaceProps) {
+  return <SurfacePlaceholder name="AgentSurface" detail={agentId} />;
+}
+
+export function ScheduledContextPanel({ scheduledId }: { scheduledId: string }) {
+  return <SurfacePlaceholder name="ScheduledContextPanel" detail={scheduledId} />;
+}

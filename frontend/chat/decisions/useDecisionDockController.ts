@@ -1,0 +1,156 @@
+// Runs one dock: its state, the answer it builds once the questions are done, the one automatic
+// send, retries with the same submission key, and the stored copy that survives a reload.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type Dispatch } from 'react';
+import {
+  MAX_TURN_CONTENT_LENGTH,
+  buildDecisionAnswer,
+  buildDecisionCancellation,
+  decisionReceiptContent,
+  type DecisionAnswerEntry,
+  type DecisionSubmission,
+} from './decisionAnswer';
+import { activeQuestion, decisionDockReducer, initialDecisionDockState, type DecisionDockAction, type DecisionDockState } from './decisionDockState';
+import { getDockStorage, loadDecisionDock, saveDecisionDock, type DockStorage } from './decisionDockStorage';
+import type { DecisionRequest } from './decisionRequest';
+
+export const SUBMISSION_IDENTITY_UNAVAILABLE_TEXT = 'Secure decision submission identity is unavailable';
+export const SUBMISSION_UNAVAILABLE_TEXT = 'Decision submission is unavailable';
+export const SUBMISSION_FAILED_FALLBACK_TEXT = 'No se pudieron enviar las respuestas';
+
+/**
+ * How the host's send settled: accepted (a run started with the answer) or queued (the server holds
+ * the answer until the agent is free). A send that cannot deliver rejects with the text to show.
+ */
+export type DecisionSendOutcome = 'accepted' | 'queued';
+export type DecisionSubmit = (submission: DecisionSubmission) => Promise<DecisionSendOutcome | undefined>;
+
+export type DecisionSubmissionStatus = 'idle' | 'submitting' | 'accepted' | 'queued' | 'error' | 'unsent';
+
+export interface DecisionDockController {
+  state: DecisionDockState;
+  dispatch: Dispatch<DecisionDockAction>;
+  submissionKey: string;
+  submissionStatus: DecisionSubmissionStatus;
+  submissionError: string | null;
+  retrySubmission: () => void;
+}
+
+export interface DecisionDockControllerOptions {
+  /** Whether the chat is free (no turn running); a queued answer returns to Retry once it is. */
+  chatIdle?: boolean;
+  storage?: DockStorage | null;
+}
+
+interface Start {
+  state: DecisionDockState;
+  submissionKey: string;
+  submission: DecisionSubmission | null;
+  accepted: boolean;
+  status: DecisionSubmissionStatus;
+}
+
+function newSubmissionKey(): string {
+  const source = globalThis.crypto as Crypto | undefined;
+  if (typeof source?.randomUUID !== 'function') throw new Error(SUBMISSION_IDENTITY_UNAVAILABLE_TEXT);
+  return source.randomUUID();
+}
+
+function startOf(request: DecisionRequest, chatId: string, storage: DockStorage | null): Start {
+  const stored = loadDecisionDock(storage, chatId, request);
+  if (!stored) {
+    return { state: initialDecisionDockState(request), submissionKey: newSubmissionKey(), submission: null, accepted: false, status: 'idle' };
+  }
+  const state: DecisionDockState = { ...initialDecisionDockState(request), ...stored.state };
+  const status = stored.accepted ? 'accepted' : stored.submission ? 'unsent' : 'idle';
+  return { state, submissionKey: stored.submissionKey, submission: stored.submission, accepted: stored.accepted, status };
+}
+
+function buildSubmission(state: DecisionDockState, submissionKey: string): DecisionSubmission {
+  const request = state.request;
+  const receipt = state.cancelled
+    ? buildDecisionCancellation(request, activeQuestion(state).id)
+    : buildDecisionAnswer(request, request.questions.map((question) => state.answers[question.id] as DecisionAnswerEntry));
+  return Object.freeze({ receipt, content: decisionReceiptContent(receipt), submissionKey });
+}
+
+export function useDecisionDockController(
+  request: DecisionRequest,
+  chatId: string,
+  submit: DecisionSubmit | undefined,
+  options: DecisionDockControllerOptions = {},
+): DecisionDockController {
+  const storage = options.storage === undefined ? getDockStorage() : options.storage;
+  const [start] = useState(() => startOf(request, chatId, storage));
+  const [state, dispatch] = useReducer(decisionDockReducer, start.state);
+  const [accepted, setAccepted] = useState(start.accepted);
+  const [status, setStatus] = useState<DecisionSubmissionStatus>(start.status);
+  const [error, setError] = useState<string | null>(null);
+  // Whether the chat was seen working after the answer was queued.
+  const [queuedSawWork, setQueuedSawWork] = useState(false);
+  const inFlight = useRef(false);
+  const autoSent = useRef(start.submission !== null);
+  const latest = useRef({ submit, storage, chatId });
+  useLayoutEffect(() => {
+    latest.current = { submit, storage, chatId };
+  });
+  const submissionKey = start.submissionKey;
+
+  // The answer follows from the finished state; a restored one rebuilds to the very same text.
+  const built = useMemo(() => (state.completed || state.cancelled ? buildSubmission(state, submissionKey) : null), [state, submissionKey]);
+  const oversize = built !== null && !state.cancelled && built.content.length > MAX_TURN_CONTENT_LENGTH;
+  const submission = oversize ? null : built;
+
+  const chatIdle = options.chatIdle ?? true;
+  if (status === 'queued' && !chatIdle && !queuedSawWork) setQueuedSawWork(true);
+  const shownStatus: DecisionSubmissionStatus = status === 'queued' && chatIdle && queuedSawWork ? 'unsent' : status;
+
+  const send = useCallback(async (toSend: DecisionSubmission, current: DecisionDockState) => {
+    if (inFlight.current) return;
+    inFlight.current = true;
+    setStatus('submitting');
+    setError(null);
+    try {
+      const host = latest.current.submit;
+      if (!host) throw new Error(SUBMISSION_UNAVAILABLE_TEXT);
+      const outcome = await host(toSend);
+      if (outcome === 'queued') {
+        setQueuedSawWork(false);
+        setStatus('queued');
+        return;
+      }
+      setAccepted(true);
+      setStatus('accepted');
+      const { storage: store, chatId: chat } = latest.current;
+      saveDecisionDock(store, chat, current.request.decisionRequestId, { submissionKey: toSend.submissionKey, submission: toSend, accepted: true, state: current });
+    } catch (failure) {
+      setStatus('error');
+      setError(failure instanceof Error && failure.message ? failure.message : SUBMISSION_FAILED_FALLBACK_TEXT);
+    } finally {
+      inFlight.current = false;
+    }
+  }, []);
+
+  // After every change: unlock a move, reopen an oversize answer, store, and send once by itself.
+  useEffect(() => {
+    if (state.transitionLocked) {
+      dispatch({ type: 'unlock_transition' });
+      return;
+    }
+    if (oversize) {
+      dispatch({ type: 'reopen_oversize_receipt' });
+      return;
+    }
+    saveDecisionDock(storage, chatId, request.decisionRequestId, { submissionKey, submission, accepted, state });
+    if (submission !== null && !accepted && !autoSent.current) {
+      autoSent.current = true;
+      void send(submission, state);
+    }
+  }, [state, oversize, submission, accepted, storage, chatId, request.decisionRequestId, submissionKey, send]);
+
+  const retrySubmission = useCallback(() => {
+    if (accepted || submission === null) return;
+    void send(submission, state);
+  }, [accepted, send, submission, state]);
+
+  return { state, dispatch, submissionKey, submissionStatus: shownStatus, submissionError: error, retrySubmission };
+}

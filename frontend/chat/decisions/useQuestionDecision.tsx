@@ -1,0 +1,68 @@
+// The agent question of a chat view: finds the pending question in the shown messages, docks it
+// with the view's send, and clears stored dock states whose answers reached the transcript.
+import { useCallback, useMemo, type ReactNode } from 'react';
+import type { ChatMessage } from '../messages/chatMessage';
+import { AskUserQuestionDock } from './AskUserQuestionDock';
+import type { DecisionSubmission } from './decisionAnswer';
+import { pendingDecisionQuestion, type AuthorizationCreation } from './decisionConversation';
+import { useClearAnsweredDecisionDocks } from './useClearAnsweredDecisionDocks';
+import type { DecisionSendOutcome } from './useDecisionDockController';
+
+export interface SubmitDecisionParts {
+  submission: DecisionSubmission;
+  /** Hands the answer to a task that waits for it; rejects when that fails. */
+  provideInput?: (content: string, key: string) => Promise<void>;
+  send: (content: string, key: string) => Promise<DecisionSendOutcome>;
+}
+
+/** Delivers an answer: first to a waiting task when there is one, then as a turn under the same key. */
+export async function submitDecision({ submission, provideInput, send }: SubmitDecisionParts): Promise<DecisionSendOutcome> {
+  if (provideInput) await provideInput(submission.content, submission.submissionKey);
+  return send(submission.content, submission.submissionKey);
+}
+
+function authorizationCreation(authorization: unknown): AuthorizationCreation | null {
+  if (typeof authorization !== 'object' || authorization === null) return null;
+  const { createdAt } = authorization as { createdAt?: unknown };
+  return typeof createdAt === 'string' ? { createdAt } : {};
+}
+
+export interface QuestionDecisionOptions {
+  chatId: string | null;
+  messages: readonly ChatMessage[];
+  authorization: unknown;
+  /** Whether a turn is running; a queued answer offers Retry once none is. */
+  working: boolean;
+  disabled?: boolean;
+  send: SubmitDecisionParts['send'];
+  provideInput?: SubmitDecisionParts['provideInput'];
+}
+
+export interface QuestionDecision {
+  /** The dock of the pending question, or null. */
+  question: ReactNode;
+  /** Changes with the pending question, so the composer's decision area starts afresh. */
+  key: string | undefined;
+  pending: boolean;
+}
+
+export function useQuestionDecision({ chatId, messages, authorization, working, disabled = false, send, provideInput }: QuestionDecisionOptions): QuestionDecision {
+  useClearAnsweredDecisionDocks(chatId, messages);
+  const pending = useMemo(() => pendingDecisionQuestion(messages, authorizationCreation(authorization)), [messages, authorization]);
+  const onSubmit = useCallback((submission: DecisionSubmission) => submitDecision({ submission, provideInput, send }), [provideInput, send]);
+  if (!pending || chatId === null) return { question: null, key: undefined, pending: false };
+  return {
+    question: (
+      <AskUserQuestionDock
+        content={pending.content}
+        assistantMessageId={pending.messageId}
+        chatId={chatId}
+        onSubmit={onSubmit}
+        disabled={disabled}
+        chatIdle={!working}
+      />
+    ),
+    key: `${chatId}:${pending.request.decisionRequestId}`,
+    pending: true,
+  };
+}

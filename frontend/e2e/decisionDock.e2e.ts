@@ -1,0 +1,120 @@
+// The agent's questions in Chromium against the fake server: a chat whose last reply asks two
+// questions docks them above the composer; the keyboard answers the first, free text the second,
+// the answer goes out as a turn carrying its receipt, and the thread shows the compact receipt and
+// the next reply's work steps. Screenshots of the dock at two window sizes in both themes go to
+// QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { signedInOwnerPage, startWebClientWorld, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 120_000;
+const QUESTIONS = {
+  version: 1,
+  decisionRequestId: 'close-scope',
+  questions: [
+    {
+      id: 'period',
+      prompt: 'Which period should I reconcile?',
+      options: [
+        { id: 'march', label: 'March', description: 'The month that just closed' },
+        { id: 'quarter', label: 'First quarter' },
+      ],
+      recommendedOptionId: 'march',
+    },
+    { id: 'notes', prompt: 'Anything I should leave out?', options: [{ id: 'nothing', label: 'Nothing' }], allowFreeText: true },
+  ],
+};
+const ASKING = `Before I start, two questions.\n\n[AskUserQuestion]\n${JSON.stringify(QUESTIONS)}`;
+const STEPS = [
+  { title: 'Read the March ledger', status: 'completed' },
+  { title: 'Match the bank lines', status: 'completed' },
+  { title: 'Write the summary', status: 'pending' },
+];
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-decision-dock-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`decision dock screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+function askingChat(organizationId: string) {
+  return world.api.chats.add({
+    organizationId,
+    title: 'Month-end close',
+    messages: [
+      { role: 'user', content: 'Reconcile the bank account.' },
+      { role: 'assistant', content: ASKING },
+    ],
+  });
+}
+
+describe('the decision dock', () => {
+  it(
+    'answers by keyboard and free text, sends the receipt and shows the summary card and work steps',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const chat = askingChat(organizationId);
+      world.api.agent.nextTurns.push({
+        reply: 'Reconciled: three differences remain.',
+        pauseMs: 60,
+        tools: [{ toolName: 'update_work_steps', label: 'Work steps updated', workSteps: STEPS }],
+      });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      const dock = page.getByRole('group', { name: 'Agent questions' });
+      await dock.waitFor();
+      expect(await page.getByText('[AskUserQuestion]').count()).toBe(0);
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+
+      await dock.focus();
+      await page.keyboard.press('1');
+      await page.keyboard.press('Enter');
+      await dock.getByText('Question 2 of 2').waitFor();
+      await page.getByRole('textbox', { name: 'Write your answer' }).fill('Leave out the payroll account');
+      await page.keyboard.press('Enter');
+
+      await page.getByRole('region', { name: 'Summary of submitted answers' }).getByText('Answers sent').waitFor({ timeout: 20_000 });
+      const stored = world.api.chats.chats.get(chat.id)?.messages.filter((message) => message.role === 'user') ?? [];
+      const receipt = stored.at(-1)?.content ?? '';
+      expect(receipt).toContain('[DecisionReceipt]');
+      expect(receipt).toContain('"optionIds":["march"]');
+      expect(receipt).toContain('"text":"Leave out the payroll account"');
+      await page.getByTestId('agent-work-steps').waitFor({ timeout: 20_000 });
+      expect(await page.getByText('2/3').count()).toBe(1);
+      await expect.poll(() => dock.count()).toBe(0);
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'looks right at two window sizes in both themes',
+    async () => {
+      for (const colorScheme of ['light', 'dark'] as const) {
+        for (const viewport of [
+          { width: 1440, height: 900 },
+          { width: 1024, height: 640 },
+        ]) {
+          const { page, organizationId } = await signedInOwnerPage(world, { colorScheme, viewport });
+          const chat = askingChat(organizationId);
+          await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+          const dock = page.getByRole('group', { name: 'Agent questions' });
+          await dock.waitFor();
+          await dock.focus();
+          await page.keyboard.press('ArrowDown');
+          await page.screenshot({ path: join(screenshotDir, `decision-dock-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
+          await page.close();
+        }
+      }
+    },
+    WALK_TIMEOUT_MS,
+  );
+});
