@@ -16,7 +16,6 @@ import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
-import { TaskErrorNotice } from '../decisions/TaskErrorNotice';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
@@ -154,8 +153,8 @@ export function ChatSession({
     pendingDecision: (
       <ConversationDecisionSlot
         question={decision.question}
-        plan={planReview.decision}
-        planError={conversation.taskError ? <TaskErrorNotice error={conversation.taskError} /> : null}
+        plan={planReview.card}
+        planError={planReview.errorNotice}
         working={run.enviando}
       />
     ),

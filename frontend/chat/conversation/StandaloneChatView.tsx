@@ -90,7 +90,9 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
       />
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
-    pendingDecision: <ConversationDecisionSlot question={decision.question} plan={planReview.decision} working={run.enviando} />,
+    pendingDecision: (
+      <ConversationDecisionSlot question={decision.question} plan={planReview.card} planError={planReview.errorNotice} working={run.enviando} />
+    ),
     pendingDecisionKey: decision.key,
     hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
   };

@@ -1,9 +1,16 @@
-// The plan review of a chat view, fed from its conversation: feedback goes out as a plan-mode turn.
-import { useCallback } from 'react';
+// The plan review of a chat view, fed from its conversation: feedback goes out as a plan-mode turn,
+// and the review's error shares its place with the task command's error.
+import { useCallback, type ReactNode } from 'react';
+import { usePlanErrorNotice } from '../decisions/PlanErrorNotice';
 import { usePlanReview, type PlanReviewState } from '../decisions/usePlanReview';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
 
-export function useConversationPlanReview(conversation: ChatConversation, kind: ConversationKind, chatId: string | null): PlanReviewState {
+export interface ConversationPlanReview extends PlanReviewState {
+  /** The newest of the plan error and the task command error, for the decision area; else null. */
+  errorNotice: ReactNode;
+}
+
+export function useConversationPlanReview(conversation: ChatConversation, kind: ConversationKind, chatId: string | null): ConversationPlanReview {
   const { submitTurn } = conversation;
   const sendFeedback = useCallback(
     async (text: string, planReview: { planId: string; version: number; contentHash: string }) => {
@@ -11,16 +18,17 @@ export function useConversationPlanReview(conversation: ChatConversation, kind: 
     },
     [submitTurn],
   );
-  return usePlanReview({
+  const review = usePlanReview({
     kind,
     chatId,
     plan: conversation.plan,
     task: conversation.task,
     messages: conversation.messages,
-    working: conversation.run.enviando,
     replacePlan: conversation.replacePlan,
     refreshAfterPlanChange: conversation.refreshAfterPlanChange,
     bumpRecovery: conversation.bumpRecovery,
     sendFeedback,
   });
+  const errorNotice = usePlanErrorNotice(review.error, conversation.taskError);
+  return { ...review, errorNotice };
 }

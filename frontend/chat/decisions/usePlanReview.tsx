@@ -2,7 +2,7 @@
 // user, the approval and the feedback turn, the plan error, and the newest version handed to the
 // plan documents so that its card can show "Updated".
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Alert, AlertDescription, fieldsOf, isText } from '../../platform';
+import { fieldsOf, isText } from '../../platform';
 import type { ChatMessage } from '../messages/chatMessage';
 import type { PlanReviewRef } from '../runs/agentRunTypes';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
@@ -19,8 +19,6 @@ export interface PlanReviewInput {
   plan: unknown;
   task: unknown;
   messages: readonly ChatMessage[];
-  /** A turn is being sent: the review waits. */
-  working: boolean;
   replacePlan: (plan: AgentPlan) => void;
   refreshAfterPlanChange: () => Promise<void>;
   bumpRecovery: () => void;
@@ -31,8 +29,10 @@ export interface PlanReviewState {
   plan: AgentPlan | null;
   /** The plan waits for the user's decision (the composer counts it as a pending decision). */
   isOpen: boolean;
-  /** The review card and the plan error, for the decision area; null when there is nothing to show. */
-  decision: ReactNode;
+  /** The review card for the decision area while the plan waits; else null. */
+  card: ReactNode;
+  /** Why the last approval failed, while the review is open; else null. */
+  error: string | null;
 }
 
 function readTaskBinding(value: unknown): PlanTaskBinding | null {
@@ -42,7 +42,7 @@ function readTaskBinding(value: unknown): PlanTaskBinding | null {
 }
 
 export function usePlanReview(input: PlanReviewInput): PlanReviewState {
-  const { kind, chatId, messages, working, replacePlan, refreshAfterPlanChange, bumpRecovery, sendFeedback } = input;
+  const { kind, chatId, messages, replacePlan, refreshAfterPlanChange, bumpRecovery, sendFeedback } = input;
   const texts = useChatActivityTexts().planErrors;
   const plan = useMemo(() => readAgentPlan(input.plan), [input.plan]);
   const task = useMemo(() => readTaskBinding(input.task), [input.task]);
@@ -90,16 +90,9 @@ export function usePlanReview(input: PlanReviewInput): PlanReviewState {
     await sendFeedback(text, { planId: plan.id, version: plan.version, contentHash: plan.contentHash });
   };
 
-  const decision =
-    plan !== null && isOpen && !working ? (
-      <div className="flex flex-col gap-2">
-        <PlanReviewCard key={`${plan.id}:${String(plan.version)}:${plan.status}`} plan={plan} disabled={busy} onImplement={implement} onFeedback={feedback} />
-        {error !== null ? (
-          <Alert variant="destructive" data-testid="plan-error">
-            <AlertDescription>{error}</AlertDescription>
-          </Alert>
-        ) : null}
-      </div>
-    ) : null;
-  return { plan, isOpen, decision };
+  const isReviewed = plan !== null && isOpen;
+  const card = isReviewed ? (
+    <PlanReviewCard key={`${plan.id}:${String(plan.version)}:${plan.status}`} plan={plan} disabled={busy} onImplement={implement} onFeedback={feedback} />
+  ) : null;
+  return { plan, isOpen, card, error: isReviewed ? error : null };
 }
