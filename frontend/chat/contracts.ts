@@ -259,3 +259,6 @@ export {
   SKILL_CREATOR_CHAT_PATH,
   type NewChatNavigationState,
 } from './composer/newChatLinks';
+// Plan documents and the agent's plan: records and pure helpers.
+export { readPlanDocument, upsertPlanDocument, type PlanDocument, type PlanDocumentType } from './thread/planDocument';
+export { sanitizePlanHtml, PLAN_HTML_POLICY } from './decisions/sanitizePlanHtml';

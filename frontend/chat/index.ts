@@ -197,6 +197,11 @@ export { composerLengthState, MAX_MESSAGE_CONTENT_LENGTH, type ComposerLengthSta
 export { composerSendGuard, firstTurnRefusal, type FirstTurnRefusal } from './composer/composerSendRules';
 export { LONG_PASTE_LENGTH, pastedTextAsFile, useComposerPaste, type ComposerPaste } from './composer/useComposerPaste';
 export { tooManyFilesText } from './composer/attachFiles';
+// Plan documents: the provider that each chat workspace mounts, the panel's tab and tab panel.
+export { PlanDocumentsProvider, type PlanDocumentsProviderProps } from './decisions/PlanDocumentsProvider';
+export { usePlanDocuments, type PlanDocumentsValue } from './thread/planDocumentsContext';
+export { PlanDocumentTab, PlanDocumentTabPanel, type PlanDocumentTabProps } from './decisions/PlanDocumentTab';
+export { PlanHtmlPreview, type PlanHtmlPreviewProps } from './decisions/PlanHtmlPreview';
 export {
   SessionInfoPanel,
   type SessionInfoPanelProps,

@@ -16,8 +16,8 @@ import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
-import { TaskErrorNotice } from '../decisions/TaskErrorNotice';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
+import { useConversationPlanReview } from './useConversationPlanReview';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
@@ -140,6 +140,7 @@ export function ChatSession({
   );
 
   const uploadScope = chatId ? { chatId } : { draftKey: `project:${projectId}`, projectId };
+  const planReview = useConversationPlanReview(conversation, 'project', chatId);
   const slots: ThreadSlots = {
     composerRef: composerRef ?? ownComposerRef,
     isCancellationPending: run.isCancellationPending,
@@ -164,12 +165,13 @@ export function ChatSession({
     pendingDecision: (
       <ConversationDecisionSlot
         question={decision.question}
-        planError={conversation.taskError ? <TaskErrorNotice error={conversation.taskError} /> : null}
+        plan={planReview.card}
+        planError={planReview.errorNotice}
         working={run.enviando}
       />
     ),
     pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending }),
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
     isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
   };
 

@@ -2,7 +2,9 @@
 // the thread view and composer read, and the conversation's skeleton while nothing can be shown.
 import { useMemo, type ReactNode } from 'react';
 import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { readAgentPlan } from '../decisions/agentPlan';
 import { attachDecisionReceiptSummaries } from '../decisions/decisionConversation';
+import { withPlanDocuments } from '../decisions/planReview';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import type { NewMessage } from '../runtime/agentChatRuntime';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
@@ -43,8 +45,13 @@ export function ConversationThread({ conversation, chatId, projectId, uploadScop
       message.text,
       message.attachments.map((attachment) => attachment.file),
     );
-  // Answers to agent questions show as compact receipts.
-  const messages = useMemo(() => attachDecisionReceiptSummaries(conversation.messages), [conversation.messages]);
+  // Answers to agent questions show as compact receipts, and each assistant message carries the plan
+  // document of the version it presented.
+  const plan = useMemo(() => readAgentPlan(conversation.plan), [conversation.plan]);
+  const messages = useMemo(
+    () => withPlanDocuments(attachDecisionReceiptSummaries(conversation.messages), plan),
+    [conversation.messages, plan],
+  );
   const runtime = useAgentChatRuntime({
     messages,
     isRunning: conversation.running,

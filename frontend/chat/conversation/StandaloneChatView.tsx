@@ -14,6 +14,7 @@ import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
+import { useConversationPlanReview } from './useConversationPlanReview';
 import { useChatConversation } from './useChatConversation';
 
 export interface StandaloneChatViewProps {
@@ -65,6 +66,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
   });
 
   const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
+  const planReview = useConversationPlanReview(conversation, 'standalone', chat.id);
   const slots: ThreadSlots = {
     composerRef,
     isCancellationPending: run.isCancellationPending,
@@ -88,9 +90,11 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
       />
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
-    pendingDecision: <ConversationDecisionSlot question={decision.question} working={run.enviando} />,
+    pendingDecision: (
+      <ConversationDecisionSlot question={decision.question} plan={planReview.card} planError={planReview.errorNotice} working={run.enviando} />
+    ),
     pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending }),
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
   };
   const showSkeleton =
     transcript === 'loading' &&

@@ -887,6 +887,18 @@ export function useChatConversation(options: ConversationOptions) {
   );
 
   const bumpRecovery = useCallback(() => setRecoveryKey((key) => key + 1), []);
+  /** After a change of the plan: the agent context and the transcript again, within the refresh limit; failures are ignored. */
+  const refreshAfterPlanChange = useCallback(async () => {
+    const id = activeChat.current;
+    if (!id) return;
+    const bounded = scopedSignal([chatAbort.current?.signal ?? new AbortController().signal], RESULT_REFRESH_TIMEOUT_MS);
+    try {
+      await refreshContext(id, bounded.signal).catch(() => undefined);
+      await loadTranscript(id, undefined, bounded.signal).catch(() => undefined);
+    } finally {
+      bounded.release();
+    }
+  }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
 
   return {
@@ -896,6 +908,8 @@ export function useChatConversation(options: ConversationOptions) {
     firstSend,
     firstSendInFlight,
     plan,
+    replacePlan: setPlan,
+    refreshAfterPlanChange,
     task,
     agentTask,
     taskBusy,

@@ -2,16 +2,17 @@
 // how it ended, its plan documents and turn files, the page's extras and, when it closes a run,
 // the action bar.
 import { memo } from 'react';
-import { Button, fieldsOf, isText, readList, useTexts } from '../../platform';
+import { Button, readList, useTexts } from '../../platform';
 import type { DisplayPart } from '../messages/displayMessage';
 import { previousUserUploadIds } from '../messages/displayMessage';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
-import { AgentWorkSteps } from './AgentWorkSteps';
-import { PlanDocumentCard, type PlanDocumentSummary } from './PlanDocumentCard';
 import { TurnFilesBlock } from '../sources/TurnFilesBlock';
+import { AgentWorkSteps } from './AgentWorkSteps';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { MessageActionBar } from './MessageActionBar';
+import { MessagePlanDocuments } from './PlanDocumentCard';
+import { readPlanDocument } from './planDocument';
 import { MessagePartGroups } from './PartGroups';
 import { WorkTraceView } from './WorkTraceView';
 import { messageElementId, messageText, showsWorkTrace, workTraceOf } from './threadView';
@@ -24,17 +25,6 @@ export interface AssistantMessageProps {
   /** The message closes a run of assistant messages. */
   closesRun: boolean;
 }
-
-function readPlanDocument(value: unknown): PlanDocumentSummary | null {
-  const { id, title, summary, type } = fieldsOf(value);
-  if (!isText(id) || !isText(title)) return null;
-  const document: PlanDocumentSummary = { id, title };
-  if (isText(summary)) document.summary = summary;
-  if (isText(type)) document.type = type;
-  return document;
-}
-
-const openNothing = () => undefined;
 
 /** Tool lines, finished ones and whether the message runs: the turn files refresh when it changes. */
 function turnMark(parts: readonly DisplayPart[], running: boolean): string {
@@ -114,9 +104,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
         </div>
       ) : null}
       {status?.type === 'incomplete' && status.reason === 'cancelled' ? <StoppedNote traced={traced} /> : null}
-      {planDocuments.map((document) => (
-        <PlanDocumentCard key={document.id} document={document} updated={false} error={null} onOpen={openNothing} onRetry={openNothing} />
-      ))}
+      <MessagePlanDocuments documents={planDocuments} />
       <TurnFiles message={message} previous={previous} running={running} />
       <Extras text={text} isLast={isLast} messageId={display.id} />
       {closesRun && !running ? <MessageActionBar text={text} /> : null}

@@ -35,6 +35,38 @@ export interface ChatActivityTexts {
   session: {
     executeApprovedPlan: (objective: string) => string;
   };
+  planReview: {
+    prompt: (version: number) => string;
+    implement: string;
+    implementDescription: string;
+    continue: string;
+    feedbackLabel: string;
+    sending: string;
+    sent: string;
+    retry: string;
+  };
+  planDocument: {
+    title: string;
+    steps: string;
+    successCriteria: string;
+    inProgress: string;
+    completed: string;
+    view: string;
+    visual: string;
+    loading: string;
+    openFailed: string;
+    retry: string;
+    open: (title: string) => string;
+    close: (title: string) => string;
+    updated: string;
+    type: (type: string) => string;
+  };
+  planErrors: {
+    planUpdateFailedReload: string;
+    planUpdateFailed: string;
+    taskUpdateFailed: string;
+    taskSavedPlanStale: string;
+  };
   toolResponse: {
     enabled: string;
     paused: string;
@@ -47,7 +79,6 @@ export interface ChatActivityTexts {
   authorizationConsequence: (text: string) => string;
   decision: DecisionTexts;
   receipt: { summaryLabel: string; sending: string; sent: string };
-  planErrors: { taskUpdateFailed: string; taskSavedPlanStale: string };
 }
 
 export interface DecisionTexts {
@@ -114,6 +145,38 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
     session: {
       executeApprovedPlan: (objective) => t('session.executeApprovedPlan', { objective }),
     },
+    planReview: {
+      prompt: (version) => t('planReview.prompt', { version }),
+      implement: t('planReview.implement'),
+      implementDescription: t('planReview.implementDescription'),
+      continue: t('planReview.continue'),
+      feedbackLabel: t('planReview.feedbackLabel'),
+      sending: t('planReview.sending'),
+      sent: t('planReview.sent'),
+      retry: t('planReview.retry'),
+    },
+    planDocument: {
+      title: t('planDocument.title'),
+      steps: t('planDocument.steps'),
+      successCriteria: t('planDocument.successCriteria'),
+      inProgress: t('planDocument.inProgress'),
+      completed: t('planDocument.completed'),
+      view: t('planDocument.view'),
+      visual: t('planDocument.visual'),
+      loading: t('planDocument.loading'),
+      openFailed: t('planDocument.openFailed'),
+      retry: t('planDocument.retry'),
+      open: (title) => t('planDocument.open', { title }),
+      close: (title) => t('planDocument.close', { title }),
+      updated: t('planDocument.updated'),
+      type: (type) => t('planDocument.type', { type }),
+    },
+    planErrors: {
+      planUpdateFailedReload: t('planErrors.planUpdateFailedReload'),
+      planUpdateFailed: t('planErrors.planUpdateFailed'),
+      taskUpdateFailed: t('planErrors.taskUpdateFailed'),
+      taskSavedPlanStale: t('planErrors.taskSavedPlanStale'),
+    },
     toolResponse: {
       enabled: t('toolResponse.enabled'),
       paused: t('toolResponse.paused'),
@@ -165,10 +228,6 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
       summaryLabel: t('receipt.summaryLabel'),
       sending: t('receipt.sending'),
       sent: t('receipt.sent'),
-    },
-    planErrors: {
-      taskUpdateFailed: t('planErrors.taskUpdateFailed'),
-      taskSavedPlanStale: t('planErrors.taskSavedPlanStale'),
     },
   };
 }

@@ -28,6 +28,8 @@ export interface ScriptedTurn {
   tools?: ScriptedTool[];
   /** The run fails after the reply streamed (nothing is stored for the reply). */
   failure?: { code?: string; message: string; retryAfterSeconds?: number };
+  /** The plan the turn writes for the chat, announced with "plan-updated" after the reply. */
+  plan?: Record<string, unknown>;
   /** A question set the stored reply ends with, after the "[AskUserQuestion]" marker. */
   question?: unknown;
 }
@@ -84,6 +86,8 @@ export class FakeScriptedAgent implements FakeServerArea {
   readonly tasks = new Map<string, unknown>();
   readonly authorizations = new Map<string, unknown>();
   readonly autonomy = new Map<string, FakeAutonomy>();
+  /** Every plan approval the server accepted, in order. */
+  readonly planApprovals: { chatId: string; planId: string; version: number; contentHash: string }[] = [];
   /** The automation nodes a project's chats can mention. */
   readonly mentionNodes = new Map<string, { id: string; name: string }[]>();
   /** Every task command received, in order. */
@@ -114,6 +118,7 @@ export class FakeScriptedAgent implements FakeServerArea {
     ] as const) {
       server.route('GET', `/chats/:chatId/${name}`, (context) => this.withChat(context, (chat) => json(records.get(chat.id) ?? null)));
     }
+    server.route('POST', '/chats/:chatId/agent-runs/approve-plan/:planId', (context) => this.withChat(context, (chat) => this.approvePlan(chat, context)));
     server.route('POST', '/chats/:chatId/agent-tasks/:taskId/commands', (context) => this.withChat(context, (chat) => this.taskCommand(chat, context)));
     server.route('GET', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => json(this.autonomyOf(chat))));
     server.route('PUT', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => this.setAutonomy(chat, context.body)));
@@ -138,6 +143,21 @@ export class FakeScriptedAgent implements FakeServerArea {
     if (!chat || chat.organizationId !== context.session.activeOrganizationId) return apiError(404, 'NOT_FOUND', 'Chat not found');
     if (context.params.projectId !== undefined && chat.projectId !== context.params.projectId) return apiError(404, 'NOT_FOUND', 'Chat not found');
     return handle(chat);
+  }
+
+  /** Approves the plan's current version when the request names it exactly (version and content hash). */
+  private approvePlan(chat: FakeChat, context: RouteContext): Response {
+    const plan = this.plans.get(chat.id) as Record<string, unknown> | undefined;
+    if (!plan || plan.id !== context.params.planId) return apiError(404, 'PLAN_NOT_FOUND', 'The chat has no such plan');
+    const fields = readBody(context.body);
+    if (fields?.version !== plan.version || fields?.contentHash !== plan.contentHash) {
+      return apiError(409, 'PLAN_VERSION_MISMATCH', 'The plan changed since it was shown. Review the latest version.');
+    }
+    const approved = { ...plan, status: 'approved', approvedVersion: plan.version };
+    this.plans.set(chat.id, approved);
+    this.planApprovals.push({ chatId: chat.id, planId: String(plan.id), version: Number(plan.version), contentHash: String(plan.contentHash) });
+    this.required.workspaceEvents.announce('agent-task', chat.projectId);
+    return json(approved);
   }
 
   private autonomyOf(chat: FakeChat): FakeAutonomy {
@@ -247,6 +267,13 @@ ${JSON.stringify(turn.question)}` : '';
         agentRuns.emit(run.runId, 'run-failed', failure);
       });
     } else {
+      const { plan } = turn;
+      if (plan) {
+        steps.push(() => {
+          this.plans.set(run.chatId, plan);
+          agentRuns.emit(run.runId, 'message', { type: 'plan-updated' });
+        });
+      }
       steps.push(() => {
         agentRuns.emit(run.runId, 'message', { type: 'turn-completed', turnKey });
         storeReply({});

@@ -1,13 +1,15 @@
-// The contextual panel beside a chat band, with its hide action. With nothing open in it, a chat
-// without a project offers the project chooser here, which moves the chat into the chosen project;
-// until other surfaces open in a chat's workspace it says what will show there.
+// The contextual panel beside a chat band, with its hide action: the tabs of the open plan
+// documents and the active one's panel. With nothing open in it, a chat without a project offers the
+// project chooser here, which moves the chat into the chosen project; otherwise it says what will
+// show there.
 import { useState } from 'react';
-import { moveChatToProject, notifyChatsChanged } from '../../chat';
+import { moveChatToProject, notifyChatsChanged, PlanDocumentTab, PlanDocumentTabPanel, usePlanDocuments } from '../../chat';
 import { ChatRequestError } from '../../chat/contracts';
-import { Alert, AlertDescription } from '../../platform';
+import { Alert, AlertDescription, SurfaceTabStrip } from '../../platform';
 import { ProjectPickerChip } from '../projects/ProjectPickerChip';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ContextualHideButton } from './ContextualPanelActions';
+import { parsePlanSurface } from './surfaceRefs';
 import { WorkspaceSplitPanel } from './WorkspaceSplit';
 
 export interface ChatContextualPanelProps {
@@ -56,13 +58,29 @@ function ChooseProjectState({ chatId, onProjectBound }: { chatId: string; onProj
 }
 
 export function ChatContextualPanel({ surface, chatId, onProjectBound }: ChatContextualPanelProps) {
-  const offersProjects = chatId !== undefined && onProjectBound !== undefined && !surface.startsWith('app:');
+  const plans = usePlanDocuments();
+  const openDocuments = plans?.openDocuments ?? [];
+  const isPlanSurface = parsePlanSurface(surface) !== null;
+  const showsPlan = isPlanSurface && plans?.activeDocument != null;
+  const offersProjects = chatId !== undefined && onProjectBound !== undefined && !surface.startsWith('app:') && !isPlanSurface;
   return (
     <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={surface}>
-      <div className="flex h-11 shrink-0 items-center justify-end gap-1 border-b border-border px-2">
-        <ContextualHideButton />
-      </div>
-      {offersProjects ? (
+      {openDocuments.length > 0 ? (
+        <SurfaceTabStrip label={CHAT_BAND_TEXTS.contextualPanel} actions={<ContextualHideButton />}>
+          {openDocuments.map((document) => (
+            <PlanDocumentTab key={document.id} documentId={document.id} />
+          ))}
+        </SurfaceTabStrip>
+      ) : (
+        <div className="flex h-11 shrink-0 items-center justify-end gap-1 border-b border-border px-2">
+          <ContextualHideButton />
+        </div>
+      )}
+      {showsPlan ? (
+        <div className="min-h-0 flex-1">
+          <PlanDocumentTabPanel />
+        </div>
+      ) : offersProjects ? (
         <ChooseProjectState chatId={chatId} onProjectBound={onProjectBound} />
       ) : (
         <p className="p-6 text-sm text-muted-foreground">{CHAT_BAND_TEXTS.emptyPanel}</p>

@@ -3,10 +3,10 @@
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker.
 import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState, type RefCallback, type RefObject } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
 import type { AgentSummary } from '../../agents';
 import type { AppSummary, ParameterTableListItem } from '../../apps';
-import { ChatSession, SessionInfoPanel } from '../../chat';
+import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
@@ -45,7 +45,7 @@ import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectW
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import { findAutomation } from './automationTabs';
 import { ProjectSurfacePanels, surfacePanelId, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
-import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parseScheduledSurface } from './surfaceRefs';
+import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parsePlanSurface, parseScheduledSurface } from './surfaceRefs';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useChatSchedules, type ChatSchedules } from './useChatSchedules';
 import { buildWorkspaceContext } from './workspaceContext';
@@ -209,6 +209,8 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
         actions={state.hasChat ? <ContextualHideButton /> : undefined}
       >
         {tabs.map((ref) => {
+          const planDocumentId = parsePlanSurface(ref);
+          if (planDocumentId !== null) return <PlanDocumentTab key={ref} documentId={planDocumentId} drag={getTabDragProps(ref)} />;
           const { id, label } = tabInfo(state, ref, names, texts);
           return (
             <SurfaceTab
@@ -266,6 +268,11 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
           locationApp={locationApp}
           buildingAutomationIds={props.buildingAutomationIds}
         />
+        {parsePlanSurface(active) !== null && (
+          <div className="absolute inset-0">
+            <PlanDocumentTabPanel hidden={!isPanelVisible} />
+          </div>
+        )}
       </div>
     </>
   );
@@ -377,9 +384,20 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     buildingAutomationIds,
   };
   const panelSurface = state.active ?? 'map';
+  const withPlanDocuments = (content: ReactNode) => (
+    <PlanDocumentsProvider
+      scope={workspaceScope}
+      chatId={chatId}
+      currentSurface={state.active}
+      onActivateSurface={(surface) => dispatch(surface === null ? { type: 'clear' } : { type: 'activate', surface })}
+      onOpenDocumentsChange={(planIds) => dispatch({ type: 'plans', planIds })}
+    >
+      {content}
+    </PlanDocumentsProvider>
+  );
 
   if (chatId === null) {
-    return (
+    return withPlanDocuments(
       <section
         data-testid="map-band"
         aria-label={CHAT_BAND_TEXTS.contextualPanel}
@@ -387,7 +405,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
         className="flex h-full min-h-0 w-full flex-col bg-background text-foreground"
       >
         <ProjectSurfacePanel {...panelProps} />
-      </section>
+      </section>,
     );
   }
 
@@ -400,7 +418,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     openPlanIds: state.plans,
     openParameterTableIds: state.tables,
   });
-  return (
+  return withPlanDocuments(
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
         <ChatSession
@@ -435,6 +453,6 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
       <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>
         <ProjectSurfacePanel {...panelProps} />
       </WorkspaceSplitPanel>
-    </WorkspaceSplit>
+    </WorkspaceSplit>,
   );
 }

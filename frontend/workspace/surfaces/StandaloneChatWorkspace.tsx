@@ -2,9 +2,9 @@
 // in the chat's scope. The band's header carries the chat's title and menu; the turn context the
 // chat sends is built from the band's "surface" and open Apps.
 import { MessageSquare } from 'lucide-react';
-import { useMemo, type ReactNode } from 'react';
+import { useCallback, useMemo, type ReactNode } from 'react';
 import { useLocation, useSearchParams } from 'react-router';
-import { AnimatedChatTitle, getPendingSend, StandaloneChatView } from '../../chat';
+import { AnimatedChatTitle, getPendingSend, PlanDocumentsProvider, StandaloneChatView } from '../../chat';
 import { titleFromFirstMessage, type Chat } from '../../chat/contracts';
 import { DropdownMenuItem } from '../../platform';
 import { ChatContextualPanel } from './ChatContextualPanel';
@@ -41,8 +41,19 @@ export interface StandaloneChatBandProps {
 }
 
 export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, onProjectBound }: StandaloneChatBandProps) {
-  const [params] = useSearchParams();
+  const [params, setParams] = useSearchParams();
   const surface = params.get('surface');
+  // Plan documents open and close through the "surface" parameter, each step a history entry.
+  const activatePlanSurface = useCallback(
+    (next: string | null) =>
+      setParams((current) => {
+        const query = new URLSearchParams(current);
+        if (next === null) query.delete('surface');
+        else query.set('surface', next);
+        return query;
+      }),
+    [setParams],
+  );
   const openAppIds = useMemo(() => (appId ? [appId] : []), [appId]);
   const context = useMemo(
     () => buildWorkspaceContext({ activeSurface: surface ?? (appId ? `app:${appId}` : null), mapOpen: false, openAppIds }),
@@ -51,18 +62,26 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
   const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
   return (
     <TurnWorkspaceContext.Provider value={context}>
-      <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
-        <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
-          {isHeaderVisible ? (
-            <ChatBandHeader menuItems={<MoveChatMenuItem />}>
-              <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
-              <AnimatedChatTitle title={title} />
-            </ChatBandHeader>
-          ) : null}
-          {children}
-        </WorkspaceSplitChat>
-        <ChatContextualPanel surface={panelSurface} {...(onProjectBound ? { chatId, onProjectBound } : {})} />
-      </WorkspaceSplit>
+      <PlanDocumentsProvider
+        key={chatWorkspaceScope(chatId)}
+        scope={chatWorkspaceScope(chatId)}
+        chatId={chatId}
+        currentSurface={surface}
+        onActivateSurface={activatePlanSurface}
+      >
+        <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
+          <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
+            {isHeaderVisible ? (
+              <ChatBandHeader menuItems={<MoveChatMenuItem />}>
+                <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
+                <AnimatedChatTitle title={title} />
+              </ChatBandHeader>
+            ) : null}
+            {children}
+          </WorkspaceSplitChat>
+          <ChatContextualPanel surface={panelSurface} {...(onProjectBound ? { chatId, onProjectBound } : {})} />
+        </WorkspaceSplit>
+      </PlanDocumentsProvider>
     </TurnWorkspaceContext.Provider>
   );
 }

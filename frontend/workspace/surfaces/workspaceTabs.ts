@@ -26,6 +26,7 @@ export interface PlanDocumentEntry {
   readonly id: string;
   readonly planId: string;
   readonly title: string;
+  readonly summary?: string;
   readonly status: string;
   readonly originMessageId: string;
   readonly version: number;

@@ -1,0 +1,57 @@
+// The agent's visual plan in a frame that runs nothing: the sanitised document, sandboxed without
+// scripts, sending no referrer. It scrolls to the remembered offset when loaded and reports its
+// offset once per frame while the user scrolls.
+import { useEffect, useMemo, useRef } from 'react';
+import { sanitizePlanHtml } from './sanitizePlanHtml';
+
+export interface PlanHtmlPreviewProps {
+  html: string;
+  title: string;
+  scrollTop?: number;
+  onScrollTop?: (offset: number) => void;
+}
+
+export function PlanHtmlPreview({ html, title, scrollTop = 0, onScrollTop }: PlanHtmlPreviewProps) {
+  const document = useMemo(() => sanitizePlanHtml(html), [html]);
+  const frameRef = useRef<HTMLIFrameElement>(null);
+  const latest = useRef({ scrollTop, onScrollTop });
+  useEffect(() => {
+    latest.current = { scrollTop, onScrollTop };
+  });
+  const detach = useRef<(() => void) | null>(null);
+  useEffect(() => () => detach.current?.(), []);
+
+  const handleLoad = () => {
+    detach.current?.();
+    detach.current = null;
+    const view = frameRef.current?.contentWindow;
+    if (!view) return;
+    view.scrollTo(0, latest.current.scrollTop);
+    let frame: number | null = null;
+    const onScroll = () => {
+      if (frame !== null) return;
+      frame = requestAnimationFrame(() => {
+        frame = null;
+        latest.current.onScrollTop?.(view.scrollY);
+      });
+    };
+    view.addEventListener('scroll', onScroll, { passive: true });
+    detach.current = () => {
+      view.removeEventListener('scroll', onScroll);
+      if (frame !== null) cancelAnimationFrame(frame);
+    };
+  };
+
+  return (
+    <iframe
+      ref={frameRef}
+      title={title}
+      data-testid="plan-html-preview"
+      sandbox="allow-same-origin"
+      referrerPolicy="no-referrer"
+      srcDoc={document}
+      onLoad={handleLoad}
+      className="block h-full min-h-0 w-full flex-1 border-0 bg-white"
+    />
+  );
+}

@@ -1,0 +1,109 @@
+// The agent's HTML rendering of a plan, turned into a complete document that the sandboxed preview
+// can load: no element or attribute that runs code, loads anything from outside or navigates
+// survives, and the document's own policy forbids scripts, images and connections besides.
+
+const REMOVED_ELEMENTS = new Set(
+  [
+    'script',
+    'noscript',
+    'meta',
+    'base',
+    'link',
+    'iframe',
+    'frame',
+    'frameset',
+    'object',
+    'embed',
+    'template',
+    'animate',
+    'animateMotion',
+    'animateTransform',
+    'set',
+  ].map((name) => name.toLowerCase()),
+);
+
+const REMOVED_ATTRIBUTES = new Set(['src', 'srcset', 'href', 'xlink:href', 'action', 'formaction', 'target', 'ping']);
+const IN_PAGE_LINK_ATTRIBUTES = new Set(['href', 'xlink:href']);
+
+export const PLAN_HTML_POLICY =
+  "default-src 'none'; script-src 'none'; style-src 'unsafe-inline'; img-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
+
+const BASE_STYLE = [
+  ':root { color-scheme: light; }',
+  'html { font-family: Inter, ui-sans-serif, system-ui, -apple-system, "Segoe UI", Roboto, sans-serif; color: #111827; background: #fafafa; }',
+  '*, *::before, *::after { box-sizing: border-box; }',
+  'body { margin: 0; overflow-wrap: anywhere; }',
+  'svg { max-width: 100%; }',
+  'summary { cursor: pointer; }',
+  ':focus-visible { outline: 2px solid #2563eb; outline-offset: 3px; }',
+  '@media (prefers-reduced-motion: reduce) { *, *::before, *::after { animation: none !important; transition: none !important; scroll-behavior: auto !important; } }',
+].join('\n');
+
+function isRemovedAttribute(name: string, value: string): boolean {
+  const lower = name.toLowerCase();
+  if (lower.startsWith('on')) return true;
+  if (!REMOVED_ATTRIBUTES.has(lower)) return false;
+  return !(IN_PAGE_LINK_ATTRIBUTES.has(lower) && value.startsWith('#'));
+}
+
+function cleanAttributes(element: Element): void {
+  for (const attribute of Array.from(element.attributes)) {
+    if (isRemovedAttribute(attribute.name, attribute.value)) element.removeAttribute(attribute.name);
+  }
+}
+
+/** Cleans the element and everything inside it. */
+function clean(root: Element): void {
+  cleanAttributes(root);
+  // Removing while walking a live collection would skip elements: collect first.
+  for (const element of Array.from(root.querySelectorAll('*'))) {
+    if (REMOVED_ELEMENTS.has(element.localName.toLowerCase())) element.remove();
+    else cleanAttributes(element);
+  }
+}
+
+interface CleanParts {
+  lang: string;
+  head: string;
+  body: string;
+}
+
+function cleanParts(html: string): CleanParts {
+  const parsed = new DOMParser().parseFromString(html, 'text/html');
+  clean(parsed.head);
+  clean(parsed.body);
+  return { lang: parsed.documentElement.getAttribute('lang') ?? '', head: parsed.head.innerHTML, body: parsed.body.outerHTML };
+}
+
+// Serialised markup can parse into a different tree than the one it came from (text of an SVG
+// style element, for one), so the cleaned parts are parsed and cleaned again until they hold still.
+const MAX_CLEAN_PASSES = 4;
+
+function stableParts(html: string): CleanParts {
+  let parts = cleanParts(html);
+  for (let pass = 1; pass < MAX_CLEAN_PASSES; pass += 1) {
+    const again = cleanParts(`<!doctype html><html><head>${parts.head}</head>${parts.body}</html>`);
+    if (again.head === parts.head && again.body === parts.body) break;
+    parts = { ...again, lang: parts.lang };
+  }
+  return parts;
+}
+
+/** The complete HTML document the plan preview loads. */
+export function sanitizePlanHtml(html: string): string {
+  const parts = stableParts(html);
+  const lang = parts.lang.replace(/[^A-Za-z0-9-]/g, '') || 'en';
+  return [
+    '<!doctype html>',
+    `<html lang="${lang}">`,
+    '<head>',
+    '<meta charset="utf-8">',
+    `<meta http-equiv="Content-Security-Policy" content="${PLAN_HTML_POLICY}">`,
+    '<meta name="viewport" content="width=device-width, initial-scale=1">',
+    `<style>${BASE_STYLE}</style>`,
+    parts.head,
+    '</head>',
+    parts.body,
+    '</html>',
+  ].join('');
+}
