@@ -334,9 +334,6 @@ export {
   type RadioGroupProps,
   resetToastsForTesting,
   ResizeHandle,
-  BackToProjectsLink,
-  type BackToProjectsLinkProps,
-  backToProjectsHref,
   DesktopDragRegion,
   HeaderTitle,
   type HeaderTitleProps,
@@ -581,6 +578,9 @@ export {
   SurfacePoolProvider,
   type SurfacePoolProviderProps,
   useSurfaceTransfer,
+  BackToProjectsLink,
+  type BackToProjectsLinkProps,
+  backToProjectsHref,
 } from './routing';
 export {
   ACCESS_LEVEL_LABELS,

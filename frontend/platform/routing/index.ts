@@ -1,5 +1,6 @@
 // What the route table is made of: route rows and pages loaded on demand, the landing path, the
-// legacy redirects, the not-found page, stand-in pages and the surface pool.
+// legacy redirects, the not-found page, the way back to the projects, stand-in pages and the surface pool.
+export { BackToProjectsLink, backToProjectsHref, type BackToProjectsLinkProps } from './BackToProjectsLink';
 export { DEFAULT_LANDING_PATH } from './landing';
 export { LegacyProjectRedirect, LegacyRedirect, type LegacyRedirectProps } from './LegacyRedirect';
 export { NotFoundPage } from './NotFoundPage';

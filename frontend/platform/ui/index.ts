@@ -59,7 +59,6 @@ export {
   WindowTopBar,
   type WindowTopBarProps,
 } from './WindowChrome';
-export { BackToProjectsLink, type BackToProjectsLinkProps, backToProjectsHref } from './BackToProjectsLink';
 export { DesktopDownloadCard, type DesktopDownloadCardProps, desktopDownloadUrl } from './DesktopDownloadCard';
 export { BrandMark, BRAND_DEFAULT_NAME, type BrandFormat, type BrandMarkProps, type BrandTreatment } from './BrandMark';
 export { AiQuarlentIcon, type AiQuarlentIconProps } from './AiQuarlentIcon';

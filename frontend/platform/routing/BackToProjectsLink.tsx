@@ -3,9 +3,9 @@
 import { ArrowLeft } from 'lucide-react';
 import { Link } from 'react-router';
 import { useTexts } from '../i18n';
-import { ROUTE_PATHS } from '../routing/routePaths';
-import { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName } from './chromeClasses';
-import { mergeClassNames } from './mergeClassNames';
+import { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName } from '../ui/chromeClasses';
+import { mergeClassNames } from '../ui/mergeClassNames';
+import { ROUTE_PATHS } from './routePaths';
 
 export interface BackToProjectsLinkProps {
   variant?: 'icon' | 'text';
