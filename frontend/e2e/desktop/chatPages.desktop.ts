@@ -64,6 +64,8 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the chat pages in the shell', () => {
     const starts = world.api.agentRuns.startKeys.slice(startsBefore);
     expect(new Set(starts).size).toBe(1);
     expect([...world.api.agentRuns.runs.values()].filter((run) => run.chatId === chatId)).toHaveLength(1);
+    // The page shows the whole reply as it streams; the server stores it when the run ends.
+    await waitFor(() => ((world.api.chats.chats.get(chatId)?.messages.length ?? 0) >= 2 ? true : null), 'the stored reply');
     expect(world.api.chats.chats.get(chatId)?.messages.map((message) => message.role)).toEqual(['user', 'assistant']);
   });
 
