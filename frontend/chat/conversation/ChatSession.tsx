@@ -110,7 +110,7 @@ export function ChatSession({
     messages: conversation.messages,
     authorization: conversation.authorization,
     working: conversation.running,
-    disabled: conversation.taskBusy,
+    disabled: run.enviando || conversation.taskBusy,
     send: conversation.sendDecision,
     ...(taskWaits ? { provideInput } : {}),
   });

@@ -62,6 +62,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     messages: conversation.messages,
     authorization: conversation.authorization,
     working: conversation.running,
+    disabled: run.enviando,
     send: conversation.sendDecision,
   });
 

@@ -19,6 +19,7 @@ import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import { isTaskWaitingForUser, readAgentTask, runTaskCommand, type AgentTask, type TaskCommandOutcome } from '../decisions/agentTask';
 import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';
+import { decisionSendOutcome } from './decisionSendOutcome';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';
@@ -81,7 +82,7 @@ export const MODEL_CHANGE_RUNNING_TEXT = 'A model change is already in progress'
 export const QUEUED_AUTONOMY_NOT_RESTORED_TEXT = 'The queued permission level could not be restored';
 export const CONVERSATION_UNAVAILABLE_TEXT = 'The conversation is unavailable';
 export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
-export const AGENT_NOT_READY_TEXT = 'El agente aún no está listo';
+export { AGENT_NOT_READY_TEXT } from './decisionSendOutcome';
 
 export interface ConversationOptions {
   kind: ConversationKind;
@@ -683,21 +684,7 @@ export function useChatConversation(options: ConversationOptions) {
    */
   const sendDecision = useCallback(
     (content: string, key: string): Promise<DecisionSendOutcome> =>
-      new Promise<DecisionSendOutcome>((resolve, reject) => {
-        submitTurn(content, {
-          key,
-          rethrow: true,
-          skipTaskInput: true,
-          onAccepted: () => resolve('accepted'),
-          onQueued: () => resolve('queued'),
-        }).then(
-          () => resolve('accepted'),
-          (error: unknown) => {
-            if (error instanceof AgentTurnUnavailableError) reject(new Error(AGENT_NOT_READY_TEXT));
-            else reject(error instanceof Error ? error : new Error(String(error)));
-          },
-        );
-      }),
+      decisionSendOutcome((callbacks) => submitTurn(content, { key, rethrow: true, skipTaskInput: true, ...callbacks })),
     [submitTurn],
   );
 

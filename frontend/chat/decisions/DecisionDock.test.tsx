@@ -26,7 +26,12 @@ function Harness({ start }: { start: DecisionDockState }) {
   // The controller's unlock, done at once here.
   const unlocked = state.transitionLocked ? decisionDockReducer(state, { type: 'unlock_transition' }) : state;
   if (unlocked !== state) dispatch({ type: 'unlock_transition' });
-  return <DecisionDock state={unlocked} dispatch={dispatch} />;
+  return (
+    <>
+      <DecisionDock state={unlocked} dispatch={dispatch} />
+      <textarea aria-label="Message for the agent" data-testid="chat-composer-input" />
+    </>
+  );
 }
 
 function renderDock(start = initialDecisionDockState(REQUEST)) {
@@ -47,8 +52,11 @@ describe('DecisionDock', () => {
     expect(dock).toHaveFocus();
     const field = screen.getByRole('textbox', { name: 'Write your answer' });
     fireEvent.change(field, { target: { value: 'Only the main account' } });
+    field.focus();
     fireEvent.keyDown(field, { key: 'Enter' });
     expect(latest).toMatchObject({ completed: true, answers: { notes: { kind: 'free_text', text: 'Only the main account' } } });
+    // The field that held the focus is gone: the composer takes it.
+    expect(screen.getByRole('textbox', { name: 'Message for the agent' })).toHaveFocus();
   });
 
   it('ignores digits, arrows and Enter typed in the text field, and keys with a modifier', () => {

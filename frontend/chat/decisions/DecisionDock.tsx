@@ -3,6 +3,7 @@
 import { ChevronDown, ChevronUp, X } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type Dispatch, type KeyboardEvent, type ReactNode } from 'react';
 import { Button, mergeClassNames } from '../../platform';
+import { focusComposerInput } from '../composer/composerDrafts';
 import { useChatActivityTexts, type DecisionTexts } from '../thread/chatActivityTexts';
 import { MAX_DECISION_TEXT_LENGTH } from './decisionAnswer';
 import {
@@ -105,7 +106,15 @@ export function DecisionDock({
     dockRef.current?.focus();
   }, [state.activeIndex]);
 
-  if (state.completed || state.cancelled) {
+  // Answering the last question removes the control that held the focus: it goes on to the composer.
+  const finished = state.completed || state.cancelled;
+  const wasFinished = useRef(finished);
+  useEffect(() => {
+    if (finished && !wasFinished.current && (document.activeElement === null || document.activeElement === document.body)) focusComposerInput();
+    wasFinished.current = finished;
+  }, [finished]);
+
+  if (finished) {
     return <SubmissionFace state={state} submissionStatus={submissionStatus} submissionError={submissionError} onRetrySubmission={onRetrySubmission} texts={texts} />;
   }
 

@@ -43,13 +43,18 @@ export function PlanDocumentPanel(props: PlanDocumentPanelProps) {
       return next;
     });
 
+  // An explicit open moves the focus to the heading once the document can show; a later refresh of
+  // the content (a running plan's steps ticking) must not take the focus from where the user types.
   const headingRef = useRef<HTMLHeadingElement>(null);
+  const focusedNonce = useRef<number | null>(null);
+  const hasMarkdown = markdown !== null;
   useEffect(() => {
     const heading = headingRef.current;
-    if (!active || loading || markdown === null || heading === null) return;
+    if (!active || loading || !hasMarkdown || heading === null || focusedNonce.current === revealNonce) return;
+    focusedNonce.current = revealNonce;
     heading.dataset.revealNonce = String(revealNonce);
     heading.focus({ preventScroll: true });
-  }, [revealNonce, active, loading, markdown]);
+  }, [revealNonce, active, loading, hasMarkdown]);
 
   const stepsRef = useRef<HTMLDivElement>(null);
   const latestScrollTop = useRef(scrollTop);

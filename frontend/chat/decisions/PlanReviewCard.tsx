@@ -2,9 +2,12 @@
 // version, or the user writes what the agent should change. One answer at a time; a failure keeps
 // the answer with its message and a retry, and a sent answer stays announced until the plan changes.
 import { Check } from 'lucide-react';
-import { useId, useReducer } from 'react';
+import { useEffect, useId, useReducer } from 'react';
 import { Alert, AlertDescription, Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { focusComposerInput } from '../composer/composerDrafts';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
+import { MAX_DECISION_TEXT_LENGTH } from './decisionAnswer';
+import { FreeTextLimitCounter } from './FreeTextLimitCounter';
 import type { AgentPlan } from './agentPlan';
 import { IMPLEMENT_OPTION_ID, planReviewDecisionRequest, planReviewOutcome, type PlanReviewAnswer } from './planReview';
 
@@ -63,6 +66,12 @@ export function PlanReviewCard({ plan, disabled, onImplement, onFeedback }: Plan
   const feedbackId = useId();
   const descriptionId = useId();
 
+  // Sending removes the control that held the focus: it goes on to the composer.
+  const sent = state.phase === 'sent';
+  useEffect(() => {
+    if (sent && (document.activeElement === null || document.activeElement === document.body)) focusComposerInput();
+  }, [sent]);
+
   const send = async () => {
     if (state.phase === 'sent' || state.phase === 'sending') return;
     const outcome = planReviewOutcome(answerOf(state));
@@ -89,7 +98,8 @@ export function PlanReviewCard({ plan, disabled, onImplement, onFeedback }: Plan
 
   const sending = state.phase === 'sending';
   const locked = disabled || sending;
-  const canSend = state.implement || state.text.trim() !== '';
+  const tooLong = state.text.length > MAX_DECISION_TEXT_LENGTH;
+  const canSend = !tooLong && (state.implement || state.text.trim() !== '');
   return (
     <section
       data-testid="plan-review-card"
@@ -134,9 +144,11 @@ export function PlanReviewCard({ plan, disabled, onImplement, onFeedback }: Plan
         value={state.text}
         disabled={locked}
         rows={2}
+        aria-invalid={tooLong || undefined}
         onChange={(event) => dispatch({ type: 'type', text: event.target.value })}
         className={mergeClassNames('min-h-16 w-full resize-y rounded-lg border border-border bg-background px-3 py-2 disabled:opacity-60', FOCUS_RING_CLASSES)}
       />
+      <FreeTextLimitCounter length={state.text.length} />
       {state.phase === 'failed' ? (
         <Alert variant="destructive">
           <AlertDescription>{state.message}</AlertDescription>

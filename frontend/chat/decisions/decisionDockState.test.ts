@@ -27,7 +27,7 @@ describe('decisionDockReducer', () => {
     { name: 'next with an empty draft does nothing', from: state(), action: { type: 'next' }, to: { activeIndex: 0, answers: {} } },
     { name: 'next with text over 8000 characters does nothing', from: state({ drafts: { one: { optionIds: [], text: 'x'.repeat(8001) } } }), action: { type: 'next' }, to: { activeIndex: 0, answers: {} } },
     { name: 'a multiple choice toggles', from: state({ activeIndex: 1, drafts: { many: { optionIds: ['x', 'y'], text: '' } } }), action: { type: 'stage_option', optionId: 'x' }, to: { drafts: { many: { optionIds: ['y'], text: '' } } } },
-    { name: 'the last answer completes and keeps the index', from: state({ activeIndex: 1, drafts: { many: { optionIds: ['x', 'y'], text: '' } } }), action: { type: 'next' }, to: { activeIndex: 1, completed: true, answers: { many: { questionId: 'many', kind: 'selected', optionIds: ['x', 'y'] } } } },
+    { name: 'the last answer completes and keeps the index', from: state({ activeIndex: 1, answers: { one: { questionId: 'one', kind: 'skipped' } }, drafts: { many: { optionIds: ['x', 'y'], text: '' } } }), action: { type: 'next' }, to: { activeIndex: 1, completed: true, answers: { many: { questionId: 'many', kind: 'selected', optionIds: ['x', 'y'] } } } },
     { name: 'skip answers skipped', from: state(), action: { type: 'skip' }, to: { activeIndex: 1, answers: { one: { questionId: 'one', kind: 'skipped' } } } },
     { name: 'back keeps answers and drafts', from: state({ activeIndex: 1, answers: { one: { questionId: 'one', kind: 'skipped' } } }), action: { type: 'back' }, to: { activeIndex: 0, direction: 'backward', transitionLocked: true, answers: { one: { questionId: 'one', kind: 'skipped' } } } },
     { name: 'back on the first question is ignored', from: state(), action: { type: 'back' }, to: { activeIndex: 0, transitionLocked: false } },
@@ -84,5 +84,24 @@ describe('the App design interview rules', () => {
     expect(to.answers.filters).toMatchObject({ optionIds: answer });
     const filtersQuestion = to.request.questions[1];
     if (filtersQuestion) expect(isDecisionOptionDisabled(to, filtersQuestion, 'formatting')).toBe(disabled);
+  });
+
+  it('an interview whose filters answer was emptied by unchecking the table returns to the filters instead of completing', () => {
+    const request: DecisionRequest = {
+      ...interview('starter'),
+      questions: [interview('starter').questions[1], interview('starter').questions[0], { id: 'confirm', prompt: 'Build?', options: [{ id: 'build', label: 'Build' }] }].filter((question) => question !== undefined),
+    };
+    const from: DecisionDockState = {
+      ...state({}, request),
+      activeIndex: 1,
+      answers: { filters: { questionId: 'filters', kind: 'selected', optionIds: ['formatting'] } },
+      drafts: { components: { optionIds: ['table'], text: '' }, filters: { optionIds: ['formatting'], text: '' } },
+    };
+    const unchecked = decisionDockReducer(from, { type: 'stage_option', optionId: 'table' });
+    expect(unchecked.answers.filters).toBeUndefined();
+    const withMetrics = decisionDockReducer(unchecked, { type: 'stage_option', optionId: 'metrics' });
+    const atConfirm = decisionDockReducer(decisionDockReducer(withMetrics, { type: 'next' }), { type: 'unlock_transition' });
+    const to = decisionDockReducer(atConfirm, { type: 'select_option', optionId: 'build' });
+    expect(to).toMatchObject({ completed: false, activeIndex: 0 });
   });
 });

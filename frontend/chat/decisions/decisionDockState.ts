@@ -103,14 +103,21 @@ function dropFormattingWithoutTable(state: DecisionDockState): DecisionDockState
   return drafts === state.drafts && answers === state.answers ? state : { ...state, drafts, answers };
 }
 
+/**
+ * Answering moves to the next question; after the last one the interview completes only when every
+ * question holds an answer (a filters answer emptied by unchecking the table is gone), else it
+ * returns to the first question without one.
+ */
 function answered(state: DecisionDockState, entry: DecisionAnswerEntry): DecisionDockState {
   const answers = { ...state.answers, [entry.questionId]: entry };
   const last = state.activeIndex === state.request.questions.length - 1;
+  const unanswered = state.request.questions.findIndex((question) => answers[question.id] === undefined);
+  const completed = last && unanswered === -1;
   return {
     ...state,
     answers,
-    activeIndex: last ? state.activeIndex : state.activeIndex + 1,
-    completed: last,
+    activeIndex: !last ? state.activeIndex + 1 : completed ? state.activeIndex : unanswered,
+    completed,
     direction: 'forward',
     transitionLocked: true,
     turnTooLong: false,

@@ -76,17 +76,18 @@ function cleanParts(html: string): CleanParts {
 }
 
 // Serialised markup can parse into a different tree than the one it came from (text of an SVG
-// style element, for one), so the cleaned parts are parsed and cleaned again until they hold still.
+// style element, for one), so the cleaned parts are parsed and cleaned again until they hold still;
+// markup that never holds still is dropped rather than shown half-cleaned.
 const MAX_CLEAN_PASSES = 4;
 
 function stableParts(html: string): CleanParts {
   let parts = cleanParts(html);
   for (let pass = 1; pass < MAX_CLEAN_PASSES; pass += 1) {
     const again = cleanParts(`<!doctype html><html><head>${parts.head}</head>${parts.body}</html>`);
-    if (again.head === parts.head && again.body === parts.body) break;
+    if (again.head === parts.head && again.body === parts.body) return parts;
     parts = { ...again, lang: parts.lang };
   }
-  return parts;
+  return { lang: parts.lang, head: '', body: '<body></body>' };
 }
 
 /** The complete HTML document the plan preview loads. */

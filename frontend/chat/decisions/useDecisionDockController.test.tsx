@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { buildDecisionAnswer, decisionReceiptContent, type DecisionAnswerEntry, type DecisionSubmission } from './decisionAnswer';
 import { decisionDockStorageKey, type DockStorage } from './decisionDockStorage';
 import type { DecisionRequest } from '../decisionRequests/decisionRequest';
-import { useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
+import { QUEUED_IDLE_GRACE_MS, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
 
 const KEY = '1b4e28ba-2fa1-41d2-883f-0016d3cca427';
 const REQUEST: DecisionRequest = {
@@ -140,10 +140,28 @@ describe('sending', () => {
     const { result, rerender } = renderController(null, submit);
     answerAll(result.current.dispatch);
     await waitFor(() => expect(result.current.submissionStatus).toBe('queued'));
-    rerender({ idle: false });
-    expect(result.current.submissionStatus).toBe('queued');
-    rerender({ idle: true });
-    expect(result.current.submissionStatus).toBe('unsent');
+    vi.useFakeTimers();
+    try {
+      rerender({ idle: false });
+      expect(result.current.submissionStatus).toBe('queued');
+      // The gap between the run that ended and the queued turn starting is not a failure.
+      rerender({ idle: true });
+      act(() => {
+        vi.advanceTimersByTime(QUEUED_IDLE_GRACE_MS - 1);
+      });
+      rerender({ idle: false });
+      act(() => {
+        vi.advanceTimersByTime(QUEUED_IDLE_GRACE_MS);
+      });
+      expect(result.current.submissionStatus).toBe('queued');
+      rerender({ idle: true });
+      act(() => {
+        vi.advanceTimersByTime(QUEUED_IDLE_GRACE_MS);
+      });
+      expect(result.current.submissionStatus).toBe('unsent');
+    } finally {
+      vi.useRealTimers();
+    }
     act(() => result.current.retrySubmission());
     await settle();
     expect(submit.mock.calls[1]?.[0]).toEqual(submit.mock.calls[0]?.[0]);

@@ -13,6 +13,9 @@ import { activeQuestion, decisionDockReducer, initialDecisionDockState, type Dec
 import { getDockStorage, loadDecisionDock, saveDecisionDock, type DockStorage } from './decisionDockStorage';
 import type { DecisionRequest } from '../decisionRequests/decisionRequest';
 
+/** How long the chat must stay idle before a queued answer counts as not sent. */
+export const QUEUED_IDLE_GRACE_MS = 3000;
+
 export const SUBMISSION_IDENTITY_UNAVAILABLE_TEXT = 'Secure decision submission identity is unavailable';
 export const SUBMISSION_UNAVAILABLE_TEXT = 'Decision submission is unavailable';
 export const SUBMISSION_FAILED_FALLBACK_TEXT = 'No se pudieron enviar las respuestas';
@@ -100,9 +103,19 @@ export function useDecisionDockController(
   const oversize = built !== null && !state.cancelled && built.content.length > MAX_TURN_CONTENT_LENGTH;
   const submission = oversize ? null : built;
 
+  // A queued answer offers Retry once the chat has stayed idle for a moment with the question still
+  // pending: between the end of one run and the start of the queued turn the chat is briefly idle.
   const chatIdle = options.chatIdle ?? true;
   if (status === 'queued' && !chatIdle && !queuedSawWork) setQueuedSawWork(true);
-  const shownStatus: DecisionSubmissionStatus = status === 'queued' && chatIdle && queuedSawWork ? 'unsent' : status;
+  const idleWhileQueued = status === 'queued' && chatIdle && queuedSawWork;
+  const [queuedIdleLasted, setQueuedIdleLasted] = useState(false);
+  if (!idleWhileQueued && queuedIdleLasted) setQueuedIdleLasted(false);
+  useEffect(() => {
+    if (!idleWhileQueued) return undefined;
+    const timer = setTimeout(() => setQueuedIdleLasted(true), QUEUED_IDLE_GRACE_MS);
+    return () => clearTimeout(timer);
+  }, [idleWhileQueued]);
+  const shownStatus: DecisionSubmissionStatus = idleWhileQueued && queuedIdleLasted ? 'unsent' : status;
 
   const send = useCallback(async (toSend: DecisionSubmission, current: DecisionDockState) => {
     if (inFlight.current) return;
