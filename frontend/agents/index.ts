@@ -20,4 +20,5 @@ export {
   type AttentionItem,
   type AttentionItemKind,
 } from './schedules/agentSchedulesClient';
+export { ChatScheduleCard, type ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { AgentSurface, ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';

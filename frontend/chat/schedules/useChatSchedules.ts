@@ -120,8 +120,10 @@ export function useChatSchedules(chatId: string | null, options: ChatSchedulesOp
   const renewAuthority = useCallback(
     (scheduleId: string) =>
       runExclusive(async () => {
+        const asked = latestChat.current;
         const authorization = await requestRenewedAuthority(scheduleId);
-        if (authorization !== null) latestOptions.current.onAuthorizationRenewed?.(authorization);
+        // An answer that arrives after another chat opened belongs to no shown chat.
+        if (authorization !== null && asked === latestChat.current) latestOptions.current.onAuthorizationRenewed?.(authorization);
       }),
     [runExclusive],
   );
