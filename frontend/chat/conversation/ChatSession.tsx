@@ -18,6 +18,8 @@ import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot'
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
+import { ChatScheduleCard } from '../../agents';
+import { useChatSchedules } from '../schedules/useChatSchedules';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
@@ -115,6 +117,8 @@ export function ChatSession({
     ...(taskWaits ? { provideInput } : {}),
   });
 
+  const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });
+
   const newThread = async () => {
     conversation.clearThreadStartError();
     const created = await threads.createThread(conversation.modelId || undefined, { level: conversation.autonomy.level, budget: conversation.autonomy.budget });
@@ -136,6 +140,13 @@ export function ChatSession({
         </Alert>
       ) : null}
       {transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null}
+      <ChatScheduleCard
+        schedules={schedules.schedules}
+        attention={schedules.attentionItems}
+        busy={schedules.busy}
+        onAction={(scheduleId, action) => void schedules.runAction(scheduleId, action)}
+        onRenew={(scheduleId) => void schedules.renewAuthority(scheduleId)}
+      />
     </>
   );
 

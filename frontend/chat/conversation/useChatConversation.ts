@@ -900,6 +900,12 @@ export function useChatConversation(options: ConversationOptions) {
     }
   }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
+  // An authorization the page got from elsewhere (a schedule's renewed authority) wins over a read
+  // still in flight.
+  const replaceAuthorization = useCallback((value: unknown) => {
+    authorizationGeneration.current += 1;
+    setAuthorization(value);
+  }, []);
 
   return {
     transcript,
@@ -917,6 +923,7 @@ export function useChatConversation(options: ConversationOptions) {
     provideTaskInput,
     sendDecision,
     authorization,
+    replaceAuthorization,
     autonomy,
     catalog,
     modelId,
