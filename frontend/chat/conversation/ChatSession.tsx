@@ -18,6 +18,7 @@ import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot'
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
+import { useConversationApprovals } from './useConversationApprovals';
 import { ChatScheduleCard } from '../../agents';
 import { useChatSchedules } from '../schedules/useChatSchedules';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
@@ -118,6 +119,7 @@ export function ChatSession({
   });
 
   const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });
+  const approvals = useConversationApprovals(conversation, 'project', chatId, { applyApprovedAuthorization: schedules.applyApprovedAuthorization });
 
   const newThread = async () => {
     conversation.clearThreadStartError();
@@ -176,13 +178,15 @@ export function ChatSession({
     pendingDecision: (
       <ConversationDecisionSlot
         question={decision.question}
+        authorization={approvals.area}
         plan={planReview.card}
         planError={planReview.errorNotice}
         working={run.enviando}
       />
     ),
     pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
+    filesAwaitingApproval: approvals.filesAwaitingApproval,
     isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
   };
 

@@ -900,6 +900,15 @@ export function useChatConversation(options: ConversationOptions) {
     }
   }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
+  /** Reads the open chat's authorization again (the standalone view also its task); answers it, or throws when the read fails. */
+  const reloadAuthorization = useCallback(
+    async (id: string): Promise<unknown> => {
+      const signal = chatAbort.current?.signal ?? new AbortController().signal;
+      const [value] = await Promise.all([readAuthorization(id, signal), standalone ? readTask(id, signal) : Promise.resolve()]);
+      return value;
+    },
+    [standalone, readAuthorization, readTask],
+  );
   // An authorization the page got from elsewhere (a schedule's renewed authority) wins over a read
   // still in flight.
   const replaceAuthorization = useCallback((value: unknown) => {
@@ -924,6 +933,7 @@ export function useChatConversation(options: ConversationOptions) {
     sendDecision,
     authorization,
     replaceAuthorization,
+    reloadAuthorization,
     autonomy,
     catalog,
     modelId,
