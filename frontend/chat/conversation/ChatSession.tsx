@@ -119,7 +119,10 @@ export function ChatSession({
   });
 
   const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });
-  const approvals = useConversationApprovals(conversation, 'project', chatId, { applyApprovedAuthorization: schedules.applyApprovedAuthorization });
+  const approvals = useConversationApprovals(conversation, 'project', chatId, {
+    projectId,
+    applyApprovedAuthorization: schedules.applyApprovedAuthorization,
+  });
 
   const newThread = async () => {
     conversation.clearThreadStartError();

@@ -275,6 +275,20 @@ describe('the project chat on its own', () => {
   });
 });
 
+describe('reading the authorization again', () => {
+  it.each([
+    ['project', 1],
+    ['standalone', 0],
+  ] as const)('the %s chat reads it when an App declaration changed: %i reads', (kind, reads) => {
+    const reload = vi.fn(() => Promise.resolve(PENDING));
+    render(<Harness kind={kind} start={PENDING} reload={reload} />);
+    act(() => {
+      window.dispatchEvent(new Event('app-declaration-changed'));
+    });
+    expect(reload).toHaveBeenCalledTimes(reads);
+  });
+});
+
 describe('useResumeAuthorizedAction', () => {
   it('resumes each authorization once per chat, waiting while busy and again when the agent is not ready', () => {
     let unavailable: () => void = () => undefined;

@@ -4,7 +4,7 @@
 // timer, the schedule follow-ups, the rejection reason as a turn, the resume of a pending task
 // action and the continue after an App published from its panel.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Alert, AlertDescription } from '../../platform';
+import { Alert, AlertDescription, APP_DECLARATION_CHANGED_EVENT, onWindowEvent, subscribeWorkspaceEvents } from '../../platform';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import { useChatActivityTexts, type ChatActivityTexts } from '../thread/chatActivityTexts';
@@ -71,6 +71,8 @@ interface Conflict {
 }
 
 export interface ConversationApprovalsOptions {
+  /** Project view: the project whose "agent-governance" invalidations read the authorization again. */
+  projectId?: string;
   /** Project view: carries out an approved schedule action; true when it was one. */
   applyApprovedAuthorization?: (authorization: { id: string; actionName: string }) => Promise<boolean>;
 }
@@ -125,6 +127,19 @@ export function useConversationApprovals(
     const timer = setTimeout(() => markExpired(authorization), delay);
     return () => clearTimeout(timer);
   }, [project, pendingDeadline, authorization, markExpired]);
+
+  // The project view reads the authorization again when the agent's governance or an App's declaration changed.
+  const eventsProject = options.projectId ?? null;
+  useEffect(() => {
+    if (!project || chatId === null) return;
+    const refresh = () => reloadAuthorization(chatId).catch(() => undefined);
+    const stopEvents = subscribeWorkspaceEvents({ projectId: eventsProject, kinds: ['agent-governance'], refresh });
+    const stopWindow = onWindowEvent(APP_DECLARATION_CHANGED_EVENT, () => void refresh());
+    return () => {
+      stopEvents();
+      stopWindow();
+    };
+  }, [project, chatId, eventsProject, reloadAuthorization]);
 
   // --- Turns sent for approvals ---------------------------------------------------------------
   const resumeSubmit = useCallback(
