@@ -24,6 +24,7 @@ const PENDING: AgentAuthorization = {
 
 interface HarnessProps {
   kind: ConversationKind;
+  chatId?: string;
   start: unknown;
   submitTurn?: ReturnType<typeof vi.fn>;
   reload?: () => Promise<unknown>;
@@ -36,7 +37,7 @@ interface HarnessProps {
 /** Lets a test replace the authorization as a server read would. */
 const replacer: { current: (value: unknown) => void } = { current: () => undefined };
 
-function Harness({ kind, start, submitTurn = vi.fn(() => Promise.resolve()), reload = () => Promise.resolve(null), apply, busy = false, task = null, transcript = [] }: HarnessProps) {
+function Harness({ kind, chatId = 'c1', start, submitTurn = vi.fn(() => Promise.resolve()), reload = () => Promise.resolve(null), apply, busy = false, task = null, transcript = [] }: HarnessProps) {
   const [authorization, setAuthorization] = useState<unknown>(start);
   useEffect(() => {
     replacer.current = setAuthorization;
@@ -55,7 +56,7 @@ function Harness({ kind, start, submitTurn = vi.fn(() => Promise.resolve()), rel
     busy,
     run: { enviando: busy },
   } as unknown as ChatConversation;
-  const approvals = useConversationApprovals(conversation, kind, 'c1', apply ? { applyApprovedAuthorization: apply } : {});
+  const approvals = useConversationApprovals(conversation, kind, chatId, apply ? { applyApprovedAuthorization: apply } : {});
   return (
     <div>
       {approvals.area}
@@ -168,6 +169,21 @@ describe('deciding', () => {
     render(<Harness kind="standalone" start={PENDING} reload={() => Promise.resolve({ ...PENDING, status: 'expired', decisionReason: 'superseded' })} />);
     fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
     expect(await screen.findByTestId('agent-authorization-expired')).toHaveTextContent('replaced by a newer request');
+  });
+
+  it('drops the answer of a decision once another chat shows', async () => {
+    let answer: (response: Response) => void = () => undefined;
+    fetchMock.mockImplementationOnce(() => new Promise<Response>((resolve) => (answer = resolve)));
+    const { rerender } = render(<Harness kind="standalone" start={PENDING} />);
+    fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
+    await waitFor(() => expect(screen.getByRole('status')).toHaveTextContent('Sending decision…'));
+    rerender(<Harness kind="standalone" chatId="c2" start={PENDING} />);
+    await act(async () => {
+      answer(new Response(JSON.stringify({ ...PENDING, status: 'approved' }), { status: 200 }));
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+    expect(screen.getByTestId('approval-dock')).toBeInTheDocument();
+    expect(screen.queryByRole('status')).toBeNull();
   });
 
   it('another failure shows the decision error, which clears when the status changes', async () => {
