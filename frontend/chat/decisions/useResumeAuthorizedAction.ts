@@ -38,10 +38,11 @@ export function useResumeAuthorizedAction(chatId: string | null, isBusy: boolean
     if (isBusy || waiting === null || waiting.chatId !== chatId) return;
     const { authorizationId } = waiting;
     const key = pairKey(waiting.chatId, authorizationId);
-    resumed.current.add(key);
     // Taking the request is the effect's purpose; it runs once per waiting request.
     // eslint-disable-next-line react-hooks/set-state-in-effect
     setWaiting(null);
+    if (resumed.current.has(key)) return;
+    resumed.current.add(key);
     const onUnavailable = () => {
       resumed.current.delete(key);
       setWaiting((current) => current ?? { chatId: waiting.chatId, authorizationId });
