@@ -198,16 +198,21 @@ describe('renewing a schedule’s authority', () => {
 });
 
 describe('an approved authorization', () => {
+  async function approve(view: ReturnType<typeof renderSchedules>, actionName: string | null | undefined): Promise<boolean> {
+    let handled = false;
+    await act(async () => {
+      handled = await view.result.current.applyApprovedAuthorization({ id: 'auth-7', actionName });
+    });
+    return handled;
+  }
+
   it.each([
     { actionName: 'schedule_agent_task', path: '/agent-schedules/from-authorization' },
     { actionName: 'renew_agent_schedule', path: '/agent-schedules/renew-from-authorization' },
   ])('$actionName posts its id to $path, reads the lists again and is handled', async ({ actionName, path }) => {
     const view = renderSchedules();
     await waitFor(() => expect(readSchedules).toHaveBeenCalledTimes(1));
-    let handled: boolean | undefined;
-    await act(async () => {
-      handled = await view.result.current.applyApprovedAuthorization({ id: 'auth-7', actionName });
-    });
+    const handled = await approve(view, actionName);
     expect(handled).toBe(true);
     expect(bodiesTo('POST', path)).toEqual([{ authorizationId: 'auth-7' }]);
     expect(readSchedules).toHaveBeenCalledTimes(2);
@@ -221,10 +226,7 @@ describe('an approved authorization', () => {
     world.server.agentSchedules.failing.add(write);
     const view = renderSchedules();
     await waitFor(() => expect(readSchedules).toHaveBeenCalledTimes(1));
-    let handled: boolean | undefined;
-    await act(async () => {
-      handled = await view.result.current.applyApprovedAuthorization({ id: 'auth-7', actionName });
-    });
+    const handled = await approve(view, actionName);
     expect(handled).toBe(true);
     expect(await screen.findByText(text)).toBeInTheDocument();
     expect(readSchedules).toHaveBeenCalledTimes(1);
@@ -234,10 +236,7 @@ describe('an approved authorization', () => {
     'leaves $actionName to the caller and sends nothing',
     async ({ actionName }) => {
       const view = renderSchedules();
-      let handled: boolean | undefined;
-      await act(async () => {
-        handled = await view.result.current.applyApprovedAuthorization({ id: 'auth-7', actionName });
-      });
+      const handled = await approve(view, actionName);
       expect(handled).toBe(false);
       expect(world.server.agentSchedules.received).toEqual([]);
     },
