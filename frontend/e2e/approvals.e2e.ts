@@ -12,6 +12,7 @@ import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type 
 
 const WALK_TIMEOUT_MS = 120_000;
 const RESUME_TURN = '[Agent internal: resume approved action]';
+const INPUT = '[data-testid="chat-composer-input"]';
 
 let world: WebClientWorld;
 let screenshotDir: string;
@@ -26,9 +27,10 @@ afterAll(async () => {
   await world.close();
 });
 
-function waitingChat(organizationId: string) {
+function waitingChat(organizationId: string, projectId: string | null = null) {
   const chat = world.api.chats.add({
     organizationId,
+    projectId,
     title: 'March statements',
     messages: [
       { role: 'user', content: 'Load the March statements into the reconciliation.' },
@@ -110,6 +112,34 @@ describe('approvals', () => {
       await notice.getByText('This approval was already used to run the action.', { exact: false }).waitFor();
       await notice.getByRole('button', { name: 'Request new approval' }).waitFor();
       expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'in a project chat, approving a schedule request creates the schedule and sends no resume turn',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const project = world.api.projects.add({ organizationId, name: 'Month-end close' });
+      const chat = waitingChat(organizationId, project.id);
+      const authorizationId = `auth-${chat.id}`;
+      const stored = world.api.agent.authorizations.get(chat.id) as Record<string, unknown>;
+      world.api.agent.authorizations.set(chat.id, { ...stored, actionName: 'schedule_agent_task', summary: 'Run the close check every Monday?', batchFiles: [] });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.getByTestId('chat-session').getByRole('group', { name: 'Approval needed' }).getByRole('button', { name: /Authorize/ }).click();
+
+      await expect.poll(() => world.api.agentSchedules.received).toEqual([{ write: 'from-authorization', scheduleId: null, body: { authorizationId } }]);
+      // A resume would go out as soon as the creation answered, before the next turn of the user.
+      world.api.agent.nextTurns.push({ reply: 'Scheduled.', pauseMs: 20 });
+      await page.locator(INPUT).click();
+      await page.keyboard.type('Thanks');
+      await page.keyboard.press('Enter');
+      const starts = () =>
+        world.api.requests
+          .filter((request) => request.method === 'POST' && request.path.endsWith(`/chats/${chat.id}/agent-runs`))
+          .map((request) => (JSON.parse(request.body) as { content?: unknown }).content);
+      await expect.poll(starts).toEqual(['Thanks']);
+      await page.context().close();
     },
     WALK_TIMEOUT_MS,
   );
