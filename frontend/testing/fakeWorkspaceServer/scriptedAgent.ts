@@ -2,9 +2,9 @@
 // ("turn-started", the reply word by word at the pace the test sets, tools, "turn-completed"),
 // stores the reply with the turn's acceptance time and ends the run. Tests script failures (a code,
 // a message, a retry-after), and stops end the stream where it stands with the partial reply
-// stored. It also answers each chat's agent context (plan, task, authorization, autonomy), the
-// chat's model and effort, the project's mention nodes and the model catalog, and announces the
-// matching invalidations.
+// stored. It also answers each chat's agent context (plan, task, authorization, autonomy), takes
+// the decisions on a chat's authorization, answers the chat's model and effort, the project's
+// mention nodes and the model catalog, and announces the matching invalidations.
 import type { FakeAgentRun, FakeAgentRuns } from './agentRuns';
 import type { FakeChat, FakeChats } from './chats';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
