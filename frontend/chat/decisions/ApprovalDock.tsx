@@ -1,13 +1,14 @@
 // The dock above the composer that asks the user to authorize one exact action of the agent: the
 // question, its risk and consequences, the files of a batch (each can be left out), and the two
 // answers. Rejecting asks why. It draws nothing unless the request is pending.
-import { ArrowUp, Check, ChevronDown, ChevronUp, LoaderCircle, ShieldCheck, X } from 'lucide-react';
+import { ArrowUp, Check, LoaderCircle, ShieldCheck, X } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import { Button, mergeClassNames } from '../../platform';
 import { useTurnFiles } from '../sources/useTurnFiles';
 import { useChatActivityTexts, type ChatActivityTexts } from '../thread/chatActivityTexts';
 import { batchFileKey, type AgentAuthorization, type ApprovalSelection } from './agentAuthorization';
 import { batchSelection, batchSummary } from './approvalBatch';
+import { DockCollapseToggle } from './DockCollapseToggle';
 import { FreeTextLimitCounter } from './FreeTextLimitCounter';
 import { MAX_DECISION_TEXT_LENGTH } from './decisionAnswer';
 import './decisionDock.css';
@@ -137,19 +138,13 @@ function PendingApprovalDock({ authorization, busy, chatId, onApprove, onReject 
             {texts.activity.approvalRequestTitle}
           </span>
         )}
-        <Button
-          type="button"
-          size="icon"
-          variant="ghost"
-          className="size-7"
-          aria-expanded={!collapsed}
-          aria-controls={bodyId}
-          aria-label={collapsed ? texts.decision.expandApproval : texts.decision.collapseApproval}
-          title={collapsed ? texts.decision.expandApproval : texts.decision.collapseApproval}
-          onClick={() => setCollapsed((value) => !value)}
-        >
-          {collapsed ? <ChevronUp aria-hidden="true" /> : <ChevronDown aria-hidden="true" />}
-        </Button>
+        <DockCollapseToggle
+          collapsed={collapsed}
+          bodyId={bodyId}
+          collapseLabel={texts.decision.collapseApproval}
+          expandLabel={texts.decision.expandApproval}
+          onToggle={() => setCollapsed((value) => !value)}
+        />
       </div>
       <div id={bodyId} hidden={collapsed} inert={collapsed} className="flex min-h-0 flex-col">
         <div className="flex min-h-0 flex-col gap-3 overflow-y-auto p-3">
