@@ -18,6 +18,9 @@ import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot'
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
+import { useConversationApprovals } from './useConversationApprovals';
+import { ChatScheduleCard } from '../../agents';
+import { useChatSchedules } from '../schedules/useChatSchedules';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
@@ -115,6 +118,12 @@ export function ChatSession({
     ...(taskWaits ? { provideInput } : {}),
   });
 
+  const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });
+  const approvals = useConversationApprovals(conversation, 'project', chatId, {
+    projectId,
+    applyApprovedAuthorization: schedules.applyApprovedAuthorization,
+  });
+
   const newThread = async () => {
     conversation.clearThreadStartError();
     const created = await threads.createThread(conversation.modelId || undefined, { level: conversation.autonomy.level, budget: conversation.autonomy.budget });
@@ -136,6 +145,13 @@ export function ChatSession({
         </Alert>
       ) : null}
       {transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null}
+      <ChatScheduleCard
+        schedules={schedules.schedules}
+        attention={schedules.attentionItems}
+        busy={schedules.busy}
+        onAction={(scheduleId, action) => void schedules.runAction(scheduleId, action)}
+        onRenew={(scheduleId) => void schedules.renewAuthority(scheduleId)}
+      />
     </>
   );
 
@@ -165,13 +181,15 @@ export function ChatSession({
     pendingDecision: (
       <ConversationDecisionSlot
         question={decision.question}
+        authorization={approvals.area}
         plan={planReview.card}
         planError={planReview.errorNotice}
         working={run.enviando}
       />
     ),
     pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
+    filesAwaitingApproval: approvals.filesAwaitingApproval,
     isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
   };
 

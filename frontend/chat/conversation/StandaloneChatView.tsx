@@ -15,6 +15,7 @@ import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot'
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
+import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
 
 export interface StandaloneChatViewProps {
@@ -68,6 +69,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
 
   const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
   const planReview = useConversationPlanReview(conversation, 'standalone', chat.id);
+  const approvals = useConversationApprovals(conversation, 'standalone', chat.id);
   const slots: ThreadSlots = {
     composerRef,
     isCancellationPending: run.isCancellationPending,
@@ -92,10 +94,17 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
     pendingDecision: (
-      <ConversationDecisionSlot question={decision.question} plan={planReview.card} planError={planReview.errorNotice} working={run.enviando} />
+      <ConversationDecisionSlot
+        question={decision.question}
+        authorization={approvals.area}
+        plan={planReview.card}
+        planError={planReview.errorNotice}
+        working={run.enviando}
+      />
     ),
     pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending, planReview: planReview.isOpen }),
+    hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
+    filesAwaitingApproval: approvals.filesAwaitingApproval,
   };
   const showSkeleton =
     transcript === 'loading' &&

@@ -887,6 +887,21 @@ export function useChatConversation(options: ConversationOptions) {
     }
   }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
+  /** Reads the open chat's authorization again (the standalone view also its task); answers it, or throws when the read fails. */
+  const reloadAuthorization = useCallback(
+    async (id: string): Promise<unknown> => {
+      const signal = chatAbort.current?.signal ?? new AbortController().signal;
+      const [value] = await Promise.all([readAuthorization(id, signal), standalone ? readTask(id, signal) : Promise.resolve()]);
+      return value;
+    },
+    [standalone, readAuthorization, readTask],
+  );
+  // An authorization the page got from elsewhere (a schedule's renewed authority) wins over a read
+  // still in flight.
+  const replaceAuthorization = useCallback((value: unknown) => {
+    authorizationGeneration.current += 1;
+    setAuthorization(value);
+  }, []);
 
   return {
     transcript,
@@ -904,6 +919,8 @@ export function useChatConversation(options: ConversationOptions) {
     provideTaskInput,
     sendDecision,
     authorization,
+    replaceAuthorization,
+    reloadAuthorization,
     autonomy,
     catalog,
     modelId,

@@ -1,6 +1,6 @@
 // The dock above the composer that asks the agent's questions one at a time, by mouse or keyboard,
 // and once they are answered shrinks to the state of the answer's send.
-import { ChevronDown, ChevronUp, X } from 'lucide-react';
+import { X } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type Dispatch, type KeyboardEvent, type ReactNode } from 'react';
 import { Button, mergeClassNames } from '../../platform';
 import { focusComposerInput } from '../composer/composerDrafts';
@@ -16,6 +16,7 @@ import {
   type DecisionDockState,
 } from './decisionDockState';
 import type { DecisionOption, DecisionQuestion } from '../decisionRequests/decisionRequest';
+import { DockCollapseToggle } from './DockCollapseToggle';
 import { FreeTextLimitCounter } from './FreeTextLimitCounter';
 import type { DecisionSubmissionStatus } from './useDecisionDockController';
 import './decisionDock.css';
@@ -205,19 +206,13 @@ export function DecisionDock({
             <X aria-hidden="true" />
           </Button>
         ) : null}
-        <Button
-          type="button"
-          size="icon"
-          variant="ghost"
-          className="size-7"
-          aria-expanded={!collapsed}
-          aria-controls={bodyId}
-          aria-label={collapsed ? texts.expand : texts.collapse}
-          title={collapsed ? texts.expand : texts.collapse}
-          onClick={() => setCollapsedAt(collapsed ? null : state.activeIndex)}
-        >
-          {collapsed ? <ChevronUp aria-hidden="true" /> : <ChevronDown aria-hidden="true" />}
-        </Button>
+        <DockCollapseToggle
+          collapsed={collapsed}
+          bodyId={bodyId}
+          collapseLabel={texts.collapse}
+          expandLabel={texts.expand}
+          onToggle={() => setCollapsedAt(collapsed ? null : state.activeIndex)}
+        />
       </div>
       <div id={bodyId} hidden={collapsed} inert={collapsed} className="flex min-h-0 flex-col">
         <div key={state.activeIndex} data-slot="decision-question" data-direction={state.direction} className="flex min-h-0 flex-col gap-3 overflow-y-auto p-3">

@@ -12,6 +12,26 @@ export const CONSEQUENCE_KEYS = ['changeData', 'changeState', 'feedbackReport', 
 export type ResourceStatus = 'read' | 'partial' | 'pending' | 'failed';
 
 const RISK_LEVELS = new Set(['low', 'moderate', 'high']);
+const DOCUMENT_KINDS = new Set([
+  'policy_contract',
+  'bank_statement',
+  'card_settlement',
+  'ledger_export',
+  'invoice',
+  'report',
+  'other',
+  'payment_processor_report',
+  'payout_remittance',
+  'accounts_receivable',
+  'accounts_payable',
+  'payroll',
+  'fx_rates',
+  'fee_schedule',
+  'chargebacks_disputes',
+  'tax_report',
+  'master_data',
+]);
+const MONTHS = ['jan', 'feb', 'mar', 'apr', 'may', 'jun', 'jul', 'aug', 'sep', 'oct', 'nov', 'dec'] as const;
 
 export interface ChatActivityTexts {
   language: UiLanguage;
@@ -30,10 +50,46 @@ export interface ChatActivityTexts {
     retry: string;
     /** The risk line; "low", "moderate" and "high" are translated, any other level shows as it is. */
     approvalRisk: (level: string) => string;
+    approvalNeeded: string;
+    approvalRequestTitle: string;
+    reversible: string;
+    notAutomaticallyReversible: string;
+    approve: string;
+    reject: string;
+    rejectionPrompt: string;
+    cancelRejection: string;
+    processingDecision: string;
+    batchFilesLegend: string;
+    approveSelectedFiles: (selected: number, total: number) => string;
+    selectAtLeastOneFile: string;
+    alreadyProcessedFile: string;
     indicator: { reconnecting: string; preparing: string; working: string };
   };
   session: {
     executeApprovedPlan: (objective: string) => string;
+    approvalExpired: string;
+    approvalNewTurn: string;
+    approvalSuperseded: string;
+    approvalSettledByEffect: string;
+    approvalAlreadyConsumed: string;
+    approvalAlreadyRejected: string;
+    approvalAlreadyApproved: string;
+    approvalDecisionFailed: string;
+    approvalRenewalFailed: string;
+  };
+  expiredApproval: { waitForRequest: string; requesting: string; requestNew: string; dismiss: string };
+  /** The turn-files texts the approval dock's batch summary reads. */
+  turnFiles: {
+    batchOfKind: (count: number, kind: string) => string;
+    batchFiles: (count: number) => string;
+    seeAllFiles: (count: number) => string;
+    hideFiles: string;
+    rows: (rows: string) => string;
+    decimalSeparator: string;
+    /** The plural name of a judged document kind; undefined for a kind without one. */
+    kindPlural: (kind: string) => string | undefined;
+    /** Short month names, January first. */
+    months: readonly string[];
   };
   planReview: {
     prompt: (version: number) => string;
@@ -136,6 +192,19 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
       retry: t('activity.retry'),
       approvalRisk: (level) =>
         t('activity.approvalRisk', { level: RISK_LEVELS.has(level) ? t(`activity.riskLevels.${level as 'low'}`) : level }),
+      approvalNeeded: t('activity.approvalNeeded'),
+      approvalRequestTitle: t('activity.approvalRequestTitle'),
+      reversible: t('activity.reversible'),
+      notAutomaticallyReversible: t('activity.notAutomaticallyReversible'),
+      approve: t('activity.approve'),
+      reject: t('activity.reject'),
+      rejectionPrompt: t('activity.rejectionPrompt'),
+      cancelRejection: t('activity.cancelRejection'),
+      processingDecision: t('activity.processingDecision'),
+      batchFilesLegend: t('activity.batchFilesLegend'),
+      approveSelectedFiles: (selected, total) => t('activity.approveSelectedFiles', { selected, total }),
+      selectAtLeastOneFile: t('activity.selectAtLeastOneFile'),
+      alreadyProcessedFile: t('activity.alreadyProcessedFile'),
       indicator: {
         reconnecting: t('activity.indicator.reconnecting'),
         preparing: t('activity.indicator.preparing'),
@@ -144,6 +213,31 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
     },
     session: {
       executeApprovedPlan: (objective) => t('session.executeApprovedPlan', { objective }),
+      approvalExpired: t('session.approvalExpired'),
+      approvalNewTurn: t('session.approvalNewTurn'),
+      approvalSuperseded: t('session.approvalSuperseded'),
+      approvalSettledByEffect: t('session.approvalSettledByEffect'),
+      approvalAlreadyConsumed: t('session.approvalAlreadyConsumed'),
+      approvalAlreadyRejected: t('session.approvalAlreadyRejected'),
+      approvalAlreadyApproved: t('session.approvalAlreadyApproved'),
+      approvalDecisionFailed: t('session.approvalDecisionFailed'),
+      approvalRenewalFailed: t('session.approvalRenewalFailed'),
+    },
+    expiredApproval: {
+      waitForRequest: t('expiredApproval.waitForRequest'),
+      requesting: t('expiredApproval.requesting'),
+      requestNew: t('expiredApproval.requestNew'),
+      dismiss: t('expiredApproval.dismiss'),
+    },
+    turnFiles: {
+      batchOfKind: (count, kind) => t('turnFiles.batchOfKind', { count, kind }),
+      batchFiles: (count) => t('turnFiles.batchFiles', { count }),
+      seeAllFiles: (count) => t('turnFiles.seeAllFiles', { count }),
+      hideFiles: t('turnFiles.hideFiles'),
+      rows: (rows) => t('turnFiles.rows', { rows }),
+      decimalSeparator: t('turnFiles.decimalSeparator'),
+      kindPlural: (kind) => (DOCUMENT_KINDS.has(kind) ? t(`turnFiles.kindPlural.${kind as 'other'}`) : undefined),
+      months: MONTHS.map((month) => t(`turnFiles.months.${month}`)),
     },
     planReview: {
       prompt: (version) => t('planReview.prompt', { version }),

@@ -2,6 +2,7 @@
 // method and path wins). A new area is one line here: its name becomes a field of the server.
 import { FakeAccessService } from './access';
 import { FakeAgentRuns } from './agentRuns';
+import { FakeAgentSchedules } from './agentSchedules';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
@@ -48,6 +49,8 @@ export const FAKE_SERVER_AREAS = {
   projectAgents: () => new FakeProjectAgents(),
   /** Each project's automations. */
   projectAutomations: () => new FakeProjectAutomations(),
+  /** The schedules agents created from chats, with the writes each received and scripted failures. */
+  agentSchedules: () => new FakeAgentSchedules(),
   /** The scripted agent that plays every run, each chat's agent context, model and effort, and the model catalog. */
   agent: () => new FakeScriptedAgent(),
 } satisfies Record<string, () => FakeServerArea>;

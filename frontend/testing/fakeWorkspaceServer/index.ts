@@ -43,4 +43,5 @@ export {
 } from './uploads';
 export { FakeProjectApps, type FakeApp, type FakeParameterTable } from './projectApps';
 export { FakeProjectAgents, type FakeAgent } from './projectAgents';
+export { FakeAgentSchedules, type FakeAgentSchedule, type FakeAgentScheduleReceipt, type FakeAgentScheduleWrite } from './agentSchedules';
 export { FakeProjectAutomations, type FakeAutomation } from './projectAutomations';

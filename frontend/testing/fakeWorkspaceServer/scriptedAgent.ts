@@ -2,9 +2,9 @@
 // ("turn-started", the reply word by word at the pace the test sets, tools, "turn-completed"),
 // stores the reply with the turn's acceptance time and ends the run. Tests script failures (a code,
 // a message, a retry-after), and stops end the stream where it stands with the partial reply
-// stored. It also answers each chat's agent context (plan, task, authorization, autonomy), the
-// chat's model and effort, the project's mention nodes and the model catalog, and announces the
-// matching invalidations.
+// stored. It also answers each chat's agent context (plan, task, authorization, autonomy), takes
+// the decisions on a chat's authorization, answers the chat's model and effort, the project's
+// mention nodes and the model catalog, and announces the matching invalidations.
 import type { FakeAgentRun, FakeAgentRuns } from './agentRuns';
 import type { FakeChat, FakeChats } from './chats';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
@@ -32,6 +32,15 @@ export interface ScriptedTurn {
   plan?: Record<string, unknown>;
   /** A question set the stored reply ends with, after the "[AskUserQuestion]" marker. */
   question?: unknown;
+  /** The authorization the turn asks for, announced with "approval-updated" after its tools. */
+  authorization?: Record<string, unknown>;
+}
+
+/** An authorization decision as the fake server received it. */
+export interface FakeAuthorizationDecision {
+  chatId: string;
+  authorizationId: string;
+  body: unknown;
 }
 
 /** A task command as the fake server received it. */
@@ -94,6 +103,13 @@ export class FakeScriptedAgent implements FakeServerArea {
   readonly taskCommands: FakeTaskCommand[] = [];
   /** Answers the next task commands with 500 while true. */
   failTaskCommands = false;
+  /** Every authorization decision received, in order. */
+  readonly authorizationDecisions: FakeAuthorizationDecision[] = [];
+  /**
+   * When set, the next decision finds the request already settled: the stored authorization takes
+   * this status and the decision answers 409 "AUTHORIZATION_NOT_PENDING".
+   */
+  settleBeforeNextDecision: string | null = null;
   private server: Server | null = null;
   /** What a stop stores of each playing run: its partial reply. */
   private readonly stops = new Map<string, () => void>();
@@ -119,6 +135,9 @@ export class FakeScriptedAgent implements FakeServerArea {
       server.route('GET', `/chats/:chatId/${name}`, (context) => this.withChat(context, (chat) => json(records.get(chat.id) ?? null)));
     }
     server.route('POST', '/chats/:chatId/agent-runs/approve-plan/:planId', (context) => this.withChat(context, (chat) => this.approvePlan(chat, context)));
+    server.route('POST', '/chats/:chatId/agent-authorizations/:authorizationId/decision', (context) =>
+      this.withChat(context, (chat) => this.decideAuthorization(chat, context)),
+    );
     server.route('POST', '/chats/:chatId/agent-tasks/:taskId/commands', (context) => this.withChat(context, (chat) => this.taskCommand(chat, context)));
     server.route('GET', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => json(this.autonomyOf(chat))));
     server.route('PUT', '/chats/:chatId/autonomy', (context) => this.withChat(context, (chat) => this.setAutonomy(chat, context.body)));
@@ -191,6 +210,28 @@ export class FakeScriptedAgent implements FakeServerArea {
     return new Response(null, { status: 204 });
   }
 
+  /** Records the decision and settles the chat's pending authorization with it. */
+  private decideAuthorization(chat: FakeChat, context: RouteContext): Response {
+    const authorizationId = context.params.authorizationId ?? '';
+    const body = readBody(context.body);
+    this.authorizationDecisions.push({ chatId: chat.id, authorizationId, body });
+    const current = this.authorizations.get(chat.id) as Record<string, unknown> | undefined;
+    if (!current || current.id !== authorizationId) return apiError(404, 'NOT_FOUND', 'Authorization not found');
+    if (this.settleBeforeNextDecision !== null) {
+      this.authorizations.set(chat.id, { ...current, status: this.settleBeforeNextDecision });
+      this.settleBeforeNextDecision = null;
+    }
+    if ((this.authorizations.get(chat.id) as Record<string, unknown>).status !== 'pending') {
+      return apiError(409, 'AUTHORIZATION_NOT_PENDING', 'The authorization is no longer pending');
+    }
+    const decision = body?.decision;
+    if (decision !== 'approved' && decision !== 'rejected') return apiError(400, 'INVALID_DECISION', 'decision must be "approved" or "rejected"');
+    const updated = { ...current, status: decision };
+    this.authorizations.set(chat.id, updated);
+    this.required.workspaceEvents.announce('agent-governance', chat.projectId);
+    return json(updated);
+  }
+
   /** Records the command; "provide_input" to the chat's waiting task sets it running again. */
   private taskCommand(chat: FakeChat, context: RouteContext): Response {
     const taskId = context.params.taskId ?? '';
@@ -253,6 +294,13 @@ ${JSON.stringify(turn.question)}` : '';
           ...(tool.workSteps !== undefined ? { workSteps: tool.workSteps } : {}),
         }),
       );
+    }
+    const { authorization } = turn;
+    if (authorization) {
+      steps.push(() => {
+        this.authorizations.set(run.chatId, authorization);
+        agentRuns.emit(run.runId, 'message', { type: 'approval-updated', authorization });
+      });
     }
     for (const word of words(turn.reply)) {
       steps.push(() => {
