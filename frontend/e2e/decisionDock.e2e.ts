@@ -127,6 +127,7 @@ describe('the decision dock', () => {
         await page.reload();
         await page.getByRole('alert').filter({ hasText: 'Your answer was not sent. Review it and confirm.' }).waitFor();
         expect(await seriousAccessibilityViolations(page)).toEqual([]);
+        await page.screenshot({ path: join(screenshotDir, 'decision-dock-unsent-light-1440x900.png') });
         await resentStart.arrived;
         await page.getByRole('button', { name: 'Retry' }).click();
         resentStart.release();
