@@ -262,3 +262,14 @@ export {
 // Plan documents and the agent's plan: records and pure helpers.
 export { readPlanDocument, upsertPlanDocument, type PlanDocument, type PlanDocumentType } from './thread/planDocument';
 export { sanitizePlanHtml, PLAN_HTML_POLICY } from './decisions/sanitizePlanHtml';
+// The decision dock's state and actions, which the App design panel drives with the dock's controller.
+export {
+  activeQuestion,
+  decisionDockReducer,
+  type DecisionDockAction,
+  type DecisionDockState,
+  initialDecisionDockState,
+} from './decisions/decisionDockState';
+export type { DecisionRequest } from './decisionRequests/decisionRequest';
+export { MAX_DECISION_TEXT_LENGTH } from './decisions/decisionAnswer';
+export type { DecisionSubmissionStatus } from './decisions/useDecisionDockController';

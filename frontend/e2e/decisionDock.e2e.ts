@@ -1,7 +1,9 @@
 // The agent's questions in Chromium against the fake server: a chat whose last reply asks two
 // questions docks them above the composer; the keyboard answers the first, free text the second,
 // the answer goes out as a turn carrying its receipt, and the thread shows the compact receipt and
-// the next reply's work steps. Screenshots of the dock at two window sizes in both themes go to
+// the next reply's work steps. An answer whose send is still held when the page reloads comes back
+// as "not sent" with Retry; every send of it, the retried one and the run client's own resend, carries
+// the same key, and the transcript holds it once. Screenshots of the dock at two window sizes in both themes go to
 // QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -91,6 +93,59 @@ describe('the decision dock', () => {
       await page.getByTestId('agent-work-steps').waitFor({ timeout: 20_000 });
       expect(await page.getByText('2/3').count()).toBe(1);
       await expect.poll(() => dock.count()).toBe(0);
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'after a reload before the answer was accepted shows it as not sent, and every send of it carries the same key',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const chat = askingChat(organizationId);
+      const startPath = `/chats/${chat.id}/agent-runs`;
+      const startKeys = () => world.api.requests.filter((request) => request.method === 'POST' && request.path === startPath).map((request) => request.idempotencyKey);
+      world.api.agent.nextTurns.push({ reply: 'Reconciled: three differences remain.', pauseMs: 60 });
+      // The answer's start, and the run client's own resend of it after the reload, wait for the test.
+      const firstStart = world.api.holdNext('POST', '/chats/:chatId/agent-runs');
+      const resentStart = world.api.holdNext('POST', '/chats/:chatId/agent-runs');
+      try {
+        await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+        const dock = page.getByRole('group', { name: 'Agent questions' });
+        await dock.waitFor();
+        await dock.focus();
+        await page.keyboard.press('2');
+        await page.keyboard.press('Enter');
+        await dock.getByText('Question 2 of 2').waitFor();
+        await page.getByRole('radio', { name: /Nothing/ }).click();
+        await page.getByRole('button', { name: 'Continue' }).click();
+        await firstStart.arrived;
+        const stored = await page.evaluate((key) => sessionStorage.getItem(key), `quarlent:decision-dock:${chat.id}:close-scope`);
+        const { submissionKey, accepted } = JSON.parse(stored ?? '{}') as { submissionKey?: string; accepted?: boolean };
+        expect(accepted).toBe(false);
+        expect(startKeys()).toEqual([submissionKey]);
+
+        await page.reload();
+        await page.getByRole('alert').filter({ hasText: 'Your answer was not sent. Review it and confirm.' }).waitFor();
+        expect(await seriousAccessibilityViolations(page)).toEqual([]);
+        await page.screenshot({ path: join(screenshotDir, 'decision-dock-unsent-light-1440x900.png') });
+        await resentStart.arrived;
+        await page.getByRole('button', { name: 'Retry' }).click();
+        resentStart.release();
+        firstStart.release();
+
+        await page.getByRole('region', { name: 'Summary of submitted answers' }).getByText('Answers sent').waitFor({ timeout: 20_000 });
+        await expect.poll(() => page.getByRole('group', { name: 'Agent questions' }).count()).toBe(0);
+        // The first start and the run client's resend at least; a Retry that lands after the resend
+        // settled goes out too, always under the same key, and the server answers it as a repeat.
+        expect(startKeys().length).toBeGreaterThanOrEqual(2);
+        expect(new Set(startKeys())).toEqual(new Set([submissionKey]));
+        const receipts = world.api.chats.chats.get(chat.id)?.messages.filter((message) => message.content.includes('[DecisionReceipt]')) ?? [];
+        expect(receipts).toHaveLength(1);
+        expect(receipts[0]?.content).toContain('"optionIds":["quarter"]');
+      } finally {
+        firstStart.release();
+        resentStart.release();
+      }
     },
     WALK_TIMEOUT_MS,
   );

@@ -16,7 +16,7 @@ import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
-import { useQuestionDecision } from '../decisions/useQuestionDecision';
+import { DATA_REVIEW_REQUEST_TEXT, useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { ChatScheduleCard } from '../../agents';
@@ -108,6 +108,8 @@ export function ChatSession({
     },
     [provideTaskInput],
   );
+  const { submitTurn } = conversation;
+  const requestDataReview = useCallback(() => void submitTurn(DATA_REVIEW_REQUEST_TEXT), [submitTurn]);
   const decision = useQuestionDecision({
     chatId,
     messages: conversation.messages,
@@ -116,6 +118,7 @@ export function ChatSession({
     disabled: run.enviando || conversation.taskBusy,
     send: conversation.sendDecision,
     ...(taskWaits ? { provideInput } : {}),
+    onRequestDataReview: requestDataReview,
   });
 
   const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });

@@ -130,3 +130,52 @@ describe('FreeTextLimitCounter', () => {
     expect(screen.queryByRole('alert')?.textContent ?? null).toBe(alert);
   });
 });
+
+describe('DecisionDock in an App design interview', () => {
+  const interview = (pkg: 'starter' | 'contextual'): DecisionRequest => ({
+    version: 1,
+    decisionRequestId: `design-${pkg}`,
+    appDesign: { version: 1, package: pkg, title: 'Caja', objective: 'Ver la caja', available: ['metrics', 'table'], bindings: [], requirements: [] },
+    questions: [
+      { id: 'components', prompt: 'Which parts?', options: [{ id: 'metrics', label: 'Metrics' }, { id: 'table', label: 'Table' }], allowMultiple: true },
+      { id: 'filters', prompt: 'Which filters?', options: [{ id: 'date_filter', label: 'Dates' }, { id: 'formatting', label: 'Highlights' }], allowMultiple: true },
+      { id: 'confirm', prompt: 'Build it?', options: [{ id: 'build', label: 'Build' }, { id: 'wait', label: 'Wait' }] },
+    ],
+  });
+  const at = (pkg: 'starter' | 'contextual', activeIndex: number, components: string[] = ['metrics']): DecisionDockState => ({
+    ...initialDecisionDockState(interview(pkg)),
+    activeIndex,
+    drafts: { components: { optionIds: components, text: '' } },
+  });
+
+  it.each([
+    { pkg: 'starter', components: ['metrics'], disabled: true },
+    { pkg: 'starter', components: ['metrics', 'table'], disabled: false },
+    { pkg: 'contextual', components: ['metrics'], disabled: false },
+  ] as const)('the formatting filter of a $pkg brief with components $components is disabled: $disabled', ({ pkg, components, disabled }) => {
+    renderDock(at(pkg, 1, [...components]));
+    const formatting = screen.getByRole('checkbox', { name: /Highlights/ });
+    expect(formatting.hasAttribute('disabled')).toBe(disabled);
+    expect(screen.queryByText('Needs the movements table') !== null).toBe(disabled);
+    fireEvent.click(formatting);
+    expect(latest.drafts.filters?.optionIds.includes('formatting') ?? false).toBe(!disabled);
+  });
+
+  it.each([
+    { pkg: 'starter', wait: 'Ask the agent to review the data' },
+    { pkg: 'contextual', wait: 'Wait' },
+  ] as const)('labels the confirm step\'s "wait" of a $pkg brief "$wait" and hides Skip there', ({ pkg, wait }) => {
+    renderDock(at(pkg, 2));
+    expect(screen.getByRole('radio', { name: new RegExp(wait) })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Skip' })).toBeNull();
+  });
+
+  it.each([
+    { index: 0, skip: false, columns: true },
+    { index: 1, skip: true, columns: false },
+  ])('question $index shows Skip: $skip, two columns: $columns', ({ index, skip, columns }) => {
+    renderDock(at('contextual', index));
+    expect(screen.queryByRole('button', { name: 'Skip' }) !== null).toBe(skip);
+    expect(screen.getByRole('group', { name: 'Options' }).className.includes('grid-cols-2')).toBe(columns);
+  });
+});

@@ -65,6 +65,15 @@ describe('the App design interview rules', () => {
     expect(decisionDockReducer(withTable(pkg), { type: 'stage_option', optionId: 'none' }).drafts.filters?.optionIds).toEqual(filters);
   });
 
+  it.each([
+    { pkg: 'starter', components: ['metrics'], filters: undefined },
+    { pkg: 'starter', components: ['metrics', 'table'], filters: ['formatting'] },
+    { pkg: 'contextual', components: ['metrics'], filters: ['formatting'] },
+  ] as const)('staging formatting in a $pkg brief with components $components drafts $filters', ({ pkg, components, filters }) => {
+    const from = state({ activeIndex: 1, drafts: { components: { optionIds: [...components], text: '' } } }, interview(pkg));
+    expect(decisionDockReducer(from, { type: 'stage_option', optionId: 'formatting' }).drafts.filters?.optionIds).toEqual(filters);
+  });
+
   it('another filter removes "none" outside "contextual"', () => {
     const from = { ...withTable('bank_erp'), drafts: { ...withTable('bank_erp').drafts, filters: { optionIds: ['none'], text: '' } } };
     expect(decisionDockReducer(from, { type: 'stage_option', optionId: 'date_filter' }).drafts.filters?.optionIds).toEqual(['date_filter']);

@@ -8,6 +8,10 @@ import { pendingDecisionQuestion, type AuthorizationCreation } from './decisionC
 import { useClearAnsweredDecisionDocks } from './useClearAnsweredDecisionDocks';
 import type { DecisionSendOutcome } from './useDecisionDockController';
 
+/** What the App design panel's data review sends as a turn: the agent checks the data before building. */
+export const DATA_REVIEW_REQUEST_TEXT =
+  'Revisa los datos disponibles de la Automation para este diseño. Identifica las fuentes y los resultados relevantes para el objetivo de esta app según nuestra conversación. Si falta confirmar algo, muéstrame opciones concretas. No construyas todavía; actualiza la propuesta cuando resolvamos los datos.';
+
 export interface SubmitDecisionParts {
   submission: DecisionSubmission;
   /** Hands the answer to a task that waits for it; rejects when that fails. */
@@ -36,6 +40,8 @@ export interface QuestionDecisionOptions {
   disabled?: boolean;
   send: SubmitDecisionParts['send'];
   provideInput?: SubmitDecisionParts['provideInput'];
+  /** Asks the agent to review the data of an App design; the project chat offers it, the standalone chat does not. */
+  onRequestDataReview?: () => void;
 }
 
 export interface QuestionDecision {
@@ -46,7 +52,16 @@ export interface QuestionDecision {
   pending: boolean;
 }
 
-export function useQuestionDecision({ chatId, messages, authorization, working, disabled = false, send, provideInput }: QuestionDecisionOptions): QuestionDecision {
+export function useQuestionDecision({
+  chatId,
+  messages,
+  authorization,
+  working,
+  disabled = false,
+  send,
+  provideInput,
+  onRequestDataReview,
+}: QuestionDecisionOptions): QuestionDecision {
   useClearAnsweredDecisionDocks(chatId, messages);
   const pending = useMemo(() => pendingDecisionQuestion(messages, authorizationCreation(authorization)), [messages, authorization]);
   const onSubmit = useCallback((submission: DecisionSubmission) => submitDecision({ submission, provideInput, send }), [provideInput, send]);
@@ -58,6 +73,7 @@ export function useQuestionDecision({ chatId, messages, authorization, working, 
         assistantMessageId={pending.messageId}
         chatId={chatId}
         onSubmit={onSubmit}
+        {...(onRequestDataReview ? { onRequestDataReview } : {})}
         disabled={disabled}
         chatIdle={!working}
       />
