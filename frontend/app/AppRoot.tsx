@@ -4,7 +4,16 @@
 import { BrowserRouter } from 'react-router';
 import { AgentNotifier, loadUploadLimits, uploadManager } from '../chat';
 import { UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
-import { GlobalTruncationTooltip, ThemeProvider, Toaster, UiLanguageSync } from '../platform';
+import {
+  GlobalTruncationTooltip,
+  LANGUAGE_NAMES,
+  ThemeProvider,
+  Toaster,
+  UiLanguageSync,
+  fixedTexts,
+  toast,
+  type UiLanguage,
+} from '../platform';
 import { setDocumentUploadLimitsSource } from '../workspace';
 import { AppRoutes } from './AppRoutes';
 
@@ -15,12 +24,18 @@ setDocumentUploadLimitsSource({
   subscribe: (listener) => uploadManager.subscribe(listener),
 });
 
+/** Tells the user, in the language the interface kept, that another language could not be loaded. */
+export function showLanguageLoadFailure(language: UiLanguage): void {
+  const t = fixedTexts('common');
+  toast.error(t('languageLoadFailed.title', { language: LANGUAGE_NAMES[language] }), t('languageLoadFailed.description'));
+}
+
 export function AppRoot() {
   const { data, isPending } = useAuthSession();
   return (
     <ThemeProvider userId={isPending ? undefined : (data?.user.id ?? null)}>
       <BrowserRouter>
-        <UiLanguageSync source={UI_LANGUAGE_SOURCE} />
+        <UiLanguageSync source={UI_LANGUAGE_SOURCE} onLanguageLoadFailed={showLanguageLoadFailure} />
         <AgentNotifier />
         <AppRoutes />
         <Toaster />

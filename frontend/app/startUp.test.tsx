@@ -154,4 +154,15 @@ describe('start-up', () => {
     expect(reads.length).toBeGreaterThan(0);
     expect(reads.map((request) => request.authorization)).toEqual(reads.map(() => null));
   });
+
+  it("loads the browser language's texts before the first paint, so the page never shows English first", async () => {
+    vi.spyOn(navigator, 'languages', 'get').mockReturnValue(['es-AR', 'en']);
+    await startPage();
+    const { i18n } = await import('../platform');
+    // The language was in place when the application was handed to React.
+    expect(i18n.language).toBe('es');
+    expect(await screen.findByRole('heading', { name: 'Iniciar sesión' })).toBeInTheDocument();
+    expect(screen.queryByRole('heading', { name: 'Sign in' })).toBeNull();
+    expect(document.documentElement.lang).toBe('es');
+  });
 });

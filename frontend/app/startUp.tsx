@@ -11,12 +11,15 @@ import {
   clearResourceCacheOnOrganizationChange,
   installDesktopSessionBootstrap,
   installDiagnosticsBuffer,
+  startInBrowserLanguage,
 } from '../platform';
 import { AppRoot } from './AppRoot';
 
 export interface StartUpSteps {
   installDiagnostics: () => void;
   installSessionBootstrap: () => Promise<void>;
+  /** Loads the texts of the language the page starts in; never rejects. */
+  loadStartLanguage: () => Promise<void>;
   renderApplication: (root: HTMLElement) => void;
   /** Shows the saved-session failure with its retry; answers the function that removes it. */
   renderSessionFailure: (root: HTMLElement, retry: () => Promise<void>) => () => void;
@@ -25,6 +28,7 @@ export interface StartUpSteps {
 const pageSteps: StartUpSteps = {
   installDiagnostics: installDiagnosticsBuffer,
   installSessionBootstrap: installDesktopSessionBootstrap,
+  loadStartLanguage: startInBrowserLanguage,
   renderApplication: (root) => {
     createRoot(root).render(
       <StrictMode>
@@ -61,6 +65,9 @@ export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
   const root = document.getElementById('root');
   if (!root) throw new Error('the page has no element with the id "root"');
   steps.installDiagnostics();
+  // The texts of the browser's language load beside the session, and whatever renders first waits
+  // for them, so a page never shows English first and then changes.
+  const startLanguage = steps.loadStartLanguage();
   const startApplication = () => {
     installPageListeners();
     steps.renderApplication(root);
@@ -70,6 +77,7 @@ export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
   } catch (error) {
     // The shell's reason goes to the diagnostics; the card has one text for every reason.
     console.error('Could not read the saved session:', error);
+    await startLanguage;
     const removeFailure = steps.renderSessionFailure(root, async () => {
       await steps.installSessionBootstrap();
       removeFailure();
@@ -77,5 +85,6 @@ export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
     });
     return;
   }
+  await startLanguage;
   startApplication();
 }

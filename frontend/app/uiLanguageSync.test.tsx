@@ -2,9 +2,31 @@
 import { act, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
-import { ORGANIZATION_CHANGED_EVENT, UiLanguageSync, currentUiLanguage, dispatchWindowEvent, setUiLanguage } from '../platform';
+import {
+  I18N_NAMESPACES,
+  ORGANIZATION_CHANGED_EVENT,
+  UiLanguageSync,
+  currentUiLanguage,
+  dispatchWindowEvent,
+  i18n,
+  loadUiLanguage,
+  setUiLanguage,
+  type UiLanguage,
+} from '../platform';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { showLanguageLoadFailure } from './AppRoot';
 import { AppRoutes } from './AppRoutes';
+
+// The languages whose texts fail to load, as when an update replaced the page's files.
+const unloadable = vi.hoisted(() => new Set<string>());
+vi.mock('../platform/i18n/texts', async (importOriginal) => {
+  const original = await importOriginal<typeof import('../platform/i18n/texts')>();
+  return {
+    ...original,
+    loadTextTables: (language: UiLanguage) =>
+      unloadable.has(language) ? Promise.reject(new TypeError('Failed to fetch dynamically imported module')) : original.loadTextTables(language),
+  };
+});
 
 const world = setUpPageWorld();
 
@@ -24,7 +46,7 @@ function renderSync(address = '/chat/new') {
     address,
     <>
       <SessionReader />
-      <UiLanguageSync source={UI_LANGUAGE_SOURCE} />
+      <UiLanguageSync source={UI_LANGUAGE_SOURCE} onLanguageLoadFailed={showLanguageLoadFailure} />
       <AppRoutes />
     </>,
   );
@@ -74,5 +96,24 @@ describe('the language of the signed-in account', () => {
     renderSync('/login');
     await waitFor(() => expect(currentUiLanguage()).toBe('es'));
     expect(world.server.requestsTo('/auth/organization/get-full-organization')).toEqual([]);
+  });
+
+  it("loads the account's language before showing it, and keeps the current one with a notice when it cannot", async () => {
+    I18N_NAMESPACES.forEach((namespace) => i18n.removeResourceBundle('it', namespace));
+    unloadable.add('it');
+    const consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    try {
+      signIn(world, { user: { locale: 'it' }, organizations: [{ name: 'Acme', defaultLocale: 'es' }], active: 0 });
+      renderSync();
+      expect(await screen.findByText('The texts for Italiano could not be loaded')).toBeInTheDocument();
+      expect(screen.getByText(/The interface stays in its current language/)).toBeInTheDocument();
+      expect(currentUiLanguage()).toBe('en');
+      expect(document.documentElement.lang).toBe('en');
+      expect(screen.getByRole('region', { name: 'Notifications' })).toBeInTheDocument();
+      expect(consoleError).toHaveBeenCalled();
+    } finally {
+      unloadable.delete('it');
+      await loadUiLanguage('it');
+    }
   });
 });

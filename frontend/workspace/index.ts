@@ -82,7 +82,8 @@ export {
   type StandaloneChatBandProps,
   type StandaloneChatWorkspaceProps,
 } from './surfaces/StandaloneChatWorkspace';
-export { ProjectChatWorkspace, type ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';
+export type { ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';
+export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './surfaces/projectChatWorkspaceOnDemand';
 export { ChatBandHeader, type ChatBandHeaderProps, type ChatBandProject } from './surfaces/ChatBandHeader';
 export { ProjectMemoryPanel, type ProjectMemoryPanelProps } from './documents/ProjectMemoryPanel';
 export { useSendRestoresChat, type SendRestoresChatHandlers } from './surfaces/useSendRestoresChat';

@@ -1,6 +1,9 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { chatActivityTextsFor } from '../thread/chatActivityTexts';
 import { planDocumentsOfPlan, planHtml, planMarkdown, readAgentPlan, type AgentPlan } from './agentPlan';
+import { loadEveryUiLanguage } from '../../testing/uiLanguages';
+
+beforeAll(loadEveryUiLanguage);
 
 const TEXTS = chatActivityTextsFor('en').planDocument;
 

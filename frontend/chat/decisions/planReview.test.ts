@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { LIVE_TURN_MESSAGE_ID, type ChatMessage } from '../messages/chatMessage';
 import { chatActivityTextsFor } from '../thread/chatActivityTexts';
 import type { AgentPlan, AgentPlanVersion } from './agentPlan';
@@ -11,6 +11,9 @@ import {
   withPlanDocuments,
   type PlanTaskBinding,
 } from './planReview';
+import { loadEveryUiLanguage } from '../../testing/uiLanguages';
+
+beforeAll(loadEveryUiLanguage);
 
 function message(id: string, role: ChatMessage['role'], createdAt: string, content = `Text of ${id}`): ChatMessage {
   return { id, role, content, createdAt };

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { StreamPart } from '../runs/streamParts';
 import { applyPartToLiveTurn, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
 import { startWorkTrace, type ToolActivity } from '../turns/workTrace';
@@ -11,6 +11,9 @@ import {
   type DisplayPart,
 } from './displayMessage';
 import { liveAssistantMessage } from './transcriptMerge';
+import { loadEveryUiLanguage } from '../../testing/uiLanguages';
+
+beforeAll(loadEveryUiLanguage);
 
 const T0 = '2026-03-01T10:00:00.000Z';
 const UPLOAD = '3f2a1b4c-5d6e-4f70-8a9b-0c1d2e3f4a5b';

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { SOURCE_CITATION_OPENED_EVENT, TooltipProvider, apiRoute } from '../../platform';
-import { AssistantMarkdown } from './AssistantMarkdown';
+import { AssistantMarkdown, loadMarkdownRenderer } from './AssistantMarkdown';
 import { lastOpenedCitation } from './documentEvidence';
 
 const mathLoad = vi.hoisted(() => ({ fail: false }));
@@ -25,6 +25,10 @@ function renderReply(text: string) {
   );
 }
 
+// The renderer is in, as once the thread's idle preload ran (markdownLoading.test covers the wait).
+beforeAll(async () => {
+  await loadMarkdownRenderer();
+});
 afterEach(() => {
   mathLoad.fail = false;
   vi.unstubAllGlobals();

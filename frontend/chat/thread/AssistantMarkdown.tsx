@@ -1,19 +1,11 @@
 // A text part of an agent's message, rendered as Markdown: GitHub tables and task lists, TeX
-// mathematics, highlighted code and diagrams (the last three loaded when a reply first needs
-// them). Raw HTML in a reply reads as text. A streaming reply is revealed word by word.
-//
-// The text is rendered in blocks split at blank lines: while a reply streams only its last
-// block changes, so the finished ones are neither parsed nor laid out again.
+// mathematics, highlighted code and diagrams. The renderer loads when a reply first needs it (and
+// once the thread is idle), the mathematics, highlighter and diagrams when a reply uses them; until
+// the renderer is in, the reply shows as plain text. Raw HTML in a reply reads as text. A streaming
+// reply is revealed word by word.
 import { memo, useEffect, useState } from 'react';
-import Markdown from 'react-markdown';
-import remarkGfm from 'remark-gfm';
-import remarkMath from 'remark-math';
-import type { Element, ElementContent, Root } from 'hast';
-import type { PluggableList } from 'unified';
 import { usePrefersReducedMotion } from '../../platform';
-import { markdownComponents } from './markdownComponents';
-import { PlainTextFallback, loadMathPlugin, useOnDemand } from './markdownOnDemand';
-import { markdownUrlTransform } from './markdownUrls';
+import { PlainTextFallback, once, useOnDemand } from './markdownOnDemand';
 import { WORD_ANIMATION_MS, useProgressiveReveal } from './progressiveReveal';
 import './assistantMarkdown.css';
 
@@ -25,89 +17,47 @@ export interface AssistantMarkdownProps {
   streaming?: boolean;
 }
 
-const FENCE = /^ {0,3}(`{3,}|~{3,}|\$\$)/;
+type MarkdownRenderer = typeof import('./markdownRenderer').RenderedMarkdown;
 
-/**
- * The text cut at blank lines that stand outside fenced code and display math, and that are not
- * followed by an indented line (a list item's next paragraph stays with its list).
- */
-export function splitMarkdownBlocks(text: string): string[] {
-  const lines = text.split('\n');
-  const blocks: string[] = [];
-  let current: string[] = [];
-  let fence: string | null = null;
-  lines.forEach((line, index) => {
-    const opening = FENCE.exec(line)?.[1];
-    if (fence === null && opening !== undefined) fence = opening.startsWith('$') ? '$$' : (opening[0] ?? '`').repeat(3);
-    else if (fence !== null && line.trimStart().startsWith(fence)) fence = null;
-    const next = lines[index + 1];
-    const blankBreak = fence === null && line.trim() === '' && current.length > 0 && next !== undefined && !/^\s/.test(next) && next.trim() !== '';
-    if (blankBreak) {
-      blocks.push(current.join('\n'));
-      current = [];
-    } else current.push(line);
-  });
-  if (current.length > 0) blocks.push(current.join('\n'));
-  return blocks;
-}
+let loadedRenderer: MarkdownRenderer | null = null;
 
-const NO_WORD_SPANS = new Set(['code', 'pre', 'math', 'svg', 'annotation']);
-
-function wrapWords(children: ElementContent[]): ElementContent[] {
-  return children.flatMap((child): ElementContent[] => {
-    if (child.type === 'element') {
-      const classes = child.properties.className;
-      const katex = Array.isArray(classes) && classes.some((name) => typeof name === 'string' && name.startsWith('katex'));
-      if (!NO_WORD_SPANS.has(child.tagName) && !katex) child.children = wrapWords(child.children);
-      return [child];
-    }
-    if (child.type !== 'text') return [child];
-    return (child.value.match(/\S+\s*|\s+/g) ?? []).map(
-      (word): Element => ({ type: 'element', tagName: 'span', properties: { className: ['qnt-word'] }, children: [{ type: 'text', value: word }] }),
-    );
-  });
-}
-
-/** Wraps each word in a span that slides in as it is first shown. */
-function rehypeWordSpans() {
-  return (tree: Root) => {
-    tree.children = wrapWords(tree.children as ElementContent[]);
-  };
-}
-
-const REMARK_PLUGINS: PluggableList = [remarkGfm, [remarkMath, { singleDollarTextMath: true }]];
-
-interface BlockProps {
-  text: string;
-  mathPlugin: PluggableList[number] | null;
-  animate: boolean;
-}
-
-const MarkdownBlock = memo(function MarkdownBlock({ text, mathPlugin, animate }: BlockProps) {
-  const rehypePlugins: PluggableList = [];
-  if (mathPlugin) rehypePlugins.push(mathPlugin);
-  if (animate) rehypePlugins.push(rehypeWordSpans);
-  return (
-    <Markdown remarkPlugins={REMARK_PLUGINS} rehypePlugins={rehypePlugins} components={markdownComponents} urlTransform={markdownUrlTransform}>
-      {text}
-    </Markdown>
-  );
+/** Loads the Markdown renderer once per page; a failed load may be tried again by the next reply. */
+export const loadMarkdownRenderer = once(async (): Promise<MarkdownRenderer> => {
+  const { RenderedMarkdown } = await import('./markdownRenderer');
+  loadedRenderer = RenderedMarkdown;
+  return RenderedMarkdown;
 });
 
-const MATH_MARK = /\$|\\\(|\\\[/;
+/** Starts loading the renderer when the page is idle, so the first reply rarely waits for it. */
+export function preloadMarkdownRenderer(): () => void {
+  if (loadedRenderer !== null) return () => undefined;
+  const start = () => {
+    // A failure here is left for the first reply, which tries again and shows the plain text.
+    loadMarkdownRenderer().catch(() => undefined);
+  };
+  if (typeof window.requestIdleCallback === 'function') {
+    const handle = window.requestIdleCallback(start, { timeout: 2000 });
+    return () => window.cancelIdleCallback(handle);
+  }
+  const timer = setTimeout(start, 200);
+  return () => clearTimeout(timer);
+}
 
-function RenderedMarkdown({ text, animate }: { text: string; animate: boolean }) {
-  const mathPlugin = useOnDemand(loadMathPlugin, MATH_MARK.test(text));
-  const blocks = splitMarkdownBlocks(text);
-  const last = blocks.length - 1;
+function PendingMarkdown({ text }: { text: string }) {
   return (
-    <>
-      {blocks.map((block, index) => (
-        // A block keeps its place: text only ever grows at the end while a reply streams.
-        <MarkdownBlock key={index} text={block} mathPlugin={mathPlugin} animate={animate && index === last} />
-      ))}
-    </>
+    <div data-slot="markdown-pending" className="whitespace-pre-wrap break-words">
+      {text}
+    </div>
   );
+}
+
+/** The rendered Markdown, or the plain text while the renderer loads; a failed load throws to the boundary. */
+function LoadedMarkdown({ text, animate }: { text: string; animate: boolean }) {
+  const loading = useOnDemand(loadMarkdownRenderer, loadedRenderer === null);
+  const Renderer = loadedRenderer ?? loading;
+  if (Renderer === null) return <PendingMarkdown text={text} />;
+  // eslint-disable-next-line react-hooks/static-components -- one module's component, the same on every render
+  return <Renderer text={text} animate={animate} />;
 }
 
 /** Whether words slide in: the reveal runs or ran within the animation's length. */
@@ -134,7 +84,7 @@ export const AssistantMarkdown = memo(function AssistantMarkdown({ text, progres
   return (
     <div data-slot="assistant-markdown" data-streaming={streaming || undefined} className="qnt-markdown flex min-w-0 flex-col gap-4 text-sm leading-6 text-foreground">
       <PlainTextFallback text={text}>
-        <RenderedMarkdown text={reveal.shown} animate={animate} />
+        <LoadedMarkdown text={reveal.shown} animate={animate} />
       </PlainTextFallback>
     </div>
   );

@@ -9,6 +9,7 @@ import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';
+import { preloadMarkdownRenderer } from './AssistantMarkdown';
 import { ComposerArea } from './ComposerArea';
 import { composerGlideDistance, COMPOSER_INPUT_SELECTOR, glide } from './composerMotion';
 import { FloatingComposer } from './FloatingComposer';
@@ -215,6 +216,8 @@ export function ChatThreadView({ isWelcomeEnabled = true }: ChatThreadViewProps)
   const layout = useOptionalWorkspaceLayout();
   const floating = layout?.isContextualMaximized === true;
   const drop = useThreadFileDrop(attachmentsEnabled, runtime.composer);
+  // Replies come to a thread: their renderer loads once the page is idle after the first paint.
+  useEffect(() => preloadMarkdownRenderer(), []);
 
   return (
     <TooltipProvider delayDuration={300}>

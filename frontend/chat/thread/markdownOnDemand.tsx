@@ -1,6 +1,7 @@
 // The parts of the reply renderer that load only when a reply needs them: TeX mathematics, the code
-// highlighter and the diagram renderer. Each loads once per page. When one fails to load (an
-// update replaced the files, the network dropped), the reply shows as plain text instead.
+// highlighter and the diagram renderer (AssistantMarkdown loads the renderer itself the same way).
+// Each loads once per page. When one fails to load (an update replaced the files, the network
+// dropped), the reply shows as plain text instead.
 import { Component, useEffect, useState, type ReactNode } from 'react';
 import type { Pluggable } from 'unified';
 import type { BundledLanguage, Highlighter } from 'shiki';
@@ -14,7 +15,8 @@ export function isOnDemandLoadFailure(error: unknown): boolean {
   return LOAD_FAILURE_MESSAGES.some((text) => lower.includes(text));
 }
 
-function once<Value>(load: () => Promise<Value>): () => Promise<Value> {
+/** The load run at most once at a time; its result is kept, a failure is not. */
+export function once<Value>(load: () => Promise<Value>): () => Promise<Value> {
   let loading: Promise<Value> | null = null;
   return () => {
     // A failed load may be tried again by the next reply that needs it.

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { splitMarkdownBlocks } from './AssistantMarkdown';
+import { splitMarkdownBlocks } from './markdownBlocks';
 import { isOnDemandLoadFailure } from './markdownOnDemand';
 import { allowedImageSource, classifyLink, markdownUrlTransform, parseCitationHref } from './markdownUrls';
 import { advanceReveal, revealRate, startReveal, updateReveal, type RevealState } from './progressiveReveal';

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { ChatMessage } from '../messages/chatMessage';
 import { messageToDisplay, type DisplayStatus, type ToolCallPart } from '../messages/displayMessage';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
@@ -14,6 +14,9 @@ import {
   workingFooter,
   workTraceLabel,
 } from './threadView';
+import { loadEveryUiLanguage } from '../../testing/uiLanguages';
+
+beforeAll(loadEveryUiLanguage);
 
 const T0 = '2026-03-14T14:30:00.000Z';
 

@@ -1,7 +1,10 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { i18n } from '../../platform';
 import { chatActivityTextsFor } from './chatActivityTexts';
 import { AUTHORIZATION_PENDING_SUMMARY, toolActivityLabel, toolGroupHeadline, toolIconKind, type ToolActivityInput } from './toolActivity';
+import { loadEveryUiLanguage } from '../../testing/uiLanguages';
+
+beforeAll(loadEveryUiLanguage);
 
 const idle = { running: false, failed: false, stopped: false };
 const running = { running: true, failed: false, stopped: false };

@@ -1,9 +1,14 @@
 import { act, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
-import { setUiLanguage } from '../i18n/i18n';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { loadUiLanguage, setUiLanguage } from '../i18n/i18n';
+import { SUPPORTED_LANGUAGES } from '../i18n/languages';
 import type { ApiErrorInfo } from './apiErrors';
 import { apiErrorText, useApiErrorText } from './useApiErrorText';
 
+// Some cases ask for a language without switching to it; the page would have loaded it first.
+beforeAll(async () => {
+  await Promise.all(SUPPORTED_LANGUAGES.map(loadUiLanguage));
+});
 afterEach(async () => {
   await setUiLanguage('en');
 });

@@ -1,8 +1,20 @@
 import { act, render } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { i18n, setUiLanguage } from './i18n';
-import type { UiLanguage } from './languages';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { i18n, loadUiLanguage, setUiLanguage } from './i18n';
+import { SUPPORTED_LANGUAGES, type UiLanguage } from './languages';
+import { I18N_NAMESPACES } from './texts';
 import { UiLanguageSync, type LocaleSaveOutcome, type UiLanguageSessionSource, type UiLanguageSessionState } from './UiLanguageSync';
+
+// The languages whose texts fail to load, as when the page's files were replaced by an update.
+const unloadable = vi.hoisted(() => new Set<string>());
+vi.mock('./texts', async (importOriginal) => {
+  const original = await importOriginal<typeof import('./texts')>();
+  return {
+    ...original,
+    loadTextTables: (language: UiLanguage) =>
+      unloadable.has(language) ? Promise.reject(new TypeError('Failed to fetch dynamically imported module')) : original.loadTextTables(language),
+  };
+});
 
 /** The session as an authentication client would report it, with a scripted save. */
 class FakeSession implements UiLanguageSessionSource {
@@ -57,6 +69,10 @@ async function settle() {
   });
 }
 
+// Each case below reads the language that was chosen, not how its texts arrive.
+beforeAll(async () => {
+  await Promise.all(SUPPORTED_LANGUAGES.map(loadUiLanguage));
+});
 beforeEach(async () => {
   browserPrefers('pt-BR');
   await setUiLanguage('en');
@@ -183,5 +199,31 @@ describe('UiLanguageSync', () => {
     session.update({ user: { id: 'u1', locale: null } });
     await settle();
     expect(session.saves).toEqual(['pt', 'pt']);
+  });
+
+  it('keeps the current language and tells the page when the chosen one cannot be loaded', async () => {
+    await setUiLanguage('es');
+    I18N_NAMESPACES.forEach((namespace) => i18n.removeResourceBundle('it', namespace));
+    unloadable.add('it');
+    const consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const failures: UiLanguage[] = [];
+    try {
+      const session = new FakeSession({ user: { id: 'u1', locale: 'it' } });
+      render(<UiLanguageSync source={session} onLanguageLoadFailed={(language) => failures.push(language)} />);
+      await settle();
+      expect([i18n.language, document.documentElement.lang, failures]).toEqual(['es', 'es', ['it']]);
+      expect(consoleError).toHaveBeenCalledTimes(1);
+
+      // Once the texts can be loaded, the next change of the account's language applies.
+      unloadable.delete('it');
+      session.update({ user: { id: 'u1', locale: 'pt' } });
+      session.update({ user: { id: 'u1', locale: 'it' } });
+      await act(() => loadUiLanguage('it'));
+      await settle();
+      expect([i18n.language, failures]).toEqual(['it', ['it']]);
+    } finally {
+      unloadable.delete('it');
+      await loadUiLanguage('it');
+    }
   });
 });

@@ -4,7 +4,7 @@
 // once an organization is active: saved before, the browser's language would hide for good the
 // default of the organization the user is about to choose or create.
 import { useEffect, useRef, useSyncExternalStore } from 'react';
-import { setUiLanguage } from './i18n';
+import { UiLanguageLoadError, setUiLanguage } from './i18n';
 import { localeToPersist, pickBrowserLanguage, resolveUiLanguage, type UiLanguage } from './languages';
 
 /** What the language choice reads of the session and the active organization. */
@@ -50,9 +50,11 @@ export const SIGNED_OUT_LANGUAGE_SOURCE: UiLanguageSessionSource = {
 
 export interface UiLanguageSyncProps {
   source?: UiLanguageSessionSource;
+  /** Tells the user that the language's texts could not be loaded (the interface kept its language). */
+  onLanguageLoadFailed?: (language: UiLanguage) => void;
 }
 
-export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLanguageSyncProps) {
+export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE, onLanguageLoadFailed }: UiLanguageSyncProps) {
   const state = useSyncExternalStore(source.subscribe, source.getSnapshot, source.getSnapshot);
   const userId = state.user?.id ?? null;
   const userLocale = state.user?.locale ?? null;
@@ -64,6 +66,10 @@ export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLangua
   const appliedFor = useRef<string | null>(null);
   const seenUserFor = useRef<string | null>(null);
   const savesStarted = useRef(new Set<string>());
+  const onLanguageLoadFailedRef = useRef(onLanguageLoadFailed);
+  useEffect(() => {
+    onLanguageLoadFailedRef.current = onLanguageLoadFailed;
+  }, [onLanguageLoadFailed]);
 
   useEffect(() => {
     if (pending) return;
@@ -72,7 +78,11 @@ export function UiLanguageSync({ source = SIGNED_OUT_LANGUAGE_SOURCE }: UiLangua
     const applyKey = JSON.stringify([userId, userLocale, organizationDefault]);
     if (appliedFor.current !== applyKey) {
       appliedFor.current = applyKey;
-      void setUiLanguage(resolveUiLanguage(user, pickBrowserLanguage(), organizationDefault));
+      setUiLanguage(resolveUiLanguage(user, pickBrowserLanguage(), organizationDefault)).catch((error: unknown) => {
+        if (!(error instanceof UiLanguageLoadError)) throw error;
+        console.error(error);
+        onLanguageLoadFailedRef.current?.(error.language);
+      });
     }
 
     if (awaitingOrganization) return;

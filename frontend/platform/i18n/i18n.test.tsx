@@ -1,5 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { UiLanguage } from './languages';
 import type { TextNamespace } from './texts';
 
 type Module = typeof import('./index');
@@ -19,31 +20,103 @@ beforeEach(() => {
   document.documentElement.lang = 'en';
 });
 afterEach(() => {
+  vi.doUnmock('./texts');
   document.documentElement.lang = 'en';
 });
 
 describe('the text instance', () => {
-  it('starts synchronously in the browser language, with the document language set', async () => {
-    const { i18n, currentUiLanguage } = await freshInstance(['fr-CA', 'it-IT']);
+  it('starts synchronously in English, then in the browser language once its texts are loaded', async () => {
+    const { i18n, currentUiLanguage, startInBrowserLanguage } = await freshInstance(['fr-CA', 'it-IT']);
     expect(i18n.isInitialized).toBe(true);
+    expect(currentUiLanguage()).toBe('en');
+    expect(i18n.hasResourceBundle('it', 'projects')).toBe(false);
+    await startInBrowserLanguage();
     expect(currentUiLanguage()).toBe('it');
     expect(document.documentElement.lang).toBe('it');
     expect(i18n.t('projects:access.levels.edit')).toBe('Modifica');
   });
 
-  it('switches language once per change, follows the last of two quick calls, and updates the document', async () => {
+  it('switches language once per change, keeps only the last of two quick calls, and updates the document', async () => {
     const { i18n, setUiLanguage } = await freshInstance(['en-US']);
     const changes: string[] = [];
     i18n.on('languageChanged', (language: string) => changes.push(language));
     await setUiLanguage('en');
     await Promise.all([setUiLanguage('es'), setUiLanguage('pt')]);
-    expect(changes).toEqual(['es', 'pt']);
+    await setUiLanguage('pt');
+    // The earlier call's texts were still loading when the later one came: it never shows.
+    expect(changes).toEqual(['pt']);
     expect(i18n.language).toBe('pt');
     expect(document.documentElement.lang).toBe('pt');
+    await setUiLanguage('es');
+    expect(changes).toEqual(['pt', 'es']);
+  });
+
+  it('shows a switch only once the texts are in, loading each language once for concurrent callers', async () => {
+    let finishLoad: () => void = () => undefined;
+    const loads: string[] = [];
+    vi.doMock('./texts', async (importOriginal) => {
+      const original = await importOriginal<typeof import('./texts')>();
+      return {
+        ...original,
+        loadTextTables: async (language: UiLanguage) => {
+          loads.push(language);
+          await new Promise<void>((resolve) => (finishLoad = resolve));
+          return original.loadTextTables(language);
+        },
+      };
+    });
+    const { i18n, setUiLanguage, loadUiLanguage } = await freshInstance(['en']);
+    const switching = setUiLanguage('es');
+    const preloading = loadUiLanguage('es');
+    await Promise.resolve();
+    expect(i18n.language).toBe('en');
+    expect(document.documentElement.lang).toBe('en');
+    finishLoad();
+    await Promise.all([switching, preloading]);
+    expect(loads).toEqual(['es']);
+    expect(i18n.language).toBe('es');
+    expect(i18n.t('projects:access.levels.edit')).toBe('Editar');
+  });
+
+  it('keeps the current language when the texts cannot be loaded, and loads them on a later try', async () => {
+    let failing = true;
+    vi.doMock('./texts', async (importOriginal) => {
+      const original = await importOriginal<typeof import('./texts')>();
+      return {
+        ...original,
+        loadTextTables: (language: UiLanguage) =>
+          failing && language === 'it' ? Promise.reject(new TypeError('Failed to fetch dynamically imported module')) : original.loadTextTables(language),
+      };
+    });
+    const { i18n, setUiLanguage, UiLanguageLoadError } = await freshInstance(['en']);
+    await setUiLanguage('pt');
+    const failure = await setUiLanguage('it').catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(UiLanguageLoadError);
+    expect(failure).toMatchObject({ language: 'it', message: 'The interface texts of "it" could not be loaded' });
+    expect(i18n.language).toBe('pt');
+    expect(document.documentElement.lang).toBe('pt');
+    expect(i18n.t('projects:access.levels.edit')).toBe('Editar');
+    failing = false;
+    await setUiLanguage('it');
+    expect(i18n.t('projects:access.levels.edit')).toBe('Modifica');
+  });
+
+  it('starts in English when the browser language cannot be loaded', async () => {
+    vi.doMock('./texts', async (importOriginal) => ({
+      ...(await importOriginal<typeof import('./texts')>()),
+      loadTextTables: () => Promise.reject(new TypeError('Failed to fetch dynamically imported module')),
+    }));
+    const consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const { currentUiLanguage, startInBrowserLanguage } = await freshInstance(['es-ES']);
+    await startInBrowserLanguage();
+    expect(currentUiLanguage()).toBe('en');
+    expect(document.documentElement.lang).toBe('en');
+    expect(consoleError).toHaveBeenCalledTimes(1);
   });
 
   it('falls back to English for a text a language lacks, and shows the key path when English lacks it too', async () => {
-    const { i18n, fixedTexts } = await freshInstance(['es']);
+    const { i18n, fixedTexts, setUiLanguage } = await freshInstance(['en']);
+    await setUiLanguage('es');
     i18n.addResource('en', 'common', 'onlyInEnglish', 'Only in English');
     expect(loose(fixedTexts('common'))('onlyInEnglish')).toBe('Only in English');
     expect(loose(fixedTexts('sidebar'))('missing.everywhere')).toBe('missing.everywhere');
@@ -70,7 +143,8 @@ describe('the text instance', () => {
   });
 
   it('binds fixed translate functions to a language or to the current one', async () => {
-    const { fixedTexts, setUiLanguage } = await freshInstance(['en']);
+    const { fixedTexts, setUiLanguage, loadUiLanguage } = await freshInstance(['en']);
+    await loadUiLanguage('it');
     const current = fixedTexts('members');
     const italian = fixedTexts('members', 'it');
     await setUiLanguage('pt');

@@ -1,12 +1,12 @@
-// The one text instance of the page. It is created and initialised synchronously when this module
-// is first evaluated, from the compiled-in tables, so texts are ready before any view renders and
-// nothing is ever loaded later.
+// The one text instance of the page. It is created and initialised synchronously in English when
+// this module is first evaluated, so texts are ready before any view renders. Another language's
+// texts load when the interface first switches to it, and the switch shows only once they are in.
 import i18next, { type TFunction } from 'i18next';
 import ICU from 'i18next-icu';
 import { initReactI18next } from 'react-i18next';
 import { LANGUAGE_LOCALES } from './locales';
 import { DEFAULT_LANGUAGE, SUPPORTED_LANGUAGES, pickBrowserLanguage, toSupportedLanguage, type UiLanguage } from './languages';
-import { DEFAULT_TEXT_NAMESPACE, I18N_NAMESPACES, I18N_RESOURCES, type TextNamespace } from './texts';
+import { DEFAULT_TEXT_NAMESPACE, ENGLISH_TEXTS, I18N_NAMESPACES, loadTextTables, type TextNamespace } from './texts';
 
 export const i18n = i18next.createInstance();
 
@@ -29,10 +29,12 @@ function initialise(): void {
       )
       .use(initReactI18next)
       .init({
-        resources: I18N_RESOURCES,
+        resources: { [DEFAULT_LANGUAGE]: ENGLISH_TEXTS },
+        // The other languages are added by `loadUiLanguage`.
+        partialBundledLanguages: true,
         ns: [...I18N_NAMESPACES],
         defaultNS: DEFAULT_TEXT_NAMESPACE,
-        lng: pickBrowserLanguage(),
+        lng: DEFAULT_LANGUAGE,
         fallbackLng: DEFAULT_LANGUAGE,
         supportedLngs: [...SUPPORTED_LANGUAGES],
         initAsync: false,
@@ -54,13 +56,74 @@ export function currentUiLanguage(): UiLanguage {
   return toSupportedLanguage(i18n.language);
 }
 
+/** The texts of a language could not be loaded; the interface stays in its current language. */
+export class UiLanguageLoadError extends Error {
+  readonly language: UiLanguage;
+
+  constructor(language: UiLanguage, cause: unknown) {
+    super(`The interface texts of "${language}" could not be loaded`, { cause });
+    this.name = 'UiLanguageLoadError';
+    this.language = language;
+  }
+}
+
+const loads = new Map<UiLanguage, Promise<void>>();
+
 /**
- * Switches the interface to the language; completes when the switch is done. Does nothing when the
- * language is already the current one. Of two quick calls, the later one's language stays.
+ * Adds the language's texts to the instance unless they are in already; concurrent callers share
+ * one load, and a failed load (rejected with `UiLanguageLoadError`) may be tried again.
+ */
+export function loadUiLanguage(language: UiLanguage): Promise<void> {
+  if (i18n.hasResourceBundle(language, DEFAULT_TEXT_NAMESPACE)) return Promise.resolve();
+  let load = loads.get(language);
+  if (!load) {
+    load = loadTextTables(language)
+      .then(
+        (tables) => {
+          for (const namespace of I18N_NAMESPACES) i18n.addResourceBundle(language, namespace, tables[namespace], true, true);
+        },
+        (cause: unknown) => {
+          throw new UiLanguageLoadError(language, cause);
+        },
+      )
+      .finally(() => loads.delete(language));
+    loads.set(language, load);
+  }
+  return load;
+}
+
+// Each call takes a number; only the latest call's language is ever shown.
+let latestSwitch = 0;
+
+/**
+ * Switches the interface to the language once its texts are loaded; completes when the switch is
+ * done. Does nothing when the language is already the current one. Of two quick calls, the later
+ * one's language stays and the earlier one's is never shown. When the texts cannot be loaded, the
+ * interface stays as it is and the call rejects with `UiLanguageLoadError`.
  */
 export async function setUiLanguage(language: UiLanguage): Promise<void> {
+  const ticket = ++latestSwitch;
   if (i18n.language === language) return;
+  try {
+    await loadUiLanguage(language);
+  } catch (error) {
+    if (ticket === latestSwitch) throw error;
+    return;
+  }
+  if (ticket !== latestSwitch) return;
   await i18n.changeLanguage(language);
+}
+
+/**
+ * Switches to the browser's language for the first paint; when its texts cannot be loaded the page
+ * starts in English and the reason goes to the console.
+ */
+export async function startInBrowserLanguage(): Promise<void> {
+  try {
+    await setUiLanguage(pickBrowserLanguage());
+  } catch (error) {
+    console.error('Could not load the interface texts of the browser language:', error);
+  }
 }
 
 /**

@@ -1,5 +1,15 @@
-// Texts in four languages, the language choice and language-bound formatting.
-export { applyDocumentLanguage, currentUiLanguage, fixedTexts, i18n, setUiLanguage } from './i18n';
+// Texts in four languages (English compiled in, the others loaded on demand), the language choice
+// and language-bound formatting.
+export {
+  UiLanguageLoadError,
+  applyDocumentLanguage,
+  currentUiLanguage,
+  fixedTexts,
+  i18n,
+  loadUiLanguage,
+  setUiLanguage,
+  startInBrowserLanguage,
+} from './i18n';
 export {
   DEFAULT_LANGUAGE,
   LANGUAGE_NAMES,
@@ -38,7 +48,6 @@ export {
 export {
   DEFAULT_TEXT_NAMESPACE,
   I18N_NAMESPACES,
-  I18N_RESOURCES,
   isErrorCode,
   type ErrorCode,
   type TextKey,

@@ -1,12 +1,11 @@
-// The compiled-in text tables: one object per language, each with the same ten namespaces. Every
-// language has exactly the key paths of English (the type of each translation and a test keep
-// them so), and every text is an ICU message.
+// The text tables: one object per language, each with the same ten namespaces. Every language has
+// exactly the key paths of English (the type of each translation and a test keep them so), and
+// every text is an ICU message. English, the default and the fallback of every missing text, is
+// compiled into the start of the page; each other language is a module of its own, loaded when the
+// interface first needs it.
 import type { ParseKeys } from 'i18next';
 import type { UiLanguage } from '../languages';
 import { en } from './en';
-import { es } from './es';
-import { it } from './it';
-import { pt } from './pt';
 import type { TextTree } from './translation';
 
 export const I18N_NAMESPACES = [
@@ -25,7 +24,22 @@ export type TextNamespace = (typeof I18N_NAMESPACES)[number];
 
 export const DEFAULT_TEXT_NAMESPACE: TextNamespace = 'common';
 
-export const I18N_RESOURCES: Readonly<Record<UiLanguage, Readonly<Record<TextNamespace, TextTree>>>> = { en, es, pt, it };
+/** One language's texts: a tree per namespace. */
+export type TextTables = Readonly<Record<TextNamespace, TextTree>>;
+
+/** The English tables, always present. */
+export const ENGLISH_TEXTS: TextTables = en;
+
+const TEXT_TABLE_MODULES: Readonly<Record<Exclude<UiLanguage, 'en'>, () => Promise<TextTables>>> = {
+  es: () => import('./es').then((module) => module.es),
+  pt: () => import('./pt').then((module) => module.pt),
+  it: () => import('./it').then((module) => module.it),
+};
+
+/** The language's tables; rejects when the module holding them cannot be loaded. */
+export function loadTextTables(language: UiLanguage): Promise<TextTables> {
+  return language === 'en' ? Promise.resolve(ENGLISH_TEXTS) : TEXT_TABLE_MODULES[language]();
+}
 
 /** A key of the namespace's texts, as translate functions of that namespace take it. */
 export type TextKey<Namespace extends TextNamespace> = ParseKeys<Namespace>;

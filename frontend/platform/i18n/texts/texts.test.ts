@@ -2,8 +2,14 @@ import { IntlMessageFormat } from 'intl-messageformat';
 import { describe, expect, it } from 'vitest';
 import { SUPPORTED_LANGUAGES } from '../languages';
 import { LANGUAGE_LOCALES } from '../locales';
-import { I18N_NAMESPACES, I18N_RESOURCES } from './index';
+import { en } from './en';
+import { es } from './es';
+import { I18N_NAMESPACES } from './index';
+import { it as italian } from './it';
+import { pt } from './pt';
 import type { TextTree } from './translation';
+
+const I18N_RESOURCES = { en, es, pt, it: italian };
 
 /** Every leaf of a namespace as [dot-joined key path, text]. */
 function leaves(tree: TextTree, prefix = ''): [string, unknown][] {

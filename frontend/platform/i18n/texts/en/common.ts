@@ -18,6 +18,10 @@ export const common = {
     darkTheme: 'Switch to dark theme',
   },
   noOrganization: 'No organization',
+  languageLoadFailed: {
+    title: 'The texts for {language} could not be loaded',
+    description: 'The interface stays in its current language. Check your connection and reload the page to try again.',
+  },
   shell: {
     brand: 'Quarlent as Code',
     brandBadge: 'CODE',

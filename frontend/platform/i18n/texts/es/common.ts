@@ -20,6 +20,10 @@ export const common: Translation<typeof english> = {
     darkTheme: 'Cambiar al tema oscuro',
   },
   noOrganization: 'Sin organización',
+  languageLoadFailed: {
+    title: 'No se pudieron cargar los textos en {language}',
+    description: 'La interfaz sigue en su idioma actual. Comprueba tu conexión y vuelve a cargar la página para intentarlo de nuevo.',
+  },
   shell: {
     brand: 'Quarlent as Code',
     brandBadge: 'CODE',

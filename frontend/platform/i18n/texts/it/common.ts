@@ -20,6 +20,10 @@ export const common: Translation<typeof english> = {
     darkTheme: 'Passa al tema scuro',
   },
   noOrganization: 'Nessuna organizzazione',
+  languageLoadFailed: {
+    title: 'Impossibile caricare i testi in {language}',
+    description: 'L\'interfaccia resta nella lingua attuale. Controlla la connessione e ricarica la pagina per riprovare.',
+  },
   shell: {
     brand: 'Quarlent as Code',
     brandBadge: 'CODE',

@@ -20,6 +20,10 @@ export const common: Translation<typeof english> = {
     darkTheme: 'Mudar para o tema escuro',
   },
   noOrganization: 'Sem organização',
+  languageLoadFailed: {
+    title: 'Não foi possível carregar os textos em {language}',
+    description: 'A interface continua no idioma atual. Verifique sua conexão e recarregue a página para tentar novamente.',
+  },
   shell: {
     brand: 'Quarlent as Code',
     brandBadge: 'CODE',

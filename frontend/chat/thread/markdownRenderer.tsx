@@ -1,0 +1,72 @@
+// The Markdown renderer of replies: GitHub tables and task lists and TeX mathematics over the
+// Markdown parser, with the reply's own elements for code, links and images. It is a module of its
+// own, loaded when the first reply is shown, so the start of the page does not carry the parser.
+import { memo } from 'react';
+import Markdown from 'react-markdown';
+import remarkGfm from 'remark-gfm';
+import remarkMath from 'remark-math';
+import type { Element, ElementContent, Root } from 'hast';
+import type { PluggableList } from 'unified';
+import { splitMarkdownBlocks } from './markdownBlocks';
+import { markdownComponents } from './markdownComponents';
+import { loadMathPlugin, useOnDemand } from './markdownOnDemand';
+import { markdownUrlTransform } from './markdownUrls';
+
+const NO_WORD_SPANS = new Set(['code', 'pre', 'math', 'svg', 'annotation']);
+
+function wrapWords(children: ElementContent[]): ElementContent[] {
+  return children.flatMap((child): ElementContent[] => {
+    if (child.type === 'element') {
+      const classes = child.properties.className;
+      const katex = Array.isArray(classes) && classes.some((name) => typeof name === 'string' && name.startsWith('katex'));
+      if (!NO_WORD_SPANS.has(child.tagName) && !katex) child.children = wrapWords(child.children);
+      return [child];
+    }
+    if (child.type !== 'text') return [child];
+    return (child.value.match(/\S+\s*|\s+/g) ?? []).map(
+      (word): Element => ({ type: 'element', tagName: 'span', properties: { className: ['qnt-word'] }, children: [{ type: 'text', value: word }] }),
+    );
+  });
+}
+
+/** Wraps each word in a span that slides in as it is first shown. */
+function rehypeWordSpans() {
+  return (tree: Root) => {
+    tree.children = wrapWords(tree.children as ElementContent[]);
+  };
+}
+
+const REMARK_PLUGINS: PluggableList = [remarkGfm, [remarkMath, { singleDollarTextMath: true }]];
+
+interface BlockProps {
+  text: string;
+  mathPlugin: PluggableList[number] | null;
+  animate: boolean;
+}
+
+const MarkdownBlock = memo(function MarkdownBlock({ text, mathPlugin, animate }: BlockProps) {
+  const rehypePlugins: PluggableList = [];
+  if (mathPlugin) rehypePlugins.push(mathPlugin);
+  if (animate) rehypePlugins.push(rehypeWordSpans);
+  return (
+    <Markdown remarkPlugins={REMARK_PLUGINS} rehypePlugins={rehypePlugins} components={markdownComponents} urlTransform={markdownUrlTransform}>
+      {text}
+    </Markdown>
+  );
+});
+
+const MATH_MARK = /\$|\\\(|\\\[/;
+
+export function RenderedMarkdown({ text, animate }: { text: string; animate: boolean }) {
+  const mathPlugin = useOnDemand(loadMathPlugin, MATH_MARK.test(text));
+  const blocks = splitMarkdownBlocks(text);
+  const last = blocks.length - 1;
+  return (
+    <>
+      {blocks.map((block, index) => (
+        // A block keeps its place: text only ever grows at the end while a reply streams.
+        <MarkdownBlock key={index} text={block} mathPlugin={mathPlugin} animate={animate && index === last} />
+      ))}
+    </>
+  );
+}
