@@ -259,6 +259,23 @@ describe('the project chat on its own', () => {
     expect(submitTurn).toHaveBeenLastCalledWith(RESUME_APPROVED_ACTION_MESSAGE, { intent: 'resume_authorized_action', authorizationId: 'auth-1' });
   });
 
+  it('sends one resume for an approval made while the task runs its pending action, and resumes the next state of the task', async () => {
+    decisionAnswer(200, { ...PENDING, status: 'approved' });
+    const submitTurn = vi.fn(() => Promise.resolve());
+    const apply = vi.fn(() => Promise.resolve(false));
+    const { rerender } = render(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(3, 1)} />);
+    fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
+    await waitFor(() => expect(apply).toHaveBeenCalled());
+    await act(async () => {
+      await Promise.resolve();
+    });
+    rerender(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(3, 1)} />);
+    const resumes = () => submitTurn.mock.calls.filter(([content]) => content === RESUME_APPROVED_ACTION_MESSAGE).length;
+    await waitFor(() => expect(resumes()).toBe(1));
+    rerender(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(4, 1)} />);
+    expect(resumes()).toBe(2);
+  });
+
   const published = { ...PENDING, status: 'expired', decisionReason: 'effect_applied_elsewhere', createdAt: '2026-03-01T11:00:00Z' };
   const userMessage = (content: string, createdAt: string) => ({ id: createdAt, role: 'user', content, createdAt });
 
