@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type { AgentAuthorization } from '../decisions/agentAuthorization';
-import { useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
+import { RESUME_RETRY_DELAY_MS, useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
 import type { AgentTask } from '../decisions/agentTask';
 import { DISMISSED_APPROVALS_KEY } from '../decisions/useDismissedApprovals';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
@@ -261,7 +261,7 @@ describe('the project chat on its own', () => {
 
   it('sends one resume for an approval made while the task runs its pending action, and resumes the next state of the task', async () => {
     decisionAnswer(200, { ...PENDING, status: 'approved' });
-    const submitTurn = vi.fn(() => Promise.resolve());
+    const submitTurn = vi.fn<(content: string, options?: unknown) => Promise<void>>(() => Promise.resolve());
     const apply = vi.fn(() => Promise.resolve(false));
     const { rerender } = render(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(3, 1)} />);
     fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
@@ -336,8 +336,14 @@ describe('useResumeAuthorizedAction', () => {
     expect(submit).toHaveBeenCalledTimes(1);
     act(() => result.current('a1'));
     expect(submit).toHaveBeenCalledTimes(1);
+    vi.useFakeTimers();
     act(() => unavailable());
+    expect(submit).toHaveBeenCalledTimes(1);
+    act(() => {
+      vi.advanceTimersByTime(RESUME_RETRY_DELAY_MS);
+    });
     expect(submit).toHaveBeenCalledTimes(2);
+    vi.useRealTimers();
     // Another chat forgets the waiting request, and the same authorization may run there.
     rerender({ chatId: 'c1', busy: true });
     act(() => result.current('a2'));
@@ -356,6 +362,6 @@ describe('useResumeAuthorizedAction', () => {
     decisionAnswer(200, { ...PENDING, status: 'approved' });
     render(<Harness kind="standalone" start={PENDING} submitTurn={submitTurn} />);
     fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
-    await waitFor(() => expect(submitTurn).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(submitTurn).toHaveBeenCalledTimes(2), { timeout: RESUME_RETRY_DELAY_MS * 3 });
   });
 });
