@@ -166,6 +166,7 @@ export {
   LANGUAGE_LOCALES,
   LANGUAGE_NAMES,
   type LanguageUser,
+  isUiLanguageLoaded,
   loadUiLanguage,
   type LocaleSaveOutcome,
   localeToPersist,

@@ -42,9 +42,11 @@ function request(confirmOptions: string[], brief: AppDesignBrief | null = BRIEF)
   };
 }
 
+// The interview reaches its confirm step with the questions before it answered.
 const atConfirm = (confirmOptions = ['build', 'wait']): DecisionDockState => ({
   ...initialDecisionDockState(request(confirmOptions)),
   activeIndex: 1,
+  answers: { goal: { questionId: 'goal', kind: 'selected', optionIds: ['cash'] } },
 });
 
 let latest: DecisionDockState;

@@ -69,12 +69,17 @@ export class UiLanguageLoadError extends Error {
 
 const loads = new Map<UiLanguage, Promise<void>>();
 
+/** Whether the language's texts are in the instance (English always is). */
+export function isUiLanguageLoaded(language: UiLanguage): boolean {
+  return i18n.hasResourceBundle(language, DEFAULT_TEXT_NAMESPACE);
+}
+
 /**
  * Adds the language's texts to the instance unless they are in already; concurrent callers share
  * one load, and a failed load (rejected with `UiLanguageLoadError`) may be tried again.
  */
 export function loadUiLanguage(language: UiLanguage): Promise<void> {
-  if (i18n.hasResourceBundle(language, DEFAULT_TEXT_NAMESPACE)) return Promise.resolve();
+  if (isUiLanguageLoaded(language)) return Promise.resolve();
   let load = loads.get(language);
   if (!load) {
     load = loadTextTables(language)
