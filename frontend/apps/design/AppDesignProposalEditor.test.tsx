@@ -130,6 +130,14 @@ describe('AppDesignProposalEditor', () => {
     });
   });
 
+  it('offers no adjustment where the confirm question takes no free text', () => {
+    const start = atConfirm();
+    const questions = start.request.questions.map((question) => (question.id === 'confirm' ? { ...question, allowFreeText: false } : question));
+    render(<Harness start={{ ...start, request: { ...start.request, questions } }} />);
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Gráficos' }));
+    expect(screen.getByRole('button', { name: 'Actualizar propuesta' })).toBeDisabled();
+  });
+
   it('cancelling the edit empties the notes, keeps the dropped pieces, and the draft button waits for it', () => {
     render(<Harness start={atConfirm()} />);
     fireEvent.click(screen.getByRole('button', { name: 'Editar la propuesta' }));
