@@ -563,6 +563,8 @@ export {
   type LegacyRedirectProps,
   NotFoundPage,
   onDemand,
+  OnDemandBoundary,
+  isOnDemandLoadFailure,
   PersistentSurface,
   type PersistentSurfaceProps,
   ROUTE_PATHS,
