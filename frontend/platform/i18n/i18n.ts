@@ -119,16 +119,25 @@ export async function setUiLanguage(language: UiLanguage): Promise<void> {
   await i18n.changeLanguage(language);
 }
 
+/** How long the start waits for the browser language's texts before it starts in English. */
+export const START_LANGUAGE_WAIT_MS = 5000;
+
 /**
  * Switches to the browser's language for the first paint; when its texts cannot be loaded the page
  * starts in English and the reason goes to the console.
  */
-export async function startInBrowserLanguage(): Promise<void> {
-  try {
-    await setUiLanguage(pickBrowserLanguage());
-  } catch (error) {
+export async function startInBrowserLanguage(waitMs: number = START_LANGUAGE_WAIT_MS): Promise<void> {
+  const switching = setUiLanguage(pickBrowserLanguage()).catch((error: unknown) => {
     console.error('Could not load the interface texts of the browser language:', error);
-  }
+  });
+  // A load that hangs does not keep the page from starting: it starts in English and switches
+  // once the texts arrive.
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const waited = new Promise<void>((resolve) => {
+    timer = setTimeout(resolve, waitMs);
+  });
+  await Promise.race([switching, waited]);
+  clearTimeout(timer);
 }
 
 /**
