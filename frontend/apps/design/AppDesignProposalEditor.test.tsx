@@ -42,9 +42,11 @@ function request(confirmOptions: string[], brief: AppDesignBrief | null = BRIEF)
   };
 }
 
+// The interview reaches its confirm step with the questions before it answered.
 const atConfirm = (confirmOptions = ['build', 'wait']): DecisionDockState => ({
   ...initialDecisionDockState(request(confirmOptions)),
   activeIndex: 1,
+  answers: { goal: { questionId: 'goal', kind: 'selected', optionIds: ['cash'] } },
 });
 
 let latest: DecisionDockState;
@@ -126,6 +128,14 @@ describe('AppDesignProposalEditor', () => {
       kind: 'free_text',
       text: proposalAdjustmentText(BRIEF, { removed: ['0:charts'], editing: true, notes: 'Ver por comercio' }),
     });
+  });
+
+  it('offers no adjustment where the confirm question takes no free text', () => {
+    const start = atConfirm();
+    const questions = start.request.questions.map((question) => (question.id === 'confirm' ? { ...question, allowFreeText: false } : question));
+    render(<Harness start={{ ...start, request: { ...start.request, questions } }} />);
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Gráficos' }));
+    expect(screen.getByRole('button', { name: 'Actualizar propuesta' })).toBeDisabled();
   });
 
   it('cancelling the edit empties the notes, keeps the dropped pieces, and the draft button waits for it', () => {

@@ -93,6 +93,9 @@ export function AppDesignProposalEditor({ state, dispatch, disabled = false, sub
   const message = proposalAdjustmentText(brief, draft);
   const tooLong = changed && message.length > MAX_DECISION_TEXT_LENGTH;
   const offersBuild = question.options.some((option) => option.id === 'build');
+  const offersReview = question.options.some((option) => option.id === 'wait');
+  // The adjustment goes out as a free-text answer, which the question must allow.
+  const takesAdjustment = question.allowFreeText === true;
 
   const togglePiece = (key: string, keep: boolean) => {
     const removed = keep ? draft.removed.filter((item) => item !== key) : [...draft.removed.filter((item) => item !== key), key];
@@ -106,7 +109,7 @@ export function AppDesignProposalEditor({ state, dispatch, disabled = false, sub
   let main;
   if (changed) {
     main = (
-      <Button type="button" size="sm" disabled={locked || tooLong} onClick={sendAdjustment}>
+      <Button type="button" size="sm" disabled={locked || tooLong || !takesAdjustment} onClick={sendAdjustment}>
         {PROPOSAL_TEXTS.update}
       </Button>
     );
@@ -118,7 +121,7 @@ export function AppDesignProposalEditor({ state, dispatch, disabled = false, sub
     );
   } else {
     main = (
-      <Button type="button" size="sm" disabled={locked} onClick={() => dispatch({ type: 'select_option', optionId: 'wait' })}>
+      <Button type="button" size="sm" disabled={locked || !offersReview} onClick={() => dispatch({ type: 'select_option', optionId: 'wait' })}>
         {PROPOSAL_TEXTS.reviewData}
       </Button>
     );

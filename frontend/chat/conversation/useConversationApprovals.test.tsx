@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type { AgentAuthorization } from '../decisions/agentAuthorization';
-import { useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
+import { RESUME_RETRY_DELAY_MS, useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
 import type { AgentTask } from '../decisions/agentTask';
 import { DISMISSED_APPROVALS_KEY } from '../decisions/useDismissedApprovals';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
@@ -259,6 +259,23 @@ describe('the project chat on its own', () => {
     expect(submitTurn).toHaveBeenLastCalledWith(RESUME_APPROVED_ACTION_MESSAGE, { intent: 'resume_authorized_action', authorizationId: 'auth-1' });
   });
 
+  it('sends one resume for an approval made while the task runs its pending action, and resumes the next state of the task', async () => {
+    decisionAnswer(200, { ...PENDING, status: 'approved' });
+    const submitTurn = vi.fn<(content: string, options?: unknown) => Promise<void>>(() => Promise.resolve());
+    const apply = vi.fn(() => Promise.resolve(false));
+    const { rerender } = render(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(3, 1)} />);
+    fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
+    await waitFor(() => expect(apply).toHaveBeenCalled());
+    await act(async () => {
+      await Promise.resolve();
+    });
+    rerender(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(3, 1)} />);
+    const resumes = () => submitTurn.mock.calls.filter(([content]) => content === RESUME_APPROVED_ACTION_MESSAGE).length;
+    await waitFor(() => expect(resumes()).toBe(1));
+    rerender(<Harness kind="project" start={PENDING} submitTurn={submitTurn} apply={apply} task={task(4, 1)} />);
+    expect(resumes()).toBe(2);
+  });
+
   const published = { ...PENDING, status: 'expired', decisionReason: 'effect_applied_elsewhere', createdAt: '2026-03-01T11:00:00Z' };
   const userMessage = (content: string, createdAt: string) => ({ id: createdAt, role: 'user', content, createdAt });
 
@@ -319,8 +336,14 @@ describe('useResumeAuthorizedAction', () => {
     expect(submit).toHaveBeenCalledTimes(1);
     act(() => result.current('a1'));
     expect(submit).toHaveBeenCalledTimes(1);
+    vi.useFakeTimers();
     act(() => unavailable());
+    expect(submit).toHaveBeenCalledTimes(1);
+    act(() => {
+      vi.advanceTimersByTime(RESUME_RETRY_DELAY_MS);
+    });
     expect(submit).toHaveBeenCalledTimes(2);
+    vi.useRealTimers();
     // Another chat forgets the waiting request, and the same authorization may run there.
     rerender({ chatId: 'c1', busy: true });
     act(() => result.current('a2'));
@@ -339,6 +362,6 @@ describe('useResumeAuthorizedAction', () => {
     decisionAnswer(200, { ...PENDING, status: 'approved' });
     render(<Harness kind="standalone" start={PENDING} submitTurn={submitTurn} />);
     fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
-    await waitFor(() => expect(submitTurn).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(submitTurn).toHaveBeenCalledTimes(2), { timeout: RESUME_RETRY_DELAY_MS * 3 });
   });
 });

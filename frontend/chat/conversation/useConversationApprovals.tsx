@@ -153,6 +153,10 @@ export function useConversationApprovals(
     [submitTurn],
   );
   const requestResume = useResumeAuthorizedAction(chatId, viewBusy, resumeSubmit);
+  // The approvals resumed by their follow-up and by the running task's pending action, so that an
+  // approval made while the task runs sends one resume, not one from each.
+  const approvalResumed = useRef(new Set<string>());
+  const taskResumed = useRef(new Set<string>());
 
   const sendRequestTurn = useCallback(
     async (text: string) => {
@@ -189,6 +193,9 @@ export function useConversationApprovals(
         // The standalone view gives the schedule actions no follow-up.
         return;
       }
+      // One resume per approval: the running task's pending action may have resumed it already.
+      if (taskResumed.current.has(decided.id)) return;
+      approvalResumed.current.add(decided.id);
       requestResume(decided.id);
     },
     [project, submitTurn, requestResume],
@@ -249,13 +256,19 @@ export function useConversationApprovals(
 
   // --- Project view: the pending task action and the App published from its panel --------------
   const lastTaskKey = useRef<string | null>(null);
+  const lastTaskAuthorization = useRef<string | null>(null);
   useEffect(() => {
     if (!project || authorization?.status !== 'approved' || agentTask?.status !== 'running' || sending) return;
     const action = agentTask.actions.find((entry) => entry.status === 'pending');
     if (!action) return;
     const key = [authorization.id, String(agentTask.stateVersion), String(action.attempt)].join(':');
     if (key === lastTaskKey.current) return;
+    const firstForAuthorization = lastTaskAuthorization.current !== authorization.id;
     lastTaskKey.current = key;
+    lastTaskAuthorization.current = authorization.id;
+    // The approval's own follow-up already resumes this state of the task.
+    if (firstForAuthorization && approvalResumed.current.has(authorization.id)) return;
+    taskResumed.current.add(authorization.id);
     void submitTurn(RESUME_APPROVED_ACTION_MESSAGE, { intent: 'resume_authorized_action', authorizationId: authorization.id }).catch(() => undefined);
   }, [project, authorization, agentTask, sending, submitTurn]);
 

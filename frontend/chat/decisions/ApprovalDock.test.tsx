@@ -1,11 +1,14 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { loadEveryUiLanguage } from '../../testing/uiLanguages';
 import { chatActivityTextsFor } from '../thread/chatActivityTexts';
 import type { TurnFile } from '../sources/useTurnFiles';
 import type { AgentAuthorization } from './agentAuthorization';
 import { ApprovalDock } from './ApprovalDock';
 import { ApprovalExpiredNotice } from './ApprovalExpiredNotice';
 import { batchSelection, batchSummary, formatBatchDateRange, formatCompactCount, isMovedAway } from './approvalBatch';
+
+beforeAll(loadEveryUiLanguage);
 
 const BATCH: AgentAuthorization = {
   id: 'auth-1',
@@ -90,13 +93,13 @@ describe('ApprovalDock', () => {
     expect(screen.getByRole('group', { name: 'Approval needed' })).toHaveAttribute('aria-busy', 'true');
   });
 
-  it('collapses to the summary line, and digits only move to an answer', () => {
+  it('collapses to the summary line; its number badges are labels, not keys', () => {
     const { onApprove, dock } = renderDock({ ...BATCH, batchFiles: [] });
     fireEvent.keyDown(dock(), { key: '1' });
-    expect(screen.getByTestId('approval-approve')).toHaveFocus();
-    expect(onApprove).not.toHaveBeenCalled();
     fireEvent.keyDown(dock(), { key: '2' });
-    expect(screen.getByTestId('approval-reject')).toHaveFocus();
+    expect(screen.getByTestId('approval-approve')).not.toHaveFocus();
+    expect(screen.getByTestId('approval-reject')).not.toHaveFocus();
+    expect(onApprove).not.toHaveBeenCalled();
     fireEvent.click(screen.getByRole('button', { name: 'Collapse approval' }));
     expect(screen.getByRole('button', { name: 'Show approval' })).toHaveAttribute('aria-expanded', 'false');
     expect(screen.getByTitle(BATCH.summary)).toBeInTheDocument();

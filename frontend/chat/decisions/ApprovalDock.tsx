@@ -2,7 +2,7 @@
 // question, its risk and consequences, the files of a batch (each can be left out), and the two
 // answers. Rejecting asks why. It draws nothing unless the request is pending.
 import { ArrowUp, Check, LoaderCircle, ShieldCheck, X } from 'lucide-react';
-import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { Button, mergeClassNames } from '../../platform';
 import { useTurnFiles } from '../sources/useTurnFiles';
 import { useChatActivityTexts, type ChatActivityTexts } from '../thread/chatActivityTexts';
@@ -24,7 +24,6 @@ export interface ApprovalDockProps {
   onReject: (reason: string) => void;
 }
 
-const TEXT_ENTRY = 'input:not([type="checkbox"]), textarea, [contenteditable=""], [contenteditable="true"]';
 
 function RiskLine({ authorization, texts, consequence }: { authorization: AgentAuthorization; texts: ChatActivityTexts; consequence?: string }) {
   const reversibility = authorization.reversible ? texts.activity.reversible : texts.activity.notAutomaticallyReversible;
@@ -100,17 +99,6 @@ function PendingApprovalDock({ authorization, busy, chatId, onApprove, onReject 
       return next;
     });
 
-  // Like the question dock, 1 and 2 move to an answer; pressing it still takes Enter or a click.
-  const onKeyDown = (event: KeyboardEvent<HTMLFieldSetElement>) => {
-    if (collapsed || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.nativeEvent.isComposing) return;
-    if (event.target instanceof Element && event.target.closest(TEXT_ENTRY) !== null) return;
-    const target = event.key === '1' ? approveRef.current : event.key === '2' ? rejectRef.current : null;
-    if (target && !target.disabled) {
-      event.preventDefault();
-      target.focus();
-    }
-  };
-
   const bodyId = `${baseId}-body`;
   const approveLabel = selection.partial && batch.length > 0 ? texts.activity.approveSelectedFiles(selection.kept.length, batch.length) : texts.activity.approve;
   const consequence = consequenceText(authorization, texts);
@@ -120,7 +108,6 @@ function PendingApprovalDock({ authorization, busy, chatId, onApprove, onReject 
       data-slot="decision-dock"
       data-testid="approval-dock"
       aria-busy={busy}
-      onKeyDown={onKeyDown}
       className="flex max-h-[min(70vh,36rem)] min-w-0 flex-col overflow-hidden rounded-surface border border-border bg-card text-sm shadow-elev-1"
     >
       <legend className="sr-only">{texts.activity.approvalNeeded}</legend>

@@ -9,11 +9,21 @@ interface Waiting {
   authorizationId: string;
 }
 
+/** The pause before a resume the agent could not take is offered again. */
+export const RESUME_RETRY_DELAY_MS = 1000;
+
 const pairKey = (chatId: string, authorizationId: string) => `${chatId}\n${authorizationId}`;
 
 export function useResumeAuthorizedAction(chatId: string | null, isBusy: boolean, submit: ResumeSubmit): (authorizationId: string) => void {
   const resumed = useRef(new Set<string>());
   const [waiting, setWaiting] = useState<Waiting | null>(null);
+  const retries = useRef(new Set<ReturnType<typeof setTimeout>>());
+  useEffect(
+    () => () => {
+      for (const timer of retries.current) clearTimeout(timer);
+    },
+    [],
+  );
   const latestSubmit = useRef(submit);
   useEffect(() => {
     latestSubmit.current = submit;
@@ -43,9 +53,15 @@ export function useResumeAuthorizedAction(chatId: string | null, isBusy: boolean
     setWaiting(null);
     if (resumed.current.has(key)) return;
     resumed.current.add(key);
+    // The agent was not ready: the pair may run again, after a pause, so that a chat that stays
+    // free does not ask again at every render.
     const onUnavailable = () => {
       resumed.current.delete(key);
-      setWaiting((current) => current ?? { chatId: waiting.chatId, authorizationId });
+      const timer = setTimeout(() => {
+        retries.current.delete(timer);
+        setWaiting((current) => current ?? { chatId: waiting.chatId, authorizationId });
+      }, RESUME_RETRY_DELAY_MS);
+      retries.current.add(timer);
     };
     latestSubmit.current(authorizationId, onUnavailable).catch(() => undefined);
   }, [isBusy, waiting, chatId]);

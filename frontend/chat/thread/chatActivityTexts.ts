@@ -1,7 +1,7 @@
 // The chat's activity texts of one language as one bundle, for views and workflows that show the
 // agent's work, and code outside components. One bundle per language is built once and kept.
 import { useMemo } from 'react';
-import { fixedTexts, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform';
+import { fixedTexts, isUiLanguageLoaded, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform';
 
 /**
  * The consequence sentences that an authorization may carry, by the key of their translation; the
@@ -328,13 +328,16 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
 
 const bundles = new Map<UiLanguage, ChatActivityTexts>();
 
-/** The bundle of the language (English for one the interface does not have), built on first use and kept. */
+/**
+ * The bundle of the language (English for one the interface does not have), built on first use and
+ * kept once the language's texts are loaded; before that it reads the English fallback and is not kept.
+ */
 export function chatActivityTextsFor(language: string): ChatActivityTexts {
   const uiLanguage = toSupportedLanguage(language);
   let bundle = bundles.get(uiLanguage);
   if (!bundle) {
     bundle = buildTexts(uiLanguage);
-    bundles.set(uiLanguage, bundle);
+    if (isUiLanguageLoaded(uiLanguage)) bundles.set(uiLanguage, bundle);
   }
   return bundle;
 }

@@ -5,15 +5,9 @@
 import { Component, useEffect, useState, type ReactNode } from 'react';
 import type { Pluggable } from 'unified';
 import type { BundledLanguage, Highlighter } from 'shiki';
+import { isOnDemandLoadFailure } from '../../platform';
 
-const LOAD_FAILURE_MESSAGES = ['failed to fetch dynamically imported module', 'error loading dynamically imported module', 'importing a module script failed'];
-
-/** Whether the error is a module that failed to load, as each browser words it. */
-export function isOnDemandLoadFailure(error: unknown): boolean {
-  const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
-  const lower = message.toLowerCase();
-  return LOAD_FAILURE_MESSAGES.some((text) => lower.includes(text));
-}
+export { isOnDemandLoadFailure };
 
 /** The load run at most once at a time; its result is kept, a failure is not. */
 export function once<Value>(load: () => Promise<Value>): () => Promise<Value> {

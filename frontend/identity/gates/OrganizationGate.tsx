@@ -4,7 +4,7 @@
 // (OrganizationSetup.ts); the screen follows from organizationGateView.
 import { LogOut } from 'lucide-react';
 import { Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'react';
-import { Button, Input, Label, useTexts } from '../../platform';
+import { Button, Input, Label, OnDemandBoundary, useTexts } from '../../platform';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';
@@ -89,34 +89,36 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
         void setup.create(name.trim());
       };
       return (
-        <Suspense fallback={<AppBootLoading />}>
-          <BetaAccessGate onCreate={(organizationName) => void setup.create(organizationName)} busy={busy} errorText={errorText}>
-            <GateCard>
-              <div className="flex flex-col gap-1">
-                <h1 className="text-lg font-semibold">Create your organization</h1>
-                <p className="text-sm text-muted-foreground">You need an organization to access projects, usage, and settings.</p>
-              </div>
-              {errorText !== null && <GateError>{errorText}</GateError>}
-              <form className="flex flex-col gap-3" onSubmit={submit}>
-                <div className="flex flex-col gap-1.5">
-                  <Label htmlFor="organization-gate-name">Organization name</Label>
-                  <Input
-                    id="organization-gate-name"
-                    required
-                    autoComplete="organization"
-                    value={createdButInactive?.name ?? name}
-                    readOnly={createdButInactive !== null}
-                    onChange={(event) => setName(event.target.value)}
-                  />
+        <OnDemandBoundary>
+          <Suspense fallback={<AppBootLoading />}>
+            <BetaAccessGate onCreate={(organizationName) => void setup.create(organizationName)} busy={busy} errorText={errorText}>
+              <GateCard>
+                <div className="flex flex-col gap-1">
+                  <h1 className="text-lg font-semibold">Create your organization</h1>
+                  <p className="text-sm text-muted-foreground">You need an organization to access projects, usage, and settings.</p>
                 </div>
-                <Button type="submit" className="w-full" disabled={busy}>
-                  {busy ? 'Creating…' : 'Create and continue'}
-                </Button>
-              </form>
-              <SignOutButton />
-            </GateCard>
-          </BetaAccessGate>
-        </Suspense>
+                {errorText !== null && <GateError>{errorText}</GateError>}
+                <form className="flex flex-col gap-3" onSubmit={submit}>
+                  <div className="flex flex-col gap-1.5">
+                    <Label htmlFor="organization-gate-name">Organization name</Label>
+                    <Input
+                      id="organization-gate-name"
+                      required
+                      autoComplete="organization"
+                      value={createdButInactive?.name ?? name}
+                      readOnly={createdButInactive !== null}
+                      onChange={(event) => setName(event.target.value)}
+                    />
+                  </div>
+                  <Button type="submit" className="w-full" disabled={busy}>
+                    {busy ? 'Creating…' : 'Create and continue'}
+                  </Button>
+                </form>
+                <SignOutButton />
+              </GateCard>
+            </BetaAccessGate>
+          </Suspense>
+        </OnDemandBoundary>
       );
     }
     default: {

@@ -114,6 +114,27 @@ describe('the text instance', () => {
     expect(consoleError).toHaveBeenCalledTimes(1);
   });
 
+  it('starts in English when the browser language takes too long, and switches once its texts arrive', async () => {
+    let finishLoad: () => void = () => undefined;
+    vi.doMock('./texts', async (importOriginal) => {
+      const original = await importOriginal<typeof import('./texts')>();
+      return {
+        ...original,
+        loadTextTables: async (language: UiLanguage) => {
+          await new Promise<void>((resolve) => (finishLoad = resolve));
+          return original.loadTextTables(language);
+        },
+      };
+    });
+    const { i18n, currentUiLanguage, startInBrowserLanguage } = await freshInstance(['es-ES']);
+    await startInBrowserLanguage(10);
+    expect(currentUiLanguage()).toBe('en');
+    const switched = new Promise<void>((resolve) => i18n.on('languageChanged', () => resolve()));
+    finishLoad();
+    await switched;
+    expect(currentUiLanguage()).toBe('es');
+  });
+
   it('falls back to English for a text a language lacks, and shows the key path when English lacks it too', async () => {
     const { i18n, fixedTexts, setUiLanguage } = await freshInstance(['en']);
     await setUiLanguage('es');

@@ -69,12 +69,17 @@ export class UiLanguageLoadError extends Error {
 
 const loads = new Map<UiLanguage, Promise<void>>();
 
+/** Whether the language's texts are in the instance (English always is). */
+export function isUiLanguageLoaded(language: UiLanguage): boolean {
+  return i18n.hasResourceBundle(language, DEFAULT_TEXT_NAMESPACE);
+}
+
 /**
  * Adds the language's texts to the instance unless they are in already; concurrent callers share
  * one load, and a failed load (rejected with `UiLanguageLoadError`) may be tried again.
  */
 export function loadUiLanguage(language: UiLanguage): Promise<void> {
-  if (i18n.hasResourceBundle(language, DEFAULT_TEXT_NAMESPACE)) return Promise.resolve();
+  if (isUiLanguageLoaded(language)) return Promise.resolve();
   let load = loads.get(language);
   if (!load) {
     load = loadTextTables(language)
@@ -114,16 +119,25 @@ export async function setUiLanguage(language: UiLanguage): Promise<void> {
   await i18n.changeLanguage(language);
 }
 
+/** How long the start waits for the browser language's texts before it starts in English. */
+export const START_LANGUAGE_WAIT_MS = 5000;
+
 /**
  * Switches to the browser's language for the first paint; when its texts cannot be loaded the page
  * starts in English and the reason goes to the console.
  */
-export async function startInBrowserLanguage(): Promise<void> {
-  try {
-    await setUiLanguage(pickBrowserLanguage());
-  } catch (error) {
+export async function startInBrowserLanguage(waitMs: number = START_LANGUAGE_WAIT_MS): Promise<void> {
+  const switching = setUiLanguage(pickBrowserLanguage()).catch((error: unknown) => {
     console.error('Could not load the interface texts of the browser language:', error);
-  }
+  });
+  // A load that hangs does not keep the page from starting: it starts in English and switches
+  // once the texts arrive.
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const waited = new Promise<void>((resolve) => {
+    timer = setTimeout(resolve, waitMs);
+  });
+  await Promise.race([switching, waited]);
+  clearTimeout(timer);
 }
 
 /**

@@ -6,6 +6,7 @@ export {
   currentUiLanguage,
   fixedTexts,
   i18n,
+  isUiLanguageLoaded,
   loadUiLanguage,
   setUiLanguage,
   startInBrowserLanguage,

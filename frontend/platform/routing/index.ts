@@ -6,6 +6,7 @@ export { LegacyProjectRedirect, LegacyRedirect, type LegacyRedirectProps } from 
 export { NotFoundPage } from './NotFoundPage';
 export { RoutePlaceholder, SurfacePlaceholder, type RoutePlaceholderProps, type SurfacePlaceholderProps } from './RoutePlaceholder';
 export { onDemand, type RouteAccess, type RouteRow } from './routeRows';
+export { OnDemandBoundary, isOnDemandLoadFailure } from './OnDemandBoundary';
 export { ROUTE_PATHS, routePath, type RouteName } from './routePaths';
 export {
   PersistentSurface,

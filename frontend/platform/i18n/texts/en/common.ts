@@ -18,6 +18,11 @@ export const common = {
     darkTheme: 'Switch to dark theme',
   },
   noOrganization: 'No organization',
+  onDemandLoadFailed: {
+    title: 'This part of the page could not be loaded',
+    description: 'Check your connection and reload the page.',
+    reload: 'Reload',
+  },
   languageLoadFailed: {
     title: 'The texts for {language} could not be loaded',
     description: 'The interface stays in its current language. Check your connection and reload the page to try again.',

@@ -20,6 +20,11 @@ export const common: Translation<typeof english> = {
     darkTheme: 'Cambiar al tema oscuro',
   },
   noOrganization: 'Sin organización',
+  onDemandLoadFailed: {
+    title: 'No se pudo cargar esta parte de la página',
+    description: 'Comprueba tu conexión y vuelve a cargar la página.',
+    reload: 'Volver a cargar',
+  },
   languageLoadFailed: {
     title: 'No se pudieron cargar los textos en {language}',
     description: 'La interfaz sigue en su idioma actual. Comprueba tu conexión y vuelve a cargar la página para intentarlo de nuevo.',

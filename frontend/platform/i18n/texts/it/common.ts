@@ -20,6 +20,11 @@ export const common: Translation<typeof english> = {
     darkTheme: 'Passa al tema scuro',
   },
   noOrganization: 'Nessuna organizzazione',
+  onDemandLoadFailed: {
+    title: 'Impossibile caricare questa parte della pagina',
+    description: 'Controlla la connessione e ricarica la pagina.',
+    reload: 'Ricarica',
+  },
   languageLoadFailed: {
     title: 'Impossibile caricare i testi in {language}',
     description: 'L\'interfaccia resta nella lingua attuale. Controlla la connessione e ricarica la pagina per riprovare.',

@@ -20,6 +20,11 @@ export const common: Translation<typeof english> = {
     darkTheme: 'Mudar para o tema escuro',
   },
   noOrganization: 'Sem organização',
+  onDemandLoadFailed: {
+    title: 'Não foi possível carregar esta parte da página',
+    description: 'Verifique sua conexão e recarregue a página.',
+    reload: 'Recarregar',
+  },
   languageLoadFailed: {
     title: 'Não foi possível carregar os textos em {language}',
     description: 'A interface continua no idioma atual. Verifique sua conexão e recarregue a página para tentar novamente.',
