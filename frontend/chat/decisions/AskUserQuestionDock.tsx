@@ -4,7 +4,7 @@ import { useEffect } from 'react';
 import { parseAskUserQuestion, type DecisionRequest } from '../decisionRequests/decisionRequest';
 import type { DecisionAnswer } from './decisionAnswer';
 import { DecisionDock } from './DecisionDock';
-import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
+import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, hasRandomUuid, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
 
 export interface AskUserQuestionDockProps {
   content: string;
@@ -19,10 +19,6 @@ export interface AskUserQuestionDockProps {
   receipt?: DecisionAnswer;
   /** Whether the chat is free; a queued answer offers Retry once it is free again. */
   chatIdle?: boolean;
-}
-
-function hasRandomUuid(): boolean {
-  return typeof (globalThis.crypto as Crypto | undefined)?.randomUUID === 'function';
 }
 
 function QuestionDock({ request, chatId, onSubmit, onActiveChange, disabled, chatIdle }: AskUserQuestionDockProps & { request: DecisionRequest }) {

@@ -52,6 +52,11 @@ interface Start {
   status: DecisionSubmissionStatus;
 }
 
+/** Whether the platform can make submission keys; a dock cannot start without them. */
+export function hasRandomUuid(): boolean {
+  return typeof (globalThis.crypto as Crypto | undefined)?.randomUUID === 'function';
+}
+
 function newSubmissionKey(): string {
   const source = globalThis.crypto as Crypto | undefined;
   if (typeof source?.randomUUID !== 'function') throw new Error(SUBMISSION_IDENTITY_UNAVAILABLE_TEXT);
