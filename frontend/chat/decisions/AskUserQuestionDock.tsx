@@ -4,7 +4,7 @@ import { useEffect } from 'react';
 import { parseAskUserQuestion, type DecisionRequest } from '../decisionRequests/decisionRequest';
 import type { DecisionAnswer } from './decisionAnswer';
 import { DecisionDock } from './DecisionDock';
-import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, hasRandomUuid, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
+import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, decisionDockViewProps, hasRandomUuid, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
 
 export interface AskUserQuestionDockProps {
   content: string;
@@ -28,14 +28,7 @@ function QuestionDock({ request, chatId, onSubmit, onActiveChange, disabled, cha
     if (request.appDesign === undefined) onActiveChange?.(active);
   }, [active, onActiveChange, request.appDesign]);
   return (
-    <DecisionDock
-      state={dock.state}
-      dispatch={dock.dispatch}
-      disabled={disabled}
-      submissionStatus={dock.submissionStatus}
-      submissionError={dock.submissionError}
-      onRetrySubmission={dock.retrySubmission}
-    />
+    <DecisionDock {...decisionDockViewProps(dock)} disabled={disabled} />
   );
 }
 

@@ -8,7 +8,7 @@ import type { DecisionSubmission } from './decisionAnswer';
 import { DecisionDock } from './DecisionDock';
 import { getDockStorage, removeDecisionDock, type DockStorage } from './decisionDockStorage';
 import { planReviewAnswerOf, planReviewDecisionRequest, planReviewOutcome } from './planReview';
-import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, hasRandomUuid, useDecisionDockController, type DecisionSendOutcome } from './useDecisionDockController';
+import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, decisionDockViewProps, hasRandomUuid, useDecisionDockController, type DecisionSendOutcome } from './useDecisionDockController';
 
 export interface PlanReviewCardProps {
   chatId: string;
@@ -76,14 +76,7 @@ function ReviewDock({ chatId, plan, disabled, onImplement, onFeedback }: PlanRev
 
   return (
     <section data-testid="plan-review-card" data-request-id={request.decisionRequestId} aria-label={request.questions[0].prompt} className="flex flex-col">
-      <DecisionDock
-        state={dock.state}
-        dispatch={dock.dispatch}
-        disabled={disabled}
-        submissionStatus={dock.submissionStatus}
-        submissionError={dock.submissionError}
-        onRetrySubmission={dock.retrySubmission}
-      />
+      <DecisionDock {...decisionDockViewProps(dock)} disabled={disabled} />
     </section>
   );
 }
