@@ -107,7 +107,7 @@ describe('plans and plan documents', () => {
       expect(await seriousAccessibilityViolations(page)).toEqual([]);
 
       const review = page.getByTestId('plan-review-card');
-      await review.getByRole('button', { name: /Implement/ }).click();
+      await review.getByRole('radio', { name: /Implement/ }).click();
       await review.getByRole('button', { name: 'Continue' }).click();
       await expect.poll(() => world.api.agent.planApprovals).toEqual([{ chatId: chat.id, planId: 'plan-close', version: 3, contentHash: 'hash-v3' }]);
     },

@@ -4,7 +4,7 @@ import { useEffect } from 'react';
 import { parseAskUserQuestion, type DecisionRequest } from '../decisionRequests/decisionRequest';
 import type { DecisionAnswer } from './decisionAnswer';
 import { DecisionDock } from './DecisionDock';
-import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
+import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, decisionDockViewProps, hasRandomUuid, useDecisionDockController, type DecisionSubmit } from './useDecisionDockController';
 
 export interface AskUserQuestionDockProps {
   content: string;
@@ -21,10 +21,6 @@ export interface AskUserQuestionDockProps {
   chatIdle?: boolean;
 }
 
-function hasRandomUuid(): boolean {
-  return typeof (globalThis.crypto as Crypto | undefined)?.randomUUID === 'function';
-}
-
 function QuestionDock({ request, chatId, onSubmit, onActiveChange, disabled, chatIdle }: AskUserQuestionDockProps & { request: DecisionRequest }) {
   const dock = useDecisionDockController(request, chatId, onSubmit, { chatIdle });
   const active = !dock.state.cancelled && dock.submissionStatus !== 'accepted';
@@ -32,14 +28,7 @@ function QuestionDock({ request, chatId, onSubmit, onActiveChange, disabled, cha
     if (request.appDesign === undefined) onActiveChange?.(active);
   }, [active, onActiveChange, request.appDesign]);
   return (
-    <DecisionDock
-      state={dock.state}
-      dispatch={dock.dispatch}
-      disabled={disabled}
-      submissionStatus={dock.submissionStatus}
-      submissionError={dock.submissionError}
-      onRetrySubmission={dock.retrySubmission}
-    />
+    <DecisionDock {...decisionDockViewProps(dock)} disabled={disabled} />
   );
 }
 

@@ -1,17 +1,17 @@
-// The review of the plan's newest version above the composer: "Implement" approves this exact
-// version, or the user writes what the agent should change. One answer at a time; a failure keeps
-// the answer with its message and a retry, and a sent answer stays announced until the plan changes.
-import { Check } from 'lucide-react';
-import { useEffect, useId, useReducer } from 'react';
-import { Alert, AlertDescription, Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
-import { focusComposerInput } from '../composer/composerDrafts';
+// The review of the plan's newest version above the composer, asked in the decision dock as one
+// question: "Implement" approves this exact version, free text is feedback for the agent, and a skip
+// sends nothing. The dock sends the answer by itself; a failure shows its message with Retry.
+import { useMemo, useState } from 'react';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
-import { MAX_DECISION_TEXT_LENGTH } from './decisionAnswer';
-import { FreeTextLimitCounter } from './FreeTextLimitCounter';
 import type { AgentPlan } from './agentPlan';
-import { IMPLEMENT_OPTION_ID, planReviewDecisionRequest, planReviewOutcome, type PlanReviewAnswer } from './planReview';
+import type { DecisionSubmission } from './decisionAnswer';
+import { DecisionDock } from './DecisionDock';
+import { getDockStorage, removeDecisionDock, type DockStorage } from './decisionDockStorage';
+import { planReviewAnswerOf, planReviewDecisionRequest, planReviewOutcome } from './planReview';
+import { SUBMISSION_IDENTITY_UNAVAILABLE_TEXT, decisionDockViewProps, hasRandomUuid, useDecisionDockController, type DecisionSendOutcome } from './useDecisionDockController';
 
 export interface PlanReviewCardProps {
+  chatId: string;
   plan: AgentPlan;
   disabled: boolean;
   /** Approves the version; rejects with the failure to show. */
@@ -20,145 +20,74 @@ export interface PlanReviewCardProps {
   onFeedback: (text: string) => Promise<void>;
 }
 
-type ReviewState =
-  | { phase: 'answering'; implement: boolean; text: string }
-  | { phase: 'sending'; implement: boolean; text: string }
-  | { phase: 'failed'; implement: boolean; text: string; message: string }
-  | { phase: 'sent' };
-
-type ReviewEvent =
-  | { type: 'choose'; implement: boolean }
-  | { type: 'type'; text: string }
-  | { type: 'send' }
-  | { type: 'sent' }
-  | { type: 'failed'; message: string };
-
-function reviewReducer(state: ReviewState, event: ReviewEvent): ReviewState {
-  if (state.phase === 'sent') return state;
-  switch (event.type) {
-    case 'choose':
-      return state.phase === 'sending' ? state : { phase: 'answering', implement: event.implement, text: event.implement ? '' : state.text };
-    case 'type':
-      return state.phase === 'sending' ? state : { phase: 'answering', implement: event.text.trim() === '' && state.implement, text: event.text };
-    case 'send':
-      return state.phase === 'sending' ? state : { phase: 'sending', implement: state.implement, text: state.text };
-    case 'sent':
-      return { phase: 'sent' };
-    case 'failed':
-      return state.phase === 'sending' ? { ...state, phase: 'failed', message: event.message } : state;
-    default: {
-      const unknown: never = event;
-      return unknown;
-    }
-  }
+/** The card's React key: a new chat, version or status starts a fresh card. */
+export function planReviewCardKey(chatId: string, plan: Pick<AgentPlan, 'id' | 'version' | 'status'>): string {
+  return `${chatId}\n${plan.id}:${String(plan.version)}:${plan.status}`;
 }
 
-function answerOf(state: Exclude<ReviewState, { phase: 'sent' }>): PlanReviewAnswer {
-  return { selectedOptionIds: state.implement ? [IMPLEMENT_OPTION_ID] : [], freeText: state.text };
+/**
+ * The session storage as the card's dock sees it: once an answer goes out as an approval or a
+ * feedback turn, its entry is dropped and stays dropped, including the accepted state the dock
+ * writes when the send settles. Neither answer reaches the transcript, so nothing else would clear
+ * it, and the card started afresh for the plan's next status (mounted while the approval is still
+ * settling) must not restore the answer just sent. A failed send keeps its answer on screen with
+ * Retry; after a reload the review starts afresh from the plan as read then.
+ */
+interface ForgettingStorage extends DockStorage {
+  forget: () => void;
 }
 
-export function PlanReviewCard({ plan, disabled, onImplement, onFeedback }: PlanReviewCardProps) {
-  const texts = useChatActivityTexts().planReview;
-  const request = planReviewDecisionRequest(plan, texts);
-  const [question] = request.questions;
-  const [option] = question.options;
-  const [state, dispatch] = useReducer(reviewReducer, { phase: 'answering', implement: false, text: '' });
-  const feedbackId = useId();
-  const descriptionId = useId();
-
-  // Sending removes the control that held the focus: it goes on to the composer.
-  const sent = state.phase === 'sent';
-  useEffect(() => {
-    if (sent && (document.activeElement === null || document.activeElement === document.body)) focusComposerInput();
-  }, [sent]);
-
-  const send = async () => {
-    if (state.phase === 'sent' || state.phase === 'sending') return;
-    const outcome = planReviewOutcome(answerOf(state));
-    dispatch({ type: 'send' });
-    try {
-      if (outcome.type === 'implement') await onImplement(request.decisionRequestId);
-      else if (outcome.type === 'feedback') await onFeedback(outcome.text);
-      dispatch({ type: 'sent' });
-    } catch (error) {
-      dispatch({ type: 'failed', message: error instanceof Error && error.message !== '' ? error.message : String(error) });
-    }
+function forgettingStorage(base: DockStorage | null): ForgettingStorage | null {
+  if (!base) return null;
+  let forgetting = false;
+  return {
+    get length() {
+      return base.length;
+    },
+    key: (index) => base.key(index),
+    getItem: (key) => base.getItem(key),
+    setItem: (key, value) => {
+      if (forgetting) base.removeItem(key);
+      else base.setItem(key, value);
+    },
+    removeItem: (key) => base.removeItem(key),
+    forget: () => {
+      forgetting = true;
+    },
   };
+}
 
-  if (state.phase === 'sent') {
-    return (
-      <section data-testid="plan-review-card" aria-label={question.prompt} className="rounded-xl border border-border bg-card p-3 text-sm">
-        <p role="status" className="flex items-center gap-2 text-muted-foreground">
-          <Check aria-hidden="true" className="size-4" />
-          {texts.sent}
-        </p>
-      </section>
-    );
-  }
+function ReviewDock({ chatId, plan, disabled, onImplement, onFeedback }: PlanReviewCardProps) {
+  const texts = useChatActivityTexts().planReview;
+  const request = useMemo(() => planReviewDecisionRequest(plan, texts), [plan, texts]);
+  const [storage] = useState(() => forgettingStorage(getDockStorage()));
 
-  const sending = state.phase === 'sending';
-  const locked = disabled || sending;
-  const tooLong = state.text.length > MAX_DECISION_TEXT_LENGTH;
-  const canSend = !tooLong && (state.implement || state.text.trim() !== '');
+  const submit = async (submission: DecisionSubmission): Promise<DecisionSendOutcome> => {
+    const outcome = planReviewOutcome(planReviewAnswerOf(submission.receipt));
+    // A skip sends nothing: the dock counts it as sent until the plan changes.
+    if (outcome.type === 'none') return 'accepted';
+    storage?.forget();
+    removeDecisionDock(storage, chatId, request.decisionRequestId);
+    if (outcome.type === 'implement') await onImplement(request.decisionRequestId);
+    else await onFeedback(outcome.text);
+    return 'accepted';
+  };
+  const dock = useDecisionDockController(request, chatId, submit, { storage });
+
   return (
-    <section
-      data-testid="plan-review-card"
-      data-request-id={request.decisionRequestId}
-      aria-label={question.prompt}
-      className="flex flex-col gap-3 rounded-xl border border-border bg-card p-3 text-sm shadow-elev-1"
-    >
-      <h3 className="font-medium">{question.prompt}</h3>
-      <button
-        type="button"
-        aria-pressed={state.implement}
-        aria-describedby={descriptionId}
-        disabled={locked}
-        onClick={() => dispatch({ type: 'choose', implement: !state.implement })}
-        className={mergeClassNames(
-          'flex w-full items-start gap-3 rounded-lg border p-3 text-left transition-colors disabled:opacity-60',
-          state.implement ? 'border-primary bg-accent' : 'border-border hover:bg-accent',
-          FOCUS_RING_CLASSES,
-        )}
-      >
-        <span
-          aria-hidden="true"
-          className={mergeClassNames(
-            'mt-0.5 flex size-4 shrink-0 items-center justify-center rounded-full border',
-            state.implement ? 'border-primary bg-primary text-primary-foreground' : 'border-border',
-          )}
-        >
-          {state.implement ? <Check className="size-3" /> : null}
-        </span>
-        <span className="flex flex-col gap-0.5">
-          <span className="font-medium">{option.label}</span>
-          <span id={descriptionId} className="text-muted-foreground">
-            {option.description}
-          </span>
-        </span>
-      </button>
-      <label htmlFor={feedbackId} className="text-muted-foreground">
-        {texts.feedbackLabel}
-      </label>
-      <textarea
-        id={feedbackId}
-        value={state.text}
-        disabled={locked}
-        rows={2}
-        aria-invalid={tooLong || undefined}
-        onChange={(event) => dispatch({ type: 'type', text: event.target.value })}
-        className={mergeClassNames('min-h-16 w-full resize-y rounded-lg border border-border bg-background px-3 py-2 disabled:opacity-60', FOCUS_RING_CLASSES)}
-      />
-      <FreeTextLimitCounter length={state.text.length} />
-      {state.phase === 'failed' ? (
-        <Alert variant="destructive">
-          <AlertDescription>{state.message}</AlertDescription>
-        </Alert>
-      ) : null}
-      <div className="flex justify-end">
-        <Button type="button" size="sm" disabled={locked || !canSend} onClick={() => void send()}>
-          {sending ? texts.sending : state.phase === 'failed' ? texts.retry : texts.continue}
-        </Button>
-      </div>
+    <section data-testid="plan-review-card" data-request-id={request.decisionRequestId} aria-label={request.questions[0].prompt} className="flex flex-col">
+      <DecisionDock {...decisionDockViewProps(dock)} disabled={disabled} />
     </section>
   );
+}
+
+export function PlanReviewCard(props: PlanReviewCardProps) {
+  if (!hasRandomUuid()) {
+    return (
+      <p role="alert" className="rounded-surface border border-destructive/40 bg-card p-3 text-sm text-destructive">
+        {SUBMISSION_IDENTITY_UNAVAILABLE_TEXT}
+      </p>
+    );
+  }
+  return <ReviewDock {...props} />;
 }

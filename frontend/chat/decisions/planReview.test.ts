@@ -2,11 +2,13 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { LIVE_TURN_MESSAGE_ID, type ChatMessage } from '../messages/chatMessage';
 import { chatActivityTextsFor } from '../thread/chatActivityTexts';
 import type { AgentPlan, AgentPlanVersion } from './agentPlan';
+import type { DecisionAnswer } from './decisionAnswer';
 import {
   isPlanReviewDue,
   isPlanReviewOpen,
   planDocumentsForMessage,
   planReviewDecisionRequest,
+  planReviewAnswerOf,
   planReviewOutcome,
   withPlanDocuments,
   type PlanTaskBinding,
@@ -112,5 +114,17 @@ describe('the review question', () => {
     ['blank text', { selectedOptionIds: [], freeText: '   ' }, { type: 'none' }],
   ])('reads %s', (_name, answer, outcome) => {
     expect(planReviewOutcome(answer)).toEqual(outcome);
+  });
+
+  const cancelled: DecisionAnswer = { version: 1, decisionRequestId: 'plan-review:p:1:h', status: 'cancelled', cancelledAtQuestionId: 'plan-review', answers: [] };
+  const answered = (answers: DecisionAnswer['answers']): DecisionAnswer => ({ version: 1, decisionRequestId: 'plan-review:p:1:h', status: 'answered', answers });
+  it.each([
+    ['"Implement" chosen', answered([{ questionId: 'plan-review', kind: 'selected', optionIds: ['implement'], text: 'Implement' }]), { type: 'implement' }],
+    ['written feedback', answered([{ questionId: 'plan-review', kind: 'free_text', text: 'Add a step' }]), { type: 'feedback', text: 'Add a step' }],
+    ['a skip', answered([{ questionId: 'plan-review', kind: 'skipped' }]), { type: 'none' }],
+    ['an answer to another question', answered([{ questionId: 'other', kind: 'selected', optionIds: ['implement'] }]), { type: 'none' }],
+    ['a cancellation', cancelled, { type: 'none' }],
+  ])('reads the sent receipt of %s', (_name, receipt, outcome) => {
+    expect(planReviewOutcome(planReviewAnswerOf(receipt))).toEqual(outcome);
   });
 });

@@ -5,6 +5,7 @@ import { stripAgentControlBlocks } from '../turns/agentText';
 import type { ChatActivityTexts } from '../thread/chatActivityTexts';
 import { planDocumentsOfPlan, planVersionsNewestFirst, type AgentPlan, type AgentPlanVersion } from './agentPlan';
 import type { PlanDocument } from '../thread/planDocument';
+import type { DecisionAnswer } from './decisionAnswer';
 
 /** What the review reads of the chat's agent task. */
 export interface PlanTaskBinding {
@@ -132,6 +133,14 @@ export function planReviewDecisionRequest(plan: AgentPlan, texts: ChatActivityTe
 export interface PlanReviewAnswer {
   selectedOptionIds: readonly string[];
   freeText?: string | undefined;
+}
+
+/** The review answer inside a sent receipt; null for a skip or a cancellation. */
+export function planReviewAnswerOf(receipt: DecisionAnswer): PlanReviewAnswer | null {
+  const entry = receipt.status === 'answered' ? receipt.answers.find((answer) => answer.questionId === PLAN_REVIEW_QUESTION_ID) : undefined;
+  if (entry?.kind === 'selected') return { selectedOptionIds: entry.optionIds };
+  if (entry?.kind === 'free_text') return { selectedOptionIds: [], freeText: entry.text };
+  return null;
 }
 
 export type PlanReviewOutcome = { type: 'implement' } | { type: 'feedback'; text: string } | { type: 'none' };

@@ -38,6 +38,17 @@ export interface DecisionDockController {
   retrySubmission: () => void;
 }
 
+/** The controller's side of the `DecisionDock` view's props. */
+export function decisionDockViewProps(dock: DecisionDockController) {
+  return {
+    state: dock.state,
+    dispatch: dock.dispatch,
+    submissionStatus: dock.submissionStatus,
+    submissionError: dock.submissionError,
+    onRetrySubmission: dock.retrySubmission,
+  };
+}
+
 export interface DecisionDockControllerOptions {
   /** Whether the chat is free (no turn running); a queued answer returns to Retry once it is. */
   chatIdle?: boolean;
@@ -50,6 +61,11 @@ interface Start {
   submission: DecisionSubmission | null;
   accepted: boolean;
   status: DecisionSubmissionStatus;
+}
+
+/** Whether the platform can make submission keys; a dock cannot start without them. */
+export function hasRandomUuid(): boolean {
+  return typeof (globalThis.crypto as Crypto | undefined)?.randomUUID === 'function';
 }
 
 function newSubmissionKey(): string {

@@ -9,7 +9,7 @@ import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { usePlanDocuments } from '../thread/planDocumentsContext';
 import { planDocumentsOfPlan, readAgentPlan, type AgentPlan } from './agentPlan';
 import { isPlanReviewShown, type PlanTaskBinding } from './planReview';
-import { PlanReviewCard } from './PlanReviewCard';
+import { PlanReviewCard, planReviewCardKey } from './PlanReviewCard';
 import { approvePlan } from './updateChatPlan';
 
 export interface PlanReviewInput {
@@ -91,8 +91,16 @@ export function usePlanReview(input: PlanReviewInput): PlanReviewState {
   };
 
   const isReviewed = plan !== null && isOpen;
-  const card = isReviewed ? (
-    <PlanReviewCard key={`${plan.id}:${String(plan.version)}:${plan.status}`} plan={plan} disabled={busy} onImplement={implement} onFeedback={feedback} />
-  ) : null;
+  const card =
+    isReviewed && chatId !== null ? (
+      <PlanReviewCard
+        key={planReviewCardKey(chatId, plan)}
+        chatId={chatId}
+        plan={plan}
+        disabled={busy}
+        onImplement={implement}
+        onFeedback={feedback}
+      />
+    ) : null;
   return { plan, isOpen, card, error: isReviewed ? error : null };
 }

@@ -95,11 +95,6 @@ export interface ChatActivityTexts {
     prompt: (version: number) => string;
     implement: string;
     implementDescription: string;
-    continue: string;
-    feedbackLabel: string;
-    sending: string;
-    sent: string;
-    retry: string;
   };
   planDocument: {
     title: string;
@@ -243,11 +238,6 @@ function buildTexts(language: UiLanguage): ChatActivityTexts {
       prompt: (version) => t('planReview.prompt', { version }),
       implement: t('planReview.implement'),
       implementDescription: t('planReview.implementDescription'),
-      continue: t('planReview.continue'),
-      feedbackLabel: t('planReview.feedbackLabel'),
-      sending: t('planReview.sending'),
-      sent: t('planReview.sent'),
-      retry: t('planReview.retry'),
     },
     planDocument: {
       title: t('planDocument.title'),

@@ -143,11 +143,6 @@ export const chat = {
     prompt: 'Plan v{version} ready for review',
     implement: 'Implement',
     implementDescription: 'Approves this exact version and starts its execution.',
-    continue: 'Continue',
-    feedbackLabel: 'Or tell the agent what to change',
-    sending: 'Sending…',
-    sent: 'Answers sent',
-    retry: 'Retry',
   },
   planDocument: {
     title: 'Plan',

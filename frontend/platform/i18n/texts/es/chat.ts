@@ -144,11 +144,6 @@ export const chat: Translation<typeof english> = {
     prompt: 'Plan v{version} listo para revisar',
     implement: 'Implementar',
     implementDescription: 'Aprueba exactamente esta versión e inicia su ejecución.',
-    continue: 'Continuar',
-    feedbackLabel: 'O dile al agente qué cambiar',
-    sending: 'Enviando…',
-    sent: 'Respuestas enviadas',
-    retry: 'Reintentar',
   },
   planDocument: {
     title: 'Plan',

@@ -144,11 +144,6 @@ export const chat: Translation<typeof english> = {
     prompt: 'Piano v{version} pronto per la revisione',
     implement: 'Implementa',
     implementDescription: 'Approva esattamente questa versione e ne avvia l’esecuzione.',
-    continue: 'Continua',
-    feedbackLabel: 'Oppure di’ all’agente cosa cambiare',
-    sending: 'Invio in corso…',
-    sent: 'Risposte inviate',
-    retry: 'Riprova',
   },
   planDocument: {
     title: 'Piano',

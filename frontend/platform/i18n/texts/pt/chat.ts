@@ -144,11 +144,6 @@ export const chat: Translation<typeof english> = {
     prompt: 'Plano v{version} pronto para revisão',
     implement: 'Implementar',
     implementDescription: 'Aprova exatamente esta versão e inicia sua execução.',
-    continue: 'Continuar',
-    feedbackLabel: 'Ou diga ao agente o que mudar',
-    sending: 'Enviando…',
-    sent: 'Respostas enviadas',
-    retry: 'Tentar novamente',
   },
   planDocument: {
     title: 'Plano',
