@@ -1,11 +1,12 @@
 import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { useEffect, useState } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type { AgentAuthorization } from '../decisions/agentAuthorization';
 import { RESUME_RETRY_DELAY_MS, useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
 import type { AgentTask } from '../decisions/agentTask';
+import { loadDecisionViews } from '../decisions/decisionViewsOnDemand';
 import { DISMISSED_APPROVALS_KEY } from '../decisions/useDismissedApprovals';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
 import { expiryDelay, settledApprovalRequestText, useConversationApprovals } from './useConversationApprovals';
@@ -68,6 +69,10 @@ function Harness({ kind, chatId = 'c1', start, submitTurn = vi.fn(() => Promise.
 const fetchMock = vi.fn<(input: string, init: RequestInit) => Promise<Response>>();
 const decisionAnswer = (status: number, body: unknown) => fetchMock.mockResolvedValueOnce(new Response(JSON.stringify(body), { status }));
 
+// The chat view has preloaded the docks by the time a decision shows.
+beforeAll(async () => {
+  await loadDecisionViews();
+});
 beforeEach(() => {
   fetchMock.mockReset();
   vi.stubGlobal('fetch', fetchMock);

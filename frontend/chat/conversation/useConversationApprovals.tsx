@@ -18,9 +18,8 @@ import {
   type AuthorizationDecision,
   type DecisionConflict,
 } from '../decisions/agentAuthorization';
-import { ApprovalDock } from '../decisions/ApprovalDock';
-import { ApprovalExpiredNotice } from '../decisions/ApprovalExpiredNotice';
 import { decideAuthorization } from '../decisions/decideAuthorization';
+import { ApprovalDockOnDemand, ApprovalExpiredNoticeOnDemand } from '../decisions/decisionViewsOnDemand';
 import { useDismissedApprovals } from '../decisions/useDismissedApprovals';
 import { useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
@@ -298,7 +297,7 @@ export function useConversationApprovals(
   let content: ReactNode = null;
   if (authorization && chatId !== null && isPending) {
     content = (
-      <ApprovalDock
+      <ApprovalDockOnDemand
         authorization={authorization}
         busy={deciding}
         chatId={chatId}
@@ -314,7 +313,7 @@ export function useConversationApprovals(
   ) {
     const settledByEffect = authorization.decisionReason === APP_PUBLISHED_REASON;
     content = (
-      <ApprovalExpiredNotice
+      <ApprovalExpiredNoticeOnDemand
         message={expiredMessage(authorization.decisionReason, texts.session)}
         isBusy={deciding || viewBusy}
         {...(settledByEffect ? {} : { onRequest: () => sendRequestTurn(expiredApprovalRequestText(authorization.actionName)) })}
@@ -324,7 +323,7 @@ export function useConversationApprovals(
   } else if (shownConflict !== null) {
     const clear = () => setConflict(null);
     content = (
-      <ApprovalExpiredNotice
+      <ApprovalExpiredNoticeOnDemand
         message={conflictMessage(shownConflict, texts.session)}
         isBusy={deciding || viewBusy}
         {...(shownConflict === 'approved'

@@ -4,7 +4,7 @@ import { SurfaceTab, type TabDragProps } from '../../platform';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { planDocumentKey } from '../thread/planDocument';
 import { usePlanDocuments } from '../thread/planDocumentsContext';
-import { PlanDocumentPanel } from './PlanDocumentPanel';
+import { PlanDocumentPanelOnDemand } from './decisionViewsOnDemand';
 
 export const PLAN_TAB_PANEL_ID = 'contextual-panel-plan';
 
@@ -55,7 +55,7 @@ export function PlanDocumentTabPanel({ hidden = false }: { hidden?: boolean }) {
       {active.type === 'app_design' ? (
         <div id={`app-design-document-${active.id}`} className="h-full min-h-0" />
       ) : (
-        <PlanDocumentPanel
+        <PlanDocumentPanelOnDemand
           title={active.title}
           markdown={plans.markdown}
           html={plans.html}

@@ -4,7 +4,8 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AgentPlan } from './agentPlan';
 import { decisionDockStorageKey } from './decisionDockStorage';
 import { planReviewRequestId } from './planReview';
-import { PlanReviewCard, planReviewCardKey } from './PlanReviewCard';
+import { PlanReviewCard } from './PlanReviewCard';
+import { planReviewCardKey } from './planReview';
 
 const PLAN: AgentPlan = { id: 'p1', status: 'review', version: 2, contentHash: 'h2', objective: 'Close March', steps: ['Read'], successCriteria: [], progress: {} };
 const REQUEST_ID = planReviewRequestId(PLAN);

@@ -20,11 +20,6 @@ export interface PlanReviewCardProps {
   onFeedback: (text: string) => Promise<void>;
 }
 
-/** The card's React key: a new chat, version or status starts a fresh card. */
-export function planReviewCardKey(chatId: string, plan: Pick<AgentPlan, 'id' | 'version' | 'status'>): string {
-  return `${chatId}\n${plan.id}:${String(plan.version)}:${plan.status}`;
-}
-
 /**
  * The session storage as the card's dock sees it: once an answer goes out as an approval or a
  * feedback turn, its entry is dropped and stays dropped, including the accepted state the dock

@@ -13,6 +13,11 @@ export interface PlanTaskBinding {
   planVersion?: number | null | undefined;
 }
 
+/** The review card's React key: a new chat, version or status starts a fresh card. */
+export function planReviewCardKey(chatId: string, plan: Pick<AgentPlan, 'id' | 'version' | 'status'>): string {
+  return `${chatId}\n${plan.id}:${String(plan.version)}:${plan.status}`;
+}
+
 /** Change reason of a version that a schedule approved and started on its own. */
 export const SCHEDULED_ACTIVATION = 'Scheduled activation';
 

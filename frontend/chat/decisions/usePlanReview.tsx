@@ -8,8 +8,8 @@ import type { PlanReviewRef } from '../runs/agentRunTypes';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { usePlanDocuments } from '../thread/planDocumentsContext';
 import { planDocumentsOfPlan, readAgentPlan, type AgentPlan } from './agentPlan';
-import { isPlanReviewShown, type PlanTaskBinding } from './planReview';
-import { PlanReviewCard, planReviewCardKey } from './PlanReviewCard';
+import { isPlanReviewShown, planReviewCardKey, type PlanTaskBinding } from './planReview';
+import { PlanReviewCardOnDemand } from './decisionViewsOnDemand';
 import { approvePlan } from './updateChatPlan';
 
 export interface PlanReviewInput {
@@ -93,7 +93,7 @@ export function usePlanReview(input: PlanReviewInput): PlanReviewState {
   const isReviewed = plan !== null && isOpen;
   const card =
     isReviewed && chatId !== null ? (
-      <PlanReviewCard
+      <PlanReviewCardOnDemand
         key={planReviewCardKey(chatId, plan)}
         chatId={chatId}
         plan={plan}

@@ -1,9 +1,10 @@
 // The agent question of a chat view: finds the pending question in the shown messages, docks it
-// with the view's send, and clears stored dock states whose answers reached the transcript.
-import { useCallback, useMemo, type ReactNode } from 'react';
+// with the view's send, and clears stored dock states whose answers reached the transcript. The
+// view's mount starts loading the decision views at idle.
+import { useCallback, useEffect, useMemo, type ReactNode } from 'react';
 import type { ChatMessage } from '../messages/chatMessage';
-import { AskUserQuestionDock } from './AskUserQuestionDock';
 import type { DecisionSubmission } from './decisionAnswer';
+import { AskUserQuestionDockOnDemand, preloadDecisionViews } from './decisionViewsOnDemand';
 import { pendingDecisionQuestion, type AuthorizationCreation } from './decisionConversation';
 import { useClearAnsweredDecisionDocks } from './useClearAnsweredDecisionDocks';
 import type { DecisionSendOutcome } from './useDecisionDockController';
@@ -62,13 +63,15 @@ export function useQuestionDecision({
   provideInput,
   onRequestDataReview,
 }: QuestionDecisionOptions): QuestionDecision {
+  // Every chat view asks for its question here, so the decision views start loading with the view.
+  useEffect(() => preloadDecisionViews(), []);
   useClearAnsweredDecisionDocks(chatId, messages);
   const pending = useMemo(() => pendingDecisionQuestion(messages, authorizationCreation(authorization)), [messages, authorization]);
   const onSubmit = useCallback((submission: DecisionSubmission) => submitDecision({ submission, provideInput, send }), [provideInput, send]);
   if (!pending || chatId === null) return { question: null, key: undefined, pending: false };
   return {
     question: (
-      <AskUserQuestionDock
+      <AskUserQuestionDockOnDemand
         content={pending.content}
         assistantMessageId={pending.messageId}
         chatId={chatId}

@@ -4,6 +4,7 @@
 import { useEffect, useState } from 'react';
 import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
+import { whenIdle } from './markdownOnDemand';
 import { messageElementId } from './threadView';
 
 /** Messages put in when a conversation opens. */
@@ -32,15 +33,6 @@ export function nextMountState(state: MountState, conversation: string, count: n
   return first === state.first ? state : { conversation, first };
 }
 
-function whenIdle(callback: () => void): () => void {
-  if (typeof requestIdleCallback === 'function') {
-    const handle = requestIdleCallback(callback, { timeout: IDLE_TIMEOUT_MS });
-    return () => cancelIdleCallback(handle);
-  }
-  const timer = setTimeout(callback, 0);
-  return () => clearTimeout(timer);
-}
-
 function fragmentIndex(messages: readonly ThreadMessage[]): number {
   const fragment = window.location.hash.slice(1);
   if (fragment === '') return -1;
@@ -58,7 +50,7 @@ export function useProgressiveMount(): number {
 
   useEffect(() => {
     if (current.first === 0) return undefined;
-    return whenIdle(() => setState((previous) => ({ ...previous, first: Math.max(0, previous.first - MOUNT_SLICE) })));
+    return whenIdle(() => setState((previous) => ({ ...previous, first: Math.max(0, previous.first - MOUNT_SLICE) })), IDLE_TIMEOUT_MS);
   }, [current.first]);
 
   useEffect(() => {
