@@ -3,15 +3,26 @@
 // the chat's scope.
 import type { ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } from '../chat';
 import { chatWorkspaceScope, NEW_CHAT_KEY } from '../workspace/contracts';
-import { ProjectChatWorkspace, ProjectPickerChip, StandaloneChatBand, StandaloneChatWorkspace, useChatActiveApp } from '../workspace';
+import {
+  ProjectChatWorkspace,
+  ProjectPickerChip,
+  StandaloneChatBand,
+  StandaloneChatWorkspace,
+  useChatActiveApp,
+  usePreloadStandaloneChatWorkspace,
+} from '../workspace';
 
 function ProjectChatHost({ chat, projectId, initialProject }: ProjectChatHostProps) {
   const { appId, appName } = useChatActiveApp(chatWorkspaceScope(chat.id));
   return <ProjectChatWorkspace projectId={projectId} initialProject={initialProject} appId={appId} appName={appName} />;
 }
 
-/** The new-chat page's band (the workspace keys it "new" until the chat exists). */
+/**
+ * The new-chat page's band (the workspace keys it "new" until the chat exists). The workspace of
+ * the chat the first message creates loads while the member writes it.
+ */
 function NewChatBandHost({ title, isHeaderVisible, children }: NewChatBandHostProps) {
+  usePreloadStandaloneChatWorkspace();
   return (
     <StandaloneChatBand title={title} chatId={NEW_CHAT_KEY} isHeaderVisible={isHeaderVisible}>
       {children}

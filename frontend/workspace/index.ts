@@ -76,12 +76,12 @@ export {
 export { ResourceSelectorMenus, type ResourceSelectorMenusProps } from './surfaces/ResourceSelectorMenus';
 export { SurfaceLoading, type SurfaceLoadingProps } from './surfaces/SurfaceLoading';
 export { SurfaceHeader } from './surfaces/SurfaceHeader';
+export { StandaloneChatBand, type StandaloneChatBandProps } from './surfaces/StandaloneChatBand';
+export type { StandaloneChatWorkspaceProps } from './surfaces/StandaloneChatWorkspace';
 export {
-  StandaloneChatBand,
-  StandaloneChatWorkspace,
-  type StandaloneChatBandProps,
-  type StandaloneChatWorkspaceProps,
-} from './surfaces/StandaloneChatWorkspace';
+  StandaloneChatWorkspaceOnDemand as StandaloneChatWorkspace,
+  usePreloadStandaloneChatWorkspace,
+} from './surfaces/standaloneChatWorkspaceOnDemand';
 export type { ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';
 export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './surfaces/projectChatWorkspaceOnDemand';
 export { ChatBandHeader, type ChatBandHeaderProps, type ChatBandProject } from './surfaces/ChatBandHeader';

@@ -6,7 +6,7 @@ import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type { AgentAuthorization } from '../decisions/agentAuthorization';
 import { RESUME_RETRY_DELAY_MS, useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
 import type { AgentTask } from '../decisions/agentTask';
-import { loadDecisionViews } from '../decisions/decisionViewsOnDemand';
+import { decisionViews } from '../decisions/decisionViewsOnDemand';
 import { DISMISSED_APPROVALS_KEY } from '../decisions/useDismissedApprovals';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
 import { expiryDelay, settledApprovalRequestText, useConversationApprovals } from './useConversationApprovals';
@@ -71,7 +71,7 @@ const decisionAnswer = (status: number, body: unknown) => fetchMock.mockResolved
 
 // The chat view has preloaded the docks by the time a decision shows.
 beforeAll(async () => {
-  await loadDecisionViews();
+  await decisionViews.load();
 });
 beforeEach(() => {
   fetchMock.mockReset();

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useMemo, type ReactNode } from 'react';
 import type { ChatMessage } from '../messages/chatMessage';
 import type { DecisionSubmission } from './decisionAnswer';
-import { AskUserQuestionDockOnDemand, preloadDecisionViews } from './decisionViewsOnDemand';
+import { AskUserQuestionDockOnDemand, decisionViews } from './decisionViewsOnDemand';
 import { pendingDecisionQuestion, type AuthorizationCreation } from './decisionConversation';
 import { useClearAnsweredDecisionDocks } from './useClearAnsweredDecisionDocks';
 import type { DecisionSendOutcome } from './useDecisionDockController';
@@ -64,7 +64,7 @@ export function useQuestionDecision({
   onRequestDataReview,
 }: QuestionDecisionOptions): QuestionDecision {
   // Every chat view asks for its question here, so the decision views start loading with the view.
-  useEffect(() => preloadDecisionViews(), []);
+  useEffect(() => decisionViews.preloadWhenIdle(), []);
   useClearAnsweredDecisionDocks(chatId, messages);
   const pending = useMemo(() => pendingDecisionQuestion(messages, authorizationCreation(authorization)), [messages, authorization]);
   const onSubmit = useCallback((submission: DecisionSubmission) => submitDecision({ submission, provideInput, send }), [provideInput, send]);

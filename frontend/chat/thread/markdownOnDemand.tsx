@@ -22,16 +22,6 @@ export function once<Value>(load: () => Promise<Value>): () => Promise<Value> {
   };
 }
 
-/** Runs the callback when the page is idle (at the latest after `timeoutMs`); returns the cancel. */
-export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
-  if (typeof window.requestIdleCallback === 'function') {
-    const handle = window.requestIdleCallback(callback, { timeout: timeoutMs });
-    return () => window.cancelIdleCallback(handle);
-  }
-  const timer = setTimeout(callback, 0);
-  return () => clearTimeout(timer);
-}
-
 /** rehype-katex with trust off: no \href, \url or \htmlClass commands reach the page. */
 export const loadMathPlugin = once(async (): Promise<Pluggable> => {
   const [{ default: rehypeKatex }] = await Promise.all([import('rehype-katex'), import('katex/dist/katex.min.css')]);

@@ -2,9 +2,9 @@
 // slice at a time while the page is idle, so the thread shows at once however long it is. A
 // location fragment that names an older message has it put in at once.
 import { useEffect, useState } from 'react';
+import { whenIdle } from '../../platform';
 import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
-import { whenIdle } from './markdownOnDemand';
 import { messageElementId } from './threadView';
 
 /** Messages put in when a conversation opens. */

@@ -1,4 +1,4 @@
-// What the route table is made of: route rows and pages loaded on demand, the landing path, the
+// What the route table is made of: route rows and pages and views loaded on demand, the landing path, the
 // legacy redirects, the not-found page, the way back to the projects, stand-in pages and the surface pool.
 export { BackToProjectsLink, backToProjectsHref, type BackToProjectsLinkProps } from './BackToProjectsLink';
 export { DEFAULT_LANDING_PATH } from './landing';
@@ -7,6 +7,7 @@ export { NotFoundPage } from './NotFoundPage';
 export { RoutePlaceholder, SurfacePlaceholder, type RoutePlaceholderProps, type SurfacePlaceholderProps } from './RoutePlaceholder';
 export { onDemand, type RouteAccess, type RouteRow } from './routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './OnDemandBoundary';
+export { onDemandModule, whenIdle, type OnDemandModule } from './onDemandModule';
 export { ROUTE_PATHS, routePath, type RouteName } from './routePaths';
 export {
   PersistentSurface,

@@ -1,0 +1,62 @@
+// A module of views that loads after the page starts, so the start of the page does not carry it.
+// Its views show nothing while the code loads and a notice with a reload when it fails to load.
+// Preloading it when the page is idle lets a view that appears later show at once: once the module
+// is in, a view shows in its first render.
+import { Suspense, lazy, useState, type ComponentType } from 'react';
+import { OnDemandBoundary } from './OnDemandBoundary';
+
+/** Runs the callback when the page is idle (at the latest after `timeoutMs`); returns the cancel. */
+export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
+  if (typeof window.requestIdleCallback === 'function') {
+    const handle = window.requestIdleCallback(callback, { timeout: timeoutMs });
+    return () => window.cancelIdleCallback(handle);
+  }
+  const timer = setTimeout(callback, 0);
+  return () => clearTimeout(timer);
+}
+
+export interface OnDemandModule<Module> {
+  /** Loads the module once per page; a failed load may be tried again. */
+  load: () => Promise<Module>;
+  /** Starts loading the module now; a failure is left for the view that needs it. */
+  preload: () => void;
+  /** Starts loading the module when the page is idle; returns the cancel. */
+  preloadWhenIdle: () => () => void;
+  /** A view of the module, shown once the module is in. */
+  view: <Props extends object>(pick: (module: Module) => ComponentType<Props>) => ComponentType<Props>;
+}
+
+export function onDemandModule<Module>(importModule: () => Promise<Module>): OnDemandModule<Module> {
+  let loaded: Module | null = null;
+  let loading: Promise<Module> | null = null;
+  const load = () => {
+    loading ??= importModule().then(
+      (module) => (loaded = module),
+      (error: unknown) => {
+        loading = null;
+        throw error;
+      },
+    );
+    return loading;
+  };
+  const preload = () => void load().catch(() => undefined);
+  const preloadWhenIdle = () => (loaded === null ? whenIdle(preload) : () => undefined);
+
+  function view<Props extends object>(pick: (module: Module) => ComponentType<Props>): ComponentType<Props> {
+    const Loading = lazy(async () => ({ default: pick(await load()) }));
+    function OnDemandView(props: Props) {
+      // The choice holds for the view's life, so the view is never mounted twice.
+      const [View] = useState<ComponentType<Props>>(() => (loaded === null ? Loading : pick(loaded)));
+      return (
+        <OnDemandBoundary>
+          <Suspense fallback={null}>
+            <View {...props} />
+          </Suspense>
+        </OnDemandBoundary>
+      );
+    }
+    return OnDemandView;
+  }
+
+  return { load, preload, preloadWhenIdle, view };
+}

@@ -1,0 +1,85 @@
+// The band of a chat without a project: the chat beside the contextual panel, both kept in the
+// chat's scope. Its header carries the chat's title and menu; the turn context the chat sends is
+// built from the band's "surface" and open Apps. The new chat page shows its welcome in it.
+import { MessageSquare } from 'lucide-react';
+import { useCallback, useMemo, type ReactNode } from 'react';
+import { useSearchParams } from 'react-router';
+import { AnimatedChatTitle, PlanDocumentsProvider } from '../../chat';
+import { DropdownMenuItem } from '../../platform';
+import { ChatContextualPanel } from './ChatContextualPanel';
+import { CHAT_BAND_TEXTS } from './chatBandTexts';
+import { ChatBandHeader } from './ChatBandHeader';
+import { TurnWorkspaceContext } from './turnWorkspaceContext';
+import { buildWorkspaceContext } from './workspaceContext';
+import { useWorkspaceLayout } from './workspaceLayoutContext';
+import { chatWorkspaceScope } from './workspaceScopes';
+import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
+
+/** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
+export function MoveChatMenuItem() {
+  const layout = useWorkspaceLayout();
+  const onLeft = layout.chatPosition === 'left';
+  return (
+    <DropdownMenuItem data-testid={`chat-move-${layout.chatPosition}-menu-item`} onSelect={() => layout.setChatPosition(onLeft ? 'right' : 'left')}>
+      {onLeft ? CHAT_BAND_TEXTS.moveRight : CHAT_BAND_TEXTS.moveLeft}
+    </DropdownMenuItem>
+  );
+}
+
+export interface StandaloneChatBandProps {
+  title: string;
+  chatId: string;
+  children: ReactNode;
+  isHeaderVisible?: boolean;
+  appId?: string | undefined;
+  appName?: string | undefined;
+  onCloseApp?: () => void;
+  /** A chat that exists: its panel offers to move it into a project, then this hears the project. */
+  onProjectBound?: (projectId: string) => void;
+}
+
+export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, onProjectBound }: StandaloneChatBandProps) {
+  const [params, setParams] = useSearchParams();
+  const surface = params.get('surface');
+  // Plan documents open and close through the "surface" parameter, each step a history entry.
+  const activatePlanSurface = useCallback(
+    (next: string | null) =>
+      setParams((current) => {
+        const query = new URLSearchParams(current);
+        if (next === null) query.delete('surface');
+        else query.set('surface', next);
+        return query;
+      }),
+    [setParams],
+  );
+  const openAppIds = useMemo(() => (appId ? [appId] : []), [appId]);
+  const context = useMemo(
+    () => buildWorkspaceContext({ activeSurface: surface ?? (appId ? `app:${appId}` : null), mapOpen: false, openAppIds }),
+    [surface, appId, openAppIds],
+  );
+  const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
+  return (
+    <TurnWorkspaceContext.Provider value={context}>
+      <PlanDocumentsProvider
+        key={chatWorkspaceScope(chatId)}
+        scope={chatWorkspaceScope(chatId)}
+        chatId={chatId}
+        currentSurface={surface}
+        onActivateSurface={activatePlanSurface}
+      >
+        <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
+          <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
+            {isHeaderVisible ? (
+              <ChatBandHeader menuItems={<MoveChatMenuItem />}>
+                <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
+                <AnimatedChatTitle title={title} />
+              </ChatBandHeader>
+            ) : null}
+            {children}
+          </WorkspaceSplitChat>
+          <ChatContextualPanel surface={panelSurface} {...(onProjectBound ? { chatId, onProjectBound } : {})} />
+        </WorkspaceSplit>
+      </PlanDocumentsProvider>
+    </TurnWorkspaceContext.Provider>
+  );
+}
