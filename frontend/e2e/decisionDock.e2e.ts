@@ -3,7 +3,8 @@
 // the answer goes out as a turn carrying its receipt, and the thread shows the compact receipt and
 // the next reply's work steps. An answer whose send is still held when the page reloads comes back
 // as "not sent" with Retry; every send of it, the retried one and the run client's own resend, carries
-// the same key, and the transcript holds it once. Screenshots of the dock at two window sizes in both themes go to
+// the same key, and the transcript holds it once. When the dock's code cannot be loaded, its place
+// says so and the chat stays usable. Screenshots of the dock at two window sizes in both themes go to
 // QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -146,6 +147,24 @@ describe('the decision dock', () => {
         firstStart.release();
         resentStart.release();
       }
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'says so in the place of a dock whose code cannot be loaded, and the chat stays usable',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const chat = askingChat(organizationId);
+      await page.route(/\/assets\/decisionViews-[\w-]+\.js$/, (route) => route.abort());
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      const notice = page.getByTestId('conversation-decision-dock').getByTestId('on-demand-load-failed');
+      await notice.waitFor();
+      expect(await notice.getByRole('button', { name: 'Reload' }).isEnabled()).toBe(true);
+      expect(await page.getByRole('group', { name: 'Agent questions' }).count()).toBe(0);
+      expect(await page.getByText('Before I start, two questions.').count()).toBe(1);
+      await page.locator('[data-slot="chat-composer"]').waitFor();
+      await page.close();
     },
     WALK_TIMEOUT_MS,
   );

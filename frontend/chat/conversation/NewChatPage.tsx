@@ -8,7 +8,7 @@ import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, N
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { composeModePrefill } from '../composer/knownSkillMentions';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
-import { INITIAL_AUTONOMY } from './useChatConversation';
+import { INITIAL_AUTONOMY } from './autonomySettings';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import type { NewMessage } from '../runtime/agentChatRuntime';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';

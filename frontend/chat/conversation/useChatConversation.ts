@@ -34,19 +34,14 @@ import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatR
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
+import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
 
 export type ConversationKind = 'standalone' | 'project';
 
-export interface AutonomySettings {
-  level: string;
-  budget: number;
-  used: number;
-}
-
-export const INITIAL_AUTONOMY: AutonomySettings = { level: 'supervised', budget: 5, used: 0 };
+export { INITIAL_AUTONOMY, type AutonomySettings };
 /** The pause before the context is read again when clearing a delivered first send failed. */
 const PENDING_SEND_CLEAR_RETRY_MS = 1_500;
 

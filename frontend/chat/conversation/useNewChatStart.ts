@@ -13,7 +13,7 @@ import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { nowIso } from '../turns/workTrace';
 import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
-import type { AutonomySettings } from './useChatConversation';
+import type { AutonomySettings } from './autonomySettings';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
 import {
