@@ -261,7 +261,6 @@ export {
 } from './composer/newChatLinks';
 // Plan documents and the agent's plan: records and pure helpers.
 export { readPlanDocument, upsertPlanDocument, type PlanDocument, type PlanDocumentType } from './thread/planDocument';
-export { sanitizePlanHtml, PLAN_HTML_POLICY } from './decisions/sanitizePlanHtml';
 // The decision dock's state and actions, which the App design panel drives with the dock's controller.
 export {
   activeQuestion,

@@ -201,7 +201,6 @@ export { tooManyFilesText } from './composer/attachFiles';
 export { PlanDocumentsProvider, type PlanDocumentsProviderProps } from './decisions/PlanDocumentsProvider';
 export { usePlanDocuments, type PlanDocumentsValue } from './thread/planDocumentsContext';
 export { PlanDocumentTab, PlanDocumentTabPanel, type PlanDocumentTabProps } from './decisions/PlanDocumentTab';
-export { PlanHtmlPreview, type PlanHtmlPreviewProps } from './decisions/PlanHtmlPreview';
 export {
   SessionInfoPanel,
   type SessionInfoPanelProps,
