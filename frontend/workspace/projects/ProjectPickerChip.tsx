@@ -17,7 +17,8 @@ import {
 import { type Project } from './projectRecords';
 import { useProjects } from './ProjectsContext';
 
-// The creation dialog loads after the page's first paint: the new chat page does not carry it.
+// The creation dialog loads after the page's first paint (the new chat page does not carry it) and
+// shows only while it is open.
 const creationDialog = onDemandModule(() => import('./CreateProjectFromPicker'));
 const CreateProjectFromPickerOnDemand = creationDialog.view((module) => module.CreateProjectFromPicker);
 
@@ -44,6 +45,7 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState('');
   const [creating, setCreating] = useState(false);
+  useEffect(() => creationDialog.preloadWhenIdle(), []);
   const triggerRef = useRef<HTMLButtonElement>(null);
   const chosen = projects?.find((project) => project.id === projectId) ?? null;
   const shown = matchingProjects(projects ?? [], search);
@@ -155,18 +157,20 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
           <X aria-hidden="true" />
         </Button>
       ) : null}
-      <CreateProjectFromPickerOnDemand
-        open={creating}
-        onClose={() => {
-          setCreating(false);
-          triggerRef.current?.focus();
-        }}
-        onCreated={(id, name) => {
-          setCreating(false);
-          onChange(id, name);
-          triggerRef.current?.focus();
-        }}
-      />
+      {creating ? (
+        <CreateProjectFromPickerOnDemand
+          open
+          onClose={() => {
+            setCreating(false);
+            triggerRef.current?.focus();
+          }}
+          onCreated={(id, name) => {
+            setCreating(false);
+            onChange(id, name);
+            triggerRef.current?.focus();
+          }}
+        />
+      ) : null}
     </div>
   );
 }
