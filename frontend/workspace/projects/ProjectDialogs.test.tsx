@@ -36,7 +36,11 @@ async function openCreateDialog() {
   await waitFor(() => expect(newProject).toBeEnabled());
   fireEvent.click(newProject);
   const dialog = await screen.findByRole('dialog', { name: 'Create project' });
-  return { dialog, name: within(dialog).getByRole('textbox', { name: 'Project name' }) };
+  const name = within(dialog).getByRole('textbox', { name: 'Project name' });
+  // The dialog moves the focus to the name a frame after it opens; a popover opened before that
+  // would lose the focus and close.
+  await waitFor(() => expect(name).toHaveFocus());
+  return { dialog, name };
 }
 
 describe('creating a project', () => {
