@@ -25,6 +25,15 @@ export default tseslint.config(
         'error',
         { patterns: [{ group: ['zod', 'zod/*'], message: "Read records with the platform's record readers (platform/records/recordReaders.ts)." }] },
       ],
+      // A component takes its function's name. An assigned displayName is a statement the bundler
+      // must keep, and with it the component, in every chunk that imports its module.
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "AssignmentExpression[left.type='MemberExpression'][left.property.name='displayName']",
+          message: 'Name the component function instead: an assigned displayName keeps the component in every bundle.',
+        },
+      ],
     },
   },
   layerConfig(import.meta.dirname),

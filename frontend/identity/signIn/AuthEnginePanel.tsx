@@ -214,4 +214,3 @@ export function AuthEnginePanel({ className, ...props }: AuthEnginePanelProps) {
     </div>
   );
 }
-AuthEnginePanel.displayName = 'AuthEnginePanel';

@@ -30,4 +30,3 @@ export function AuthLayout({ className, children, ...props }: AuthLayoutProps) {
     </div>
   );
 }
-AuthLayout.displayName = 'AuthLayout';

@@ -70,4 +70,3 @@ export function AiQuarlentIcon({ variant = 'gradient', accessibleName, strokeWid
     </svg>
   );
 }
-AiQuarlentIcon.displayName = 'AiQuarlentIcon';

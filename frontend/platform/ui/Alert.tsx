@@ -28,14 +28,11 @@ export function Alert({ variant, className, ...props }: AlertProps) {
     <div role="alert" data-slot="alert" data-variant={variant ?? 'default'} className={mergeClassNames(ALERT_VARIANTS({ variant }), className)} {...props} />
   );
 }
-Alert.displayName = 'Alert';
 
 export function AlertTitle({ className, ...props }: ComponentPropsWithRef<'h5'>) {
   return <h5 data-slot="alert-title" className={mergeClassNames('mb-1 leading-none font-medium tracking-tight', className)} {...props} />;
 }
-AlertTitle.displayName = 'AlertTitle';
 
 export function AlertDescription({ className, ...props }: ComponentPropsWithRef<'div'>) {
   return <div data-slot="alert-description" className={mergeClassNames('[&_p]:leading-relaxed', className)} {...props} />;
 }
-AlertDescription.displayName = 'AlertDescription';

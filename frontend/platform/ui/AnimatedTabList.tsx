@@ -136,4 +136,3 @@ export function AnimatedTabList<T extends ElementType = 'div'>({
     </Element>
   );
 }
-AnimatedTabList.displayName = 'AnimatedTabList';

@@ -24,4 +24,3 @@ export interface BadgeProps extends ComponentPropsWithRef<'span'>, VariantProps<
 export function Badge({ variant, size, className, ...props }: BadgeProps) {
   return <span data-slot="badge" className={mergeClassNames(BADGE_VARIANTS({ variant, size }), className)} {...props} />;
 }
-Badge.displayName = 'Badge';

@@ -52,4 +52,3 @@ export function BrandMark({ format, treatment = 'color', accessibleName = BRAND_
     />
   );
 }
-BrandMark.displayName = 'BrandMark';

@@ -41,7 +41,6 @@ describe('Button', () => {
     const button = screen.getByRole('button', { name: 'Save' });
     expect(ref.current).toBe(button);
     expect(button).toBeDisabled();
-    expect(Button.displayName).toBe('Button');
   });
 });
 

@@ -54,4 +54,3 @@ export function Button({ variant, size, asChild = false, className, ...props }: 
   }
   return <button data-slot="button" className={classes} {...props} />;
 }
-Button.displayName = 'Button';

@@ -66,4 +66,3 @@ export function Calendar({ className, classNames, showOutsideDays = true, compon
     />
   );
 }
-Calendar.displayName = 'Calendar';

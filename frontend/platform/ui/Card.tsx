@@ -8,24 +8,19 @@ export function Card({ className, ...props }: DivProps) {
     <div data-slot="card" className={mergeClassNames('rounded-card border bg-card text-card-foreground', className)} {...props} />
   );
 }
-Card.displayName = 'Card';
 
 export function CardHeader({ className, ...props }: DivProps) {
   return <div data-slot="card-header" className={mergeClassNames('flex flex-col gap-1.5 p-3', className)} {...props} />;
 }
-CardHeader.displayName = 'CardHeader';
 
 export function CardTitle({ className, ...props }: DivProps) {
   return <div data-slot="card-title" className={mergeClassNames('leading-tight font-semibold tracking-tight', className)} {...props} />;
 }
-CardTitle.displayName = 'CardTitle';
 
 export function CardDescription({ className, ...props }: DivProps) {
   return <div data-slot="card-description" className={mergeClassNames('text-sm text-muted-foreground', className)} {...props} />;
 }
-CardDescription.displayName = 'CardDescription';
 
 export function CardContent({ className, ...props }: DivProps) {
   return <div data-slot="card-content" className={mergeClassNames('p-3 pt-0', className)} {...props} />;
 }
-CardContent.displayName = 'CardContent';

@@ -24,4 +24,3 @@ export function Checkbox({ className, ...props }: CheckboxProps) {
     </CheckboxPrimitive.Root>
   );
 }
-Checkbox.displayName = CheckboxPrimitive.Root.displayName;

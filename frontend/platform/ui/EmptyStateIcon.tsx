@@ -34,4 +34,3 @@ export function EmptyStateIcon({ icon: Icon = InboxIcon, className, ...props }: 
     </div>
   );
 }
-EmptyStateIcon.displayName = 'EmptyStateIcon';

@@ -135,4 +135,3 @@ export function ExpandableSearchField({
     </div>
   );
 }
-ExpandableSearchField.displayName = 'ExpandableSearchField';

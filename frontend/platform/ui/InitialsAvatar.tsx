@@ -33,4 +33,3 @@ export function InitialsAvatar({ name, className, ...props }: InitialsAvatarProp
     </span>
   );
 }
-InitialsAvatar.displayName = 'InitialsAvatar';

@@ -18,4 +18,3 @@ export type InputProps = ComponentPropsWithRef<'input'>;
 export function Input({ className, ...props }: InputProps) {
   return <input data-slot="input" className={mergeClassNames(INPUT_CLASSES, className)} {...props} />;
 }
-Input.displayName = 'Input';

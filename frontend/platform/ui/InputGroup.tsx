@@ -21,7 +21,6 @@ export function InputGroup({ className, ...props }: InputGroupProps) {
     />
   );
 }
-InputGroup.displayName = 'InputGroup';
 
 export function InputGroupInput({ className, ...props }: InputProps) {
   return (
@@ -35,7 +34,6 @@ export function InputGroupInput({ className, ...props }: InputProps) {
     />
   );
 }
-InputGroupInput.displayName = 'InputGroupInput';
 
 export function InputGroupButton({ className, variant = 'ghost', size = 'icon', ...props }: ButtonProps) {
   return (
@@ -48,4 +46,3 @@ export function InputGroupButton({ className, variant = 'ghost', size = 'icon', 
     />
   );
 }
-InputGroupButton.displayName = 'InputGroupButton';

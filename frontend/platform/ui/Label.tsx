@@ -17,4 +17,3 @@ export function Label({ className, ...props }: LabelProps) {
     />
   );
 }
-Label.displayName = LabelPrimitive.Root.displayName;

@@ -29,4 +29,3 @@ export function LoadingIndicator({ message, className, ...props }: LoadingIndica
     </output>
   );
 }
-LoadingIndicator.displayName = 'LoadingIndicator';

@@ -21,4 +21,3 @@ export function NoticeBar({ icon, children, className, ...props }: NoticeBarProp
     </output>
   );
 }
-NoticeBar.displayName = 'NoticeBar';

@@ -8,7 +8,6 @@ export type RadioGroupProps = ComponentPropsWithRef<typeof RadioGroupPrimitive.R
 export function RadioGroup({ className, ...props }: RadioGroupProps) {
   return <RadioGroupPrimitive.Root data-slot="radio-group" className={mergeClassNames('grid gap-2', className)} {...props} />;
 }
-RadioGroup.displayName = RadioGroupPrimitive.Root.displayName;
 
 export type RadioGroupItemProps = ComponentPropsWithRef<typeof RadioGroupPrimitive.Item>;
 
@@ -32,4 +31,3 @@ export function RadioGroupItem({ className, ...props }: RadioGroupItemProps) {
     </RadioGroupPrimitive.Item>
   );
 }
-RadioGroupItem.displayName = RadioGroupPrimitive.Item.displayName;

@@ -132,4 +132,3 @@ export function ResizeHandle({
     </div>
   );
 }
-ResizeHandle.displayName = 'ResizeHandle';

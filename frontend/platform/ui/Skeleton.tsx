@@ -10,4 +10,3 @@ export function Skeleton({ className, ...props }: ComponentPropsWithRef<'div'>) 
     />
   );
 }
-Skeleton.displayName = 'Skeleton';

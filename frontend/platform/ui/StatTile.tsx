@@ -15,4 +15,3 @@ export function StatTile({ label, hint, children, className, ...props }: StatTil
     </div>
   );
 }
-StatTile.displayName = 'StatTile';

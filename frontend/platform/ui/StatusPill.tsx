@@ -48,4 +48,3 @@ export function StatusPill({ state, label, className, ...props }: StatusPillProp
     </span>
   );
 }
-StatusPill.displayName = 'StatusPill';

@@ -127,4 +127,3 @@ export function SurfaceTab({ id, label, icon, selected, ariaControls, testId, cl
     </div>
   );
 }
-SurfaceTab.displayName = 'SurfaceTab';

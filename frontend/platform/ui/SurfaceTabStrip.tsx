@@ -50,4 +50,3 @@ export function SurfaceTabStrip({ children, label = 'Project surfaces', beforeTa
     </div>
   );
 }
-SurfaceTabStrip.displayName = 'SurfaceTabStrip';

@@ -29,4 +29,3 @@ export function Switch({ className, ...props }: SwitchProps) {
     </SwitchPrimitive.Root>
   );
 }
-Switch.displayName = SwitchPrimitive.Root.displayName;

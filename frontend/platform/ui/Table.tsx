@@ -13,17 +13,14 @@ export function Table({ className, containerClassName, ...props }: TableProps) {
     </div>
   );
 }
-Table.displayName = 'Table';
 
 export function TableHeader({ className, ...props }: ComponentPropsWithRef<'thead'>) {
   return <thead data-slot="table-header" className={mergeClassNames('[&_tr]:border-b', className)} {...props} />;
 }
-TableHeader.displayName = 'TableHeader';
 
 export function TableBody({ className, ...props }: ComponentPropsWithRef<'tbody'>) {
   return <tbody data-slot="table-body" className={mergeClassNames('[&_tr:last-child]:border-0', className)} {...props} />;
 }
-TableBody.displayName = 'TableBody';
 
 export function TableRow({ className, ...props }: ComponentPropsWithRef<'tr'>) {
   return (
@@ -34,7 +31,6 @@ export function TableRow({ className, ...props }: ComponentPropsWithRef<'tr'>) {
     />
   );
 }
-TableRow.displayName = 'TableRow';
 
 export function TableHead({ className, ...props }: ComponentPropsWithRef<'th'>) {
   return (
@@ -45,9 +41,7 @@ export function TableHead({ className, ...props }: ComponentPropsWithRef<'th'>) 
     />
   );
 }
-TableHead.displayName = 'TableHead';
 
 export function TableCell({ className, ...props }: ComponentPropsWithRef<'td'>) {
   return <td data-slot="table-cell" className={mergeClassNames('px-3 py-2 align-middle', className)} {...props} />;
 }
-TableCell.displayName = 'TableCell';

@@ -13,4 +13,3 @@ export function Textarea({ className, ...props }: TextareaProps) {
     />
   );
 }
-Textarea.displayName = 'Textarea';

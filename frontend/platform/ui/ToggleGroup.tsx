@@ -24,7 +24,6 @@ export function ToggleGroup({ density = 'default', className, ...props }: Toggle
     </ToggleGroupDensity.Provider>
   );
 }
-ToggleGroup.displayName = 'ToggleGroup';
 
 export interface ToggleGroupItemProps extends Omit<ButtonProps, 'variant' | 'size' | 'asChild'> {
   isSelected?: boolean;
@@ -55,4 +54,3 @@ export function ToggleGroupItem({ isSelected = false, isIconOnly = false, type =
     />
   );
 }
-ToggleGroupItem.displayName = 'ToggleGroupItem';

@@ -66,7 +66,6 @@ export function ContextualPickerItem({ result, onOpen }: ContextualPickerItemPro
     </button>
   );
 }
-ContextualPickerItem.displayName = 'ContextualPickerItem';
 
 export function ContextualSurfacePicker({
   automationInventory,
@@ -215,4 +214,3 @@ export function ContextualSurfacePicker({
     </section>
   );
 }
-ContextualSurfacePicker.displayName = 'ContextualSurfacePicker';

@@ -224,4 +224,3 @@ export function ResourceSelectorMenus({
     </>
   );
 }
-ResourceSelectorMenus.displayName = 'ResourceSelectorMenus';

@@ -11,4 +11,3 @@ export function SurfaceHeader({ className, ...props }: ComponentPropsWithRef<'he
     />
   );
 }
-SurfaceHeader.displayName = 'SurfaceHeader';

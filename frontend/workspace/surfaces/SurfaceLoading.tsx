@@ -29,4 +29,3 @@ export function SurfaceLoading({ testId, logoTestId, label, className }: Surface
     </output>
   );
 }
-SurfaceLoading.displayName = 'SurfaceLoading';
