@@ -9,7 +9,7 @@ import { AGENTS_ROUTES } from '../agents';
 import { APPS_ROUTES } from '../apps';
 import { AUTOMATIONS_ROUTES } from '../automations';
 import { CHAT_ROUTES } from '../chat';
-import { IDENTITY_ROUTES, SessionGate } from '../identity';
+import { IDENTITY_ROUTES, ReplacesPageLoadingScreen, SessionGate } from '../identity';
 import { DEFAULT_LANDING_PATH, NotFoundPage, type RouteAccess, type RouteRow } from '../platform';
 import { WORKSPACE_ROUTES } from '../workspace';
 import { SignedInArea } from './SignedInArea';
@@ -27,10 +27,12 @@ function rowsWith(access: RouteAccess, wrap: (element: ReactElement) => ReactEle
   return SUBSYSTEM_ROUTES.filter((row) => row.access === access).map(({ path, element }) => ({ path, element: wrap(element) }));
 }
 
+const outsideTheGate = (element: ReactElement) => <ReplacesPageLoadingScreen>{element}</ReplacesPageLoadingScreen>;
+
 export const APP_ROUTES: RouteObject[] = [
-  ...rowsWith('open'),
+  ...rowsWith('open', outsideTheGate),
   ...rowsWith('session', (element) => <SessionGate>{element}</SessionGate>),
   { element: <SignedInArea />, children: rowsWith('signed-in') },
   { path: '/', element: <Navigate replace to={DEFAULT_LANDING_PATH} /> },
-  { path: '*', element: <NotFoundPage /> },
+  { path: '*', element: outsideTheGate(<NotFoundPage />) },
 ];

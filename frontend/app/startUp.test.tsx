@@ -118,6 +118,32 @@ describe('start-up', () => {
     expect(server.requestsTo('/auth/get-session')[0]).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
   });
 
+  it("counts the loading screen's minimum from the page's own loading screen, unless the saved-session card came between", async () => {
+    const { setMinimumBootLoadingForTesting } = await import('../identity/gates/bootLoading');
+    setMinimumBootLoadingForTesting(60_000);
+    const user = server.addUser();
+    const organization = server.addOrganization();
+    server.auth.addMember(organization.id, user.id, 'owner');
+    const shell = new FakeShell({ storedToken: server.startSession(user.id, organization.id) }).install();
+    document.getElementById('root')!.setAttribute('data-loading-shown-at', String(Date.now() - 60_000));
+    await startPage();
+    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ }, { timeout: 10_000 })).toBeInTheDocument();
+
+    act(() => pageRoots.splice(0).forEach((root) => root.unmount()));
+    vi.resetModules();
+    document.body.innerHTML = `<div id="root" data-loading-shown-at="${String(Date.now() - 60_000)}"></div>`;
+    (await import('../identity/gates/bootLoading')).setMinimumBootLoadingForTesting(60_000);
+    shell.setFailure('desktop_read_session', 'Could not read native credential storage');
+    await startPage();
+    shell.setFailure('desktop_read_session', null);
+    const listReads = server.requestsTo('/auth/organization/list').length;
+    fireEvent.click(await screen.findByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(server.requestsTo('/auth/organization/list').length).toBeGreaterThan(listReads));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeInTheDocument();
+    expect(screen.queryByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeNull();
+  });
+
   it('puts the bootstrap outside the recorder, so failures are recorded with the rebased URL', async () => {
     server.route('GET', '/moved', () => new Response(null, { status: 307, headers: { Location: 'https://elsewhere.example/' } }));
     new FakeShell({ storedToken: 'stored' }).install();

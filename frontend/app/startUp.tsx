@@ -13,6 +13,7 @@ import {
   installDiagnosticsBuffer,
   startInBrowserLanguage,
 } from '../platform';
+import { continuePageLoadingScreen } from '../identity';
 import { AppRoot } from './AppRoot';
 
 export interface StartUpSteps {
@@ -58,6 +59,15 @@ export function installPageListeners(): () => void {
 }
 
 /**
+ * When the loading screen of the page's HTML first showed (milliseconds since the epoch), as its
+ * script noted on the root element, or null.
+ */
+export function pageLoadingScreenShownAt(root: HTMLElement): number | null {
+  const shownAt = Number(root.getAttribute('data-loading-shown-at'));
+  return Number.isFinite(shownAt) && shownAt > 0 ? shownAt : null;
+}
+
+/**
  * Starts the page in the element with the id "root". When the saved session cannot be read, the
  * page shows only the failure card and starts nothing else until a retry reads the session.
  */
@@ -68,8 +78,12 @@ export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
   // The texts of the browser's language load beside the session, and whatever renders first waits
   // for them, so a page never shows English first and then changes.
   const startLanguage = steps.loadStartLanguage();
-  const startApplication = () => {
+  // The application's first screen follows the HTML's loading screen directly, unless the
+  // saved-session failure came between them.
+  const startApplication = (followsPageLoadingScreen: boolean) => {
     installPageListeners();
+    const shownAt = followsPageLoadingScreen ? pageLoadingScreenShownAt(root) : null;
+    if (shownAt !== null) continuePageLoadingScreen(shownAt);
     steps.renderApplication(root);
   };
   try {
@@ -81,10 +95,10 @@ export async function startUp(steps: StartUpSteps = pageSteps): Promise<void> {
     const removeFailure = steps.renderSessionFailure(root, async () => {
       await steps.installSessionBootstrap();
       removeFailure();
-      startApplication();
+      startApplication(false);
     });
     return;
   }
   await startLanguage;
-  startApplication();
+  startApplication(true);
 }

@@ -2,6 +2,8 @@
 // and the identity pages. Types, constants and pure helpers are offered by contracts.ts.
 export { IDENTITY_ROUTES } from './routes';
 export { SessionGate, type SessionGateProps } from './gates/SessionGate';
+export { continuePageLoadingScreen } from './gates/bootLoading';
+export { ReplacesPageLoadingScreen } from './gates/ReplacesPageLoadingScreen';
 export { AuthLayout, type AuthLayoutProps } from './signIn/AuthLayout';
 export { signOutAndLeave } from './gates/signOutAndLeave';
 export {

@@ -10,7 +10,7 @@ import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
-import { setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
+import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
 import { pageNavigation } from '../identity/signIn/pageNavigation';
 import {
   ORGANIZATION_CHANGED_EVENT,
@@ -89,6 +89,7 @@ export function setUpPageWorld(): PageWorld {
     clearResourceCache();
     resetToastsForTesting();
     setMinimumBootLoadingForTesting(0);
+    endPageLoadingScreen();
     stopCounting = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
       world.organizationChanges += 1;
     });

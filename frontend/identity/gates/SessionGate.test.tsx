@@ -6,7 +6,7 @@ import { MIN_BUSY_FEEDBACK_MS } from '../../platform';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';
-import { setMinimumBootLoadingForTesting } from './bootLoading';
+import { continuePageLoadingScreen, endPageLoadingScreen, setMinimumBootLoadingForTesting } from './bootLoading';
 import { OrganizationSelectPage } from './OrganizationSelectPage';
 import { SessionGate } from './SessionGate';
 
@@ -256,6 +256,23 @@ describe('organization gate', () => {
     expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toHaveAttribute('aria-busy', 'true');
     expect(await screen.findByRole('heading', { name: 'Protected page' }, { timeout: 10_000 })).toBeInTheDocument();
     expect(Date.now() - shownAt).toBeGreaterThanOrEqual(790);
+  });
+
+  it("counts the minimum from the page's own loading screen while it still shows, and from its own display once it was replaced", async () => {
+    setMinimumBootLoadingForTesting(60_000);
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    continuePageLoadingScreen(Date.now() - 60_000);
+    const first = renderGatedAt();
+    expect(await screen.findByRole('heading', { name: 'Protected page' })).toBeInTheDocument();
+    first.unmount();
+
+    endPageLoadingScreen();
+    renderGatedAt();
+    await waitFor(() => expect(world.server.requestsTo('/auth/organization/list').length).toBeGreaterThan(1));
+    await settle();
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeInTheDocument();
+    expect(screen.queryByRole('heading', { name: 'Protected page' })).toBeNull();
+    setMinimumBootLoadingForTesting(null);
   });
 
   it('does not offer creation when the server admits new organizations only by invitation', async () => {

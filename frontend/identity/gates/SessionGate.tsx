@@ -1,11 +1,12 @@
 // The outer gate of every signed-in page: loading, a failed session read with a retry, sign-in,
 // e-mail verification, or the organization gate around the page.
 import { LoaderCircle } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { Navigate } from 'react-router';
 import { Button, ROUTE_PATHS, useBusyAction, type BusyAction } from '../../platform';
 import { useAuthSession } from '../auth/authClient';
 import { AppBootLoading } from './AppBootLoading';
+import { endPageLoadingScreen, loadingScreenShownAt } from './bootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationGate } from './OrganizationGate';
 
@@ -28,7 +29,9 @@ function SessionReadFailure({ retry }: { retry: BusyAction }) {
 }
 
 export function SessionGate({ children }: SessionGateProps) {
-  const [firstDisplayAt] = useState(() => Date.now());
+  // The first gate of the page continues the HTML's loading screen; any later one counts from its own display.
+  const [firstDisplayAt] = useState(loadingScreenShownAt);
+  useEffect(endPageLoadingScreen, []);
   const { data, error, isPending, refetch } = useAuthSession();
   // A retry keeps the failure card, busy, while the session is read again.
   const retry = useBusyAction(refetch);

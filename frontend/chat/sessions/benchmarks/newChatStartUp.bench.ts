@@ -4,7 +4,8 @@
 // ready but drops keys would not count. The client is built as users get it, against the fake
 // workspace server over HTTPS. Run from frontend/:
 //   npm run --silent bench:new-chat
-// Goal: within 1,000 ms.
+// Goal: within 1,000 ms. The page's loading screen stays at least 800 ms from its first paint, so
+// the script also prints the part of the time that follows the loading screen.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -23,12 +24,17 @@ const INPUT = '[data-testid="new-chat-composer-input"]';
 declare global {
   interface Window {
     __composerReadyAt?: number;
+    __loadingScreenGoneAt?: number;
   }
 }
 
-/** Notes, in the page, the first moment its composer's editor is editable. */
+/** Notes, in the page, the first moment its composer's editor is editable, and when the loading screen left. */
 function watchComposer(selector: string): void {
+  let loadingSeen = false;
   const check = () => {
+    const loading = document.querySelector('[data-slot="app-boot-loading"]') !== null;
+    if (loading) loadingSeen = true;
+    else if (loadingSeen && window.__loadingScreenGoneAt === undefined) window.__loadingScreenGoneAt = performance.now();
     if (window.__composerReadyAt !== undefined) return;
     const input = document.querySelector(selector);
     if (input instanceof HTMLElement && input.isContentEditable) window.__composerReadyAt = performance.now();
@@ -66,6 +72,7 @@ async function main(): Promise<void> {
     const user = api.addUser({ name: 'Ada Lovelace' });
     api.auth.addMember(organization.id, user.id, 'owner');
     const readyTimes: number[] = [];
+    const afterLoadingTimes: number[] = [];
     const typedTimes: number[] = [];
     // One round to warm the servers and the browser's own start, then the measured rounds, each in
     // a fresh context: no cache, no stored draft.
@@ -81,8 +88,10 @@ async function main(): Promise<void> {
       await page.waitForFunction((selector) => document.querySelector(selector)?.textContent === 'x', INPUT, { polling: 'raf' });
       const typedAt = await page.evaluate(() => performance.now());
       const readyAt = await page.evaluate(() => window.__composerReadyAt ?? Number.NaN);
+      const loadingGoneAt = await page.evaluate(() => window.__loadingScreenGoneAt ?? Number.NaN);
       if (round > 0) {
         readyTimes.push(readyAt);
+        afterLoadingTimes.push(readyAt - loadingGoneAt);
         typedTimes.push(typedAt);
       }
       await context.close();
@@ -91,6 +100,7 @@ async function main(): Promise<void> {
     console.log(`new chat page: navigation to a composer that accepts typing, ${String(ROUNDS)} rounds with an empty cache`);
     console.log(`  editable composer: median ${format(median)}, 90th percentile ${format(percentile(readyTimes, 0.9))}, slowest ${format(Math.max(...readyTimes))}`);
     console.log(`  typed key shown (through the driver): median ${format(percentile(typedTimes, 0.5))}`);
+    console.log(`  of the editable composer, after the loading screen left: median ${format(percentile(afterLoadingTimes, 0.5))}`);
     console.log(`  goal: within ${format(GOAL_MS)}: ${median <= GOAL_MS ? 'met' : 'NOT met'} (median)`);
   } finally {
     await browser.close();
