@@ -119,7 +119,7 @@ describe('start-up', () => {
   });
 
   it("counts the loading screen's minimum from the page's own loading screen, unless the saved-session card came between", async () => {
-    const { setMinimumBootLoadingForTesting } = await import('../identity/gates/bootLoading');
+    const { setMinimumBootLoadingForTesting } = await import('../testing/loadingScreen');
     setMinimumBootLoadingForTesting(60_000);
     const user = server.addUser();
     const organization = server.addOrganization();
@@ -132,7 +132,7 @@ describe('start-up', () => {
     act(() => pageRoots.splice(0).forEach((root) => root.unmount()));
     vi.resetModules();
     document.body.innerHTML = `<div id="root" data-loading-shown-at="${String(Date.now() - 60_000)}"></div>`;
-    (await import('../identity/gates/bootLoading')).setMinimumBootLoadingForTesting(60_000);
+    (await import('../testing/loadingScreen')).setMinimumBootLoadingForTesting(60_000);
     shell.setFailure('desktop_read_session', 'Could not read native credential storage');
     await startPage();
     shell.setFailure('desktop_read_session', null);
