@@ -11,6 +11,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
+import { forgetEarlyPreparationReads } from '../identity/gates/organizationPreparation';
 import { pageNavigation } from '../identity/signIn/pageNavigation';
 import {
   ORGANIZATION_CHANGED_EVENT,
@@ -90,6 +91,7 @@ export function setUpPageWorld(): PageWorld {
     resetToastsForTesting();
     setMinimumBootLoadingForTesting(0);
     endPageLoadingScreen();
+    forgetEarlyPreparationReads();
     stopCounting = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
       world.organizationChanges += 1;
     });

@@ -275,6 +275,22 @@ describe('organization gate', () => {
     setMinimumBootLoadingForTesting(null);
   });
 
+  it('reads the preparation while the loading screen waits, so the page follows it without the preparing screen', async () => {
+    setMinimumBootLoadingForTesting(400);
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const preparationReads = () => world.server.requests.filter((request) => request.method === 'GET' && request.path.endsWith('/preparation'));
+    const headings = new Set<string>();
+    const observer = new MutationObserver(() => document.querySelectorAll('h1').forEach((heading) => headings.add(heading.textContent)));
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+    renderGatedAt();
+    await waitFor(() => expect(preparationReads()).toHaveLength(1));
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Protected page' })).toBeInTheDocument();
+    observer.disconnect();
+    expect(preparationReads()).toHaveLength(1);
+    expect([...headings]).toEqual(['Protected page']);
+  });
+
   it('does not offer creation when the server admits new organizations only by invitation', async () => {
     signIn(world);
     world.server.access.mode = 'invite_only';

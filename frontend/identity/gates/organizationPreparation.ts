@@ -53,3 +53,49 @@ export function requestOrganizationPreparation(organizationId: string): Promise<
     parse,
   });
 }
+
+// The first read of an organization's preparation may start while the loading screen still shows,
+// so that the gate after it usually knows the answer at once instead of showing its own screen.
+const EARLY_READ_FRESH_MS = 10_000;
+interface EarlyRead {
+  read: Promise<OrganizationPreparation>;
+  startedAt: number;
+  answer: OrganizationPreparation | null;
+}
+const earlyReads = new Map<string, EarlyRead>();
+
+function freshEarlyRead(organizationId: string): EarlyRead | null {
+  const waiting = earlyReads.get(organizationId);
+  return waiting && Date.now() - waiting.startedAt < EARLY_READ_FRESH_MS ? waiting : null;
+}
+
+/** Starts the first read of the organization's preparation ahead of its gate, unless one is waiting. */
+export function readOrganizationPreparationEarly(organizationId: string): void {
+  if (freshEarlyRead(organizationId)) return;
+  const early: EarlyRead = { read: fetchOrganizationPreparation(organizationId, 0), startedAt: Date.now(), answer: null };
+  // The gate that takes the read reports its failure; one never taken fails quietly.
+  early.read.then(
+    (answer) => {
+      early.answer = answer;
+    },
+    () => undefined,
+  );
+  earlyReads.set(organizationId, early);
+}
+
+/** The answer of the organization's recent early read, if it has come: the gate starts from it. */
+export function earlyPreparationAnswer(organizationId: string): OrganizationPreparation | null {
+  return freshEarlyRead(organizationId)?.answer ?? null;
+}
+
+/** The organization's early read if it is recent, once: the gate's first attempt uses it instead of a new read. */
+export function takeEarlyPreparationRead(organizationId: string): Promise<OrganizationPreparation> | null {
+  const waiting = freshEarlyRead(organizationId);
+  earlyReads.delete(organizationId);
+  return waiting?.read ?? null;
+}
+
+/** Drops the early reads (a test's page starts with none). */
+export function forgetEarlyPreparationReads(): void {
+  earlyReads.clear();
+}

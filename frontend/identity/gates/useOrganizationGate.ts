@@ -6,6 +6,7 @@ import { useMyOrganizations } from '../auth/myOrganizations';
 import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';
 import { organizationRoleMap } from '../auth/organizationRoles';
 import { minimumBootLoading } from './bootLoading';
+import { readOrganizationPreparationEarly } from './organizationPreparation';
 import { organizationGateView, type OrganizationGateView } from './organizationGateView';
 import type { OrganizationSetup, OrganizationSetupState } from './OrganizationSetup';
 import { useOrganizationSetup } from './useOrganizationSetup';
@@ -75,6 +76,14 @@ export function useOrganizationGate(firstDisplayAt: number, sessionId: string): 
   useEffect(() => {
     if (activateOnly !== null) void setup.activateOnly(activateOnly);
   }, [setup, activateOnly]);
+
+  // While the loading screen waits out its minimum for an active organization, the organization's
+  // preparation is read, so the preparation gate after it has the answer.
+  const activeId = active.data?.id ?? null;
+  const earlyPreparation = view.screen === 'loading' && reads.settled && activeId !== null ? activeId : null;
+  useEffect(() => {
+    if (earlyPreparation !== null) readOrganizationPreparationEarly(earlyPreparation);
+  }, [earlyPreparation]);
 
   const memberships = useMyOrganizations(view.screen === 'chooser');
   return {

@@ -4,10 +4,12 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import {
   PREPARATION_MAX_ATTEMPTS,
+  earlyPreparationAnswer,
   fetchOrganizationPreparation,
   isFinalPreparationFailure,
   preparationDelayMs,
   requestOrganizationPreparation,
+  takeEarlyPreparationRead,
 } from './organizationPreparation';
 
 export interface OrganizationPreparationView {
@@ -18,7 +20,8 @@ export interface OrganizationPreparationView {
 }
 
 export function useOrganizationPreparation(organizationId: string): OrganizationPreparationView {
-  const [ready, setReady] = useState(false);
+  // An answer read while the loading screen showed lets the page show at once.
+  const [ready, setReady] = useState(() => earlyPreparationAnswer(organizationId)?.ready ?? false);
   const [failed, setFailed] = useState(false);
   const [revision, setRevision] = useState(0);
   const [retrying, setRetrying] = useState(false);
@@ -41,9 +44,11 @@ export function useOrganizationPreparation(organizationId: string): Organization
     const stopped = () => controller.signal.aborted;
 
     const attempt = async (): Promise<void> => {
+      // The first read of the first chain may have started while the loading screen showed.
+      const early = attempts === 0 && revision === 0 ? takeEarlyPreparationRead(organizationId) : null;
       attempts += 1;
       try {
-        const preparation = await fetchOrganizationPreparation(organizationId, revision, controller.signal);
+        const preparation = await (early ?? fetchOrganizationPreparation(organizationId, revision, controller.signal));
         if (stopped()) return;
         setReady(preparation.ready);
         setFailed(false);
