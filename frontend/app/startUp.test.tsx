@@ -1,4 +1,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { setupServer } from 'msw/node';
 import type { Root } from 'react-dom/client';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -142,6 +145,28 @@ describe('start-up', () => {
     await new Promise((resolve) => setTimeout(resolve, 100));
     expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeInTheDocument();
     expect(screen.queryByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeNull();
+  });
+
+  it("reads when the index page's own loading screen first showed, as its script notes it on the root", async () => {
+    const indexPage = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'index.html'), 'utf8');
+    document.body.innerHTML = /<body>([\s\S]*)<\/body>/.exec(indexPage)?.[1] ?? '';
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toHaveAttribute('aria-busy', 'true');
+    const loadingScript = Array.from(document.body.querySelectorAll('script'), (script) => script.textContent).join('\n');
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => {
+      callback(0);
+      return 0;
+    });
+    const before = Date.now();
+    // eslint-disable-next-line @typescript-eslint/no-implied-eval -- the page's own inline script, read from index.html
+    (new Function(loadingScript) as () => void)();
+    const { pageLoadingScreenShownAt } = await import('./startUp');
+    const root = document.getElementById('root')!;
+    expect(pageLoadingScreenShownAt(root)).toBeGreaterThanOrEqual(before);
+    for (const noted of [null, '', 'soon', '-5']) {
+      if (noted === null) root.removeAttribute('data-loading-shown-at');
+      else root.setAttribute('data-loading-shown-at', noted);
+      expect(pageLoadingScreenShownAt(root)).toBeNull();
+    }
   });
 
   it('puts the bootstrap outside the recorder, so failures are recorded with the rebased URL', async () => {

@@ -40,8 +40,8 @@ afterEach(() => {
 });
 
 describe('the pre-paint script', () => {
-  it('is the one inline script of the index page', () => {
-    expect(inlineScripts).toHaveLength(1);
+  it("is the index page's first inline script, run in the head before anything is painted", () => {
+    expect(indexPage.slice(0, indexPage.indexOf('</head>'))).toContain(inlineScripts[0]);
   });
 
   it.each<{ name: string; storage: Record<string, string>; systemDark: boolean; expected: { dark: boolean; themePackage: string } }>([
