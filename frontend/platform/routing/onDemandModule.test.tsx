@@ -26,9 +26,9 @@ describe('onDemandModule', () => {
     expect(screen.getByRole('button', { name: 'Reload' })).toBeEnabled();
     first.unmount();
 
-    await greeting.load();
     render(<GreetingOnDemand name="Grace" />);
-    expect(screen.getByText('Hello Grace')).toBeInTheDocument();
+    expect(await screen.findByText('Hello Grace')).toBeInTheDocument();
+    expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
     expect(importModule).toHaveBeenCalledTimes(2);
   });
 

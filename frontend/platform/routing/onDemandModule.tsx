@@ -43,10 +43,13 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
   const preloadWhenIdle = () => (loaded === null ? whenIdle(preload) : () => undefined);
 
   function view<Props extends object>(pick: (module: Module) => ComponentType<Props>): ComponentType<Props> {
-    const Loading = lazy(async () => ({ default: pick(await load()) }));
     function OnDemandView(props: Props) {
-      // The choice holds for the view's life, so the view is never mounted twice.
-      const [View] = useState<ComponentType<Props>>(() => (loaded === null ? Loading : pick(loaded)));
+      // Each view waits on a lazy of its own, so a view mounted after a failed load tries again
+      // (React keeps a lazy's failure). The choice holds for the view's life, so the view is
+      // never mounted twice.
+      const [View] = useState<ComponentType<Props>>(() =>
+        loaded === null ? lazy(async () => ({ default: pick(await load()) })) : pick(loaded),
+      );
       return (
         <OnDemandBoundary>
           <Suspense fallback={null}>
