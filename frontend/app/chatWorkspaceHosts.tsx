@@ -5,6 +5,7 @@ import type { ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } f
 import { chatWorkspaceScope, NEW_CHAT_KEY } from '../workspace/contracts';
 import {
   ProjectChatWorkspace,
+  preloadStandaloneChatWorkspace,
   ProjectPickerChip,
   StandaloneChatBand,
   StandaloneChatWorkspace,
@@ -35,4 +36,5 @@ export const CHAT_WORKSPACE_HOSTS: ChatWorkspaceHosts = {
   Project: ProjectChatHost,
   NewChatBand: NewChatBandHost,
   ProjectPicker: ProjectPickerChip,
+  preload: preloadStandaloneChatWorkspace,
 };

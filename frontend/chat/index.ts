@@ -78,6 +78,7 @@ export { THREAD_SLOTS_REQUIRED_TEXT, ThreadSlotsProvider, useThreadSlot, useThre
 export { useAgentChatRuntime, type AgentChatRuntimeOptions } from './runtime/useAgentChatRuntime';
 export { NewChatPage } from './conversation/NewChatPage';
 export { AnimatedChatTitle, type AnimatedChatTitleProps } from './sessions/AnimatedChatTitle';
+export { SessionWorkspaceLoadingShell } from './sessions/SessionWorkspaceLoadingShell';
 export { StandaloneChatView, type StandaloneChatViewProps } from './conversation/StandaloneChatView';
 export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';
 export {

@@ -1,8 +1,9 @@
 // The chat's page in Chromium against the fake server's scripted agent: a chat with a transcript
 // takes a message from the composer, the reply streams into the live turn and the stored reply takes
-// its place without a duplicate; a second message is stopped mid-stream; a project's chat opens in
-// its workspace and "New thread" keeps the open surface. Screenshots of the page at two window
-// sizes in both themes go to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+// its place without a duplicate; a second message is stopped mid-stream; a chat opened directly shows
+// its skeleton until its workspace's code is in; a project's chat opens in its workspace and "New
+// thread" keeps the open surface. Screenshots of the page at two window sizes in both themes go to
+// QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -91,6 +92,40 @@ describe('the chat page', () => {
       expect(await page.getByTestId('chat-turn-notice').count()).toBe(0);
       await expect.poll(() => page.getByText('List the duplicated payments.').count()).toBe(1);
       expect(world.api.agentRuns.startKeys).toHaveLength(2);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'opened directly, a chat loads its workspace code while it is read and shows its skeleton until the code is in',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const chat = ledgerChat(organizationId);
+      let workspaceAskedFor!: () => void;
+      const workspaceAsked = new Promise<void>((resolve) => (workspaceAskedFor = resolve));
+      let releaseWorkspace!: () => void;
+      const workspaceReleased = new Promise<void>((resolve) => (releaseWorkspace = resolve));
+      await page.route(/\/assets\/StandaloneChatWorkspace-[\w-]+\.js$/, async (route) => {
+        workspaceAskedFor();
+        await workspaceReleased;
+        await route.continue();
+      });
+      // The chat's read waits until the workspace's code is asked for: it comes only if the page
+      // starts loading the code before the chat is known.
+      const isChatRead = (url: URL) => url.pathname.endsWith(`/chats/${chat.id}`);
+      await page.route(isChatRead, async (route) => {
+        if (route.request().resourceType() !== 'document') await workspaceAsked;
+        await route.continue();
+      });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.waitForResponse((response) => isChatRead(new URL(response.url())) && response.request().resourceType() !== 'document', { timeout: 15_000 });
+      // The page has the chat and waits on the workspace's code: the skeleton stays.
+      await expect.poll(() => page.evaluate(() => sessionStorage.getItem('qlc.active-chat-id'))).toBe(chat.id);
+      expect(await page.getByTestId('session-workspace-loading-shell').isVisible()).toBe(true);
+      releaseWorkspace();
+      await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+      expect(await page.getByTestId('session-workspace-loading-shell').count()).toBe(0);
       await page.context().close();
     },
     WALK_TIMEOUT_MS,

@@ -156,7 +156,7 @@ describe('the decision dock', () => {
     async () => {
       const { page, organizationId } = await signedInOwnerPage(world);
       const chat = askingChat(organizationId);
-      await page.route(/\/assets\/decisionViews-[\w-]+\.js$/, (route) => route.abort());
+      await page.route(/\/assets\/decisionViews-[\w-]+\.(?:js|css)$/, (route) => route.abort());
       await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
       const notice = page.getByTestId('conversation-decision-dock').getByTestId('on-demand-load-failed');
       await notice.waitFor();

@@ -1,8 +1,10 @@
 // The new chat in Chromium against the fake server's scripted agent: a message typed on
 // "/chat/new" and sent with Enter opens "/chats/<id>" with the message at once and the reply
 // streaming; a reload mid-stream starts nothing new and the reply completes; a draft survives a
-// reload; a message over the length limit cannot be sent. Screenshots of the page at two window
-// sizes in both themes go to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+// reload; a message over the length limit cannot be sent; the project chooser's creation dialog
+// gives the focus back to the chooser as it closes, and when its code cannot be loaded a toast says
+// so while the composer's row stays as it was. Screenshots of the page at two window sizes in both
+// themes go to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -90,6 +92,37 @@ describe('the new chat page', () => {
       await page.keyboard.press('Enter');
       await page.waitForTimeout(300);
       expect(new URL(page.url()).pathname).toBe('/chat/new');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'opens the project creation dialog once its code is in, says so when it cannot be, and gives the focus back as it closes',
+    async () => {
+      const page = await signedInPage();
+      const dialogCode = /\/assets\/CreateProjectFromPicker-[\w-]+\.js$/;
+      await page.route(dialogCode, (route) => route.abort());
+      await page.goto(`${world.pageOrigin}/chat/new`);
+      await page.getByTestId('new-chat-page').waitFor();
+      await page.getByTestId('choose-project-chip').click();
+      await page.getByTestId('choose-project-create').click();
+      await page.getByText('This part of the page could not be loaded').waitFor();
+      expect(await page.getByTestId('on-demand-load-failed').count()).toBe(0);
+      expect(await page.getByRole('dialog', { name: 'New project' }).count()).toBe(0);
+      await page.locator(INPUT).click();
+      await page.keyboard.type('Still here');
+      await expect.poll(() => page.locator(INPUT).textContent()).toBe('Still here');
+
+      // The next try loads the code; closing the dialog gives the chooser the focus.
+      await page.unroute(dialogCode);
+      await page.getByTestId('choose-project-chip').click();
+      await page.getByTestId('choose-project-create').click();
+      const dialog = page.getByRole('dialog', { name: 'New project' });
+      await dialog.waitFor();
+      await dialog.getByRole('button', { name: 'Close new project' }).click();
+      await dialog.waitFor({ state: 'detached' });
+      await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('choose-project-chip');
       await page.context().close();
     },
     WALK_TIMEOUT_MS,

@@ -80,6 +80,7 @@ export { StandaloneChatBand, type StandaloneChatBandProps } from './surfaces/Sta
 export type { StandaloneChatWorkspaceProps } from './surfaces/StandaloneChatWorkspace';
 export {
   StandaloneChatWorkspaceOnDemand as StandaloneChatWorkspace,
+  preloadStandaloneChatWorkspace,
   usePreloadStandaloneChatWorkspace,
 } from './surfaces/standaloneChatWorkspaceOnDemand';
 export type { ProjectChatWorkspaceProps } from './surfaces/ProjectChatWorkspace';

@@ -16,6 +16,7 @@ import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
 import { ChatThreadRoot } from '../thread/ChatThreadRoot';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { titleFromFirstMessage } from '../sessions/chatRecord';
+import { chatSessionPage } from '../sessions/chatSessionPageOnDemand';
 import { useChatWorkspaceHosts } from '../sessions/chatWorkspaceHosts';
 import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from '../sessions/newChatStart';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
@@ -91,6 +92,8 @@ export function NewChatPage() {
   }, [composeMode, prompt, runtime]);
 
   useEffect(() => focusComposerInput(NEW_CHAT_COMPOSER_INPUT_ID), []);
+  // The chat's page, where the first message goes, loads while the member writes it.
+  useEffect(() => chatSessionPage.preloadAtFirstInput(), []);
 
   // A prompt the link asks to send goes once, as soon as a model is chosen. The history entry
   // forgets the request, so a reload of the page does not send it again.

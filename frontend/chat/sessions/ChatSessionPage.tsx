@@ -1,6 +1,7 @@
 // The page of "/chats/:chatId": reads the chat and shows it in the project workspace when it has a
 // project, else in the standalone chat workspace; a skeleton of the workspace while it reads, and
-// an alert when it cannot be read.
+// an alert when it cannot be read. The workspace's code starts loading before the chat is read.
+import { useEffect } from 'react';
 import { useLocation, useParams } from 'react-router';
 import { Alert, AlertTitle } from '../../platform';
 import { readChatNavigationState } from './chatNavigationState';
@@ -13,8 +14,10 @@ export const CHAT_UNAVAILABLE_TEXT = 'This chat could not be opened.';
 function ChatSessionContent({ chatId }: { chatId: string }) {
   const location = useLocation();
   const navigation = readChatNavigationState(location.state);
+  const { Standalone, Project, preload } = useChatWorkspaceHosts();
+  // Before the route's read of the chat, whose effect comes next.
+  useEffect(() => preload?.(), [preload]);
   const { state, bindToProject } = useChatSessionRoute(chatId, navigation.createdChat);
-  const { Standalone, Project } = useChatWorkspaceHosts();
   if (state === 'loading') return <SessionWorkspaceLoadingShell chatId={chatId} />;
   if (state === 'error') {
     return (

@@ -36,6 +36,8 @@ export interface ChatWorkspaceHosts {
   Project: ComponentType<ProjectChatHostProps>;
   NewChatBand: ComponentType<NewChatBandHostProps>;
   ProjectPicker: ComponentType<ProjectPickerHostProps>;
+  /** Starts loading the workspaces' code as a chat's page opens, so it loads while the chat is read. */
+  preload?: () => void;
 }
 
 export const CHAT_WORKSPACE_HOSTS_MISSING = 'The chat page needs ChatWorkspaceHostsContext';

@@ -1,7 +1,7 @@
 import { render, screen } from '@testing-library/react';
 import { Component, lazy, Suspense, type ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { OnDemandBoundary } from './OnDemandBoundary';
+import { isOnDemandLoadFailure, OnDemandBoundary } from './OnDemandBoundary';
 
 const failingLoad = (message: string) =>
   lazy(() => Promise.reject(new TypeError(message)));
@@ -56,5 +56,17 @@ describe('OnDemandBoundary', () => {
     );
     expect(await screen.findByText('outer: x is not a function')).toBeInTheDocument();
     expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
+  });
+
+  it.each([
+    ['Failed to fetch dynamically imported module: http://app.test/assets/chat-1.js', true],
+    ['error loading dynamically imported module: http://app.test/assets/chat-1.js', true],
+    ['Importing a module script failed.', true],
+    ['Unable to preload CSS for /assets/decisionViews-1.css', true],
+    ['x is not a function', false],
+    ['', false],
+  ])('tells a failed load from any other error: %j', (message, expected) => {
+    expect(isOnDemandLoadFailure(new TypeError(message))).toBe(expected);
+    expect(isOnDemandLoadFailure(message)).toBe(expected);
   });
 });

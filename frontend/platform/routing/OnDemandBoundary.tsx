@@ -6,9 +6,15 @@ import { useTexts } from '../i18n';
 import { Alert, AlertDescription, AlertTitle } from '../ui/Alert';
 import { Button } from '../ui/Button';
 
-const LOAD_FAILURE_MESSAGES = ['failed to fetch dynamically imported module', 'error loading dynamically imported module', 'importing a module script failed'];
+const LOAD_FAILURE_MESSAGES = [
+  'failed to fetch dynamically imported module',
+  'error loading dynamically imported module',
+  'importing a module script failed',
+  // The bundler's own words when a style sheet the module needs fails to load.
+  'unable to preload css',
+];
 
-/** Whether the error is a module that failed to load, as each browser words it. */
+/** Whether the error is a module or its style sheet that failed to load, as each browser words it. */
 export function isOnDemandLoadFailure(error: unknown): boolean {
   const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
   const lower = message.toLowerCase();

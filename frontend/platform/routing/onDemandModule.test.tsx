@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { onDemandModule } from './onDemandModule';
 
@@ -26,9 +26,9 @@ describe('onDemandModule', () => {
     expect(screen.getByRole('button', { name: 'Reload' })).toBeEnabled();
     first.unmount();
 
-    await greeting.load();
     render(<GreetingOnDemand name="Grace" />);
-    expect(screen.getByText('Hello Grace')).toBeInTheDocument();
+    expect(await screen.findByText('Hello Grace')).toBeInTheDocument();
+    expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
     expect(importModule).toHaveBeenCalledTimes(2);
   });
 
@@ -46,5 +46,65 @@ describe('onDemandModule', () => {
     expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
     expect(screen.getByText('Hello Grace')).toBeInTheDocument();
     expect(importModule).toHaveBeenCalledOnce();
+  });
+
+  it('shows the fallback, drawn from the view\'s props, until the code is in', async () => {
+    let finishLoad!: (module: { Greeting: typeof Greeting }) => void;
+    const greeting = onDemandModule(() => new Promise<{ Greeting: typeof Greeting }>((resolve) => (finishLoad = resolve)));
+    const GreetingOnDemand = greeting.view(
+      (module) => module.Greeting,
+      ({ name }) => <p>Loading {name}</p>,
+    );
+    render(<GreetingOnDemand name="Ada" />);
+    expect(screen.getByText('Loading Ada')).toBeInTheDocument();
+    finishLoad({ Greeting });
+    expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
+    expect(screen.queryByText('Loading Ada')).toBeNull();
+  });
+
+  describe('preloading at the first input', () => {
+    // The page never turns idle here, so only the input starts the load.
+    const stayBusy = () => {
+      const requestIdle = vi.fn<(callback: IdleRequestCallback) => number>(() => 1);
+      const cancelIdle = vi.fn();
+      vi.stubGlobal('requestIdleCallback', requestIdle);
+      vi.stubGlobal('cancelIdleCallback', cancelIdle);
+      return { requestIdle, cancelIdle };
+    };
+    afterEach(() => {
+      vi.unstubAllGlobals();
+    });
+
+    it.each([
+      ['a key', () => fireEvent.keyDown(document.body, { key: 'a' })],
+      ['typed text', () => fireEvent(document.body, new InputEvent('beforeinput', { bubbles: true }))],
+      ['a paste', () => fireEvent.paste(document.body)],
+    ])('starts the load at %s, once', (_input, input) => {
+      stayBusy();
+      const importModule = vi.fn(() => Promise.resolve({ Greeting }));
+      const cancel = onDemandModule(importModule).preloadAtFirstInput();
+      expect(importModule).not.toHaveBeenCalled();
+      input();
+      input();
+      expect(importModule).toHaveBeenCalledOnce();
+      cancel();
+    });
+
+    it('starts it when the page is idle, and the cancel stops listening and waiting', () => {
+      const { requestIdle, cancelIdle } = stayBusy();
+      const importModule = vi.fn(() => Promise.resolve({ Greeting }));
+      const cancel = onDemandModule(importModule).preloadAtFirstInput();
+      cancel();
+      expect(cancelIdle).toHaveBeenCalledWith(1);
+      fireEvent.keyDown(document.body, { key: 'a' });
+      fireEvent.paste(document.body);
+      expect(importModule).not.toHaveBeenCalled();
+
+      const cancelNext = onDemandModule(importModule).preloadAtFirstInput();
+      const whenIdle = requestIdle.mock.calls[1]?.[0];
+      whenIdle?.({ didTimeout: false, timeRemaining: () => 10 });
+      expect(importModule).toHaveBeenCalledOnce();
+      cancelNext();
+    });
   });
 });

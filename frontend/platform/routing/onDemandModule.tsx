@@ -1,8 +1,8 @@
 // A module of views that loads after the page starts, so the start of the page does not carry it.
-// Its views show nothing while the code loads and a notice with a reload when it fails to load.
-// Preloading it when the page is idle lets a view that appears later show at once: once the module
-// is in, a view shows in its first render.
-import { Suspense, lazy, useState, type ComponentType } from 'react';
+// Its views show their fallback (nothing unless given) while the code loads and a notice with a
+// reload when it fails to load. Preloading it when the page is idle lets a view that appears later
+// show at once: once the module is in, a view shows in its first render.
+import { Suspense, lazy, useState, type ComponentType, type ReactNode } from 'react';
 import { OnDemandBoundary } from './OnDemandBoundary';
 
 /** Runs the callback when the page is idle (at the latest after `timeoutMs`); returns the cancel. */
@@ -15,6 +15,8 @@ export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
   return () => clearTimeout(timer);
 }
 
+const FIRST_INPUT_EVENTS = ['keydown', 'beforeinput', 'paste'] as const;
+
 export interface OnDemandModule<Module> {
   /** Loads the module once per page; a failed load may be tried again. */
   load: () => Promise<Module>;
@@ -22,8 +24,10 @@ export interface OnDemandModule<Module> {
   preload: () => void;
   /** Starts loading the module when the page is idle; returns the cancel. */
   preloadWhenIdle: () => () => void;
-  /** A view of the module, shown once the module is in. */
-  view: <Props extends object>(pick: (module: Module) => ComponentType<Props>) => ComponentType<Props>;
+  /** Starts loading the module when the page is idle or at the member's first key or paste, whichever comes first; returns the cancel. */
+  preloadAtFirstInput: () => () => void;
+  /** A view of the module, shown once the module is in; `fallback` draws its place until then. */
+  view: <Props extends object>(pick: (module: Module) => ComponentType<Props>, fallback?: (props: Props) => ReactNode) => ComponentType<Props>;
 }
 
 export function onDemandModule<Module>(importModule: () => Promise<Module>): OnDemandModule<Module> {
@@ -42,14 +46,32 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
   const preload = () => void load().catch(() => undefined);
   const preloadWhenIdle = () => (loaded === null ? whenIdle(preload) : () => undefined);
 
-  function view<Props extends object>(pick: (module: Module) => ComponentType<Props>): ComponentType<Props> {
-    const Loading = lazy(async () => ({ default: pick(await load()) }));
+  const preloadAtFirstInput = () => {
+    if (loaded !== null) return () => undefined;
+    const cancelIdle = whenIdle(preload);
+    const onFirstInput = () => {
+      stop();
+      preload();
+    };
+    const stop = () => {
+      cancelIdle();
+      for (const type of FIRST_INPUT_EVENTS) document.removeEventListener(type, onFirstInput, true);
+    };
+    for (const type of FIRST_INPUT_EVENTS) document.addEventListener(type, onFirstInput, true);
+    return stop;
+  };
+
+  function view<Props extends object>(pick: (module: Module) => ComponentType<Props>, fallback?: (props: Props) => ReactNode): ComponentType<Props> {
     function OnDemandView(props: Props) {
-      // The choice holds for the view's life, so the view is never mounted twice.
-      const [View] = useState<ComponentType<Props>>(() => (loaded === null ? Loading : pick(loaded)));
+      // Each view waits on a lazy of its own, so a view mounted after a failed load tries again
+      // (React keeps a lazy's failure). The choice holds for the view's life, so the view is
+      // never mounted twice.
+      const [View] = useState<ComponentType<Props>>(() =>
+        loaded === null ? lazy(async () => ({ default: pick(await load()) })) : pick(loaded),
+      );
       return (
         <OnDemandBoundary>
-          <Suspense fallback={null}>
+          <Suspense fallback={fallback ? fallback(props) : null}>
             <View {...props} />
           </Suspense>
         </OnDemandBoundary>
@@ -58,5 +80,5 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
     return OnDemandView;
   }
 
-  return { load, preload, preloadWhenIdle, view };
+  return { load, preload, preloadWhenIdle, preloadAtFirstInput, view };
 }

@@ -1,7 +1,7 @@
 // What each subsystem hands the app for its pages: one row per client path, with the guard the
 // path needs. The app composes the rows of every subsystem into the route table.
-import { Suspense, lazy, type ComponentType, type ReactElement } from 'react';
-import { OnDemandBoundary } from './OnDemandBoundary';
+import type { ComponentType, ReactElement } from 'react';
+import { onDemandModule } from './onDemandModule';
 
 /**
  * Who may open the path: anyone ("open"), a signed-in session with an active organization
@@ -16,14 +16,11 @@ export interface RouteRow {
   element: ReactElement;
 }
 
-/** A page loaded on demand; the route shows nothing while its code loads, and a notice if it fails to. */
+/**
+ * A page loaded on demand; the route shows nothing while its code loads, and a notice if it fails
+ * to. The route's next visit tries a failed load again.
+ */
 export function onDemand<Module>(load: () => Promise<Module>, pick: (module: Module) => ComponentType): ReactElement {
-  const Page = lazy(async () => ({ default: pick(await load()) }));
-  return (
-    <OnDemandBoundary>
-      <Suspense fallback={null}>
-        <Page />
-      </Suspense>
-    </OnDemandBoundary>
-  );
+  const Page = onDemandModule(load).view(pick);
+  return <Page />;
 }

@@ -12,13 +12,15 @@ import {
   PopoverContent,
   PopoverTrigger,
   ProjectIcon,
+  toast,
   useTexts,
 } from '../../platform';
 import { type Project } from './projectRecords';
 import { useProjects } from './ProjectsContext';
 
 // The creation dialog loads after the page's first paint (the new chat page does not carry it) and
-// shows only while it is open.
+// shows only while it is open. It opens once its code is in; when the code cannot be loaded, a
+// toast says so and the composer's row stays as it was.
 const creationDialog = onDemandModule(() => import('./CreateProjectFromPicker'));
 const CreateProjectFromPickerOnDemand = creationDialog.view((module) => module.CreateProjectFromPicker);
 
@@ -41,12 +43,21 @@ export function matchingProjects(projects: readonly Project[], search: string): 
 
 export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance = 'chip' }: ProjectPickerChipProps) {
   const { t } = useTexts('chat');
+  const { t: common } = useTexts('common');
   const { projects, error: listFailed } = useProjects();
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState('');
   const [creating, setCreating] = useState(false);
   useEffect(() => creationDialog.preloadWhenIdle(), []);
   const triggerRef = useRef<HTMLButtonElement>(null);
+  // The trigger takes the focus back once the dialog has closed: while the modal dialog is open,
+  // the rest of the page is inert and cannot take it.
+  const focusTriggerOnClose = useRef(false);
+  useEffect(() => {
+    if (creating || !focusTriggerOnClose.current) return;
+    focusTriggerOnClose.current = false;
+    triggerRef.current?.focus();
+  }, [creating]);
   const chosen = projects?.find((project) => project.id === projectId) ?? null;
   const shown = matchingProjects(projects ?? [], search);
   const docked = appearance === 'docked';
@@ -66,6 +77,21 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
   const choose = (project: Project) => {
     onChange(project.id, project.name);
     changeOpen(false);
+  };
+  const startCreating = () => {
+    changeOpen(false);
+    creationDialog.load().then(
+      () => setCreating(true),
+      () =>
+        toast.error(common('onDemandLoadFailed.title'), common('onDemandLoadFailed.description'), {
+          label: common('onDemandLoadFailed.reload'),
+          onClick: () => window.location.reload(),
+        }),
+    );
+  };
+  const stopCreating = () => {
+    focusTriggerOnClose.current = true;
+    setCreating(false);
   };
   // Keys other than Escape stay with the search field (the popover's own keys do not move the focus).
   const keepKeysInField = (event: KeyboardEvent<HTMLInputElement>) => {
@@ -141,10 +167,7 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
           <button
             type="button"
             data-testid="choose-project-create"
-            onClick={() => {
-              changeOpen(false);
-              setCreating(true);
-            }}
+            onClick={startCreating}
             className="flex items-center gap-2 rounded-sm border-t border-border px-2 py-1.5 text-left text-sm hover:bg-accent focus-visible:outline-2 focus-visible:outline-ring"
           >
             <FolderPlus aria-hidden="true" className="size-4" />
@@ -160,14 +183,10 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
       {creating ? (
         <CreateProjectFromPickerOnDemand
           open
-          onClose={() => {
-            setCreating(false);
-            triggerRef.current?.focus();
-          }}
+          onClose={stopCreating}
           onCreated={(id, name) => {
-            setCreating(false);
+            stopCreating();
             onChange(id, name);
-            triggerRef.current?.focus();
           }}
         />
       ) : null}
