@@ -15,7 +15,7 @@ import type { ProjectWorkspaceAction, ProjectWorkspaceState } from './projectWor
 import type { ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { SurfaceActiveContext } from './surfaceActiveContext';
 import { parseAgentSurface, parseAutomationSurface, type SurfaceRef } from './surfaceRefs';
-import type { ChatSchedules } from './useChatSchedules';
+import type { WorkspaceChatSchedules } from './useWorkspaceChatSchedules';
 
 export type RenderAutomation = (
   automationId: string,
@@ -35,7 +35,7 @@ export interface ProjectSurfacePanelsProps {
   nameProject: string;
   /** The schedules that have a panel. */
   scheduleIds: readonly string[];
-  chatSchedules: ChatSchedules;
+  chatSchedules: WorkspaceChatSchedules;
   /** The panel is on screen. */
   isPanelVisible: boolean;
   renderApp: RenderApp;
@@ -87,7 +87,7 @@ function SurfacePanel({ surface, testId, isShown, isAnnotatable, labelledBy, isB
 }
 
 /** A schedule's panel: its surface once the chat's list is known, else the loading or the failure. */
-function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened, tryAgain }: { scheduleId: string; chatSchedules: ChatSchedules; isAgentOpened: boolean; tryAgain: string }) {
+function SchedulePanelBody({ scheduleId, chatSchedules, isAgentOpened, tryAgain }: { scheduleId: string; chatSchedules: WorkspaceChatSchedules; isAgentOpened: boolean; tryAgain: string }) {
   const errorText = useApiErrorText();
   if (!isAgentOpened && chatSchedules.error !== null) {
     return (

@@ -47,7 +47,7 @@ import { findAutomation } from './automationTabs';
 import { ProjectSurfacePanels, surfacePanelId, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
 import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parsePlanSurface, parseScheduledSurface } from './surfaceRefs';
 import { TitlebarNavigation } from './TitlebarNavigation';
-import { useChatSchedules, type ChatSchedules } from './useChatSchedules';
+import { useWorkspaceChatSchedules, type WorkspaceChatSchedules } from './useWorkspaceChatSchedules';
 import { buildWorkspaceContext } from './workspaceContext';
 import type { AutomationInventory } from './useProjectAutomations';
 import { persistProjectWorkspace } from './projectWorkspaceStorage';
@@ -182,7 +182,7 @@ function WindowNavigation({ hasChat }: { hasChat: boolean }) {
 }
 
 interface SurfacePanelProps extends PanelProps {
-  chatSchedules: ChatSchedules;
+  chatSchedules: WorkspaceChatSchedules;
   isPanelVisible: boolean;
   buildingAutomationIds: readonly string[];
 }
@@ -328,7 +328,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   // The automations the chat's current run is building.
   const [buildingAutomationIds, setBuildingAutomationIds] = useState<readonly string[]>(NO_AUTOMATIONS);
   const errorText = useApiErrorText();
-  const chatSchedules = useChatSchedules(chatId, isSessionInfoOpen || parseScheduledSurface(state.locationSurface) !== null);
+  const chatSchedules = useWorkspaceChatSchedules(chatId, isSessionInfoOpen || parseScheduledSurface(state.locationSurface) !== null);
   const { schedules } = chatSchedules;
   useEffect(() => {
     if (schedules !== null) dispatch({ type: 'schedulesKnown', schedules });

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'react';
 import { fetchChatSchedules, type Schedule } from '../../agents';
 import { SCHEDULED_CHANGED_EVENT, onWindowEvent, useAbortableLoad, type ApiErrorInfo } from '../../platform';
 
-export interface ChatSchedules {
+export interface WorkspaceChatSchedules {
   /** The chat's schedules once known. */
   schedules: Schedule[] | null;
   /** The last load failed. */
@@ -13,7 +13,7 @@ export interface ChatSchedules {
   retry: () => void;
 }
 
-export function useChatSchedules(chatId: string | null, isWanted: boolean): ChatSchedules {
+export function useWorkspaceChatSchedules(chatId: string | null, isWanted: boolean): WorkspaceChatSchedules {
   const { state, retry } = useAbortableLoad(chatId !== null && isWanted ? chatId : null, (signal) => fetchChatSchedules(chatId ?? '', signal));
   const [known, setKnown] = useState<{ chatId: string; schedules: Schedule[] } | null>(null);
   if (state.status === 'ready' && chatId !== null && known?.schedules !== state.data) setKnown({ chatId, schedules: state.data });
