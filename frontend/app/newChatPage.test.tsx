@@ -3,6 +3,7 @@
 // composer; a failed creation keeps the key for "Retry"; a stop is silent; the reconciliation
 // filter of another project is left out; a link's prompt goes once; the project chooser creates.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { MemoryRouter, useLocation } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { AppRoutes } from './AppRoutes';
@@ -55,6 +56,14 @@ const submit = () => screen.getByTestId('new-chat-composer-submit');
 async function sendPrefilled(): Promise<void> {
   await waitFor(() => expect(submit()).toBeEnabled());
   fireEvent.click(submit());
+}
+
+/** Writes the text into the new chat's composer, as typing it would. */
+function typeInComposer(text: string): void {
+  const editor = getNearestEditorFromDOMNode(screen.getByTestId('new-chat-composer-input'));
+  act(() => {
+    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))), { discrete: true });
+  });
 }
 
 const createRequests = () => world.server.requests.filter((request) => request.method === 'POST' && request.path === '/chats');
@@ -129,6 +138,33 @@ describe('starting a chat', () => {
     hold.release();
     expect(screen.queryByTestId('project-creation-error-alert')).toBeNull();
     expect(screen.getByTestId('location')).toHaveTextContent(/^\/chat\/new/);
+  });
+});
+
+describe('text written while the chat is created', () => {
+  it.each([
+    { name: 'becomes the new chat’s draft', typed: 'Then compare April' },
+    { name: 'leaves the new chat’s composer empty when nothing was written', typed: '' },
+  ])('$name, and the sent message comes back into no composer', async ({ typed }) => {
+    signedIn();
+    world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
+    const hold = world.server.holdNext('POST', '/chats');
+    renderNewChat('/chat/new?prompt=Close%20March');
+    await waitFor(() => expect(composerText()).toBe('Close March'));
+    await sendPrefilled();
+    await hold.arrived;
+    await waitFor(() => expect(composerText()).toBe(''));
+    if (typed !== '') typeInComposer(typed);
+    await waitFor(() => expect(composerText()).toBe(typed));
+    hold.release();
+
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/));
+    await screen.findByText('Done.');
+    await waitFor(() => expect(screen.getByTestId('chat-composer-input')).toHaveTextContent(typed, { normalizeWhitespace: true }));
+    expect(screen.getByTestId('chat-composer-input').textContent).toBe(typed);
+    const chatId = screen.getByTestId('location').textContent.split('/').at(-1) ?? '';
+    expect(world.server.chats.chats.get(chatId)?.messages.map((message) => message.content)).toContain('Close March');
+    expect(sessionStorage.getItem('quarlent:composer-draft:new')).toBeNull();
   });
 });
 

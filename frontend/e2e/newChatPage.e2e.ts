@@ -98,6 +98,30 @@ describe('the new chat page', () => {
   );
 
   it(
+    'keeps text typed while the chat is created in the chat’s composer',
+    async () => {
+      const page = await signedInPage();
+      world.api.agent.nextTurns.push({ reply: 'Three entries differ.', pauseMs: 5 });
+      const creation = world.api.holdNext('POST', '/chats');
+      await page.goto(`${world.pageOrigin}/chat/new`);
+      await page.locator(INPUT).click();
+      await page.keyboard.type('Close March');
+      await page.keyboard.press('Enter');
+      await creation.arrived;
+      await page.keyboard.type('Then April');
+      await expect.poll(() => page.locator(INPUT).textContent()).toBe('Then April');
+      creation.release();
+
+      await expect.poll(() => chatIdOf(page), { timeout: 10_000 }).not.toBeNull();
+      await page.getByText('Three entries differ.').waitFor({ timeout: 10_000 });
+      const chatInput = page.locator('[data-testid="chat-composer-input"]');
+      await expect.poll(() => chatInput.textContent(), { timeout: 10_000 }).toBe('Then April');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'opens the project creation dialog once its code is in, says so when it cannot be, and gives the focus back as it closes',
     async () => {
       const page = await signedInPage();

@@ -67,6 +67,7 @@ export function NewChatPage() {
       const draft = runtime.composer.getState();
       return draft.text === '' && draft.attachments.length === 0;
     },
+    composerText: () => runtime.composer.getState().text,
   });
 
   const shownMessage = start.pendingMessage ?? start.failedMessage;

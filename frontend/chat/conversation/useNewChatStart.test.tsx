@@ -28,6 +28,7 @@ const wrapper = ({ children }: { children: ReactNode }) => <MemoryRouter initial
 function settings(extra: Partial<NewChatStartSettings> = {}): NewChatStartSettings {
   return {
     isComposerEmpty: () => true,
+    composerText: () => '',
     projectId: null,
     projectName: undefined,
     filterText: null,

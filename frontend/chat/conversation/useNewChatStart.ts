@@ -1,11 +1,12 @@
 // The new-chat page's send: one creation at a time, the pending first message while the chat is
 // created, the error and "Retry", and the hand-over to the chat's page. A message the page does
 // not take is answered "returned", so the composer gets its text and files back; when the composer
-// holds something new by then, the message stays in the thread as the failed one instead.
+// holds something new by then, the message stays in the thread as the failed one instead. Text
+// written while the chat is created goes on as the draft of the chat's own composer.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { notifyProjectsChanged } from '../../workspace/contracts';
-import { lockComposerDraft, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
+import { lockComposerDraft, NEW_CHAT_DRAFT_SLOT, storeComposerDraft } from '../composer/composerDrafts';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { setPendingSend } from '../runs/pendingSends';
@@ -41,6 +42,8 @@ export interface NewChatStartSettings {
   autonomy: AutonomySettings;
   /** Whether the composer would take a returned message back (it does only while empty). */
   isComposerEmpty: () => boolean;
+  /** The composer's text, read once the chat is created (the send emptied it before). */
+  composerText: () => string;
 }
 
 export interface NewChatStart {
@@ -133,6 +136,9 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);
         moveNewChatWorkspace(chat.id);
+        // Stored before the chat's page opens, so its composer starts with it.
+        const written = latest.current.composerText();
+        if (written !== '') storeComposerDraft(chat.id, written);
         const state: ChatNavigationState & Record<string, unknown> = {
           createdChat: chat,
           ...(current.projectName !== undefined ? { projectName: current.projectName } : {}),
