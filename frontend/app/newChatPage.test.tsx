@@ -66,6 +66,16 @@ function typeInComposer(text: string): void {
   });
 }
 
+/** Opens the page with "Close March" and sends it while the server holds the chat's creation. */
+async function sendWhileCreationHeld() {
+  const hold = world.server.holdNext('POST', '/chats');
+  renderNewChat('/chat/new?prompt=Close%20March');
+  await waitFor(() => expect(composerText()).toBe('Close March'));
+  await sendPrefilled();
+  await hold.arrived;
+  return hold;
+}
+
 const createRequests = () => world.server.requests.filter((request) => request.method === 'POST' && request.path === '/chats');
 
 describe('starting a chat', () => {
@@ -127,11 +137,7 @@ describe('starting a chat', () => {
 
   it('shows no error when the member stops the creation, and the text comes back', async () => {
     signedIn();
-    const hold = world.server.holdNext('POST', '/chats');
-    renderNewChat('/chat/new?prompt=Close%20March');
-    await waitFor(() => expect(composerText()).toBe('Close March'));
-    await sendPrefilled();
-    await hold.arrived;
+    const hold = await sendWhileCreationHeld();
     await waitFor(() => expect(screen.queryByTestId('choose-project-chip')).toBeNull());
     fireEvent.click(await screen.findByRole('button', { name: 'Stop response' }));
     await waitFor(() => expect(composerText()).toBe('Close March'));
@@ -148,11 +154,7 @@ describe('text written while the chat is created', () => {
   ])('$name, and the sent message comes back into no composer', async ({ typed }) => {
     signedIn();
     world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
-    const hold = world.server.holdNext('POST', '/chats');
-    renderNewChat('/chat/new?prompt=Close%20March');
-    await waitFor(() => expect(composerText()).toBe('Close March'));
-    await sendPrefilled();
-    await hold.arrived;
+    const hold = await sendWhileCreationHeld();
     await waitFor(() => expect(composerText()).toBe(''));
     if (typed !== '') typeInComposer(typed);
     await waitFor(() => expect(composerText()).toBe(typed));
@@ -160,8 +162,7 @@ describe('text written while the chat is created', () => {
 
     await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/));
     await screen.findByText('Done.');
-    await waitFor(() => expect(screen.getByTestId('chat-composer-input')).toHaveTextContent(typed, { normalizeWhitespace: true }));
-    expect(screen.getByTestId('chat-composer-input').textContent).toBe(typed);
+    await waitFor(() => expect(screen.getByTestId('chat-composer-input').textContent).toBe(typed));
     const chatId = screen.getByTestId('location').textContent.split('/').at(-1) ?? '';
     expect(world.server.chats.chats.get(chatId)?.messages.map((message) => message.content)).toContain('Close March');
     expect(sessionStorage.getItem('quarlent:composer-draft:new')).toBeNull();
@@ -173,11 +174,7 @@ describe('a creation stopped after the server made the chat', () => {
     const organizationId = signedIn();
     const project = world.server.projects.add({ organizationId, name: 'Treasury' });
     world.server.agent.turn = { reply: 'Done.', pauseMs: 5 };
-    const hold = world.server.holdNext('POST', '/chats');
-    renderNewChat('/chat/new?prompt=Close%20March');
-    await waitFor(() => expect(composerText()).toBe('Close March'));
-    await sendPrefilled();
-    await hold.arrived;
+    const hold = await sendWhileCreationHeld();
     fireEvent.click(await screen.findByRole('button', { name: 'Stop response' }));
     await waitFor(() => expect(composerText()).toBe('Close March'));
     hold.release();
