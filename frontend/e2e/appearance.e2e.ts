@@ -20,7 +20,8 @@ function rootState(page: Page) {
     dark: document.documentElement.classList.contains('dark'),
     themePackage: document.documentElement.getAttribute('data-theme-package'),
     background: getComputedStyle(document.body).backgroundColor,
-    rendered: (document.getElementById('root')?.childElementCount ?? 0) > 0,
+    // Until the client runs, the root holds only the page's own loading screen.
+    onlyLoadingScreen: Array.from(document.getElementById('root')?.children ?? [], (child) => child.getAttribute('data-slot')).join() === 'app-boot-loading',
   }));
 }
 
@@ -43,12 +44,12 @@ describe('the stored appearance in the page', () => {
   it('paints dark from the older mode key before the client loads, and stays dark after it starts', async () => {
     const before = await openWith({ 'quarlent-theme': 'dark' }, { withoutClient: true });
     // Classic dark's background, 240 37% 7.5%.
-    expect(await rootState(before.page)).toEqual({ dark: true, themePackage: 'classic', background: 'rgb(12, 12, 26)', rendered: false });
+    expect(await rootState(before.page)).toEqual({ dark: true, themePackage: 'classic', background: 'rgb(12, 12, 26)', onlyLoadingScreen: true });
     await before.context.close();
 
     const after = await openWith({ 'quarlent-theme': 'dark' });
     await after.page.getByRole('heading', { name: 'Sign in', exact: true }).waitFor();
-    expect(await rootState(after.page)).toEqual({ dark: true, themePackage: 'classic', background: 'rgb(12, 12, 26)', rendered: true });
+    expect(await rootState(after.page)).toEqual({ dark: true, themePackage: 'classic', background: 'rgb(12, 12, 26)', onlyLoadingScreen: false });
     await after.context.close();
   });
 
@@ -62,7 +63,7 @@ describe('the stored appearance in the page', () => {
       { colorScheme: 'dark', withoutClient: true },
     );
     // Graphite dark's background, 0 0% 6.66667%.
-    expect(await rootState(page)).toEqual({ dark: true, themePackage: 'graphite', background: 'rgb(17, 17, 17)', rendered: false });
+    expect(await rootState(page)).toEqual({ dark: true, themePackage: 'graphite', background: 'rgb(17, 17, 17)', onlyLoadingScreen: true });
     await context.close();
 
     const pending = await openWith({ 'quarlent-appearance-owner': 'u 1', 'quarlent-tema': 'dark' }, { withoutClient: true });

@@ -24,9 +24,12 @@ describe('the page in a browser', () => {
       const root = await page.evaluate(() => ({
         themePackage: document.documentElement.getAttribute('data-theme-package'),
         dark: document.documentElement.classList.contains('dark'),
-        rendered: document.getElementById('root')?.childElementCount,
+        shown: Array.from(document.getElementById('root')?.children ?? [], (child) => child.getAttribute('data-slot')),
       }));
-      expect(root).toEqual({ themePackage: 'classic', dark: colorScheme === 'dark', rendered: 0 });
+      // The page's own loading screen, with the logo made for the scheme.
+      expect(root).toEqual({ themePackage: 'classic', dark: colorScheme === 'dark', shown: ['app-boot-loading'] });
+      const logo = page.getByRole('status', { name: 'Opening Quarlent' }).locator('img:visible');
+      expect(await logo.getAttribute('src')).toBe(colorScheme === 'dark' ? '/brand/quarlent-signature-color-dark.svg' : '/brand/quarlent-logo-color.svg');
       await context.close();
     }
   });
