@@ -5,7 +5,7 @@
 // workspace server over HTTPS. Run from frontend/:
 //   npm run --silent bench:new-chat
 // Goal: within 1,000 ms. The page's loading screen stays at least 800 ms from its first paint, so
-// the script also prints the part of the time that follows the loading screen.
+// the script also prints when that minimum ended and how long the composer took after it.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,22 +19,18 @@ import { makeTestCertificate } from '../../../testing/fakeWorkspaceServer/testCe
 
 const ROUNDS = 10;
 const GOAL_MS = 1_000;
+const LOADING_SCREEN_MINIMUM_MS = 800;
 const INPUT = '[data-testid="new-chat-composer-input"]';
 
 declare global {
   interface Window {
     __composerReadyAt?: number;
-    __loadingScreenGoneAt?: number;
   }
 }
 
-/** Notes, in the page, the first moment its composer's editor is editable, and when the loading screen left. */
+/** Notes, in the page, the first moment its composer's editor is editable. */
 function watchComposer(selector: string): void {
-  let loadingSeen = false;
   const check = () => {
-    const loading = document.querySelector('[data-slot="app-boot-loading"]') !== null;
-    if (loading) loadingSeen = true;
-    else if (loadingSeen && window.__loadingScreenGoneAt === undefined) window.__loadingScreenGoneAt = performance.now();
     if (window.__composerReadyAt !== undefined) return;
     const input = document.querySelector(selector);
     if (input instanceof HTMLElement && input.isContentEditable) window.__composerReadyAt = performance.now();
@@ -72,7 +68,8 @@ async function main(): Promise<void> {
     const user = api.addUser({ name: 'Ada Lovelace' });
     api.auth.addMember(organization.id, user.id, 'owner');
     const readyTimes: number[] = [];
-    const afterLoadingTimes: number[] = [];
+    const minimumEndTimes: number[] = [];
+    const afterMinimumTimes: number[] = [];
     const typedTimes: number[] = [];
     // One round to warm the servers and the browser's own start, then the measured rounds, each in
     // a fresh context: no cache, no stored draft.
@@ -88,10 +85,15 @@ async function main(): Promise<void> {
       await page.waitForFunction((selector) => document.querySelector(selector)?.textContent === 'x', INPUT, { polling: 'raf' });
       const typedAt = await page.evaluate(() => performance.now());
       const readyAt = await page.evaluate(() => window.__composerReadyAt ?? Number.NaN);
-      const loadingGoneAt = await page.evaluate(() => window.__loadingScreenGoneAt ?? Number.NaN);
+      // The page notes on its root when its loading screen first showed; the minimum runs from there.
+      const minimumEndedAt = await page.evaluate(
+        (minimum) => Number(document.getElementById('root')?.getAttribute('data-loading-shown-at') ?? Number.NaN) - performance.timeOrigin + minimum,
+        LOADING_SCREEN_MINIMUM_MS,
+      );
       if (round > 0) {
         readyTimes.push(readyAt);
-        afterLoadingTimes.push(readyAt - loadingGoneAt);
+        minimumEndTimes.push(minimumEndedAt);
+        afterMinimumTimes.push(readyAt - minimumEndedAt);
         typedTimes.push(typedAt);
       }
       await context.close();
@@ -100,7 +102,10 @@ async function main(): Promise<void> {
     console.log(`new chat page: navigation to a composer that accepts typing, ${String(ROUNDS)} rounds with an empty cache`);
     console.log(`  editable composer: median ${format(median)}, 90th percentile ${format(percentile(readyTimes, 0.9))}, slowest ${format(Math.max(...readyTimes))}`);
     console.log(`  typed key shown (through the driver): median ${format(percentile(typedTimes, 0.5))}`);
-    console.log(`  of the editable composer, after the loading screen left: median ${format(percentile(afterLoadingTimes, 0.5))}`);
+    console.log(
+      `  the loading screen's ${format(LOADING_SCREEN_MINIMUM_MS)} minimum ended: median ${format(percentile(minimumEndTimes, 0.5))}; ` +
+        `the composer was editable ${format(percentile(afterMinimumTimes, 0.5))} after it (median)`,
+    );
     console.log(`  goal: within ${format(GOAL_MS)}: ${median <= GOAL_MS ? 'met' : 'NOT met'} (median)`);
   } finally {
     await browser.close();
