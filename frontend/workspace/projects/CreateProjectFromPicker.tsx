@@ -1,4 +1,6 @@
 // The dialog of "New Project" in the project chooser: creates a project and chooses it.
+import { Loader2 } from 'lucide-react';
+import { useEffect, useId, useRef, useState } from 'react';
 import {
   Alert,
   AlertDescription,
@@ -10,8 +12,6 @@ import {
   useTexts,
   type ApiErrorInfo,
 } from '../../platform';
-import { useEffect, useId, useRef, useState } from 'react';
-import { Loader2 } from 'lucide-react';
 import { ProjectDetailsFields } from './ProjectDetailsFields';
 import { useProjectCreation } from './projectFormWorkflows';
 import { PROJECT_DESCRIPTION_MAX_LENGTH, PROJECT_NAME_MAX_LENGTH } from './projectRecords';
