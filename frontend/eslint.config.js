@@ -36,9 +36,9 @@ export default tseslint.config(
       ],
     },
   },
-  layerConfig(import.meta.dirname),
+  ...layerConfig(import.meta.dirname),
   {
-    files: ['**/*.{js,mjs}', 'testing/**', 'e2e/**', '*.config.ts', 'tools/**'],
+    files: ['**/*.{js,mjs}', 'testing/**', 'e2e/**', 'dev/**', '*.config.ts', 'tools/**'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   {

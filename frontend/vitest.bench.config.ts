@@ -7,9 +7,9 @@ export default defineConfig({
   ...viteConfig,
   test: {
     ...viteConfig.test,
-    include: ['**/benchmarks/*.bench.ts'],
-    // The chat's benchmarks run in Chromium through their own scripts.
-    exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'chat/**/benchmarks/**'],
+    // The other benchmarks of dev/benchmarks are scripts that drive Chromium or time plain code.
+    include: ['dev/benchmarks/documentQueue.bench.ts'],
+    exclude: ['node_modules/**', 'dist/**'],
     testTimeout: 120_000,
   },
 });

@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/apps/design/devPage/index.html';
+const PAGE_PATH = '/dev/apps/designPage/index.html';
 
 let devServer: DevServerPage;
 let screenshotDir: string;

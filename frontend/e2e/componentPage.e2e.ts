@@ -10,7 +10,7 @@ import { seriousAccessibilityViolations } from './support/accessibility';
 import { composite, contrastRatio, parseComputedColor } from './support/contrast';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/platform/ui/componentPage/index.html';
+const PAGE_PATH = '/dev/platform/componentPage/index.html';
 const PREVIEW_NAMES = ['classic-light', 'classic-dark', 'graphite-light', 'graphite-dark'];
 
 let devServer: DevServerPage;

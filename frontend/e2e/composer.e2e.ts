@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/chat/composer/devPage/index.html';
+const PAGE_PATH = '/dev/chat/composerPage/index.html';
 const INPUT = '[data-testid="chat-composer-input"]';
 
 let devServer: DevServerPage;

@@ -14,7 +14,7 @@ import { openBuiltPage } from './support/builtPage';
 import { openThreadDevPage } from './support/threadDevPage';
 import type { DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/chat/thread/devPage/index.html';
+const PAGE_PATH = '/dev/chat/threadPage/index.html';
 const INPUT = '[data-testid="chat-composer-input"]';
 
 let devServer: DevServerPage;

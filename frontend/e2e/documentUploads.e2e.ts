@@ -15,7 +15,7 @@ import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
-const PAGE_PATH = '/workspace/documents/devPage/index.html';
+const PAGE_PATH = '/dev/workspace/documentsPage/index.html';
 
 let devServer: DevServerPage;
 let api: FakeWorkspaceServer;

@@ -6,7 +6,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/platform/ui/componentPage/index.html';
+const PAGE_PATH = '/dev/platform/componentPage/index.html';
 const FIRST_PREVIEW = '[data-preview-name="classic-light"]';
 const CELL = `${FIRST_PREVIEW} [data-slot="demo-truncated-cell"]`;
 const GLOBAL_TOOLTIP = '[data-slot="truncation-tooltip"]';

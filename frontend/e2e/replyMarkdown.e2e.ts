@@ -17,7 +17,7 @@ import { seriousAccessibilityViolations } from './support/accessibility';
 import { buildDevelopmentPage } from './support/builtPage';
 import { CHROMIUM_PATH } from './support/webClient';
 
-const PAGE_PATH = '/chat/thread/devPage/index.html';
+const PAGE_PATH = '/dev/chat/threadPage/index.html';
 
 let site: string;
 let api: FakeWorkspaceServer;

@@ -14,7 +14,7 @@ import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
-const PAGE_PATH = '/workspace/surfaces/pickerDevPage/index.html';
+const PAGE_PATH = '/dev/workspace/pickerPage/index.html';
 
 let devServer: DevServerPage;
 let api: FakeWorkspaceServer;

@@ -4,7 +4,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/platform/routing/surfacePool/demoPage/index.html';
+const PAGE_PATH = '/dev/platform/surfacePoolPage/index.html';
 
 let devServer: DevServerPage;
 let browser: Browser;

@@ -15,7 +15,7 @@ import { openBuiltPage } from './support/builtPage';
 import { openThreadDevPage } from './support/threadDevPage';
 import type { DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/chat/thread/devPage/index.html';
+const PAGE_PATH = '/dev/chat/threadPage/index.html';
 
 let devServer: DevServerPage;
 let screenshotDir: string;

@@ -15,7 +15,7 @@ import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
-const PAGE_PATH = '/chat/uploads/devPage/index.html';
+const PAGE_PATH = '/dev/chat/uploadsPage/index.html';
 const DRAFT_KEY_ITEM = 'qnt:upload-draft-key:uploads-dev';
 const PART_SIZE = 64 * 1024;
 

@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { openDevServerPage, type DevServerPage } from './support/devServerPage';
 
-const PAGE_PATH = '/workspace/surfaces/splitDemoPage/index.html';
+const PAGE_PATH = '/dev/workspace/splitPage/index.html';
 const DIVIDER = '[data-testid="chat-contextual-resize-handle"]';
 
 let devServer: DevServerPage;

@@ -1,10 +1,11 @@
 // The import picture of the web client: which folder imports which, read from every static import,
-// re-export and import() of the source files (tests, test support and tools left out).
+// re-export and import() of the source files (tests, test support, development pages and tools left
+// out).
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
 import ts from 'typescript';
 
-const LEFT_OUT_FOLDERS = new Set(['node_modules', 'dist', 'e2e', 'testing', 'tools']);
+const LEFT_OUT_FOLDERS = new Set(['node_modules', 'dist', 'e2e', 'testing', 'dev', 'tools']);
 const SOURCE_FILE = /\.tsx?$/;
 const LEFT_OUT_FILE = /\.(test|bench)\.tsx?$|\.d\.ts$/;
 

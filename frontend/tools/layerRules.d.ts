@@ -11,4 +11,6 @@ export interface LayerZone {
 }
 
 export declare function layerZones(): LayerZone[];
-export declare function layerConfig(root: string): Linter.Config;
+export declare const PRODUCT_FOLDERS: readonly string[];
+export declare function testWorldZones(): LayerZone[];
+export declare function layerConfig(root: string): Linter.Config[];

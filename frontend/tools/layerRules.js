@@ -1,14 +1,19 @@
 // The lint rules that hold the web client's layers: the app composes; the subsystems reach the
 // platform and each other only through an entry point (index.ts or contracts.ts); the platform
 // imports no subsystem and not the app. Static imports, re-exports and import() are all checked,
-// files may not import each other in a circle (type imports included), and an entry point names
-// what it exports instead of passing on a whole module.
+// files may not import each other in a circle (type imports included), an entry point names what
+// it exports instead of passing on a whole module, and product code never imports the test world
+// (testing/, e2e/) or the development pages and benchmarks (dev/).
 import { join } from 'node:path';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import importX from 'eslint-plugin-import-x';
 
 export const SUBSYSTEMS = ['identity', 'chat', 'workspace', 'automations', 'apps', 'agents'];
 const ENTRY_POINTS = ['./index.ts', './contracts.ts'];
+/** The folders that ship: the app, the platform and the subsystems. */
+export const PRODUCT_FOLDERS = ['app', 'platform', ...SUBSYSTEMS];
+/** What only tests, tools and development pages may use. */
+const TEST_WORLD = ['testing', 'e2e', 'dev'];
 
 /** The restricted zones, relative to the web client's folder. */
 export function layerZones() {
@@ -50,21 +55,40 @@ export function layerZones() {
   return zones;
 }
 
-/** The configuration block of these rules for the TypeScript files under `root`. */
+/** The zones that keep product code (tests apart) away from the test world. */
+export function testWorldZones() {
+  return PRODUCT_FOLDERS.map((folder) => ({
+    target: folder,
+    from: TEST_WORLD,
+    message: 'Product code never imports testing/, e2e/ or dev/; only tests, tools and development pages do.',
+  }));
+}
+
+/** The configuration blocks of these rules for the TypeScript files under `root`. */
 export function layerConfig(root) {
-  return {
-    files: ['**/*.{ts,tsx}'],
-    plugins: { 'import-x': importX },
-    settings: {
-      // The cycle check reads the imported files with the TypeScript parser.
-      'import-x/extensions': ['.ts', '.tsx', '.js'],
-      'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
-      'import-x/resolver-next': [createTypeScriptImportResolver({ project: join(root, 'tsconfig.json') })],
+  return [
+    {
+      files: ['**/*.{ts,tsx}'],
+      plugins: { 'import-x': importX },
+      settings: {
+        // The cycle check reads the imported files with the TypeScript parser.
+        'import-x/extensions': ['.ts', '.tsx', '.js'],
+        'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
+        'import-x/resolver-next': [createTypeScriptImportResolver({ project: join(root, 'tsconfig.json') })],
+      },
+      rules: {
+        'import-x/no-restricted-paths': ['error', { basePath: root, zones: layerZones() }],
+        'import-x/no-cycle': ['error', { includeTypes: true, ignoreExternal: true }],
+        'import-x/avoid-re-export-all': 'error',
+      },
     },
-    rules: {
-      'import-x/no-restricted-paths': ['error', { basePath: root, zones: layerZones() }],
-      'import-x/no-cycle': ['error', { includeTypes: true, ignoreExternal: true }],
-      'import-x/avoid-re-export-all': 'error',
+    {
+      // Product files, their tests apart, also stay away from the test world.
+      files: PRODUCT_FOLDERS.map((folder) => `${folder}/**/*.{ts,tsx}`),
+      ignores: ['**/*.test.{ts,tsx}'],
+      rules: {
+        'import-x/no-restricted-paths': ['error', { basePath: root, zones: [...layerZones(), ...testWorldZones()] }],
+      },
     },
-  };
+  ];
 }

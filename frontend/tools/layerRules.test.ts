@@ -22,7 +22,7 @@ async function layerProblems(root: string): Promise<string[]> {
     overrideConfig: [
       { ignores: ['node_modules/**', 'dist/**', 'tools/layerFixtures/**'] },
       { files: ['**/*.{ts,tsx}'], languageOptions: { parser: tseslint.parser }, linterOptions: { reportUnusedDisableDirectives: 'off' } },
-      layerConfig(root),
+      ...layerConfig(root),
     ],
   });
   const results = await eslint.lintFiles(['**/*.{ts,tsx}']);
@@ -38,6 +38,7 @@ describe('layer rules', () => {
     expect((await layerProblems(fixtureDir)).sort()).toEqual([
       'chat/deepDynamicImport.ts: import-x/no-restricted-paths',
       'chat/platformInside.ts: import-x/no-restricted-paths',
+      'chat/usesTestWorld.ts: import-x/no-restricted-paths',
       'platform/leak.ts: import-x/no-restricted-paths',
       'workspace/circleA.ts: import-x/no-cycle',
       'workspace/circleB.ts: import-x/no-cycle',

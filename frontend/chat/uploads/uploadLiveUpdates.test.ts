@@ -4,7 +4,7 @@ import { StandInStream } from '../../testing/testStreams';
 import { createUploadLiveUpdates, type UploadLiveUpdate, type UploadLiveUpdatesOptions } from './uploadLiveUpdates';
 import { createUploadManager } from './uploadManager';
 import type { Upload, UploadScope } from './uploadRecords';
-import { DRAFT, makeFile, setUpUploadTestWorld } from './testing/uploadTestWorld';
+import { DRAFT, makeFile, setUpUploadTestWorld } from '../../testing/uploadTestWorld';
 
 const world = setUpUploadTestWorld();
 

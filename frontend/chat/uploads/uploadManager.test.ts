@@ -5,7 +5,7 @@ import { createUploadManager, type UploadManager } from './uploadManager';
 import type { UploadEntry } from './uploadRecords';
 import type { PutUploadPart, UploadPartRequest } from './putUploadPart';
 import type { UploadSessionsApi } from './uploadSessionsApi';
-import { BASE, DRAFT, MIB, ORIGIN, fileOfSize, makeFile, setUpUploadTestWorld } from './testing/uploadTestWorld';
+import { BASE, DRAFT, MIB, ORIGIN, fileOfSize, makeFile, setUpUploadTestWorld } from '../../testing/uploadTestWorld';
 import type { FakePartFault } from '../../testing/fakeWorkspaceServer';
 
 const world = setUpUploadTestWorld();

@@ -80,7 +80,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('"Upload folder" in the shell', () => {
   beforeAll(async () => {
     [world, page, filesDir] = await Promise.all([
       startDesktopWorld(),
-      buildPageForShell('/workspace/documents/devPage/index.html'),
+      buildPageForShell('/dev/workspace/documentsPage/index.html'),
       mkdtemp(join(tmpdir(), 'quarlent-folder-upload-')),
     ]);
     token = await storeNewUserSession(world.api);

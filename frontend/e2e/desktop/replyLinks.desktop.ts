@@ -19,7 +19,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () =>
   let shell: DrivenShell | null = null;
 
   beforeAll(async () => {
-    [world, page] = await Promise.all([startDesktopWorld(), buildPageForShell('/chat/thread/devPage/index.html')]);
+    [world, page] = await Promise.all([startDesktopWorld(), buildPageForShell('/dev/chat/threadPage/index.html')]);
     world.api.documentEvidence.add(RICH_UPLOAD_ID, RICH_EVIDENCE_ID, RICH_EVIDENCE);
     token = await storeNewUserSession(world.api);
     // Building the page takes a minute or more on a busy machine.

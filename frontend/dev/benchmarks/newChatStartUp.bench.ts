@@ -1,0 +1,117 @@
+// Prints, for a signed-in member opening "/chat/new" in Chromium with an empty cache, the time from
+// the navigation's start to the moment the composer accepts typing: its editor is in the page and
+// editable. Each round then types a character and waits for it to show, so a composer that looks
+// ready but drops keys would not count. The client is built as users get it, against the fake
+// workspace server over HTTPS. Run from frontend/:
+//   npm run --silent bench:new-chat
+// Goal: within 1,000 ms. The page's loading screen stays at least 800 ms from its first paint, so
+// the script also prints when that minimum ended and how long the composer took after it.
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { build } from 'vite';
+import { freePort } from '../../e2e/support/freePort';
+import { CHROMIUM_PATH } from '../../e2e/support/webClient';
+import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
+import { startFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
+import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
+
+const ROUNDS = 10;
+const GOAL_MS = 1_000;
+const LOADING_SCREEN_MINIMUM_MS = 800;
+const INPUT = '[data-testid="new-chat-composer-input"]';
+
+declare global {
+  interface Window {
+    __composerReadyAt?: number;
+  }
+}
+
+/** Notes, in the page, the first moment its composer's editor is editable. */
+function watchComposer(selector: string): void {
+  const check = () => {
+    if (window.__composerReadyAt !== undefined) return;
+    const input = document.querySelector(selector);
+    if (input instanceof HTMLElement && input.isContentEditable) window.__composerReadyAt = performance.now();
+  };
+  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['contenteditable'] });
+}
+
+function percentile(values: readonly number[], fraction: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)] ?? Number.NaN;
+}
+
+const format = (milliseconds: number) => `${milliseconds.toFixed(0)} ms`;
+
+async function main(): Promise<void> {
+  const apiPort = await freePort();
+  const clientDir = await mkdtemp(join(tmpdir(), 'quarlent-new-chat-bench-'));
+  await build({
+    root: process.cwd(),
+    configFile: join(process.cwd(), 'vite.config.ts'),
+    logLevel: 'warn',
+    build: { outDir: clientDir, emptyOutDir: true },
+    define: { __QUARLENT_API_BASE__: JSON.stringify(`https://127.0.0.1:${String(apiPort)}/api`) },
+  });
+  const api = new FakeWorkspaceServer();
+  const tls = makeTestCertificate();
+  const apiServer = await startFakeHttpServer({ api, tls, port: apiPort });
+  const pageServer = await startFakeHttpServer({ api, staticRoot: clientDir, tls });
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM_PATH,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
+  });
+  try {
+    const organization = api.addOrganization({ name: 'Northwind Finance' });
+    const user = api.addUser({ name: 'Ada Lovelace' });
+    api.auth.addMember(organization.id, user.id, 'owner');
+    const readyTimes: number[] = [];
+    const minimumEndTimes: number[] = [];
+    const afterMinimumTimes: number[] = [];
+    const typedTimes: number[] = [];
+    // One round to warm the servers and the browser's own start, then the measured rounds, each in
+    // a fresh context: no cache, no stored draft.
+    for (let round = 0; round <= ROUNDS; round += 1) {
+      const context = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1440, height: 900 } });
+      await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id, organization.id), url: apiServer.origin }]);
+      await context.addInitScript(watchComposer, INPUT);
+      const page = await context.newPage();
+      await page.goto(`${pageServer.origin}/chat/new`, { waitUntil: 'commit' });
+      await page.waitForFunction(() => window.__composerReadyAt !== undefined, undefined, { polling: 'raf', timeout: 30_000 });
+      await page.locator(INPUT).click();
+      await page.keyboard.type('x');
+      await page.waitForFunction((selector) => document.querySelector(selector)?.textContent === 'x', INPUT, { polling: 'raf' });
+      const typedAt = await page.evaluate(() => performance.now());
+      const readyAt = await page.evaluate(() => window.__composerReadyAt ?? Number.NaN);
+      // The page notes on its root when its loading screen first showed; the minimum runs from there.
+      const minimumEndedAt = await page.evaluate(
+        (minimum) => Number(document.getElementById('root')?.getAttribute('data-loading-shown-at') ?? Number.NaN) - performance.timeOrigin + minimum,
+        LOADING_SCREEN_MINIMUM_MS,
+      );
+      if (round > 0) {
+        readyTimes.push(readyAt);
+        minimumEndTimes.push(minimumEndedAt);
+        afterMinimumTimes.push(readyAt - minimumEndedAt);
+        typedTimes.push(typedAt);
+      }
+      await context.close();
+    }
+    const median = percentile(readyTimes, 0.5);
+    console.log(`new chat page: navigation to a composer that accepts typing, ${String(ROUNDS)} rounds with an empty cache`);
+    console.log(`  editable composer: median ${format(median)}, 90th percentile ${format(percentile(readyTimes, 0.9))}, slowest ${format(Math.max(...readyTimes))}`);
+    console.log(`  typed key shown (through the driver): median ${format(percentile(typedTimes, 0.5))}`);
+    console.log(
+      `  the loading screen's ${format(LOADING_SCREEN_MINIMUM_MS)} minimum ended: median ${format(percentile(minimumEndTimes, 0.5))}; ` +
+        `the composer was editable ${format(percentile(afterMinimumTimes, 0.5))} after it (median)`,
+    );
+    console.log(`  goal: within ${format(GOAL_MS)}: ${median <= GOAL_MS ? 'met' : 'NOT met'} (median)`);
+  } finally {
+    await browser.close();
+    await Promise.all([apiServer.close(), pageServer.close()]);
+    await rm(clientDir, { recursive: true, force: true });
+  }
+}
+
+await main();

@@ -1,0 +1,2 @@
+// Allowed: a test uses the test world.
+export { world } from '../testing/pageWorld';
