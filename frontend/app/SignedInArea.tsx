@@ -1,7 +1,8 @@
-import { ChatWorkspaceHostsContext } from '../chat';
+import { ChatPartsContext, ChatWorkspaceHostsContext } from '../chat';
 import { SessionGate, useAuthSession } from '../identity';
 import { SurfacePoolProvider } from '../platform';
 import { ResourceSwitch } from '../workspace';
+import { CHAT_PARTS } from './chatParts';
 import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';
 import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
 import { WorkspaceProviders } from './WorkspaceProviders';
@@ -21,7 +22,9 @@ export function SignedInArea() {
         <ProjectOrganizationFollower>
           <SurfacePoolProvider key={areaKey}>
             <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
-              <ResourceSwitch />
+              <ChatPartsContext.Provider value={CHAT_PARTS}>
+                <ResourceSwitch />
+              </ChatPartsContext.Provider>
             </ChatWorkspaceHostsContext.Provider>
           </SurfacePoolProvider>
         </ProjectOrganizationFollower>

@@ -1,5 +1,6 @@
-// What the Apps offer the other subsystems without importing any of them: types, constants and
-// pure helpers.
+// What the Apps offer the other subsystems without importing any of them: types, constants, pure
+// helpers and the signal that an App's declaration changed.
+export { notifyAppDeclarationChanged } from './catalog/appDeclarationEvents';
 export {
   APP_RECONCILIATION_FILTER_CONTEXT_HEADER,
   parseReconciliationFilterContext,

@@ -75,12 +75,15 @@ export { ChatThreadRoot, useThreadProject, type ChatThreadRootProps } from './th
 export { ChatThreadView, type ChatThreadViewProps } from './thread/ChatThreadView';
 export { ChatRuntimeProvider, useChatRuntime, useComposerState, useThreadState } from './runtime/ChatRuntimeProvider';
 export { THREAD_SLOTS_REQUIRED_TEXT, ThreadSlotsProvider, useThreadSlot, useThreadSlots } from './runtime/threadSlots';
+export { ChatLayoutContext, type ChatLayout } from './runtime/chatLayout';
 export { useAgentChatRuntime, type AgentChatRuntimeOptions } from './runtime/useAgentChatRuntime';
 export { NewChatPage } from './conversation/NewChatPage';
 export { AnimatedChatTitle, type AnimatedChatTitleProps } from './sessions/AnimatedChatTitle';
 export { SessionWorkspaceLoadingShell } from './sessions/SessionWorkspaceLoadingShell';
 export { StandaloneChatView, type StandaloneChatViewProps } from './conversation/StandaloneChatView';
+export { TurnWorkspaceContext } from './conversation/turnWorkspaceContext';
 export { ChatSession, type ChatSessionProps } from './conversation/ChatSession';
+export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
 export {
   ChatWorkspaceHostsContext,
   type ChatWorkspaceHosts,

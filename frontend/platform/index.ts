@@ -487,6 +487,7 @@ export {
 export {
   clearResourceCache,
   clearResourceCacheOnOrganizationChange,
+  createPinnedItemsStore,
   defineResource,
   invalidateCachedResource,
   invalidateOncePer,
@@ -499,6 +500,9 @@ export {
   type LoadCachedResourceOptions,
   NO_ARGUMENTS,
   type NoArguments,
+  type PinnedItemsSnapshot,
+  type PinnedItemsStore,
+  type PinnedItemsStoreOptions,
   peekCachedResource,
   PINNED_AUTOMATIONS_KEY,
   type Resource,

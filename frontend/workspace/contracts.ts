@@ -1,6 +1,6 @@
 // The workspace's types, constants and pure helpers for the other subsystems: the surface
 // vocabulary (references, scopes, open tabs with their storage, links, locations, the turn
-// context), the split's geometry, the pinned-items store factory, and the project record with its
+// context), the split's geometry, and the project record with its
 // labels and permission checks. Nothing here runs when it is imported, and nothing here imports
 // another subsystem, so the chat can build on it while the sidebar builds on the chat's entry
 // point. The access vocabulary of projects and the project icon's vocabulary are built in the
@@ -180,12 +180,8 @@ export {
   type WorkspaceTabs,
 } from './surfaces/workspaceTabs';
 export { contextualVisibleStorageKey } from './surfaces/workspaceLayoutStorage';
-export {
-  createPinnedItemsStore,
-  type PinnedItemsSnapshot,
-  type PinnedItemsStore,
-  type PinnedItemsStoreOptions,
-} from './sidebar/createPinnedItemsStore';
+export { planDocumentStore, type PlanDocumentStore, type PlanDocumentsSnapshot, type StoredPlanDocuments } from './surfaces/planDocumentStore';
+export { carryNewChatWorkspace, carryThreadWorkspace, chatHasStoredSurface } from './surfaces/chatWorkspaceStorage';
 export {
   readDocument,
   readDocumentFolder,
@@ -240,11 +236,6 @@ export {
   type SidebarResourcePlace,
 } from './sidebar/currentNavigation';
 export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, type PinnableNavItem } from './sidebar/navigationPins';
-// The layout's context reader, for views that also render outside the workspace (the chat thread):
-// reading it here keeps the chat off the workspace's entry point, which builds on the chat's.
-export { useOptionalWorkspaceLayout, type WorkspaceLayout } from './surfaces/workspaceLayoutContext';
-// The context a standalone chat's turns carry, provided by the standalone chat band.
-export { TurnWorkspaceContext, useTurnWorkspaceContext } from './surfaces/turnWorkspaceContext';
 // Agents are not offered in the workspace's pickers and menus yet.
 export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
 // Whether a kept-alive surface is the active one, for the surfaces of the other subsystems.

@@ -1,6 +1,6 @@
 // What certain stream parts do to the rest of the workspace: context events for the context meter,
 // tools that change projects, Apps, documents, assets or skills, and client actions of the agent.
-import { notifyAppDeclarationChanged } from '../../apps';
+import { notifyAppDeclarationChanged } from '../../apps/contracts';
 import {
   CONTEXT_BUDGET_PROGRESS_EVENT,
   dispatchWindowEvent,

@@ -5,9 +5,9 @@
 import type { ComponentType, ReactNode, Ref } from 'react';
 import { useCallback, useEffect, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
-import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
+import { useChatLayout } from '../runtime/chatLayout';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ChatTurnErrorBanner, ExternalEffectsNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
@@ -19,8 +19,8 @@ import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { DATA_REVIEW_REQUEST_TEXT, useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
-import { ChatScheduleCard } from '../../agents';
 import { useChatSchedules } from '../schedules/useChatSchedules';
+import { useChatParts } from '../sessions/chatParts';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
@@ -56,7 +56,7 @@ export interface ChatSessionProps {
 }
 
 function MoveChatItem() {
-  const layout = useOptionalWorkspaceLayout();
+  const layout = useChatLayout();
   if (!layout) return null;
   const onLeft = layout.chatPosition === 'left';
   return (
@@ -122,6 +122,7 @@ export function ChatSession({
   });
 
   const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });
+  const { ScheduleCard } = useChatParts();
   const approvals = useConversationApprovals(conversation, 'project', chatId, {
     projectId,
     applyApprovedAuthorization: schedules.applyApprovedAuthorization,
@@ -148,7 +149,7 @@ export function ChatSession({
         </Alert>
       ) : null}
       {transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null}
-      <ChatScheduleCard
+      <ScheduleCard
         schedules={schedules.schedules}
         attention={schedules.attentionItems}
         busy={schedules.busy}

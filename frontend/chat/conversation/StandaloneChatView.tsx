@@ -3,8 +3,6 @@
 // thread slots this view fills.
 import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
-import { useTurnWorkspaceContext } from '../../workspace/contracts';
-import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from './ChatTurnBanners';
@@ -14,6 +12,7 @@ import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
+import { useTurnWorkspaceContext } from './turnWorkspaceContext';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
@@ -28,7 +27,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
   const location = useLocation();
   const navigate = useNavigate();
   // The band builds the context without mentions; the run controller adds those of each message.
-  const workspaceContext = useTurnWorkspaceContext() as WorkspaceContext | undefined;
+  const workspaceContext = useTurnWorkspaceContext();
   const composerRef = useRef<HTMLElement>(null);
   const navigation = useMemo(() => readChatNavigationState(location.state), [location.state]);
   const [initialFirstSend] = useMemo(() => [initialSendFromNavigation(location.state)], []); // eslint-disable-line react-hooks/exhaustive-deps -- fixed at mount

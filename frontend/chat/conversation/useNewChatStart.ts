@@ -5,7 +5,7 @@
 // written while the chat is created goes on as the draft of the chat's own composer.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { notifyProjectsChanged } from '../../workspace/contracts';
+import { carryNewChatWorkspace, notifyProjectsChanged } from '../../workspace/contracts';
 import { lockComposerDraft, NEW_CHAT_DRAFT_SLOT, storeComposerDraft } from '../composer/composerDrafts';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
@@ -22,7 +22,6 @@ import {
   createdChatAddress,
   creationKeyFor,
   firstSendOf,
-  moveNewChatWorkspace,
   NEW_CHAT_TEXTS,
   NEW_CHAT_UPLOAD_SLOT,
   waitForUploads,
@@ -135,7 +134,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         const chat = await createChat({ ...fields, signal: controller.signal, idempotencyKey: key });
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);
-        moveNewChatWorkspace(chat.id);
+        carryNewChatWorkspace(chat.id);
         // Stored before the chat's page opens, so its composer starts with it.
         const written = latest.current.composerText();
         if (written !== '') storeComposerDraft(chat.id, written);

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useEffect, useState } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { readWorkspaceTabs, saveWorkspaceTabs, EMPTY_WORKSPACE_TABS } from '../../workspace/contracts';
+import { planDocumentStore, readWorkspaceTabs, saveWorkspaceTabs, EMPTY_WORKSPACE_TABS } from '../../workspace/contracts';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { PlanDocument } from '../thread/planDocument';
 import { MessagePlanDocuments } from '../thread/PlanDocumentCard';
@@ -11,6 +11,7 @@ import { PlanDocumentsProvider } from './PlanDocumentsProvider';
 
 const world = setUpPageWorld();
 const SCOPE = 'chat:chat-1';
+const store = planDocumentStore(SCOPE);
 
 function planDocument(id: string, fields: Partial<PlanDocument> = {}): PlanDocument {
   return { id, planId: 'plan-1', originMessageId: '', title: `Title ${id}`, type: 'plan', status: 'review', version: 1, ...fields };
@@ -63,7 +64,7 @@ function Tabs() {
 function Workspace({ initialSurface = null, documents = [] }: { initialSurface?: string | null; documents?: PlanDocument[] }) {
   const [surface, setSurface] = useState<string | null>(initialSurface);
   return (
-    <PlanDocumentsProvider scope={SCOPE} chatId="chat-1" currentSurface={surface} onActivateSurface={setSurface}>
+    <PlanDocumentsProvider store={store} chatId="chat-1" currentSurface={surface} onActivateSurface={setSurface}>
       <Probe />
       <output data-testid="surface">{surface ?? 'none'}</output>
       <MessagePlanDocuments documents={documents} />

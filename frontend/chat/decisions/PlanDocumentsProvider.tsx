@@ -1,26 +1,20 @@
 // The plan documents of one workspace scope: which are open as tabs of the contextual panel, which
 // is active, which changed since the user last saw them, where each was scrolled, and the content
 // of the active one (read from the chat's plan, refreshed while the plan runs). The open documents
-// live in the scope's stored tabs, so they come back with the chat.
+// live where the hosting workspace keeps them (its store), so they come back with the chat.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { subscribeGlobalWorkspaceEvents } from '../../platform';
-import {
-  parsePlanSurface,
-  planSurfaceId,
-  readWorkspaceTabs,
-  saveWorkspaceTabs,
-  useOptionalWorkspaceLayout,
-  type SurfaceRef,
-} from '../../workspace/contracts';
+import { parsePlanSurface, planSurfaceId, type PlanDocumentStore, type SurfaceRef } from '../../workspace/contracts';
+import { useChatLayout } from '../runtime/chatLayout';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { readSeenVersion, upsertPlanDocument, writeSeenVersion, type PlanDocument } from '../thread/planDocument';
 import { PlanDocumentsContext, type PlanDocumentsValue } from '../thread/planDocumentsContext';
 import { fetchAgentPlan, planHtml, planMarkdown } from './agentPlan';
-import { closePlanDocument, withPlanDocuments } from './planDocumentTabs';
+import { closePlanDocument } from './planDocumentTabs';
 
 export interface PlanDocumentsProviderProps {
-  /** The workspace scope whose stored tabs hold the open documents. */
-  scope: string;
+  /** Where the hosting workspace keeps the scope's open documents. */
+  store: PlanDocumentStore;
   chatId: string | null;
   /** The contextual panel's active surface. */
   currentSurface: SurfaceRef | null;
@@ -54,14 +48,14 @@ const LOADING: DocumentContent = { ...NO_CONTENT, loading: true };
 /** How many animation frames the focus is tried on the first plan card after the last tab closed. */
 export const CARD_FOCUS_FRAMES = 20;
 
-function startState(scope: string): DocumentsState {
-  const stored = readWorkspaceTabs(scope);
+function startState(store: PlanDocumentStore): DocumentsState {
+  const stored = store.read();
   return {
-    openDocuments: stored.openPlanDocuments,
-    availableDocuments: stored.openPlanDocuments,
+    openDocuments: stored.openDocuments,
+    availableDocuments: stored.openDocuments,
     designDocument: null,
-    activeId: parsePlanSurface(stored.activeSurface) ?? stored.openPlanDocuments[0]?.id ?? null,
-    scroll: stored.planDocumentScroll,
+    activeId: parsePlanSurface(stored.activeSurface) ?? stored.openDocuments[0]?.id ?? null,
+    scroll: stored.scroll,
     previousSurface: stored.previousSurface,
     updatedIds: [],
     revealNonce: 0,
@@ -86,11 +80,11 @@ function focusFirstPlanCard(framesLeft = CARD_FOCUS_FRAMES): void {
   }
 }
 
-export function PlanDocumentsProvider({ scope, chatId, currentSurface, onActivateSurface, onOpenDocumentsChange, children }: PlanDocumentsProviderProps) {
+export function PlanDocumentsProvider({ store, chatId, currentSurface, onActivateSurface, onOpenDocumentsChange, children }: PlanDocumentsProviderProps) {
   const texts = useChatActivityTexts().planDocument;
-  const layout = useOptionalWorkspaceLayout();
+  const layout = useChatLayout();
   const setContextualVisible = layout?.setContextualVisible;
-  const [state, setState] = useState(() => startState(scope));
+  const [state, setState] = useState(() => startState(store));
   // The state as the last change left it, for actions called several times before a render.
   const stateRef = useRef(state);
   const update = useCallback((change: (current: DocumentsState) => DocumentsState) => {
@@ -240,8 +234,8 @@ export function PlanDocumentsProvider({ scope, chatId, currentSurface, onActivat
   }, [openIds]);
 
   useEffect(() => {
-    saveWorkspaceTabs(scope, withPlanDocuments(readWorkspaceTabs(scope), { openDocuments, activeId, currentSurface, scroll, previousSurface }));
-  }, [scope, openDocuments, activeId, currentSurface, scroll, previousSurface]);
+    store.write({ openDocuments, activeId, currentSurface, scroll, previousSurface });
+  }, [store, openDocuments, activeId, currentSurface, scroll, previousSurface]);
 
   const activeDocument = useMemo(() => openDocuments.find((document) => document.id === activeId) ?? null, [openDocuments, activeId]);
   const content = useActiveDocumentContent(activeDocument, chatId, state.reloadNonce, texts);

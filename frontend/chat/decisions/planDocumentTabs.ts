@@ -1,36 +1,6 @@
-// The pure rules of the plan documents of a workspace scope: what the scope's stored record becomes,
-// and what closing a document leaves open, active and shown.
-import { isPlanSurface, planSurfaceId, type SurfaceRef, type WorkspaceTabs } from '../../workspace/contracts';
+// The pure rule of what closing one of a scope's plan documents leaves open, active and shown.
+import { planSurfaceId, type PlanDocumentsSnapshot, type SurfaceRef } from '../../workspace/contracts';
 import type { PlanDocument } from '../thread/planDocument';
-
-export interface PlanDocumentsSnapshot {
-  openDocuments: readonly PlanDocument[];
-  activeId: string | null;
-  currentSurface: SurfaceRef | null;
-  scroll: Readonly<Record<string, number>>;
-  previousSurface: SurfaceRef | null;
-}
-
-function isSourceSurface(ref: SurfaceRef | null): boolean {
-  return ref === 'sources' || (ref?.startsWith('source:') ?? false);
-}
-
-/** The stored record with the plan documents' fields written into it. */
-export function withPlanDocuments(stored: WorkspaceTabs, snapshot: PlanDocumentsSnapshot): WorkspaceTabs {
-  const { openDocuments, activeId, currentSurface, scroll, previousSurface } = snapshot;
-  let activeSurface: SurfaceRef | null;
-  if (activeId !== null && isPlanSurface(currentSurface)) activeSurface = planSurfaceId(activeId);
-  else if (isSourceSurface(stored.activeSurface)) activeSurface = stored.activeSurface;
-  else activeSurface = isPlanSurface(stored.activeSurface) ? null : stored.activeSurface;
-  const open = new Set(openDocuments.map((document) => document.id));
-  return {
-    ...stored,
-    openPlanDocuments: openDocuments,
-    planDocumentScroll: Object.fromEntries(Object.entries(scroll).filter(([id]) => open.has(id))),
-    previousSurface,
-    activeSurface,
-  };
-}
 
 export interface PlanDocumentClosing {
   openDocuments: readonly PlanDocument[];

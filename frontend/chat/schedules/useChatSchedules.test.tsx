@@ -1,14 +1,14 @@
 import { act, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fetchAgentSchedules, fetchAttentionItems, type AgentScheduleSummary, type AttentionItem } from '../../agents';
+import { fetchAgentSchedules, fetchAttentionItems, type AgentScheduleSummary, type AttentionItem } from '../../agents/contracts';
 import { Toaster } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useChatSchedules, type ChatSchedulesOptions } from './useChatSchedules';
 
 // The reads know nothing yet; the tests give them lists to see what the hook keeps and when it reads.
-vi.mock('../../agents', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../../agents')>()),
+vi.mock('../../agents/contracts', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../agents/contracts')>()),
   fetchAgentSchedules: vi.fn(),
   fetchAttentionItems: vi.fn(),
 }));

@@ -14,7 +14,7 @@ import {
   type AgentScheduleAction,
   type AgentScheduleSummary,
   type AttentionItem,
-} from '../../agents';
+} from '../../agents/contracts';
 import { toast } from '../../platform';
 
 /** The fields of an approved authorization that decide its follow-up. */

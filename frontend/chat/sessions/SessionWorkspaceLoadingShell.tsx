@@ -2,7 +2,8 @@
 // chat's stored tabs show one, the contextual band, each with a header bar of skeletons.
 import type { CSSProperties } from 'react';
 import { isDesktopShell, mergeClassNames, Skeleton } from '../../platform';
-import { chatWorkspaceScope, MIN_CHAT_COLUMN_WIDTH, readWorkspaceTabs, useOptionalWorkspaceLayout } from '../../workspace/contracts';
+import { chatHasStoredSurface, MIN_CHAT_COLUMN_WIDTH } from '../../workspace/contracts';
+import { useChatLayout } from '../runtime/chatLayout';
 
 function HeaderSkeleton() {
   return (
@@ -14,10 +15,10 @@ function HeaderSkeleton() {
 }
 
 export function SessionWorkspaceLoadingShell({ chatId }: { chatId: string }) {
-  const layout = useOptionalWorkspaceLayout();
+  const layout = useChatLayout();
   const chatPosition = layout?.chatPosition ?? 'left';
   const chatRatio = layout?.chatRatio ?? 0.5;
-  const contextualVisible = (layout?.contextualVisible ?? false) || readWorkspaceTabs(chatWorkspaceScope(chatId)).activeSurface !== null;
+  const contextualVisible = (layout?.contextualVisible ?? false) || chatHasStoredSurface(chatId);
   const chatStyle: CSSProperties = contextualVisible ? { width: `${String(chatRatio * 100)}%`, minWidth: MIN_CHAT_COLUMN_WIDTH } : { width: '100%' };
   const chatOnRight = chatPosition === 'right';
   return (

@@ -3,7 +3,6 @@
 // hands over to the chat's page. The chat's page sends the turn under the key drawn here, so a
 // retried creation and a reload of the chat both come back to one chat and one run.
 import { parseReconciliationFilterContext, withReconciliationFilterContext, type ReconciliationFilterContext } from '../../apps/contracts';
-import { chatWorkspaceScope, CONTEXTUAL_VISIBLE_STORAGE_KEY, copyScopedStorageValue, copyWorkspaceTabs, NEW_CHAT_WORKSPACE_SCOPE } from '../../workspace/contracts';
 import { tooManyFilesText } from '../composer/attachFiles';
 import { firstTurnRefusal } from '../composer/composerSendRules';
 import { parseComposerMessage, type ParsedComposerMessage } from '../composer/parseComposerMessage';
@@ -107,11 +106,4 @@ export function firstSendOf(turn: FirstTurn, files: readonly File[], key: string
 export function createdChatAddress(chatId: string, filter: ReconciliationFilterContext | null): string {
   const path = `/chats/${encodeURIComponent(chatId)}`;
   return filter ? `${path}?${new URLSearchParams({ surface: `app:aa:${filter.appId}` }).toString()}` : path;
-}
-
-/** The new-chat page's open surfaces and panel visibility become the chat's. */
-export function moveNewChatWorkspace(chatId: string): void {
-  const scope = chatWorkspaceScope(chatId);
-  copyWorkspaceTabs(NEW_CHAT_WORKSPACE_SCOPE, scope);
-  copyScopedStorageValue(CONTEXTUAL_VISIBLE_STORAGE_KEY, NEW_CHAT_WORKSPACE_SCOPE, scope);
 }

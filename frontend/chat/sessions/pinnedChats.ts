@@ -1,9 +1,8 @@
-// The member's pinned chats: one store for the page (the workspace's pinned-items store), reloaded
+// The member's pinned chats: one store for the page (the platform's pinned-items store), reloaded
 // whenever chats or their pins change, on focus and on an organization change; and the pin change
 // that every place offering "Pin" and "Unpin" calls, which reports its own failures by toast.
 import { useMemo, useSyncExternalStore } from 'react';
-import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, apiRoute, toast } from '../../platform';
-import { createPinnedItemsStore } from '../../workspace/contracts';
+import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, apiRoute, createPinnedItemsStore, toast } from '../../platform';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { notifyChatsChanged } from './chatOperations';
 import { CHAT_OPERATION_TEXTS, PIN_TOAST_TEXTS } from './chatOperationTexts';

@@ -4,13 +4,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { matchPath, useLocation, useNavigate, type Location, type NavigateFunction } from 'react-router';
 import { ROUTE_PATHS, routePath, subscribeGlobalWorkspaceEvents } from '../../platform';
-import {
-  chatWorkspaceScope,
-  CONTEXTUAL_VISIBLE_STORAGE_KEY,
-  copyScopedStorageValue,
-  copyWorkspaceTabs,
-  projectScopeKey,
-} from '../../workspace/contracts';
+import { carryThreadWorkspace } from '../../workspace/contracts';
 import { fetchChat, notifyChatsChanged } from './chatOperations';
 import type { Chat } from './chatRecord';
 import { createProjectChat, fetchProjectChats } from './projectChats';
@@ -135,11 +129,7 @@ export function useProjectThreads(projectId: string | null): ProjectThreads {
         void projectLoader.load();
         notifyChatsChanged();
         const { location: from } = current.current;
-        const fromChat = routeChatId(from);
-        const fromScope = fromChat === null ? projectScopeKey(projectId) : chatWorkspaceScope(fromChat);
-        const toScope = chatWorkspaceScope(chat.id);
-        copyWorkspaceTabs(fromScope, toScope);
-        copyScopedStorageValue(CONTEXTUAL_VISIBLE_STORAGE_KEY, fromScope, toScope);
+        carryThreadWorkspace(projectId, routeChatId(from), chat.id);
         const query = new URLSearchParams(from.search);
         const kept = new URLSearchParams();
         for (const name of KEPT_PARAMETERS) {

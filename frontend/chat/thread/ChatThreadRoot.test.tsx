@@ -3,9 +3,9 @@ import { useState, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
-import { useOptionalWorkspaceLayout, WorkspaceLayoutProvider } from '../../workspace';
 import type { ChatMessage } from '../messages/chatMessage';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
+import { ChatLayoutContext, type ChatLayout } from '../runtime/chatLayout';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import { ThreadSlotsProvider, useThreadSlots, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/useAgentChatRuntime';
@@ -292,22 +292,34 @@ describe('files dropped on the thread', () => {
   });
 });
 
-function MaximizeToggle() {
-  const layout = useOptionalWorkspaceLayout();
+const LAYOUT: ChatLayout = {
+  chatPosition: 'left',
+  setChatPosition: () => undefined,
+  chatRatio: 0.5,
+  contextualVisible: true,
+  setContextualVisible: () => undefined,
+  isContextualMaximized: false,
+  sidebarCollapsed: false,
+  sidebarWidth: 280,
+};
+
+/** The layout of a hosting workspace whose panel a button maximises and restores. */
+function MaximizableLayout({ children }: { children: ReactNode }) {
+  const [isContextualMaximized, setMaximized] = useState(false);
   return (
-    <button type="button" onClick={() => layout?.setContextualMaximized(!layout.isContextualMaximized)}>
-      toggle panel
-    </button>
+    <ChatLayoutContext.Provider value={{ ...LAYOUT, isContextualMaximized }}>
+      <button type="button" onClick={() => setMaximized(!isContextualMaximized)}>
+        toggle panel
+      </button>
+      {children}
+    </ChatLayoutContext.Provider>
   );
 }
 
 describe('the floating composer while the panel is maximised', () => {
   function renderFloating() {
     const view = renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant')] }, {}, (node) => (
-      <WorkspaceLayoutProvider workspaceScope="chat:c1">
-        <MaximizeToggle />
-        {node}
-      </WorkspaceLayoutProvider>
+      <MaximizableLayout>{node}</MaximizableLayout>
     ));
     fireEvent.click(screen.getByRole('button', { name: 'toggle panel' }));
     return view;

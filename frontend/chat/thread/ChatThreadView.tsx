@@ -5,8 +5,8 @@
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useStickToBottom } from 'use-stick-to-bottom';
 import { TooltipProvider, usePrefersReducedMotion } from '../../platform';
-import { useOptionalWorkspaceLayout } from '../../workspace/contracts';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
+import { useChatLayout } from '../runtime/chatLayout';
 import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { preloadMarkdownRenderer } from './AssistantMarkdown';
@@ -213,7 +213,7 @@ export function ChatThreadView({ isWelcomeEnabled = true }: ChatThreadViewProps)
   const runtime = useChatRuntime();
   const isEmpty = useThreadState((state) => state.messages.length === 0 && !state.isLoading);
   const attachmentsEnabled = useThreadState((state) => state.capabilities.attachments);
-  const layout = useOptionalWorkspaceLayout();
+  const layout = useChatLayout();
   const floating = layout?.isContextualMaximized === true;
   const drop = useThreadFileDrop(attachmentsEnabled, runtime.composer);
   // Replies come to a thread: their renderer loads once the page is idle after the first paint.

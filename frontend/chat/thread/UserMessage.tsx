@@ -7,7 +7,7 @@ import { memo } from 'react';
 import { Link } from 'react-router';
 import { FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, useUiLanguage } from '../../platform';
 import { reconciliationFilterQuestion, type ReconciliationFilterQuestion } from '../../apps/contracts';
-import { MapAskMessageContent, parseMapQuestionMessage } from '../../automations';
+import { parseMapQuestionMessage } from '../../automations/contracts';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
 import { DecisionReceiptSummaryCard } from './DecisionReceiptSummaryCard';
@@ -15,6 +15,7 @@ import { MessageEditor } from '../composer/MessageEditor';
 import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
+import { useChatParts } from '../sessions/chatParts';
 import { CopyTextButton } from './CopyTextButton';
 import { useThreadProject } from './threadProject';
 import { THREAD_TEXTS } from './threadTexts';
@@ -53,6 +54,7 @@ function Attachments({ message }: { message: ThreadMessage }) {
 export const UserMessage = memo(function UserMessage({ message, isEditing }: UserMessageProps) {
   const language = useUiLanguage();
   const projectId = useThreadProject();
+  const { MapQuestion } = useChatParts();
   const { display, sources } = message;
   const source = sources[0];
   if (isEditing) return <MessageEditor />;
@@ -80,7 +82,7 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
           {filter ? (
             <ReconciliationFilterBubble filter={filter} />
           ) : mapQuestion ? (
-            <MapAskMessageContent message={mapQuestion} />
+            <MapQuestion message={mapQuestion} />
           ) : (
             <>
               {bubble.skill ? (

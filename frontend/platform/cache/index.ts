@@ -1,4 +1,4 @@
-// The page-wide resource cache and the project invalidation functions.
+// The page-wide resource cache, the project invalidation functions and the pinned-items stores.
 export {
   PINNED_AUTOMATIONS_KEY,
   RESOURCE_CACHE_LIMIT,
@@ -29,3 +29,9 @@ export {
   type ResourceState,
   type ResourceView,
 } from './resource';
+export {
+  createPinnedItemsStore,
+  type PinnedItemsSnapshot,
+  type PinnedItemsStore,
+  type PinnedItemsStoreOptions,
+} from './createPinnedItemsStore';

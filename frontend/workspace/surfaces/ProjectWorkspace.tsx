@@ -51,6 +51,7 @@ import { useWorkspaceChatSchedules, type WorkspaceChatSchedules } from './useWor
 import { buildWorkspaceContext } from './workspaceContext';
 import type { AutomationInventory } from './useProjectAutomations';
 import { persistProjectWorkspace } from './projectWorkspaceStorage';
+import { planDocumentStore } from './planDocumentStore';
 import { useProjectWorkspace } from './useProjectWorkspace';
 import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
 import type { SurfaceInventories } from './useProjectSurfaceInventory';
@@ -384,9 +385,10 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     buildingAutomationIds,
   };
   const panelSurface = state.active ?? 'map';
+  const planDocuments = useMemo(() => planDocumentStore(workspaceScope), [workspaceScope]);
   const withPlanDocuments = (content: ReactNode) => (
     <PlanDocumentsProvider
-      scope={workspaceScope}
+      store={planDocuments}
       chatId={chatId}
       currentSurface={state.active}
       onActivateSurface={(surface) => dispatch(surface === null ? { type: 'clear' } : { type: 'activate', surface })}

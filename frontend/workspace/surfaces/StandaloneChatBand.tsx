@@ -4,12 +4,13 @@
 import { MessageSquare } from 'lucide-react';
 import { useCallback, useMemo, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router';
-import { AnimatedChatTitle, PlanDocumentsProvider } from '../../chat';
+import { AnimatedChatTitle, PlanDocumentsProvider, TurnWorkspaceContext } from '../../chat';
+import type { SurfaceMention } from '../../chat/contracts';
 import { DropdownMenuItem } from '../../platform';
 import { ChatContextualPanel } from './ChatContextualPanel';
+import { planDocumentStore } from './planDocumentStore';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ChatBandHeader } from './ChatBandHeader';
-import { TurnWorkspaceContext } from './turnWorkspaceContext';
 import { buildWorkspaceContext } from './workspaceContext';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
@@ -52,9 +53,10 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
       }),
     [setParams],
   );
+  const planDocuments = useMemo(() => planDocumentStore(chatWorkspaceScope(chatId)), [chatId]);
   const openAppIds = useMemo(() => (appId ? [appId] : []), [appId]);
   const context = useMemo(
-    () => buildWorkspaceContext({ activeSurface: surface ?? (appId ? `app:${appId}` : null), mapOpen: false, openAppIds }),
+    () => buildWorkspaceContext<SurfaceMention>({ activeSurface: surface ?? (appId ? `app:${appId}` : null), mapOpen: false, openAppIds }),
     [surface, appId, openAppIds],
   );
   const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
@@ -62,7 +64,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
     <TurnWorkspaceContext.Provider value={context}>
       <PlanDocumentsProvider
         key={chatWorkspaceScope(chatId)}
-        scope={chatWorkspaceScope(chatId)}
+        store={planDocuments}
         chatId={chatId}
         currentSurface={surface}
         onActivateSurface={activatePlanSurface}

@@ -4,7 +4,7 @@
 // list was reloaded; an unpin disappears as soon as the server accepted it. An organization change,
 // or the last subscriber leaving, starts a new epoch: the outcomes of older loads and pin changes
 // are dropped.
-import { ORGANIZATION_CHANGED_EVENT, type WindowEventName } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, type WindowEventName } from '../events/windowEvents';
 
 export interface PinnedItemsSnapshot<Item> {
   /** The pinned records in the server's order; null until the first load ended. */

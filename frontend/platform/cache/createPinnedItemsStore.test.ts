@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
 import { deferred, type Deferred } from '../../testing/deferred';
 import { createPinnedItemsStore, type PinnedItemsStore } from './createPinnedItemsStore';
 

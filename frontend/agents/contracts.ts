@@ -1,0 +1,15 @@
+// What the agents' area offers the other subsystems without pulling in its pages: the clients of a
+// chat's schedules and attention items, and the props of the schedule card that the chat shows.
+// Nothing here runs when it is imported.
+export {
+  createScheduleFromAuthorization,
+  fetchAgentSchedules,
+  fetchAttentionItems,
+  renewScheduleFromAuthorization,
+  requestRenewedAuthority,
+  runAgentScheduleAction,
+  type AgentScheduleAction,
+  type AgentScheduleSummary,
+  type AttentionItem,
+} from './schedules/agentSchedulesClient';
+export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';

@@ -1,0 +1,25 @@
+// The parts of later subsystems that the chat shows inside its own views: the content of a sent
+// question about the automation map, and the card of a project chat's schedules. They belong to
+// subsystems that build on the chat, so the chat cannot import them: the app lends them through
+// this context, as it lends the chat's workspaces. Without it, a map question shows as its text and
+// no schedule card shows.
+import { createContext, useContext, type ComponentType } from 'react';
+import type { ChatScheduleCardProps } from '../../agents/contracts';
+import type { MapQuestionMessage } from '../../automations/contracts';
+
+export interface ChatParts {
+  MapQuestion: ComponentType<{ message: MapQuestionMessage }>;
+  ScheduleCard: ComponentType<ChatScheduleCardProps>;
+}
+
+function QuestionText({ message }: { message: MapQuestionMessage }) {
+  return <p className="whitespace-pre-wrap break-words">{message.question}</p>;
+}
+
+const NO_PARTS: ChatParts = { MapQuestion: QuestionText, ScheduleCard: () => null };
+
+export const ChatPartsContext = createContext<ChatParts>(NO_PARTS);
+
+export function useChatParts(): ChatParts {
+  return useContext(ChatPartsContext);
+}
