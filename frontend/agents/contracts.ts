@@ -13,3 +13,4 @@ export {
   type AttentionItem,
 } from './schedules/agentSchedulesClient';
 export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
+export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';

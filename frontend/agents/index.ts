@@ -22,3 +22,4 @@ export {
 } from './schedules/agentSchedulesClient';
 export { ChatScheduleCard, type ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { AgentSurface, ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
+export { agentSurfaceKind } from './surfaces/agentSurfaceKind';

@@ -1,10 +1,8 @@
-import { ChatPartsContext, ChatWorkspaceHostsContext } from '../chat';
 import { SessionGate, useAuthSession } from '../identity';
 import { SurfacePoolProvider } from '../platform';
 import { ResourceSwitch } from '../workspace';
-import { CHAT_PARTS } from './chatParts';
-import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';
 import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
+import { SubsystemSlots } from './subsystemSlots';
 import { WorkspaceProviders } from './WorkspaceProviders';
 import { signedInAreaKey } from './workspaceScope';
 
@@ -21,11 +19,9 @@ export function SignedInArea() {
       <WorkspaceProviders>
         <ProjectOrganizationFollower>
           <SurfacePoolProvider key={areaKey}>
-            <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
-              <ChatPartsContext.Provider value={CHAT_PARTS}>
-                <ResourceSwitch />
-              </ChatPartsContext.Provider>
-            </ChatWorkspaceHostsContext.Provider>
+            <SubsystemSlots>
+              <ResourceSwitch />
+            </SubsystemSlots>
           </SurfacePoolProvider>
         </ProjectOrganizationFollower>
       </WorkspaceProviders>

@@ -151,7 +151,7 @@ describe('the project chat\'s schedules', () => {
     const chat = chatWithSchedule();
     renderChat(`/chats/${chat.id}`, null, `?surface=scheduled:${SCHEDULE}`);
     expect(await screen.findByRole('tab', { name: 'Nightly close', selected: true })).toBeInTheDocument();
-    expect(screen.getByRole('tabpanel', { name: 'Nightly close' })).toHaveTextContent('ScheduledContextPanel');
+    await waitFor(() => expect(screen.getByRole('tabpanel', { name: 'Nightly close' })).toHaveTextContent('ScheduledContextPanel'));
   });
 
   it('drops a schedule that is not the chat\'s, with the alert', async () => {

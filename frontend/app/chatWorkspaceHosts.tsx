@@ -14,8 +14,8 @@ import {
 } from '../workspace';
 
 function ProjectChatHost({ chat, projectId, initialProject }: ProjectChatHostProps) {
-  const { appId, appName } = useChatActiveApp(chatWorkspaceScope(chat.id));
-  return <ProjectChatWorkspace projectId={projectId} initialProject={initialProject} appId={appId} appName={appName} />;
+  const { surface, appName } = useChatActiveApp(chatWorkspaceScope(chat.id));
+  return <ProjectChatWorkspace projectId={projectId} initialProject={initialProject} activeSurface={surface} activeSurfaceLabel={appName} />;
 }
 
 /**

@@ -12,3 +12,4 @@ export {
   type ParameterTablesUnavailable,
 } from './parameterTables/parameterTablesClient';
 export { PersistentAppSurface, PersistentParameterTableSurface } from './surfaces/appSurfaceStandIns';
+export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurfaceKinds';

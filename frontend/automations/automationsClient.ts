@@ -35,6 +35,11 @@ export function readAutomationSummary(value: unknown): AutomationSummary | null 
   };
 }
 
+/** The resource cache's key of a project's automation list. */
+export function projectAutomationsKey(projectId: string): string {
+  return `project:${projectId}:automations`;
+}
+
 /** The project's automations; a refused answer and one that is not a list fail with fixed texts. */
 export async function fetchProjectAutomations(projectId: string, signal?: AbortSignal): Promise<AutomationSummary[]> {
   const value = await requestApiJson(apiRoute('projects', projectId, 'automations'), {

@@ -10,3 +10,4 @@ export {
 } from './map/mapQuestions';
 export { fetchProjectAutomations, readAutomationSummary, type AutomationSummary } from './automationsClient';
 export { AutomationBuildStateContext, ManualReconciliationSurface, PersistentAutomationSurface, useAutomationBuildState, type AutomationBuildState } from './surfaces/automationSurfaceStandIns';
+export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/automationSurfaceKinds';

@@ -22,6 +22,8 @@ import {
   onWindowEvent,
   resetToastsForTesting,
 } from '../platform';
+import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
+import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
 import { FakeWorkspaceServer, SESSION_COOKIE, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
 
 /** The origin of the API base that tests are built with. */
@@ -40,6 +42,16 @@ export interface PageWorld {
   pageLoads: PageLoad[];
   /** How many "organization-changed" events the window saw. */
   organizationChanges: number;
+  /** Kinds of surfaces the test adds to the application's (`registerSurfaceKind`). */
+  surfaceKinds: AnySurfaceKind[];
+}
+
+/** The world of the running test, whose registered surface kinds the rendered pages get. */
+let currentWorld: PageWorld | null = null;
+
+/** Adds a kind of surface to the application's, for the pages the test renders from now on. */
+export function registerSurfaceKind(world: PageWorld, kind: AnySurfaceKind): void {
+  world.surfaceKinds.push(kind);
 }
 
 function followSetCookie(world: PageWorld, answer: Response): void {
@@ -55,7 +67,7 @@ export function setUpPageWorld(): PageWorld {
   // files at once) needs far more than the default second. Only a failing wait lasts this long.
   configure({ asyncUtilTimeout: 10_000 });
   const network = setupServer();
-  const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0 };
+  const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0, surfaceKinds: [] };
   let stopCounting: () => void = () => undefined;
   const beingAnswered = new Set<Promise<Response | undefined>>();
   beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
@@ -68,6 +80,8 @@ export function setUpPageWorld(): PageWorld {
     world.cookie = null;
     world.pageLoads = [];
     world.organizationChanges = 0;
+    world.surfaceKinds = [];
+    currentWorld = world;
     window.sessionStorage.clear();
     // The API answers under the API base and, as the web application's host does, under "/api" on
     // the page's own origin (requests written with a fixed "/api/..." path go there).
@@ -177,9 +191,11 @@ export function renderRoutesAt(address: string, routes: ReactElement = <AppRoute
   return render(
     <ThemeProvider userId={null}>
       <MemoryRouter initialEntries={[address]}>
-        {routes}
-        <LocationProbe />
-        <Toaster />
+        <SurfaceKindsProvider kinds={currentWorld?.surfaceKinds ?? []}>
+          {routes}
+          <LocationProbe />
+          <Toaster />
+        </SurfaceKindsProvider>
       </MemoryRouter>
     </ThemeProvider>,
   );

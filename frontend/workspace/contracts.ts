@@ -236,7 +236,15 @@ export {
   type SidebarResourcePlace,
 } from './sidebar/currentNavigation';
 export { NAVIGATION_PINS_STORAGE_KEY, PINNABLE_NAV_ITEMS, type PinnableNavId, type PinnableNavItem } from './sidebar/navigationPins';
-// Agents are not offered in the workspace's pickers and menus yet.
-export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
-// Whether a kept-alive surface is the active one, for the surfaces of the other subsystems.
-export { SurfaceActiveContext, useSurfaceActive } from './surfaces/surfaceActiveContext';
+// The registry of surface kinds: what a kind's owner defines.
+export {
+  PROJECT_RESOURCES_RETRY_GROUP,
+  identifierOf,
+  type SurfaceInventoryDefinition,
+  type SurfaceInventoryEntry,
+  type SurfaceKindDefinition,
+  type SurfaceKindHost,
+  type SurfaceKindProviderProps,
+  type SurfacePanelProps,
+  type SurfaceWorkspace,
+} from './surfaces/surfaceKinds';

@@ -50,30 +50,18 @@ export {
 } from './surfaces/WorkspaceSplit';
 export { ContextualHideButton, ContextualMaximizeToggle } from './surfaces/ContextualPanelActions';
 export { useChatActiveApp, type ChatActiveApp } from './surfaces/useChatActiveApp';
-// The project's surfaces to choose from: the inventories, the contextual picker and the "Open tab" submenus.
+// The registry of surface kinds, the workspace's own kinds, and the parts the app lends its surfaces.
+export { SurfaceKindsProvider, type OnDemandSurfaceKinds, type SurfaceKindsProviderProps } from './surfaces/SurfaceKindsProvider';
+export type { SurfaceKindDefinition } from './surfaces/surfaceKinds';
 export {
-  projectAutomationsKey,
-  useProjectAutomations,
-  type AutomationInventory,
-  type InventoryStatus,
-  type ProjectAutomations,
-} from './surfaces/useProjectAutomations';
-export {
-  INVENTORY_DOCUMENT_LIMIT,
-  surfaceInventoryKey,
-  useProjectSurfaceInventory,
-  type Inventory,
-  type ProjectSurfaceInventory,
-  type SurfaceInventories,
-} from './surfaces/useProjectSurfaceInventory';
-export {
-  ContextualPickerItem,
-  ContextualSurfacePicker,
-  PICKER_QUERY_MAX_LENGTH,
-  type ContextualPickerItemProps,
-  type ContextualSurfacePickerProps,
-} from './surfaces/ContextualSurfacePicker';
-export { ResourceSelectorMenus, type ResourceSelectorMenusProps } from './surfaces/ResourceSelectorMenus';
+  documentSurfaceKind,
+  documentsSurfaceKind,
+  planSurfaceKind,
+  scheduledSurfaceKind,
+  sourceSurfaceKind,
+  sourcesSurfaceKind,
+} from './surfaces/workspaceSurfaceKinds';
+export { WorkspacePartsContext, type WorkspaceParts } from './surfaces/workspaceParts';
 export { SurfaceLoading, type SurfaceLoadingProps } from './surfaces/SurfaceLoading';
 export { SurfaceHeader } from './surfaces/SurfaceHeader';
 export { StandaloneChatBand, type StandaloneChatBandProps } from './surfaces/StandaloneChatBand';

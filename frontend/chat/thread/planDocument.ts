@@ -2,9 +2,20 @@
 // how it is read from a message, how a list of them takes a new version, and the "seen" marks that
 // tell which documents changed since the user last looked at them.
 import { fieldsOf, isOneOf, isText, readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform';
-import type { PlanDocumentEntry } from '../../workspace/contracts';
 
-export type PlanDocument = PlanDocumentEntry;
+/** A plan document as its tab keeps it (the workspace stores the open ones with the scope's tabs). */
+export interface PlanDocument {
+  readonly id: string;
+  readonly planId: string;
+  readonly title: string;
+  readonly summary?: string;
+  readonly status: string;
+  readonly originMessageId: string;
+  readonly version: number;
+  readonly type: 'plan' | 'app_design' | 'app_design_spec';
+  readonly markdown?: string;
+}
+
 export type PlanDocumentType = PlanDocument['type'];
 
 const DOCUMENT_TYPES: readonly PlanDocumentType[] = ['plan', 'app_design', 'app_design_spec'];

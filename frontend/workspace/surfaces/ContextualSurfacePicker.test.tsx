@@ -1,34 +1,19 @@
-// The contextual picker: accent-blind search over names, slugs and paths, categories, what an
-// empty list says for each state of the inventories, and which lists its Retry reloads.
+// The contextual picker over the application's kinds: accent-blind search over names, slugs and
+// paths, categories, what an empty list says for each state of the inventories, and which lists its
+// Retry reloads.
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { ContextualSurfacePicker, type ContextualSurfacePickerProps } from './ContextualSurfacePicker';
-import { readyInventories } from './surfacePickerFixtures';
-import type { PickerInventories } from './surfaceInventoryView';
+import { appSurfaceKinds, inventoriesOf, readyLists, type InventoryLists } from '../../testing/surfaceKinds';
+import { ContextualSurfacePicker } from './ContextualSurfacePicker';
+import type { PickerResult } from './surfaceInventoryView';
 
-function renderPicker(inventories: PickerInventories = readyInventories(), props: Partial<ContextualSurfacePickerProps> = {}) {
-  const callbacks = {
-    onOpenAutomation: vi.fn(),
-    onOpenApp: vi.fn(),
-    onOpenAgent: vi.fn(),
-    onOpenDocument: vi.fn(),
-    onOpenParameterTable: vi.fn(),
-    onRetryAutomations: vi.fn(),
-    onRetryProjectResources: vi.fn(),
-  };
-  render(
-    <ContextualSurfacePicker
-      automationInventory={inventories.automations}
-      appInventory={inventories.apps}
-      agentInventory={inventories.agents}
-      documentInventory={inventories.documents}
-      parameterTableInventory={inventories.parameterTables}
-      showAgents={false}
-      {...callbacks}
-      {...props}
-    />,
-  );
-  return callbacks;
+const kinds = appSurfaceKinds();
+
+function renderPicker(lists: InventoryLists = readyLists()) {
+  const retry = vi.fn<(kinds?: readonly string[]) => void>();
+  const onOpen = vi.fn();
+  render(<ContextualSurfacePicker kinds={kinds} inventories={inventoriesOf(kinds, lists, retry)} onOpen={onOpen} />);
+  return { retry, onOpen };
 }
 
 const search = (query: string) => fireEvent.change(screen.getByRole('searchbox', { name: 'Search project surfaces' }), { target: { value: query } });
@@ -36,11 +21,11 @@ const category = (name: string) => fireEvent.click(screen.getByRole('tab', { nam
 const shown = () => Array.from(document.querySelectorAll<HTMLElement>('[data-surface-kind]')).map((item) => `${item.dataset.surfaceKind ?? ''}:${item.title}`);
 
 describe('ContextualSurfacePicker', () => {
-  it('lists everything openable in order, without disabled or undeclared Apps, and without agents when they are hidden', () => {
+  it('lists everything openable in order, without disabled or undeclared Apps, and without agents while they are not offered', () => {
     renderPicker();
     expect(screen.getByRole('heading', { name: 'What do you want to open?' })).toBeInTheDocument();
     expect(screen.getByRole('tab', { name: 'All' })).toHaveAttribute('aria-selected', 'true');
-    expect(screen.queryByRole('tab', { name: 'Agents' })).toBeNull();
+    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['All', 'Automations', 'Apps', 'Parameter tables', 'Documents']);
     expect(shown()).toEqual(['automations:Conciliación Bancaria', 'apps:Budget', 'parameter-tables:FX rates', 'documents:jan.csv', 'documents:notes.md']);
     expect(screen.getByTestId('contextual-picker-document-d2')).toHaveTextContent('Root');
     expect(screen.getByTestId('contextual-picker-document-d1')).toHaveTextContent('Statements');
@@ -61,9 +46,7 @@ describe('ContextualSurfacePicker', () => {
   });
 
   it('shows the failure only in the failed category, while "All" lists the rest', () => {
-    const inventories = readyInventories();
-    inventories.apps = { status: 'error', items: null };
-    renderPicker(inventories);
+    renderPicker({ ...readyLists(), app: { status: 'error', items: null } });
     expect(shown()).toHaveLength(4);
     category('Apps');
     expect(screen.getByText("Some surfaces couldn't be loaded.")).toBeInTheDocument();
@@ -71,30 +54,20 @@ describe('ContextualSurfacePicker', () => {
   });
 
   it.each([
-    ['All', true, true],
-    ['Automations', true, false],
-    ['Apps', false, true],
-    ['Documents', false, true],
-  ])('retries from "%s": automations %s, project resources %s', (tab, automations, projectResources) => {
-    const inventories: PickerInventories = {
-      automations: { status: 'error', automations: null },
-      apps: { status: 'error', items: null },
-      parameterTables: { status: 'error', items: null },
-      agents: { status: 'error', items: null },
-      documents: { status: 'error', items: null },
-    };
-    const callbacks = renderPicker(inventories);
+    ['All', ['automation', 'app', 'parameter-table', 'document']],
+    ['Automations', ['automation']],
+    ['Apps', ['app']],
+    ['Documents', ['document']],
+  ])('retries from "%s" the lists of %j', (tab, retried) => {
+    const failed = { status: 'error', items: null } as const;
+    const { retry } = renderPicker({ automation: failed, app: failed, 'parameter-table': failed, agent: failed, document: failed });
     category(tab);
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
-    expect(callbacks.onRetryAutomations).toHaveBeenCalledTimes(automations ? 1 : 0);
-    expect(callbacks.onRetryProjectResources).toHaveBeenCalledTimes(projectResources ? 1 : 0);
+    expect(retry).toHaveBeenCalledExactlyOnceWith(retried);
   });
 
   it('shows the skeleton only while a list of the category loads', () => {
-    const inventories = readyInventories();
-    inventories.documents = { status: 'loading', items: null };
-    inventories.apps = { status: 'error', items: null };
-    renderPicker(inventories);
+    renderPicker({ ...readyLists(), document: { status: 'loading', items: null }, app: { status: 'error', items: null } });
     search('nothing matches this');
     expect(screen.getByRole('status')).toHaveTextContent('Loading surfaces');
     category('Automations');
@@ -104,11 +77,17 @@ describe('ContextualSurfacePicker', () => {
     expect(screen.getByText("Some surfaces couldn't be loaded.")).toBeInTheDocument();
   });
 
-  it('opens the chosen item through the callback of its kind', () => {
-    const callbacks = renderPicker();
+  it('opens the chosen item as its kind\'s surface', () => {
+    const { onOpen } = renderPicker();
     fireEvent.click(screen.getByTestId('contextual-picker-document-d1'));
     fireEvent.click(screen.getByTitle('Budget'));
-    expect(callbacks.onOpenDocument).toHaveBeenCalledWith(expect.objectContaining({ id: 'd1', path: 'Statements/jan.csv' }));
-    expect(callbacks.onOpenApp).toHaveBeenCalledWith(expect.objectContaining({ id: 'ap1', appId: 'decl-ap1' }));
+    const opened = onOpen.mock.calls.map(([result]) => {
+      const { definition, entry } = result as PickerResult;
+      return [definition.ref(entry.id), entry.label];
+    });
+    expect(opened).toEqual([
+      ['document:d1', 'jan.csv'],
+      ['app:aa:decl-ap1', 'Budget'],
+    ]);
   });
 });

@@ -3,57 +3,38 @@
 // still loading, some lists failed (with a retry of just those lists), or no results.
 import { useId, useState } from 'react';
 import { AnimatedTabList, Button, INSET_FOCUS_RING_CLASSES, Input, Skeleton, mergeClassNames, useTexts } from '../../platform';
-import type { AgentSummary } from '../../agents';
-import type { AppSummary, ParameterTableListItem } from '../../apps';
-import type { AutomationSummary } from '../../automations';
-import type { Document } from '../documents/documentRecords';
-import { SURFACE_KIND_ICONS } from './surfaceKindIcons';
-import {
-  emptyPickerState,
-  passingResults,
-  pickerResults,
-  pickerRetries,
-  type PickerFilter,
-  type PickerInventories,
-  type PickerResult,
-} from './surfaceInventoryView';
-import type { AutomationInventory } from './useProjectAutomations';
-import type { Inventory } from './useProjectSurfaceInventory';
+import type { SurfaceKindRegistry } from './surfaceKinds';
+import { emptyPickerState, passingResults, pickerKinds, pickerResults, pickerRetryKinds, type PickerFilter, type PickerResult } from './surfaceInventoryView';
+import type { SurfaceInventories } from './useSurfaceInventories';
 
 /** The longest query the search field takes. */
 export const PICKER_QUERY_MAX_LENGTH = 200;
 
 export interface ContextualSurfacePickerProps {
-  automationInventory: AutomationInventory;
-  appInventory: Inventory<AppSummary>;
-  agentInventory: Inventory<AgentSummary>;
-  documentInventory: Inventory<Document>;
-  parameterTableInventory: Inventory<ParameterTableListItem>;
-  onOpenAutomation: (automation: AutomationSummary) => void;
-  onOpenApp: (app: AppSummary & { appId: string }) => void;
-  onOpenAgent: (agent: AgentSummary) => void;
-  onOpenDocument: (document: Document) => void;
-  onOpenParameterTable: (table: ParameterTableListItem) => void;
-  onRetryAutomations: () => void;
-  onRetryProjectResources: () => void;
-  showAgents?: boolean;
+  kinds: SurfaceKindRegistry;
+  inventories: SurfaceInventories;
+  /** Opens the result's surface. */
+  onOpen: (result: PickerResult) => void;
   className?: string;
 }
 
 export interface ContextualPickerItemProps {
   result: PickerResult;
+  /** The secondary text to show (the kind's words for an empty one already put in). */
+  secondary?: string | undefined;
   onOpen: (result: PickerResult) => void;
 }
 
-export function ContextualPickerItem({ result, onOpen }: ContextualPickerItemProps) {
-  const Icon = SURFACE_KIND_ICONS[result.category];
+export function ContextualPickerItem({ result, secondary, onOpen }: ContextualPickerItemProps) {
+  const { definition, entry, category } = result;
+  const Icon = definition.icon;
   return (
     <button
       type="button"
-      title={result.label}
-      data-testid={result.category === 'documents' ? `contextual-picker-document-${result.id}` : 'contextual-picker-option'}
-      data-surface-kind={result.category}
-      data-item-id={result.id}
+      title={entry.name}
+      data-testid={definition.picker?.optionTestId?.(entry.itemId) ?? 'contextual-picker-option'}
+      data-surface-kind={category}
+      data-item-id={entry.itemId}
       className={mergeClassNames(
         'flex w-full min-w-0 items-center gap-2.5 rounded-md px-2.5 py-2 text-left text-sm hover:bg-secondary-hover',
         INSET_FOCUS_RING_CLASSES,
@@ -61,83 +42,28 @@ export function ContextualPickerItem({ result, onOpen }: ContextualPickerItemPro
       onClick={() => onOpen(result)}
     >
       <Icon aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
-      <span className="min-w-0 flex-1 truncate">{result.label}</span>
-      {result.secondary !== undefined && <span className="max-w-[45%] shrink-0 truncate text-xs text-muted-foreground">{result.secondary}</span>}
+      <span className="min-w-0 flex-1 truncate">{entry.name}</span>
+      {secondary !== undefined && <span className="max-w-[45%] shrink-0 truncate text-xs text-muted-foreground">{secondary}</span>}
     </button>
   );
 }
 
-export function ContextualSurfacePicker({
-  automationInventory,
-  appInventory,
-  agentInventory,
-  documentInventory,
-  parameterTableInventory,
-  onOpenAutomation,
-  onOpenApp,
-  onOpenAgent,
-  onOpenDocument,
-  onOpenParameterTable,
-  onRetryAutomations,
-  onRetryProjectResources,
-  showAgents = true,
-  className,
-}: ContextualSurfacePickerProps) {
+export function ContextualSurfacePicker({ kinds, inventories, onOpen, className }: ContextualSurfacePickerProps) {
   const { t } = useTexts('projects');
   const [query, setQuery] = useState('');
   const [filter, setFilter] = useState<PickerFilter>('all');
   const searchId = useId();
   const resultsId = useId();
 
-  const inventories: PickerInventories = {
-    automations: automationInventory,
-    apps: appInventory,
-    parameterTables: parameterTableInventory,
-    agents: agentInventory,
-    documents: documentInventory,
-  };
-  const results = passingResults(pickerResults(inventories, showAgents), filter, query);
-  const emptyState = results.length === 0 ? emptyPickerState(filter, inventories, showAgents) : null;
+  const results = passingResults(pickerResults(kinds, inventories.byKind), filter, query);
+  const emptyState = results.length === 0 ? emptyPickerState(filter, kinds, inventories.byKind) : null;
 
   const categories: { filter: PickerFilter; label: string }[] = [
     { filter: 'all', label: t('surfaces.picker.all') },
-    { filter: 'automations', label: t('surfaces.picker.automations') },
-    { filter: 'apps', label: t('surfaces.picker.apps') },
-    { filter: 'parameter-tables', label: t('surfaces.picker.parameterTables') },
-    ...(showAgents ? [{ filter: 'agents' as const, label: t('surfaces.picker.agents') }] : []),
-    { filter: 'documents', label: t('surfaces.picker.documents') },
+    ...pickerKinds(kinds).flatMap((definition) => (definition.picker ? [{ filter: definition.picker.category, label: definition.picker.title(t) }] : [])),
   ];
-
-  const open = (result: PickerResult) => {
-    const { target } = result;
-    switch (target.category) {
-      case 'automations':
-        onOpenAutomation(target.item);
-        return;
-      case 'apps':
-        onOpenApp(target.item);
-        return;
-      case 'parameter-tables':
-        onOpenParameterTable(target.item);
-        return;
-      case 'agents':
-        onOpenAgent(target.item);
-        return;
-      case 'documents':
-        onOpenDocument(target.item);
-        return;
-      default: {
-        const unknown: never = target;
-        throw new Error(`No way to open ${JSON.stringify(unknown)}`);
-      }
-    }
-  };
-
-  const retry = () => {
-    const retries = pickerRetries(filter);
-    if (retries.automations) onRetryAutomations();
-    if (retries.projectResources) onRetryProjectResources();
-  };
+  const secondaryOf = ({ definition, entry }: PickerResult) =>
+    entry.secondary === '' && definition.picker?.emptySecondary !== undefined ? definition.picker.emptySecondary(t) : entry.secondary;
 
   return (
     <section
@@ -183,8 +109,8 @@ export function ContextualSurfacePicker({
         {results.length > 0 && (
           <ul className="flex flex-col">
             {results.map((result) => (
-              <li key={`${result.category}:${result.id}`}>
-                <ContextualPickerItem result={{ ...result, secondary: result.category === 'documents' && result.secondary === '' ? t('surfaces.picker.root') : result.secondary }} onOpen={open} />
+              <li key={`${result.category}:${result.entry.itemId}`}>
+                <ContextualPickerItem result={result} secondary={secondaryOf(result)} onOpen={onOpen} />
               </li>
             ))}
           </ul>
@@ -200,7 +126,7 @@ export function ContextualSurfacePicker({
         {emptyState === 'error' && (
           <div className="flex h-full flex-col items-center justify-center gap-3 p-4 text-center text-sm text-muted-foreground" data-testid="contextual-picker-error">
             <p>{t('surfaces.picker.someFailed')}</p>
-            <Button variant="outline" size="sm" onClick={retry}>
+            <Button variant="outline" size="sm" onClick={() => inventories.retry(pickerRetryKinds(filter, kinds))}>
               {t('surfaces.picker.retry')}
             </Button>
           </div>

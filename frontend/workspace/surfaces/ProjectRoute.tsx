@@ -3,7 +3,8 @@
 // project's overview.
 import { Navigate, useLocation, useParams } from 'react-router';
 import { ProjectChatWorkspace } from './ProjectChatWorkspace';
-import { isWorkspaceSurfaceId } from './surfaceRefs';
+import { isKnownSurface } from './projectWorkspaceState';
+import { useSurfaceKinds } from './SurfaceKindsProvider';
 import { useChatActiveApp } from './useChatActiveApp';
 import { projectScopeKey } from './workspaceScopes';
 import { ProjectHubPage } from '../projects/ProjectHubPage';
@@ -15,17 +16,18 @@ export interface ProjectWorkspacePageProps {
 
 /** The project's workspace without a chat, with the App open in the project's scope. */
 export function ProjectWorkspacePage({ projectId }: ProjectWorkspacePageProps) {
-  const { appId, appName } = useChatActiveApp(projectScopeKey(projectId));
-  return <ProjectChatWorkspace projectId={projectId} appId={appId} appName={appName} />;
+  const { surface, appName } = useChatActiveApp(projectScopeKey(projectId));
+  return <ProjectChatWorkspace projectId={projectId} activeSurface={surface} activeSurfaceLabel={appName} />;
 }
 
 export function ProjectRoute() {
   const { id = '', automationId } = useParams();
   const location = useLocation();
+  const kinds = useSurfaceKinds();
   const redirect = projectRouteRedirect(location, automationId);
   if (redirect !== null) return <Navigate replace to={redirect} />;
   const query = new URLSearchParams(location.search);
-  if (query.get('workspace') === 'code' || isWorkspaceSurfaceId(query.get('surface'))) {
+  if (query.get('workspace') === 'code' || isKnownSurface(kinds, query.get('surface'))) {
     return <ProjectWorkspacePage key={id} projectId={id} />;
   }
   return <ProjectHubPage />;

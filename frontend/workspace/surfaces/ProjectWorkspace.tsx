@@ -1,11 +1,9 @@
 // The split workspace of a project: beside the project's chat (scope "chat:<chatId>") or, without
 // a chat (scope "project:<projectId>"), the contextual panel alone at full width. The panel holds
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
-// picker.
-import { Check, ChevronDown, FolderOpen, Library, Plus } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
-import type { AgentSummary } from '../../agents';
-import type { AppSummary, ParameterTableListItem } from '../../apps';
+// picker. What each kind of surface shows, lists and does comes from the registry of surface kinds.
+import { Check, ChevronDown, Plus } from 'lucide-react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
 import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
@@ -22,43 +20,44 @@ import {
   SurfaceTabStrip,
   chromeIconButtonClassName,
   dispatchWindowEvent,
-  invalidateProjectAutomations,
   isDesktopShell,
   onWindowEvent,
   type ProjectAppearance,
   SCHEDULED_CHANGED_EVENT,
   TRAFFIC_LIGHTS_SPACER_CLASS,
-  toAppDeclarationRef,
   useApiErrorText,
   useTabReorderDrag,
+  useTexts,
 } from '../../platform';
-import type { Document } from '../documents/documentRecords';
 import { ProjectMemoryPanel } from '../documents/ProjectMemoryPanel';
-import { AGENTS_UI_ENABLED } from './agentsUi';
 import { ChatBandHeader } from './ChatBandHeader';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ContextualHideButton } from './ContextualPanelActions';
 import { ContextualSurfacePicker } from './ContextualSurfacePicker';
-import { tabInfo, type InventoryNames } from './projectWorkspaceTabs';
-import { tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
+import { openTabsOfKind, tabInfo, type InventoryNames } from './projectWorkspaceTabs';
+import { openIds, tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
 import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
-import { findAutomation } from './automationTabs';
-import { ProjectSurfacePanels, surfacePanelId, type RenderApp, type RenderAutomation } from './ProjectSurfacePanels';
-import { agentActionSurfaceId, parseAppSurface, parseAutomationSurface, parsePlanSurface, parseScheduledSurface } from './surfaceRefs';
+import { useSurfaceKinds } from './SurfaceKindsProvider';
+import { ProjectSurfacePanels, panelViewOf, surfacePanelId, type InventoryItems } from './ProjectSurfacePanels';
+import type { SurfaceKindTexts, SurfaceWorkspace } from './surfaceKinds';
+import type { SurfaceKindHostHandle } from './surfaceKindHost';
+import { agentActionSurfaceId, type SurfaceRef } from './surfaceRefs';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useWorkspaceChatSchedules, type WorkspaceChatSchedules } from './useWorkspaceChatSchedules';
+import type { SurfaceInventories } from './useSurfaceInventories';
 import { buildWorkspaceContext } from './workspaceContext';
-import type { AutomationInventory } from './useProjectAutomations';
+import { ScheduleSurfacesContext } from './workspaceChatSchedulesContext';
+import { WORKSPACE_OWN_KINDS } from './workspaceOwnKinds';
 import { persistProjectWorkspace } from './projectWorkspaceStorage';
 import { planDocumentStore } from './planDocumentStore';
 import { useProjectWorkspace } from './useProjectWorkspace';
 import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
-import type { SurfaceInventories } from './useProjectSurfaceInventory';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
 
 const NO_AUTOMATIONS: readonly string[] = [];
+const { scheduled: SCHEDULED, plan: PLAN } = WORKSPACE_OWN_KINDS;
 
 export interface ProjectWorkspaceProps {
   workspaceScope: string;
@@ -69,16 +68,12 @@ export interface ProjectWorkspaceProps {
   canManageProjectMemory: boolean;
   /** The chat of a chat scope; null in a project scope. */
   chatId: string | null;
-  appId?: string | undefined;
-  appName?: string | undefined;
-  automationInventory: AutomationInventory;
-  retryAutomations: () => void;
+  /** The surface the scope has open as its active one (its App), with its name. */
+  activeSurface?: SurfaceRef | undefined;
+  activeSurfaceLabel?: string | undefined;
   inventories: SurfaceInventories;
-  retryInventories: () => void;
-  renderApp: RenderApp;
-  renderAutomation: RenderAutomation;
-  /** The agent changed an automation; `reveal` asks to show it. */
-  onAutomationChanged: (automationId: string, reveal: boolean) => void;
+  /** The project's kinds' providers, which this workspace lends its operations. */
+  kindHost: SurfaceKindHostHandle;
 }
 
 /** While an automation's code panel is open the chat narrows to its smallest width. */
@@ -92,11 +87,24 @@ function useNarrowChatForCodePanel(splitRef: RefObject<HTMLDivElement | null>, i
   }, [isEnabled, minimizeChatToAllowedWidth, splitRef]);
 }
 
-function inventoryNames(automations: AutomationInventory, tables: SurfaceInventories['parameterTables']): InventoryNames {
-  return {
-    automations: new Map((automations.automations ?? []).map((automation) => [automation.id.toLowerCase(), automation.name])),
-    parameterTables: new Map((tables.items ?? []).map((table) => [table.id, table.name])),
-  };
+/** The names and items of each kind's inventory, by surface identifier. */
+function inventoryLookups(inventories: SurfaceInventories, kinds: ProjectWorkspaceState['kinds']): { names: InventoryNames; items: InventoryItems } {
+  const names = new Map<string, Map<string, string>>();
+  const items = new Map<string, Map<string, unknown>>();
+  for (const [kind, inventory] of inventories.byKind) {
+    const definition = kinds.get(kind);
+    const kindNames = new Map<string, string>();
+    const kindItems = new Map<string, unknown>();
+    for (const item of inventory.items ?? []) {
+      const entry = definition?.inventory?.entry(item) ?? null;
+      if (entry === null) continue;
+      kindNames.set(entry.id, entry.name);
+      kindItems.set(entry.id, item);
+    }
+    names.set(kind, kindNames);
+    items.set(kind, kindItems);
+  }
+  return { names, items };
 }
 
 interface PanelProps extends ProjectWorkspaceProps {
@@ -105,11 +113,14 @@ interface PanelProps extends ProjectWorkspaceProps {
   isFallbackAlertShown: boolean;
   getTabDragProps: ReturnType<typeof useTabReorderDrag>['getTabDragProps'];
   names: InventoryNames;
+  items: InventoryItems;
   texts: ProjectWorkspaceTexts;
+  t: SurfaceKindTexts;
+  workspace: SurfaceWorkspace;
 }
 
-function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryAutomations, retryInventories, texts }: PanelProps) {
-  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+function OpenTabMenu({ state, inventories, texts, t, workspace }: PanelProps) {
+  const single = state.kinds.list.filter((definition) => definition.menuItem !== undefined && (definition.chatOnly !== true || state.hasChat));
   return (
     <DropdownMenu modal={false}>
       <DropdownMenuTrigger aria-label={texts.openTab} title={texts.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
@@ -117,52 +128,40 @@ function OpenTabMenu({ state, dispatch, automationInventory, inventories, retryA
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" data-testid="contextual-panel-add-menu" className="w-56">
         <ResourceSelectorMenus
-          automationInventory={automationInventory}
-          appInventory={inventories.apps}
-          agentInventory={inventories.agents}
-          parameterTableInventory={inventories.parameterTables}
-          openAutomationIds={[...state.automations]}
-          openAppIds={[...state.apps]}
-          openAgentIds={[...state.agents]}
-          openParameterTableIds={[...state.tables]}
-          onOpenAutomation={(automationId) => dispatch({ type: 'openAutomation', automationId, inventory })}
-          onOpenApp={(app) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
-          onOpenAgent={(agent) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
-          onOpenParameterTable={(table) => dispatch({ type: 'openParameterTable', tableId: table.id })}
-          onRetryAutomations={retryAutomations}
-          onRetryProjectResources={retryInventories}
-          showAgents={AGENTS_UI_ENABLED}
+          kinds={state.kinds}
+          inventories={inventories}
+          openIds={(kind) => openIds(state, kind)}
+          onOpen={(definition, entry) => workspace.open(definition.ref(entry.id), entry.label)}
         />
         <DropdownMenuSeparator />
-        {state.hasChat && (
-          <DropdownMenuItem onSelect={() => dispatch({ type: 'openSources' })}>
-            <Library aria-hidden="true" />
-            <span className="flex-1">{texts.sources}</span>
-            {state.sourcesOpen && <Check aria-hidden="true" />}
-          </DropdownMenuItem>
-        )}
-        <DropdownMenuItem onSelect={() => dispatch({ type: 'openDocuments' })}>
-          <FolderOpen aria-hidden="true" />
-          <span className="flex-1">{texts.documents}</span>
-          {state.documentsOpen && <Check aria-hidden="true" />}
-        </DropdownMenuItem>
+        {single.map((definition) => {
+          const Icon = definition.icon;
+          return (
+            <DropdownMenuItem key={definition.kind} onSelect={() => workspace.open(definition.ref(''))}>
+              <Icon aria-hidden="true" />
+              <span className="flex-1">{definition.menuItem?.(t)}</span>
+              {openIds(state, definition.kind).length > 0 && <Check aria-hidden="true" />}
+            </DropdownMenuItem>
+          );
+        })}
       </DropdownMenuContent>
     </DropdownMenu>
   );
 }
 
-function AutomationOverflowMenu({ state, dispatch, automationInventory, names, texts }: PanelProps) {
-  const inventory = automationInventory.status === 'ready' ? (automationInventory.automations ?? []).map((automation) => automation.id) : null;
+/** The menu of a kind's open tabs beyond those the strip shows. */
+function OverflowMenu({ kind, state, names, t, workspace }: PanelProps & { kind: string }) {
+  const label = state.kinds.get(kind)?.overflow?.label(t) ?? kind;
   return (
     <DropdownMenu modal={false}>
-      <DropdownMenuTrigger aria-label={texts.openAutomationTabs} title={texts.openAutomationTabs} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
+      <DropdownMenuTrigger aria-label={label} title={label} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
         <ChevronDown aria-hidden="true" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" className="w-56">
-        {state.automations.map((automationId) => (
-          <DropdownMenuItem key={automationId} onSelect={() => dispatch({ type: 'openAutomation', automationId, inventory })}>
-            <span className="flex-1 truncate">{names.automations.get(automationId) ?? texts.automation}</span>
-            {state.active === `automation:${automationId}` && <Check aria-hidden="true" />}
+        {openTabsOfKind(state, kind, names, t).map(({ ref, label: tabLabel }) => (
+          <DropdownMenuItem key={ref} onSelect={() => workspace.open(ref)}>
+            <span className="flex-1 truncate">{tabLabel}</span>
+            {state.active === ref && <Check aria-hidden="true" />}
           </DropdownMenuItem>
         ))}
       </DropdownMenuContent>
@@ -185,17 +184,15 @@ function WindowNavigation({ hasChat }: { hasChat: boolean }) {
 interface SurfacePanelProps extends PanelProps {
   chatSchedules: WorkspaceChatSchedules;
   isPanelVisible: boolean;
-  buildingAutomationIds: readonly string[];
+  automationsBeingBuilt: readonly string[];
 }
 
 function ProjectSurfacePanel(props: SurfacePanelProps) {
-  const { state, dispatch, isFallbackAlertShown, getTabDragProps, names, automationInventory, inventories, retryAutomations, retryInventories } = props;
-  const { chatSchedules, isPanelVisible, renderApp, renderAutomation, projectId, nameProject, texts } = props;
+  const { state, dispatch, isFallbackAlertShown, getTabDragProps, names, items, inventories, texts, t, workspace } = props;
+  const { chatSchedules, isPanelVisible, projectId, nameProject } = props;
   const chatScheduleIds = chatSchedules.schedules?.map((schedule) => schedule.id) ?? null;
-  const { tabs, hasAutomationOverflow } = visibleTabs(state, chatScheduleIds);
-  const inventory = readyAutomationIds(automationInventory);
+  const { tabs, overflowing } = visibleTabs(state, chatScheduleIds);
   const active = state.active;
-  const locationApp = parseAppSurface(state.locationSurface) === null ? null : state.locationSurface;
   return (
     <>
       <SurfaceTabStrip
@@ -203,16 +200,18 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
         beforeTabs={<WindowNavigation hasChat={state.hasChat} />}
         afterTabs={
           <>
-            {hasAutomationOverflow && <AutomationOverflowMenu {...props} />}
+            {overflowing.map((kind) => (
+              <OverflowMenu key={kind} kind={kind} {...props} />
+            ))}
             <OpenTabMenu {...props} />
           </>
         }
         actions={state.hasChat ? <ContextualHideButton /> : undefined}
       >
         {tabs.map((ref) => {
-          const planDocumentId = parsePlanSurface(ref);
-          if (planDocumentId !== null) return <PlanDocumentTab key={ref} documentId={planDocumentId} drag={getTabDragProps(ref)} />;
-          const { id, label } = tabInfo(state, ref, names, texts);
+          const of = state.kinds.surfaceOf(ref);
+          if (of?.definition.kind === PLAN) return <PlanDocumentTab key={ref} documentId={of.id} drag={getTabDragProps(ref)} />;
+          const { id, label } = tabInfo(state, ref, names, t);
           return (
             <SurfaceTab
               key={ref}
@@ -220,7 +219,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
               testId={id}
               label={label}
               selected={ref === active}
-              ariaControls={surfacePanelId(ref, id)}
+              ariaControls={surfacePanelId(state, ref)}
               closeLabel={texts.closeTab(label)}
               onSelect={() => dispatch({ type: 'activate', surface: ref })}
               onClose={() => dispatch({ type: 'close', surface: ref })}
@@ -238,38 +237,25 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
         {active === null && (
           <div className="absolute inset-0 overflow-auto">
             <ContextualSurfacePicker
-              automationInventory={automationInventory}
-              appInventory={inventories.apps}
-              agentInventory={inventories.agents}
-              documentInventory={inventories.documents}
-              parameterTableInventory={inventories.parameterTables}
-              onOpenAutomation={(automation) => dispatch({ type: 'openAutomation', automationId: automation.id, inventory })}
-              onOpenApp={(app: AppSummary & { appId: string }) => dispatch({ type: 'openApp', reference: toAppDeclarationRef(app.appId), label: app.name })}
-              onOpenAgent={(agent: AgentSummary) => dispatch({ type: 'openAgent', agentId: agent.id, label: agent.name })}
-              onOpenDocument={(document: Document) => dispatch({ type: 'openDocument', documentId: document.id, label: document.name })}
-              onOpenParameterTable={(table: ParameterTableListItem) => dispatch({ type: 'openParameterTable', tableId: table.id })}
-              onRetryAutomations={retryAutomations}
-              onRetryProjectResources={retryInventories}
-              showAgents={AGENTS_UI_ENABLED}
+              kinds={state.kinds}
+              inventories={inventories}
+              onOpen={({ definition, entry }) => workspace.open(definition.ref(entry.id), entry.label)}
             />
           </div>
         )}
-        <ProjectSurfacePanels
-          state={state}
-          dispatch={dispatch}
-          names={names}
-          texts={texts}
-          projectId={projectId}
-          nameProject={nameProject}
-          scheduleIds={scheduleIdsWithPanels(tabs, active)}
-          chatSchedules={chatSchedules}
-          isPanelVisible={isPanelVisible}
-          renderApp={renderApp}
-          renderAutomation={renderAutomation}
-          locationApp={locationApp}
-          buildingAutomationIds={props.buildingAutomationIds}
-        />
-        {parsePlanSurface(active) !== null && (
+        <ScheduleSurfacesContext.Provider value={{ chatSchedules, agentSchedules: state.agentSchedules }}>
+          <ProjectSurfacePanels
+            state={state}
+            items={items}
+            projectId={projectId}
+            nameProject={nameProject}
+            scheduleIds={scheduleIdsWithPanels(state, tabs)}
+            isPanelVisible={isPanelVisible}
+            automationsBeingBuilt={props.automationsBeingBuilt}
+            workspace={workspace}
+          />
+        </ScheduleSurfacesContext.Provider>
+        {state.kinds.surfaceOf(active)?.definition.kind === PLAN && (
           <div className="absolute inset-0">
             <PlanDocumentTabPanel hidden={!isPanelVisible} />
           </div>
@@ -280,14 +266,14 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
 }
 
 /** The schedules with a panel: those with a tab, and the active one whose list is still loading or failed. */
-function scheduleIdsWithPanels(tabs: readonly string[], active: string | null): string[] {
-  const ids = tabs.map(parseScheduledSurface).filter((id) => id !== null);
-  const activeId = parseScheduledSurface(active);
+function scheduleIdsWithPanels(state: ProjectWorkspaceState, tabs: readonly SurfaceRef[]): string[] {
+  const scheduleOf = (ref: SurfaceRef | null) => {
+    const of = state.kinds.surfaceOf(ref);
+    return of?.definition.kind === SCHEDULED ? of.id : null;
+  };
+  const ids = tabs.map(scheduleOf).filter((id) => id !== null);
+  const activeId = scheduleOf(state.active);
   return activeId === null || ids.includes(activeId) ? ids : [...ids, activeId];
-}
-
-function readyAutomationIds(inventory: AutomationInventory): string[] | null {
-  return inventory.status === 'ready' ? (inventory.automations ?? []).map((automation) => automation.id) : null;
 }
 
 /**
@@ -308,28 +294,31 @@ function useComposerFocusAtStart(hasChat: boolean): RefCallback<HTMLElement> {
 }
 
 export function ProjectWorkspace(props: ProjectWorkspaceProps) {
-  const { workspaceScope, projectId, nameProject, chatId, appId, appName, automationInventory, inventories, onAutomationChanged } = props;
+  const { workspaceScope, projectId, nameProject, chatId, inventories, kindHost } = props;
   const layout = useWorkspaceLayout();
   const splitRef = useRef<HTMLDivElement>(null);
   const texts = useProjectWorkspaceTexts();
+  const { t } = useTexts('projects');
   useNarrowChatForCodePanel(splitRef, chatId !== null);
   const composerRef = useComposerFocusAtStart(chatId !== null);
+  const kinds = useSurfaceKinds();
   const { state, dispatch, isFallbackAlertShown } = useProjectWorkspace({
+    kinds,
     workspaceScope,
     projectId,
     chatId,
-    appId,
-    appName,
-    automationInventory,
-    tableInventory: inventories.parameterTables,
+    activeSurface: props.activeSurface,
+    activeSurfaceLabel: props.activeSurfaceLabel,
+    inventories,
   });
   useProjectWorkspaceEvents(projectId, dispatch);
   const [isSessionInfoOpen, setSessionInfoOpen] = useState(false);
   const [isMemoryOpen, setMemoryOpen] = useState(false);
-  // The automations the chat's current run is building.
-  const [buildingAutomationIds, setBuildingAutomationIds] = useState<readonly string[]>(NO_AUTOMATIONS);
+  // The automations the chat's current run is building, as the chat reports them.
+  const [automationsBeingBuilt, setAutomationsBeingBuilt] = useState<readonly string[]>(NO_AUTOMATIONS);
   const errorText = useApiErrorText();
-  const chatSchedules = useWorkspaceChatSchedules(chatId, isSessionInfoOpen || parseScheduledSurface(state.locationSurface) !== null);
+  const scheduleOfLocation = kinds.surfaceOf(state.locationSurface)?.definition.kind === SCHEDULED;
+  const chatSchedules = useWorkspaceChatSchedules(chatId, isSessionInfoOpen || scheduleOfLocation);
   const { schedules } = chatSchedules;
   useEffect(() => {
     if (schedules !== null) dispatch({ type: 'schedulesKnown', schedules });
@@ -347,31 +336,50 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     if (chatId !== null && previousOpenCount.current > 0 && openCount === 0) setContextualVisible(false);
     previousOpenCount.current = openCount;
   }, [chatId, openCount, setContextualVisible]);
-  const readyAutomations = readyAutomationIds(automationInventory);
-  // The agent's client actions that concern this workspace's surfaces.
-  const handleClientAction = (action: ClientAction) => {
-    if (action.type === 'automation_workspace_updated') {
-      if (action.projectId !== projectId) return;
-      onAutomationChanged(action.automationId, action.reveal);
-      if (readyAutomations === null || findAutomation(readyAutomations.map((id) => ({ id })), action.automationId) === null) {
-        invalidateProjectAutomations(projectId);
-        if (action.reveal) dispatch({ type: 'revealAutomation', automationId: action.automationId });
-        return;
-      }
-      if (action.reveal) dispatch({ type: 'openAutomation', automationId: action.automationId, inventory: readyAutomations });
-      return;
+
+  const { names, items } = useMemo(() => inventoryLookups(inventories, kinds), [inventories, kinds]);
+  const nameOf = useCallback(
+    (surface: SurfaceRef) => {
+      const of = kinds.surfaceOf(surface);
+      return of === null ? undefined : names.get(of.definition.kind)?.get(of.id);
+    },
+    [kinds, names],
+  );
+  const workspace = useMemo<SurfaceWorkspace>(
+    () => ({
+      open: (surface, label) => dispatch({ type: 'open', surface, label }),
+      close: (surface) => dispatch({ type: 'close', surface }),
+      nameOf,
+    }),
+    [dispatch, nameOf],
+  );
+  // The kinds' providers act through this workspace while it shows.
+  const current = useRef(state);
+  useLayoutEffect(() => {
+    current.current = state;
+  });
+  useLayoutEffect(() => kindHost.attach({ dispatch, state: () => current.current, nameOf }), [kindHost, dispatch, nameOf]);
+  // The panels of the open kinds load while the page is idle, so a tab shows its surface at once.
+  const openKinds = kinds.list.filter((definition) => openIds(state, definition.kind).length > 0).map((definition) => definition.kind).join(' ');
+  useEffect(() => {
+    for (const kind of openKinds.split(' ')) {
+      const definition = kinds.get(kind);
+      if (definition?.panel !== undefined) panelViewOf(definition, definition.panel);
     }
+  }, [kinds, openKinds]);
+
+  // The agent's client actions: the kinds' providers hear them all; those that open or close a
+  // surface of this workspace are the workspace's.
+  const handleClientAction = (action: ClientAction) => {
+    kindHost.emit(action);
     if (action.type !== 'open_surface' && action.type !== 'close_surface') return;
     const surface = agentActionSurfaceId(action.surface);
     if (surface === null) return;
     const verb = action.type === 'open_surface' ? 'open' : 'close';
-    const automationId = parseAutomationSurface(surface);
-    if (verb === 'open' && automationId !== null) onAutomationChanged(automationId, true);
-    dispatch({ type: 'agentSurface', verb, surface, inventory: readyAutomations });
-    const scheduleId = parseScheduledSurface(surface);
-    if (verb === 'open' && scheduleId !== null) dispatchWindowEvent(SCHEDULED_CHANGED_EVENT, { id: scheduleId, deleted: false });
+    dispatch({ type: 'agentSurface', verb, surface });
+    const of = kinds.surfaceOf(surface);
+    if (verb === 'open' && of?.definition.kind === SCHEDULED) dispatchWindowEvent(SCHEDULED_CHANGED_EVENT, { id: of.id, deleted: false });
   };
-  const names = useMemo(() => inventoryNames(automationInventory, inventories.parameterTables), [automationInventory, inventories.parameterTables]);
   const panelProps: SurfacePanelProps = {
     ...props,
     state,
@@ -379,10 +387,13 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     isFallbackAlertShown,
     getTabDragProps: drag.getTabDragProps,
     names,
+    items,
     texts,
+    t,
+    workspace,
     chatSchedules,
     isPanelVisible: chatId === null || layout.contextualVisible,
-    buildingAutomationIds,
+    automationsBeingBuilt,
   };
   const panelSurface = state.active ?? 'map';
   const planDocuments = useMemo(() => planDocumentStore(workspaceScope), [workspaceScope]);
@@ -411,15 +422,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     );
   }
 
-  const workspaceContext = buildWorkspaceContext<SurfaceMention>({
-    activeSurface: state.active,
-    openSurfaceOrder: tabOrder(state),
-    mapOpen: false,
-    openAutomationIds: state.automations,
-    openAppIds: state.apps,
-    openPlanIds: state.plans,
-    openParameterTableIds: state.tables,
-  });
+  const workspaceContext = buildWorkspaceContext<SurfaceMention>({ activeSurface: state.active, openSurfaceOrder: tabOrder(state), mapOpen: false });
   return withPlanDocuments(
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
@@ -432,7 +435,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
           onClientAction={handleClientAction}
-          onAutomationBuildsChange={setBuildingAutomationIds}
+          onAutomationBuildsChange={setAutomationsBeingBuilt}
           onOpenProjectMemory={() => setMemoryOpen(true)}
           sessionInfoAction={
             <>
@@ -441,9 +444,9 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
                 scheduled={chatSchedules.schedules}
                 scheduledError={chatSchedules.error === null ? null : errorText(chatSchedules.error)}
                 onRetryScheduled={chatSchedules.retry}
-                onOpenScheduled={(schedule) => dispatch({ type: 'openSchedule', scheduleId: schedule.id, label: schedule.title })}
-                onViewAll={() => dispatch({ type: 'openSources' })}
-                onOpenSource={(source) => dispatch({ type: 'openSource', sourceId: source.id, label: source.name })}
+                onOpenScheduled={(schedule) => dispatch({ type: 'open', surface: `${SCHEDULED}:${schedule.id}`, label: schedule.title })}
+                onViewAll={() => dispatch({ type: 'open', surface: WORKSPACE_OWN_KINDS.sources })}
+                onOpenSource={(source) => dispatch({ type: 'open', surface: `${WORKSPACE_OWN_KINDS.source}:${source.id}`, label: source.name })}
                 onOpenChange={setSessionInfoOpen}
               />
               <ProjectMemoryPanel projectId={projectId} chatId={chatId} canManage={props.canManageProjectMemory} open={isMemoryOpen} onOpenChange={setMemoryOpen} />

@@ -1,5 +1,8 @@
+// The project workspace's tab state over the application's kinds of surfaces.
 import { describe, expect, it } from 'vitest';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
 import {
+  openIds,
   projectWorkspaceReducer,
   startWorkspace,
   tabOrder,
@@ -9,6 +12,8 @@ import {
   type WorkspaceStart,
 } from './projectWorkspaceState';
 import { EMPTY_WORKSPACE_TABS, type WorkspaceTabs } from './workspaceTabs';
+
+const kinds = appSurfaceKinds();
 
 // Automation, table, agent, schedule and document ids are UUIDs.
 const A = ['0a000000-0000-4000-8000-000000000001', '0a000000-0000-4000-8000-000000000002', '0a000000-0000-4000-8000-000000000003', '0a000000-0000-4000-8000-000000000004', '0a000000-0000-4000-8000-000000000005'] as const;
@@ -24,12 +29,17 @@ function tabs(fields: Partial<WorkspaceTabs> = {}): WorkspaceTabs {
 }
 
 function start(fields: Partial<WorkspaceStart> = {}): ProjectWorkspaceState {
-  return startWorkspace({ hasChat: false, chatId: null, requested: null, isCodeWorkspace: false, stored: tabs(), chatStored: null, ...fields });
+  return startWorkspace({ kinds, hasChat: false, chatId: null, requested: null, isCodeWorkspace: false, stored: tabs(), chatStored: null, ...fields });
 }
 
 function run(state: ProjectWorkspaceState, ...actions: ProjectWorkspaceAction[]): ProjectWorkspaceState {
   return actions.reduce(projectWorkspaceReducer, state);
 }
+
+/** The automation inventory ready with these ids. */
+const automationsReady = (ids: readonly string[], requestedSurface: string | null = null): ProjectWorkspaceAction => ({ type: 'inventory', kind: 'automation', ids, requestedSurface });
+const tablesReady = (ids: readonly string[]): ProjectWorkspaceAction => ({ type: 'inventory', kind: 'parameter-table', ids, requestedSurface: null });
+const open = (surface: string, label?: string): ProjectWorkspaceAction => ({ type: 'open', surface, label });
 
 describe('starting the workspace', () => {
   it('shows the picker for the code workspace without "surface", keeping the stored tabs', () => {
@@ -48,7 +58,7 @@ describe('starting the workspace', () => {
   it('opens Sources when "surface" asks for it though the chat\'s record has it closed', () => {
     const state = start({ hasChat: true, chatId: 'c1', requested: 'sources', chatStored: tabs({ sourcesOpen: false }) });
     expect(state.active).toBe('sources');
-    expect(state.sourcesOpen).toBe(true);
+    expect(openIds(state, 'sources')).toEqual(['']);
     expect(tabOrder(state)).toEqual(['sources']);
   });
 
@@ -74,7 +84,7 @@ describe('starting the workspace', () => {
 describe('the location', () => {
   it('adds one pushed entry per user action and none for the echo of its own write', () => {
     let state = start({ isCodeWorkspace: true });
-    state = run(state, { type: 'openAutomation', automationId: A[0].toUpperCase(), inventory: [A[0]] });
+    state = run(state, automationsReady([A[0]]), open(`automation:${A[0].toUpperCase()}`));
     expect(state.write).toEqual({ mode: 'push', surface: auto(0), sequence: 1 });
     state = run(state, { type: 'location', surface: auto(0), hasThread: false });
     expect(state.write?.sequence).toBe(1);
@@ -104,11 +114,12 @@ describe('the location', () => {
   });
 
   it('closes the App the host gave as the active one on an invalid surface, and only that App', () => {
-    const given = start({ hasChat: true, chatId: 'c1', appId: 'aa:1', appName: 'Ledger', stored: tabs({ openAppIds: ['aa:2'] }) });
-    expect(given.apps).toEqual(['aa:2', 'aa:1']);
+    const given = start({ hasChat: true, chatId: 'c1', given: { surface: 'app:aa:1', label: 'Ledger' }, stored: tabs({ openAppIds: ['aa:2'] }) });
+    expect(openIds(given, 'app')).toEqual(['aa:2', 'aa:1']);
+    expect(given.labels.app).toEqual({ 'aa:1': 'Ledger' });
     const state = run(given, { type: 'location', surface: 'app:', hasThread: false });
-    expect(state.apps).toEqual(['aa:2']);
-    expect(state.appLabels).not.toHaveProperty('aa:1');
+    expect(openIds(state, 'app')).toEqual(['aa:2']);
+    expect(state.labels.app).not.toHaveProperty('aa:1');
     expect(tabOrder(state)).toEqual(['app:aa:2']);
     expect(state.active).toBeNull();
   });
@@ -140,15 +151,15 @@ describe('visible tabs', () => {
 
   it('shows the first two and the active fifth, then the third once chosen from the overflow', () => {
     let state = five();
-    expect(visibleTabs(state, null)).toEqual({ tabs: [auto(0), auto(1), auto(4)], hasAutomationOverflow: true });
-    state = run(state, { type: 'openAutomation', automationId: A[2], inventory: [...A] });
+    expect(visibleTabs(state, null)).toEqual({ tabs: [auto(0), auto(1), auto(4)], overflowing: ['automation'] });
+    state = run(state, automationsReady([...A]), open(auto(2)));
     expect(visibleTabs(state, null).tabs).toEqual([auto(0), auto(1), auto(2)]);
   });
 
   it('shows schedules only in a chat, when the chat has them or the agent opened them', () => {
-    const inProject = run(start(), { type: 'openSchedule', scheduleId: SCHEDULE });
+    const inProject = run(start(), open(`scheduled:${SCHEDULE}`));
     expect(visibleTabs(inProject, [SCHEDULE]).tabs).toEqual([]);
-    const inChat = run(start({ hasChat: true, chatId: 'c1' }), { type: 'openSchedule', scheduleId: SCHEDULE });
+    const inChat = run(start({ hasChat: true, chatId: 'c1' }), open(`scheduled:${SCHEDULE}`));
     expect(visibleTabs(inChat, null).tabs).toEqual([]);
     expect(visibleTabs(inChat, [SCHEDULE]).tabs).toEqual([`scheduled:${SCHEDULE}`]);
   });
@@ -204,57 +215,48 @@ describe('closing the active tab', () => {
       { type: 'close', surface: auto(1) },
     );
     expect(state.active).toBe(auto(0));
-    expect(state.automations).toEqual([A[0]]);
+    expect(openIds(state, 'automation')).toEqual([A[0]]);
   });
 });
 
 describe('the automation inventory', () => {
   it('replaces an active automation deleted elsewhere by the one before it, with the alert', () => {
-    const state = run(start({ requested: auto(2), stored: tabs({ openAutomationIds: [A[0], A[1], A[2]] }) }), {
-      type: 'automationsReady',
-      inventory: [A[0], A[2].replace('3', '9')],
-      requestedSurface: auto(2),
-    });
+    const state = run(start({ requested: auto(2), stored: tabs({ openAutomationIds: [A[0], A[1], A[2]] }) }), automationsReady([A[0], A[2].replace('3', '9')], auto(2)));
     expect(state.active).toBe(auto(0));
-    expect(state.automations).toEqual([A[0]]);
+    expect(openIds(state, 'automation')).toEqual([A[0]]);
     expect(state.fallbackAlert).toBe(1);
     expect(state.write).toEqual(expect.objectContaining({ mode: 'replace', surface: auto(0) }));
   });
 
   it('defers an automation opened before the inventory is ready; the last request wins', () => {
-    let state = run(
-      start({ isCodeWorkspace: true }),
-      { type: 'openAutomation', automationId: A[0], inventory: null },
-      { type: 'openAutomation', automationId: A[1], inventory: null },
-    );
+    let state = run(start({ isCodeWorkspace: true }), open(auto(0)), open(auto(1)));
     expect(state.active).toBeNull();
-    state = run(state, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null });
+    state = run(state, automationsReady([A[0], A[1]]));
     expect(state.active).toBe(auto(1));
-    expect(state.pendingAutomation).toBeNull();
+    expect(state.pending).toEqual({});
     expect(state.write).toEqual(expect.objectContaining({ mode: 'push', surface: auto(1) }));
   });
 });
 
 describe('automations the agent announced before they were listed', () => {
   it('open once a ready list has them, and only once', () => {
-    let state = run(start({ isCodeWorkspace: true }), { type: 'revealAutomation', automationId: A[1].toUpperCase() });
-    state = run(state, { type: 'automationsReady', inventory: [A[0]], requestedSurface: null });
+    let state = run(start({ isCodeWorkspace: true }), { type: 'openWhenListed', surface: `automation:${A[1].toUpperCase()}` });
+    state = run(state, automationsReady([A[0]]));
     expect(state.active).toBeNull();
-    state = run(state, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null });
+    state = run(state, automationsReady([A[0], A[1]]));
     expect(state.active).toBe(auto(1));
-    state = run(state, { type: 'activate', surface: 'map' }, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null });
+    state = run(state, { type: 'activate', surface: 'map' }, automationsReady([A[0], A[1]]));
     expect(state.active).toBeNull();
   });
 });
 
 describe('the agent opening and closing surfaces', () => {
   const inChat = (stored: Partial<WorkspaceTabs> = {}) => start({ hasChat: true, chatId: 'c1', isCodeWorkspace: true, stored: tabs(stored) });
-  const agent = (verb: 'open' | 'close', surface: string, inventory: readonly string[] | null = [A[0]]): ProjectWorkspaceAction => ({
-    type: 'agentSurface',
-    verb,
-    surface,
-    inventory,
-  });
+  /** The agent's action, after the automation inventory became ready with `inventory` (unless null). */
+  const agent = (verb: 'open' | 'close', surface: string, inventory: readonly string[] | null = [A[0]]): ProjectWorkspaceAction[] => [
+    ...(inventory === null ? [] : [automationsReady(inventory)]),
+    { type: 'agentSurface', verb, surface },
+  ];
 
   it.each([
     ['a schedule, recorded as agent-opened under "Scheduled"', `scheduled:${SCHEDULE}`, [`scheduled:${SCHEDULE}`]],
@@ -263,7 +265,7 @@ describe('the agent opening and closing surfaces', () => {
     ['a parameter table', `parameter-table:${TABLE}`, [`parameter-table:${TABLE}`]],
     ['an App', 'app:aa:42', ['app:aa:42']],
   ])('opens %s and activates it', (_case, surface, order) => {
-    const state = run(inChat(), agent('open', surface));
+    const state = run(inChat(), ...agent('open', surface));
     expect(tabOrder(state)).toEqual(order);
     expect(state.active).toBe(surface.toLowerCase() === surface ? surface : surface.toLowerCase());
     if (surface.startsWith('scheduled:')) {
@@ -273,9 +275,9 @@ describe('the agent opening and closing surfaces', () => {
   });
 
   it('keeps an automation the inventory does not have yet until it is ready', () => {
-    const pending = run(inChat(), agent('open', auto(1), null));
+    const pending = run(inChat(), ...agent('open', auto(1), null));
     expect(pending.active).toBeNull();
-    expect(run(pending, { type: 'automationsReady', inventory: [A[0], A[1]], requestedSurface: null }).active).toBe(auto(1));
+    expect(run(pending, automationsReady([A[0], A[1]])).active).toBe(auto(1));
   });
 
   it.each([
@@ -288,7 +290,7 @@ describe('the agent opening and closing surfaces', () => {
   ] as const)('closing: %s', (_case, stored, active, surface, next) => {
     let state = inChat(stored);
     if (active !== null) state = run(state, { type: 'location', surface: active, hasThread: false });
-    expect(run(state, agent('close', surface)).active).toBe(next);
+    expect(run(state, ...agent('close', surface)).active).toBe(next);
   });
 });
 
@@ -297,20 +299,20 @@ describe('the parameter-table inventory', () => {
   const withTables = () => start({ requested: `parameter-table:${TABLE}`, stored: tabs({ openParameterTableIds: [TABLE, TABLE_2], openAutomationIds: [A[0]] }) });
 
   it('closes an open table that a later ready list no longer has, as its tab would', () => {
-    const state = run(withTables(), { type: 'tablesReady', tableIds: [TABLE, TABLE_2] }, { type: 'tablesReady', tableIds: [TABLE_2] });
-    expect(state.tables).toEqual([TABLE_2]);
+    const state = run(withTables(), tablesReady([TABLE, TABLE_2]), tablesReady([TABLE_2]));
+    expect(openIds(state, 'parameter-table')).toEqual([TABLE_2]);
     expect(state.active).toBe(auto(0));
   });
 
   it('leaves open a table the first ready list lacks: it was never seen to go', () => {
-    const state = run(withTables(), { type: 'tablesReady', tableIds: [TABLE_2] });
-    expect(state.tables).toEqual([TABLE, TABLE_2]);
+    const state = run(withTables(), tablesReady([TABLE_2]));
+    expect(openIds(state, 'parameter-table')).toEqual([TABLE, TABLE_2]);
     expect(state.active).toBe(`parameter-table:${TABLE}`);
   });
 
-  it('closes the table a removal names and ignores one that is not open', () => {
-    const state = run(withTables(), { type: 'tableRemoved', tableId: TABLE_2 }, { type: 'tableRemoved', tableId: DOC });
-    expect(state.tables).toEqual([TABLE]);
+  it('closes a table as its tab would and ignores one that is not open', () => {
+    const state = run(withTables(), { type: 'close', surface: `parameter-table:${TABLE_2}` }, { type: 'close', surface: `parameter-table:${DOC}` });
+    expect(openIds(state, 'parameter-table')).toEqual([TABLE]);
     expect(state.active).toBe(`parameter-table:${TABLE}`);
   });
 });
@@ -322,8 +324,8 @@ describe('the chat\'s schedules', () => {
   it('keeps the chat\'s and the agent\'s schedules, drops the rest and takes the titles as labels', () => {
     const stored = tabs({ openScheduledIds: [SCHEDULE, OTHER, DOC], agentScheduledIds: [DOC], scheduledLabels: { [DOC]: 'Nightly' } });
     const state = run(start({ hasChat: true, chatId: 'c1', isCodeWorkspace: true, stored }), known(SCHEDULE));
-    expect(state.schedules).toEqual([SCHEDULE, DOC]);
-    expect(state.scheduleLabels).toEqual({ [SCHEDULE]: 'Title 1', [DOC]: 'Nightly' });
+    expect(openIds(state, 'scheduled')).toEqual([SCHEDULE, DOC]);
+    expect(state.labels.scheduled).toEqual({ [SCHEDULE]: 'Title 1', [DOC]: 'Nightly' });
     expect(visibleTabs(state, [SCHEDULE]).tabs).toEqual([`scheduled:${SCHEDULE}`, `scheduled:${DOC}`]);
   });
 

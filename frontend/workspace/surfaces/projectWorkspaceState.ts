@@ -1,25 +1,23 @@
 // The project workspace's tab state as one reducer: which surfaces are open, which one is active,
-// the tab order, and what the location must become. The reducer never touches the location itself:
-// it records the one write the location needs ("push" for what the user did, "replace" for a
-// correction) and the surface the location will then name, so that the location's echo of that
-// write changes nothing and no loop or doubled history entry can arise.
-import { findAutomation, pruneAutomations, uniqueAutomationIds, withAutomation, withoutAutomation } from './automationTabs';
-import { appendSurface, mergeSurfaceOrder, nextActiveSurface, uniqueConcat, type ClosingSurface } from './surfaceOrder';
-import {
-  isWorkspaceSurfaceId,
-  parseAgentSurface,
-  parseAppSurface,
-  parseAutomationSurface,
-  parseDocumentSurface,
-  parseParameterTableSurface,
-  parsePlanSurface,
-  parseReconciliationSurface,
-  parseScheduledSurface,
-  type SurfaceRef,
-} from './surfaceRefs';
+// the tab order, and what the location must become. It works over the registry of surface kinds:
+// each kind's definition says how its tabs open, close and follow its inventory, so the reducer
+// names only the workspace's own kinds (the chat's sources, its schedules, the plan documents and the
+// picker, "map"). The reducer never touches the location itself: it records the one write the
+// location needs ("push" for what the user did, "replace" for a correction) and the surface the
+// location will then name, so that the location's echo of that write changes nothing and no loop or
+// doubled history entry can arise.
+import { appendSurface, mergeSurfaceOrder, uniqueConcat } from './surfaceOrder';
+import type { AnySurfaceKind, SurfaceKindRegistry } from './surfaceKinds';
+import type { SurfaceRef } from './surfaceRefs';
+import { AFTER_AGENT_CLOSES_PICKER, WORKSPACE_OWN_KINDS } from './workspaceOwnKinds';
 import type { WorkspaceTabs } from './workspaceTabs';
 
 type Labels = Readonly<Record<string, string>>;
+
+const { sources: SOURCES, source: SOURCE, scheduled: SCHEDULED, plan: PLAN } = WORKSPACE_OWN_KINDS;
+
+/** The picker: not a tab, the empty panel that offers what to open. */
+const PICKER = 'map';
 
 export interface AgentOpenedSchedule {
   chatId: string;
@@ -35,39 +33,29 @@ export interface LocationWrite {
 }
 
 export interface ProjectWorkspaceState {
+  kinds: SurfaceKindRegistry;
   /** The workspace has a chat (scope "chat:<chatId>"). */
   hasChat: boolean;
   chatId: string | null;
   active: SurfaceRef | null;
-  automations: readonly string[];
-  apps: readonly string[];
-  agents: readonly string[];
-  tables: readonly string[];
-  schedules: readonly string[];
-  documents: readonly string[];
-  reconciliations: readonly string[];
-  sources: readonly string[];
-  documentsOpen: boolean;
-  sourcesOpen: boolean;
-  appLabels: Labels;
-  agentLabels: Labels;
-  scheduleLabels: Labels;
-  documentLabels: Labels;
-  reconciliationLabels: Labels;
-  /** Source names are never stored. */
-  sourceLabels: Labels;
-  plans: readonly string[];
+  /** The open identifiers of each kind in opening order ("" for the one tab of a kind named alone). */
+  open: Readonly<Record<string, readonly string[]>>;
+  /** The known names of open tabs, by kind and identifier (the chat's sources' names are never stored). */
+  labels: Readonly<Record<string, Labels>>;
   order: readonly SurfaceRef[];
   agentSchedules: Readonly<Record<string, AgentOpenedSchedule>>;
-  pendingAutomation: string | null;
-  /** Automations the agent announced before the inventory had them: each opens once it appears. */
-  automationsToReveal: readonly string[];
-  /** The parameter tables of the last ready inventory, or null before one was ready. */
-  readyTables: readonly string[] | null;
+  /** Per kind that opens from its inventory: the identifier waiting for the inventory (the last one asked for). */
+  pending: Readonly<Record<string, string>>;
+  /** Per kind: what the agent announced before the inventory listed it; each opens once listed. */
+  toReveal: Readonly<Record<string, readonly string[]>>;
+  /** Per kind: the identifiers its inventory lists while ready; absent while it loads or failed. */
+  listed: Readonly<Record<string, readonly string[]>>;
+  /** Per kind: the identifiers of its last ready inventory. */
+  lastListed: Readonly<Record<string, readonly string[]>>;
   /** The "surface" parameter as the location names it now, or will once `write` is carried out. */
   locationSurface: string | null;
-  /** The App reference the host gave as the scope's active App; an invalid "surface" closes it. */
-  givenApp: string | null;
+  /** The surface the host gave as the scope's active one (its App); an invalid "surface" closes it. */
+  givenSurface: SurfaceRef | null;
   write: LocationWrite | null;
   /** Grows each time the panel must be shown. */
   showPanel: number;
@@ -76,6 +64,7 @@ export interface ProjectWorkspaceState {
 }
 
 export interface WorkspaceStart {
+  kinds: SurfaceKindRegistry;
   hasChat: boolean;
   chatId: string | null;
   /** The "surface" parameter. */
@@ -85,28 +74,27 @@ export interface WorkspaceStart {
   stored: WorkspaceTabs;
   /** The chat's own record; in a project scope none. */
   chatStored: WorkspaceTabs | null;
-  appId?: string | undefined;
-  appName?: string | undefined;
-  /** The agent name the navigation state gives for the agent opened first. */
-  agentName?: string | undefined;
+  /** The scope's active surface as the host knows it (the App open in the scope), with its name. */
+  given?: { surface: SurfaceRef; label?: string | undefined } | undefined;
   /** The location has a "thread" parameter. */
   hasThread?: boolean | undefined;
 }
 
 function isSourceSurface(ref: unknown): boolean {
-  return ref === 'sources' || (typeof ref === 'string' && ref.startsWith('source:'));
+  return ref === SOURCES || (typeof ref === 'string' && ref.startsWith(`${SOURCE}:`));
 }
 
-function sourceIdOf(ref: unknown): string | null {
-  return typeof ref === 'string' && ref.startsWith('source:') ? ref.slice('source:'.length) : null;
+/** "map" or a reference of a registered kind. */
+export function isKnownSurface(kinds: SurfaceKindRegistry, ref: string | null | undefined): ref is SurfaceRef {
+  return ref === PICKER || kinds.surfaceOf(ref) !== null;
 }
 
 function added(list: readonly string[], id: string | null): readonly string[] {
   return id === null || list.includes(id) ? list : [...list, id];
 }
 
-function labelled(labels: Labels, id: string | null, label: string | undefined): Labels {
-  return id === null || label === undefined || label === '' ? labels : { ...labels, [id]: label };
+function without(list: readonly string[], id: string): readonly string[] {
+  return list.includes(id) ? list.filter((entry) => entry !== id) : list;
 }
 
 function unlabelled<Value>(labels: Readonly<Record<string, Value>>, id: string): Readonly<Record<string, Value>> {
@@ -114,26 +102,93 @@ function unlabelled<Value>(labels: Readonly<Record<string, Value>>, id: string):
   return Object.fromEntries(Object.entries(labels).filter(([key]) => key !== id));
 }
 
-/** The open surfaces in the panel's kind order. */
+function keyedBy<Value>(record: Readonly<Record<string, Value>>, key: string, value: Value): Record<string, Value> {
+  return { ...record, [key]: value };
+}
+
+function keyedWithout<Value>(record: Readonly<Record<string, Value>>, key: string): Readonly<Record<string, Value>> {
+  return key in record ? unlabelled(record, key) : record;
+}
+
+export function openIds(state: ProjectWorkspaceState, kind: string): readonly string[] {
+  return state.open[kind] ?? [];
+}
+
+function exists(state: ProjectWorkspaceState, definition: AnySurfaceKind): boolean {
+  return !definition.chatOnly || state.hasChat;
+}
+
+/** The kind's open tabs as references (none of a chat-only kind without a chat). */
+function openRefs(state: ProjectWorkspaceState, definition: AnySurfaceKind): SurfaceRef[] {
+  return exists(state, definition) ? openIds(state, definition.kind).map(definition.ref) : [];
+}
+
+/** The open surfaces in the registry's kind order. */
 export function openSurfaceList(state: ProjectWorkspaceState): SurfaceRef[] {
-  return [
-    ...state.schedules.map((id) => `scheduled:${id}`),
-    ...state.automations.map((id) => `automation:${id}`),
-    ...state.plans.map((id) => `plan:${id}`),
-    ...(state.hasChat && state.sourcesOpen ? ['sources'] : []),
-    ...(state.hasChat ? state.sources.map((id) => `source:${id}`) : []),
-    ...(state.documentsOpen ? ['documents'] : []),
-    ...state.documents.map((id) => `document:${id}`),
-    ...state.reconciliations.map((id) => `recon:${id}`),
-    ...state.apps.map((id) => `app:${id}`),
-    ...state.tables.map((id) => `parameter-table:${id}`),
-    ...state.agents.map((id) => `agent:${id}`),
-  ];
+  return state.kinds.list.flatMap((definition) => openRefs(state, definition));
 }
 
 /** The tab order: the arranged order of the open surfaces, then the open ones it lacks. */
 export function tabOrder(state: ProjectWorkspaceState): SurfaceRef[] {
   return mergeSurfaceOrder(state.order, openSurfaceList(state));
+}
+
+/** The first open tab of the kind, or null. */
+function firstOpen(state: ProjectWorkspaceState, kind: string): SurfaceRef | null {
+  const definition = state.kinds.get(kind);
+  return definition === undefined ? null : (openRefs(state, definition)[0] ?? null);
+}
+
+/** The first open tab of the first kind of the chain that has one. */
+function firstOfChain(state: ProjectWorkspaceState, chain: readonly string[]): SurfaceRef | null {
+  for (const kind of chain) {
+    const first = firstOpen(state, kind);
+    if (first !== null) return first;
+  }
+  return null;
+}
+
+/** The state with one more tab (and its name, when one is given); nothing else changes. */
+function withTab(state: ProjectWorkspaceState, definition: AnySurfaceKind, id: string, label?: string): ProjectWorkspaceState {
+  const { kind } = definition;
+  const list = openIds(state, kind);
+  const open = list.includes(id) ? state.open : keyedBy(state.open, kind, [...list, id]);
+  const labels = label === undefined || label === '' ? state.labels : keyedBy(state.labels, kind, { ...state.labels[kind], [id]: label });
+  return open === state.open && labels === state.labels ? state : { ...state, open, labels };
+}
+
+/** The tab of a reference added to its kind's list. */
+function withSurfaceTab(state: ProjectWorkspaceState, ref: SurfaceRef | null, label?: string): ProjectWorkspaceState {
+  const surface = state.kinds.surfaceOf(ref);
+  return surface === null ? state : withTab(state, surface.definition, surface.id, label);
+}
+
+/** The stored open tabs of a kind in its record. */
+function storedIds(definition: AnySurfaceKind, record: WorkspaceTabs | null): readonly string[] {
+  if (record === null) return [];
+  const { storage } = definition;
+  if (storage === undefined) {
+    return record.openOtherSurfaces.flatMap((ref) => {
+      const id = definition.parse(ref);
+      return id === null ? [] : [id];
+    });
+  }
+  if ('keptElsewhere' in storage) return [];
+  if ('flag' in storage) return record[storage.flag] ? [''] : [];
+  return record[storage.ids];
+}
+
+function storedLabels(definition: AnySurfaceKind, record: WorkspaceTabs | null, ids: readonly string[]): Labels {
+  const { storage } = definition;
+  if (record === null || storage === undefined) {
+    const labels: Record<string, string> = {};
+    for (const id of ids) {
+      const label = record?.otherSurfaceLabels[definition.ref(id)];
+      if (label !== undefined) labels[id] = label;
+    }
+    return labels;
+  }
+  return 'ids' in storage && storage.labels !== undefined ? record[storage.labels] : {};
 }
 
 /** The surface the workspace shows first, before the location is followed. */
@@ -144,59 +199,66 @@ function restoredSurface(start: WorkspaceStart): SurfaceRef | null {
   return start.stored.activeSurface;
 }
 
-export function startWorkspace(start: WorkspaceStart): ProjectWorkspaceState {
-  const { stored, chatStored, hasChat } = start;
-  const requested = isWorkspaceSurfaceId(start.requested) ? start.requested : null;
-  const restored = restoredSurface(start);
-  const requestedAutomation = parseAutomationSurface(requested ?? restored);
-  const chatSources = chatStored?.openSourceIds ?? [];
-  const requestedSource = sourceIdOf(requested);
-  const sourceIsOpen = requestedSource === null || chatSources.includes(requestedSource);
-  const active = requested !== null && sourceIsOpen ? requested : restored;
-  const requestedApp = start.appId ?? parseAppSurface(requested);
-  const initialAgent = parseAgentSurface(active);
-  const reconciliation = parseReconciliationSurface(requested);
-  const reconciliationId = reconciliation === null ? null : `${reconciliation.automationId}:${reconciliation.nodeId}`;
+/** Whether a requested surface may open at start: a chat's source only when it is open in the chat. */
+function mayOpenAtStart(start: WorkspaceStart, ref: SurfaceRef): boolean {
+  if (!ref.startsWith(`${SOURCE}:`)) return true;
+  return start.chatStored?.openSourceIds.includes(ref.slice(SOURCE.length + 1)) ?? false;
+}
 
-  const state: ProjectWorkspaceState = {
+export function startWorkspace(start: WorkspaceStart): ProjectWorkspaceState {
+  const { kinds, stored, chatStored, hasChat } = start;
+  const requested = isKnownSurface(kinds, start.requested) ? start.requested : null;
+  const restored = restoredSurface(start);
+  const requestedMayOpen = requested === null || mayOpenAtStart(start, requested);
+  const active = requested !== null && requestedMayOpen ? requested : restored;
+
+  const open: Record<string, readonly string[]> = {};
+  const labels: Record<string, Labels> = {};
+  for (const definition of kinds.list) {
+    const record = definition.chatOnly ? (hasChat ? chatStored : null) : stored;
+    const ids = storedIds(definition, record);
+    open[definition.kind] = ids;
+    labels[definition.kind] = storedLabels(definition, record, ids);
+  }
+  let state: ProjectWorkspaceState = {
+    kinds,
     hasChat,
     chatId: start.chatId,
-    active: active === 'map' ? null : active,
-    automations: withAutomation(stored.openAutomationIds, requestedAutomation),
-    apps: added(stored.openAppIds, requestedApp),
-    agents: added(stored.openAgentIds, initialAgent),
-    tables: added(stored.openParameterTableIds, parseParameterTableSurface(requested)),
-    schedules: added(stored.openScheduledIds, parseScheduledSurface(requested)),
-    documents: added(stored.openDocumentIds, parseDocumentSurface(requested)),
-    reconciliations: added(stored.openReconciliationIds, reconciliationId),
-    sources: hasChat ? chatSources : [],
-    documentsOpen: requested === 'documents' || stored.documentsOpen,
-    sourcesOpen: hasChat && (requested === 'sources' || chatStored?.sourcesOpen === true),
-    appLabels: labelled(stored.appLabels, start.appId ?? null, start.appName),
-    agentLabels: labelled(stored.agentLabels, initialAgent, start.agentName),
-    scheduleLabels: stored.scheduledLabels,
-    documentLabels: stored.documentLabels,
-    reconciliationLabels: stored.reconciliationLabels,
-    sourceLabels: {},
-    plans: [],
+    active: active === PICKER ? null : active,
+    open,
+    labels,
     order: uniqueConcat(stored.openSurfaceOrder, chatStored?.openSurfaceOrder ?? []),
     agentSchedules: hasChat && start.chatId !== null ? agentSchedulesOf(stored, start.chatId) : {},
-    pendingAutomation: null,
-    automationsToReveal: [],
-    readyTables: null,
+    pending: {},
+    toReveal: {},
+    listed: {},
+    lastListed: {},
     locationSurface: start.requested,
-    givenApp: start.appId ?? null,
+    givenSurface: start.given?.surface ?? null,
     write: null,
     showPanel: restored !== null || requested !== null ? 1 : 0,
     fallbackAlert: start.requested !== null && requested === null ? 1 : 0,
   };
+  // What the location and the host name is open, except what others keep (plan documents) and a
+  // chat's source, which opens only from the chat's own record.
+  for (const ref of [requested, active]) {
+    const surface = kinds.surfaceOf(ref);
+    if (surface === null || isKeptElsewhere(surface.definition) || surface.definition.kind === SOURCE) continue;
+    if (surface.definition.chatOnly && !hasChat) continue;
+    state = withTab(state, surface.definition, surface.id);
+  }
+  if (start.given !== undefined) state = withSurfaceTab(state, start.given.surface, start.given.label);
   const ordered = { ...state, order: tabOrder(state) };
   // The first run's corrections of the location: a bad or closed requested surface goes, a restored
   // one is written in.
-  if (start.requested !== null && (requested === null || !sourceIsOpen)) return withWrite(ordered, 'replace', null);
-  if (start.requested === null && restored !== null && restored !== 'map') return withWrite(ordered, 'replace', restored);
+  if (start.requested !== null && (requested === null || !requestedMayOpen)) return withWrite(ordered, 'replace', null);
+  if (start.requested === null && restored !== null && restored !== PICKER) return withWrite(ordered, 'replace', restored);
   if (start.hasThread === true) return withWrite(ordered, 'replace', requested);
   return ordered;
+}
+
+function isKeptElsewhere(definition: AnySurfaceKind): boolean {
+  return definition.storage !== undefined && 'keptElsewhere' in definition.storage;
 }
 
 function agentSchedulesOf(stored: WorkspaceTabs, chatId: string): Record<string, AgentOpenedSchedule> {
@@ -209,30 +271,17 @@ export type ProjectWorkspaceAction =
   | { type: 'activate'; surface: SurfaceRef }
   | { type: 'clear' }
   | { type: 'location'; surface: string | null; hasThread: boolean }
-  /** `inventory`: the ready automation list's ids, or null while it loads. */
-  | { type: 'openAutomation'; automationId: string; inventory: readonly string[] | null }
-  | { type: 'openApp'; reference: string; label?: string }
-  | { type: 'openAgent'; agentId: string; label?: string }
-  | { type: 'openParameterTable'; tableId: string }
-  | { type: 'openSchedule'; scheduleId: string; label?: string }
-  | { type: 'openSources' }
-  | { type: 'openSource'; sourceId: string; label?: string }
-  | { type: 'openDocuments' }
-  | { type: 'openDocument'; documentId: string; label?: string }
-  | { type: 'openReconciliation'; automationId: string; nodeId: string; label?: string }
+  /** Opens a surface's tab and shows it; a kind that opens from its inventory waits for it. */
+  | { type: 'open'; surface: SurfaceRef; label?: string | undefined }
   | { type: 'close'; surface: SurfaceRef }
   | { type: 'reorder'; order: readonly SurfaceRef[] }
   | { type: 'plans'; planIds: readonly string[] }
   /** The agent opens or closes a surface (already checked by `agentActionSurfaceId`). */
-  | { type: 'agentSurface'; verb: 'open' | 'close'; surface: SurfaceRef; inventory: readonly string[] | null }
-  /** The automation inventory is ready with these ids; `requestedSurface` is the "surface" parameter. */
-  | { type: 'automationsReady'; inventory: readonly string[]; requestedSurface: string | null }
-  /** The parameter-table inventory is ready with these ids. */
-  | { type: 'tablesReady'; tableIds: readonly string[] }
-  /** A table was deleted elsewhere. */
-  | { type: 'tableRemoved'; tableId: string }
-  /** The agent announced an automation the ready inventory lacks: open it once it is listed. */
-  | { type: 'revealAutomation'; automationId: string }
+  | { type: 'agentSurface'; verb: 'open' | 'close'; surface: SurfaceRef }
+  /** A kind's inventory is ready with these identifiers (null: it loads or failed); `requestedSurface` is the "surface" parameter. */
+  | { type: 'inventory'; kind: string; ids: readonly string[] | null; requestedSurface: string | null }
+  /** The agent announced a surface its kind's inventory lacks: open it once it is listed. */
+  | { type: 'openWhenListed'; surface: SurfaceRef }
   /** The chat's schedule list is known. */
   | { type: 'schedulesKnown'; schedules: readonly { id: string; title: string }[] };
 
@@ -247,18 +296,14 @@ function withOrder(state: ProjectWorkspaceState): ProjectWorkspaceState {
 
 /** Makes the surface active; `mode` is how a changed "surface" parameter is written. */
 function activate(state: ProjectWorkspaceState, surface: SurfaceRef, mode: LocationWrite['mode'] = 'push'): ProjectWorkspaceState {
-  if (surface === 'map') {
+  if (surface === PICKER) {
     const cleared = { ...state, active: null, showPanel: state.showPanel + 1 };
     return state.locationSurface === null ? cleared : withWrite(cleared, 'replace', null);
   }
-  const automationId = parseAutomationSurface(surface);
-  const next: ProjectWorkspaceState = {
-    ...state,
-    automations: automationId === null ? state.automations : withAutomation(state.automations, automationId),
-    order: appendSurface(state.order, surface),
-    active: surface,
-    showPanel: state.showPanel + 1,
-  };
+  const of = state.kinds.surfaceOf(surface);
+  // A kind that opens from its inventory gets its tab here, once the inventory has it.
+  const withOwnTab = of?.definition.opensFromInventory === true ? withTab(state, of.definition, of.id) : state;
+  const next: ProjectWorkspaceState = { ...withOwnTab, order: appendSurface(state.order, surface), active: surface, showPanel: state.showPanel + 1 };
   return state.locationSurface === surface ? next : withWrite(next, mode, surface);
 }
 
@@ -267,17 +312,32 @@ function clear(state: ProjectWorkspaceState): ProjectWorkspaceState {
   return state.locationSurface === null ? cleared : withWrite(cleared, 'push', null);
 }
 
-function openAutomation(state: ProjectWorkspaceState, automationId: string, inventory: readonly string[] | null): ProjectWorkspaceState {
-  if (inventory === null) return { ...state, pendingAutomation: automationId };
-  const found = findAutomation(inventory.map((id) => ({ id })), automationId);
-  if (found === null) return state;
-  return activate({ ...state, pendingAutomation: null }, `automation:${found.id.toLowerCase()}`);
+/** The identifier in the form the kind lists it (an automation's in lower case), or null. */
+function canonicalId(definition: AnySurfaceKind, id: string): string | null {
+  return definition.parse(definition.ref(id));
+}
+
+/** Opens a tab of a kind that opens from its inventory: at once when listed, later while it loads. */
+function openListed(state: ProjectWorkspaceState, definition: AnySurfaceKind, id: string): ProjectWorkspaceState {
+  const listed = state.listed[definition.kind];
+  if (listed === undefined) return { ...state, pending: keyedBy(state.pending, definition.kind, id) };
+  const wanted = canonicalId(definition, id);
+  const found = listed.find((listedId) => canonicalId(definition, listedId) === wanted);
+  if (found === undefined || wanted === null) return state;
+  return activate({ ...state, pending: keyedWithout(state.pending, definition.kind) }, definition.ref(wanted));
+}
+
+function open(state: ProjectWorkspaceState, surface: SurfaceRef, label?: string): ProjectWorkspaceState {
+  const of = state.kinds.surfaceOf(surface);
+  if (of === null) return surface === PICKER ? activate(state, PICKER) : state;
+  if (of.definition.opensFromInventory === true) return openListed(state, of.definition, of.id);
+  return activate(withOrder(withTab(state, of.definition, of.id, label)), surface);
 }
 
 /** Follows a change of the "surface" parameter that the workspace did not write itself. */
 function followLocation(state: ProjectWorkspaceState, surface: string | null, hasThread: boolean): ProjectWorkspaceState {
-  if (surface !== null && !isWorkspaceSurfaceId(surface)) {
-    const closed = state.givenApp === null ? state : withOrder({ ...withoutTab(state, `app:${state.givenApp}`), givenApp: null });
+  if (surface !== null && !isKnownSurface(state.kinds, surface)) {
+    const closed = state.givenSurface === null ? state : withOrder({ ...withoutTab(state, state.givenSurface), givenSurface: null });
     return { ...withWrite(closed, 'replace', null), active: null, fallbackAlert: state.fallbackAlert + 1 };
   }
   if (!hasThread) return followSurface(state, surface);
@@ -291,133 +351,65 @@ function followSurface(state: ProjectWorkspaceState, surface: SurfaceRef | null)
   if (surface === state.locationSurface) return state;
   const moved = { ...state, locationSurface: surface };
   if (surface === null) return { ...moved, active: null };
-  if (surface === 'map') return activate(moved, 'map');
-  const automationId = parseAutomationSurface(surface);
-  if (automationId !== null) {
+  if (surface === PICKER) return activate(moved, PICKER);
+  const of = state.kinds.surfaceOf(surface);
+  if (of === null) return moved;
+  const { definition, id } = of;
+  if (definition.opensFromInventory === true) {
     if (state.active === surface) return moved;
-    return withOrder({ ...activate(moved, surface), pendingAutomation: null });
+    return withOrder({ ...activate(moved, surface), pending: keyedWithout(moved.pending, definition.kind) });
   }
-  const sourceId = sourceIdOf(surface);
-  if (sourceId !== null && !state.sources.includes(sourceId)) return withWrite({ ...moved, active: null }, 'replace', null);
-  const reconciliation = parseReconciliationSurface(surface);
-  const next: ProjectWorkspaceState = {
-    ...moved,
-    active: surface,
-    sourcesOpen: moved.sourcesOpen || surface === 'sources',
-    documentsOpen: moved.documentsOpen || surface === 'documents',
-    documents: added(moved.documents, parseDocumentSurface(surface)),
-    reconciliations: added(moved.reconciliations, reconciliation === null ? null : `${reconciliation.automationId}:${reconciliation.nodeId}`),
-    apps: added(moved.apps, parseAppSurface(surface)),
-    agents: added(moved.agents, parseAgentSurface(surface)),
-    tables: added(moved.tables, parseParameterTableSurface(surface)),
-    schedules: added(moved.schedules, parseScheduledSurface(surface)),
-    showPanel: moved.showPanel + 1,
-  };
-  return withOrder(next);
+  if (definition.kind === SOURCE && !openIds(state, SOURCE).includes(id)) return withWrite({ ...moved, active: null }, 'replace', null);
+  const withItsTab = isKeptElsewhere(definition) ? moved : withTab(moved, definition, id);
+  return withOrder({ ...withItsTab, active: surface, showPanel: moved.showPanel + 1 });
 }
 
-function firstOf(prefix: string, list: readonly string[]): SurfaceRef | null {
-  const first = list[0];
-  return first === undefined ? null : `${prefix}${first}`;
+/** The open tab before the closed one in its kind's list, else the one after it, else null. */
+function neighbour(state: ProjectWorkspaceState, definition: AnySurfaceKind, id: string): SurfaceRef | null {
+  const list = openIds(state, definition.kind);
+  const index = list.indexOf(id);
+  if (index < 0) return null;
+  const next = list[index - 1] ?? list[index + 1];
+  return next === undefined ? null : definition.ref(next);
 }
 
-/** The surface after a closed one, or null; the chain depends on the closed tab's kind. */
-function closingChain(before: ProjectWorkspaceState, after: ProjectWorkspaceState, surface: SurfaceRef): SurfaceRef | null {
-  const firstAutomation = firstOf('automation:', after.automations);
-  const common = {
-    openAppIds: after.apps,
-    openPlanIds: after.plans,
-    openScheduledIds: after.schedules,
-    openParameterTableIds: after.tables,
-  };
-  const automationId = parseAutomationSurface(surface);
-  if (automationId !== null) {
-    const neighbor = withoutAutomation(before.automations, automationId).neighboringAutomationId;
-    return (
-      (neighbor === null ? null : `automation:${neighbor}`) ??
-      firstOf('app:', after.apps) ??
-      firstOf('plan:', after.plans) ??
-      (after.sourcesOpen && after.hasChat ? 'sources' : null) ??
-      (after.documentsOpen ? 'documents' : null)
-    );
-  }
-  const appId = parseAppSurface(surface);
-  if (appId !== null) return nextActiveSurface({ closing: { appId }, ...common, openAutomationIds: after.automations, openAgentIds: after.agents });
-  const agentId = parseAgentSurface(surface);
-  if (agentId !== null) return nextActiveSurface({ closing: { agentId }, ...common, openAgentIds: after.agents });
-  const tableId = parseParameterTableSurface(surface);
-  if (tableId !== null) {
-    return nextActiveSurface({
-      closing: { parameterTableId: tableId },
-      ...common,
-      openAutomationIds: after.automations,
-      openAgentIds: after.agents,
-      hasSourcesOpen: after.hasChat && after.sourcesOpen,
-      openSourceIds: after.hasChat ? after.sources : [],
-      hasDocumentsOpen: after.documentsOpen,
-      openDocumentIds: after.documents,
-    });
-  }
-  const scheduleId = parseScheduledSurface(surface);
-  if (scheduleId !== null) return nextActiveSurface({ closing: { scheduledId: scheduleId }, ...common, openAutomationIds: after.automations });
-  if (surface === 'sources') return firstOf('source:', after.sources) ?? firstAutomation;
-  if (sourceIdOf(surface) !== null) return (after.sourcesOpen ? 'sources' : null) ?? firstOf('source:', after.sources) ?? firstAutomation;
-  if (surface === 'documents') return firstOf('document:', after.documents) ?? firstAutomation;
-  if (parseDocumentSurface(surface) !== null) return (after.documentsOpen ? 'documents' : null) ?? firstOf('document:', after.documents) ?? firstAutomation;
-  if (surface.startsWith('recon:')) return firstOf('recon:', after.reconciliations) ?? firstAutomation;
-  return null;
+/** The kinds after a closed tab of this kind when its own definition names none: its own kind. */
+function closeChain(definition: AnySurfaceKind): readonly string[] {
+  return definition.afterClose ?? [definition.kind];
 }
 
-function without(list: readonly string[], id: string | null): readonly string[] {
-  return id === null ? list : list.filter((entry) => entry !== id);
+/** The surface after a closed one, or null; the chain is the closed tab's kind's. */
+function closingChain(before: ProjectWorkspaceState, after: ProjectWorkspaceState, definition: AnySurfaceKind, id: string): SurfaceRef | null {
+  const first = definition.closesToNeighbour === true ? neighbour(before, definition, id) : null;
+  return first ?? firstOfChain(after, closeChain(definition));
 }
 
 /** The state with the surface's tab gone, nothing else changed. */
 function withoutTab(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
-  const appId = parseAppSurface(surface);
-  const agentId = parseAgentSurface(surface);
-  const scheduleId = parseScheduledSurface(surface);
-  const documentId = parseDocumentSurface(surface);
-  const sourceId = sourceIdOf(surface);
-  const reconciliation = parseReconciliationSurface(surface);
-  const reconciliationId = reconciliation === null ? null : `${reconciliation.automationId}:${reconciliation.nodeId}`;
-  const agentSchedules = scheduleId === null ? state.agentSchedules : unlabelled(state.agentSchedules, scheduleId);
+  const of = state.kinds.surfaceOf(surface);
+  if (of === null) return state;
+  const { kind } = of.definition;
   return {
     ...state,
-    automations: withoutAutomation(state.automations, parseAutomationSurface(surface)).openAutomationIds,
-    apps: without(state.apps, appId),
-    appLabels: appId === null ? state.appLabels : unlabelled(state.appLabels, appId),
-    agents: without(state.agents, agentId),
-    agentLabels: agentId === null ? state.agentLabels : unlabelled(state.agentLabels, agentId),
-    tables: without(state.tables, parseParameterTableSurface(surface)),
-    schedules: without(state.schedules, scheduleId),
-    scheduleLabels: scheduleId === null ? state.scheduleLabels : unlabelled(state.scheduleLabels, scheduleId),
-    agentSchedules,
-    documents: without(state.documents, documentId),
-    documentLabels: documentId === null ? state.documentLabels : unlabelled(state.documentLabels, documentId),
-    documentsOpen: state.documentsOpen && surface !== 'documents',
-    sources: without(state.sources, sourceId),
-    sourceLabels: sourceId === null ? state.sourceLabels : unlabelled(state.sourceLabels, sourceId),
-    sourcesOpen: state.sourcesOpen && surface !== 'sources',
-    reconciliations: without(state.reconciliations, reconciliationId),
-    reconciliationLabels: reconciliationId === null ? state.reconciliationLabels : unlabelled(state.reconciliationLabels, reconciliationId),
+    open: keyedBy(state.open, kind, without(openIds(state, kind), of.id)),
+    labels: keyedBy(state.labels, kind, unlabelled(state.labels[kind] ?? {}, of.id)),
+    agentSchedules: kind === SCHEDULED ? unlabelled(state.agentSchedules, of.id) : state.agentSchedules,
   };
 }
 
-function close(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
-  // Plan documents are closed by their own provider.
-  if (parsePlanSurface(surface) !== null) return state;
-  const after = withOrder(withoutTab(state, surface));
-  // An App or agent tab is the active one when the location names it.
-  const isByLocation = parseAppSurface(surface) !== null || parseAgentSurface(surface) !== null;
-  const wasActive = isByLocation ? state.locationSurface === surface : state.active === surface;
-  if (!wasActive) return after;
-  const next = closingChain(state, after, surface);
-  return next === null ? clear(after) : activate(after, next);
+/** Whether the surface is the active one: for some kinds, whether the location names it. */
+function isActiveSurface(state: ProjectWorkspaceState, definition: AnySurfaceKind, surface: SurfaceRef): boolean {
+  return definition.activeWhenNamed === true ? state.locationSurface === surface : state.active === surface;
 }
 
-function open(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
-  return activate(withOrder(state), surface);
+function close(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
+  const of = state.kinds.surfaceOf(surface);
+  // Plan documents are closed by their own provider.
+  if (of === null || isKeptElsewhere(of.definition)) return state;
+  const after = withOrder(withoutTab(state, surface));
+  if (!isActiveSurface(state, of.definition, surface)) return after;
+  const next = closingChain(state, after, of.definition, of.id);
+  return next === null ? clear(after) : activate(after, next);
 }
 
 export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: ProjectWorkspaceAction): ProjectWorkspaceState {
@@ -428,55 +420,22 @@ export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: Pr
       return clear(state);
     case 'location':
       return followLocation(state, action.surface, action.hasThread);
-    case 'openAutomation':
-      return openAutomation(state, action.automationId, action.inventory);
-    case 'openApp':
-      return open({ ...state, apps: added(state.apps, action.reference), appLabels: labelled(state.appLabels, action.reference, action.label) }, `app:${action.reference}`);
-    case 'openAgent':
-      return open({ ...state, agents: added(state.agents, action.agentId), agentLabels: labelled(state.agentLabels, action.agentId, action.label) }, `agent:${action.agentId}`);
-    case 'openParameterTable':
-      return open({ ...state, tables: added(state.tables, action.tableId) }, `parameter-table:${action.tableId}`);
-    case 'openSchedule':
-      return open(
-        { ...state, schedules: added(state.schedules, action.scheduleId), scheduleLabels: labelled(state.scheduleLabels, action.scheduleId, action.label) },
-        `scheduled:${action.scheduleId}`,
-      );
-    case 'openSources':
-      return open({ ...state, sourcesOpen: true }, 'sources');
-    case 'openSource':
-      return open({ ...state, sources: added(state.sources, action.sourceId), sourceLabels: labelled(state.sourceLabels, action.sourceId, action.label) }, `source:${action.sourceId}`);
-    case 'openDocuments':
-      return open({ ...state, documentsOpen: true }, 'documents');
-    case 'openDocument':
-      return open(
-        { ...state, documents: added(state.documents, action.documentId), documentLabels: labelled(state.documentLabels, action.documentId, action.label) },
-        `document:${action.documentId}`,
-      );
-    case 'openReconciliation': {
-      const id = `${action.automationId}:${action.nodeId}`;
-      return open(
-        { ...state, reconciliations: added(state.reconciliations, id), reconciliationLabels: labelled(state.reconciliationLabels, id, action.label) },
-        `recon:${id}`,
-      );
-    }
+    case 'open':
+      return open(state, action.surface, action.label);
     case 'close':
       return close(state, action.surface);
     case 'reorder':
       return { ...state, order: mergeSurfaceOrder(action.order, openSurfaceList(state)) };
     case 'plans':
-      return withOrder({ ...state, plans: [...action.planIds] });
-    case 'automationsReady':
-      return automationsReady(state, action.inventory, action.requestedSurface);
-    case 'tablesReady':
-      return tablesReady(state, action.tableIds);
-    case 'tableRemoved':
-      return state.tables.includes(action.tableId) ? close(state, `parameter-table:${action.tableId}`) : state;
-    case 'revealAutomation':
-      return { ...state, automationsToReveal: added(state.automationsToReveal, action.automationId.toLowerCase()) };
+      return withOrder({ ...state, open: keyedBy(state.open, PLAN, [...action.planIds]) });
+    case 'inventory':
+      return inventoryKnown(state, action.kind, action.ids, action.requestedSurface);
+    case 'openWhenListed':
+      return revealWhenListed(state, action.surface);
     case 'schedulesKnown':
       return schedulesKnown(state, action.schedules);
     case 'agentSurface':
-      return action.verb === 'open' ? agentOpens(state, action.surface, action.inventory) : agentCloses(state, action.surface);
+      return action.verb === 'open' ? agentOpens(state, action.surface) : agentCloses(state, action.surface);
     default: {
       const unknown: never = action;
       throw new Error(`Unknown workspace action ${JSON.stringify(unknown)}`);
@@ -485,133 +444,145 @@ export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: Pr
 }
 
 /** What the agent's open_surface does; a plan is opened by the plan documents' provider. */
-function agentOpens(state: ProjectWorkspaceState, surface: SurfaceRef, inventory: readonly string[] | null): ProjectWorkspaceState {
-  if (surface === 'map') return activate(state, 'map');
-  const automationId = parseAutomationSurface(surface);
-  if (automationId !== null) return openAutomation(state, automationId, inventory);
-  const reconciliation = parseReconciliationSurface(surface);
-  if (reconciliation !== null) return projectWorkspaceReducer(state, { type: 'openReconciliation', ...reconciliation });
-  const tableId = parseParameterTableSurface(surface);
-  if (tableId !== null) return open({ ...state, tables: added(state.tables, tableId) }, surface);
-  const scheduleId = parseScheduledSurface(surface);
-  if (scheduleId !== null) {
-    const agentSchedules =
-      state.hasChat && state.chatId !== null
-        ? { ...state.agentSchedules, [scheduleId]: { chatId: state.chatId, title: state.scheduleLabels[scheduleId] ?? 'Scheduled' } }
-        : state.agentSchedules;
-    return open({ ...state, agentSchedules, schedules: added(state.schedules, scheduleId) }, surface);
+function agentOpens(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
+  if (surface === PICKER) return activate(state, PICKER);
+  const of = state.kinds.surfaceOf(surface);
+  if (of === null) return state;
+  const { definition, id } = of;
+  if (definition.agentOpens === 'show') return activate(state, surface);
+  if (definition.agentOpens !== 'open') return state;
+  if (definition.kind === SCHEDULED && state.hasChat && state.chatId !== null) {
+    const title = state.labels[SCHEDULED]?.[id] ?? 'Scheduled';
+    return open({ ...state, agentSchedules: { ...state.agentSchedules, [id]: { chatId: state.chatId, title } } }, surface);
   }
-  const appId = parseAppSurface(surface);
-  if (appId !== null) return open({ ...state, apps: added(state.apps, appId) }, surface);
-  if (parsePlanSurface(surface) !== null) return activate(state, surface);
-  return state;
+  return open(state, surface);
 }
 
-/** After the agent closed a surface: the next of automations, Apps, plans, schedules and tables, else none. */
-function activateNextOrClear(state: ProjectWorkspaceState, closing: ClosingSurface): ProjectWorkspaceState {
-  const next = nextActiveSurface({
-    closing,
-    openAutomationIds: state.automations,
-    openAppIds: state.apps,
-    openPlanIds: state.plans,
-    openScheduledIds: state.schedules,
-    openParameterTableIds: state.tables,
-  });
+/** After the agent closed a surface: the first open tab of the chain's kinds, else none. */
+function activateNextOrClear(state: ProjectWorkspaceState, chain: readonly string[]): ProjectWorkspaceState {
+  const next = firstOfChain(state, chain);
   return next === null ? clear(state) : activate(state, next);
 }
 
 /** What the agent's close_surface does. */
 function agentCloses(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
-  if (surface === 'map') {
-    if (state.active !== null) return state;
-    return activateNextOrClear(state, 'map');
-  }
-  const appId = parseAppSurface(surface);
-  if (appId !== null) {
-    const after = withOrder(withoutTab(state, surface));
-    if (state.locationSurface !== surface) return after;
-    return activateNextOrClear(after, { appId });
-  }
-  const scheduleId = parseScheduledSurface(surface);
-  if (scheduleId !== null) {
-    const after = withOrder({ ...state, schedules: without(state.schedules, scheduleId) });
+  if (surface === PICKER) return state.active !== null ? state : activateNextOrClear(state, AFTER_AGENT_CLOSES_PICKER);
+  const of = state.kinds.surfaceOf(surface);
+  if (of === null) return state;
+  const { definition, id } = of;
+  if (definition.kind === SCHEDULED) {
+    // The schedule leaves the open tabs; its name and the agent's opening of it stay.
+    const after = withOrder({ ...state, open: keyedBy(state.open, SCHEDULED, without(openIds(state, SCHEDULED), id)) });
     return state.active === surface ? clear(after) : after;
   }
-  if (parsePlanSurface(surface) !== null) return state;
-  return close(state, surface);
+  const closes = definition.agentCloses;
+  if (closes === undefined) return state;
+  if (closes === 'tab') return close(state, surface);
+  const after = withOrder(withoutTab(state, surface));
+  return isActiveSurface(state, definition, surface) ? activateNextOrClear(after, closes.then) : after;
 }
 
-/** How many automation tabs show before the rest move to the overflow menu. */
-export const VISIBLE_AUTOMATION_TABS = 3;
-
+/** How many tabs of a kind show before the rest move to its overflow menu. */
 export interface VisibleTabs {
   tabs: SurfaceRef[];
-  /** The open automations go on in the overflow menu. */
-  hasAutomationOverflow: boolean;
+  /** The kinds whose open tabs go on in an overflow menu. */
+  overflowing: string[];
 }
 
 /**
- * The tabs the strip shows, in tab order: at most three automations (the first three, or the first
- * two and the active one), and schedules only when they are the chat's or the agent opened them.
+ * The tabs the strip shows, in tab order: of a kind with an overflow, at most its number (the first
+ * ones, or the first ones but one and the active one), and schedules only when they are the chat's
+ * or the agent opened them.
  */
 export function visibleTabs(state: ProjectWorkspaceState, chatScheduleIds: readonly string[] | null): VisibleTabs {
   const order = tabOrder(state);
-  const automationTabs = order.filter((ref) => parseAutomationSurface(ref) !== null);
-  let shownAutomations = new Set(automationTabs);
-  const hasAutomationOverflow = automationTabs.length > VISIBLE_AUTOMATION_TABS;
-  if (hasAutomationOverflow) {
-    const first = automationTabs.slice(0, VISIBLE_AUTOMATION_TABS);
+  const hidden = new Set<SurfaceRef>();
+  const overflowing: string[] = [];
+  for (const definition of state.kinds.list) {
+    if (definition.overflow === undefined) continue;
+    const ofKind = order.filter((ref) => state.kinds.surfaceOf(ref)?.definition === definition);
+    const { visible } = definition.overflow;
+    if (ofKind.length <= visible) continue;
+    overflowing.push(definition.kind);
     const active = state.active;
-    shownAutomations =
-      active !== null && automationTabs.includes(active) && !first.includes(active)
-        ? new Set([...automationTabs.slice(0, VISIBLE_AUTOMATION_TABS - 1), active])
-        : new Set(first);
+    const first = ofKind.slice(0, visible);
+    const shown = active !== null && ofKind.includes(active) && !first.includes(active) ? [...ofKind.slice(0, visible - 1), active] : first;
+    for (const ref of ofKind) if (!shown.includes(ref)) hidden.add(ref);
   }
   const tabs = order.filter((ref) => {
-    if (parseAutomationSurface(ref) !== null) return shownAutomations.has(ref);
-    const scheduleId = parseScheduledSurface(ref);
-    if (scheduleId === null) return true;
+    if (hidden.has(ref)) return false;
+    const of = state.kinds.surfaceOf(ref);
+    if (of?.definition.kind !== SCHEDULED) return true;
     if (!state.hasChat) return false;
-    return scheduleId in state.agentSchedules || (chatScheduleIds?.includes(scheduleId) ?? false);
+    return of.id in state.agentSchedules || (chatScheduleIds?.includes(of.id) ?? false);
   });
-  return { tabs, hasAutomationOverflow };
+  return { tabs, overflowing };
 }
 
-/** The open automation ids, for the overflow menu. */
-export function openAutomationIds(state: ProjectWorkspaceState): string[] {
-  return uniqueAutomationIds(state.automations);
+/**
+ * Of the open tabs and the active one, what a ready inventory keeps: the open ones it lists; the
+ * active one when listed (added when not open); when it is no longer listed, the nearest listed
+ * one before it in the old order, else after it, else (when it was not open at all) the first kept.
+ */
+export function pruneOpen(
+  open: readonly string[],
+  listed: readonly string[],
+  activeId: string | null,
+): { kept: string[]; activeId: string | null; isActiveRemoved: boolean } {
+  const existing = new Set(listed);
+  const kept = open.filter((id) => existing.has(id));
+  if (activeId === null) return { kept, activeId: null, isActiveRemoved: false };
+  if (existing.has(activeId)) return { kept: kept.includes(activeId) ? kept : [...kept, activeId], activeId, isActiveRemoved: false };
+  const index = open.indexOf(activeId);
+  if (index < 0) return { kept, activeId: kept[0] ?? null, isActiveRemoved: true };
+  const before = open.slice(0, index).reverse().find((id) => existing.has(id));
+  const after = open.slice(index + 1).find((id) => existing.has(id));
+  return { kept, activeId: before ?? after ?? null, isActiveRemoved: true };
 }
 
-/** After the automation inventory became ready: prune gone tabs and open what waited. */
-function automationsReady(state: ProjectWorkspaceState, inventory: readonly string[], requestedSurface: string | null): ProjectWorkspaceState {
-  const pruning = pruneAutomations(state.automations, inventory, parseAutomationSurface(requestedSurface) !== null ? requestedSurface : state.active);
-  let next: ProjectWorkspaceState = withOrder({ ...state, automations: pruning.openAutomationIds });
-  if (pruning.isActiveAutomationRemoved) {
-    next = { ...next, fallbackAlert: next.fallbackAlert + 1 };
-    const replacement =
-      (pruning.activeAutomationId === null ? null : `automation:${pruning.activeAutomationId}`) ??
-      firstOf('app:', next.apps) ??
-      firstOf('plan:', next.plans) ??
-      (next.hasChat && next.sourcesOpen ? 'sources' : null) ??
-      (next.documentsOpen ? 'documents' : null);
-    next = replacement === null ? withWrite({ ...next, active: null }, 'replace', null) : activate(next, replacement, 'replace');
+/** A kind's inventory changed: ready, it prunes or closes what it follows and opens what waited. */
+function inventoryKnown(state: ProjectWorkspaceState, kind: string, ids: readonly string[] | null, requestedSurface: string | null): ProjectWorkspaceState {
+  const definition = state.kinds.get(kind);
+  if (definition === undefined) return state;
+  if (ids === null) return kind in state.listed ? { ...state, listed: keyedWithout(state.listed, kind) } : state;
+  const listed = ids.flatMap((id) => {
+    const canonical = canonicalId(definition, id);
+    return canonical === null ? [] : [canonical];
+  });
+  const previous = state.lastListed[kind];
+  let next: ProjectWorkspaceState = { ...state, listed: keyedBy(state.listed, kind, listed), lastListed: keyedBy(state.lastListed, kind, listed) };
+  if (definition.followsInventory === 'prune') next = prune(next, definition, listed, requestedSurface);
+  if (definition.followsInventory === 'close-removed' && previous !== undefined) {
+    for (const id of openIds(state, kind)) {
+      if (previous.includes(id) && !listed.includes(id)) next = close(next, definition.ref(id));
+    }
   }
-  const listed = new Set(inventory.map((id) => id.toLowerCase()));
-  for (const automationId of state.automationsToReveal.filter((id) => listed.has(id))) next = openAutomation(next, automationId, inventory);
-  next = { ...next, automationsToReveal: next.automationsToReveal.filter((id) => !listed.has(id)) };
-  if (next.pendingAutomation !== null) next = openAutomation(next, next.pendingAutomation, inventory);
-  return next;
+  if (definition.opensFromInventory !== true) return next;
+  const waiting = next.toReveal[kind] ?? [];
+  for (const id of waiting.filter((id) => listed.includes(id))) next = openListed(next, definition, id);
+  next = { ...next, toReveal: keyedBy(next.toReveal, kind, (next.toReveal[kind] ?? []).filter((id) => !listed.includes(id))) };
+  const pending = next.pending[kind];
+  return pending === undefined ? next : openListed(next, definition, pending);
 }
 
-/** A ready table list: open tables that were listed before and are gone now close as by their tab. */
-function tablesReady(state: ProjectWorkspaceState, tableIds: readonly string[]): ProjectWorkspaceState {
-  const previous = state.readyTables;
-  let next: ProjectWorkspaceState = { ...state, readyTables: tableIds };
-  if (previous === null) return next;
-  for (const tableId of state.tables) {
-    if (previous.includes(tableId) && !tableIds.includes(tableId)) next = close(next, `parameter-table:${tableId}`);
-  }
-  return next;
+/** The open tabs the inventory no longer lists close; a removed active one falls back with the alert. */
+function prune(state: ProjectWorkspaceState, definition: AnySurfaceKind, listed: readonly string[], requestedSurface: string | null): ProjectWorkspaceState {
+  const activeRef = state.kinds.surfaceOf(requestedSurface)?.definition === definition ? requestedSurface : state.active;
+  const activeOf = state.kinds.surfaceOf(activeRef);
+  const activeId = activeOf?.definition === definition ? activeOf.id : null;
+  const pruning = pruneOpen(openIds(state, definition.kind), listed, activeId);
+  let next: ProjectWorkspaceState = withOrder({ ...state, open: keyedBy(state.open, definition.kind, pruning.kept) });
+  if (!pruning.isActiveRemoved) return next;
+  next = { ...next, fallbackAlert: next.fallbackAlert + 1 };
+  const replacement = (pruning.activeId === null ? null : definition.ref(pruning.activeId)) ?? firstOfChain(next, definition.afterClose ?? []);
+  return replacement === null ? withWrite({ ...next, active: null }, 'replace', null) : activate(next, replacement, 'replace');
+}
+
+function revealWhenListed(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
+  const of = state.kinds.surfaceOf(surface);
+  if (of === null) return state;
+  const waiting = state.toReveal[of.definition.kind] ?? [];
+  return { ...state, toReveal: keyedBy(state.toReveal, of.definition.kind, added(waiting, of.id)) };
 }
 
 /**
@@ -625,11 +596,16 @@ function schedulesKnown(state: ProjectWorkspaceState, schedules: readonly { id: 
   const labels: Record<string, string> = {};
   for (const [id, schedule] of Object.entries(state.agentSchedules)) labels[id] = schedule.title;
   for (const schedule of schedules) if (schedule.title !== '') labels[schedule.id] = schedule.title;
-  let next: ProjectWorkspaceState = { ...state, schedules: state.schedules.filter(isKept), scheduleLabels: labels };
-  const requestedId = parseScheduledSurface(state.locationSurface);
+  let next: ProjectWorkspaceState = {
+    ...state,
+    open: keyedBy(state.open, SCHEDULED, openIds(state, SCHEDULED).filter(isKept)),
+    labels: keyedBy(state.labels, SCHEDULED, labels),
+  };
+  const requested = state.kinds.surfaceOf(state.locationSurface);
+  const requestedId = requested?.definition.kind === SCHEDULED ? requested.id : null;
   if (requestedId !== null && !(requestedId in state.agentSchedules)) {
     if (chatIds.includes(requestedId)) {
-      next = { ...next, schedules: added(next.schedules, requestedId) };
+      next = { ...next, open: keyedBy(next.open, SCHEDULED, added(openIds(next, SCHEDULED), requestedId)) };
     } else {
       next = withWrite({ ...next, active: null, fallbackAlert: next.fallbackAlert + 1 }, 'replace', null);
     }

@@ -5,13 +5,15 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useSearchParams } from 'react-router';
 import type { ClientAction } from '../../chat/contracts';
-import { fetchApp } from '../../apps';
+import { fetchApp } from '../../apps/contracts';
 import { fromAppDeclarationRef, isAppDeclarationRef } from '../../platform';
 import { activeAppSource, withActiveApp, withAppLabel, withoutApp } from './chatActiveApp';
 import { agentActionSurfaceId, parseAppSurface, type SurfaceRef } from './surfaceRefs';
 import { readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';
 
 export interface ChatActiveApp {
+  /** The active App's surface ("app:<reference>"). */
+  surface: SurfaceRef | undefined;
   /** The active App's reference, as its surface names it. */
   appId: string | undefined;
   appName: string | undefined;
@@ -118,5 +120,5 @@ export const useChatActiveApp: (scope: string) => ChatActiveApp = (scope) => {
 
   const storedLabel = reference === null ? undefined : tabs.appLabels[reference];
   const appName = reference !== null && fetched?.reference === reference ? fetched.name : storedLabel;
-  return { appId: reference ?? undefined, appName, applyClientAction, closeActiveApp };
+  return { surface: surface ?? undefined, appId: reference ?? undefined, appName, applyClientAction, closeActiveApp };
 };

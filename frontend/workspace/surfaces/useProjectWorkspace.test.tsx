@@ -2,6 +2,7 @@ import { render, waitFor } from '@testing-library/react';
 import { MemoryRouter, useLocation, useNavigationType, type Location } from 'react-router';
 import { useEffect } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { appSurfaceKinds, inventoriesOf } from '../../testing/surfaceKinds';
 import { useProjectWorkspace } from './useProjectWorkspace';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
 import { chatWorkspaceScope } from './workspaceScopes';
@@ -11,15 +12,11 @@ afterEach(() => {
 });
 
 let seen: { location: Location; type: string } | null = null;
+const kinds = appSurfaceKinds();
+const inventories = inventoriesOf(kinds, {});
 
 function Workspace({ chatId }: { chatId: string }) {
-  useProjectWorkspace({
-    workspaceScope: chatWorkspaceScope(chatId),
-    projectId: 'p1',
-    chatId,
-    automationInventory: { status: 'loading', automations: null },
-    tableInventory: { status: 'loading', items: null },
-  });
+  useProjectWorkspace({ kinds, workspaceScope: chatWorkspaceScope(chatId), projectId: 'p1', chatId, inventories });
   const location = useLocation();
   const type = useNavigationType();
   useEffect(() => {

@@ -1,13 +1,13 @@
 // The project workspace's state in a component: the reducer started from the stored tabs and the
 // location, one effect that carries out the location write the reducer asks for and one that
-// follows the location. `persistProjectWorkspace` (projectWorkspaceStorage.ts) stores the tabs.
+// follows the location, and one that tells the reducer each change of the kinds' inventories.
+// `persistProjectWorkspace` (projectWorkspaceStorage.ts) stores the tabs.
 import { useEffect, useReducer, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
-import type { ParameterTableListItem } from '../../apps';
-import type { AutomationInventory } from './useProjectAutomations';
-import type { Inventory } from './useProjectSurfaceInventory';
-import { projectWorkspaceReducer, startWorkspace, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
-import { isWorkspaceSurfaceId } from './surfaceRefs';
+import { isKnownSurface, projectWorkspaceReducer, startWorkspace, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
+import type { SurfaceKindRegistry } from './surfaceKinds';
+import type { SurfaceRef } from './surfaceRefs';
+import type { SurfaceInventories, SurfaceInventoryView } from './useSurfaceInventories';
 import { cleanWorkspaceParams, projectSurfaceHref } from './workspaceLinks';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
@@ -17,13 +17,14 @@ import { readWorkspaceTabs } from './workspaceTabs';
 export const FALLBACK_ALERT_MS = 3000;
 
 export interface ProjectWorkspaceInput {
+  kinds: SurfaceKindRegistry;
   workspaceScope: string;
   projectId: string;
   chatId: string | null;
-  appId?: string | undefined;
-  appName?: string | undefined;
-  automationInventory: AutomationInventory;
-  tableInventory: Inventory<ParameterTableListItem>;
+  /** The surface the scope has open as its active one (its App), with its name. */
+  activeSurface?: SurfaceRef | undefined;
+  activeSurfaceLabel?: string | undefined;
+  inventories: SurfaceInventories;
 }
 
 export interface ProjectWorkspaceModel {
@@ -33,21 +34,21 @@ export interface ProjectWorkspaceModel {
 }
 
 export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorkspaceModel {
-  const { workspaceScope, projectId, chatId, automationInventory } = input;
+  const { kinds, workspaceScope, projectId, chatId, inventories } = input;
   const location = useLocation();
   const navigate = useNavigate();
   const layout = useWorkspaceLayout();
   const [state, dispatch] = useReducer(projectWorkspaceReducer, undefined, () => {
     const query = new URLSearchParams(location.search);
     return startWorkspace({
+      kinds,
       hasChat: chatId !== null,
       chatId,
       requested: query.get('surface'),
       isCodeWorkspace: query.get('workspace') === 'code',
       stored: readWorkspaceTabs(workspaceScope),
       chatStored: chatId === null ? null : readWorkspaceTabs(chatWorkspaceScope(chatId)),
-      appId: input.appId,
-      appName: input.appName,
+      given: input.activeSurface === undefined ? undefined : { surface: input.activeSurface, label: input.activeSurfaceLabel },
       hasThread: query.has('thread'),
     });
   });
@@ -67,7 +68,7 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
     const kept = write.mode === 'replace' ? hash : '';
     const params = new URLSearchParams(search);
     if (chatId === null) {
-      const query = cleanWorkspaceParams(params, isWorkspaceSurfaceId(params.get('surface')));
+      const query = cleanWorkspaceParams(params, isKnownSurface(kinds, params.get('surface')));
       // Without a surface the project's address shows its overview; the picker needs the code workspace.
       if (write.surface === null) query.set('workspace', 'code');
       void navigate(`${projectSurfaceHref(projectId, write.surface, query)}${kept}`, options);
@@ -93,18 +94,21 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
     dispatch({ type: 'location', surface, hasThread });
   }, [surface, hasThread]);
 
-  const { status, automations } = automationInventory;
+  // Each kind's inventory, as it becomes ready (its identifiers) or not (null). Only a changed list
+  // is told; the requested surface is read as it stands then.
+  const toldInventories = useRef(new Map<string, SurfaceInventoryView>());
+  const { byKind } = inventories;
   useEffect(() => {
-    if (status !== 'ready' || automations === null) return;
-    dispatch({ type: 'automationsReady', inventory: automations.map((automation) => automation.id), requestedSurface: surface });
-    // Only a new list is followed; the requested surface is read as it stands then.
+    for (const [kind, inventory] of byKind) {
+      const told = toldInventories.current.get(kind);
+      if (told?.status === inventory.status && told.items === inventory.items) continue;
+      toldInventories.current.set(kind, inventory);
+      const ids = inventory.status === 'ready' ? inventory.entries.map((entry) => entry.id) : null;
+      dispatch({ type: 'inventory', kind, ids, requestedSurface: surface });
+    }
+    // Only a changed inventory is followed.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [status, automations]);
-
-  const { status: tableStatus, items: tables } = input.tableInventory;
-  useEffect(() => {
-    if (tableStatus === 'ready' && tables !== null) dispatch({ type: 'tablesReady', tableIds: tables.map((table) => table.id) });
-  }, [tableStatus, tables]);
+  }, [byKind]);
 
   const { setContextualVisible } = layout;
   useEffect(() => {

@@ -1,9 +1,10 @@
 // What reaches the project workspace from outside its own controls: Ctrl or Cmd with M (by the
 // physical key, caught before anyone else) shows the surface picker, and a citation of one of this
-// project's documents opens that document's tab, and a table deleted elsewhere closes its tab.
+// project's documents opens that document's tab.
 import { useEffect, useRef } from 'react';
-import { PARAMETER_TABLES_CHANGED_EVENT, SOURCE_CITATION_OPENED_EVENT, onWindowEvent } from '../../platform';
+import { SOURCE_CITATION_OPENED_EVENT, onWindowEvent } from '../../platform';
 import type { ProjectWorkspaceAction } from './projectWorkspaceState';
+import { WORKSPACE_OWN_KINDS } from './workspaceOwnKinds';
 
 /** Ctrl/Cmd+M without Shift or Alt, not held down. */
 export function isPickerShortcut(event: KeyboardEvent): boolean {
@@ -27,16 +28,11 @@ export function useProjectWorkspaceEvents(projectId: string, dispatch: (action: 
     const stopCitations = onWindowEvent(SOURCE_CITATION_OPENED_EVENT, (event) => {
       const { projectId: citedProject, documentId, name } = event.detail;
       if (citedProject !== projectId || documentId === undefined || documentId === '') return;
-      latest.current({ type: 'openDocument', documentId, label: name });
-    });
-    const stopTables = onWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, (event) => {
-      const { projectId: tableProject, removedId } = event.detail;
-      if (tableProject === projectId && removedId !== undefined && removedId !== '') latest.current({ type: 'tableRemoved', tableId: removedId });
+      latest.current({ type: 'open', surface: `${WORKSPACE_OWN_KINDS.document}:${documentId}`, label: name });
     });
     return () => {
       window.removeEventListener('keydown', onKeyDown, { capture: true });
       stopCitations();
-      stopTables();
     };
   }, [projectId]);
 }

@@ -2,7 +2,7 @@
 // again on each "scheduled-changed" and on retry. A superseded load is aborted, and the last list
 // is kept with the chat it belongs to while a new one loads, so another chat's list never shows.
 import { useEffect, useState } from 'react';
-import { fetchChatSchedules, type Schedule } from '../../agents';
+import { fetchChatSchedules, type Schedule } from '../../agents/contracts';
 import { SCHEDULED_CHANGED_EVENT, onWindowEvent, useAbortableLoad, type ApiErrorInfo } from '../../platform';
 
 export interface WorkspaceChatSchedules {

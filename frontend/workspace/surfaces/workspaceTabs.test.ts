@@ -124,6 +124,23 @@ describe('normalizeWorkspaceTabs', () => {
       },
       { openSurfaceOrder: [`scheduled:${A1}`, `automation:${A2}`, 'app:aa:9', `agent:${A2}`, `parameter-table:${A3}`] },
     ],
+    [
+      'surfaces of kinds without a field of their own stay by reference, with their labels, order and activity',
+      {
+        openOtherSurfaces: ['sketch:1', 'sketch:1', '', 42, `automation:${A1}`, 'sketch:2'],
+        otherSurfaceLabels: { 'sketch:1': 'Gauge', 'sketch:9': 'Closed', 'sketch:2': 7 },
+        openSurfaceOrder: ['sketch:2', 'sketch:9', 'sketch:1'],
+        activeSurface: 'sketch:2',
+        previousSurface: 'sketch:9',
+      },
+      {
+        openOtherSurfaces: ['sketch:1', 'sketch:2'],
+        otherSurfaceLabels: { 'sketch:1': 'Gauge' },
+        openSurfaceOrder: ['sketch:2', 'sketch:1'],
+        activeSurface: 'sketch:2',
+        previousSurface: null,
+      },
+    ],
     ['a list is not a record', [{ activeSurface: 'map' }], EMPTY_WORKSPACE_TABS],
     ['null is not a record', null, EMPTY_WORKSPACE_TABS],
     ['a text is not a record', 'map', EMPTY_WORKSPACE_TABS],

@@ -1,7 +1,9 @@
 // The open surfaces of one workspace scope, kept in local storage as JSON under
 // "qnt.workspace.tabs.<encoded scope>". Stored values are read leniently: each field is rebuilt on
 // its own and an invalid identifier drops only itself, so a damaged or older record keeps whatever
-// is still good. Nothing here throws.
+// is still good. The surfaces of kinds that the record has no fields of its own for (kinds added
+// since) are kept as references in one list. Nothing here throws.
+import type { PlanDocument } from '../../chat/contracts';
 import { readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform';
 import { uniqueAutomationIds } from './automationTabs';
 import {
@@ -21,18 +23,8 @@ import {
 } from './surfaceRefs';
 import { scopedStorageKey, WORKSPACE_TABS_STORAGE_KEY } from './workspaceScopes';
 
-/** An open plan document as its panel stores it. */
-export interface PlanDocumentEntry {
-  readonly id: string;
-  readonly planId: string;
-  readonly title: string;
-  readonly summary?: string;
-  readonly status: string;
-  readonly originMessageId: string;
-  readonly version: number;
-  readonly type: 'plan' | 'app_design' | 'app_design_spec';
-  readonly markdown?: string;
-}
+/** An open plan document as its panel stores it (the chat's plan documents). */
+export type PlanDocumentEntry = PlanDocument;
 
 type Labels = Readonly<Record<string, string>>;
 
@@ -61,6 +53,10 @@ export interface WorkspaceTabs {
   /** "<automationId>:<nodeId>" of each open reconciliation. */
   readonly openReconciliationIds: readonly string[];
   readonly reconciliationLabels: Labels;
+  /** The open surfaces of kinds that have no field of their own here, as references. */
+  readonly openOtherSurfaces: readonly SurfaceRef[];
+  /** Their names, by reference. */
+  readonly otherSurfaceLabels: Labels;
   /** Where to return when the last plan document closes. */
   readonly previousSurface: SurfaceRef | null;
 }
@@ -87,6 +83,8 @@ export const EMPTY_WORKSPACE_TABS: WorkspaceTabs = Object.freeze({
   documentLabels: Object.freeze({}),
   openReconciliationIds: Object.freeze([]),
   reconciliationLabels: Object.freeze({}),
+  openOtherSurfaces: Object.freeze([]),
+  otherSurfaceLabels: Object.freeze({}),
   previousSurface: null,
 });
 
@@ -104,6 +102,8 @@ function uniqueValid(value: unknown, isValid: (item: unknown) => item is string)
 const isNonEmptyText = (value: unknown): value is string => typeof value === 'string' && value.length > 0;
 const isReconciliationId = (value: unknown): value is string =>
   typeof value === 'string' && parseReconciliationSurface(`recon:${value}`) !== null;
+/** A surface of a kind the record has no field for: a reference no field of the record takes. */
+const isOtherSurface = (value: unknown): value is SurfaceRef => isNonEmptyText(value) && !isWorkspaceSurfaceId(value);
 
 /** The map's text entries whose key is one of the ids (built so that no key can reach a prototype). */
 function labelsFor(value: unknown, ids: readonly string[]): Labels {
@@ -159,6 +159,7 @@ function isOpenSurface(ref: SurfaceRef, tabs: OpenLists): boolean {
   if (reconciliation !== null) return tabs.openReconciliationIds.includes(ref.slice('recon:'.length));
   const planId = parsePlanSurface(ref);
   if (planId !== null) return tabs.openPlanDocuments.some((entry) => entry.id === planId);
+  if (tabs.openOtherSurfaces.includes(ref)) return true;
   const lists: [string | null, readonly string[]][] = [
     [ref.startsWith('source:') ? ref.slice('source:'.length) : null, tabs.openSourceIds],
     [parseDocumentSurface(ref), tabs.openDocumentIds],
@@ -184,11 +185,17 @@ function openSurfacesInKindOrder(tabs: OpenLists): SurfaceRef[] {
     ...tabs.openAppIds.map((id) => `app:${id}`),
     ...tabs.openAgentIds.map((id) => `agent:${id}`),
     ...tabs.openParameterTableIds.map((id) => `parameter-table:${id}`),
+    ...tabs.openOtherSurfaces,
   ];
 }
 
+/** A reference the record may keep: one of the kinds it knows, or one of its other surfaces. */
+function isKeptReference(value: unknown, tabs: OpenLists): value is SurfaceRef {
+  return isWorkspaceSurfaceId(value) || (typeof value === 'string' && tabs.openOtherSurfaces.includes(value));
+}
+
 function keptSurface(value: unknown, tabs: OpenLists): SurfaceRef | null {
-  if (!isWorkspaceSurfaceId(value)) return null;
+  if (!isKeptReference(value, tabs)) return null;
   const ref = canonicalSurface(value);
   return isOpenSurface(ref, tabs) ? ref : null;
 }
@@ -212,6 +219,7 @@ export function normalizeWorkspaceTabs(value: unknown): WorkspaceTabs {
   const openSourceIds = uniqueValid(value.openSourceIds, isArtifactOrAnnotationId);
   const openDocumentIds = uniqueValid(value.openDocumentIds, isUuid);
   const openReconciliationIds = uniqueValid(value.openReconciliationIds, isReconciliationId);
+  const openOtherSurfaces = uniqueValid(value.openOtherSurfaces, isOtherSurface);
 
   const lists: OpenLists = {
     mapOpen: value.mapOpen === true && legacyAutomationId === null,
@@ -233,9 +241,12 @@ export function normalizeWorkspaceTabs(value: unknown): WorkspaceTabs {
     documentLabels: labelsFor(value.documentLabels, openDocumentIds),
     openReconciliationIds,
     reconciliationLabels: labelsFor(value.reconciliationLabels, openReconciliationIds),
+    openOtherSurfaces,
+    otherSurfaceLabels: labelsFor(value.otherSurfaceLabels, openOtherSurfaces),
   };
-  const storedOrder = Array.isArray(value.openSurfaceOrder) ? value.openSurfaceOrder.filter(isWorkspaceSurfaceId).map(canonicalSurface) : [];
-  const openSurfaceOrder = [...new Set([...storedOrder, ...openSurfacesInKindOrder(lists).filter(isWorkspaceSurfaceId)])];
+  const isKept = (ref: unknown): ref is SurfaceRef => isKeptReference(ref, lists);
+  const storedOrder = Array.isArray(value.openSurfaceOrder) ? value.openSurfaceOrder.filter(isKept).map(canonicalSurface) : [];
+  const openSurfaceOrder = [...new Set([...storedOrder, ...openSurfacesInKindOrder(lists).filter(isKept)])];
   return {
     activeSurface: keptSurface(value.activeSurface, lists),
     mapOpen: lists.mapOpen,
@@ -258,6 +269,8 @@ export function normalizeWorkspaceTabs(value: unknown): WorkspaceTabs {
     documentLabels: lists.documentLabels,
     openReconciliationIds: lists.openReconciliationIds,
     reconciliationLabels: lists.reconciliationLabels,
+    openOtherSurfaces: lists.openOtherSurfaces,
+    otherSurfaceLabels: lists.otherSurfaceLabels,
     previousSurface: keptSurface(value.previousSurface, lists),
   };
 }

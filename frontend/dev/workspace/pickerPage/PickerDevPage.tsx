@@ -2,8 +2,9 @@
 // picker or the "Open tab" menu, reorderable by drag. Each reorder is recorded in
 // `window.reportedTabOrders`, so a browser test can read what the strip reported. The panel of a
 // tab only names its surface; the page is about choosing and arranging surfaces.
-import { Check, FolderOpen, Plus } from 'lucide-react';
+import { Check, Plus } from 'lucide-react';
 import { useState } from 'react';
+import { SURFACE_KINDS } from '../../../app/surfaceKinds';
 import {
   CHROME_CONTROL_SIZE_CLASS,
   DropdownMenu,
@@ -14,16 +15,13 @@ import {
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
-  toAppDeclarationRef,
   useTabReorderDrag,
+  useTexts,
 } from '../../../platform';
-import { AGENTS_UI_ENABLED } from '../../../workspace/surfaces/agentsUi';
 import { ContextualSurfacePicker } from '../../../workspace/surfaces/ContextualSurfacePicker';
 import { ResourceSelectorMenus } from '../../../workspace/surfaces/ResourceSelectorMenus';
-import { SURFACE_KIND_ICONS } from '../../../workspace/surfaces/surfaceKindIcons';
-import type { PickerCategory } from '../../../workspace/surfaces/surfaceInventoryView';
-import { useProjectAutomations } from '../../../workspace/surfaces/useProjectAutomations';
-import { useProjectSurfaceInventory } from '../../../workspace/surfaces/useProjectSurfaceInventory';
+import { surfaceKindRegistry, type AnySurfaceKind } from '../../../workspace/surfaces/surfaceKinds';
+import { useSurfaceInventories } from '../../../workspace/surfaces/useSurfaceInventories';
 
 declare global {
   interface Window {
@@ -32,23 +30,25 @@ declare global {
 }
 window.reportedTabOrders = [];
 
+const KINDS = surfaceKindRegistry(SURFACE_KINDS);
+
 interface OpenSurface {
   key: string;
-  kind: PickerCategory;
+  kind: string;
   id: string;
   label: string;
 }
 
 /** Three surfaces open from the start, so the strip can be rearranged at once. */
 const FIRST_SURFACES: OpenSurface[] = [
-  { key: 'documents', kind: 'documents', id: 'documents', label: 'Documents' },
-  { key: 'notes', kind: 'documents', id: 'notes', label: 'Closing notes' },
-  { key: 'checklist', kind: 'parameter-tables', id: 'checklist', label: 'Close checklist' },
+  { key: 'documents', kind: 'documents', id: '', label: 'Documents' },
+  { key: 'notes', kind: 'document', id: 'notes', label: 'Closing notes' },
+  { key: 'checklist', kind: 'parameter-table', id: 'checklist', label: 'Close checklist' },
 ];
 
 export function PickerDevPage({ projectId }: { projectId: string }) {
-  const automations = useProjectAutomations(projectId);
-  const inventory = useProjectSurfaceInventory(projectId);
+  const { t } = useTexts('projects');
+  const inventories = useSurfaceInventories(projectId, KINDS);
   const [surfaces, setSurfaces] = useState(FIRST_SURFACES);
   const [activeKey, setActiveKey] = useState<string | null>(null);
   const keys = surfaces.map((surface) => surface.key);
@@ -57,9 +57,9 @@ export function PickerDevPage({ projectId }: { projectId: string }) {
     setSurfaces((current) => order.map((key) => current.find((surface) => surface.key === key)).filter((surface) => surface !== undefined));
   });
 
-  const open = (kind: PickerCategory, id: string, label: string) => {
-    const key = `${kind}:${id}`;
-    setSurfaces((current) => (current.some((surface) => surface.key === key) ? current : [...current, { key, kind, id, label }]));
+  const open = (definition: AnySurfaceKind, id: string, label: string) => {
+    const key = definition.ref(id);
+    setSurfaces((current) => (current.some((surface) => surface.key === key) ? current : [...current, { key, kind: definition.kind, id, label }]));
     setActiveKey(key);
   };
   const close = (key: string) => {
@@ -68,9 +68,9 @@ export function PickerDevPage({ projectId }: { projectId: string }) {
     setSurfaces(rest);
     if (key === activeKey) setActiveKey(rest[Math.min(index, rest.length - 1)]?.key ?? null);
   };
-  const openIds = (kind: PickerCategory) => surfaces.filter((surface) => surface.kind === kind).map((surface) => surface.id);
+  const openIds = (kind: string) => surfaces.filter((surface) => surface.kind === kind).map((surface) => surface.id);
   const active = surfaces.find((surface) => surface.key === activeKey) ?? null;
-  const documentsOpen = surfaces.some((surface) => surface.key === 'documents');
+  const single = KINDS.list.filter((definition) => definition.menuItem !== undefined && definition.chatOnly !== true);
 
   const openTabMenu = (
     <DropdownMenu modal={false}>
@@ -78,29 +78,19 @@ export function PickerDevPage({ projectId }: { projectId: string }) {
         <Plus aria-hidden="true" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="start" data-testid="contextual-panel-add-menu" className="w-56">
-        <ResourceSelectorMenus
-          automationInventory={automations.inventory}
-          appInventory={inventory.apps}
-          agentInventory={inventory.agents}
-          parameterTableInventory={inventory.parameterTables}
-          openAutomationIds={openIds('automations')}
-          openAppIds={openIds('apps').map(toAppDeclarationRef)}
-          openAgentIds={openIds('agents')}
-          openParameterTableIds={openIds('parameter-tables')}
-          onOpenAutomation={(id) => open('automations', id, automations.inventory.automations?.find((automation) => automation.id === id)?.name ?? 'Automation')}
-          onOpenApp={(app) => open('apps', app.appId, app.name)}
-          onOpenAgent={(agent) => open('agents', agent.id, agent.name)}
-          onOpenParameterTable={(table) => open('parameter-tables', table.id, table.name)}
-          onRetryAutomations={automations.retry}
-          onRetryProjectResources={inventory.retry}
-          showAgents={AGENTS_UI_ENABLED}
-        />
+        <ResourceSelectorMenus kinds={KINDS} inventories={inventories} openIds={openIds} onOpen={(definition, entry) => open(definition, entry.id, entry.name)} />
         <DropdownMenuSeparator />
-        <DropdownMenuItem onSelect={() => open('documents', 'documents', 'Documents')}>
-          <FolderOpen aria-hidden="true" />
-          <span className="flex-1">Documents</span>
-          {documentsOpen && <Check aria-hidden="true" />}
-        </DropdownMenuItem>
+        {single.map((definition) => {
+          const Icon = definition.icon;
+          const label = definition.menuItem?.(t) ?? definition.kind;
+          return (
+            <DropdownMenuItem key={definition.kind} onSelect={() => open(definition, '', label)}>
+              <Icon aria-hidden="true" />
+              <span className="flex-1">{label}</span>
+              {openIds(definition.kind).length > 0 && <Check aria-hidden="true" />}
+            </DropdownMenuItem>
+          );
+        })}
       </DropdownMenuContent>
     </DropdownMenu>
   );
@@ -109,7 +99,7 @@ export function PickerDevPage({ projectId }: { projectId: string }) {
     <main className="flex h-screen min-h-0 flex-col bg-background text-foreground">
       <SurfaceTabStrip label="Project surfaces" afterTabs={openTabMenu}>
         {surfaces.map((surface) => {
-          const Icon = SURFACE_KIND_ICONS[surface.kind];
+          const Icon = KINDS.get(surface.kind)?.icon ?? Plus;
           return (
             <SurfaceTab
               key={surface.key}
@@ -139,21 +129,7 @@ export function PickerDevPage({ projectId }: { projectId: string }) {
             <p className="text-sm text-muted-foreground">This surface opens here in the workspace.</p>
           </section>
         ) : (
-          <ContextualSurfacePicker
-            automationInventory={automations.inventory}
-            appInventory={inventory.apps}
-            agentInventory={inventory.agents}
-            documentInventory={inventory.documents}
-            parameterTableInventory={inventory.parameterTables}
-            onOpenAutomation={(automation) => open('automations', automation.id, automation.name)}
-            onOpenApp={(app) => open('apps', app.appId, app.name)}
-            onOpenAgent={(agent) => open('agents', agent.id, agent.name)}
-            onOpenDocument={(document) => open('documents', document.id, document.name)}
-            onOpenParameterTable={(table) => open('parameter-tables', table.id, table.name)}
-            onRetryAutomations={automations.retry}
-            onRetryProjectResources={inventory.retry}
-            showAgents={AGENTS_UI_ENABLED}
-          />
+          <ContextualSurfacePicker kinds={KINDS} inventories={inventories} onOpen={({ definition, entry }) => open(definition, entry.id, entry.name)} />
         )}
       </div>
     </main>

@@ -1,0 +1,212 @@
+// The registry of surface kinds in the page: a kind made up by the test, registered beside the
+// application's, opens in a project's workspace like any other (picker, "Open tab" menu, tab
+// strip, storage) though no file of the workspace names it; and stored tabs of every kind, as the
+// workspace wrote them before kinds were registered, still open.
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { Puzzle } from 'lucide-react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { registerSurfaceKind, renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { stubResizeObserver } from '../testing/stubResizeObserver';
+import type { SurfaceKindDefinition, SurfacePanelProps } from '../workspace/contracts';
+
+const world = setUpPageWorld();
+
+beforeEach(() => stubResizeObserver());
+afterEach(() => localStorage.clear());
+
+/** A kind of surface that exists only in this test: a project's sketchpads. */
+const SKETCHPAD_KIND = 'sketchpad';
+
+interface Sketchpad {
+  id: string;
+  title: string;
+}
+
+const SKETCHPADS: Sketchpad[] = [
+  { id: 'gauge', title: 'Cash gauge' },
+  { id: 'dial', title: 'Burn dial' },
+];
+
+function SketchpadPanel({ id, isShown }: SurfacePanelProps) {
+  return (
+    <p data-testid="sketchpad-panel" data-shown={String(isShown)}>
+      Sketchpad {id}
+    </p>
+  );
+}
+
+const sketchpadKind: SurfaceKindDefinition<Sketchpad> = {
+  kind: SKETCHPAD_KIND,
+  parse: (ref) => (/^sketchpad:[a-z]+$/.test(ref) ? ref.slice(SKETCHPAD_KIND.length + 1) : null),
+  ref: (id) => `${SKETCHPAD_KIND}:${id}`,
+  icon: Puzzle,
+  label: (_t, known) => known ?? 'Sketchpad',
+  panel: { load: () => Promise.resolve(SketchpadPanel) },
+  inventory: {
+    key: (projectId) => `project:${projectId}:sketchpads`,
+    load: () => Promise.resolve(SKETCHPADS),
+    entry: (sketchpad) => ({ id: sketchpad.id, itemId: sketchpad.id, name: sketchpad.title, label: sketchpad.title, searchText: sketchpad.title }),
+  },
+  picker: { category: 'sketchpads', order: 60, title: () => 'Sketchpads' },
+  menu: {
+    title: () => 'Sketchpads',
+    loading: () => 'Loading sketchpads…',
+    failed: () => 'Could not load sketchpads',
+    retryLabel: () => 'Retry sketchpads',
+    empty: () => 'No sketchpads yet',
+  },
+};
+
+function projectInWorld() {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  return world.server.projects.add({ organizationId: organizations[0]?.id ?? '', name: 'Month-end close' });
+}
+
+const strip = () => screen.getByRole('tablist', { name: 'Project surfaces' });
+const tabNames = () => within(strip()).getAllByRole('tab').map((tab) => tab.textContent);
+
+/** Drags the tab by the pointer to the left of the first one, the tabs laid out 100 px apart. */
+function dragToFront(name: string): void {
+  const wrappers = within(strip())
+    .getAllByRole('tab')
+    .map((tab) => tab.parentElement as HTMLElement);
+  wrappers.forEach((wrapper, index) => {
+    wrapper.getBoundingClientRect = () => DOMRect.fromRect({ x: index * 100, y: 0, width: 100, height: 32 });
+  });
+  const index = tabNames().indexOf(name);
+  const pointer = (target: EventTarget, type: string, clientX: number) =>
+    act(() => {
+      target.dispatchEvent(new PointerEvent(type, { bubbles: true, button: 0, pointerId: 1, clientX, clientY: 10 }));
+    });
+  pointer(within(strip()).getByRole('tab', { name }), 'pointerdown', index * 100 + 50);
+  pointer(window, 'pointermove', index * 100 + 30);
+  pointer(window, 'pointermove', 10);
+  pointer(window, 'pointerup', 10);
+}
+
+/** The files of a folder, below it. */
+function filesUnder(folder: string): string[] {
+  return readdirSync(folder).flatMap((name) => {
+    const path = join(folder, name);
+    return statSync(path).isDirectory() ? filesUnder(path) : [path];
+  });
+}
+
+describe('a kind of surface registered beside the application\'s', () => {
+  it('is named by no file of the workspace', () => {
+    const workspace = join(dirname(fileURLToPath(import.meta.url)), '..', 'workspace');
+    const naming = filesUnder(workspace).filter((file) => readFileSync(file, 'utf8').toLowerCase().includes(SKETCHPAD_KIND));
+    expect(naming).toEqual([]);
+  });
+
+  it('is listed by the picker and the "Open tab" menu, shows as tabs that reorder, and comes back after a reload', async () => {
+    registerSurfaceKind(world, sketchpadKind);
+    const project = projectInWorld();
+    const address = `/projects/${project.id}?workspace=code`;
+    const firstVisit = renderRoutesAt(address);
+
+    const picked = await screen.findByTitle('Cash gauge');
+    expect(picked).toHaveAttribute('data-surface-kind', 'sketchpads');
+    expect(screen.getByRole('tab', { name: 'Sketchpads' })).toBeInTheDocument();
+    fireEvent.click(picked);
+    expect(await screen.findByRole('tab', { name: 'Cash gauge', selected: true })).toBeInTheDocument();
+    expect(await screen.findByTestId('sketchpad-panel')).toHaveTextContent('Sketchpad gauge');
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('surface=sketchpad%3Agauge'));
+
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    fireEvent.keyDown(await screen.findByRole('menuitem', { name: 'Sketchpads' }), { key: 'ArrowRight' });
+    const submenu = within(screen.getAllByRole('menu').at(-1) as HTMLElement);
+    expect(submenu.getByRole('menuitem', { name: 'Cash gauge, open' })).toBeInTheDocument();
+    fireEvent.click(submenu.getByRole('menuitem', { name: 'Burn dial' }));
+    expect(await screen.findByRole('tab', { name: 'Burn dial', selected: true })).toBeInTheDocument();
+    expect(tabNames()).toEqual(['Cash gauge', 'Burn dial']);
+
+    dragToFront('Burn dial');
+    expect(tabNames()).toEqual(['Burn dial', 'Cash gauge']);
+    await waitFor(() => expect(JSON.parse(localStorage.getItem(`qnt.workspace.tabs.project%3A${project.id}`) ?? '{}')).toMatchObject({
+      openOtherSurfaces: ['sketchpad:gauge', 'sketchpad:dial'],
+      otherSurfaceLabels: { 'sketchpad:gauge': 'Cash gauge', 'sketchpad:dial': 'Burn dial' },
+      openSurfaceOrder: ['sketchpad:dial', 'sketchpad:gauge'],
+    }));
+    firstVisit.unmount();
+
+    renderRoutesAt(`${address}&surface=sketchpad:gauge`);
+    expect(await screen.findByRole('tab', { name: 'Cash gauge', selected: true })).toBeInTheDocument();
+    expect(tabNames()).toEqual(['Burn dial', 'Cash gauge']);
+  });
+});
+
+const A = '0a000000-0000-4000-8000-000000000001';
+const TABLE = '0b000000-0000-4000-8000-000000000001';
+const AGENT = '0c000000-0000-4000-8000-000000000001';
+const SCHEDULE = '0d000000-0000-4000-8000-000000000001';
+const DOC = '0e000000-0000-4000-8000-000000000001';
+const SOURCE = '0f000000-0000-4000-8000-000000000001';
+
+/** A record of open tabs of every kind, as the workspace stored it before kinds were registered. */
+const STORED_BEFORE = {
+  activeSurface: `parameter-table:${TABLE}`,
+  mapOpen: false,
+  openAutomationIds: [A],
+  openAppIds: ['aa:ledger'],
+  openAgentIds: [AGENT],
+  openParameterTableIds: [TABLE],
+  agentLabels: { [AGENT]: 'Closer' },
+  appLabels: { 'aa:ledger': 'Ledger' },
+  openScheduledIds: [SCHEDULE],
+  agentScheduledIds: [SCHEDULE],
+  scheduledLabels: { [SCHEDULE]: 'Nightly close' },
+  openSurfaceOrder: [
+    `recon:${A}:node_1`,
+    `automation:${A}`,
+    'app:aa:ledger',
+    `agent:${AGENT}`,
+    `parameter-table:${TABLE}`,
+    `scheduled:${SCHEDULE}`,
+    'sources',
+    `source:${SOURCE}`,
+    'documents',
+    `document:${DOC}`,
+    // The plan documents' tabs come last: their provider reports them after the workspace started.
+    'plan:plan-1',
+  ],
+  openPlanDocuments: [{ id: 'plan-1', planId: 'plan-1', title: 'Close plan', status: 'draft', originMessageId: 'm1', version: 1, type: 'plan' }],
+  planDocumentScroll: {},
+  sourcesOpen: true,
+  openSourceIds: [SOURCE],
+  documentsOpen: true,
+  openDocumentIds: [DOC],
+  documentLabels: { [DOC]: 'Bank statement.pdf' },
+  openReconciliationIds: [`${A}:node_1`],
+  reconciliationLabels: { [`${A}:node_1`]: 'Match deposits' },
+  previousSurface: null,
+};
+
+describe('stored tabs written before kinds were registered', () => {
+  it('open again with their labels, in their order, in a project chat\'s workspace', async () => {
+    const project = projectInWorld();
+    world.server.projectAutomations.addAutomation(project.id, { id: A, name: 'Bank reconciliation' });
+    const chat = world.server.chats.add({ id: crypto.randomUUID(), organizationId: project.organizationId, title: 'Close', projectId: project.id });
+    localStorage.setItem(`qnt.workspace.tabs.chat%3A${chat.id}`, JSON.stringify(STORED_BEFORE));
+    renderRoutesAt(`/chats/${chat.id}`);
+    await waitFor(() =>
+      expect(tabNames()).toEqual([
+        'Manual reconciliation · Match deposits',
+        'Bank reconciliation',
+        'Ledger',
+        'Closer',
+        'Parameter table',
+        'Nightly close',
+        'Sources',
+        'Source',
+        'Documents',
+        'Bank statement.pdf',
+        'Close plan',
+      ]),
+    );
+    expect(screen.getByRole('tab', { name: 'Parameter table', selected: true })).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,102 @@
+// The Apps' kinds of surfaces in the project workspace: an App (named by its declaration
+// reference, "app:aa:<appId>") and a parameter table. Their panels load on demand.
+import { LayoutGrid, Table2 } from 'lucide-react';
+import {
+  APP_DECLARATION_CHANGED_EVENT,
+  PARAMETER_TABLES_CHANGED_EVENT,
+  PROJECT_APPS_CHANGED_EVENT,
+  dispatchWindowEvent,
+  invalidateParameterTables,
+  invalidateProjectApps,
+  toAppDeclarationRef,
+} from '../../platform';
+import {
+  PROJECT_RESOURCES_RETRY_GROUP,
+  parameterTableSurfaceId,
+  parseAppSurface,
+  parseParameterTableSurface,
+  type SurfaceKindDefinition,
+} from '../../workspace/contracts';
+import { fetchProjectApps, type AppSummary } from '../catalog/appsClient';
+import { ParameterTablesLoadError, loadProjectParameterTables, type ParameterTableListItem } from '../parameterTables/parameterTablesClient';
+import { ParameterTableWorkspaceProvider } from './ParameterTableWorkspaceProvider';
+
+export const APP_KIND = 'app';
+export const PARAMETER_TABLE_KIND = 'parameter-table';
+
+const panels = () => import('./appSurfacePanels');
+
+/** Apps that can be opened: with a declaration, and not disabled. */
+export function isOpenableApp(app: AppSummary): app is AppSummary & { appId: string } {
+  return app.appId !== null && app.appId !== '' && app.status !== 'disabled';
+}
+
+export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
+  kind: APP_KIND,
+  parse: parseAppSurface,
+  ref: (id) => `${APP_KIND}:${id}`,
+  icon: LayoutGrid,
+  label: (t, known) => known ?? t('surfaces.workspace.app'),
+  storage: { ids: 'openAppIds', labels: 'appLabels' },
+  panel: { load: () => panels().then((module) => module.AppSurfacePanel), testId: 'contextual-app-panel', annotatable: false },
+  inventory: {
+    key: (projectId) => `project:${projectId}:apps`,
+    load: (projectId) => fetchProjectApps(projectId),
+    retryGroup: PROJECT_RESOURCES_RETRY_GROUP,
+    changedBy: { event: PROJECT_APPS_CHANGED_EVENT, emptyMeansEveryProject: true },
+    serverChanges: {
+      kind: 'apps',
+      onChange: (projectId) => {
+        invalidateProjectApps(projectId);
+        dispatchWindowEvent(APP_DECLARATION_CHANGED_EVENT);
+      },
+    },
+    entry: (app) => (isOpenableApp(app) ? { id: toAppDeclarationRef(app.appId), itemId: app.id, name: app.name, label: app.name, searchText: app.name } : null),
+  },
+  picker: { category: 'apps', order: 20, title: (t) => t('surfaces.picker.apps') },
+  menu: {
+    title: (t) => t('surfaces.menus.apps'),
+    loading: (t) => t('surfaces.menus.loadingApps'),
+    failed: (t) => t('surfaces.menus.appsFailed'),
+    retryLabel: (t) => t('surfaces.menus.retryAppsAndAgents'),
+    empty: (t) => t('surfaces.menus.noApps'),
+  },
+  activeWhenNamed: true,
+  afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND],
+  agentOpens: 'open',
+  agentCloses: { then: ['automation', APP_KIND, 'plan', 'scheduled', PARAMETER_TABLE_KIND] },
+};
+
+export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableListItem> = {
+  kind: PARAMETER_TABLE_KIND,
+  parse: parseParameterTableSurface,
+  ref: parameterTableSurfaceId,
+  icon: Table2,
+  label: (t, known) => known ?? t('surfaces.workspace.parameterTable'),
+  labelFromInventory: true,
+  storage: { ids: 'openParameterTableIds' },
+  panel: { load: () => panels().then((module) => module.ParameterTableSurfacePanel) },
+  inventory: {
+    key: (projectId) => `project:${projectId}:parameters-inventory`,
+    load: (projectId) => loadProjectParameterTables(projectId),
+    retryGroup: PROJECT_RESOURCES_RETRY_GROUP,
+    changedBy: { event: PARAMETER_TABLES_CHANGED_EVENT },
+    serverChanges: { kind: 'parameter-tables', onChange: (projectId) => invalidateParameterTables(projectId) },
+    partial: (error) => (error instanceof ParameterTablesLoadError ? { items: error.items, message: error.message } : null),
+    entry: (table) => ({ id: table.id, itemId: table.id, name: table.name, secondary: table.slug, searchText: `${table.name} ${table.slug}` }),
+  },
+  picker: { category: 'parameter-tables', order: 30, title: (t) => t('surfaces.picker.parameterTables') },
+  menu: {
+    title: (t) => t('surfaces.menus.parameterTables'),
+    loading: (t) => t('surfaces.menus.loadingParameterTables'),
+    failed: (t) => t('surfaces.menus.parameterTablesFailed'),
+    retryLabel: (t) => t('surfaces.menus.retryParameterTables'),
+    empty: (t) => t('surfaces.menus.noParameterTables'),
+    listsPartial: true,
+  },
+  followsInventory: 'close-removed',
+  afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND, 'sources', 'source', 'documents', 'document'],
+  agentOpens: 'open',
+  agentCloses: 'tab',
+  Provider: ParameterTableWorkspaceProvider,
+};

@@ -1,0 +1,65 @@
+// The automation studio's kinds of surfaces in the project workspace: an automation (its map,
+// nodes and runs) and the manual reconciliation of one node of an automation. Their panels load on
+// demand; the automations' provider keeps what the agent changed and announced.
+import { GitMerge, Workflow } from 'lucide-react';
+import { AUTOMATIONS_CHANGED_EVENT, invalidateProjectAutomations } from '../../platform';
+import { parseAutomationSurface, parseReconciliationSurface, type SurfaceKindDefinition } from '../../workspace/contracts';
+import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../automationsClient';
+import { AutomationWorkspaceProvider } from './AutomationWorkspaceProvider';
+
+export const AUTOMATION_KIND = 'automation';
+export const RECONCILIATION_KIND = 'recon';
+
+const panels = () => import('./automationSurfacePanels');
+
+export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
+  kind: AUTOMATION_KIND,
+  parse: parseAutomationSurface,
+  ref: (id) => `${AUTOMATION_KIND}:${id}`,
+  icon: Workflow,
+  label: (t, known) => known ?? t('surfaces.workspace.automation'),
+  labelFromInventory: true,
+  storage: { ids: 'openAutomationIds' },
+  panel: { load: () => panels().then((module) => module.AutomationSurfacePanel), shared: true, testId: 'contextual-panel-map', annotatable: false },
+  inventory: {
+    key: projectAutomationsKey,
+    load: (projectId) => fetchProjectAutomations(projectId),
+    freshness: 'reuse-fresh',
+    changedBy: { event: AUTOMATIONS_CHANGED_EVENT },
+    serverChanges: { kind: 'automations', onChange: (projectId) => invalidateProjectAutomations(projectId) },
+    entry: (automation) => ({ id: automation.id.toLowerCase(), itemId: automation.id, name: automation.name, searchText: automation.name }),
+  },
+  picker: { category: 'automations', order: 10, title: (t) => t('surfaces.picker.automations') },
+  menu: {
+    title: (t) => t('surfaces.menus.automations'),
+    loading: (t) => t('surfaces.menus.loadingAutomations'),
+    loadingSkeleton: true,
+    failed: (t) => t('surfaces.menus.automationsFailed'),
+    retryLabel: (t) => t('surfaces.menus.retryAutomations'),
+    empty: (t) => t('surfaces.menus.noAutomations'),
+  },
+  opensFromInventory: true,
+  followsInventory: 'prune',
+  closesToNeighbour: true,
+  afterClose: ['app', 'plan', 'sources', 'documents'],
+  agentOpens: 'open',
+  agentCloses: 'tab',
+  overflow: { visible: 3, label: (t) => t('surfaces.workspace.openAutomationTabs') },
+  Provider: AutomationWorkspaceProvider,
+};
+
+export const reconciliationSurfaceKind: SurfaceKindDefinition = {
+  kind: RECONCILIATION_KIND,
+  parse: (ref) => {
+    const surface = parseReconciliationSurface(ref);
+    return surface === null ? null : `${surface.automationId}:${surface.nodeId}`;
+  },
+  ref: (id) => `${RECONCILIATION_KIND}:${id}`,
+  icon: GitMerge,
+  label: (t, known) => (known ? t('surfaces.workspace.reconciliationOf', { label: known }) : t('surfaces.workspace.reconciliation')),
+  storage: { ids: 'openReconciliationIds', labels: 'reconciliationLabels' },
+  panel: { load: () => panels().then((module) => module.ReconciliationSurfacePanel) },
+  afterClose: [RECONCILIATION_KIND, AUTOMATION_KIND],
+  agentOpens: 'open',
+  agentCloses: 'tab',
+};

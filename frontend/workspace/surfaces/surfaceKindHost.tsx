@@ -1,0 +1,72 @@
+// The project workspace as its kinds' providers see it. The providers sit around the workspaces of
+// one project (their state outlives a change of scope), while the workspace of the current scope
+// attaches its operations and hands them the agent's client actions.
+import { useMemo, useRef, type ReactNode } from 'react';
+import type { ClientAction } from '../../chat/contracts';
+import type { ProjectWorkspaceAction, ProjectWorkspaceState } from './projectWorkspaceState';
+import type { SurfaceKindHost, SurfaceKindRegistry } from './surfaceKinds';
+import type { SurfaceRef } from './surfaceRefs';
+
+/** What the workspace of the current scope lends the host. */
+export interface AttachedWorkspace {
+  dispatch: (action: ProjectWorkspaceAction) => void;
+  state: () => ProjectWorkspaceState;
+  nameOf: (surface: SurfaceRef) => string | undefined;
+}
+
+export interface SurfaceKindHostHandle {
+  host: SurfaceKindHost;
+  /** The workspace now shown takes the host's operations; answers the function that lets go. */
+  attach: (workspace: AttachedWorkspace) => () => void;
+  /** Hands the agent's client action to the kinds' providers. */
+  emit: (action: ClientAction) => void;
+}
+
+export function useSurfaceKindHost(): SurfaceKindHostHandle {
+  const attached = useRef<AttachedWorkspace | null>(null);
+  const listeners = useRef(new Set<(action: ClientAction) => void>());
+  return useMemo<SurfaceKindHostHandle>(() => {
+    const host: SurfaceKindHost = {
+      open: (surface, label) => attached.current?.dispatch({ type: 'open', surface, label }),
+      close: (surface) => attached.current?.dispatch({ type: 'close', surface }),
+      nameOf: (surface) => attached.current?.nameOf(surface),
+      openWhenListed: (surface) => attached.current?.dispatch({ type: 'openWhenListed', surface }),
+      listed: (kind) => attached.current?.state().listed[kind] ?? null,
+      onClientAction: (listener) => {
+        listeners.current.add(listener);
+        return () => void listeners.current.delete(listener);
+      },
+    };
+    return {
+      host,
+      attach: (workspace) => {
+        attached.current = workspace;
+        return () => {
+          if (attached.current === workspace) attached.current = null;
+        };
+      },
+      emit: (action) => {
+        for (const listener of [...listeners.current]) listener(action);
+      },
+    };
+  }, []);
+}
+
+export interface SurfaceKindProvidersProps {
+  kinds: SurfaceKindRegistry;
+  projectId: string;
+  host: SurfaceKindHost;
+  children: ReactNode;
+}
+
+/** Each kind's provider around the workspace, the list's first outermost. */
+export function SurfaceKindProviders({ kinds, projectId, host, children }: SurfaceKindProvidersProps) {
+  return kinds.list.reduceRight<ReactNode>((inner, definition) => {
+    const { Provider } = definition;
+    return Provider === undefined ? inner : (
+      <Provider key={definition.kind} projectId={projectId} host={host}>
+        {inner}
+      </Provider>
+    );
+  }, children);
+}

@@ -1,0 +1,260 @@
+// The registry of surface kinds. Each kind of tab that a project workspace can hold (a document,
+// an App, an automation, …) is one definition, written by the subsystem that owns the kind; the app
+// composes the definitions into one list. The workspace's tab state, tab strip, picker, "Open tab"
+// menu, panels and storage work over that list and name no kind of another subsystem, so a new kind
+// touches only its owner and the app's list. The string forms of the references stay as they are
+// ("app:aa:<id>", "recon:<automation>:<node>"): each definition reads and builds its own.
+import type { TFunction } from 'i18next';
+import type { ComponentType, ReactNode } from 'react';
+import type { ClientAction } from '../../chat/contracts';
+import type { ResourceKind, WindowEventName } from '../../platform';
+import type { SurfaceRef } from './surfaceRefs';
+import type { WorkspaceTabs } from './workspaceTabs';
+
+/** The retry group of a project's lists that reload together ("Retry Apps and Agents"). */
+export const PROJECT_RESOURCES_RETRY_GROUP = 'project-resources';
+
+/** The texts a definition takes its words from (the "projects" namespace). */
+export type SurfaceKindTexts = TFunction<'projects'>;
+
+export type SurfaceKindIcon = ComponentType<{ className?: string; 'aria-hidden'?: boolean | 'true' | 'false' }>;
+
+type ListField = {
+  [Field in keyof WorkspaceTabs]: WorkspaceTabs[Field] extends readonly string[] ? Field : never;
+}[keyof WorkspaceTabs];
+type LabelField = {
+  [Field in keyof WorkspaceTabs]: WorkspaceTabs[Field] extends Readonly<Record<string, string>> ? Field : never;
+}[keyof WorkspaceTabs];
+
+/**
+ * Where a kind's open tabs are kept in the scope's stored record: the record's own fields for the
+ * kinds that it names, or its flag for a kind named alone, or elsewhere (the plan documents, which
+ * their own provider keeps). A kind without one is kept among the record's other surfaces. A
+ * chat-only kind is kept in the chat's own record.
+ */
+export type SurfaceKindStorage =
+  | { readonly ids: Exclude<ListField, 'openSurfaceOrder' | 'agentScheduledIds' | 'openOtherSurfaces'>; readonly labels?: Exclude<LabelField, 'otherSurfaceLabels'> }
+  | { readonly flag: 'documentsOpen' | 'sourcesOpen' }
+  | { readonly keptElsewhere: true };
+
+/** One item of a kind's inventory as the picker and the "Open tab" menu offer it. */
+export interface SurfaceInventoryEntry {
+  /** The identifier of the item's surface (what its reference carries after the kind). */
+  readonly id: string;
+  /** The item's own id, for the page's element attributes. */
+  readonly itemId: string;
+  readonly name: string;
+  /** The label its tab keeps when it opens; without one the tab shows the kind's own words. */
+  readonly label?: string;
+  /** A second, dimmer text in the picker (a table's slug, a document's folder). */
+  readonly secondary?: string;
+  /** What the picker's search looks in. */
+  readonly searchText: string;
+}
+
+/**
+ * A window event after which an inventory is dropped and read again: when its detail's projectId
+ * is the project's (or, with `emptyMeansEveryProject`, empty).
+ */
+export interface SurfaceInventoryChange {
+  readonly event: WindowEventName;
+  readonly emptyMeansEveryProject?: boolean;
+}
+
+/** The project's list of items of a kind, which the picker and the menu offer. */
+export interface SurfaceInventoryDefinition<Item> {
+  /** The resource cache's key of the project's list. */
+  readonly key: (projectId: string) => string;
+  readonly load: (projectId: string) => Promise<Item[]>;
+  /**
+   * "always-read" (the default): read again whenever it is shown, and shown as loading while a
+   * dropped list is read again. "reuse-fresh": a fresh cached list is reused, the list is read
+   * again on window focus, and the last list keeps showing while it is read again.
+   */
+  readonly freshness?: 'always-read' | 'reuse-fresh';
+  /** Lists that reload together: one retry, one change event, one server invalidation reload all. */
+  readonly retryGroup?: string;
+  readonly changedBy?: SurfaceInventoryChange;
+  /** The server's invalidation kind of the list, and what it does then (drop the list, tell its views). */
+  readonly serverChanges?: { readonly kind: ResourceKind; readonly onChange: (projectId: string, reload: () => void) => void };
+  /** A failure that still gives part of the list: the part, and the message to show. */
+  readonly partial?: (error: unknown) => { items: Item[]; message: string } | null;
+  /** The entry of an item; an item that cannot be opened gives none. */
+  readonly entry: (item: Item) => SurfaceInventoryEntry | null;
+}
+
+/** A kind's category in the surface picker. */
+export interface SurfacePickerCategory {
+  /** The category's name in the page ("apps"), as the picker's tab and its results carry it. */
+  readonly category: string;
+  /** Where the category stands among the others, lowest first. */
+  readonly order: number;
+  readonly title: (t: SurfaceKindTexts) => string;
+  /** The element id of a result; "contextual-picker-option" without one. */
+  readonly optionTestId?: (itemId: string) => string;
+  /** What a result shows when its secondary text is empty (the documents' "Root"). */
+  readonly emptySecondary?: (t: SurfaceKindTexts) => string;
+}
+
+/** A kind's submenu of the "Open tab" menu, listing its inventory. */
+export interface SurfaceSubmenuDefinition {
+  readonly title: (t: SurfaceKindTexts) => string;
+  readonly loading: (t: SurfaceKindTexts) => string;
+  /** The loading row shows skeleton lines, its text for screen readers only. */
+  readonly loadingSkeleton?: boolean;
+  readonly failed: (t: SurfaceKindTexts) => string;
+  readonly retryLabel: (t: SurfaceKindTexts) => string;
+  readonly empty: (t: SurfaceKindTexts) => string;
+  /** What loaded is listed also while the list loads again or failed in part (parameter tables). */
+  readonly listsPartial?: boolean;
+}
+
+/** What the workspace lends the panels, menus and providers of the kinds. */
+export interface SurfaceWorkspace {
+  /** Opens the surface's tab (with its label, when given) and shows it. */
+  readonly open: (surface: SurfaceRef, label?: string) => void;
+  readonly close: (surface: SurfaceRef) => void;
+  /** The name a kind's inventory gives a surface, when it lists it. */
+  readonly nameOf: (surface: SurfaceRef) => string | undefined;
+}
+
+export interface SurfacePanelProps<Item = unknown> {
+  /** The surface's identifier ("" for a kind named alone). */
+  readonly id: string;
+  readonly surface: SurfaceRef;
+  /** The panel is on screen with this surface. */
+  readonly isShown: boolean;
+  /** The location names this surface. */
+  readonly isNamed: boolean;
+  readonly projectId: string;
+  readonly projectName: string;
+  readonly chatId: string | null;
+  /** The inventory's item of the surface, when it lists it. */
+  readonly item: Item | undefined;
+  /** The automations the chat's current run builds, as the chat reports them. */
+  readonly automationsBeingBuilt: readonly string[];
+  readonly workspace: SurfaceWorkspace;
+}
+
+export interface SurfacePanelDefinition<Item = unknown> {
+  /** Loads the panel's view; it loads on demand, when a tab of the kind first shows. */
+  readonly load: () => Promise<ComponentType<SurfacePanelProps<Item>>>;
+  /** One panel shows the active tab of the kind ("contextual-panel-<kind>s"); else one per tab. */
+  readonly shared?: boolean;
+  /** The panel element's data-testid. */
+  readonly testId?: string;
+  /** The panel can be annotated (true unless said otherwise). */
+  readonly annotatable?: boolean;
+}
+
+/** What a kind's provider gets: it sits around the project's workspace while the project shows. */
+export interface SurfaceKindProviderProps {
+  readonly projectId: string;
+  readonly host: SurfaceKindHost;
+  readonly children: ReactNode;
+}
+
+/** The project workspace as a kind's provider sees it. */
+export interface SurfaceKindHost extends SurfaceWorkspace {
+  /** Opens the surface once the kind's inventory lists it. */
+  readonly openWhenListed: (surface: SurfaceRef) => void;
+  /** The ids the kind's inventory lists once ready, else null. */
+  readonly listed: (kind: string) => readonly string[] | null;
+  /** Hears the agent's client actions; answers the function that stops it. */
+  readonly onClientAction: (listener: (action: ClientAction) => void) => () => void;
+}
+
+export interface SurfaceKindDefinition<Item = unknown> {
+  /** The kind's name: a reference is the name alone or the name, ":" and an identifier. */
+  readonly kind: string;
+  /** Reads one of the kind's references: its identifier ("" for a kind named alone), or null. */
+  readonly parse: (ref: string) => string | null;
+  /** The reference of an identifier. */
+  readonly ref: (id: string) => SurfaceRef;
+  readonly icon: SurfaceKindIcon;
+  /** The tab's label from what is known of the surface (a stored or inventory name), else the kind's words. */
+  readonly label: (t: SurfaceKindTexts, known: string | undefined) => string;
+  /** The tab's label comes from the inventory's name, not from a stored one. */
+  readonly labelFromInventory?: boolean;
+  readonly storage?: SurfaceKindStorage;
+  /** The panel of the kind's surfaces; a kind without one is shown by its own provider (plan documents). */
+  readonly panel?: SurfacePanelDefinition<Item>;
+  readonly inventory?: SurfaceInventoryDefinition<Item>;
+  readonly picker?: SurfacePickerCategory;
+  readonly menu?: SurfaceSubmenuDefinition;
+  /** Whether the picker and the "Open tab" menu offer the kind (true unless said otherwise). */
+  readonly isOffered?: boolean;
+  /** A kind named alone is offered as one item of the "Open tab" menu, checked while open. */
+  readonly menuItem?: (t: SurfaceKindTexts) => string;
+  /** What the panel shows while its view loads; nothing without it. */
+  readonly loading?: (t: SurfaceKindTexts) => string;
+  /** A place for the renderer of the surface's snapshot, which no kind has yet. */
+  readonly snapshot?: ComponentType<{ props: Readonly<Record<string, unknown>> }>;
+  /** Tabs of the kind exist only beside a chat (the chat's sources). */
+  readonly chatOnly?: boolean;
+  /** A tab of the kind counts as active when the location names it (Apps, agents). */
+  readonly activeWhenNamed?: boolean;
+  /** Opening waits until the inventory is ready and finds the item there; an unlisted one opens nothing. */
+  readonly opensFromInventory?: boolean;
+  /**
+   * When the inventory is ready: "prune" closes the tabs it no longer lists (the active one with the
+   * fallback alert); "close-removed" closes the tabs of items that the previous ready list had.
+   */
+  readonly followsInventory?: 'prune' | 'close-removed';
+  /** The kinds whose first open tab becomes active after an active tab of this kind closes, in order. */
+  readonly afterClose?: readonly string[];
+  /** After an active tab closes, the tab before it (else after it) in the kind's own list comes first. */
+  readonly closesToNeighbour?: boolean;
+  /** What the agent's open_surface does: open the tab and show it, or only show it. Absent: nothing. */
+  readonly agentOpens?: 'open' | 'show';
+  /** What the agent's close_surface does: close it as its tab, or remove the tab and go on to these kinds. */
+  readonly agentCloses?: 'tab' | { readonly then: readonly string[] };
+  /** At most this many tabs of the kind show; the rest are in a menu with this label. */
+  readonly overflow?: { readonly visible: number; readonly label: (t: SurfaceKindTexts) => string };
+  /** Sits around the project's workspace: the kind's own state, and what it does on the agent's actions. */
+  readonly Provider?: ComponentType<SurfaceKindProviderProps>;
+}
+
+/** The identifier of a reference of the kind ("<kind>:<id>"), or null when it is not one. */
+export function identifierOf(kind: string, ref: string): string | null {
+  return ref.length > kind.length + 1 && ref.startsWith(`${kind}:`) ? ref.slice(kind.length + 1) : null;
+}
+
+/** A definition whose items' type the registry need not know. */
+// eslint-disable-next-line @typescript-eslint/no-explicit-any -- the items stay with their own definition
+export type AnySurfaceKind = SurfaceKindDefinition<any>;
+
+/** The kind of a reference and its identifier. */
+export interface SurfaceOfKind {
+  readonly definition: AnySurfaceKind;
+  readonly id: string;
+}
+
+export interface SurfaceKindRegistry {
+  /** The definitions in the list's order, which is the order new tabs take by kind. */
+  readonly list: readonly AnySurfaceKind[];
+  readonly get: (kind: string) => AnySurfaceKind | undefined;
+  /** The kind and identifier of a reference, or null when no kind reads it. */
+  readonly surfaceOf: (ref: string | null | undefined) => SurfaceOfKind | null;
+}
+
+export const DUPLICATE_SURFACE_KIND_TEXT = 'Duplicate surface kind';
+
+/** The registry of a list of definitions; a kind defined twice is a mistake in the composition. */
+export function surfaceKindRegistry(list: readonly AnySurfaceKind[]): SurfaceKindRegistry {
+  const byKind = new Map<string, AnySurfaceKind>();
+  for (const definition of list) {
+    if (byKind.has(definition.kind)) throw new Error(`${DUPLICATE_SURFACE_KIND_TEXT}: ${definition.kind}`);
+    byKind.set(definition.kind, definition);
+  }
+  return {
+    list,
+    get: (kind) => byKind.get(kind),
+    surfaceOf: (ref) => {
+      if (typeof ref !== 'string') return null;
+      const definition = byKind.get(ref.split(':', 1)[0] ?? '');
+      const id = definition?.parse(ref) ?? null;
+      return definition === undefined || id === null ? null : { definition, id };
+    },
+  };
+}
