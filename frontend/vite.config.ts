@@ -33,7 +33,8 @@ export default defineConfig({
     environment: 'jsdom',
     setupFiles: ['./testing/setupTests.ts'],
     include: ['**/*.test.{ts,tsx}'],
-    exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
+    // The lint's fixture tree holds files named as tests that are only linted.
+    exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'tools/layerFixtures/**'],
     restoreMocks: true,
     unstubGlobals: true,
     // Test files run in parallel on a machine that may be busy (CI builds the shell first); the

@@ -6,7 +6,7 @@ import { addStandInShell, startWebClientWorld, type WebClientWorld } from './sup
 
 declare global {
   interface Window {
-    eventsUnderTest: typeof import('../platform/events');
+    eventsUnderTest: typeof import('./support/eventsUnderTest');
     heard: string[];
     refreshes: number;
   }
@@ -28,7 +28,7 @@ async function bundleEvents(apiBase: string): Promise<string> {
     build: {
       write: false,
       target: 'es2022',
-      lib: { entry: new URL('../platform/events/index.ts', import.meta.url).pathname, formats: ['iife'], name: 'eventsUnderTest' },
+      lib: { entry: new URL('./support/eventsUnderTest.ts', import.meta.url).pathname, formats: ['iife'], name: 'eventsUnderTest' },
     },
   });
   const [result] = Array.isArray(output) ? output : [output];

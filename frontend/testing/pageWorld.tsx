@@ -20,8 +20,10 @@ import {
   clearResourceCache,
   configuredApiBase,
   onWindowEvent,
-  resetToastsForTesting,
 } from '../platform';
+import {
+  resetToastsForTesting,
+} from '../platform/ui/overlays/toastStore';
 import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
 import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
 import { FakeWorkspaceServer, SESSION_COOKIE, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';

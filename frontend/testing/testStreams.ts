@@ -1,5 +1,5 @@
 // A stand-in event stream for tests: records its closing and fires what the test asks.
-import type { EventStream } from '../platform';
+import type { EventStream } from '../platform/events/eventStream';
 
 export class StandInStream extends EventTarget implements EventStream {
   readyState = 0;

@@ -9,11 +9,12 @@ const LEFT_OUT_FOLDERS = new Set(['node_modules', 'dist', 'e2e', 'testing', 'dev
 const SOURCE_FILE = /\.tsx?$/;
 const LEFT_OUT_FILE = /\.(test|bench)\.tsx?$|\.d\.ts$/;
 
-function sourceFiles(folder: string): string[] {
+function sourceFiles(folder: string, withTests = false): string[] {
   return readdirSync(folder).flatMap((name) => {
     const path = join(folder, name);
-    if (statSync(path).isDirectory()) return LEFT_OUT_FOLDERS.has(name) ? [] : sourceFiles(path);
-    return SOURCE_FILE.test(name) && !LEFT_OUT_FILE.test(name) ? [path] : [];
+    if (statSync(path).isDirectory()) return LEFT_OUT_FOLDERS.has(name) ? [] : sourceFiles(path, withTests);
+    const isLeftOut = withTests ? name.endsWith('.d.ts') : LEFT_OUT_FILE.test(name);
+    return SOURCE_FILE.test(name) && !isLeftOut ? [path] : [];
   });
 }
 
@@ -36,11 +37,15 @@ export function fileImports(root: string): { from: string; to: string }[] {
   );
 }
 
+/** A top-level folder's contracts.ts: the one road a subsystem has to a later one. */
+const TOP_CONTRACTS = /^[^/]+\/contracts\.ts$/;
+
 /**
- * The groups of sibling folders that import each other in a circle: for each folder, its child
- * folders are the nodes and an import from a file under one child to a file under another is an
- * edge. Parent and child may import each other (an entry point and its files); siblings may not.
- * The top level is left out, where subsystems may use each other's entry points both ways.
+ * The groups of sibling folders that import each other in a circle: for each folder (the top one
+ * too), its child folders are the nodes and an import from a file under one child to a file under
+ * another is an edge. Parent and child may import each other (an entry point and its files);
+ * siblings may not. An import of a top folder's contracts.ts is no edge: it is how a subsystem
+ * reaches a later one, and nothing it reaches imports back (the lint sees to that).
  */
 export function siblingFolderCircles(imports: readonly { from: string; to: string }[]): string[][] {
   const edges = new Map<string, Set<string>>();
@@ -49,8 +54,9 @@ export function siblingFolderCircles(imports: readonly { from: string; to: strin
     const toParts = to.split('/').slice(0, -1);
     let depth = 0;
     while (depth < fromParts.length && depth < toParts.length && fromParts[depth] === toParts[depth]) depth += 1;
-    // Both must lie in distinct child folders of a common folder below the top level.
-    if (depth === 0 || depth >= fromParts.length || depth >= toParts.length) continue;
+    // Both must lie in distinct child folders of a common folder.
+    if (depth >= fromParts.length || depth >= toParts.length) continue;
+    if (depth === 0 && TOP_CONTRACTS.test(to)) continue;
     const source = fromParts.slice(0, depth + 1).join('/');
     const target = toParts.slice(0, depth + 1).join('/');
     if (!edges.has(source)) edges.set(source, new Set());
@@ -69,6 +75,26 @@ export function upwardImports(imports: readonly { from: string; to: string }[], 
   };
   return imports
     .filter(({ from, to }) => layerOf(from) >= 0 && layerOf(to) > layerOf(from))
+    .map(({ from, to }) => `${from} → ${to}`);
+}
+
+/**
+ * The imports against the order of the subsystems: a subsystem reaches one before it through its
+ * index.ts or contracts.ts, one after it only through its contracts.ts, and the app reaches the
+ * subsystems through their entry points.
+ */
+export function orderBreaches(imports: readonly { from: string; to: string }[], subsystems: readonly string[]): string[] {
+  return imports
+    .filter(({ from, to }) => {
+      const fromTop = from.split('/')[0] ?? '';
+      const [toTop = '', ...rest] = to.split('/');
+      if (fromTop === toTop || !subsystems.includes(toTop)) return false;
+      const entry = rest.join('/');
+      if (fromTop === 'app') return entry !== 'index.ts' && entry !== 'contracts.ts';
+      const fromPosition = subsystems.indexOf(fromTop);
+      if (fromPosition < 0) return false;
+      return subsystems.indexOf(toTop) < fromPosition ? entry !== 'index.ts' && entry !== 'contracts.ts' : entry !== 'contracts.ts';
+    })
     .map(({ from, to }) => `${from} → ${to}`);
 }
 
@@ -104,4 +130,67 @@ function stronglyConnected(edges: ReadonlyMap<string, ReadonlySet<string>>): str
   };
   for (const node of edges.keys()) if (!index.has(node)) visit(node);
   return groups;
+}
+
+/** The names a file imports (or passes on) from a specifier; "*" for all of them. */
+function importedNames(source: ts.SourceFile): { specifier: string; names: string[] }[] {
+  const found: { specifier: string; names: string[] }[] = [];
+  const visit = (node: ts.Node): void => {
+    if (ts.isImportDeclaration(node) && ts.isStringLiteral(node.moduleSpecifier)) {
+      const bindings = node.importClause?.namedBindings;
+      const names = bindings === undefined ? [] : ts.isNamedImports(bindings) ? bindings.elements.map((element) => (element.propertyName ?? element.name).text) : ['*'];
+      found.push({ specifier: node.moduleSpecifier.text, names });
+    } else if (ts.isExportDeclaration(node) && node.moduleSpecifier !== undefined && ts.isStringLiteral(node.moduleSpecifier)) {
+      const clause = node.exportClause;
+      const names = clause !== undefined && ts.isNamedExports(clause) ? clause.elements.map((element) => (element.propertyName ?? element.name).text) : ['*'];
+      found.push({ specifier: node.moduleSpecifier.text, names });
+    } else if (ts.isCallExpression(node) && node.expression.kind === ts.SyntaxKind.ImportKeyword) {
+      const [argument] = node.arguments;
+      if (argument !== undefined && ts.isStringLiteral(argument)) {
+        // "const { a, b } = await import(…)" names what it takes, "const module = await import(…)"
+        // what the file reads of "module."; any other use may take all.
+        const holder = ts.isAwaitExpression(node.parent) ? node.parent.parent : node.parent;
+        let names = ['*'];
+        if (ts.isVariableDeclaration(holder) && ts.isObjectBindingPattern(holder.name)) {
+          names = holder.name.elements.map((element) => ((element.propertyName ?? element.name) as ts.Identifier).text);
+        } else if (ts.isVariableDeclaration(holder) && ts.isIdentifier(holder.name)) {
+          names = [...source.text.matchAll(new RegExp(`\\b${holder.name.text}\\.([A-Za-z_$][\\w$]*)`, 'g'))].map((match) => match[1] ?? '');
+        }
+        found.push({ specifier: argument.text, names });
+      }
+    }
+    ts.forEachChild(node, visit);
+  };
+  visit(source);
+  return found;
+}
+
+/**
+ * The names each entry point exports that no file outside its own top folder imports (tests of
+ * the product folders included; the test world, development pages and tools left out): an entry
+ * point lists what the others use, and nothing else.
+ */
+export function unusedEntryPointNames(root: string, entryPoints: readonly string[]): string[] {
+  const toRelative = (path: string) => relative(root, path).split(sep).join('/');
+  const used = new Map(entryPoints.map((entry) => [entry, new Set<string>()]));
+  for (const file of sourceFiles(root, true)) {
+    const top = toRelative(file).split('/')[0];
+    const source = ts.createSourceFile(file, readFileSync(file, 'utf8'), ts.ScriptTarget.Latest, true);
+    for (const { specifier, names } of importedNames(source)) {
+      const target = resolveImport(file, specifier);
+      const entry = target === null ? undefined : used.get(toRelative(target));
+      if (entry === undefined || target === null || toRelative(target).split('/')[0] === top) continue;
+      for (const name of names) entry.add(name);
+    }
+  }
+  return entryPoints.flatMap((entry) => {
+    const names = used.get(entry) ?? new Set();
+    if (names.has('*')) return [];
+    const source = ts.createSourceFile(entry, readFileSync(join(root, entry), 'utf8'), ts.ScriptTarget.Latest, true);
+    return source.statements.flatMap((statement) =>
+      ts.isExportDeclaration(statement) && statement.exportClause !== undefined && ts.isNamedExports(statement.exportClause)
+        ? statement.exportClause.elements.map((element) => element.name.text).filter((name) => !names.has(name)).map((name) => `${entry}: ${name}`)
+        : [],
+    );
+  });
 }

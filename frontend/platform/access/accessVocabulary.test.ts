@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fixedTexts } from '../i18n';
+import { fixedTexts } from '../i18n/i18n';
 import {
   ACCESS_LEVELS,
   PERMISSION_MIN_LEVEL,

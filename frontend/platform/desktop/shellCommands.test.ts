@@ -6,15 +6,17 @@ import {
   desktopWriteSession,
   dialogOpen,
   fsWriteTextFile,
-  invokeDesktopCommand,
-  isDesktopShell,
-  listenWindowFocus,
-  ShellCommandError,
   updaterDownloadAndInstall,
   windowIsFocused,
   windowSetFocus,
   windowUnminimize,
-} from './index';
+} from './shellCommands';
+import {
+  invokeDesktopCommand,
+  isDesktopShell,
+  listenWindowFocus,
+  ShellCommandError,
+} from './shellBridge';
 
 afterEach(() => {
   FakeShell.uninstall();

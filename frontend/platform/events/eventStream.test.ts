@@ -5,8 +5,8 @@ import { FetchEventStream, openEventStream } from './eventStream';
 import { WorkspaceEventBus } from './workspaceEventBus';
 
 const session = vi.hoisted(() => ({ desktop: false }));
-vi.mock('../session', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../session')>()),
+vi.mock('../session/desktopSessionBootstrap', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../session/desktopSessionBootstrap')>()),
   isDesktopSessionMode: () => session.desktop,
 }));
 

@@ -1,7 +1,7 @@
 // A server-sent event stream as the web client opens it. In a browser this is the platform's event
 // source with cookies. Inside the desktop shell the session is a bearer token that only the
 // wrapped global fetch adds, so there the stream is read through fetch with a streaming reader.
-import { isDesktopSessionMode } from '../session';
+import { isDesktopSessionMode } from '../session/desktopSessionBootstrap';
 import { ServerSentEventParser } from './serverSentEvents';
 
 export const STREAM_CONNECTING = 0;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { apiRoute } from '../api';
+import { apiRoute } from '../api/apiRoute';
 import { StandInStream } from '../../testing/testStreams';
 import {
   WorkspaceEventBus,

@@ -1,7 +1,7 @@
 // The workspace invalidation stream: the server names the kind of resource that changed, and every
 // view subscribed to that kind reloads. One bus per scope (a project, or the whole organization);
 // refreshes are debounced, run one at a time per subscriber, and respect a minimum interval.
-import { apiRoute } from '../api';
+import { apiRoute } from '../api/apiRoute';
 import { STREAM_CLOSED, type EventStream } from './eventStream';
 import type { ResourceKind } from './resourceKinds';
 import { openSharedEventSource } from './sharedEventSource';

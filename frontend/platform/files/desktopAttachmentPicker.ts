@@ -1,6 +1,7 @@
 // The desktop half of choosing attachments: the native open dialog, then each chosen file's size and
 // bytes through the shell. Loaded on first use only.
-import { fsReadFile, fsStat, invokeDesktopCommand } from '../desktop';
+import { fsReadFile, fsStat } from '../desktop/shellCommands';
+import { invokeDesktopCommand } from '../desktop/shellBridge';
 import { ATTACHMENT_DIALOG_FILTER, attachmentFileType, attachmentRefusal, validateAttachmentFile } from './attachmentFiles';
 import { FileSelectionError } from './FileSelectionError';
 import type { UploadLimits } from './uploadLimits';

@@ -1,6 +1,7 @@
 // The desktop half of saving a text: the native save dialog, then a write through the shell.
 // Loaded on first use only.
-import { fsWriteTextFile, invokeDesktopCommand } from '../desktop';
+import { fsWriteTextFile } from '../desktop/shellCommands';
+import { invokeDesktopCommand } from '../desktop/shellBridge';
 import type { SaveTextFileResult } from './saveTextFileResult';
 
 /** The text after the file name's last "."; null without one or when the name ends in ".". */

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
-import { saveTextFile } from './index';
+import { saveTextFile } from './saveTextFile';
 
 afterEach(() => {
   FakeShell.uninstall();

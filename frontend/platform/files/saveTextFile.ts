@@ -1,5 +1,5 @@
 // Saving a text under a suggested name, wherever the page runs. Each half is loaded on first use.
-import { isDesktopShell } from '../desktop';
+import { isDesktopShell } from '../desktop/shellBridge';
 import { DEFAULT_SAVE_CONTENT_TYPE, type SaveTextFileResult } from './saveTextFileResult';
 
 /** The native save dialog and a write through the shell; "cancelled" when no path was chosen. */

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
-import { DEFAULT_UPLOAD_LIMITS, selectContextAttachmentFilesOnDesktop, type UploadLimits } from './index';
+import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './uploadLimits';
+import { selectContextAttachmentFilesOnDesktop } from './selectContextAttachmentFiles';
 
 const MIB = 1024 * 1024;
 

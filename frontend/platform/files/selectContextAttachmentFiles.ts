@@ -1,5 +1,5 @@
 // Choosing files to attach to a chat turn, wherever the page runs.
-import { isDesktopShell } from '../desktop';
+import { isDesktopShell } from '../desktop/shellBridge';
 import { validateAttachmentFile } from './attachmentFiles';
 import { FileSelectionError } from './FileSelectionError';
 import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './uploadLimits';

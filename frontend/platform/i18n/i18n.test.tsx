@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { UiLanguage } from './languages';
 import type { TextNamespace } from './texts';
 
-type Module = typeof import('./index');
+type Module = typeof import('./i18n') & typeof import('./useTexts') & typeof import('./useFormatters');
 type Texts<Namespace extends TextNamespace> = import('./useTexts').Texts<Namespace>;
 
 /** Texts that a test adds at run time are outside the typed tables. */
@@ -13,7 +13,8 @@ const loose = (translate: unknown) => translate as LooseTranslate;
 async function freshInstance(browserLanguages: string[]): Promise<Module> {
   vi.spyOn(navigator, 'languages', 'get').mockReturnValue(browserLanguages);
   vi.resetModules();
-  return import('./index');
+  // The text instance and its hooks, from one fresh set of modules.
+  return { ...(await import('./i18n')), ...(await import('./useTexts')), ...(await import('./useFormatters')) };
 }
 
 beforeEach(() => {

@@ -2,7 +2,7 @@
 // else to the projects list. The icon variant fits a header bar and is named for assistive technology.
 import { ArrowLeft } from 'lucide-react';
 import { Link } from 'react-router';
-import { useTexts } from '../i18n';
+import { useTexts } from '../i18n/useTexts';
 import { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName } from '../ui/chromeClasses';
 import { mergeClassNames } from '../ui/mergeClassNames';
 import { ROUTE_PATHS } from './routePaths';

@@ -2,7 +2,7 @@
 // The part of the page it belongs to then says so and offers a reload, instead of the error
 // reaching the root and the whole page going blank; any other error goes on up.
 import { Component, type ReactNode } from 'react';
-import { useTexts } from '../i18n';
+import { useTexts } from '../i18n/useTexts';
 import { Alert, AlertDescription, AlertTitle } from '../ui/Alert';
 import { Button } from '../ui/Button';
 

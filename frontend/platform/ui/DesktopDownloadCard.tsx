@@ -2,8 +2,8 @@
 // this build, so the card never shows; it keeps its place in the sidebar's footer.
 import { X } from 'lucide-react';
 import { useState } from 'react';
-import { useTexts } from '../i18n';
-import { isDesktopShell } from '../desktop';
+import { useTexts } from '../i18n/useTexts';
+import { isDesktopShell } from '../desktop/shellBridge';
 import { chromeIconButtonClassName } from './chromeClasses';
 
 /** The address of the desktop download offered in a browser; none is configured. */

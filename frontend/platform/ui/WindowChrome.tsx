@@ -2,7 +2,7 @@
 // window move (see docs/bridge.md), a top bar that carries it behind its content, and the one-line
 // heading that such bars show.
 import { useRef, useState, type ElementType, type ReactNode } from 'react';
-import { isDesktopShell } from '../desktop';
+import { isDesktopShell } from '../desktop/shellBridge';
 import { mergeClassNames } from './mergeClassNames';
 import { TITLEBAR_HEIGHT_CLASS } from './chromeClasses';
 import { FOCUS_RING_CLASSES } from './focusRing';

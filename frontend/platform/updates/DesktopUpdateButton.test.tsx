@@ -1,7 +1,8 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
-import type { ShellChannel, UpdateDownloadEvent } from '../desktop';
+import type { ShellChannel } from '../desktop/shellBridge';
+import type { UpdateDownloadEvent } from '../desktop/shellCommands';
 import { getToasts, resetToastsForTesting } from '../ui/overlays/toastStore';
 import { DesktopUpdateButton } from './DesktopUpdateButton';
 import { DesktopUpdater } from './DesktopUpdater';

@@ -1,8 +1,11 @@
 import { Download, LoaderCircle, RotateCw, type LucideIcon } from 'lucide-react';
 import { useEffect, useSyncExternalStore, type ComponentPropsWithRef } from 'react';
-import { useTexts } from '../i18n';
-import { usePrefersReducedMotion } from '../appearance';
-import { Button, mergeClassNames, toast, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../ui';
+import { useTexts } from '../i18n/useTexts';
+import { usePrefersReducedMotion } from '../appearance/useMediaQuery';
+import { Button } from '../ui/Button';
+import { mergeClassNames } from '../ui/mergeClassNames';
+import { toast } from '../ui/overlays/toastStore';
+import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../ui/overlays/Tooltip';
 import type { DesktopUpdater } from './DesktopUpdater';
 import { desktopUpdater } from './desktopUpdaterInstance';
 import { updateButtonView, type UpdateIcon } from './updateButtonView';

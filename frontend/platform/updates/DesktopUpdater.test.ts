@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { deferred, type Deferred } from '../../testing/deferred';
-import type { UpdateDownloadEvent } from '../desktop';
+import type { UpdateDownloadEvent } from '../desktop/shellCommands';
 import { DesktopUpdater, type UpdateDriver, type UpdateHandle, type UpdateState } from './DesktopUpdater';
 
 interface FakeHandle extends UpdateHandle {

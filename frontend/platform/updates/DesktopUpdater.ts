@@ -1,7 +1,7 @@
 // The update state machine of the page: when to look for an update, what was found, and the road
 // through download, install and restart. One operation runs at a time; a call made meanwhile is
 // dropped. Failures become states, never rejections.
-import type { UpdateDownloadEvent } from '../desktop';
+import type { UpdateDownloadEvent } from '../desktop/shellCommands';
 
 export type UpdatePhase = 'idle' | 'available' | 'downloading' | 'installing' | 'installed' | 'restarting';
 

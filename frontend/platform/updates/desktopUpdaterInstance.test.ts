@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
-import { setUiLanguage } from '../i18n';
-import { desktopUpdater } from './index';
+import { setUiLanguage } from '../i18n/i18n';
+import { desktopUpdater } from './desktopUpdaterInstance';
 
 afterEach(async () => {
   FakeShell.uninstall();

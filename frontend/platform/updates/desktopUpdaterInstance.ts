@@ -1,6 +1,6 @@
 // The page's one update state machine. Its driver reaches the shell's plug-ins through a module
 // that is loaded on the first check or restart.
-import { fixedTexts } from '../i18n';
+import { fixedTexts } from '../i18n/i18n';
 import { DesktopUpdater, type UpdateDriver, type UpdateFailureTexts } from './DesktopUpdater';
 
 const loadDriver = (() => {

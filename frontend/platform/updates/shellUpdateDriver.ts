@@ -1,5 +1,5 @@
 // The update driver over the shell's update and process plug-ins.
-import { processRestart, resourcesClose, updaterCheck, updaterDownloadAndInstall, UPDATE_CHECK_TIMEOUT_MS } from '../desktop';
+import { processRestart, resourcesClose, updaterCheck, updaterDownloadAndInstall, UPDATE_CHECK_TIMEOUT_MS } from '../desktop/shellCommands';
 import type { UpdateDriver, UpdateHandle } from './DesktopUpdater';
 
 export function createShellUpdateDriver(): UpdateDriver {

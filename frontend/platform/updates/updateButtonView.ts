@@ -1,5 +1,5 @@
 // What the update button shows for a state: its label, its short text and its icon.
-import type { TextKey } from '../i18n';
+import type { TextKey } from '../i18n/texts';
 import type { UpdateState } from './DesktopUpdater';
 
 export type UpdateIcon = 'progress' | 'restart' | 'download';

@@ -34,7 +34,8 @@ import { Switch } from '../../../platform/ui/Switch';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../../platform/ui/Table';
 import { Textarea } from '../../../platform/ui/Textarea';
 import { ToggleGroup, ToggleGroupItem } from '../../../platform/ui/ToggleGroup';
-import { GlobalTruncationTooltip, Toaster } from '../../../platform/ui/overlays';
+import { GlobalTruncationTooltip } from '../../../platform/ui/overlays/GlobalTruncationTooltip';
+import { Toaster } from '../../../platform/ui/overlays/Toaster';
 import { OverlaysDemo } from './OverlaysDemo';
 
 const PREVIEWS: { theme: ResolvedTheme; themePackage: ThemePackage }[] = [

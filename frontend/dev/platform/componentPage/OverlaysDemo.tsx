@@ -12,9 +12,13 @@ import {
   CommandItem,
   CommandList,
   commandPanelClassName,
+} from '../../../platform/ui/overlays/Command';
+import {
   DialogCloseButton,
   DialogSurface,
   DialogTitleWithTooltip,
+} from '../../../platform/ui/overlays/Dialog';
+import {
   DropdownMenu,
   DropdownMenuCheckboxItem,
   DropdownMenuContent,
@@ -25,23 +29,31 @@ import {
   DropdownMenuSubContent,
   DropdownMenuSubTrigger,
   DropdownMenuTrigger,
+} from '../../../platform/ui/overlays/DropdownMenu';
+import {
   KBD_HINT_CLASS,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
   TimestampWithTooltip,
-  toast,
   Tooltip,
   TooltipContent,
   TooltipProvider,
   TooltipTrigger,
   TruncatedText,
-} from '../../../platform/ui/overlays';
+} from '../../../platform/ui/overlays/Tooltip';
+import {
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+} from '../../../platform/ui/overlays/Popover';
+import {
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+} from '../../../platform/ui/overlays/Select';
+import {
+  toast,
+} from '../../../platform/ui/overlays/toastStore';
 
 const LONG_TEXT = 'Quarterly revenue forecast for every region, with the assumptions behind each figure';
 const SHOWN_TIME = '2025-05-14T09:30:00Z';

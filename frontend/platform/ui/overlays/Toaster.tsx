@@ -2,7 +2,7 @@
 // user points at it or moves focus into it (and then holds every dismissal timer).
 import { CircleAlert, CircleCheck, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type CSSProperties } from 'react';
-import { useTexts } from '../../i18n';
+import { useTexts } from '../../i18n/useTexts';
 import { Button } from '../Button';
 import { mergeClassNames } from '../mergeClassNames';
 import {

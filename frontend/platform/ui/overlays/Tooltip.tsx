@@ -1,6 +1,7 @@
 import { Tooltip as TooltipPrimitive } from 'radix-ui';
 import { createContext, useContext, useRef, useState, type ComponentPropsWithRef, type ElementType, type ReactNode } from 'react';
-import { formatFullDateTime, formatShortDateTime, useUiLanguage } from '../../i18n';
+import { formatFullDateTime, formatShortDateTime } from '../../i18n/formatters';
+import { useUiLanguage } from '../../i18n/useTexts';
 import { mergeClassNames } from '../mergeClassNames';
 import { FADE_ZOOM_CLASSES } from './motionClasses';
 import { isTextTruncated } from './truncation';

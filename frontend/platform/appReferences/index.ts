@@ -1,1 +1,0 @@
-export { APP_DECLARATION_PREFIX, fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appDeclarationRef';

@@ -1,1 +1,0 @@
-export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './localStorage';
