@@ -28,7 +28,7 @@ async function layerProblems(root: string): Promise<string[]> {
   const results = await eslint.lintFiles(['**/*.{ts,tsx}']);
   return results.flatMap((result) =>
     result.messages
-      .filter((message) => message.ruleId?.startsWith('import-x/'))
+      .filter((message) => message.ruleId?.startsWith('import-x/') === true || message.ruleId?.startsWith('layers/') === true)
       .map((message) => `${relative(root, result.filePath)}: ${message.ruleId ?? ''}`),
   );
 }
@@ -36,12 +36,15 @@ async function layerProblems(root: string): Promise<string[]> {
 describe('layer rules', () => {
   it('refuse each fault of the fixture tree and nothing else', async () => {
     expect((await layerProblems(fixtureDir)).sort()).toEqual([
+      'apps/contracts.ts: layers/contracts-stay-light',
       'chat/deepDynamicImport.ts: import-x/no-restricted-paths',
       'chat/platformInside.ts: import-x/no-restricted-paths',
+      'chat/usesLaterIndex.ts: import-x/no-restricted-paths',
       'chat/usesTestWorld.ts: import-x/no-restricted-paths',
       'platform/leak.ts: import-x/no-restricted-paths',
       'workspace/circleA.ts: import-x/no-cycle',
       'workspace/circleB.ts: import-x/no-cycle',
+      'workspace/contracts.ts: layers/contracts-stay-light',
       'workspace/index.ts: import-x/avoid-re-export-all',
       'workspace/usesApp.ts: import-x/no-restricted-paths',
     ]);

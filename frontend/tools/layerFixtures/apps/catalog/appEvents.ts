@@ -1,0 +1,5 @@
+export function notifyAppChanged(): void {
+  dispatchEvent(new Event('app-changed'));
+}
+
+addEventListener('app-changed', () => undefined);
