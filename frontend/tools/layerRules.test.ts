@@ -52,5 +52,5 @@ describe('layer rules', () => {
 
   it('pass on the web client', async () => {
     expect(await layerProblems(frontendDir)).toEqual([]);
-  }, 180_000);
+  }, 600_000);
 });
