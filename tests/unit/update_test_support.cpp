@@ -54,6 +54,11 @@ char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 }  // namespace
 
 void run_program(const std::vector<std::string>& argv) {
+    // Everything the child needs is made before the fork: other threads of the test (a feed server)
+    // may hold the allocator's lock at that moment, and a child that allocates would wait for ever.
+    std::vector<char*> arguments;
+    for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     int output[2];
     if (pipe(output) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -63,9 +68,6 @@ void run_program(const std::vector<std::string>& argv) {
         int null = open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, STDIN_FILENO);
         close(output[0]);
-        std::vector<char*> arguments;
-        for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
         execvp(arguments[0], arguments.data());
         _exit(127);
     }
