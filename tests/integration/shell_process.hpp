@@ -28,10 +28,12 @@ public:
     ShellProcess(const ShellProcess&) = delete;
     ShellProcess& operator=(const ShellProcess&) = delete;
 
-    // The first line of standard output that contains `marker`, from the marker on.
-    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 30s);
+    // The first line of standard output that contains `marker`, from the marker on. The default
+    // waits are long because a web view under the sanitizers on a loaded machine can take tens of
+    // seconds to start; only a failing test waits them out.
+    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 120s);
     // The exit code, or nothing if the process is still running after the timeout.
-    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 30s);
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 120s);
 
     std::string standard_error();
     std::vector<std::string> opened_in_browser();
