@@ -53,6 +53,7 @@ describe('the profile', () => {
   it.each([
     { name: 'Ada Lovelace', shown: 'Ada Lovelace' },
     { name: '', shown: 'User' },
+    { name: '  ', shown: 'User' },
   ])('shows the name "$name" as $shown, with the e-mail address', async ({ name, shown }) => {
     await openGeneralPage({ name, email: 'ada@example.com' });
     expect(screen.getByRole('heading', { level: 1, name: 'General' })).toBeInTheDocument();

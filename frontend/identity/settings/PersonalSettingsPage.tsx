@@ -18,9 +18,9 @@ export function PersonalSettingsPage() {
       <SettingsCard title={t('profile.title')} description={t('profile.description')}>
         <dl className="grid grid-cols-[auto_1fr] gap-x-6 gap-y-2 text-sm">
           <dt className="text-muted-foreground">{t('profile.name')}</dt>
-          <dd className="min-w-0 truncate font-medium">{user?.name || t('profile.unnamedUser')}</dd>
+          <dd className="min-w-0 font-medium break-words">{user?.name.trim() ? user.name : t('profile.unnamedUser')}</dd>
           <dt className="text-muted-foreground">{t('profile.email')}</dt>
-          <dd className="min-w-0 truncate font-medium">{user?.email}</dd>
+          <dd className="min-w-0 font-medium break-all">{user?.email}</dd>
         </dl>
       </SettingsCard>
       {user === null ? null : <PersonalTokenActivity userId={user.id} />}

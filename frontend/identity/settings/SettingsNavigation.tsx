@@ -80,7 +80,7 @@ function SettingsNavGroup({ heading, entries, current, t }: SettingsNavGroupProp
   const headingId = useId();
   return (
     <section className="flex min-w-0 flex-col gap-1">
-      <h2 id={headingId} className="truncate px-2 text-xs font-medium text-muted-foreground">
+      <h2 id={headingId} title={heading} className="truncate px-2 text-xs font-medium text-muted-foreground">
         {heading}
       </h2>
       <ul aria-labelledby={headingId} className="flex flex-col gap-0.5">
