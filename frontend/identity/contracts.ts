@@ -11,7 +11,7 @@ export type {
 } from './auth/authClient';
 export {
   initialsOf,
-  isAdministratorRole,
+  isAdminRole,
   organizationRoleMap,
   organizationSubtitle,
   primaryRole,
@@ -19,6 +19,7 @@ export {
   type RoleLabels,
 } from './auth/organizationRoles';
 export { authPathWithNext, loginPath, readSafeNextPath, safeNextPath, type AuthPageName } from './signIn/safeNextPath';
+export type { SettingsNavId } from './settings/settingsNavigation';
 export {
   DEFAULT_NOTIFICATION_PREFERENCES,
   NOTIFICATION_PREFERENCES_PREFIX,

@@ -26,3 +26,4 @@ export {
 export { useIsOrganizationAdmin } from './auth/useIsOrganizationAdmin';
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';
 export { loadNotificationPreferences, saveNotificationPreferences } from './settings/notificationPreferences';
+export { SettingsShell, type SettingsShellProps } from './settings/SettingsShell';

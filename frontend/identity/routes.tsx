@@ -23,7 +23,11 @@ export const IDENTITY_ROUTES: readonly RouteRow[] = [
     access: 'session',
     element: onDemand(() => import('./gates/OrganizationSelectPage'), (m) => m.OrganizationSelectPage),
   },
-  { path: ROUTE_PATHS.settings, access: 'session', element: onDemand(() => import('./settings/GeneralSettingsPage'), (m) => m.GeneralSettingsPage) },
+  {
+    path: ROUTE_PATHS.settings,
+    access: 'session',
+    element: onDemand(() => import('./settings/PersonalSettingsPage'), (m) => m.PersonalSettingsPage),
+  },
   {
     path: ROUTE_PATHS.appearanceSettings,
     access: 'session',

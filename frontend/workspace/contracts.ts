@@ -179,7 +179,7 @@ export {
   type PlanDocumentEntry,
   type WorkspaceTabs,
 } from './surfaces/workspaceTabs';
-export { contextualVisibleStorageKey } from './surfaces/workspaceLayoutStorage';
+export { contextualVisibleStorageKey, storedSidebarWidth } from './surfaces/workspaceLayoutStorage';
 export {
   createPinnedItemsStore,
   type PinnedItemsSnapshot,

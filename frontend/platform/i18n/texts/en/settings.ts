@@ -1,5 +1,58 @@
 // The personal and organization settings pages.
 export const settings = {
+  title: 'General',
+  subtitle: 'Personal preferences that apply across organizations.',
+  profile: {
+    title: 'Profile',
+    description: 'Your identity across every organization.',
+    name: 'Name',
+    unnamedUser: 'User',
+    email: 'Email',
+  },
+  language: {
+    title: 'Language',
+    description: 'The language of the interface and of the emails you receive.',
+    label: 'Interface language',
+  },
+  formats: {
+    title: 'Formats',
+    description: 'How dates, numbers and amounts look in your language. These are sample values.',
+    date: 'Date',
+    number: 'Number',
+    amountIn: 'Amount in {currency}',
+  },
+  appearance: {
+    title: 'Appearance',
+    description: 'Choose how Quarlent looks for your account on this device.',
+    mode: 'Mode',
+    modes: {
+      system: 'System',
+      light: 'Light',
+      dark: 'Dark',
+    },
+    package: 'Theme package',
+    applied: '{package} · {mode}',
+    followingSystem: 'Following the system',
+    preview: '{package} · {mode}',
+    sample: {
+      title: 'Payment reconciliation',
+      label: 'Preview',
+      value: 'Reconciled transactions',
+      action: 'View result →',
+    },
+    reset: 'Reset appearance',
+    storageFailed: 'The appearance changed, but could not be saved on this device. It may reset when you reload.',
+    advanced: 'Advanced options',
+    separate: 'Use different packages for light and dark',
+    unifyHint: 'Turning this off applies the currently active package to both modes.',
+    separateHint: 'Each mode uses its own package, including when following the system.',
+    lightPackage: 'Light theme',
+    darkPackage: 'Dark theme',
+    packages: {
+      classic: 'Quarlent Classic',
+      graphite: 'Quarlent Graphite',
+    },
+  },
   languageSaveFailed: 'The language could not be changed. Your previous language is still active.',
   notifications: {
     open: 'Open Quarlent to view the reply.',
