@@ -77,6 +77,14 @@ TEST(Shell, AnswersThatAreNotUtf8ReachThePageWellFormedOverBothRoads) {
     EXPECT_EQ(result["after"], json({{"ok", nullptr}})) << "the shell runs on";
 }
 
+TEST(Shell, ACallWithHalfASurrogatePairIsRefusedClearlyOverBothRoads) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("lone_surrogate.js")}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["post"], json({{"status", 500}, {"body", "the call's body is not valid JSON"}}));
+    EXPECT_EQ(result["message"], json({{"error", "the call's body is not valid JSON"}})) << "the call settles";
+    EXPECT_EQ(result["after"], json({{"ok", nullptr}})) << "the shell runs on";
+}
+
 #ifdef QUARLENT_SANITIZE
 constexpr bool running_under_address_sanitizer = true;
 #else
