@@ -183,9 +183,10 @@ TEST(Shell, ClosingTheWindowExitsWithZero) {
     EXPECT_EQ(shell.wait_for_exit(), 0);
 }
 
-// Waits until the process shows a window with the title; false when none appears in time.
+// Waits until the process shows a window with the title; false when none appears within 30 s (a
+// loaded machine can take several).
 bool wait_for_window(pid_t pid, const std::string& title) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 600; ++attempt) {
         auto titles = testing_support::window_titles(pid);
         if (std::find(titles.begin(), titles.end(), title) != titles.end()) return true;
         std::this_thread::sleep_for(50ms);
