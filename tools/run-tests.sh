@@ -114,12 +114,14 @@ run_desktop() {
 
 run_native "$build_dir"
 if [ -n "$sanitize_dir" ]; then
-  # Leaks inside the desktop libraries are suppressed by a checked-in list; any sanitizer report
-  # ends the process with a failure, which fails its test.
+  # Leaks inside the desktop libraries are suppressed by a checked-in list; any other sanitizer report
+  # ends the process with a failure, which fails its test. GLib allocates each object by itself (not
+  # from its slice cache), so that a GObject the shell leaks is seen (tools/sanitizer/leaks.supp).
   sanitizer_dir="$(cd "$(dirname "$0")" && pwd)/sanitizer"
   ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$sanitizer_dir/leaks.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  G_SLICE=always-malloc G_DEBUG=gc-friendly \
     run_native "$sanitize_dir"
 fi
 run_web
