@@ -6,7 +6,7 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { refetchSession } from '../auth/authClient';
 import { SessionGate } from '../gates/SessionGate';
-import { json } from '../../testing/fakeWorkspaceServer';
+import { SESSION_COOKIE, json } from '../../testing/fakeWorkspaceServer';
 import { TEST_ORIGIN, renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SecuritySettingsPage } from './SecuritySettingsPage';
 
@@ -20,17 +20,33 @@ interface Account {
 
 const OLD_PASSWORD = 'correct horse';
 
-/** Signs a user with the account's methods in and opens the page at the address. */
-async function openSecurityPage({ password = true, google = false, emailVerified = true }: Account = {}, address = '/settings/security') {
-  const signedIn = signIn(world, { user: { emailVerified, email: 'ada@example.com' }, organizations: [{ name: 'Acme' }], active: 0 });
-  if (password) world.server.auth.passwords.set(signedIn.user.id, OLD_PASSWORD);
-  if (google) world.server.signInMethods.googleAccounts.set(signedIn.user.id, 'ada@example.com');
+function renderSecurityPage(address: string): void {
   renderPageAt(
     <SessionGate>
       <SecuritySettingsPage />
     </SessionGate>,
     address,
   );
+}
+
+/** Sends a request to the fake server as the signed-in browser, outside the page. */
+async function callServer(path: string, body: unknown): Promise<Record<string, unknown>> {
+  const answer = await world.server.handle(
+    new Request(`${TEST_ORIGIN}/api${path}`, {
+      method: 'POST',
+      headers: { Cookie: `${SESSION_COOKIE}=${world.cookie ?? ''}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    }),
+  );
+  return (await answer?.json()) as Record<string, unknown>;
+}
+
+/** Signs a user with the account's methods in and opens the page at the address. */
+async function openSecurityPage({ password = true, google = false, emailVerified = true }: Account = {}, address = '/settings/security') {
+  const signedIn = signIn(world, { user: { emailVerified, email: 'ada@example.com' }, organizations: [{ name: 'Acme' }], active: 0 });
+  if (password) world.server.auth.passwords.set(signedIn.user.id, OLD_PASSWORD);
+  if (google) world.server.signInMethods.googleAccounts.set(signedIn.user.id, 'ada@example.com');
+  renderSecurityPage(address);
   await methodsLoaded();
   return signedIn;
 }
@@ -127,12 +143,7 @@ describe('what each account sees', () => {
   ])('names the current session signed in with $provider as $shows', async ({ provider, shows }) => {
     const { session } = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     world.server.signInMethods.sessionProviders.set(session.id, provider);
-    renderPageAt(
-      <SessionGate>
-        <SecuritySettingsPage />
-      </SessionGate>,
-      '/settings/security',
-    );
+    renderSecurityPage('/settings/security');
     const card = await screen.findByRole('region', { name: 'Current session' });
     expect(card.querySelector('[data-slot="badge"]')).toHaveTextContent(shows);
   });
@@ -197,20 +208,9 @@ describe('changing the password', () => {
     world.server.auth.passwords.set(user.id, OLD_PASSWORD);
     world.server.signInMethods.googleAccounts.set(user.id, 'ada@example.com');
     // A visit to Google that confirmed the identity for disconnecting, not for the password.
-    await world.server.handle(
-      new Request(`${TEST_ORIGIN}/api/auth-methods/google/start`, {
-        method: 'POST',
-        headers: { Cookie: `quarlent.session_token=${world.cookie ?? ''}`, 'Content-Type': 'application/json' },
-        body: JSON.stringify({ action: 'disconnect-google', mode: 'confirm', proof: null }),
-      }),
-    );
+    await callServer('/auth-methods/google/start', { action: 'disconnect-google', mode: 'confirm', proof: null });
     world.server.signInMethods.completeGoogleVisit(user.id);
-    renderPageAt(
-      <SessionGate>
-        <SecuritySettingsPage />
-      </SessionGate>,
-      arrive,
-    );
+    renderSecurityPage(arrive);
     await methodsLoaded();
     await prepare();
     fill('New password', 'battery staple');
@@ -289,29 +289,10 @@ describe('Google', () => {
   it('back from Google with the account chosen: one more submit connects it and the address loses its parameters', async () => {
     const { user } = signIn(world, { user: { email: 'ada@example.com' }, organizations: [{ name: 'Acme' }], active: 0 });
     world.server.auth.passwords.set(user.id, OLD_PASSWORD);
-    await world.server.handle(
-      new Request(`${TEST_ORIGIN}/api/auth-methods/confirm-password`, {
-        method: 'POST',
-        headers: { Cookie: `quarlent.session_token=${world.cookie ?? ''}`, 'Content-Type': 'application/json' },
-        body: JSON.stringify({ action: 'connect-google', password: OLD_PASSWORD }),
-      }),
-    ).then(async (answer) => {
-      const { proof } = (await answer!.json()) as { proof: string };
-      await world.server.handle(
-        new Request(`${TEST_ORIGIN}/api/auth-methods/google/start`, {
-          method: 'POST',
-          headers: { Cookie: `quarlent.session_token=${world.cookie ?? ''}`, 'Content-Type': 'application/json' },
-          body: JSON.stringify({ action: 'connect-google', mode: 'connect', proof }),
-        }),
-      );
-    });
+    const { proof } = await callServer('/auth-methods/confirm-password', { action: 'connect-google', password: OLD_PASSWORD });
+    await callServer('/auth-methods/google/start', { action: 'connect-google', mode: 'connect', proof });
     const back = world.server.signInMethods.completeGoogleVisit(user.id);
-    renderPageAt(
-      <SessionGate>
-        <SecuritySettingsPage />
-      </SessionGate>,
-      back,
-    );
+    renderSecurityPage(back);
     expect(await within(await screen.findByRole('region', { name: 'Sign-in methods' })).findByRole('heading', { name: 'Connect this Google account?' })).toBeInTheDocument();
     expect(location()).toBe(back);
     within(form()).getByRole('button', { name: 'Connect Google' }).click();
@@ -394,12 +375,7 @@ describe('loading the methods', () => {
   it('shows the failure with Retry, which loads them again', async () => {
     world.server.refuseNext('GET', '/auth-methods', () => json({ code: 'INTERNAL' }, { status: 500 }));
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
-    renderPageAt(
-      <SessionGate>
-        <SecuritySettingsPage />
-      </SessionGate>,
-      '/settings/security',
-    );
+    renderSecurityPage('/settings/security');
     const card = await screen.findByRole('region', { name: 'Sign-in methods' });
     expect(await within(card).findByRole('alert')).toHaveTextContent('Could not load your sign-in methods.');
     expect(screen.queryByRole('region', { name: 'Current session' })).toBeNull();
@@ -411,12 +387,7 @@ describe('loading the methods', () => {
     const ada = signIn(world, { user: { email: 'ada@example.com' }, organizations: [{ name: 'Acme' }], active: 0 });
     world.server.signInMethods.googleAccounts.set(ada.user.id, 'ada@example.com');
     const held = world.server.holdNext('GET', '/auth-methods');
-    renderPageAt(
-      <SessionGate>
-        <SecuritySettingsPage />
-      </SessionGate>,
-      '/settings/security',
-    );
+    renderSecurityPage('/settings/security');
     await held.arrived;
     expect(await within(methodsCard()).findByRole('status')).toHaveTextContent('Loading sign-in methods…');
 
