@@ -153,9 +153,11 @@ describe('changing the password', () => {
   it('confirms the identity, saves the new password and keeps the notice while the methods reload', async () => {
     const { user } = await openSecurityPage({ password: true });
     fireEvent.click(button('Change password'));
+    expect(within(form()).getByLabelText('Current password')).toHaveFocus();
     await confirmWithCurrentPassword();
     expect(bodyOf('/auth-methods/confirm-password')).toEqual({ action: 'password', password: OLD_PASSWORD });
     expect(within(form()).getByLabelText('New password')).toHaveAttribute('autocomplete', 'new-password');
+    expect(within(form()).getByLabelText('New password')).toHaveFocus();
 
     fill('New password', 'battery staple');
     fill('Confirm new password', 'battery staple');

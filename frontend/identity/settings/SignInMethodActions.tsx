@@ -3,7 +3,7 @@
 // the form of the open change (confirm the identity, then make the change). The page makes it anew
 // for each user.
 import { KeyRound } from 'lucide-react';
-import { useId, type ReactNode, type SubmitEvent } from 'react';
+import { useEffect, useId, useRef, type ReactNode, type SubmitEvent } from 'react';
 import { Alert, Button, Input, Label, useTexts } from '../../platform';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { MethodStatusBadge } from './MethodStatusBadge';
@@ -161,12 +161,18 @@ function ActionForm({ form, actions }: { form: ActionFormView; actions: SignInMe
   const titleId = useId();
   const hintId = useId();
   const { state, setField } = actions;
+  const formRef = useRef<HTMLFormElement>(null);
+  // Each stage of the form (confirm, then change) starts at its first field, or its first button;
+  // the field that held the focus may be gone with the stage before.
+  useEffect(() => {
+    formRef.current?.querySelector<HTMLElement>('input, button:enabled')?.focus();
+  }, [state.open, form.title]);
   const submit = (event: SubmitEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (form.submit !== null && !form.submit.disabled) actions.submit();
   };
   return (
-    <form data-slot="sign-in-method-form" aria-labelledby={titleId} onSubmit={submit} className="flex flex-col gap-4 rounded-md border border-border bg-muted/40 p-4">
+    <form ref={formRef} data-slot="sign-in-method-form" aria-labelledby={titleId} onSubmit={submit} className="flex flex-col gap-4 rounded-md border border-border bg-muted/40 p-4">
       <div className="flex flex-col gap-1">
         <h3 id={titleId} className="text-sm font-semibold">
           {t(`security.actions.${form.title}`)}
