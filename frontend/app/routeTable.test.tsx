@@ -53,12 +53,12 @@ const CASES: RouteCase[] = [
   { address: '/organizations/select', signedIn: true, page: 'Choose an organization' },
   { address: '/settings', signedIn: true, page: 'General', settings: 'personal' },
   { address: '/settings/appearance', signedIn: true, page: 'Appearance', settings: 'appearance' },
+  { address: '/settings/security', signedIn: true, page: 'Security', settings: 'security' },
   // Settings pages not built yet show the settings frame with their entry current.
   { address: '/settings/notifications', signedIn: true, settings: 'notifications' },
   { address: '/settings/personalization', signedIn: true, settings: 'personalization' },
   { address: '/settings/prompts', signedIn: true, settings: 'prompts' },
   { address: '/settings/skills?skill=s1', signedIn: true, settings: 'skills' },
-  { address: '/settings/security', signedIn: true, settings: 'security' },
   { address: '/settings/models', signedIn: true, settings: 'models' },
   { address: '/settings/organization/members', signedIn: true, settings: 'members' },
   { address: '/settings/organization/roles', signedIn: true, settings: 'roles' },

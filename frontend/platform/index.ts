@@ -90,6 +90,8 @@ export {
   isDesktopSessionMode,
   isUnderApiBase,
   normaliseApiBase,
+  publicWebAddress,
+  publicWebOrigin,
   SAVED_SESSION_FAILURE_TEXT,
   SavedSessionFailure,
   type SavedSessionFailureProps,
