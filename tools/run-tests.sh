@@ -38,10 +38,10 @@ count_failure() {
   failures+=("$1")
 }
 
-# The first line "<passed> <failed> <seconds>", then one line per failure.
+# The first line "<passed> <failed> <seconds> <CPU seconds>", then one line per failure.
 write_counts() {
   {
-    echo "$passed $failed $2"
+    echo "$passed $failed $2 $3"
     [ "${#failures[@]}" -eq 0 ] || printf '%s\n' "${failures[@]}"
   } >"$1"
 }
@@ -156,12 +156,25 @@ desktop_suite() {
   rm -f "$report"
 }
 
+# The CPU seconds of the finished children of this shell (`times` reports them on its second line);
+# written to a file, since a command substitution would ask a new shell.
+children_cpu_seconds() {
+  local times_file user sys
+  times_file=$(mktemp)
+  times >"$times_file"
+  { read -r _ _; read -r user sys; } <"$times_file"
+  rm -f "$times_file"
+  [[ $user =~ ^([0-9]+)m([0-9]+) ]] && user=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
+  [[ $sys =~ ^([0-9]+)m([0-9]+) ]] && sys=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
+  echo $((user + sys))
+}
+
 # tools/run-tests.sh --step COUNTS_FILE FUNCTION ARGUMENT...: runs one step and writes its counts.
 if [ "${1:-}" = "--step" ]; then
   counts_file=$2
   shift 2
   "$@"
-  write_counts "$counts_file" 0
+  write_counts "$counts_file" 0 "$(children_cpu_seconds)"
   exit 0
 fi
 
@@ -204,9 +217,8 @@ say() {
 }
 
 # Runs one step under its wall-clock limit and prints its log when it ends. Its counts, with its
-# time, go to "<results>/<step>.result" (the first line "<passed> <failed> <seconds>", then the
-# failures); a step that was stopped or left no counts counts as one failure. Fails when the step
-# has failures.
+# times, go to "<results>/<step>.result" (written as write_counts does); a step that was stopped or
+# left no counts counts as one failure. Fails when the step has failures.
 run_step() {
   local name=$1
   shift
@@ -221,7 +233,7 @@ run_step() {
   wait "$step"
   status=$?
   rm -f "$file.pid"
-  local seconds=$((SECONDS - start))
+  local seconds=$((SECONDS - start)) cpu="?"
   passed=0
   failed=0
   failures=()
@@ -229,15 +241,15 @@ run_step() {
     echo "the $name step did not end within $limit minutes and was stopped" >>"$file.log"
     count_failure "$name: stopped after $limit minutes"
   elif [ -s "$file.counts" ]; then
-    read -r passed failed _ <"$file.counts"
+    read -r passed failed _ cpu <"$file.counts"
     mapfile -t failures < <(tail -n +2 "$file.counts")
   else
     count_failure "$name: ended without counts (exit status $status)"
   fi
-  write_counts "$file.result" "$seconds"
+  write_counts "$file.result" "$seconds" "$cpu"
   (
     flock 9
-    echo "=== $name: $passed passed, $failed failed, $(minutes_and_seconds "$seconds")"
+    echo "=== $name: $passed passed, $failed failed, $(minutes_and_seconds "$seconds") (CPU $cpu s)"
     cat "$file.log"
     echo "=== end of $name"
   ) 9>"$console_lock"
@@ -299,14 +311,14 @@ fi
 passed=0
 failed=0
 failures=()
-echo "Times:"
+echo "Times (wall clock, and the CPU time of the step's processes):"
 while IFS= read -r result; do
-  read -r good bad seconds <"$result"
+  read -r good bad seconds cpu <"$result"
   passed=$((passed + good))
   failed=$((failed + bad))
   mapfile -t -O "${#failures[@]}" failures < <(tail -n +2 "$result")
   name=$(basename "$result" .result)
-  printf '  %-16s %s\n' "${name//-/ }" "$(minutes_and_seconds "$seconds")"
+  printf '  %-16s %s   CPU %s s\n' "${name//-/ }" "$(minutes_and_seconds "$seconds")" "$cpu"
 done < <(ls -tr "$results"/*.result)
 if [ "${#failures[@]}" -gt 0 ]; then
   echo "Failed:"

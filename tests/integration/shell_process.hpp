@@ -28,10 +28,12 @@ public:
     ShellProcess(const ShellProcess&) = delete;
     ShellProcess& operator=(const ShellProcess&) = delete;
 
-    // The first line of standard output that contains `marker`, from the marker on.
-    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 30s);
+    // The first line of standard output that contains `marker`, from the marker on. The default
+    // limits hold a shell under the sanitizers on a busy machine, where a start alone can take
+    // half a minute; a wait returns as soon as its line comes.
+    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 90s);
     // The exit code, or nothing if the process is still running after the timeout.
-    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 30s);
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 90s);
 
     std::string standard_error();
     std::vector<std::string> opened_in_browser();

@@ -54,18 +54,21 @@ char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 }  // namespace
 
 void run_program(const std::vector<std::string>& argv) {
+    // The child of a threaded process (the feed server runs a thread) may make only async-signal-safe
+    // calls before it execs: an allocation there can wait for ever on a lock that another thread
+    // held at the fork. So the arguments are made here. The pipe is closed on exec, so that no other
+    // child keeps its write end open and the read below ends when this child does.
+    std::vector<char*> arguments;
+    for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     int output[2];
-    if (pipe(output) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
         dup2(output[1], STDOUT_FILENO);
         dup2(output[1], STDERR_FILENO);
         int null = open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, STDIN_FILENO);
-        close(output[0]);
-        std::vector<char*> arguments;
-        for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
         execvp(arguments[0], arguments.data());
         _exit(127);
     }
