@@ -184,7 +184,7 @@ describe('a creation stopped after the server made the chat', () => {
     fireEvent.click(await screen.findByTestId(`choose-project-option-${project.id}`));
     await waitFor(() => expect(screen.getByTestId('choose-project-chip')).toHaveTextContent('Treasury'));
     await sendPrefilled();
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//));
     expect(screen.queryByTestId('project-creation-error-alert')).toBeNull();
     const [stopped, sent] = createRequests().map((request) => request.idempotencyKey);
     expect(sent).not.toBe(stopped);

@@ -120,8 +120,9 @@ TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
     }
     ASSERT_TRUE(flooding) << "the page reported no click; standard error:\n" << shell.standard_error().substr(0, 2000);
     // 125 MB through the web view's processes: on a busy machine this takes a while, and under the
-    // sanitizers, where every refusal's log line and copy is checked, minutes.
-    auto line = shell.wait_for_output("RESULT {\"flood\"", running_under_address_sanitizer ? 240s : 100s);
+    // sanitizers, where every refusal's log line and copy is checked, minutes (over four on two
+    // busy cores).
+    auto line = shell.wait_for_output("RESULT {\"flood\"", running_under_address_sanitizer ? 720s : 300s);
     ASSERT_TRUE(line) << shell.standard_error().substr(0, 2000);
     json flood = json::parse(line->substr(7));
     const long after = resident_kib(shell.pid());

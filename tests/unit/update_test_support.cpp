@@ -54,13 +54,15 @@ char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 }  // namespace
 
 void run_program(const std::vector<std::string>& argv) {
-    // Everything the child needs is made before the fork: other threads of the test (a feed server)
-    // may hold the allocator's lock at that moment, and a child that allocates would wait for ever.
+    // The child of a threaded process (the feed server runs a thread) may make only async-signal-safe
+    // calls before it execs: an allocation there can wait for ever on a lock that another thread
+    // held at the fork. So the arguments are made here. The pipe is closed on exec, so that no other
+    // child keeps its write end open and the read below ends when this child does.
     std::vector<char*> arguments;
     for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     int output[2];
-    if (pipe(output) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
         dup2(output[1], STDOUT_FILENO);

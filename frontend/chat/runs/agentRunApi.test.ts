@@ -1,6 +1,6 @@
 import { HttpResponse, delay, http } from 'msw';
 import { setupServer } from 'msw/node';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
 import { setApiBase } from '../../platform';
 import {
@@ -377,13 +377,13 @@ describe('following a run on the fake server', () => {
       onProgress: (part) => parts.push(part),
       onReconnecting: (flag) => reconnecting.push(flag),
     });
-    await vi.waitFor(() => expect(server.agentRuns.openStreamCount(run.runId)).toBe(1));
+    await expect.poll(() => server.agentRuns.openStreamCount(run.runId)).toBe(1);
     server.agentRuns.emitText(run.runId, 'one ');
     server.agentRuns.emit(run.runId, 'message', { type: 'tool-started', turnKey: 'turn-1', toolCallId: 'c1', toolName: 'search', label: 'Searching' });
-    await vi.waitFor(() => expect(parts).toHaveLength(2));
+    await expect.poll(() => parts).toHaveLength(2);
     server.agentRuns.dropStreams(run.runId, 'break');
-    await vi.waitFor(() => expect(server.agentRuns.streamHistory).toHaveLength(2));
-    await vi.waitFor(() => expect(server.agentRuns.openStreamCount(run.runId)).toBe(1));
+    await expect.poll(() => server.agentRuns.streamHistory).toHaveLength(2);
+    await expect.poll(() => server.agentRuns.openStreamCount(run.runId)).toBe(1);
     server.agentRuns.emitText(run.runId, 'two');
     server.agentRuns.emit(run.runId, 'run-completed');
     await expect(done).resolves.toBe(run.runId);
