@@ -11,11 +11,11 @@ CMAKE_FLAGS ?= -DQUARLENT_WERROR=ON -DQUARLENT_AUTOMATION=ON
 QUARLENT_WEB_ORIGIN ?= https://app.quarlent.example
 # The sanitizer build that `make test` also runs: every native test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the fuzz targets. Built with clang for libFuzzer; the web content
-# is compressed fast there, since only the tests read it.
+# is compressed fast there, since only the tests read it, and the benchmarks are left out.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
 	-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUARLENT_SANITIZE=ON -DQUARLENT_FUZZ=ON -DQUARLENT_AUTOMATION=ON \
-	-DQUARLENT_WEB_CONTENT_QUALITY=1
+	-DQUARLENT_WEB_CONTENT_QUALITY=1 -DQUARLENT_BUILD_BENCHMARKS=OFF
 
 .PHONY: all deps web configure build sanitize run test bench clean
 
@@ -29,9 +29,10 @@ frontend/node_modules/.package-lock.json: frontend/package-lock.json
 	cd frontend && npm ci --no-audit --no-fund
 	touch $@
 
-# The web client, built into frontend/dist before the native build embeds it.
+# The web client, built into frontend/dist before the native build embeds it (again only when its
+# sources or the origin changed).
 web: deps frontend/node_modules/.package-lock.json
-	cd frontend && QUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) npm run build
+	./tools/build-web.sh $(QUARLENT_WEB_ORIGIN)
 
 configure: deps web
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
@@ -47,8 +48,11 @@ sanitize: deps web
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DQUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) $(SANITIZE_FLAGS)
 	cmake --build $(SANITIZE_DIR)
 
-test: build sanitize
-	./tools/run-tests.sh $(BUILD_DIR) $(SANITIZE_DIR)
+# The runner makes the two builds itself, so that the web client's suites, which need neither, run
+# while they compile, and each native suite starts as soon as its own build is done.
+test: deps frontend/node_modules/.package-lock.json
+	./tools/run-tests.sh --build "$(MAKE) --no-print-directory build" \
+		--sanitize-build "$(MAKE) --no-print-directory sanitize" $(BUILD_DIR) $(SANITIZE_DIR)
 
 bench: build
 	./bench/startup.sh $(BUILD_DIR)

@@ -37,9 +37,16 @@ export default defineConfig({
     exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'tools/layerFixtures/**'],
     restoreMocks: true,
     unstubGlobals: true,
-    // Test files run in parallel on a machine that may be busy (CI builds the shell first); the
-    // first import of the whole route table alone can take seconds there.
-    testTimeout: 30_000,
+    // Test files run in parallel on a machine that may be busy (`make test` builds the shell beside
+    // them); the first import of the whole route table or of every language's texts alone can take
+    // tens of seconds there. The limits only catch a hang, which the test runner's limit on the
+    // whole suite also does.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
+    // As in the browser tests: a poll returns as soon as its condition holds, so a generous limit
+    // costs nothing when it passes and keeps a busy machine from failing it (Testing Library's
+    // waits take the same limit in testing/setupTests.ts).
+    expect: { poll: { timeout: 30_000 } },
     // The ICU formatter's module build imports its message formatter's CommonJS default, which
     // only a bundler resolves; left to Node, every message would show unformatted in tests.
     server: { deps: { inline: ['i18next-icu'] } },

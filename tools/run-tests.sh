@@ -1,34 +1,78 @@
 #!/usr/bin/env bash
-# Runs every test suite under a private X display and D-Bus session, and ends with one line
+# Runs every test suite under private X displays and D-Bus sessions, and ends with one line
 # "N passed, N failed" over all suites. Exits non-zero when any test failed.
+#
+# Usage: tools/run-tests.sh [--build COMMAND] [--sanitize-build COMMAND] BUILD_DIR [SANITIZE_DIR]
+#
+# The suites run in three lanes:
+#   web       the web client's lint, its unit suite and its browser suite; they need no native build
+#   native    the native build (--build), the native suite of BUILD_DIR, then the desktop suite
+#   sanitize  the sanitizer build (--sanitize-build) once the native build is done, then the native
+#             suite of SANITIZE_DIR; without SANITIZE_DIR the lane is left out
+# Given the build commands, the runner makes the builds itself, so that the web lane runs while the
+# native code compiles. The lanes run side by side when the machine has two cores or more, and one
+# after another otherwise. Each step's output is kept and printed whole when it ends, with its time.
+# A step that runs past its wall-clock limit is stopped and counts as one failure that names it, so
+# a hang fails the run instead of holding it until CI gives up.
 set -uo pipefail
 
-build_dir=${1:-build}
-# The sanitizer build (make sanitize): every native test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets. Left out when not given.
-sanitize_dir=${2:-}
+tools_dir="$(cd "$(dirname "$0")" && pwd)"
+frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
+
+# The wall-clock limit of each step, in minutes: several times what it takes on two busy cores, so
+# that only a hang reaches it.
+declare -A limit_minutes=(
+  ["native build"]=60 ["sanitizer build"]=60
+  ["web lint"]=15 ["web unit"]=40 ["web browser"]=40
+  ["native"]=40 ["sanitizer"]=60 ["desktop"]=40
+)
+
+# The counts of the step that runs in this process. A step adds its passed and failed tests here and
+# names each failure.
 passed=0
 failed=0
-# The names of the failed tests, printed again just before the summary so that the end of a long
-# log says what failed.
 failures=()
 
-run_native() {
+count_failure() {
+  failed=$((failed + 1))
+  failures+=("$1")
+}
+
+# The first line "<passed> <failed> <seconds> <CPU seconds>", then one line per failure.
+write_counts() {
+  {
+    echo "$passed $failed $2 $3"
+    [ "${#failures[@]}" -eq 0 ] || printf '%s\n' "${failures[@]}"
+  } >"$1"
+}
+
+minutes_and_seconds() {
+  printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
+}
+
+# ---- The steps. Each runs in a process of its own (this script with --step), its output in a log.
+
+# A build: its command passes, or the build counts as one failure.
+make_build() {
+  local name=$1 command=$2
+  bash -c "$command" || count_failure "$name: the build failed"
+}
+
+native_suite() {
   local dir=$1 log
   log=$(mktemp)
   # Xvfb's screen must hold the 1440 by 900 window. Every test shares one private D-Bus session with
   # an unlocked test keyring (the Secret Service that the session store uses).
   xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24 -nolisten tcp" \
-    dbus-run-session -- "$(dirname "$0")/with-test-keyring.sh" \
+    dbus-run-session -- "$tools_dir/with-test-keyring.sh" \
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
   local summary
   summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$summary" ]; then
     echo "the native test run in $dir printed no summary"
-    failed=$((failed + 1))
-    failures+=("native ($dir): no summary")
+    count_failure "native ($dir): no summary"
   else
-    local total bad
+    local total bad line
     bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
     total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
     passed=$((passed + total - bad))
@@ -40,7 +84,16 @@ run_native() {
   rm -f "$log"
 }
 
-frontend_dir="$(cd "$(dirname "$0")/.." && pwd)/frontend"
+sanitized_native_suite() {
+  # Leaks inside the desktop libraries are suppressed by a checked-in list; any other sanitizer report
+  # ends the process with a failure, which fails its test. GLib allocates each object by itself (not
+  # from its slice cache), so that a GObject the shell leaks is seen (tools/sanitizer/leaks.supp).
+  ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$tools_dir/sanitizer/leaks.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  G_SLICE=always-malloc G_DEBUG=gc-friendly \
+    native_suite "$1"
+}
 
 # Adds the counts of a Vitest JSON report; a test file that could not run counts as one failure.
 add_vitest_counts() {
@@ -60,8 +113,7 @@ add_vitest_counts() {
     console.log(report.numPassedTests, bad);
     for (const name of names) console.log(name);' "$report" 2>/dev/null); then
     echo "the $suite run wrote no report"
-    failed=$((failed + 1))
-    failures+=("$suite: no report")
+    count_failure "$suite: no report"
     return
   fi
   local good bad line
@@ -74,57 +126,202 @@ add_vitest_counts() {
 }
 
 # The web client's linter (type-aware rules, the layers and import circles) counts as one test.
-run_lint() {
+web_lint() {
   if (cd "$frontend_dir" && npm run --silent lint); then
     passed=$((passed + 1))
   else
     echo "the web client's lint found problems"
-    failed=$((failed + 1))
-    failures+=("web lint")
+    count_failure "web lint"
   fi
 }
 
-# The web client's suites: Vitest units (jsdom, msw), then the browser tests in Debian's Chromium.
-run_web() {
-  [ -d "$frontend_dir/node_modules" ] || (cd "$frontend_dir" && npm ci --no-audit --no-fund)
-  run_lint
-  local report
+# A Vitest suite of the web client (its package script), counted from its JSON report.
+web_suite() {
+  local script=$1 report
   report=$(mktemp)
-  for suite in test test:e2e; do
-    : >"$report"
-    (cd "$frontend_dir" && npm run --silent "$suite" -- --reporter=default --reporter=json --outputFile.json="$report")
-    add_vitest_counts "$report" "web $suite"
-  done
+  (cd "$frontend_dir" && npm run --silent "$script" -- --reporter=default --reporter=json --outputFile.json="$report")
+  add_vitest_counts "$report" "web $script"
   rm -f "$report"
 }
 
 # The desktop tests: the test build of the shell with the real web client, under their own X
 # display, D-Bus session and keyring.
-run_desktop() {
+desktop_suite() {
   local report shell
   report=$(mktemp)
-  shell="$(cd "$build_dir" && pwd)/tests/shell_under_test"
+  shell="$(cd "$1" && pwd)/tests/shell_under_test"
   (cd "$frontend_dir" && QUARLENT_SHELL_UNDER_TEST="$shell" \
     xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24 -nolisten tcp" \
-    dbus-run-session -- "$frontend_dir/../tools/with-test-keyring.sh" \
+    dbus-run-session -- "$tools_dir/with-test-keyring.sh" \
     npm run --silent test:desktop -- --reporter=default --reporter=json --outputFile.json="$report")
   add_vitest_counts "$report" "desktop"
   rm -f "$report"
 }
 
-run_native "$build_dir"
-if [ -n "$sanitize_dir" ]; then
-  # Leaks inside the desktop libraries are suppressed by a checked-in list; any sanitizer report
-  # ends the process with a failure, which fails its test.
-  sanitizer_dir="$(cd "$(dirname "$0")" && pwd)/sanitizer"
-  ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS=suppressions=$sanitizer_dir/leaks.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_native "$sanitize_dir"
-fi
-run_web
-run_desktop
+# The CPU seconds of the finished children of this shell (`times` reports them on its second line);
+# written to a file, since a command substitution would ask a new shell.
+children_cpu_seconds() {
+  local times_file user sys
+  times_file=$(mktemp)
+  times >"$times_file"
+  { read -r _ _; read -r user sys; } <"$times_file"
+  rm -f "$times_file"
+  [[ $user =~ ^([0-9]+)m([0-9]+) ]] && user=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
+  [[ $sys =~ ^([0-9]+)m([0-9]+) ]] && sys=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
+  echo $((user + sys))
+}
 
+# tools/run-tests.sh --step COUNTS_FILE FUNCTION ARGUMENT...: runs one step and writes its counts.
+if [ "${1:-}" = "--step" ]; then
+  counts_file=$2
+  shift 2
+  "$@"
+  write_counts "$counts_file" 0 "$(children_cpu_seconds)"
+  exit 0
+fi
+
+# ---- The run.
+
+build_command=""
+sanitize_build_command=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --build) build_command=$2; shift 2 ;;
+    --sanitize-build) sanitize_build_command=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+build_dir=${1:-build}
+# The sanitizer build (make sanitize): every native test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets.
+sanitize_dir=${2:-}
+
+results=$(mktemp -d "${TMPDIR:-/tmp}/quarlent-test-run-XXXXXX")
+trap 'rm -rf "$results"' EXIT
+# Interrupted, the run ends its lanes, then the running steps, which sit in process groups of their
+# own and so do not see the terminal's signal (timeout passes the TERM on to the whole group).
+stop_run() {
+  trap - INT TERM
+  kill $(jobs -p) 2>/dev/null
+  local pid_file
+  for pid_file in "$results"/*.pid; do
+    [ -e "$pid_file" ] && kill -TERM "$(cat "$pid_file")" 2>/dev/null
+  done
+  exit 130
+}
+trap stop_run INT TERM
+# The lanes write to the console through one lock, so that each step's log stays in one piece.
+console_lock="$results/console.lock"
+: >"$console_lock"
+
+say() {
+  (flock 9; printf '%s\n' "$1") 9>"$console_lock"
+}
+
+# Runs one step under its wall-clock limit and prints its log when it ends. Its counts, with its
+# times, go to "<results>/<step>.result" (written as write_counts does); a step that was stopped or
+# left no counts counts as one failure. Fails when the step has failures.
+run_step() {
+  local name=$1
+  shift
+  local file="$results/${name// /-}" limit=${limit_minutes[$name]} start=$SECONDS status
+  say "--- $name: started"
+  # timeout runs the step in a process group of its own and ends the whole group at the limit.
+  # Status 124 is its own: the limit was reached (137 when the step had to be killed).
+  timeout --kill-after=60 "${limit}m" "$tools_dir/run-tests.sh" --step "$file.counts" "$@" \
+    </dev/null >"$file.log" 2>&1 &
+  local step=$!
+  echo "$step" >"$file.pid"
+  wait "$step"
+  status=$?
+  rm -f "$file.pid"
+  local seconds=$((SECONDS - start)) cpu="?"
+  passed=0
+  failed=0
+  failures=()
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    echo "the $name step did not end within $limit minutes and was stopped" >>"$file.log"
+    count_failure "$name: stopped after $limit minutes"
+  elif [ -s "$file.counts" ]; then
+    read -r passed failed _ cpu <"$file.counts"
+    mapfile -t failures < <(tail -n +2 "$file.counts")
+  else
+    count_failure "$name: ended without counts (exit status $status)"
+  fi
+  write_counts "$file.result" "$seconds" "$cpu"
+  (
+    flock 9
+    echo "=== $name: $passed passed, $failed failed, $(minutes_and_seconds "$seconds") (CPU $cpu s)"
+    cat "$file.log"
+    echo "=== end of $name"
+  ) 9>"$console_lock"
+  [ "$failed" -eq 0 ]
+}
+
+# A step left out because the build it needs failed; that failure is counted once, by the build.
+skip_step() {
+  say "--- $1: not run, since the $2 failed"
+}
+
+web_lane() {
+  [ -d "$frontend_dir/node_modules" ] || (cd "$frontend_dir" && npm ci --no-audit --no-fund)
+  run_step "web lint" web_lint
+  run_step "web unit" web_suite test
+  run_step "web browser" web_suite test:e2e
+}
+
+native_lane() {
+  local built=true
+  if [ -n "$build_command" ]; then
+    run_step "native build" make_build "native build" "$build_command" || built=false
+  fi
+  : >"$results/native-build.done"
+  if $built; then
+    run_step "native" native_suite "$build_dir"
+    run_step "desktop" desktop_suite "$build_dir"
+  else
+    skip_step "native" "native build"
+    skip_step "desktop" "native build"
+  fi
+}
+
+sanitize_lane() {
+  [ -n "$sanitize_dir" ] || return 0
+  if [ -n "$sanitize_build_command" ]; then
+    # After the native build: both builds want every core, and two suites wait on the native one.
+    while [ ! -e "$results/native-build.done" ]; do sleep 1; done
+    if ! run_step "sanitizer build" make_build "sanitizer build" "$sanitize_build_command"; then
+      skip_step "sanitizer" "sanitizer build"
+      return
+    fi
+  fi
+  run_step "sanitizer" sanitized_native_suite "$sanitize_dir"
+}
+
+if [ "$(nproc)" -ge 2 ]; then
+  web_lane &
+  native_lane &
+  sanitize_lane &
+  wait
+else
+  native_lane
+  sanitize_lane
+  web_lane
+fi
+
+# The totals over every step, listed in the order the steps ended.
+passed=0
+failed=0
+failures=()
+echo "Times (wall clock, and the CPU time of the step's processes):"
+while IFS= read -r result; do
+  read -r good bad seconds cpu <"$result"
+  passed=$((passed + good))
+  failed=$((failed + bad))
+  mapfile -t -O "${#failures[@]}" failures < <(tail -n +2 "$result")
+  name=$(basename "$result" .result)
+  printf '  %-16s %s   CPU %s s\n' "${name//-/ }" "$(minutes_and_seconds "$seconds")" "$cpu"
+done < <(ls -tr "$results"/*.result)
 if [ "${#failures[@]}" -gt 0 ]; then
   echo "Failed:"
   printf '  %s\n' "${failures[@]}"

@@ -1,8 +1,10 @@
 #include "framework/application/application.hpp"
 
+#include "framework/application/web_process_recovery.hpp"
 #include "framework/core/main_thread.hpp"
 
 #include <algorithm>
+#include <iostream>
 
 namespace framework {
 
@@ -66,6 +68,36 @@ void Application::emit(std::string_view event, const Json& payload) {
 void Application::request_exit(bool restart) {
     restart_requested_ = restart_requested_ || restart;
     if (host_) host_->quit_loop();
+}
+
+void Application::web_process_ended(std::string_view label, WebProcessEnd end) {
+    WindowHost* ended = window(label);
+    if (!ended) return;
+    const auto now = std::chrono::steady_clock::now();
+    auto reloaded = web_process_reloads_.find(label);
+    std::optional<std::chrono::steady_clock::time_point> last_reload;
+    if (reloaded != web_process_reloads_.end()) last_reload = reloaded->second;
+    const char* cause = end == WebProcessEnd::crashed ? "it crashed" : "of its memory use";
+    switch (decide_web_process_recovery(end, last_reload, now)) {
+        case WebProcessRecovery::none:
+            return;
+        case WebProcessRecovery::reload:
+            std::cerr << "the page of the window `" << label << "` ended because " << cause << "; loading it again"
+                      << std::endl;
+            web_process_reloads_.insert_or_assign(std::string(label), now);
+            ended->reload();
+            return;
+        case WebProcessRecovery::give_up:
+            std::cerr << "the page of the window `" << label << "` ended again because " << cause
+                      << " soon after it was loaded again; giving up" << std::endl;
+            // Set first, so that the process fails however the loop ends (the dialog, or the window
+            // closed while the dialog is shown).
+            exit_code_ = web_process_failure_exit_code;
+            if (!host_) return;
+            host_->show_error_dialog(ended, std::string(web_process_failure_title),
+                                     std::string(web_process_failure_text), [this] { host_->quit_loop(); });
+            return;
+    }
 }
 
 }  // namespace framework

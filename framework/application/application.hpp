@@ -11,6 +11,7 @@
 #include "framework/core/schemes.hpp"
 #include "framework/core/web_view_host.hpp"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,12 @@ public:
     // Ends the event loop; with restart, the program is started anew as the process exits.
     void request_exit(bool restart);
     bool restart_requested() const { return restart_requested_; }
+    // The code the process exits with once the loop has ended: 0 unless the program gave up.
+    int exit_code() const { return exit_code_; }
+
+    // The platform reports that the process behind a window's page ended. The page is loaded again
+    // once; a second end soon after shows the failure and ends the program (web_process_recovery.hpp).
+    void web_process_ended(std::string_view label, WebProcessEnd end);
 
     // What the builder hands to the event loop. Read by the window host only.
     struct Wiring {
@@ -85,6 +92,9 @@ private:
     std::vector<std::string> private_schemes_;
     std::vector<std::unique_ptr<WindowHost>> windows_;
     bool restart_requested_ = false;
+    int exit_code_ = 0;
+    // When each window's page was last loaded again after its process ended.
+    std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> web_process_reloads_;
     std::mutex resources_mutex_;
     std::map<std::string, std::unique_ptr<ResourceTable>, std::less<>> resources_;  // guarded by resources_mutex_
     Wiring wiring_;

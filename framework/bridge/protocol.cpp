@@ -94,7 +94,7 @@ std::variant<CallRequest, HttpAnswer> read_call_request(const HttpRequest& reque
     if (type == "application/json") {
         std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
         BoundedJson arguments = parse_json_within(text);
-        if (arguments.value.is_discarded()) return plain_text(500, "the call's body is not valid JSON");
+        if (arguments.value.is_discarded()) return plain_text(500, call_body_not_json_text);
         if (arguments.too_deep) call.refusal = arguments_too_deep_text(call.command);
         call.body = std::move(arguments.value);
     } else if (type == "application/octet-stream") {

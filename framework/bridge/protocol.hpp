@@ -53,6 +53,10 @@ struct CallRequest {
     std::optional<std::string> refusal;
 };
 
+// The answer to a call whose body is not JSON that the shell reads (a text holding half of a UTF-16
+// surrogate pair among them).
+inline constexpr std::string_view call_body_not_json_text = "the call's body is not valid JSON";
+
 // The rejection of a call whose arguments nest deeper than max_json_depth levels.
 std::string arguments_too_deep_text(std::string_view command);
 

@@ -1,5 +1,7 @@
 #include "framework/core/unicode_text.hpp"
 
+#include <optional>
+
 namespace framework {
 
 namespace {
@@ -148,6 +150,66 @@ std::string_view trim_white_space(std::string_view text) {
     }
     if (!seen_other) return {};
     return text.substr(begin, end - begin);
+}
+
+namespace {
+
+int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The UTF-16 unit of the escape "\uXXXX" at `at`, if one is there.
+std::optional<char32_t> escaped_unit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+    char32_t unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        int digit = hex_digit_value(text[i]);
+        if (digit < 0) return std::nullopt;
+        unit = unit * 16 + static_cast<char32_t>(digit);
+    }
+    return unit;
+}
+
+bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::string replace_lone_surrogate_escapes(std::string_view json_text) {
+    std::string out;
+    out.reserve(json_text.size());
+    for (std::size_t at = 0; at < json_text.size();) {
+        if (json_text[at] != '\\') {
+            out += json_text[at++];
+            continue;
+        }
+        auto unit = escaped_unit(json_text, at);
+        if (!unit) {
+            // Another escape ("\\" among them), taken whole so that its second character is not
+            // read as the start of one.
+            out.append(json_text.substr(at, 2));
+            at += 2;
+            continue;
+        }
+        if (is_high_surrogate(*unit)) {
+            auto next = escaped_unit(json_text, at + 6);
+            if (next && is_low_surrogate(*next)) {
+                out.append(json_text.substr(at, 12));
+                at += 12;
+                continue;
+            }
+        }
+        if (is_high_surrogate(*unit) || is_low_surrogate(*unit)) {
+            out += "\\ufffd";
+        } else {
+            out.append(json_text.substr(at, 6));
+        }
+        at += 6;
+    }
+    return out;
 }
 
 }  // namespace framework

@@ -26,6 +26,11 @@ char32_t next_code_point(std::string_view text, std::size_t& at);
 // Appends the UTF-8 form of a Unicode scalar value.
 void append_utf8(std::string& out, char32_t code_point);
 
+// JSON text with each \u escape of half a UTF-16 surrogate pair that lacks its other half (as
+// JavaScript's JSON.stringify writes a lone surrogate) replaced by the escape of U+FFFD; every other
+// byte stays as it is.
+std::string replace_lone_surrogate_escapes(std::string_view json_text);
+
 // The Unicode White_Space property.
 bool is_unicode_white_space(char32_t code_point);
 

@@ -7,6 +7,7 @@
 
 #include "framework/core/result.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ struct MonitorInfo {
 // What a window is, as the window system reports it.
 enum class WindowFlag { focused, visible, enabled, decorated, resizable, closable, maximized, minimized, fullscreen, always_on_top };
 
+// Why the process behind a web view's page ended.
+enum class WebProcessEnd {
+    crashed,
+    exceeded_memory_limit,  // the web view's memory limit or the system's pressure ended it
+    ended_by_the_shell,     // the program asked for it
+};
+
 // A window of the application with its one web view.
 class WindowHost {
 public:
@@ -49,6 +57,8 @@ public:
 
     // Runs a script in the page's top frame, in the page's own world.
     virtual void run_script(const std::string& script) = 0;
+    // Loads the page at its current address again (in a new process when its process has ended).
+    virtual void reload() = 0;
 
     virtual std::string title() const = 0;
     virtual int scale_factor() const = 0;
@@ -85,6 +95,10 @@ public:
 
     // The desktop's open and save dialogs.
     virtual std::shared_ptr<FileDialogs> file_dialogs() = 0;
+    // Shows an error in the desktop's message dialog, titled `title`, over `parent` (or on its own),
+    // without waiting; `closed` runs once the user has dismissed it.
+    virtual void show_error_dialog(WindowHost* parent, const std::string& title, const std::string& text,
+                                   std::function<void()> closed) = 0;
     // The desktop's notifications for the program named `app_name`, whose desktop entry (for the
     // icon) is `desktop_entry`.
     virtual std::shared_ptr<Notifier> notifier(const std::string& app_name, const std::string& desktop_entry) = 0;

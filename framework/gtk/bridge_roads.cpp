@@ -11,6 +11,7 @@
 #include "framework/core/json.hpp"
 #include "framework/core/main_thread.hpp"
 #include "framework/core/platform.hpp"
+#include "framework/core/unicode_text.hpp"
 #include "framework/core/url.hpp"
 #include "framework/gtk/gtk_internal.hpp"
 #include "framework/page/bridge_script.hpp"
@@ -117,6 +118,10 @@ void take_script_message(WebKitJavascriptResult* result, WebKitWebView* webview)
     GCharPtr text = message_text(result);
     // The call's arguments lie one level below the message itself.
     BoundedJson parsed = parse_json_within(text ? text.get() : "", max_json_depth + 1);
+    // A text that holds half of a UTF-16 surrogate pair is refused, as on the bridge scheme; the
+    // halves are replaced only to learn which call to answer, so that its promise still settles.
+    bool not_json = parsed.value.is_discarded();
+    if (not_json) parsed = parse_json_within(replace_lone_surrogate_escapes(text ? text.get() : ""), max_json_depth + 1);
     Json& message = parsed.value;
     if (!message.is_object() || !message.value("command", Json()).is_string()) {
         std::cerr << "ignored a bridge message that is not a call" << std::endl;
@@ -180,6 +185,7 @@ void take_script_message(WebKitJavascriptResult* result, WebKitWebView* webview)
             if (WindowHost* window = host().app->window(label)) window->run_script(script);
         });
     });
+    if (not_json) return refuse_call(invoke, std::string(call_body_not_json_text));
     if (parsed.too_deep) return refuse_call(invoke, arguments_too_deep_text(invoke.command));
     if (!contain_failure("the call of `" + invoke.command + "`", [&] { route_call(app, invoke); })) {
         refuse_call(invoke, "the call of `" + invoke.command + "` failed");

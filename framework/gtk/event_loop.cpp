@@ -136,6 +136,26 @@ public:
 
     std::shared_ptr<FileDialogs> file_dialogs() override { return program_file_dialogs(); }
 
+    void show_error_dialog(WindowHost* parent, const std::string& title, const std::string& text,
+                           std::function<void()> closed) override {
+        // Every window of this backend is a GtkWindowHost.
+        GtkWindow* over = parent ? GTK_WINDOW(static_cast<GtkWindowHost*>(parent)->gtk_window()) : nullptr;
+        GtkWidget* dialog = gtk_message_dialog_new(over, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                                   GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", title.c_str());
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+        gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+        using Closed = std::function<void()>;
+        g_signal_connect_data(
+            dialog, "response",
+            G_CALLBACK(+[](GtkDialog* shown, gint, gpointer data) {
+                (*static_cast<Closed*>(data))();
+                gtk_widget_destroy(GTK_WIDGET(shown));
+            }),
+            new Closed(std::move(closed)), [](gpointer data, GClosure*) { delete static_cast<Closed*>(data); },
+            GConnectFlags(0));
+        gtk_widget_show(dialog);
+    }
+
     std::shared_ptr<Notifier> notifier(const std::string& app_name, const std::string& desktop_entry) override {
         return make_freedesktop_notifier(app_name, desktop_entry);
     }
@@ -205,7 +225,7 @@ void run_event_loop(std::unique_ptr<Application> app) {
     if (running->restart_requested()) gtk_backend::start_again();
     std::cout.flush();
     std::cerr.flush();
-    std::exit(0);
+    std::exit(running->exit_code());
 }
 
 }  // namespace framework

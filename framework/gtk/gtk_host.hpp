@@ -24,6 +24,7 @@ public:
 
     const std::string& label() const override { return label_; }
     void run_script(const std::string& script) override;
+    void reload() override;
     std::string title() const override;
     int scale_factor() const override;
     std::string theme() const override;

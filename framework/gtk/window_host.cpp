@@ -40,6 +40,10 @@ void GtkWindowHost::run_script(const std::string& script) {
                                         nullptr, nullptr, nullptr);
 }
 
+void GtkWindowHost::reload() {
+    if (webview_) webkit_web_view_reload(webview_);
+}
+
 std::string GtkWindowHost::title() const {
     const char* title = gtk_window_get_title(GTK_WINDOW(window_));
     return title ? title : "";

@@ -120,6 +120,14 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer w
     gtk_widget_show(prompt);
     return TRUE;
 }
+// The page's process ended: the application decides whether the page is loaded again.
+void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminationReason reason, gpointer) {
+    WebProcessEnd end = WebProcessEnd::crashed;
+    if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) end = WebProcessEnd::exceeded_memory_limit;
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) end = WebProcessEnd::ended_by_the_shell;
+    host().app->web_process_ended(label_of(webview), end);
+}
+
 void on_window_destroy(GtkWidget* window, gpointer) {
     const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(window), window_label_key));
     host().app->remove_window(label ? label : "");
@@ -208,6 +216,7 @@ Result<std::unique_ptr<GtkWindowHost>> create_window(Application& app, const con
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), webview);
     g_signal_connect(webview, "close", G_CALLBACK(on_webview_close), window);
     g_signal_connect(webview, "script-dialog", G_CALLBACK(on_script_dialog), window);
+    g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
 
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
     std::string url;

@@ -86,7 +86,8 @@ describe('starting a chat', () => {
     await waitFor(() => expect(composerText()).toBe('Compare the ledger'));
     await sendPrefilled();
     await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/));
-    expect(await screen.findByText('Three entries do not match.')).toBeInTheDocument();
+    // The streamed reply's element gives way to the finished one: look for it and check it in one go.
+    await waitFor(() => expect(screen.getByText('Three entries do not match.')).toBeInTheDocument());
 
     const [creation] = createRequests();
     const body: unknown = JSON.parse(creation?.body ?? '{}');
@@ -184,7 +185,7 @@ describe('a creation stopped after the server made the chat', () => {
     fireEvent.click(await screen.findByTestId(`choose-project-option-${project.id}`));
     await waitFor(() => expect(screen.getByTestId('choose-project-chip')).toHaveTextContent('Treasury'));
     await sendPrefilled();
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//), { timeout: 5000 });
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\//));
     expect(screen.queryByTestId('project-creation-error-alert')).toBeNull();
     const [stopped, sent] = createRequests().map((request) => request.idempotencyKey);
     expect(sent).not.toBe(stopped);

@@ -1,6 +1,7 @@
 import { screen, waitFor } from '@testing-library/react';
 import { matchRoutes, type RouteObject } from 'react-router';
 import { describe, expect, it } from 'vitest';
+import type { SettingsNavId } from '../identity/contracts';
 import { APP_ROUTES } from './routeTable';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 
@@ -10,7 +11,9 @@ interface RouteCase {
   address: string;
   signedIn: boolean;
   /** The heading of the page that shows. */
-  page: string | RegExp;
+  page?: string | RegExp;
+  /** The settings page's navigation identifier, which the settings frame marks current. */
+  settings?: SettingsNavId;
   /** Where the address ends, when a redirect changes it. */
   endsAt?: string;
 }
@@ -48,20 +51,21 @@ const CASES: RouteCase[] = [
   { address: '/?tab=1', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new' },
   // Pages behind the session gate.
   { address: '/organizations/select', signedIn: true, page: 'Choose an organization' },
-  { address: '/settings', signedIn: true, page: 'GeneralSettingsPage' },
-  { address: '/settings/appearance', signedIn: true, page: 'AppearanceSettingsPage' },
-  { address: '/settings/notifications', signedIn: true, page: 'NotificationSettingsPage' },
-  { address: '/settings/personalization', signedIn: true, page: 'PersonalizationSettingsPage' },
-  { address: '/settings/prompts', signedIn: true, page: 'PromptSettingsPage' },
-  { address: '/settings/skills?skill=s1', signedIn: true, page: 'SkillSettingsPage' },
-  { address: '/settings/security', signedIn: true, page: 'SecuritySettingsPage' },
-  { address: '/settings/models', signedIn: true, page: 'ModelSettingsPage' },
-  { address: '/settings/organization/members', signedIn: true, page: 'OrganizationMembersPage' },
-  { address: '/settings/organization/roles', signedIn: true, page: 'OrganizationRolesPage' },
-  { address: '/settings/organization/teams', signedIn: true, page: 'OrganizationTeamsPage' },
-  { address: '/settings/organization', signedIn: true, page: 'OrganizationSettingsPage' },
-  { address: '/settings/usage', signedIn: true, page: 'UsagePage' },
-  { address: '/settings/activity', signedIn: true, page: 'ActivityLogPage' },
+  { address: '/settings', signedIn: true, page: 'General', settings: 'personal' },
+  { address: '/settings/appearance', signedIn: true, page: 'Appearance', settings: 'appearance' },
+  { address: '/settings/security', signedIn: true, page: 'Security', settings: 'security' },
+  // Settings pages not built yet show the settings frame with their entry current.
+  { address: '/settings/notifications', signedIn: true, settings: 'notifications' },
+  { address: '/settings/personalization', signedIn: true, settings: 'personalization' },
+  { address: '/settings/prompts', signedIn: true, settings: 'prompts' },
+  { address: '/settings/skills?skill=s1', signedIn: true, settings: 'skills' },
+  { address: '/settings/models', signedIn: true, settings: 'models' },
+  { address: '/settings/organization/members', signedIn: true, settings: 'members' },
+  { address: '/settings/organization/roles', signedIn: true, settings: 'roles' },
+  { address: '/settings/organization/teams', signedIn: true, settings: 'teams' },
+  { address: '/settings/organization', signedIn: true, settings: 'organization' },
+  { address: '/settings/usage', signedIn: true, settings: 'usage' },
+  { address: '/settings/activity', signedIn: true, settings: 'activity' },
   // Pages of the signed-in area.
   { address: '/chat/new', signedIn: true, page: NEW_CHAT },
   // No chat c1 exists: the page says it cannot open it.
@@ -89,10 +93,15 @@ const CASES: RouteCase[] = [
 ];
 
 describe('route table', () => {
-  it.each(CASES)('$address shows $page', async ({ address, signedIn, page, endsAt }) => {
+  const named = CASES.map((routeCase) => ({ ...routeCase, shows: routeCase.page ?? `the settings frame at ${routeCase.settings ?? ''}` }));
+  it.each(named)('$address shows $shows', async ({ address, signedIn, page, settings, endsAt }) => {
     if (signedIn) signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     renderRoutesAt(address);
-    expect(await screen.findByRole('heading', { name: page })).toBeInTheDocument();
+    if (page !== undefined) expect(await screen.findByRole('heading', { name: page })).toBeInTheDocument();
+    if (settings !== undefined) {
+      expect(await screen.findByRole('navigation', { name: 'Settings' })).toBeInTheDocument();
+      expect(document.querySelector('[data-slot="settings-shell"]')).toHaveAttribute('data-current', settings);
+    }
     await waitFor(() => {
       expect(screen.getByTestId('location')).toHaveTextContent(endsAt ?? address, { normalizeWhitespace: false });
     });

@@ -45,7 +45,7 @@ afterAll(async () => {
 // The first import transforms the whole route table; later cases re-evaluate it from the cache.
 beforeAll(async () => {
   await import('./startUp');
-}, 60_000);
+});
 beforeEach(() => {
   server = new FakeWorkspaceServer();
   network.use(...mswHandlers(server, ORIGIN));
@@ -100,7 +100,7 @@ describe('start-up', () => {
     // Unlocked: the next press reads the session and the signed-in page follows.
     shell.setFailure('desktop_read_session', null);
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
-    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
   });
 
@@ -113,7 +113,7 @@ describe('start-up', () => {
     await startPage();
     // "/" leads to the new chat, which the signed-in session may see once the loading screen has
     // had its minimum time.
-    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeInTheDocument();
     expect(window.location.pathname).toBe('/chat/new');
 
     await fetch('/api/auth/get-session');
@@ -130,7 +130,7 @@ describe('start-up', () => {
     const shell = new FakeShell({ storedToken: server.startSession(user.id, organization.id) }).install();
     document.getElementById('root')!.setAttribute('data-loading-shown-at', String(Date.now() - 60_000));
     await startPage();
-    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeInTheDocument();
 
     act(() => pageRoots.splice(0).forEach((root) => root.unmount()));
     vi.resetModules();

@@ -11,22 +11,15 @@ import {
   i18n,
   loadUiLanguage,
   setUiLanguage,
-  type UiLanguage,
 } from '../platform';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { UNLOADABLE_UI_LANGUAGES } from '../testing/unloadableUiLanguages';
 import { showLanguageLoadFailure } from './AppRoot';
 import { AppRoutes } from './AppRoutes';
 
-// The languages whose texts fail to load, as when an update replaced the page's files.
-const unloadable = vi.hoisted(() => new Set<string>());
-vi.mock('../platform/i18n/texts', async (importOriginal) => {
-  const original = await importOriginal<typeof import('../platform/i18n/texts')>();
-  return {
-    ...original,
-    loadTextTables: (language: UiLanguage) =>
-      unloadable.has(language) ? Promise.reject(new TypeError('Failed to fetch dynamically imported module')) : original.loadTextTables(language),
-  };
-});
+vi.mock('../platform/i18n/texts', async (importOriginal) =>
+  (await import('../testing/unloadableUiLanguages')).withUnloadableLanguages(await importOriginal<typeof import('../platform/i18n/texts')>()),
+);
 
 const world = setUpPageWorld();
 
@@ -100,7 +93,7 @@ describe('the language of the signed-in account', () => {
 
   it("loads the account's language before showing it, and keeps the current one with a notice when it cannot", async () => {
     I18N_NAMESPACES.forEach((namespace) => i18n.removeResourceBundle('it', namespace));
-    unloadable.add('it');
+    UNLOADABLE_UI_LANGUAGES.add('it');
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     try {
       signIn(world, { user: { locale: 'it' }, organizations: [{ name: 'Acme', defaultLocale: 'es' }], active: 0 });
@@ -112,7 +105,7 @@ describe('the language of the signed-in account', () => {
       expect(screen.getByRole('region', { name: 'Notifications' })).toBeInTheDocument();
       expect(consoleError).toHaveBeenCalled();
     } finally {
-      unloadable.delete('it');
+      UNLOADABLE_UI_LANGUAGES.delete('it');
       await loadUiLanguage('it');
     }
   });

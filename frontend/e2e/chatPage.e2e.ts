@@ -7,9 +7,9 @@
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
+import { addLedgerChat, LEDGER_CHAT_REPLY, sendFromComposer } from './support/ledgerChat';
 import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
 
 const WALK_TIMEOUT_MS = 120_000;
@@ -33,23 +33,8 @@ afterAll(async () => {
 
 const signedInPage = (options?: SignedInPageOptions) => signedInOwnerPage(world, options);
 
-function ledgerChat(organizationId: string, projectId: string | null = null) {
-  return world.api.chats.add({
-    organizationId,
-    projectId,
-    title: 'Month-end reconciliation',
-    messages: [
-      { role: 'user', content: 'Open the ledger for March.' },
-      { role: 'assistant', content: 'The March ledger is open: 214 entries, 12 vendors.' },
-    ],
-  });
-}
-
-async function send(page: Page, text: string): Promise<void> {
-  await page.locator(INPUT).click();
-  await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
-}
+const ledgerChat = (organizationId: string, projectId: string | null = null) => addLedgerChat(world, organizationId, projectId);
+const send = sendFromComposer;
 
 describe('the chat page', () => {
   it(
@@ -59,7 +44,7 @@ describe('the chat page', () => {
       const chat = ledgerChat(organizationId);
       world.api.agent.nextTurns.push({ reply: REPLY, pauseMs: 120 }, { reply: REPLY, pauseMs: 400 });
       await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
-      await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+      await page.getByText(LEDGER_CHAT_REPLY).waitFor();
       expect(await page.getByTestId('chat-thread-title').textContent()).toBe('Month-end reconciliation');
 
       await send(page, 'Compare it with the bank statement.');
@@ -124,7 +109,7 @@ describe('the chat page', () => {
       await expect.poll(() => page.evaluate(() => sessionStorage.getItem('qlc.active-chat-id'))).toBe(chat.id);
       expect(await page.getByTestId('session-workspace-loading-shell').isVisible()).toBe(true);
       releaseWorkspace();
-      await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+      await page.getByText(LEDGER_CHAT_REPLY).waitFor();
       expect(await page.getByTestId('session-workspace-loading-shell').count()).toBe(0);
       await page.context().close();
     },
@@ -139,7 +124,7 @@ describe('the chat page', () => {
       const chat = ledgerChat(organizationId, project.id);
       await page.goto(`${world.pageOrigin}/chats/${chat.id}?surface=sources`);
       await page.getByTestId('project-chat-workspace').waitFor();
-      await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+      await page.getByText(LEDGER_CHAT_REPLY).waitFor();
       await expect.poll(() => page.getByTestId('project-title').textContent()).toBe('Bank reconciliation');
       const header = page.getByTestId('chat-band-header');
       expect(await header.getByTestId('back-to-projects-link').getAttribute('href')).toBe(`/projects/${project.id}`);
@@ -173,7 +158,7 @@ describe('the chat page', () => {
           const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: { type: 'icon', value: 'bank', color: 'blue' } });
           const projectChat = ledgerChat(organizationId, project.id);
           await page.goto(`${world.pageOrigin}/chats/${projectChat.id}`);
-          await page.getByText('The March ledger is open: 214 entries, 12 vendors.').waitFor();
+          await page.getByText(LEDGER_CHAT_REPLY).waitFor();
           await page.getByTestId('chat-band-header').locator('[data-slot="project-icon"]').waitFor();
           await page.screenshot({ path: join(screenshotDir, `project-chat-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
           await page.context().close();

@@ -39,8 +39,7 @@ function composerText(): Promise<string> {
 }
 
 async function expectComposerText(text: string): Promise<void> {
-  await page.waitForFunction((expected) => window.composerDevPage?.runtime.composer.getState().text === expected, text, { timeout: 5_000 }).catch(() => undefined);
-  expect(await composerText()).toBe(text);
+  await expect.poll(composerText).toBe(text);
 }
 
 function sent(): Promise<string[]> {

@@ -3,4 +3,5 @@
 // Nothing here runs when it is imported.
 export type { OrganizationMembership, OrganizationSummary } from './auth/authClient';
 export { initialsOf, organizationSubtitle, type RoleLabels } from './auth/organizationRoles';
+export type { SettingsNavId } from './settings/settingsNavigation';
 export { DEFAULT_NOTIFICATION_PREFERENCES, type NotificationPreferences } from './settings/notificationPreferences';

@@ -10,3 +10,4 @@ export { fetchOrganizationForProject, useMyOrganizations } from './auth/myOrgani
 export { dispatchOrganizationChanged, refetchActiveOrganization, setActiveOrganization } from './auth/organizationChanged';
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';
 export { loadNotificationPreferences, saveNotificationPreferences } from './settings/notificationPreferences';
+export { SettingsShell } from './settings/SettingsShell';

@@ -23,7 +23,11 @@ export const IDENTITY_ROUTES: readonly RouteRow[] = [
     access: 'session',
     element: onDemand(() => import('./gates/OrganizationSelectPage'), (m) => m.OrganizationSelectPage),
   },
-  { path: ROUTE_PATHS.settings, access: 'session', element: onDemand(() => import('./settings/GeneralSettingsPage'), (m) => m.GeneralSettingsPage) },
+  {
+    path: ROUTE_PATHS.settings,
+    access: 'session',
+    element: onDemand(() => import('./settings/PersonalSettingsPage'), (m) => m.PersonalSettingsPage),
+  },
   {
     path: ROUTE_PATHS.appearanceSettings,
     access: 'session',
@@ -65,6 +69,6 @@ export const IDENTITY_ROUTES: readonly RouteRow[] = [
     access: 'session',
     element: onDemand(() => import('./organization/OrganizationSettingsPage'), (m) => m.OrganizationSettingsPage),
   },
-  { path: ROUTE_PATHS.usage, access: 'session', element: onDemand(() => import('./usage/UsagePage'), (m) => m.UsagePage) },
+  { path: ROUTE_PATHS.usage, access: 'session', element: onDemand(() => import('./settings/usage/UsagePage'), (m) => m.UsagePage) },
   { path: ROUTE_PATHS.activityLog, access: 'session', element: onDemand(() => import('./activity/ActivityLogPage'), (m) => m.ActivityLogPage) },
 ];

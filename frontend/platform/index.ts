@@ -21,6 +21,7 @@ export {
   uploadPartAuthorization,
 } from './session/desktopSessionBootstrap';
 export { SavedSessionFailure } from './session/SavedSessionFailure';
+export { publicWebAddress } from './session/publicWebOrigin';
 export { type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
 export {
   type ApiErrorInfo,
@@ -52,22 +53,26 @@ export {
   loadUiLanguage,
   setUiLanguage,
   startInBrowserLanguage,
+  UiLanguageLoadError,
 } from './i18n/i18n';
 export { formatMonthDayTime } from './i18n/formatters';
 export {
   isSupportedLanguage,
   LANGUAGE_NAMES,
   pickBrowserLanguage,
+  SUPPORTED_LANGUAGES,
   toSupportedLanguage,
   type UiLanguage,
 } from './i18n/languages';
-export { I18N_NAMESPACES, isErrorCode } from './i18n/texts';
-export { useFormatters } from './i18n/useFormatters';
+export { I18N_NAMESPACES, isErrorCode, type TextKey } from './i18n/texts';
+export { type Formatters, useFormatters } from './i18n/useFormatters';
 export { type UiLanguageSessionSource, type UiLanguageSessionState, UiLanguageSync } from './i18n/UiLanguageSync';
-export { useTexts, useUiLanguage } from './i18n/useTexts';
+export { type Texts, useTexts, useUiLanguage } from './i18n/useTexts';
 export { REDUCED_MOTION_QUERY, useMediaQuery, usePrefersReducedMotion } from './appearance/useMediaQuery';
 export { useTheme } from './appearance/themeContext';
 export { ThemeProvider } from './appearance/ThemeProvider';
+export { ThemePreview } from './appearance/ThemePreview';
+export { type ResolvedTheme, THEME_MODES, THEME_PACKAGES, type ThemeMode, type ThemePackage } from './appearance/appearance';
 export { AiQuarlentIcon } from './ui/AiQuarlentIcon';
 export { Alert, AlertDescription, AlertTitle } from './ui/Alert';
 export { AnimatedTabList } from './ui/AnimatedTabList';
@@ -75,7 +80,7 @@ export { Badge, type BadgeProps } from './ui/Badge';
 export { BrandMark } from './ui/BrandMark';
 export { type BusyAction, MIN_BUSY_FEEDBACK_MS, useBusyAction, waitMinimumLoading } from './ui/useBusyAction';
 export { Button } from './ui/Button';
-export { Card, CardContent } from './ui/Card';
+export { Card, CardContent, CardDescription, CardHeader } from './ui/Card';
 export { Checkbox } from './ui/Checkbox';
 export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_CLASS, TRAFFIC_LIGHTS_SPACER_CLASS } from './ui/chromeClasses';
 export { mergeClassNames } from './ui/mergeClassNames';
@@ -131,6 +136,7 @@ export {
 } from './ui/overlays/Select';
 export { Skeleton } from './ui/Skeleton';
 export { StatusPill } from './ui/StatusPill';
+export { Switch } from './ui/Switch';
 export { Textarea } from './ui/Textarea';
 export { Toaster } from './ui/overlays/Toaster';
 export { ToggleGroup, ToggleGroupItem } from './ui/ToggleGroup';
@@ -180,7 +186,7 @@ export {
   writeCachedResource,
 } from './cache/resourceCache';
 export { createPinnedItemsStore } from './cache/createPinnedItemsStore';
-export { defineResource, NO_ARGUMENTS, type NoArguments, useResource } from './cache/resource';
+export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource } from './cache/resource';
 export { isImageFileName, SPREADSHEET_EXTENSIONS } from './files/attachmentFiles';
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';

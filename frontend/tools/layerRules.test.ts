@@ -48,8 +48,9 @@ describe('layer rules', () => {
       'workspace/index.ts: import-x/avoid-re-export-all',
       'workspace/usesApp.ts: import-x/no-restricted-paths',
     ]);
-  }, 60_000);
+  });
 
+  // It lints every file of the web client, which takes minutes on a busy machine.
   it('pass on the web client', async () => {
     expect(await layerProblems(frontendDir)).toEqual([]);
   }, 600_000);

@@ -24,6 +24,7 @@ export {
   scopedStorageKey,
 } from './surfaces/workspaceScopes';
 export { MIN_CHAT_COLUMN_WIDTH } from './surfaces/workspaceLayout';
+export { storedSidebarWidth } from './surfaces/workspaceLayoutStorage';
 export { surfaceInstanceKey } from './surfaces/workspaceLocation';
 export { EMPTY_WORKSPACE_TABS, readWorkspaceTabs, saveWorkspaceTabs } from './surfaces/workspaceTabs';
 export { planDocumentStore, type PlanDocumentStore, type PlanDocumentsSnapshot } from './surfaces/planDocumentStore';

@@ -67,6 +67,7 @@ std::vector<std::string> hash_sources(const std::vector<std::string>& sources) {
 
 TEST(Content, TheFixtureSiteRunsUnderThePolicyThatCameWithIt) {
     const json report = page_report("fixture");
+    ASSERT_FALSE(report.empty());
     // What the page holds ran: its hashed inline script, its module script and the chunk that the
     // script loads from the app origin, its style sheet and its image.
     EXPECT_EQ(report["title"], "Content fixture");
@@ -121,6 +122,7 @@ TEST(Content, TheProgramsOwnPagesListTheirScriptHashes) {
     for (const auto& [content, folder] : contents) {
         SCOPED_TRACE(content);
         const json report = page_report(content);
+        ASSERT_FALSE(report.empty());
         EXPECT_EQ(report["unlistedRan"], false);
         const json* refusal = inline_refusal(report);
         ASSERT_TRUE(refusal);

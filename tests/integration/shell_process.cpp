@@ -101,10 +101,7 @@ ShellProcess::ShellProcess(const std::string& program, std::map<std::string, std
 }
 
 ShellProcess::~ShellProcess() {
-    if (!wait_for_exit(0ms)) {
-        kill(pid_, SIGKILL);
-        wait_for_exit(10s);
-    }
+    if (!wait_for_exit(0ms)) close_and_wait_for_exit();
     for (auto& reader : readers_) reader.join();
     std::error_code ignored;
     fs::remove_all(home_, ignored);
@@ -122,16 +119,23 @@ void ShellProcess::read_into(int fd, std::string& buffer) {
     close(fd);
 }
 
-std::optional<std::string> ShellProcess::wait_for_output(const std::string& marker, std::chrono::milliseconds timeout) {
+std::optional<std::string> ShellProcess::wait_for_output(const std::string& marker, std::chrono::milliseconds timeout,
+                                                         std::size_t occurrence) {
     std::unique_lock lock(mutex_);
     std::optional<std::string> found;
     changed_.wait_for(lock, timeout, [&] {
-        auto at = stdout_.find(marker);
-        if (at == std::string::npos) return false;
-        auto end = stdout_.find('\n', at);
-        if (end == std::string::npos) return false;
-        found = stdout_.substr(at, end - at);
-        return true;
+        std::size_t seen = 0;
+        for (std::size_t from = 0;;) {
+            auto at = stdout_.find(marker, from);
+            if (at == std::string::npos) return false;
+            auto end = stdout_.find('\n', at);
+            if (end == std::string::npos) return false;
+            if (++seen == occurrence) {
+                found = stdout_.substr(at, end - at);
+                return true;
+            }
+            from = end + 1;  // one per line
+        }
     });
     return found;
 }
@@ -148,6 +152,36 @@ std::optional<int> ShellProcess::wait_for_exit(std::chrono::milliseconds timeout
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(20ms);
+    }
+}
+
+void ShellProcess::close_and_wait_for_exit() {
+    // A close request waits for the page's answer for up to 3 s, and a second request closes at
+    // once. The exit itself (under the sanitizers, with the leak check) can take a while on a busy
+    // machine.
+    constexpr auto first_answer = 10s;
+#ifdef QUARLENT_SANITIZE
+    constexpr auto exit_limit = 90s;
+#else
+    constexpr auto exit_limit = 30s;
+#endif
+    bool asked = request_window_close(pid_, main_window_title);
+    if (asked && !wait_for_exit(first_answer)) request_window_close(pid_, main_window_title);
+    if (asked) wait_for_exit(exit_limit);
+    if (!exit_code_) {
+        if (asked) ADD_FAILURE() << "the shell did not end within " << exit_limit.count() << " s of closing its window";
+        kill(pid_, SIGKILL);
+        wait_for_exit(10s);
+        return;
+    }
+    if (*exit_code_ != 0) {
+        std::string errors = standard_error();
+        // A leak report lists every leak with its stack: its start says enough.
+        constexpr std::size_t shown = 20000;
+        auto report = errors.find("ERROR: LeakSanitizer");
+        if (report == std::string::npos) report = errors.size() > shown ? errors.size() - shown : 0;
+        ADD_FAILURE() << "the shell ended with " << *exit_code_ << " after its window was closed; standard error:\n"
+                      << errors.substr(report, shown);
     }
 }
 

@@ -19,19 +19,32 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
+// The title of the shell's main window.
+inline constexpr const char* main_window_title = "Quarlent";
+
 class ShellProcess {
 public:
     // Starts the program with HOME and the XDG folders in a fresh temporary folder, and a default
     // browser that only records the addresses it is asked to open.
     ShellProcess(const std::string& program, std::map<std::string, std::string> environment = {});
+    // A shell still running is ended as a user ends it (see close_and_wait_for_exit).
     ~ShellProcess();
     ShellProcess(const ShellProcess&) = delete;
     ShellProcess& operator=(const ShellProcess&) = delete;
 
-    // The first line of standard output that contains `marker`, from the marker on.
-    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 30s);
+    // The `occurrence`-th line of standard output that contains `marker` (the first by default),
+    // from the marker on. The default waits are long because a web view under the sanitizers on a
+    // loaded machine can take tens of seconds to start; only a failing test waits them out.
+    std::optional<std::string> wait_for_output(const std::string& marker, std::chrono::milliseconds timeout = 120s,
+                                               std::size_t occurrence = 1);
     // The exit code, or nothing if the process is still running after the timeout.
-    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 30s);
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 120s);
+
+    // Closes the main window as its close button would (twice, when the page holds the first
+    // request), waits for the process to end, and kills it only when it has not ended in time. The
+    // test fails unless it ended by itself with 0: under the sanitizers, a leak found at the exit
+    // shows this way.
+    void close_and_wait_for_exit();
 
     std::string standard_error();
     std::vector<std::string> opened_in_browser();

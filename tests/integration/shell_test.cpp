@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <thread>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,14 @@ TEST(Shell, AnswersThatAreNotUtf8ReachThePageWellFormedOverBothRoads) {
     EXPECT_EQ(result["after"], json({{"ok", nullptr}})) << "the shell runs on";
 }
 
+TEST(Shell, ACallWithHalfASurrogatePairIsRefusedClearlyOverBothRoads) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("lone_surrogate.js")}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["post"], json({{"status", 500}, {"body", "the call's body is not valid JSON"}}));
+    EXPECT_EQ(result["message"], json({{"error", "the call's body is not valid JSON"}})) << "the call settles";
+    EXPECT_EQ(result["after"], json({{"ok", nullptr}})) << "the shell runs on";
+}
+
 #ifdef QUARLENT_SANITIZE
 constexpr bool running_under_address_sanitizer = true;
 #else
@@ -107,8 +120,9 @@ TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
     }
     ASSERT_TRUE(flooding) << "the page reported no click; standard error:\n" << shell.standard_error().substr(0, 2000);
     // 125 MB through the web view's processes: on a busy machine this takes a while, and under the
-    // sanitizers, where every refusal's log line and copy is checked, minutes.
-    auto line = shell.wait_for_output("RESULT {\"flood\"", running_under_address_sanitizer ? 240s : 100s);
+    // sanitizers, where every refusal's log line and copy is checked, minutes (over four on two
+    // busy cores).
+    auto line = shell.wait_for_output("RESULT {\"flood\"", running_under_address_sanitizer ? 720s : 300s);
     ASSERT_TRUE(line) << shell.standard_error().substr(0, 2000);
     json flood = json::parse(line->substr(7));
     const long after = resident_kib(shell.pid());
@@ -170,9 +184,10 @@ TEST(Shell, ClosingTheWindowExitsWithZero) {
     EXPECT_EQ(shell.wait_for_exit(), 0);
 }
 
-// Waits until the process shows a window with the title; false when none appears in time.
+// Waits until the process shows a window with the title; false when none appears within 30 s (a
+// loaded machine can take several).
 bool wait_for_window(pid_t pid, const std::string& title) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 600; ++attempt) {
         auto titles = testing_support::window_titles(pid);
         if (std::find(titles.begin(), titles.end(), title) != titles.end()) return true;
         std::this_thread::sleep_for(50ms);
@@ -208,6 +223,53 @@ TEST(Shell, APageThatHangsDoesNotKeepTheWindow) {
     ASSERT_TRUE(hanging) << "the page reported no click; standard error:\n" << shell.standard_error();
     ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
     EXPECT_EQ(shell.wait_for_exit(), 0);
+}
+
+// The shell's page processes: its children that run WebKit's web process.
+std::vector<pid_t> web_processes_of(pid_t shell) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (command) state ppid ...": the command may hold spaces, so read after its last ')'.
+        auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent != shell) continue;
+        std::ifstream command(entry.path() / "cmdline");
+        std::string program;
+        std::getline(command, program, '\0');
+        if (program.find("WebKitWebProcess") != std::string::npos) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+TEST(Shell, APageWhoseProcessDiesIsLoadedAgainAndASecondDeathSoonAfterEndsTheProgram) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("report_loaded.js")}});
+    ASSERT_EQ(read_result(shell)["loaded"], "app://localhost/");
+    auto kill_pages = [&] {
+        auto pages = web_processes_of(shell.pid());
+        for (pid_t page : pages) kill(page, SIGKILL);
+        return !pages.empty();
+    };
+    ASSERT_TRUE(kill_pages()) << "the shell runs no web process";
+    auto again = shell.wait_for_output("RESULT ", 60s, 2);
+    ASSERT_TRUE(again) << "the page was not loaded again; standard error:\n" << shell.standard_error();
+    EXPECT_EQ(json::parse(again->substr(7))["loaded"], "app://localhost/");
+    EXPECT_FALSE(shell.wait_for_exit(0ms));
+
+    ASSERT_TRUE(kill_pages());
+    EXPECT_TRUE(wait_for_window(shell.pid(), "The page stopped working")) << shell.standard_error();
+    EXPECT_FALSE(shell.wait_for_output("RESULT ", 0ms, 3)) << "the page is not loaded a third time";
+    EXPECT_FALSE(shell.wait_for_exit(0ms)) << "the program waits until the user has read why";
+    ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "The page stopped working"));
+    EXPECT_EQ(shell.wait_for_exit(), 1);
 }
 
 TEST(Shell, AConfigurationValueThatDoesNotParseEndsStartUpWith101) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using nlohmann::json;
 using testing_support::ShellProcess;
 using update_testing::FeedResponse;
+using namespace std::chrono_literals;
 
 using testing_support::fixture;
 TEST(Updater, AnEndpointWithoutHttpsEndsStartUp) {
@@ -26,6 +28,14 @@ TEST(Updater, AnEndpointWithoutHttpsEndsStartUp) {
         "Failed to setup app: error encountered during setup hook: failed to initialize plugin `updater`: The "
         "configured updater endpoint must use a secure protocol like `https`.\n";
     EXPECT_NE(errors.find(line), std::string::npos) << errors;
+}
+
+// The shell's environment for a page script that uses the update facility with these settings,
+// trusting the test's feed server.
+std::map<std::string, std::string> with_feed(const std::string& page_script, const json& settings) {
+    return {{"QUARLENT_TEST_PAGE_SCRIPT", page_script},
+            {"QUARLENT_TEST_UPDATER_SETTINGS", settings.dump()},
+            {"QUARLENT_TEST_UPDATE_CA_FILE", update_testing::TestCertificates::shared().ca_file.string()}};
 }
 
 // Whether the process has mapped a library whose file name contains `name`.
@@ -43,10 +53,7 @@ TEST(Updater, TheTransportLibrariesAreLoadedOnlyWhenAnUpdateNeedsThem) {
     update_testing::FeedServer server;
     server.answer("/updates/beta/latest.json", FeedResponse::json(204, ""));
     json settings = {{"endpoints", {server.url("/updates/beta/latest.json")}}, {"pubkey", key.public_key_base64()}};
-    ShellProcess shell(SHELL_UNDER_TEST,
-                       {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("update_on_click.js")},
-                        {"QUARLENT_TEST_UPDATER_SETTINGS", settings.dump()},
-                        {"QUARLENT_TEST_UPDATE_CA_FILE", update_testing::TestCertificates::shared().ca_file.string()}});
+    ShellProcess shell(SHELL_UNDER_TEST, with_feed(fixture("update_on_click.js"), settings));
     ASSERT_TRUE(shell.wait_for_output("RESULT {\"ready\""));
     EXPECT_FALSE(maps_library(shell.pid(), "libcurl")) << "the HTTP client is mapped at start";
     EXPECT_FALSE(maps_library(shell.pid(), "libarchive")) << "the ZIP reader is mapped at start";
@@ -55,6 +62,27 @@ TEST(Updater, TheTransportLibrariesAreLoadedOnlyWhenAnUpdateNeedsThem) {
     ASSERT_TRUE(checked) << shell.standard_error();
     EXPECT_EQ(json::parse(checked->substr(7)), json({{"check", {{"ok", nullptr}}}})) << "no update on offer";
     EXPECT_TRUE(maps_library(shell.pid(), "libquarlent-update-transport")) << "the check loaded the transport";
+}
+
+TEST(Updater, AFeedTooDeepOrTooLargeFailsTheCheckAndTheShellRunsOn) {
+    update_testing::TemporaryFolder folder;
+    update_testing::SigningKey key(folder.path());
+    update_testing::FeedServer server;
+    // 400 KB nested 200,000 levels deep, and 300 MB made as they are sent.
+    server.answer("/feeds/deep.json", FeedResponse::json(200, std::string(200000, '[') + std::string(200000, ']')));
+    const std::string filler(64 * 1024, 'x');
+    server.answer("/feeds/huge.json", FeedResponse::streamed_json(R"({"version":"0.2.0","notes":")", filler,
+                                                                  300 * 1000 * 1000 / filler.size(), "\"}", false));
+    server.answer("/feeds/none.json", FeedResponse::json(204, ""));
+    json settings = {{"endpoints", {server.url("/feeds/{{target}}.json")}}, {"pubkey", key.public_key_base64()}};
+    ShellProcess shell(SHELL_UNDER_TEST, with_feed(fixture("hostile_feeds.js"), settings));
+    auto line = shell.wait_for_output("RESULT ", 120s);
+    ASSERT_TRUE(line) << shell.standard_error();
+    json result = json::parse(line->substr(7));
+    EXPECT_EQ(result["deep"], json({{"error", "error decoding response body: the answer is nested deeper than 64 levels"}}));
+    EXPECT_EQ(result["huge"], json({{"error", "error decoding response body: the answer is larger than 4194304 bytes"}}));
+    EXPECT_EQ(result["none"], json({{"ok", nullptr}})) << "the shell answers on";
+    EXPECT_FALSE(shell.wait_for_exit(0ms));
 }
 
 TEST(Updater, ThePageChecksDownloadsInstallsAndReleasesItsUpdate) {
@@ -76,10 +104,7 @@ TEST(Updater, ThePageChecksDownloadsInstallsAndReleasesItsUpdate) {
     server.answer("/package", FeedResponse::bytes(package, 2, false));
 
     json settings = {{"endpoints", {server.url("/updates/beta/latest.json")}}, {"pubkey", key.public_key_base64()}};
-    ShellProcess shell(SHELL_UNDER_TEST,
-                       {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("updater_calls.js")},
-                        {"QUARLENT_TEST_UPDATER_SETTINGS", settings.dump()},
-                        {"QUARLENT_TEST_UPDATE_CA_FILE", update_testing::TestCertificates::shared().ca_file.string()}});
+    ShellProcess shell(SHELL_UNDER_TEST, with_feed(fixture("updater_calls.js"), settings));
     auto line = shell.wait_for_output("RESULT ");
     ASSERT_TRUE(line) << shell.standard_error();
     json result = json::parse(line->substr(7));

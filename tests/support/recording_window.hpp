@@ -1,6 +1,6 @@
 #pragma once
-// A window host that records the scripts run in its page and answers every query with a fixed
-// value: for tests of what the shell sends to a page, without a window system.
+// A window host that records the scripts run in its page and its reloads, and answers every query
+// with a fixed value: for tests of what the shell sends to a page, without a window system.
 
 #include "framework/core/web_view_host.hpp"
 
@@ -14,9 +14,11 @@ public:
     explicit RecordingWindow(std::string label) : label_(std::move(label)) {}
 
     std::vector<std::string> scripts;
+    int reloads = 0;
 
     const std::string& label() const override { return label_; }
     void run_script(const std::string& script) override { scripts.push_back(script); }
+    void reload() override { ++reloads; }
     std::string title() const override { return "Quarlent"; }
     int scale_factor() const override { return 1; }
     std::string theme() const override { return "light"; }

@@ -1,6 +1,7 @@
 // The wire form of a call: what the shell reads from a request on the ipc scheme, and how it answers.
 
 #include "framework/bridge/protocol.hpp"
+#include "framework/core/unicode_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,11 @@ TEST(BridgeProtocol, AnswersWhatItCannotTakeAtOnce) {
         {"body that is not JSON", post("/a", call_headers(), "{"), 500, "the call's body is not valid JSON"},
         {"number beyond a double", post("/a", call_headers(), R"({"count": 1e400})"), 500,
          "the call's body is not valid JSON"},
+        // How JSON.stringify writes a text cut inside an emoji: half of a surrogate pair.
+        {"a lone first half of a surrogate pair", post("/desktop_notify", call_headers(), R"({"title":"Done \ud83d"})"),
+         500, "the call's body is not valid JSON"},
+        {"a lone second half", post("/desktop_notify", call_headers(), R"({"title":"\ude00 done"})"), 500,
+         "the call's body is not valid JSON"},
     };
     for (const auto& c : cases) {
         auto read = framework::read_call_request(c.request);
@@ -144,6 +150,31 @@ TEST(BridgeProtocol, ArgumentsNestedTooDeeplyAreRefusedWhileReading) {
                                 "64 levels")
             << depth;
     }
+}
+
+// The message road reads a call that holds half of a surrogate pair with that half replaced, only
+// to learn which call to refuse: the replacement touches those escapes and nothing else.
+TEST(BridgeProtocol, LoneSurrogateEscapesAreReplacedAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a first half at the end", R"({"t":"Done \ud83d"})", R"({"t":"Done \ufffd"})"},
+        {"a second half alone", R"({"t":"\uDE00!"})", R"({"t":"\ufffd!"})"},
+        {"two first halves", R"(["\ud83d\ud83d\ude00"])", R"(["\ufffd\ud83d\ude00"])"},
+        {"a whole pair stays", R"(["\ud83d\ude00"])", R"(["\ud83d\ude00"])"},
+        {"other escapes stay", R"(["\u00e9\n\"\\"])", R"(["\u00e9\n\"\\"])"},
+        {"an escaped backslash before u is no escape", R"(["\\ud83d"])", R"(["\\ud83d"])"},
+        {"a cut escape stays", R"(["\ud8)", R"(["\ud8)"},
+        {"plain text", "{\"t\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}", "{\"t\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}"},
+    };
+    for (const auto& c : cases) {
+        const std::string replaced = framework::replace_lone_surrogate_escapes(c.text);
+        EXPECT_EQ(replaced, c.expected) << c.name;
+    }
+    EXPECT_EQ(Json::parse(framework::replace_lone_surrogate_escapes(R"({"t":"Done \ud83d"})"))["t"], "Done \xEF\xBF\xBD");
 }
 
 TEST(InvokeKey, IsZ85OfSixteenRandomBytes) {

@@ -29,7 +29,7 @@ protected:
     }
 
     // Serves `manifest` at /latest.json and checks with the default options.
-    framework::Result<std::optional<Update>> check_manifest(const std::string& manifest) {
+    framework::Result<std::optional<OfferedUpdate>> check_manifest(const std::string& manifest) {
         server_.answer("/latest.json", FeedResponse::json(200, manifest));
         return check_for_update(context({server_.url("/latest.json")}), CheckOptions{});
     }
@@ -41,7 +41,7 @@ protected:
                          {"signature", signer.signature_base64(package)}};
         auto update = check_manifest(manifest.dump());
         EXPECT_TRUE(update && *update) << (update ? "no update offered" : update.error());
-        return update && *update ? std::move(**update) : Update{};
+        return update && *update ? std::move((*update)->update) : Update{};
     }
 
     FeedServer server_;
@@ -96,7 +96,7 @@ TEST_F(UpdateFeed, WhatTheCheckOffers) {
         } else {
             ASSERT_TRUE(update) << c.name << ": " << update.error();
             ASSERT_TRUE(*update) << c.name;
-            EXPECT_EQ((*update)->download_url, c.offered_url) << c.name;
+            EXPECT_EQ((*update)->update.download_url, c.offered_url) << c.name;
         }
     }
 }
@@ -109,7 +109,7 @@ TEST_F(UpdateFeed, TheLinuxBuildUsesItsOwnPackageKindFirst) {
     auto update = check_for_update(context({server_.url("/latest.json")}, UpdateTarget{"linux", "x86_64", BundleKind::deb}),
                                    CheckOptions{});
     ASSERT_TRUE(update && *update) << (update ? "none" : update.error());
-    EXPECT_EQ((*update)->download_url, "https://d.example/deb");
+    EXPECT_EQ((*update)->update.download_url, "https://d.example/deb");
 }
 
 TEST_F(UpdateFeed, UpdateInfoListsItsKeysInOrder) {
@@ -117,13 +117,13 @@ TEST_F(UpdateFeed, UpdateInfoListsItsKeysInOrder) {
         R"({"version":"v0.2.0","notes":"Faster start.","pub_date":"2025-03-01T10:00:00.500+01:00","url":"https://d.example/p","signature":"s","extra":1})";
     auto update = check_manifest(manifest);
     ASSERT_TRUE(update && *update) << (update ? "none" : update.error());
-    Json info = update_info(7, **update);
+    Json info = update_info(7, (*update)->update, std::move((*update)->raw_json));
     EXPECT_EQ(info.dump(),
               R"({"rid":7,"currentVersion":"0.1.0-beta.5","version":"0.2.0","date":"2025-03-01T10:00:00.5+01:00",)"
               R"("body":"Faster start.","rawJson":)" + Json::parse(manifest).dump() + "}");
     auto without = check_manifest(R"({"version":"0.2.0","notes":null,"pub_date":null,"url":"https://d.example/p","signature":"s"})");
     ASSERT_TRUE(without && *without);
-    Json bare = update_info(1, **without);
+    Json bare = update_info(1, (*without)->update, std::move((*without)->raw_json));
     EXPECT_TRUE(bare["date"].is_null());
     EXPECT_TRUE(bare["body"].is_null());
 }
@@ -187,6 +187,59 @@ TEST_F(UpdateFeed, EndpointsAreTriedInOrderAndTheirFailuresReported) {
             ASSERT_FALSE(update) << c.name;
             EXPECT_EQ(update.error(), c.error) << c.name;
         }
+    }
+}
+
+// What a broken or hostile server may send: a feed nested past the bridge's depth limit, or one
+// larger than a feed may be, with its length announced or not. Each ends the check with its reason,
+// and the answer is not read on past the limit.
+TEST_F(UpdateFeed, AFeedTooDeepOrTooLargeEndsTheCheck) {
+    const std::string opening = R"({"version":"0.2.0","url":"https://d.example/p","signature":"s","notes":")";
+    const std::string closing = "\"}";
+    auto nested = [&](std::size_t levels) {
+        // The manifest object is the first level.
+        return opening + closing.substr(0, 1) + R"(,"extra":)" + std::string(levels - 1, '[') +
+               std::string(levels - 1, ']') + "}";
+    };
+    auto sized = [&](std::size_t bytes) {
+        return opening + std::string(bytes - opening.size() - closing.size(), 'x') + closing;
+    };
+    const std::string filler(64 * 1024, 'x');
+    const std::uint64_t three_hundred_mb = 300 * 1000 * 1000 / filler.size();
+    const std::string too_deep = "error decoding response body: the answer is nested deeper than 64 levels";
+    const std::string too_large = "error decoding response body: the answer is larger than 4194304 bytes";
+    struct Case {
+        const char* name;
+        FeedResponse response;
+        std::string error;  // empty: the update is offered
+    };
+    const Case cases[] = {
+        {"nested 64 levels", FeedResponse::json(200, nested(64)), ""},
+        {"nested 65 levels", FeedResponse::json(200, nested(65)), too_deep},
+        {"nested 200,000 levels (400 KB)", FeedResponse::json(200, nested(200000)), too_deep},
+        {"exactly the most a feed may hold", FeedResponse::json(200, sized(max_feed_bytes)), ""},
+        {"a byte more", FeedResponse::json(200, sized(max_feed_bytes + 1)), too_large},
+        {"300 MB announced by its length",
+         FeedResponse::streamed_json(opening, filler, three_hundred_mb, closing, true), too_large},
+        {"300 MB sent chunked, without a length",
+         FeedResponse::streamed_json(opening, filler, three_hundred_mb, closing, false), too_large},
+    };
+    for (const auto& c : cases) {
+        FeedServer server;
+        server.answer("/latest.json", c.response);
+        server.answer("/good", FeedResponse::json(200, R"({"version":"0.2.0","url":"https://d.example/p","signature":"s"})"));
+        auto update = check_for_update(context({server.url("/latest.json"), server.url("/good")}), CheckOptions{});
+        server.wait_for_answers();
+        if (c.error.empty()) {
+            ASSERT_TRUE(update) << c.name << ": " << update.error();
+            EXPECT_TRUE(*update) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(update) << c.name;
+        EXPECT_EQ(update.error(), c.error) << c.name;
+        auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u) << c.name << ": the check ends at the first such answer";
+        EXPECT_LT(requests[0].body_bytes_sent, 64u * 1024 * 1024) << c.name << ": the client stopped reading";
     }
 }
 
@@ -284,7 +337,7 @@ TEST_F(UpdateFeed, DownloadHeadersAndRedirects) {
     std::vector<Json> events;
     DownloadOptions options;
     options.headers = {{"X-Download", "2"}};
-    auto bytes = download_update(context({}), **update, options, [&](const Json& event) { events.push_back(event); });
+    auto bytes = download_update(context({}), (*update)->update, options, [&](const Json& event) { events.push_back(event); });
     ASSERT_TRUE(bytes) << bytes.error();
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), package);
     EXPECT_EQ(events.front(), Json::parse(R"({"event":"Started","data":{"contentLength":21}})"))

@@ -54,8 +54,15 @@ char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 }  // namespace
 
 void run_program(const std::vector<std::string>& argv) {
+    // The child of a threaded process (the feed server runs a thread) may make only async-signal-safe
+    // calls before it execs: an allocation there can wait for ever on a lock that another thread
+    // held at the fork. So the arguments are made here. The pipe is closed on exec, so that no other
+    // child keeps its write end open and the read below ends when this child does.
+    std::vector<char*> arguments;
+    for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     int output[2];
-    if (pipe(output) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
         dup2(output[1], STDOUT_FILENO);
@@ -63,9 +70,6 @@ void run_program(const std::vector<std::string>& argv) {
         int null = open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, STDIN_FILENO);
         close(output[0]);
-        std::vector<char*> arguments;
-        for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
         execvp(arguments[0], arguments.data());
         _exit(127);
     }
@@ -145,6 +149,16 @@ FeedResponse FeedResponse::bytes(const std::string& body, std::size_t pieces, bo
     return response;
 }
 
+FeedResponse FeedResponse::streamed_json(const std::string& opening, const std::string& filler, std::uint64_t count,
+                                         const std::string& closing, bool content_length) {
+    FeedResponse response = json(200, opening);
+    response.filler = filler;
+    response.filler_count = count;
+    response.closing = closing;
+    response.content_length = content_length;
+    return response;
+}
+
 struct FeedServer::Tls {
     SSL_CTX* context = nullptr;
     ~Tls() {
@@ -186,6 +200,15 @@ FeedServer::~FeedServer() {
     acceptor_.join();
     for (auto& connection : connections_) connection.join();
     close(listener_);
+}
+
+void FeedServer::wait_for_answers() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(mutex_);
+        running.swap(connections_);
+    }
+    for (auto& connection : running) connection.join();
 }
 
 void FeedServer::answer(const std::string& path, FeedResponse response) {
@@ -257,8 +280,10 @@ void FeedServer::handle(int connection) {
 
     FeedResponse response;
     response.status = 404;
+    std::size_t request_index = 0;
     {
         std::unique_lock lock(mutex_);
+        request_index = requests_.size();
         requests_.push_back(request);
         auto found = routes_.find(request.target.substr(0, request.target.find('?')));
         if (found != routes_.end()) response = found->second;
@@ -268,28 +293,43 @@ void FeedServer::handle(int connection) {
         }
     }
 
-    std::string body;
-    for (const auto& piece : response.pieces) body += piece;
+    std::uint64_t length = response.filler.size() * response.filler_count + response.closing.size();
+    for (const auto& piece : response.pieces) length += piece.size();
     std::string answer = "HTTP/1.1 " + std::to_string(response.status) + " " + reason_phrase(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers) answer += name + ": " + value + "\r\n";
     answer += "Connection: close\r\n";
     if (response.status != 204) {
-        answer += response.content_length ? "Content-Length: " + std::to_string(body.size()) + "\r\n"
+        answer += response.content_length ? "Content-Length: " + std::to_string(length) + "\r\n"
                                           : std::string("Transfer-Encoding: chunked\r\n");
     }
     answer += "\r\n";
     SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
-    for (const auto& piece : response.pieces) {
+    std::uint64_t sent = 0;
+    // Sends one piece of the body; false once the client has hung up.
+    auto send = [&](const std::string& piece) {
+        if (piece.empty()) return true;
         std::string framed = piece;
         if (!response.content_length) {
             char size[32];
             std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
             framed = size + piece + "\r\n";
         }
-        SSL_write(ssl, framed.data(), static_cast<int>(framed.size()));
-        std::this_thread::sleep_for(30ms);
+        if (SSL_write(ssl, framed.data(), static_cast<int>(framed.size())) <= 0) return false;
+        sent += piece.size();
+        return true;
+    };
+    bool open = true;
+    for (const auto& piece : response.pieces) {
+        open = open && send(piece);
+        if (open) std::this_thread::sleep_for(30ms);
     }
-    if (!response.content_length && response.status != 204) SSL_write(ssl, "0\r\n\r\n", 5);
+    for (std::uint64_t i = 0; open && i < response.filler_count; ++i) open = send(response.filler);
+    open = open && send(response.closing);
+    if (open && !response.content_length && response.status != 204) SSL_write(ssl, "0\r\n\r\n", 5);
+    {
+        std::lock_guard lock(mutex_);
+        requests_[request_index].body_bytes_sent = sent;
+    }
     finish();
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -56,15 +57,26 @@ struct FeedResponse {
     bool content_length = true;
     // A wait before the answer, to show a client's time-out.
     std::chrono::milliseconds delay{0};
+    // A body too large to hold: after `pieces`, `filler` is sent `filler_count` times without a
+    // pause, then `closing`. The server stops when the client hangs up.
+    std::string filler;
+    std::uint64_t filler_count = 0;
+    std::string closing;
 
     static FeedResponse json(int status, const std::string& body);
     static FeedResponse bytes(const std::string& body, std::size_t pieces, bool content_length);
+    // A JSON answer of `opening`, `filler` repeated `count` times and `closing`, made as it is sent.
+    static FeedResponse streamed_json(const std::string& opening, const std::string& filler, std::uint64_t count,
+                                      const std::string& closing, bool content_length);
 };
 
 struct RecordedRequest {
     std::string method;
     std::string target;                          // path and query as sent
     std::map<std::string, std::string> headers;  // names in lower case
+    // The bytes of the body written to the connection before the answer ended or the client hung up
+    // (known once the answer ended: see FeedServer::wait_for_answers).
+    std::uint64_t body_bytes_sent = 0;
 };
 
 // An HTTPS server on 127.0.0.1 with a port of its own. Unknown paths are answered 404.
@@ -79,6 +91,8 @@ public:
     void answer(const std::string& path, FeedResponse response);
     std::string url(const std::string& path) const;
     std::vector<RecordedRequest> requests() const;
+    // Waits until every answer begun so far has ended.
+    void wait_for_answers();
 
 private:
     void serve();

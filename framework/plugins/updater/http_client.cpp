@@ -13,8 +13,7 @@ bool has_header(const HeaderList& headers, std::string_view name) {
 }
 
 Result<HttpResponseHead> http_get(const HttpClientSettings& settings, const HttpRequest& request,
-                                  const std::function<BodyDecision(const HttpResponseHead&)>& on_head,
-                                  const std::function<void(std::span<const std::uint8_t>)>& on_piece) {
+                                  const HeadHandler& on_head, const PieceHandler& on_piece) {
     auto transport = update_transport();
     if (!transport) return fail(transport.error());
     return (*transport)->http_get(settings, request, on_head, on_piece);

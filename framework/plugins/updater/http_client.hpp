@@ -41,15 +41,19 @@ struct HttpResponseHead {
     std::optional<std::uint64_t> content_length;
 };
 
-// What to do with the answer once its status is known: read the body or stop here.
+// What to do with the answer once its status is known, and after each piece of its body: read on or
+// stop here.
 enum class BodyDecision { read, stop };
 
+using HeadHandler = std::function<BodyDecision(const HttpResponseHead&)>;
+using PieceHandler = std::function<BodyDecision(std::span<const std::uint8_t>)>;
+
 // Sends the request. `on_head` is called once with the final answer's status and length, before any
-// piece of the body; `on_piece` then gets each piece as it arrives. Fails with the client's message
-// for a transport failure (a time-out included). Stopping after the head is not a failure.
+// piece of the body; `on_piece` then gets each piece as it arrives. Either may stop the transfer,
+// which closes the connection without reading the rest. Fails with the client's message for a
+// transport failure (a time-out included); stopping is not a failure.
 Result<HttpResponseHead> http_get(const HttpClientSettings& settings, const HttpRequest& request,
-                                  const std::function<BodyDecision(const HttpResponseHead&)>& on_head,
-                                  const std::function<void(std::span<const std::uint8_t>)>& on_piece);
+                                  const HeadHandler& on_head, const PieceHandler& on_piece);
 
 // "404 Not Found": the code and its standard reason phrase.
 std::string status_text(long status);

@@ -203,10 +203,19 @@ Result<FeedDocument> parse_feed_document(std::string_view body) {
     };
     FeedDocument document;
     std::vector<Frame> frames;
-    auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    // The feed is held to the bridge's depth limit: its value is copied and written out level by
+    // level on the way to the page, so a feed nested without limit would exhaust the stack. Past the
+    // limit nothing more is built or watched, and the whole answer is refused.
+    bool too_deep = false;
+    auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (too_deep) return false;
         switch (event) {
             case Json::parse_event_t::object_start:
             case Json::parse_event_t::array_start:
+                if (static_cast<std::size_t>(depth) >= max_json_depth) {
+                    too_deep = true;
+                    return false;
+                }
                 frames.push_back(Frame{event == Json::parse_event_t::object_start, {}, {}});
                 break;
             case Json::parse_event_t::object_end:
@@ -242,6 +251,7 @@ Result<FeedDocument> parse_feed_document(std::string_view body) {
         }
         return fail("error decoding response body: " + reason);
     }
+    if (too_deep) return fail("error decoding response body: the answer is " + too_deep_text());
     return document;
 }
 

@@ -54,7 +54,8 @@ struct FeedDocument {
     std::vector<RepeatedMember> repeated_members;
 };
 
-// Parses a feed answer's body; fails with "error decoding response body: <reason>".
+// Parses a feed answer's body; fails with "error decoding response body: <reason>", also for an
+// answer nested deeper than the bridge's limit (max_json_depth).
 Result<FeedDocument> parse_feed_document(std::string_view body);
 
 struct UpdatePlatformEntry {

@@ -76,7 +76,7 @@ Result<void> install_on_windows(const UpdaterContext& context, const std::vector
 
 }  // namespace
 
-Result<std::optional<Update>> check_for_update(const UpdaterContext& context, const CheckOptions& options) {
+Result<std::optional<OfferedUpdate>> check_for_update(const UpdaterContext& context, const CheckOptions& options) {
     if (context.settings.endpoints.empty()) return fail(std::string(no_endpoints_text));
 
     HeaderList headers = options.headers;
@@ -93,18 +93,28 @@ Result<std::optional<Update>> check_for_update(const UpdaterContext& context, co
         if (!url) return fail("invalid updater endpoint `" + url_text + "`: " + url.error());
 
         std::string body;
+        bool too_large = false;
         auto head = http_get(
             context.http, HttpRequest{url->to_string(), headers, options.timeout_ms, options.proxy},
-            [](const HttpResponseHead& head) {
-                return is_success(head.status) && head.status != 204 ? BodyDecision::read : BodyDecision::stop;
+            [&](const HttpResponseHead& head) {
+                if (!is_success(head.status) || head.status == 204) return BodyDecision::stop;
+                too_large = head.content_length && *head.content_length > max_feed_bytes;
+                return too_large ? BodyDecision::stop : BodyDecision::read;
             },
-            [&](std::span<const std::uint8_t> piece) { body.append(piece.begin(), piece.end()); });
+            [&](std::span<const std::uint8_t> piece) {
+                too_large = piece.size() > max_feed_bytes - body.size();
+                if (too_large) return BodyDecision::stop;
+                body.append(piece.begin(), piece.end());
+                return BodyDecision::read;
+            });
         if (!head) {
             last_error = head.error();
             continue;
         }
-        if (head->status == 204) return std::optional<Update>();
+        if (head->status == 204) return std::optional<OfferedUpdate>();
         if (!is_success(head->status)) continue;
+        // Like a body that is not JSON, an answer too large to read ends the check.
+        if (too_large) return fail(feed_too_large_text());
 
         auto document = parse_feed_document(body);
         if (!document) return fail(document.error());
@@ -126,9 +136,10 @@ Result<std::optional<Update>> check_for_update(const UpdaterContext& context, co
     // entry is reported either way.
     auto entry = select_update_entry(manifest, context.target, options.target);
     if (!entry) return fail(entry.error());
-    if (!offered) return std::optional<Update>();
+    if (!offered) return std::optional<OfferedUpdate>();
 
-    Update update;
+    OfferedUpdate offer;
+    Update& update = offer.update;
     update.current_version = running;
     update.version = manifest.version.to_string();
     if (manifest.pub_date) {
@@ -139,21 +150,25 @@ Result<std::optional<Update>> check_for_update(const UpdaterContext& context, co
     update.body = manifest.notes;
     update.download_url = entry->url;
     update.signature = entry->signature;
-    update.raw_json = std::move(found->document.json);
     update.headers = options.headers;
     update.proxy = options.proxy;
     update.relaunch = true;
-    return std::optional<Update>(std::move(update));
+    offer.raw_json = std::move(found->document.json);
+    return std::optional<OfferedUpdate>(std::move(offer));
 }
 
-Json update_info(ResourceId rid, const Update& update) {
+std::string feed_too_large_text() {
+    return "error decoding response body: the answer is larger than " + std::to_string(max_feed_bytes) + " bytes";
+}
+
+Json update_info(ResourceId rid, const Update& update, Json raw_json) {
     Json info = Json::object();
     info["rid"] = rid;
     info["currentVersion"] = update.current_version;
     info["version"] = update.version;
     info["date"] = update.date ? Json(*update.date) : Json(nullptr);
     info["body"] = update.body ? Json(*update.body) : Json(nullptr);
-    info["rawJson"] = update.raw_json;
+    info["rawJson"] = std::move(raw_json);
     return info;
 }
 
@@ -179,6 +194,7 @@ Result<std::vector<std::uint8_t>> download_update(const UpdaterContext& context,
         [&](std::span<const std::uint8_t> piece) {
             bytes.insert(bytes.end(), piece.begin(), piece.end());
             progress(Json{{"event", "Progress"}, {"data", Json{{"chunkLength", piece.size()}}}});
+            return BodyDecision::read;
         });
     if (!head) return fail(head.error());
     if (refused_status) return fail("`Download request failed with status: " + status_text(*refused_status) + "`");

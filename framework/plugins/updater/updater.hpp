@@ -27,6 +27,12 @@ inline constexpr std::string_view no_endpoints_text = "Updater does not have any
 inline constexpr std::string_view no_release_text = "Could not fetch a valid release JSON from the remote";
 inline constexpr std::string_view date_format_text = "Failed to format date";
 
+// The most a feed answer may hold. A release's feed is a few kilobytes; the limit keeps a broken or
+// hostile server from filling the program's memory, and the download stops once it is passed.
+inline constexpr std::size_t max_feed_bytes = 4 * 1024 * 1024;
+// "error decoding response body: the answer is larger than 4194304 bytes"
+std::string feed_too_large_text();
+
 // What one running facility knows: its settings, the running version, this build's target, and how
 // it reaches the network and installs.
 struct UpdaterContext {
@@ -56,7 +62,6 @@ struct Update : Resource {
     std::optional<std::string> body;  // release notes
     std::string download_url;
     std::string signature;
-    Json raw_json;
     HeaderList headers;  // the check's headers, sent with the download too
     std::optional<std::string> proxy;
     bool relaunch = true;
@@ -67,11 +72,19 @@ struct DownloadedPackage : Resource {
     std::vector<std::uint8_t> bytes;
 };
 
-// Asks the feed. None when no update is offered.
-Result<std::optional<Update>> check_for_update(const UpdaterContext& context, const CheckOptions& options);
+// What the check finds when an update is offered: the update to record, and the feed's answer as
+// received, which goes to the page once and is not kept.
+struct OfferedUpdate {
+    Update update;
+    Json raw_json;
+};
 
-// The answer of `check` for an offered update: rid, currentVersion, version, date, body, rawJson.
-Json update_info(ResourceId rid, const Update& update);
+// Asks the feed. None when no update is offered.
+Result<std::optional<OfferedUpdate>> check_for_update(const UpdaterContext& context, const CheckOptions& options);
+
+// The answer of `check` for an offered update: rid, currentVersion, version, date, body, rawJson. The
+// feed's answer is taken over, not copied.
+Json update_info(ResourceId rid, const Update& update, Json raw_json);
 
 struct DownloadOptions {
     HeaderList headers;

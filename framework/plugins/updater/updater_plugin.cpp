@@ -181,12 +181,12 @@ private:
                              downgrades->value_or(false)};
         spawn_command_task(
             [context = context_, options = std::move(options), app = invoke.app, label = invoke.webview_label] {
-                auto update = check_for_update(*context, options);
-                if (!update) return InvokeResponse::failure(update.error());
-                if (!*update) return InvokeResponse::success(nullptr);
-                auto recorded = std::make_shared<Update>(std::move(**update));
+                auto offered = check_for_update(*context, options);
+                if (!offered) return InvokeResponse::failure(offered.error());
+                if (!*offered) return InvokeResponse::success(nullptr);
+                auto recorded = std::make_shared<Update>(std::move((*offered)->update));
                 ResourceId rid = app->resources(label).add(recorded);
-                return InvokeResponse::success(update_info(rid, *recorded));
+                return InvokeResponse::success(update_info(rid, *recorded, std::move((*offered)->raw_json)));
             },
             invoke.responder);
     }

@@ -1,5 +1,6 @@
-import { RoutePlaceholder } from '../../platform';
+// Not built yet: the settings frame with this page's entry current, around an empty page.
+import { SettingsShell } from '../../identity';
 
 export function PromptSettingsPage() {
-  return <RoutePlaceholder name="PromptSettingsPage" />;
+  return <SettingsShell current="prompts" />;
 }

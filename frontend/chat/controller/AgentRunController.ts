@@ -26,7 +26,15 @@ import type {
 } from '../runs/agentRunTypes';
 import { followAgentRun } from '../runs/followAgentRun';
 import { clearPendingSend, getPendingSend, setPendingSend } from '../runs/pendingSends';
-import { findJournalEntry, findJournalEntryByContent, pendingJournalEntries, settleJournalEntry, type SendJournalEntry } from '../runs/sendJournal';
+import {
+  findJournalEntry,
+  findJournalEntryByContent,
+  isParkedEntry,
+  pendingJournalEntries,
+  settleJournalEntry,
+  unparkJournalEntry,
+  type SendJournalEntry,
+} from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
@@ -45,6 +53,7 @@ import {
   attachmentLimitText,
 } from './agentRunTexts';
 import { collectMessageMentions, mergeMentionsIntoContext, type MentionEntity } from './messageMentions';
+import { abandonNotSent, rememberTypedSend } from './notSentMessages';
 import type { ResultRefreshRecovery } from './resultRefreshRecovery';
 import { RevealPacer } from './revealPacing';
 import { applyStreamPartEffects } from './streamPartEffects';
@@ -142,6 +151,11 @@ export const SEND_WAIT_MS = 10_000;
 export const SEND_WAIT_STEP_MS = 100;
 const FIRST_ATTACH_RETRY_MS = 750;
 const LONGEST_ATTACH_RETRY_MS = 5_000;
+/**
+ * Failed attach rounds in a row after which the controller stops trying by itself (about 20 s of
+ * back-off): the failure stays shown, and the next attach comes from the user or the run statuses.
+ */
+export const ATTACH_RETRY_LIMIT = 6;
 
 /** The wait before the next attach round after n rounds asked for one: 750 ms doubling to 5 s. */
 export function attachRetryDelay(retries: number): number {
@@ -376,7 +390,7 @@ export class AgentRunController {
 
       const attempt = this.attemptFor(chatId, text, messageContent, files, options);
       running.attempt = attempt;
-      setPendingSend(chatId, {
+      const pendingSend = {
         content: text,
         files,
         key: attempt.key,
@@ -384,7 +398,9 @@ export class AgentRunController {
         mode: options.mode,
         planReview: options.planReview,
         invokedSkill: options.invokedSkill,
-      });
+      };
+      setPendingSend(chatId, pendingSend);
+      rememberTypedSend(chatId, pendingSend);
       const localIds = await this.uploadFiles(chatId, files, attempt, controller.signal);
       const turnChat = chatId;
       const markSent = () => {
@@ -409,6 +425,7 @@ export class AgentRunController {
             return;
           }
           markSent();
+          abandonNotSent(turnChat, attempt.key);
           this.activeRunId = runId;
           this.set({ recoveredRunId: runId });
           if (queueSubmission) this.queueSubmission = false;
@@ -419,6 +436,7 @@ export class AgentRunController {
           if (queued.visible === false) this.raiseStopNotice();
           options.onQueued?.();
           markSent();
+          abandonNotSent(turnChat, attempt.key);
         },
       });
       if ('disposition' in result) {
@@ -675,7 +693,9 @@ export class AgentRunController {
         const outcome = await recoverAgentRun(chatId, entry.key, entry.body, signal);
         if (outdated()) return;
         if (outcome === null) {
-          // The server never received it: it is sent again under its key, not left pending.
+          // A start of it ended in a failure the user saw: it waits for the user's Retry.
+          if (isParkedEntry(entry)) continue;
+          // Lost before any start ended (a reload right after sending): sent once more under its key.
           lost = entry;
           break;
         }
@@ -691,6 +711,8 @@ export class AgentRunController {
           settleJournalEntry(chatId, entry.key);
           continue;
         }
+        // The server took it after all: it is no longer a message that was not sent.
+        unparkJournalEntry(chatId, entry.key);
         runId = outcome.runId;
         remembered = entry;
         break;
@@ -698,7 +720,8 @@ export class AgentRunController {
       const followed = (id: string) => {
         runId = id;
         this.activeRunId = id;
-        this.set({ recoveredRunId: id, cancelledWithEffects: false });
+        // A failure shown for the message this run answers is over.
+        this.set({ recoveredRunId: id, cancelledWithEffects: false, error: null, retryAfterSeconds: null });
         clearPendingSend(chatId);
       };
       const callbacks = {
@@ -761,12 +784,16 @@ export class AgentRunController {
   }
 
   private attachFailed(error: unknown, chatId: string, runId: string | null, delay: number): void {
+    const endsFollowedRun = error instanceof AgentRunTerminalError && error.runId === runId;
+    const givesUp = !endsFollowedRun && this.attachRetries >= ATTACH_RETRY_LIMIT;
     const network = isNetworkError(error);
+    // After the last retry a network failure is shown like any other, since nothing reconnects.
+    const reconnects = network && !givesUp;
     const cancelled = isCancellation(error);
-    if (!network && !cancelled) this.set({ error: error instanceof Error && error.message ? error.message : RUN_NOT_RECOVERED_TEXT });
-    if (network) this.set({ isReconnecting: true });
+    if (!reconnects && !cancelled) this.set({ error: error instanceof Error && error.message ? error.message : RUN_NOT_RECOVERED_TEXT });
+    this.set({ isReconnecting: reconnects });
     if (cancelled && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
-    this.report(network ? 'running' : cancelled ? null : 'failed');
+    this.report(reconnects ? 'running' : cancelled ? null : 'failed');
     if (!network && runId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
     if (error instanceof AgentRunTerminalError && error.runId === runId) {
       if (this.attempt?.chatId === chatId) {
@@ -774,6 +801,10 @@ export class AgentRunController {
         if (error.status === 'failed') this.attempt.failedRunId = runId;
       }
       this.runEnded(runId);
+      this.set({ turnChatId: null, recoveryPending: false });
+      return;
+    }
+    if (givesUp) {
       this.set({ turnChatId: null, recoveryPending: false });
       return;
     }

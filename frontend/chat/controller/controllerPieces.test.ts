@@ -197,7 +197,7 @@ describe('ResultRefreshRecovery', () => {
     const second = recovery.recover('run-1', operation);
     expect(second).toBe(first);
     release();
-    await vi.waitFor(() => expect(operation).toHaveBeenCalledTimes(2));
+    await expect.poll(() => operation).toHaveBeenCalledTimes(2);
     release();
     await first;
     expect(operation).toHaveBeenCalledTimes(2);
@@ -208,7 +208,7 @@ describe('ResultRefreshRecovery', () => {
     await expect(recovery.recover('a', () => Promise.reject(new Error('gone')), undefined, () => false)).rejects.toThrow('gone');
     const failing = vi.fn(() => Promise.reject(new Error('busy')));
     const waiting = recovery.recover('b', failing);
-    await vi.waitFor(() => expect(recovery.isRecovering).toBe(true));
+    await expect.poll(() => recovery.isRecovering).toBe(true);
     recovery.end();
     await expect(waiting).rejects.toThrow('Request cancelled');
     expect(failing).toHaveBeenCalledTimes(1);

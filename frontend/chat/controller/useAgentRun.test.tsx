@@ -5,8 +5,8 @@ import { setApiBase } from '../../platform';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
 import { AgentRunTerminalError } from '../runs/agentRunErrors';
 import { serializeAgentRunRequest } from '../runs/agentRunTypes';
-import { addPendingJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
-import type { AgentRunOptions } from './AgentRunController';
+import { addPendingJournalEntry, findJournalEntry, parkJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
+import { ATTACH_RETRY_LIMIT, attachRetryDelay, type AgentRunOptions } from './AgentRunController';
 import { useAgentRun } from './useAgentRun';
 
 const ORIGIN = 'https://app.quarlent.example';
@@ -35,6 +35,22 @@ function startBodies(chatId = CHAT): Record<string, unknown>[] {
 
 function activeRequests(chatId: string): number {
   return server.requestsTo(`/chats/${chatId}/agent-runs/active`).length;
+}
+
+function recoverRequests(chatId = CHAT): number {
+  return server.requestsTo(`/chats/${chatId}/agent-runs/recover`).length;
+}
+
+function refuseStarts(times: number, answer: () => Response = () => Response.json({ message: 'Internal error' }, { status: 500 })): void {
+  server.refuseNext('POST', `/chats/${CHAT}/agent-runs`, answer, times);
+}
+
+/** Gives the fake server the attempt under the key, as if an earlier start had reached it. */
+async function serverTakes(key: string, body: string): Promise<void> {
+  const taken = await server.handle(
+    new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': key, 'Content-Type': 'application/json' }, body }),
+  );
+  expect(taken?.status).toBe(202);
 }
 
 function renderController(overrides: Partial<AgentRunOptions> = {}) {
@@ -166,6 +182,88 @@ describe('useAgentRun sending', () => {
   });
 });
 
+describe('useAgentRun after a start that ended in failure', () => {
+  it('fails once when every start is refused, sends nothing more by itself, also after a reload, and a Retry starts one run under the key', async () => {
+    refuseStarts(10);
+    const first = renderController();
+    await idle(first.result);
+    const failed = await sendIn(first.result, 'Reconcile March');
+    expect((failed as Error).message).toBe('The agent run could not be accepted');
+    await idle(first.result);
+    // The start's two attempts, then the attach that followed the failure asked what the server holds.
+    expect(startBodies()).toHaveLength(2);
+    expect(recoverRequests()).toBe(3);
+    const [entry] = pendingJournalEntries(CHAT);
+    expect(entry?.parked?.failure).toBe('The agent run could not be accepted');
+
+    first.unmount();
+    const reloaded = renderController();
+    await idle(reloaded.result);
+    expect(startBodies()).toHaveLength(2);
+    expect(recoverRequests()).toBe(4);
+    expect(findJournalEntry(CHAT, entry!.key)?.parked).toBeDefined();
+
+    expect(server.stopRefusing('POST', `/chats/${CHAT}/agent-runs`)).toBe(8);
+    const retried = sendIn(reloaded.result, 'Reconcile March', { isRetry: true });
+    await waitFor(() => expect(server.agentRuns.runs.size).toBe(1));
+    expect(new Set(server.requestsTo(`/chats/${CHAT}/agent-runs`).map((request) => request.idempotencyKey))).toEqual(new Set([entry!.key]));
+    expect(startBodies().at(-1)).toEqual(JSON.parse(entry!.body));
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await retried).toBe('sent');
+    expect(pendingJournalEntries(CHAT)).toEqual([]);
+  });
+
+  const lostBody = serializeAgentRunRequest({ content: 'Sent before the reload' });
+  it.each([
+    { name: 'an entry lost before any start ended is sent once more and followed', parked: false, held: false, refusals: 0, starts: 1, run: 'run-1', stillParked: false },
+    { name: 'a parked entry the server holds nothing under waits for the Retry', parked: true, held: false, refusals: 0, starts: 0, run: null, stillParked: true },
+    { name: 'a parked entry the server holds after all is followed and no longer parked', parked: true, held: true, refusals: 0, starts: 1, run: 'run-1', stillParked: false },
+    { name: 'a lost entry whose one resend fails is parked and not sent again', parked: false, held: false, refusals: 4, starts: 2, run: null, stillParked: true },
+  ])('on a reload, $name', async ({ parked, held, refusals, starts, run, stillParked }) => {
+    addPendingJournalEntry(CHAT, 'key-lost', lostBody);
+    if (parked) parkJournalEntry(CHAT, 'key-lost', 'The agent run could not be accepted');
+    if (held) await serverTakes('key-lost', lostBody);
+    if (refusals > 0) refuseStarts(refusals);
+    const { result } = renderController();
+    if (run) await waitFor(() => expect(result.current.recoveredRunId).toBe(run));
+    else await waitFor(() => expect(result.current.recoveryPending || result.current.enviando).toBe(false), { timeout: 10_000 });
+    expect(server.requestsTo(`/chats/${CHAT}/agent-runs`)).toHaveLength(starts);
+    expect(result.current.error).toBeNull();
+    expect(findJournalEntry(CHAT, 'key-lost')?.parked !== undefined).toBe(stillParked);
+    if (run) {
+      act(() => void server.agentRuns.emit(run, 'run-completed'));
+      await waitFor(() => expect(pendingJournalEntries(CHAT)).toEqual([]));
+    }
+  });
+
+  it('clears a failure shown for a message once the server turns out to have taken it', async () => {
+    server.agentRuns.failNextStarts('accepted-conflict');
+    server.refuseNext('POST', `/chats/${CHAT}/agent-runs/recover`, () => Response.json({ unexpected: true }));
+    const { result } = renderController();
+    await idle(result);
+    const failed = sendIn(result, 'Reconcile March');
+    await waitFor(() => expect(result.current.recoveredRunId).toBe('run-1'));
+    expect((await failed as Error).message).toBe('The original request could not be recovered');
+    expect(result.current.error).toBeNull();
+    expect(pendingJournalEntries(CHAT)[0]?.parked).toBeUndefined();
+    expect(server.requestsTo(`/chats/${CHAT}/agent-runs`)).toHaveLength(1);
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    await waitFor(() => expect(pendingJournalEntries(CHAT)).toEqual([]));
+  });
+
+  it('gives up a message that was not sent once a later message of the chat reaches the server', async () => {
+    addPendingJournalEntry(CHAT, 'key-failed', serializeAgentRunRequest({ content: 'First try' }));
+    parkJournalEntry(CHAT, 'key-failed', 'The agent run could not be accepted');
+    const { result } = renderController();
+    await idle(result);
+    const sent = sendIn(result, 'Something else');
+    await waitFor(() => expect(server.agentRuns.runs.size).toBe(1));
+    expect(findJournalEntry(CHAT, 'key-failed')?.isPending).toBe(false);
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await sent).toBe('sent');
+  });
+});
+
 /** Waits in real time, without moving the fake clock, until the check passes. */
 async function until(check: () => boolean): Promise<void> {
   for (let round = 0; round < 1000 && !check(); round += 1) {
@@ -214,5 +312,24 @@ describe('useAgentRun attaching', () => {
     await act(() => vi.advanceTimersByTimeAsync(1));
     await until(() => activeRequests(CHAT) === 3 && !result.current.recoveryPending);
     expect(result.current.error).toBeNull();
+  });
+
+  it.each([
+    { name: 'refused', answer: () => new Response(null, { status: 500 }), error: 'The active agent run could not be loaded' },
+    { name: 'unreachable', answer: () => Response.error(), error: null },
+  ])('stops trying by itself after its last retry when the active run is $name, and shows the failure', async ({ answer, error }) => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+    server.refuseNext('GET', `/chats/${CHAT}/agent-runs/active`, answer, 100);
+    const { result } = renderController();
+    for (let round = 1; round <= ATTACH_RETRY_LIMIT; round += 1) {
+      await until(() => activeRequests(CHAT) === round && !result.current.enviando);
+      await act(() => vi.advanceTimersByTimeAsync(attachRetryDelay(round - 1)));
+    }
+    await until(() => activeRequests(CHAT) === ATTACH_RETRY_LIMIT + 1 && !result.current.recoveryPending);
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
+    expect(activeRequests(CHAT)).toBe(ATTACH_RETRY_LIMIT + 1);
+    expect(result.current.isReconnecting).toBe(false);
+    if (error) expect(result.current.error).toBe(error);
+    else expect(result.current.error).toEqual(expect.any(String));
   });
 });

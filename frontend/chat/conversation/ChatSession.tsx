@@ -9,7 +9,7 @@ import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
 import { useChatLayout } from '../runtime/chatLayout';
 import type { ThreadSlots } from '../runtime/threadSlots';
-import { ChatTurnErrorBanner, ExternalEffectsNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
+import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
@@ -134,10 +134,13 @@ export function ChatSession({
     if (!created) conversation.setThreadStartError(THREAD_START_FAILED_TEXT);
   };
 
+  const { notSent } = conversation;
   let errorBanner: ReactNode = null;
   if (run.isRefreshingResult) errorBanner = <ResultRefreshNotice />;
   else if (run.isReconnecting && run.turnChatId === chatId) errorBanner = null;
-  else if (conversation.turnError) {
+  else if (notSent && (conversation.turnError === null || conversation.turnError === notSent.failure)) {
+    errorBanner = <NotSentNotice failure={notSent.failure} disabled={conversation.busy} onRetry={() => void conversation.retryNotSent()} />;
+  } else if (conversation.turnError) {
     errorBanner = <ChatTurnErrorBanner error={conversation.turnError} retryAfterSeconds={run.retryAfterSeconds} onRetry={() => void conversation.retry()} />;
   } else if (run.cancelledWithEffects) errorBanner = <ExternalEffectsNotice />;
 

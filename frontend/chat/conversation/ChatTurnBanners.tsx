@@ -1,8 +1,9 @@
 // The lines a chat view shows above its composer about the turn: the turn error with "Retry" (held
-// back while the server asks for a wait), the standalone view's banner, the notice that a result
-// is being fetched again, and the one that a message will go once the stop finishes.
+// back while the server asks for a wait), a message that was not sent with its "Retry", the
+// standalone view's banner, the notice that a result is being fetched again, and the one that a
+// message will go once the stop finishes.
 import { useEffect, useState } from 'react';
-import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { Alert, AlertDescription, AlertTitle, Button, useTexts } from '../../platform';
 import { RESULT_REFRESH_NOTICE } from '../controller/resultRefreshRecovery';
 import { retryWaitText, turnErrorTextKey } from './turnErrorText';
 
@@ -50,6 +51,31 @@ export function ChatTurnErrorBanner({ error, retryAfterSeconds, onRetry }: ChatT
         ) : null}
       </AlertDescription>
       <Button type="button" size="sm" variant="outline" data-testid="chat-turn-retry-button" disabled={left > 0} onClick={onRetry}>
+        {t('session.retry')}
+      </Button>
+    </Alert>
+  );
+}
+
+export interface NotSentNoticeProps {
+  /** The failure the message's start ended with. */
+  failure: string;
+  /** The chat is busy: a Retry would only wait. */
+  disabled: boolean;
+  onRetry: () => void;
+}
+
+/** The message above was not sent: why, and "Retry", which sends it again under its key. */
+export function NotSentNotice({ failure, disabled, onRetry }: NotSentNoticeProps) {
+  const { t } = useTexts('chat');
+  const key = failure === '' ? null : turnErrorTextKey(failure);
+  return (
+    <Alert variant="destructive" data-testid="chat-not-sent" className="flex items-start justify-between gap-3">
+      <div className="min-w-0">
+        <AlertTitle>{t('session.notSent')}</AlertTitle>
+        {failure !== '' ? <AlertDescription>{key ? t(key) : failure}</AlertDescription> : null}
+      </div>
+      <Button type="button" size="sm" variant="outline" data-testid="chat-not-sent-retry-button" disabled={disabled} onClick={onRetry}>
         {t('session.retry')}
       </Button>
     </Alert>

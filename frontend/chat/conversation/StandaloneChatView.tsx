@@ -5,7 +5,7 @@ import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import type { ClientAction } from '../runs/streamParts';
 import type { ThreadSlots } from '../runtime/threadSlots';
-import { ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from './ChatTurnBanners';
+import { NotSentNotice, ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from './ChatTurnBanners';
 import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
 import type { Chat } from '../sessions/chatRecord';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
@@ -56,7 +56,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     onBound,
     onFirstTurnDelivered,
   });
-  const { run, transcript } = conversation;
+  const { run, transcript, notSent } = conversation;
   const decision = useQuestionDecision({
     chatId: chat.id,
     messages: conversation.messages,
@@ -83,6 +83,8 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,
     errorBanner: run.isRefreshingResult ? (
       <ResultRefreshNotice />
+    ) : notSent && !run.isReconnecting && !conversation.modelError && (conversation.turnError === null || conversation.turnError === notSent.failure) ? (
+      <NotSentNotice failure={notSent.failure} disabled={run.enviando || conversation.firstSendInFlight} onRetry={() => void conversation.retryNotSent()} />
     ) : (
       <StandaloneTurnBanner
         isReconnecting={run.isReconnecting}

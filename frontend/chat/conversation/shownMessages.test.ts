@@ -50,6 +50,23 @@ describe('the standalone view\'s messages', () => {
   });
 });
 
+const notSent: ChatMessage = { id: 'pending:k9', role: 'user', content: 'Reconcile', createdAt: ACCEPTED };
+const failedTurn: LiveTurn = { turnKey: 'pending', userText: 'Reconcile', workTrace: { status: 'failed', startedAt: ACCEPTED, entries: [] }, timeline: [], failure: 'x' };
+
+describe('a message that was not sent', () => {
+  it.each([
+    { name: 'standalone: after the stored messages', shown: () => standaloneShownMessages({ chatId: 'c1', transcript: stored, liveTurn: null, firstSend: null, notSent, running: false, now: NOW }), ids: ['m1', 'm2', 'pending:k9'] },
+    { name: 'standalone: alone after a reload', shown: () => standaloneShownMessages({ chatId: 'c1', transcript: [], liveTurn: null, firstSend: null, notSent, running: false, now: NOW }), ids: ['pending:k9'] },
+    { name: 'standalone: once beside the failed live turn of the same message', shown: () => standaloneShownMessages({ chatId: 'c1', transcript: stored, liveTurn: failedTurn, firstSend: null, notSent, running: false, now: NOW }), ids: ['m1', 'm2', 'pending:k9', '__agent-turn-live__'] },
+    { name: 'project: after the stored messages', shown: () => projectShownMessages({ chatId: 'c1', transcript: stored, liveTurn: null, pendingSend: null, notSent, now: NOW }), ids: ['m1', 'm2', 'pending:k9'] },
+    { name: 'project: once beside the live turn of its Retry', shown: () => projectShownMessages({ chatId: 'c1', transcript: stored, liveTurn: { ...failedTurn, chatId: 'c1' }, pendingSend: null, notSent, now: NOW }), ids: ['m1', 'm2', 'pending:k9', '__agent-turn-live__'] },
+    { name: 'project: once while its Retry is the pending send', shown: () => projectShownMessages({ chatId: 'c1', transcript: [], liveTurn: null, pendingSend: { content: 'Reconcile', files: [], key: 'k9' }, notSent, now: NOW }), ids: ['pending:k9'] },
+    { name: 'project: before another message being sent', shown: () => projectShownMessages({ chatId: 'c1', transcript: [], liveTurn: null, pendingSend: { content: 'Next', files: [], key: 'k10' }, notSent, now: NOW }), ids: ['pending:k9', 'pending:k10'] },
+  ])('$name', ({ shown, ids: expected }) => {
+    expect(ids(shown())).toEqual(expected);
+  });
+});
+
 describe('the project view\'s messages', () => {
   it('shows the pending send while the thread has no visible message', () => {
     const shown = projectShownMessages({ chatId: 'c1', transcript: [], liveTurn: null, pendingSend: { content: 'Compare', files: [file], key: 'k1' }, now: NOW });

@@ -1,6 +1,7 @@
 // The messages a chat view shows: the stored transcript without the stored copy of the live reply,
-// the turn in progress after it, and, before the server has anything, the first message the
-// new-chat page sent. The project view and the standalone view compose them slightly differently.
+// a message that was not sent after it, the turn in progress after that, and, before the server has
+// anything, the first message the new-chat page sent. The project view and the standalone view
+// compose them slightly differently.
 import { attachmentDescriptor, messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
 import { LIVE_TURN_MESSAGE_ID, pendingMessageId, type ChatMessage } from '../messages/chatMessage';
 import { isInternalControlMessage } from '../messages/controlMarkers';
@@ -25,12 +26,14 @@ export interface StandaloneShownInput {
   liveTurn: LiveTurn | null;
   /** The first message known to this view (the chat's pending send, or the one the navigation carried). */
   firstSend: PendingSend | null;
+  /** The chat's message that was not sent, as the thread shows it. */
+  notSent?: ChatMessage | null;
   running: boolean;
   now: string;
 }
 
 /** The standalone view's messages. */
-export function standaloneShownMessages({ chatId, transcript, liveTurn, firstSend, running, now }: StandaloneShownInput): ChatMessage[] {
+export function standaloneShownMessages({ chatId, transcript, liveTurn, firstSend, notSent = null, running, now }: StandaloneShownInput): ChatMessage[] {
   let base: ChatMessage[] = typeof transcript === 'string' ? [] : mergeTranscriptWithLiveTurn(transcript, liveTurn);
   if (base.length === 0 && firstSend) {
     const pending: ChatMessage = {
@@ -42,6 +45,8 @@ export function standaloneShownMessages({ chatId, transcript, liveTurn, firstSen
     if (firstSend.invokedSkill) pending.invokedSkill = firstSend.invokedSkill;
     base = [pending];
   }
+  // A live turn of the same message (its Retry, or the failed send itself) does not repeat it.
+  if (notSent) base = [...base, notSent];
   if (!liveTurn && !running) return base;
   const withUser = liveTurn ? appendLiveUserMessage(base, liveTurn) : base;
   const turn = liveTurn ?? { workTrace: startWorkTrace(now), timeline: [] };
@@ -54,19 +59,24 @@ export interface ProjectShownInput {
   transcript: Transcript;
   liveTurn: LiveTurn | null;
   pendingSend: PendingSend | null;
+  /** The chat's message that was not sent, as the thread shows it. */
+  notSent?: ChatMessage | null;
   now: string;
 }
 
 /** The project view's messages. */
-export function projectShownMessages({ chatId, transcript, liveTurn, pendingSend, now }: ProjectShownInput): ChatMessage[] {
+export function projectShownMessages({ chatId, transcript, liveTurn, pendingSend, notSent = null, now }: ProjectShownInput): ChatMessage[] {
   const stored = storedList(transcript);
+  const notSentList = notSent ? [notSent] : [];
   const turnOfChat = liveTurn && (chatId === null ? !liveTurn.chatId : liveTurn.chatId === chatId) ? liveTurn : null;
   if (turnOfChat) {
-    return [...appendLiveUserMessage(mergeTranscriptWithLiveTurn(stored, turnOfChat), turnOfChat), liveAssistantMessage(turnOfChat)];
+    const base = [...mergeTranscriptWithLiveTurn(stored, turnOfChat), ...notSentList];
+    return [...appendLiveUserMessage(base, turnOfChat), liveAssistantMessage(turnOfChat)];
   }
   const visible = withoutInternalTurns(stored);
-  if (pendingSend && visible.length === 0) {
+  if (pendingSend && visible.length === 0 && pendingMessageId(pendingSend.key) !== notSent?.id) {
     return [
+      ...notSentList,
       {
         id: pendingMessageId(pendingSend.key),
         role: 'user',
@@ -76,7 +86,7 @@ export function projectShownMessages({ chatId, transcript, liveTurn, pendingSend
       },
     ];
   }
-  return visible;
+  return [...visible, ...notSentList];
 }
 
 /** Whether the transcript holds a reply after its last user message. */

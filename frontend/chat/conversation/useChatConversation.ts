@@ -11,6 +11,7 @@ import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
 import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunController';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
+import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
 import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
@@ -227,6 +228,8 @@ export function useChatConversation(options: ConversationOptions) {
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
   const firstSend = standalone ? (pendingSend ?? (firstSendStarted ? null : initialFirstSend)) : pendingSend;
+  // A message whose start ended in failure shows as not sent until the user sends it again.
+  const notSent = useNotSentMessage(chatId);
 
   const isActive = (id: string) => mounted.current && activeChat.current === id;
 
@@ -527,7 +530,9 @@ export function useChatConversation(options: ConversationOptions) {
         trace = startWorkTrace(nowIso());
         const id = activeChat.current;
         if (!standalone) lastSubmission.current = { chatId: id, content: content.trim(), files, mode, planReview: submit.planReview, invokedSkill };
-        const turn: LiveTurn = { userText: content, workTrace: trace, timeline: [], attachments: files.map((file) => attachmentDescriptor(file)) };
+        const turn: LiveTurn = { userText: content, workTrace: trace, timeline: [] };
+        // Without file objects (a message sent again after a reload) its file markers show its files.
+        if (files.length > 0) turn.attachments = files.map((file) => attachmentDescriptor(file));
         if (!standalone) turn.chatId = id;
         if (invokedSkill && parsed.invokedSkill?.name) turn.invokedSkill = { ...invokedSkill, name: parsed.invokedSkill.name };
         const drafts = session?.getSnapshot().drafts ?? [];
@@ -570,11 +575,16 @@ export function useChatConversation(options: ConversationOptions) {
           return;
         }
         if (!inFlight) {
-          const message = error instanceof Error && error.message ? error.message : 'The agent turn could not be completed';
-          updateLiveTurn((turn) =>
-            applyPartToLiveTurn(turn, { type: 'turn-failed', turnKey: turn?.turnKey ?? submit.key ?? 'pending', message }, true),
-          );
           const id = activeChat.current;
+          if (id && notSentMessageOf(id)?.text === content.trim()) {
+            // The agent never got it: the thread shows it as not sent, as it will after a reload.
+            dropOptimistic();
+          } else {
+            const message = error instanceof Error && error.message ? error.message : 'The agent turn could not be completed';
+            updateLiveTurn((turn) =>
+              applyPartToLiveTurn(turn, { type: 'turn-failed', turnKey: turn?.turnKey ?? submit.key ?? 'pending', message }, true),
+            );
+          }
           if (!standalone && id) void loadTranscript(id).catch(() => undefined);
         }
         if (submit.rethrow || standalone) throw error;
@@ -585,13 +595,13 @@ export function useChatConversation(options: ConversationOptions) {
 
   // --- Shown messages --------------------------------------------------------------------------
   const [now] = useState(nowIso);
-  const messages = useMemo(
-    () =>
-      standalone && chatId
-        ? standaloneShownMessages({ chatId, transcript, liveTurn, firstSend, running, now })
-        : projectShownMessages({ chatId, transcript, liveTurn, pendingSend, now }),
-    [standalone, chatId, transcript, liveTurn, firstSend, pendingSend, running, now],
-  );
+  const messages = useMemo(() => {
+    const notSentMessage = notSent?.message ?? null;
+    const shownFirstSend = firstSend && firstSend.key === notSent?.key ? null : firstSend;
+    return standalone && chatId
+      ? standaloneShownMessages({ chatId, transcript, liveTurn, firstSend: shownFirstSend, notSent: notSentMessage, running, now })
+      : projectShownMessages({ chatId, transcript, liveTurn, pendingSend, notSent: notSentMessage, now });
+  }, [standalone, chatId, transcript, liveTurn, firstSend, pendingSend, notSent, running, now]);
 
   // The retry memory learns which stored message its submission produced.
   useEffect(() => {
@@ -643,6 +653,13 @@ export function useChatConversation(options: ConversationOptions) {
     [messages, chatId, resend, submitTurn],
   );
 
+  /** Sends the message that was not sent again, under its key; its failure shows through the controller. */
+  const retryNotSent = useCallback(async () => {
+    if (!notSent) return;
+    const { text, files, key, mode, planReview, invokedSkill } = notSent;
+    await submitTurn(text, { files, key, isRetry: true, mode, planReview, invokedSkill, skipTaskInput: true }).catch(() => undefined);
+  }, [notSent, submitTurn]);
+
   /**
    * The composer's send: the text and files. An unavailable agent answers "returned", so the
    * composer takes back the text and the files when it is still empty. The composer is free again
@@ -692,6 +709,8 @@ export function useChatConversation(options: ConversationOptions) {
       if (firstSendStarted || run.recoveryPending || run.recoveredRunId !== null || restoring) return;
       const send = getPendingSend(chatId) ?? initialFirstSend;
       if (!send || firstSendsInFlight.has(chatId)) return;
+      // A first turn whose start failed waits for the user's Retry, also after a reload.
+      if (isParkedSend(chatId, send.key)) return;
       if (wasDelivered(chatId, send)) {
         clearPendingSend(chatId);
         return;
@@ -712,7 +731,7 @@ export function useChatConversation(options: ConversationOptions) {
       return;
     }
     if (!pendingSend || replyShown || run.enviando || run.recoveryPending || run.recoveredRunId !== null || firstSendsInFlight.has(chatId)) return;
-    if (wasDelivered(chatId, pendingSend)) return;
+    if (wasDelivered(chatId, pendingSend) || isParkedSend(chatId, pendingSend.key)) return;
     markFirstSend(chatId, true);
     void submitTurn(pendingSend.content, {
       files: pendingSend.files,
@@ -931,6 +950,8 @@ export function useChatConversation(options: ConversationOptions) {
     turnError,
     submitTurn,
     retry,
+    notSent,
+    retryNotSent,
     reload,
     composerSend,
     cancel: run.cancel,

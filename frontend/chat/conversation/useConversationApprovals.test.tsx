@@ -1,4 +1,4 @@
-import { act, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, getConfig, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { useEffect, useState } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
@@ -367,6 +367,7 @@ describe('useResumeAuthorizedAction', () => {
     decisionAnswer(200, { ...PENDING, status: 'approved' });
     render(<Harness kind="standalone" start={PENDING} submitTurn={submitTurn} />);
     fireEvent.click(screen.getByRole('button', { name: /Authorize/ }));
-    await waitFor(() => expect(submitTurn).toHaveBeenCalledTimes(2), { timeout: RESUME_RETRY_DELAY_MS * 3 });
+    // The retry comes after its delay, then within the usual wait.
+    await waitFor(() => expect(submitTurn).toHaveBeenCalledTimes(2), { timeout: RESUME_RETRY_DELAY_MS + getConfig().asyncUtilTimeout });
   });
 });

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { ApprovalExpiredNoticeOnDemand } from './decisionViewsOnDemand';
+import { ApprovalExpiredNoticeOnDemand, decisionViews } from './decisionViewsOnDemand';
 
 // The tests run in order: the first notice mounts before the decision views are in.
 describe('the decision views on demand', () => {
@@ -10,6 +10,8 @@ describe('the decision views on demand', () => {
     const first = render(<ApprovalExpiredNoticeOnDemand message="The approval expired." isBusy={false} onRequest={onRequest} />);
     expect(screen.queryByText('The approval expired.')).toBeNull();
 
+    // The notice started the load; waiting on it joins that load, which takes seconds on a busy machine.
+    await decisionViews.load();
     fireEvent.click(await screen.findByRole('button', { name: 'Request new approval' }));
     expect(onRequest).toHaveBeenCalledOnce();
     // A later render of the same view keeps its state: the request still runs.

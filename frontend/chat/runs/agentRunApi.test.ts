@@ -1,6 +1,6 @@
 import { HttpResponse, delay, http } from 'msw';
 import { setupServer } from 'msw/node';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
 import { setApiBase } from '../../platform';
 import {
@@ -15,7 +15,7 @@ import {
 import { AgentRunTerminalError } from './agentRunErrors';
 import { serializeAgentRunRequest } from './agentRunTypes';
 import { followAgentRun } from './followAgentRun';
-import { addPendingJournalEntry, pendingJournalEntries, readSendJournal } from './sendJournal';
+import { addPendingJournalEntry, findJournalEntry, parkJournalEntry, pendingJournalEntries, readSendJournal } from './sendJournal';
 import type { StreamPart } from './streamParts';
 
 const ORIGIN = 'https://app.quarlent.example';
@@ -224,9 +224,8 @@ describe('a resend after a reload', () => {
 
   it('sends a pending entry that the server never received again under its own key', async () => {
     completeRunsOnConnect('Recovered');
-    server.agentRuns.failNextStarts('lost-request', 'lost-request');
-    await expect(start().result).rejects.toBeInstanceOf(TypeError);
-    // The page reloads: only the journal remains.
+    // The page reloaded while its start was on its way: only the journal remains.
+    addPendingJournalEntry(CHAT, 'key-1', body);
     const [entry] = pendingJournalEntries(CHAT);
     expect(entry).toBeDefined();
     const parts: StreamPart[] = [];
@@ -237,6 +236,55 @@ describe('a resend after a reload', () => {
     expect(parts.map((part) => (part as { delta?: string }).delta)).toEqual(['Recovered']);
     expect(pendingJournalEntries(CHAT)).toEqual([]);
     expect(server.agentRuns.runs.size).toBe(1);
+  });
+});
+
+describe('a start that ended in failure', () => {
+  const refuse = (answer: () => Response, times = 1) => () => void server.refuseNext('POST', startPath, answer, times);
+
+  it.each([
+    { name: 'two 5xx', arrange: () => server.agentRuns.failNextStarts('server-error', 'server-error'), failure: 'The agent run could not be accepted' },
+    { name: 'a 2xx without a run id', arrange: refuse(() => HttpResponse.json({ accepted: true }, { status: 202 })), failure: 'The agent run could not be accepted' },
+    { name: 'two network failures', arrange: () => server.agentRuns.failNextStarts('lost-request', 'lost-request'), failure: null },
+    {
+      name: 'a reused key under which the server holds nothing',
+      arrange: refuse(() => HttpResponse.json({ code: 'IDEMPOTENCY_KEY_REUSED' }, { status: 409 })),
+      failure: 'This request no longer matches the original attempt. Review the conversation before sending a new message; no new run was started.',
+    },
+    { name: 'a recover the server refuses', arrange: () => {
+      server.agentRuns.failNextStarts('server-error');
+      server.refuseNext('POST', recoverPath, () => HttpResponse.json({ message: 'down' }, { status: 503 }));
+    }, failure: 'The original request could not be recovered' },
+  ])('parks its entry after $name: it stays pending with the failure it showed', async ({ arrange, failure }) => {
+    arrange();
+    const error = (await start().result.catch((reason: unknown) => reason)) as Error;
+    expect(error).toBeInstanceOf(Error);
+    if (failure !== null) expect(error.message).toBe(failure);
+    expect(findJournalEntry(CHAT, 'key-1')).toMatchObject({ isPending: true, parked: { failure: error.message } });
+  });
+
+  it.each([
+    { name: 'a refusal with 4xx settles it', arrange: refuse(() => HttpResponse.json({ message: 'Chat is archived' }, { status: 422 })), pending: false },
+    { name: 'a caller who left keeps it an ordinary pending entry', arrange: () => server.agentRuns.failNextStarts('server-error', 'server-error'), pending: true, leaves: true },
+  ])('does not park it when $name', async ({ arrange, pending, leaves }) => {
+    arrange();
+    const caller = new AbortController();
+    const { result } = start({ signal: caller.signal });
+    if (leaves) caller.abort();
+    await expect(result).rejects.toBeInstanceOf(Error);
+    const entry = findJournalEntry(CHAT, 'key-1');
+    expect(entry?.isPending).toBe(pending);
+    expect(entry?.parked).toBeUndefined();
+  });
+
+  it('sends a parked entry again only when asked, under its key and with its stored body, and settles it', async () => {
+    completeRunsOnConnect();
+    const stored = serializeAgentRunRequest({ content: 'Hello', uploadIds: ['u1'] });
+    addPendingJournalEntry(CHAT, 'key-1', stored);
+    parkJournalEntry(CHAT, 'key-1', 'The agent run could not be accepted');
+    await expect(start({ uploadIds: ['u1'] }).result).resolves.toEqual({ runId: 'run-1', settled: true });
+    expect(server.requestsTo(startPath).map((request) => [request.idempotencyKey, request.body])).toEqual([['key-1', stored]]);
+    expect(readSendJournal(CHAT)).toEqual([{ key: 'key-1', body: stored, isPending: false }]);
   });
 });
 
@@ -329,13 +377,13 @@ describe('following a run on the fake server', () => {
       onProgress: (part) => parts.push(part),
       onReconnecting: (flag) => reconnecting.push(flag),
     });
-    await vi.waitFor(() => expect(server.agentRuns.openStreamCount(run.runId)).toBe(1));
+    await expect.poll(() => server.agentRuns.openStreamCount(run.runId)).toBe(1);
     server.agentRuns.emitText(run.runId, 'one ');
     server.agentRuns.emit(run.runId, 'message', { type: 'tool-started', turnKey: 'turn-1', toolCallId: 'c1', toolName: 'search', label: 'Searching' });
-    await vi.waitFor(() => expect(parts).toHaveLength(2));
+    await expect.poll(() => parts).toHaveLength(2);
     server.agentRuns.dropStreams(run.runId, 'break');
-    await vi.waitFor(() => expect(server.agentRuns.streamHistory).toHaveLength(2));
-    await vi.waitFor(() => expect(server.agentRuns.openStreamCount(run.runId)).toBe(1));
+    await expect.poll(() => server.agentRuns.streamHistory).toHaveLength(2);
+    await expect.poll(() => server.agentRuns.openStreamCount(run.runId)).toBe(1);
     server.agentRuns.emitText(run.runId, 'two');
     server.agentRuns.emit(run.runId, 'run-completed');
     await expect(done).resolves.toBe(run.runId);

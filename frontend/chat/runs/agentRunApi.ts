@@ -28,8 +28,10 @@ import { followAgentRun, type FollowAgentRunOptions } from './followAgentRun';
 import {
   addPendingJournalEntry,
   findJournalEntry,
+  parkJournalEntry,
   sameSubmissionBody,
   settleJournalEntry,
+  unparkJournalEntry,
 } from './sendJournal';
 import type { StreamPart } from './streamParts';
 import { withTimeout } from './withTimeout';
@@ -241,24 +243,40 @@ interface SubmissionOptions extends Omit<StartAgentRunOptions, keyof AgentRunReq
   known: boolean;
 }
 
-async function runSubmission(options: SubmissionOptions): Promise<StartAgentRunResult> {
+/** The server's decision on the attempt: a queued submission, or the run it accepted. */
+async function acceptedOutcome(options: SubmissionOptions): Promise<QueuedSubmission | { runId: string }> {
   const { chatId, key, body, signal } = options;
-  const outcome = await obtainOutcome({
-    chatId,
-    key,
-    body,
-    known: options.known,
-    signal,
-    acceptanceTimeoutMs: options.acceptanceTimeoutMs ?? ACCEPTANCE_TIMEOUT_MS,
-  });
-  const queued = outcome !== null && 'disposition' in outcome ? outcome : null;
-  if (queued) {
-    settleJournalEntry(chatId, key);
-    options.onQueued?.(queued);
-    return queued;
+  try {
+    const outcome = await obtainOutcome({
+      chatId,
+      key,
+      body,
+      known: options.known,
+      signal,
+      acceptanceTimeoutMs: options.acceptanceTimeoutMs ?? ACCEPTANCE_TIMEOUT_MS,
+    });
+    if (outcome !== null && 'disposition' in outcome) return outcome;
+    const runId = outcome === null ? undefined : outcome.runId;
+    if (typeof runId !== 'string') throw new Error(RUN_NOT_ACCEPTED_TEXT);
+    return { runId };
+  } catch (error) {
+    // The start ended in a failure the caller shows: the attempt waits for the user's Retry and
+    // is never sent again by itself. A caller that left sees no failure, so its attempt stays an
+    // ordinary pending one.
+    if (!signal?.aborted) parkJournalEntry(chatId, key, error instanceof Error && error.message ? error.message : RUN_NOT_ACCEPTED_TEXT);
+    throw error;
   }
-  const runId = outcome === null ? undefined : (outcome as { runId?: unknown }).runId;
-  if (typeof runId !== 'string') throw new Error(RUN_NOT_ACCEPTED_TEXT);
+}
+
+async function runSubmission(options: SubmissionOptions): Promise<StartAgentRunResult> {
+  const { chatId, key, signal } = options;
+  const outcome = await acceptedOutcome(options);
+  if ('disposition' in outcome) {
+    settleJournalEntry(chatId, key);
+    options.onQueued?.(outcome);
+    return outcome;
+  }
+  const { runId } = outcome;
   options.onAccepted?.(runId);
   if (signal?.aborted) return { runId, settled: false };
   try {
@@ -289,6 +307,8 @@ export async function startAgentRun(options: StartAgentRunOptions): Promise<Star
   const fresh = serializeAgentRunRequest(options);
   const entry = findJournalEntry(options.chatId, options.key);
   const body = entry && sameSubmissionBody(entry.body, fresh) ? entry.body : fresh;
+  // A parked attempt goes again only through here, that is when the user sends it again.
+  if (entry?.parked) unparkJournalEntry(options.chatId, options.key);
   return runSubmission({ ...options, body, known: entry !== undefined });
 }
 
@@ -300,7 +320,8 @@ export interface ResumeSubmissionOptions extends Omit<StartAgentRunOptions, keyo
 /**
  * Brings a pending journal entry to its outcome after a reload: recovers it, and when the server
  * holds nothing under its key (the request never arrived) sends its stored body again under the
- * same key, so that a lost send is neither duplicated nor left pending for ever.
+ * same key, so that a lost send is neither duplicated nor left pending for ever. Only for an
+ * entry whose start never ended in failure; a failure here parks it like any start's.
  */
 export async function resumePendingSubmission(options: ResumeSubmissionOptions): Promise<StartAgentRunResult> {
   if (options.signal?.aborted) throw cancelledError();

@@ -3,10 +3,14 @@ import {
   addPendingJournalEntry,
   findJournalEntry,
   findJournalEntryByContent,
+  parkJournalEntry,
+  parkedJournalEntries,
   pendingJournalEntries,
   readSendJournal,
   sameSubmissionBody,
   settleJournalEntry,
+  subscribeSendJournal,
+  unparkJournalEntry,
   writeSendJournal,
 } from './sendJournal';
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends } from './pendingSends';
@@ -93,6 +97,77 @@ describe('send journal', () => {
     ]);
     expect(findJournalEntryByContent(CHAT, 'Hi')?.key).toBe('new');
     expect(findJournalEntryByContent(CHAT, 'None')).toBeUndefined();
+  });
+});
+
+describe('parked entries', () => {
+  const AT = '2026-03-01T10:00:00.000Z';
+  const journal = () => readSendJournal(CHAT).map(({ key, isPending, parked }) => [key, isPending, parked?.failure ?? null]);
+
+  it.each([
+    {
+      name: 'a pending entry is parked with its failure and stays pending',
+      act: () => parkJournalEntry(CHAT, 'p', 'The agent run could not be accepted', AT),
+      after: [['p', true, 'The agent run could not be accepted'], ['s', false, null]],
+      parked: ['p'],
+    },
+    { name: 'a settled entry is not parked', act: () => parkJournalEntry(CHAT, 's', 'x', AT), after: [['p', true, null], ['s', false, null]], parked: [] },
+    { name: 'an unknown key changes nothing', act: () => parkJournalEntry(CHAT, 'missing', 'x', AT), after: [['p', true, null], ['s', false, null]], parked: [] },
+    {
+      name: 'parking again keeps the newest failure',
+      act: () => {
+        parkJournalEntry(CHAT, 'p', 'first', AT);
+        parkJournalEntry(CHAT, 'p', 'second', AT);
+      },
+      after: [['p', true, 'second'], ['s', false, null]],
+      parked: ['p'],
+    },
+    {
+      name: 'an unparked entry is an ordinary pending entry again',
+      act: () => {
+        parkJournalEntry(CHAT, 'p', 'x', AT);
+        unparkJournalEntry(CHAT, 'p');
+      },
+      after: [['p', true, null], ['s', false, null]],
+      parked: [],
+    },
+    {
+      name: 'a settled parked entry no longer waits for a Retry',
+      act: () => {
+        parkJournalEntry(CHAT, 'p', 'x', AT);
+        settleJournalEntry(CHAT, 'p');
+      },
+      after: [['p', false, 'x'], ['s', false, null]],
+      parked: [],
+    },
+  ])('$name', ({ act, after, parked }) => {
+    writeSendJournal(CHAT, [
+      { key: 'p', body: '{"content":"Close March"}', isPending: true },
+      { key: 's', body: '{"content":"Open March"}', isPending: false },
+    ]);
+    act();
+    expect(journal()).toEqual(after);
+    expect(parkedJournalEntries(CHAT).map((entry) => entry.key)).toEqual(parked);
+  });
+
+  it.each([
+    { name: 'a parked mark survives a reload', text: `[{"key":"k","body":"b","isPending":true,"parked":{"failure":"x","at":"${AT}"}}]`, parked: ['k'] },
+    { name: 'an older entry with pending and a parked mark is parked', text: `[{"key":"k","body":"b","pending":true,"parked":{"failure":"x","at":"${AT}"}}]`, parked: ['k'] },
+    { name: 'a malformed mark is dropped, the entry kept', text: '[{"key":"k","body":"b","isPending":true,"parked":{"failure":5}}]', parked: [] },
+  ])('$name', ({ text, parked }) => {
+    sessionStorage.setItem(STORAGE_KEY, text);
+    expect(parkedJournalEntries(CHAT).map((entry) => entry.key)).toEqual(parked);
+    expect(pendingJournalEntries(CHAT).map((entry) => entry.key)).toEqual(['k']);
+  });
+
+  it('tells its listeners of every write until they stop listening', () => {
+    const listener = vi.fn();
+    const stop = subscribeSendJournal(listener);
+    addPendingJournalEntry(CHAT, 'k', '{}');
+    parkJournalEntry(CHAT, 'k', 'x');
+    stop();
+    settleJournalEntry(CHAT, 'k');
+    expect(listener).toHaveBeenCalledTimes(2);
   });
 });
 

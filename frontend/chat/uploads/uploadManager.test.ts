@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { UploadApiError } from './UploadApiError';
 import { UPLOAD_JOURNAL_PREFIX } from './uploadJournal';
 import { createUploadManager, type UploadManager } from './uploadManager';
@@ -75,7 +75,7 @@ describe('adding files', () => {
     let release!: () => void;
     world().server.uploads.failPart(1, { hold: new Promise<void>((resolve) => (release = resolve)), times: 3 });
     const { accepted } = manager.add(DRAFT, ['a', 'b', 'c', 'd'].map((name) => makeFile(`${name}.txt`, 5)));
-    await vi.waitFor(() => expect(world().server.uploads.partRequests).toHaveLength(3));
+    await expect.poll(() => world().server.uploads.partRequests).toHaveLength(3);
     expect(manager.entries(DRAFT).map((entry) => entry.phase)).toEqual(['transferring', 'transferring', 'transferring', 'queued']);
     release();
     const ids = await Promise.all(accepted.map((entry) => manager.whenTransferred(entry.localId)));
@@ -229,7 +229,7 @@ describe('sending parts', () => {
     const manager = world().manager();
     const [added] = manager.add(DRAFT, [makeFile('ledger.csv', 10)]).accepted;
     await hold.arrived;
-    await vi.waitFor(() => expect(partsOf(manager.entry(added!.localId)?.uploadId ?? null)).toHaveLength(3));
+    await expect.poll(() => partsOf(manager.entry(added!.localId)?.uploadId ?? null)).toHaveLength(3);
     expect(manager.entry(added!.localId)).toMatchObject({ phase: 'transferring', bytesTransferred: 10 });
     hold.release();
     await expect(manager.whenTransferred(added!.localId)).resolves.toBeTypeOf('string');
@@ -269,7 +269,7 @@ describe('removing files', () => {
     await init.arrived;
     manager.remove(added!.localId);
     init.release();
-    await vi.waitFor(() => expect(world().requests('DELETE', DELETE_PATH)).toBe(1));
+    await expect.poll(() => world().requests('DELETE', DELETE_PATH)).toBe(1);
     expect(world().server.uploads.sessions.size).toBe(0);
     expect(world().parts).toEqual([]);
     expect(manager.entry(added!.localId)?.phase).not.toBe('failed');
@@ -284,7 +284,7 @@ describe('removing files', () => {
     await hold.arrived;
     manager.remove(added!.localId);
     expect(world().parts[0]?.signal.aborted).toBe(true);
-    await vi.waitFor(() => expect(world().server.uploads.sessions.size).toBe(0));
+    await expect.poll(() => world().server.uploads.sessions.size).toBe(0);
     hold.release();
   });
 
@@ -322,7 +322,7 @@ describe('after a reload', () => {
     const [first] = before.add(DRAFT, [file]).accepted;
     await hold.arrived;
     const uploadId = before.entry(first!.localId)?.uploadId ?? null;
-    await vi.waitFor(() => expect(server.uploads.sessions.get(uploadId ?? '')?.parts.size).toBe(2));
+    await expect.poll(() => server.uploads.sessions.get(uploadId ?? '')?.parts.size).toBe(2);
     const partsBefore = world().parts.length;
     return { file, first: first!, uploadId, after: world().manager(), partsBefore };
   }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { initialsOf, isAdministratorRole, organizationSubtitle, roleLabel } from './organizationRoles';
+import { initialsOf, isAdminRole, organizationSubtitle, roleLabel } from './organizationRoles';
 
 const LABELS = { admin: 'Admin', member: 'Member' };
 
@@ -15,7 +15,7 @@ describe('role texts', () => {
     { role: '', admin: false, label: '—' },
     { role: null, admin: false, label: '—' },
   ])('"$role" reads as $label', ({ role, admin, label }) => {
-    expect(isAdministratorRole(role)).toBe(admin);
+    expect(isAdminRole(role)).toBe(admin);
     expect(roleLabel(role)).toBe(label);
   });
 });

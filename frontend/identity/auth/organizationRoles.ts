@@ -15,7 +15,7 @@ export function primaryRole(role: string | null | undefined): string {
 }
 
 /** True when the role text makes an administrator ("owner" or "admin" first). */
-export function isAdministratorRole(role: string | null | undefined): boolean {
+export function isAdminRole(role: string | null | undefined): boolean {
   const first = primaryRole(role);
   return first === 'owner' || first === 'admin';
 }
@@ -23,7 +23,7 @@ export function isAdministratorRole(role: string | null | undefined): boolean {
 /** "—" for no role, "Admin" or "Member" for the known roles, any other text unchanged. */
 export function roleLabel(role: string | null | undefined): string {
   if (!role) return '—';
-  if (isAdministratorRole(role)) return 'Admin';
+  if (isAdminRole(role)) return 'Admin';
   if (primaryRole(role) === 'member') return 'Member';
   return role;
 }

@@ -1,5 +1,5 @@
 import { useActiveOrganization, useAuthSession } from './authClient';
-import { isAdministratorRole } from './organizationRoles';
+import { isAdminRole } from './organizationRoles';
 
 /** True when the signed-in user's membership of the active organization makes an administrator. */
 export function useIsOrganizationAdmin(): boolean {
@@ -8,5 +8,5 @@ export function useIsOrganizationAdmin(): boolean {
   const userId = session?.user.id;
   if (!userId || !organization) return false;
   const member = organization.members.find((candidate) => candidate.userId === userId);
-  return member ? isAdministratorRole(member.role) : false;
+  return member ? isAdminRole(member.role) : false;
 }

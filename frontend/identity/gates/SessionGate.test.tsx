@@ -76,7 +76,7 @@ describe('session gate', () => {
     world.server.route('GET', '/auth/get-session', () => Response.error());
     renderGatedAt();
     // The first read and the store's own second read both fail before the card settles.
-    await waitFor(() => expect(screen.getByRole('button', { name: 'Retry' })).toBeInTheDocument(), { timeout: 10_000 });
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Retry' })).toBeInTheDocument());
     await settle();
     const reads = world.server.requestsTo('/auth/get-session').length;
 
@@ -85,7 +85,7 @@ describe('session gate', () => {
     fireEvent.click(retry);
     fireEvent.click(retry);
     expect(retry).toHaveAttribute('aria-busy', 'true');
-    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'), { timeout: 10_000 });
+    await waitFor(() => expect(retry).toHaveAttribute('aria-busy', 'false'));
     expect(Date.now() - pressedAt).toBeGreaterThanOrEqual(MIN_BUSY_FEEDBACK_MS - 20);
     // One read for the two presses, and the card stays in place.
     expect(world.server.requestsTo('/auth/get-session').length).toBe(reads + 1);
@@ -254,7 +254,7 @@ describe('organization gate', () => {
     const shownAt = Date.now();
     renderGatedAt();
     expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toHaveAttribute('aria-busy', 'true');
-    expect(await screen.findByRole('heading', { name: 'Protected page' }, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Protected page' })).toBeInTheDocument();
     expect(Date.now() - shownAt).toBeGreaterThanOrEqual(790);
   });
 

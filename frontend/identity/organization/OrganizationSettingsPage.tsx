@@ -1,5 +1,6 @@
-import { RoutePlaceholder } from '../../platform';
+// Not built yet: the settings frame with this page's entry current, around an empty page.
+import { SettingsShell } from '../settings/SettingsShell';
 
 export function OrganizationSettingsPage() {
-  return <RoutePlaceholder name="OrganizationSettingsPage" />;
+  return <SettingsShell current="organization" />;
 }

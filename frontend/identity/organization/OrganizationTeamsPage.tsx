@@ -1,5 +1,6 @@
-import { RoutePlaceholder } from '../../platform';
+// Not built yet: the settings frame with this page's entry current, around an empty page.
+import { SettingsShell } from '../settings/SettingsShell';
 
 export function OrganizationTeamsPage() {
-  return <RoutePlaceholder name="OrganizationTeamsPage" />;
+  return <SettingsShell current="teams" />;
 }

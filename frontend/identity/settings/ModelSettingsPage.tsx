@@ -1,5 +1,6 @@
-import { RoutePlaceholder } from '../../platform';
+// Not built yet: the settings frame with this page's entry current, around an empty page.
+import { SettingsShell } from './SettingsShell';
 
 export function ModelSettingsPage() {
-  return <RoutePlaceholder name="ModelSettingsPage" />;
+  return <SettingsShell current="models" />;
 }

@@ -11,6 +11,8 @@ export interface ApiRequestOptions {
   json?: unknown;
   headers?: HeadersInit;
   signal?: AbortSignal;
+  /** The browser cache's part (for example "no-store" for an answer that must be current). */
+  cache?: RequestCache;
   /**
    * The error of an answer outside 2xx, for an area whose endpoints answer errors of their own
    * shape; by default an `ApiRequestError` with the `ApiErrorInfo` of the body. A request that
@@ -29,9 +31,10 @@ export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
 
 /**
  * The fetch options of a request under the API base: the method (GET unless given), the headers
- * with a correlation id, the credentials mode, and the JSON body with its content type.
+ * with a correlation id, the credentials mode, the JSON body with its content type, and the cache
+ * mode when given.
  */
-export function apiRequestInit(options: Pick<ApiRequestOptions, 'method' | 'json' | 'headers' | 'signal'>): RequestInit {
+export function apiRequestInit(options: Pick<ApiRequestOptions, 'method' | 'json' | 'headers' | 'signal' | 'cache'>): RequestInit {
   const headers = withCorrelationId(options.headers);
   const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: apiCredentialsMode() };
   if (options.json !== undefined) {
@@ -39,6 +42,7 @@ export function apiRequestInit(options: Pick<ApiRequestOptions, 'method' | 'json
     init.body = JSON.stringify(options.json);
   }
   if (options.signal) init.signal = options.signal;
+  if (options.cache) init.cache = options.cache;
   return init;
 }
 

@@ -1,20 +1,14 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { UNLOADABLE_UI_LANGUAGES } from '../../testing/unloadableUiLanguages';
 import { i18n, loadUiLanguage, setUiLanguage } from './i18n';
 import { SUPPORTED_LANGUAGES, type UiLanguage } from './languages';
 import { I18N_NAMESPACES } from './texts';
 import { UiLanguageSync, type LocaleSaveOutcome, type UiLanguageSessionSource, type UiLanguageSessionState } from './UiLanguageSync';
 
-// The languages whose texts fail to load, as when the page's files were replaced by an update.
-const unloadable = vi.hoisted(() => new Set<string>());
-vi.mock('./texts', async (importOriginal) => {
-  const original = await importOriginal<typeof import('./texts')>();
-  return {
-    ...original,
-    loadTextTables: (language: UiLanguage) =>
-      unloadable.has(language) ? Promise.reject(new TypeError('Failed to fetch dynamically imported module')) : original.loadTextTables(language),
-  };
-});
+vi.mock('./texts', async (importOriginal) =>
+  (await import('../../testing/unloadableUiLanguages')).withUnloadableLanguages(await importOriginal<typeof import('./texts')>()),
+);
 
 /** The session as an authentication client would report it, with a scripted save. */
 class FakeSession implements UiLanguageSessionSource {
@@ -204,7 +198,7 @@ describe('UiLanguageSync', () => {
   it('keeps the current language and tells the page when the chosen one cannot be loaded', async () => {
     await setUiLanguage('es');
     I18N_NAMESPACES.forEach((namespace) => i18n.removeResourceBundle('it', namespace));
-    unloadable.add('it');
+    UNLOADABLE_UI_LANGUAGES.add('it');
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const failures: UiLanguage[] = [];
     try {
@@ -215,14 +209,14 @@ describe('UiLanguageSync', () => {
       expect(consoleError).toHaveBeenCalledTimes(1);
 
       // Once the texts can be loaded, the next change of the account's language applies.
-      unloadable.delete('it');
+      UNLOADABLE_UI_LANGUAGES.delete('it');
       session.update({ user: { id: 'u1', locale: 'pt' } });
       session.update({ user: { id: 'u1', locale: 'it' } });
       await act(() => loadUiLanguage('it'));
       await settle();
       expect([i18n.language, failures]).toEqual(['it', ['it']]);
     } finally {
-      unloadable.delete('it');
+      UNLOADABLE_UI_LANGUAGES.delete('it');
       await loadUiLanguage('it');
     }
   });

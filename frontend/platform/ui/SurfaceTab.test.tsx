@@ -90,7 +90,7 @@ describe('surface tabs', () => {
     tab('Beta').focus();
     fireEvent.keyDown(tab('Beta'), { key: 'Delete' });
     expect(order()).toEqual(['Alpha', 'Gamma']);
-    await vi.waitFor(() => expect(tab('Gamma')).toHaveFocus());
+    await expect.poll(() => tab('Gamma')).toHaveFocus();
     expect(selectedTab()).toBe('Gamma');
   });
 

@@ -87,6 +87,18 @@ export class FakeWorkspaceServer implements FakeServer {
     return this;
   }
 
+  /** Ends the refusals of the route still to come; answers how many were left. */
+  stopRefusing(method: string, path: string): number {
+    const source = compile(path).pattern.source;
+    let left = 0;
+    for (const refusal of this.refusals) {
+      if (refusal.method !== method.toUpperCase() || refusal.pattern.source !== source) continue;
+      left += refusal.remaining;
+      refusal.remaining = 0;
+    }
+    return left;
+  }
+
   /**
    * Holds the next request of the route until the test releases it (a late answer); it is then
    * answered with the given answer, or as usual. `arrived` settles when the request reached the

@@ -35,7 +35,7 @@ interface IdempotentAttempt {
   outcome: { runId: string } | Record<string, unknown>;
 }
 
-type StartFault = 'server-error' | 'lost-answer' | 'lost-request';
+type StartFault = 'server-error' | 'lost-answer' | 'lost-request' | 'accepted-conflict';
 
 function jsonAnswer(value: unknown, status = 200): Response {
   return new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json' } });
@@ -83,7 +83,9 @@ export class FakeAgentRuns implements FakeServerArea {
   /**
    * Makes the next starts fail, one fault each: "server-error" answers 500 without creating
    * anything; "lost-answer" creates the run and then breaks the connection; "lost-request" breaks
-   * the connection before the server sees the request.
+   * the connection before the server sees the request; "accepted-conflict" creates the run and
+   * answers 409 "IDEMPOTENCY_KEY_REUSED", as a server does while a request under the same key is
+   * still being processed.
    */
   failNextStarts(...faults: StartFault[]): void {
     this.startFaults.push(...faults);
@@ -246,6 +248,7 @@ export class FakeAgentRuns implements FakeServerArea {
     }
     this.attempts.set(attemptKey, { body, outcome });
     for (const listener of this.startListeners) listener(chatId, body);
+    if (fault === 'accepted-conflict') return jsonAnswer({ code: 'IDEMPOTENCY_KEY_REUSED', message: 'A request with this key is in progress' }, 409);
     return fault === 'lost-answer' ? Response.error() : jsonAnswer(outcome, 202);
   }
 

@@ -1,7 +1,10 @@
-// The sign-in service of the fake server: the session read, sign-out and the user's own update,
-// password sign-in (which announces the session token in "set-auth-token" and sets the session
-// cookie), the organizations of a user with their members and roles, the organization operations,
-// the user's own organization look-ups and the preparation of an organization's resources.
+// The sign-in service of the fake server: the session read, sign-out and the user's own update (an
+// interface language must be one of the supported codes), password sign-in (which announces the
+// session token in "set-auth-token" and sets the session cookie), the organizations of a user with
+// their members and roles (custom project roles off unless a test switches them on), the
+// organization operations, the user's own organization look-ups and the preparation of an
+// organization's resources.
+import { isSupportedLanguage } from '../../platform/i18n/languages';
 import {
   SESSION_COOKIE,
   apiError,
@@ -47,6 +50,8 @@ export class FakeAuthService implements FakeServerArea {
    * (or when none are scripted) an organization is ready.
    */
   readonly preparationScript = new Map<string, FakePreparationAnswer[]>();
+  /** The organizations whose custom project roles are switched on (off for any other). */
+  readonly customRolesEnabled = new Set<string>();
 
   install(server: FakeServer): void {
     this.server = server;
@@ -74,7 +79,13 @@ export class FakeAuthService implements FakeServerArea {
         if (key === 'name' ? typeof value !== 'string' : value !== null && typeof value !== 'string') {
           return apiError(400, 'INVALID_REQUEST', `${key} has the wrong type`);
         }
-        Object.assign(user, { [key]: value });
+        if (key === 'locale' && value !== null && !isSupportedLanguage(value)) {
+          return apiError(400, 'INVALID_LOCALE', 'That language is not supported');
+        }
+      }
+      // Every field is checked before any is stored, so a refused update changes nothing.
+      for (const key of UPDATABLE_USER_FIELDS) {
+        if (fields[key] !== undefined) Object.assign(user, { [key]: fields[key] });
       }
       this.userUpdates.push({ userId: user.id, fields });
       return json({ status: true });
@@ -196,7 +207,7 @@ export class FakeAuthService implements FakeServerArea {
   fullOrganization(organization: FakeOrganization) {
     return {
       ...organization,
-      customRolesEnabled: false,
+      customRolesEnabled: this.customRolesEnabled.has(organization.id),
       createdAt: '2026-01-01T00:00:00.000Z',
       members: this.members
         .filter((member) => member.organizationId === organization.id)

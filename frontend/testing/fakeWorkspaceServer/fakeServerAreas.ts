@@ -15,6 +15,7 @@ import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjects } from './projects';
 import { FakeScriptedAgent } from './scriptedAgent';
+import { FakeSignInMethods } from './signInMethods';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
 
@@ -25,6 +26,8 @@ export const FAKE_SERVER_AREAS = {
   desktopSignIn: () => new FakeDesktopSignIn(),
   /** E-mail verification codes, their cool-down and limit. */
   emailVerification: () => new FakeEmailVerification(),
+  /** The sign-in methods of each user (a password, kept by the sign-in service above, and Google), their proofs and changes, and the verification e-mail. */
+  signInMethods: () => new FakeSignInMethods(),
   /** Access mode, sign-up, closed-beta applications and invitations (after the two above, which it uses). */
   access: () => new FakeAccessService(),
   /** Projects and the organization that owns each. */

@@ -28,6 +28,14 @@ export {
   type FakeBetaApplication,
   type FakeInvitation,
 } from './access';
+export {
+  FAKE_GOOGLE_ORIGIN,
+  FakeSignInMethods,
+  PROOF_LIFETIME_MS,
+  type FakeGoogleOutcome,
+  type FakeSignInMethodAction,
+  type FakeVerificationEmail,
+} from './signInMethods';
 export { FakeDesktopSignIn, FakeEmailVerification, maskEmail } from './desktopSignIn';
 export { FakeChats, type FakeChat, type FakeChatMessage } from './chats';
 export { FakeProjects, type FakeProject } from './projects';

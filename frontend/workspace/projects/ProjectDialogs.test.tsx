@@ -11,7 +11,7 @@ const world = setUpPageWorld();
 // their modules out of the tests' waits.
 beforeAll(async () => {
   await Promise.all([import('./ProjectsPage'), import('./EmojiPicker')]);
-}, 60_000);
+});
 
 function signInWithProjects() {
   const signedIn = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });

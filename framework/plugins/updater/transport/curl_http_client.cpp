@@ -22,8 +22,8 @@ struct ListDeleter {
 
 struct Transfer {
     CURL* handle = nullptr;
-    const std::function<BodyDecision(const HttpResponseHead&)>* on_head = nullptr;
-    const std::function<void(std::span<const std::uint8_t>)>* on_piece = nullptr;
+    const HeadHandler* on_head = nullptr;
+    const PieceHandler* on_piece = nullptr;
     std::optional<HttpResponseHead> head;
     bool stopped = false;
 };
@@ -49,7 +49,11 @@ size_t on_body(char* data, size_t, size_t size, void* user) {
             return 0;  // ends the transfer
         }
     }
-    (*transfer.on_piece)(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), size));
+    auto piece = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), size);
+    if ((*transfer.on_piece)(piece) == BodyDecision::stop) {
+        transfer.stopped = true;
+        return 0;
+    }
     return size;
 }
 
@@ -61,8 +65,7 @@ void start_curl() {
 }  // namespace
 
 Result<HttpResponseHead> curl_http_get(const HttpClientSettings& settings, const HttpRequest& request,
-                                  const std::function<BodyDecision(const HttpResponseHead&)>& on_head,
-                                  const std::function<void(std::span<const std::uint8_t>)>& on_piece) {
+                                       const HeadHandler& on_head, const PieceHandler& on_piece) {
     start_curl();
     std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
     if (!handle) return fail("the HTTP client could not start");

@@ -19,8 +19,7 @@ namespace framework::updater {
 // types.
 struct UpdateTransport {
     Result<HttpResponseHead> (*http_get)(const HttpClientSettings& settings, const HttpRequest& request,
-                                         const std::function<BodyDecision(const HttpResponseHead&)>& on_head,
-                                         const std::function<void(std::span<const std::uint8_t>)>& on_piece);
+                                         const HeadHandler& on_head, const PieceHandler& on_piece);
     Result<void> (*extract_zip)(std::span<const std::uint8_t> bytes, const std::filesystem::path& folder,
                                 ZipLimits limits);
 };
@@ -35,8 +34,7 @@ Result<const UpdateTransport*> update_transport();
 
 // The module's implementations (defined in the module only).
 Result<HttpResponseHead> curl_http_get(const HttpClientSettings& settings, const HttpRequest& request,
-                                       const std::function<BodyDecision(const HttpResponseHead&)>& on_head,
-                                       const std::function<void(std::span<const std::uint8_t>)>& on_piece);
+                                       const HeadHandler& on_head, const PieceHandler& on_piece);
 Result<void> libarchive_extract_zip(std::span<const std::uint8_t> bytes, const std::filesystem::path& folder,
                                     ZipLimits limits);
 

@@ -59,6 +59,7 @@ export const chat = {
     runFailed: 'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.',
     transcriptLoadFailed: 'The messages in this conversation could not be loaded',
     retry: 'Retry',
+    notSent: 'This message was not sent.',
     approvalExpired: 'This approval has expired. Ask the agent to prepare a new approval before continuing. No action was approved.',
     approvalNewTurn: 'This approval was invalidated when a new message was sent. Ask the agent to review the latest instructions and prepare a new approval.',
     approvalSuperseded: 'This approval was replaced by a newer request. Ask the agent to prepare an updated approval.',

@@ -60,6 +60,7 @@ export const chat: Translation<typeof english> = {
     runFailed: 'El agente se detuvo antes de completar tu solicitud. El servicio no indicó una causa concreta. Reintenta; si vuelve a ocurrir, informa del problema.',
     transcriptLoadFailed: 'No se pudieron cargar los mensajes de esta conversación',
     retry: 'Reintentar',
+    notSent: 'Este mensaje no se envió.',
     approvalExpired: 'Esta aprobación caducó. Pide al agente que prepare una nueva aprobación antes de continuar. No se aprobó ninguna acción.',
     approvalNewTurn: 'Esta aprobación quedó invalidada al enviarse un mensaje nuevo. Pide al agente que revise las últimas instrucciones y prepare una nueva aprobación.',
     approvalSuperseded: 'Una solicitud más reciente sustituyó esta aprobación. Pide al agente que prepare una aprobación actualizada.',

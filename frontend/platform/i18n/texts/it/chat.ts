@@ -60,6 +60,7 @@ export const chat: Translation<typeof english> = {
     runFailed: "L'agente si è fermato prima di completare la richiesta. Il servizio non ha indicato una causa specifica. Riprova; se succede di nuovo, segnala il problema.",
     transcriptLoadFailed: 'Impossibile caricare i messaggi di questa conversazione',
     retry: 'Riprova',
+    notSent: 'Questo messaggio non è stato inviato.',
     approvalExpired: 'Questa approvazione è scaduta. Chiedi all’agente di preparare una nuova approvazione prima di continuare. Nessuna azione è stata approvata.',
     approvalNewTurn: 'Questa approvazione è stata invalidata quando è stato inviato un nuovo messaggio. Chiedi all’agente di rivedere le ultime istruzioni e preparare una nuova approvazione.',
     approvalSuperseded: 'Questa approvazione è stata sostituita da una richiesta più recente. Chiedi all’agente di preparare un’approvazione aggiornata.',

@@ -60,6 +60,7 @@ export const chat: Translation<typeof english> = {
     runFailed: 'O agente parou antes de concluir o seu pedido. O serviço não indicou uma causa específica. Tente novamente; se voltar a acontecer, comunique o problema.',
     transcriptLoadFailed: 'Não foi possível carregar as mensagens desta conversa',
     retry: 'Tentar novamente',
+    notSent: 'Esta mensagem não foi enviada.',
     approvalExpired: 'Esta aprovação expirou. Peça ao agente que prepare uma nova aprovação antes de continuar. Nenhuma ação foi aprovada.',
     approvalNewTurn: 'Esta aprovação foi invalidada quando uma nova mensagem foi enviada. Peça ao agente que reveja as últimas instruções e prepare uma nova aprovação.',
     approvalSuperseded: 'Esta aprovação foi substituída por um pedido mais recente. Peça ao agente que prepare uma aprovação atualizada.',

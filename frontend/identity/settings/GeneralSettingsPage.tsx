@@ -1,5 +1,0 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function GeneralSettingsPage() {
-  return <RoutePlaceholder name="GeneralSettingsPage" />;
-}

@@ -1,5 +1,0 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function UsagePage() {
-  return <RoutePlaceholder name="UsagePage" />;
-}
