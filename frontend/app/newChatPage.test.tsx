@@ -86,7 +86,8 @@ describe('starting a chat', () => {
     await waitFor(() => expect(composerText()).toBe('Compare the ledger'));
     await sendPrefilled();
     await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/));
-    expect(await screen.findByText('Three entries do not match.')).toBeInTheDocument();
+    // The reply's node is replaced once the Markdown renderer arrives: wait on the text, not a node.
+    await waitFor(() => expect(screen.getByText('Three entries do not match.')).toBeInTheDocument());
 
     const [creation] = createRequests();
     const body: unknown = JSON.parse(creation?.body ?? '{}');

@@ -2,9 +2,9 @@
 // language and how dates, numbers and amounts look in it.
 import { useTexts } from '../../platform';
 import { useAuthSession } from '../auth/authClient';
-import { PersonalTokenActivity } from '../usage/PersonalTokenActivity';
 import { FormatPreview } from './FormatPreview';
 import { LanguageSelect } from './LanguageSelect';
+import { PersonalTokenActivity } from './PersonalTokenActivity';
 import { SettingsCard } from './SettingsCard';
 import { SettingsPageHeading } from './SettingsPageHeading';
 import { SettingsShell } from './SettingsShell';
