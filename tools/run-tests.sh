@@ -158,8 +158,9 @@ desktop_suite() {
   rm -f "$report"
 }
 
-# The CPU seconds of the finished children of this shell (`times` reports them on its second line);
-# written to a file, since a command substitution would ask a new shell.
+# The CPU seconds of the finished children of this shell (`times` reports them on its second line),
+# left in `cpu_seconds`. It must run in this shell, not in a command substitution, whose new shell
+# has no children yet; and `times` writes to a file for the same reason.
 children_cpu_seconds() {
   local times_file user sys
   times_file=$(mktemp)
@@ -168,7 +169,7 @@ children_cpu_seconds() {
   rm -f "$times_file"
   [[ $user =~ ^([0-9]+)m([0-9]+) ]] && user=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
   [[ $sys =~ ^([0-9]+)m([0-9]+) ]] && sys=$((BASH_REMATCH[1] * 60 + BASH_REMATCH[2]))
-  echo $((user + sys))
+  cpu_seconds=$((user + sys))
 }
 
 # tools/run-tests.sh --step COUNTS_FILE FUNCTION ARGUMENT...: runs one step and writes its counts.
@@ -176,7 +177,8 @@ if [ "${1:-}" = "--step" ]; then
   counts_file=$2
   shift 2
   "$@"
-  write_counts "$counts_file" 0 "$(children_cpu_seconds)"
+  children_cpu_seconds
+  write_counts "$counts_file" 0 "$cpu_seconds"
   exit 0
 fi
 

@@ -33,9 +33,12 @@ describe('project organization follower', () => {
     renderRoutesAt('/projects/p%202');
     // Shown while the switch runs (found once; it goes when the switch ends).
     await screen.findByText('Opening the project in Beta…');
-    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
-    expect(await screen.findByText('Switched to Beta')).toBeInTheDocument();
-    expect(screen.getByText('beta')).toBeInTheDocument();
+    // The toast lasts four seconds: it is looked for while the page loads, not after.
+    const [, toast] = await Promise.all([
+      screen.findByRole('heading', { name: 'ProjectHubPage' }),
+      screen.findByText('Switched to Beta'),
+    ]);
+    expect(toast.closest('li')).toHaveTextContent('beta');
     expect(switches().map((request) => JSON.parse(request.body) as unknown)).toEqual([{ organizationId: 'org-b' }]);
     expect(world.organizationChanges).toBe(1);
     // Under Beta the signed-in area is built anew and may look the project up again; it is at home

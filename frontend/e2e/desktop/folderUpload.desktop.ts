@@ -84,12 +84,12 @@ describe.skipIf(SHELL_UNDER_TEST === '')('"Upload folder" in the shell', () => {
       mkdtemp(join(tmpdir(), 'quarlent-folder-upload-')),
     ]);
     token = await storeNewUserSession(world.api);
-    // Building the page takes a minute or more on a busy machine.
-  }, 240_000);
+    // Building the page takes a minute or more, and on a loaded machine several.
+  }, 600_000);
   afterAll(async () => {
     await shell?.close();
     await page?.remove();
-    await rm(filesDir, { recursive: true, force: true });
+    if (filesDir) await rm(filesDir, { recursive: true, force: true });
     await world.close();
     await forgetStoredToken();
   });

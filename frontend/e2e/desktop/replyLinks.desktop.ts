@@ -22,8 +22,8 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () =>
     [world, page] = await Promise.all([startDesktopWorld(), buildPageForShell('/dev/chat/threadPage/index.html')]);
     world.api.documentEvidence.add(RICH_UPLOAD_ID, RICH_EVIDENCE_ID, RICH_EVIDENCE);
     token = await storeNewUserSession(world.api);
-    // Building the page takes a minute or more on a busy machine.
-  }, 240_000);
+    // Building the page takes a minute or more, and on a loaded machine several.
+  }, 600_000);
   afterAll(async () => {
     await shell?.close();
     await page?.remove();
