@@ -33,8 +33,20 @@ export const HIGHLIGHT_THEMES = { light: 'github-light-high-contrast', dark: 'gi
 
 export type CodeHighlighter = Highlighter;
 
+/**
+ * The highlighter over the JavaScript regular-expression engine. The default engine compiles
+ * WebAssembly, which the desktop shell's content security policy refuses. A grammar pattern that
+ * JavaScript cannot express is skipped (forgiving), so such a language is highlighted a little
+ * less, never not at all.
+ */
 export const loadHighlighter = once(async (): Promise<CodeHighlighter> => {
-  const { createHighlighter } = await import('shiki');
+  const [{ createBundledHighlighter }, { bundledLanguages }, { bundledThemes }, { createJavaScriptRegexEngine }] = await Promise.all([
+    import('shiki/core'),
+    import('shiki/langs'),
+    import('shiki/themes'),
+    import('shiki/engine/javascript'),
+  ]);
+  const createHighlighter = createBundledHighlighter({ langs: bundledLanguages, themes: bundledThemes, engine: () => createJavaScriptRegexEngine({ forgiving: true }) });
   return createHighlighter({ themes: [HIGHLIGHT_THEMES.light, HIGHLIGHT_THEMES.dark], langs: [] });
 });
 
@@ -42,7 +54,7 @@ export const loadHighlighter = once(async (): Promise<CodeHighlighter> => {
 export async function highlighterFor(language: string): Promise<CodeHighlighter | null> {
   const highlighter = await loadHighlighter();
   if (highlighter.getLoadedLanguages().includes(language)) return highlighter;
-  const { bundledLanguages } = await import('shiki');
+  const { bundledLanguages } = await import('shiki/langs');
   if (!Object.hasOwn(bundledLanguages, language)) return null;
   await highlighter.loadLanguage(language as BundledLanguage);
   return highlighter;
