@@ -145,6 +145,63 @@ describe('a rich reply in a browser', () => {
   }, 60_000);
 });
 
+/** The elements directly in the page's body, as tag and id: the page's root and what the page put there itself. */
+function bodyElements(page: Page): Promise<string[]> {
+  return page.evaluate(() => [...document.body.children].map((element) => `${element.tagName.toLowerCase()}#${element.id}`));
+}
+
+const DIAGRAM_SOURCE = [
+  'flowchart TD',
+  ...Array.from({ length: 38 }, (_unused, index) => `  S${String(index)}[Statement line ${String(index)}] --> S${String(index + 1)}`),
+  '  S38 --> Done[Matched]',
+].join('\n');
+
+describe('diagrams in a reply', () => {
+  it('draws a streamed diagram once its fence is closed and leaves nothing outside the thread', async () => {
+    const { context, page } = await openThread();
+    const before = await bodyElements(page);
+    // Every element the page adds to its body while the diagram streams in, even for a moment.
+    await page.evaluate(() => {
+      const added: string[] = [];
+      (window as unknown as { bodyAdded: string[] }).bodyAdded = added;
+      new MutationObserver((records) => {
+        for (const record of records) for (const node of record.addedNodes) if (node instanceof Element) added.push(node.id);
+      }).observe(document.body, { childList: true });
+    });
+    await page.evaluate((source) => window.threadDev?.sendReply(`The matching runs like this:\n\n\`\`\`mermaid\n${source}\n\`\`\`\n\nAll lines are matched.`), DIAGRAM_SOURCE);
+    const image = page.locator('[data-slot="diagram"] img[src^="blob:"]');
+    await image.waitFor();
+    await reply(page).getByText('All lines are matched.').waitFor();
+    expect(await image.evaluate((element: HTMLImageElement) => element.naturalWidth > 0)).toBe(true);
+    expect(await bodyElements(page)).toEqual(before);
+    // The renderer draws in a working element of the body for a moment: once, for the whole
+    // source, not once for every part of it that arrived.
+    const added = await page.evaluate(() => (window as unknown as { bodyAdded: string[] }).bodyAdded);
+    expect(added.filter((id) => id.startsWith('dreply-diagram-'))).toHaveLength(1);
+    await context.close();
+  }, 90_000);
+
+  it('draws a diagram with a link directive as an image without the link', async () => {
+    const { context, page } = await openThread();
+    const before = await bodyElements(page);
+    await page.evaluate(() =>
+      window.threadDev?.sendReply('See the flow:\n\n```mermaid\nflowchart LR\n  A[Ledger] --> C[Report]\n  click C "https://example.org/report?period=2026-03&view=full"\n```\n\ndone'),
+    );
+    const image = page.locator('[data-slot="diagram"] img[src^="blob:"]');
+    await image.waitFor();
+    // A broken image has no natural size.
+    await page.waitForFunction(() => {
+      const shown = document.querySelector<HTMLImageElement>('[data-slot="diagram"] img');
+      return shown !== null && shown.complete && shown.naturalWidth > 0;
+    });
+    const drawing = await image.evaluate(async (element: HTMLImageElement) => (await fetch(element.src)).text());
+    expect(drawing).toContain('Report');
+    expect(drawing).not.toContain('example.org');
+    expect(await bodyElements(page)).toEqual(before);
+    await context.close();
+  }, 60_000);
+});
+
 describe('attacks in a reply', () => {
   const attacks = [
     { name: 'an image with an error handler', text: 'Look <img src=x onerror="window.pwned=1"> here, done' },

@@ -62,12 +62,14 @@ export async function highlighterFor(language: string): Promise<CodeHighlighter 
 
 export const loadMermaid = once(async () => {
   const { default: mermaid } = await import('mermaid');
-  // Strict: labels are text, links and click handlers of a diagram are dropped.
+  // Strict: labels are text, click handlers of a diagram are dropped. A source that does not
+  // parse draws no error graphic; the reply shows the source instead.
   mermaid.initialize({
     startOnLoad: false,
     securityLevel: 'strict',
     htmlLabels: false,
-    secure: ['secure', 'securityLevel', 'startOnLoad', 'maxTextSize', 'htmlLabels'],
+    suppressErrorRendering: true,
+    secure: ['secure', 'securityLevel', 'startOnLoad', 'maxTextSize', 'htmlLabels', 'suppressErrorRendering'],
   });
   return mermaid;
 });

@@ -7,7 +7,7 @@ import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
 import type { Element, ElementContent, Root } from 'hast';
 import type { PluggableList } from 'unified';
-import { splitMarkdownBlocks } from './markdownBlocks';
+import { remarkOpenFences, splitMarkdownBlocks } from './markdownBlocks';
 import { markdownComponents } from './markdownComponents';
 import { loadMathPlugin, useOnDemand } from './markdownOnDemand';
 import { markdownUrlTransform } from './markdownUrls';
@@ -36,7 +36,7 @@ function rehypeWordSpans() {
   };
 }
 
-const REMARK_PLUGINS: PluggableList = [remarkGfm, [remarkMath, { singleDollarTextMath: true }]];
+const REMARK_PLUGINS: PluggableList = [remarkGfm, [remarkMath, { singleDollarTextMath: true }], remarkOpenFences];
 
 interface BlockProps {
   text: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { splitMarkdownBlocks } from './markdownBlocks';
+import { isOpenFence, splitMarkdownBlocks } from './markdownBlocks';
 import { isOnDemandLoadFailure } from './markdownOnDemand';
 import { allowedImageSource, classifyLink, markdownUrlTransform, parseCitationHref } from './markdownUrls';
 import { advanceReveal, revealRate, startReveal, updateReveal, type RevealState } from './progressiveReveal';
@@ -150,5 +150,17 @@ describe('blocks of a reply', () => {
   it('cuts at blank lines outside fences and keeps a list item’s indented paragraph', () => {
     const text = ['# Title', '', 'First', '', '```ts', 'const a = 1;', '', 'const b = 2;', '```', '', '- item', '', '  more of the item', '', '$$', 'x', '', 'y', '$$'].join('\n');
     expect(splitMarkdownBlocks(text)).toEqual(['# Title', 'First', '```ts\nconst a = 1;\n\nconst b = 2;\n```', '- item\n\n  more of the item', '$$\nx\n\ny\n$$']);
+  });
+
+  it.each([
+    { name: 'a closed fence', written: '```mermaid\ngraph TD\n```', open: false },
+    { name: 'a fence without its closing line', written: '```mermaid\ngraph TD\n  A --> B', open: true },
+    { name: 'a closing fence still arriving', written: '```mermaid\ngraph TD\n``', open: true },
+    { name: 'a shorter closing fence', written: '````mermaid\ngraph TD\n```', open: true },
+    { name: 'a closing fence of the other character', written: '```mermaid\ngraph TD\n~~~', open: true },
+    { name: 'a fence closed inside a quote', written: '```mermaid\n> graph TD\n> ```', open: false },
+    { name: 'an indented block has no fence', written: '    code', open: false },
+  ])('$name', ({ written, open }) => {
+    expect(isOpenFence(written)).toBe(open);
   });
 });
