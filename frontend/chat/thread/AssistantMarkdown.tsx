@@ -7,6 +7,7 @@ import { memo, useEffect, useState } from 'react';
 import { usePrefersReducedMotion } from '../../platform';
 import { PlainTextFallback, once, useOnDemand } from './markdownOnDemand';
 import { WORD_ANIMATION_MS, useProgressiveReveal } from './progressiveReveal';
+import { useMountedLength } from './useMountedLength';
 import './assistantMarkdown.css';
 
 export interface AssistantMarkdownProps {
@@ -54,10 +55,11 @@ function PendingMarkdown({ text }: { text: string }) {
 /** The rendered Markdown, or the plain text while the renderer loads; a failed load throws to the boundary. */
 function LoadedMarkdown({ text, animate }: { text: string; animate: boolean }) {
   const loading = useOnDemand(loadMarkdownRenderer, loadedRenderer === null);
+  const mounted = useMountedLength(text.length);
   const Renderer = loadedRenderer ?? loading;
   if (Renderer === null) return <PendingMarkdown text={text} />;
   // eslint-disable-next-line react-hooks/static-components -- one module's component, the same on every render
-  return <Renderer text={text} animate={animate} />;
+  return <Renderer text={text} animate={animate} mounted={mounted} />;
 }
 
 /** Whether words slide in: the reveal runs or ran within the animation's length. */

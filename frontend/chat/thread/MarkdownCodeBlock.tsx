@@ -7,31 +7,41 @@ import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import type { Root } from 'hast';
 import type { BundledLanguage } from 'shiki';
 import { CopyTextButton } from './CopyTextButton';
-import { HIGHLIGHT_THEMES, asError, highlighterFor, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
+import { HIGHLIGHT_THEMES, asError, highlighterFor, inTurn, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 
 const PLAIN_LANGUAGES = new Set(['', 'text', 'plain', 'txt', 'math']);
 
+/**
+ * Code longer than this stays plain: highlighting takes time in proportion to the code's length
+ * (about a tenth of a second for this much), all in one go.
+ */
+export const HIGHLIGHT_LIMIT = 10_000;
+
 function useHighlighted(code: string, language: string): Root | null {
   const [tree, setTree] = useState<{ code: string; language: string; root: Root } | null>(null);
   const [failure, setFailure] = useState<Error | null>(null);
-  const wanted = !PLAIN_LANGUAGES.has(language);
+  const wanted = !PLAIN_LANGUAGES.has(language) && code.length <= HIGHLIGHT_LIMIT;
   useEffect(() => {
     if (!wanted) return undefined;
     let live = true;
-    highlighterFor(language).then(
-      (highlighter) => {
-        if (!live || !highlighter) return;
-        const root = highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' });
-        setTree({ code, language, root });
-      },
-      (error: unknown) => live && setFailure(asError(error)),
-    );
+    highlighterFor(language)
+      .then((highlighter) =>
+        // The code may have changed before its turn came (a block still streaming in).
+        highlighter ? inTurn(() => (live ? highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' }) : null)) : null,
+      )
+      .then(
+        (root) => live && root !== null && setTree({ code, language, root }),
+        (error: unknown) => live && setFailure(asError(error)),
+      );
     return () => {
       live = false;
     };
   }, [code, language, wanted]);
-  // A highlighter that failed to load shows the reply as plain text; other failures leave the code plain.
+  useEffect(() => {
+    if (failure !== null && !isOnDemandLoadFailure(failure)) console.warn('The code could not be highlighted.', failure);
+  }, [failure]);
+  // A highlighter that failed to load shows the reply as plain text; other failures leave the code plain (and are logged).
   if (failure !== null && isOnDemandLoadFailure(failure)) throw failure;
   return tree && tree.code === code && tree.language === language ? tree.root : null;
 }

@@ -50,6 +50,29 @@ export const loadHighlighter = once(async (): Promise<CodeHighlighter> => {
   return createHighlighter({ themes: [HIGHLIGHT_THEMES.light, HIGHLIGHT_THEMES.dark], langs: [] });
 });
 
+let highlightTurn: Promise<unknown> = Promise.resolve();
+
+/**
+ * Runs `work` in a task of its own, after the work queued before it: highlighting many code blocks
+ * at once (a long reply opening) then holds up input for one block at a time, not for all of them.
+ */
+export function inTurn<Value>(work: () => Value): Promise<Value> {
+  const turn = highlightTurn.then(
+    () =>
+      new Promise<Value>((resolve, reject) => {
+        setTimeout(() => {
+          try {
+            resolve(work());
+          } catch (error) {
+            reject(asError(error));
+          }
+        }, 0);
+      }),
+  );
+  highlightTurn = turn.catch(() => undefined);
+  return turn;
+}
+
 /** The highlighter with the language loaded; null for a language it does not know. */
 export async function highlighterFor(language: string): Promise<CodeHighlighter | null> {
   const highlighter = await loadHighlighter();
