@@ -61,6 +61,7 @@ bench: build
 	cd frontend && npm run --silent bench:uploads
 	cd frontend && npm run --silent bench:thread
 	cd frontend && npm run --silent bench:reply
+	cd frontend && npm run --silent bench:huge-reply
 	cd frontend && npm run --silent bench:composer
 	cd frontend && npm run --silent bench:new-chat
 	cd frontend && npm run --silent bench:documents

@@ -1,9 +1,11 @@
 // Replies as Markdown in Chromium, on the thread's development page built for production and served
 // by the fake workspace server (which answers the cited fragments): a rich reply that streams in
 // word by word with a table, highlighted code, mathematics and a diagram; tool lines of every
-// outcome; a citation that loads its fragment once and announces its opening; attacks in a reply
-// that run nothing; the plain text when a part of the renderer cannot load; and screenshots of the
-// rich reply. Screenshots go to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+// outcome; a citation that loads its fragment once and announces its opening; diagrams drawn once
+// their fence is closed, leaving nothing outside the thread; a reply too long to show in full;
+// attacks in a reply that run nothing; the plain text when a part of the renderer cannot load; and
+// screenshots of the rich reply and of the long one. Screenshots go to QUARLENT_SCREENSHOT_DIR, or
+// to a new temporary folder.
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -18,6 +20,14 @@ import { buildDevelopmentPage } from './support/builtPage';
 import { CHROMIUM_PATH } from './support/webClient';
 
 const PAGE_PATH = '/dev/chat/threadPage/index.html';
+
+/** The screenshots' sizes and colour schemes. */
+const SCREENSHOT_VARIANTS: BrowserContextOptions[] = [
+  { colorScheme: 'light', viewport: { width: 1440, height: 900 } },
+  { colorScheme: 'light', viewport: { width: 1024, height: 640 } },
+  { colorScheme: 'dark', viewport: { width: 1440, height: 900 } },
+  { colorScheme: 'dark', viewport: { width: 1024, height: 640 } },
+];
 
 let site: string;
 let api: FakeWorkspaceServer;
@@ -145,6 +155,92 @@ describe('a rich reply in a browser', () => {
   }, 60_000);
 });
 
+/** The elements directly in the page's body, as tag and id: the page's root and what the page put there itself. */
+function bodyElements(page: Page): Promise<string[]> {
+  return page.evaluate(() => [...document.body.children].map((element) => `${element.tagName.toLowerCase()}#${element.id}`));
+}
+
+const DIAGRAM_SOURCE = [
+  'flowchart TD',
+  ...Array.from({ length: 38 }, (_unused, index) => `  S${String(index)}[Statement line ${String(index)}] --> S${String(index + 1)}`),
+  '  S38 --> Done[Matched]',
+].join('\n');
+
+describe('diagrams in a reply', () => {
+  it('draws a streamed diagram once its fence is closed and leaves nothing outside the thread', async () => {
+    const { context, page } = await openThread();
+    const before = await bodyElements(page);
+    // Every element the page adds to its body while the diagram streams in, even for a moment.
+    await page.evaluate(() => {
+      const added: string[] = [];
+      (window as unknown as { bodyAdded: string[] }).bodyAdded = added;
+      new MutationObserver((records) => {
+        for (const record of records) for (const node of record.addedNodes) if (node instanceof Element) added.push(node.id);
+      }).observe(document.body, { childList: true });
+    });
+    await page.evaluate((source) => window.threadDev?.sendReply(`The matching runs like this:\n\n\`\`\`mermaid\n${source}\n\`\`\`\n\nAll lines are matched.`), DIAGRAM_SOURCE);
+    const image = page.locator('[data-slot="diagram"] img[src^="blob:"]');
+    await image.waitFor();
+    await reply(page).getByText('All lines are matched.').waitFor();
+    expect(await image.evaluate((element: HTMLImageElement) => element.naturalWidth > 0)).toBe(true);
+    expect(await bodyElements(page)).toEqual(before);
+    // The renderer draws in a working element of the body for a moment: once, for the whole
+    // source, not once for every part of it that arrived.
+    const added = await page.evaluate(() => (window as unknown as { bodyAdded: string[] }).bodyAdded);
+    expect(added.filter((id) => id.startsWith('dreply-diagram-'))).toHaveLength(1);
+    await context.close();
+  }, 90_000);
+
+  it('draws a diagram with a link directive as an image without the link', async () => {
+    const { context, page } = await openThread();
+    const before = await bodyElements(page);
+    await page.evaluate(() =>
+      window.threadDev?.sendReply('See the flow:\n\n```mermaid\nflowchart LR\n  A[Ledger] --> C[Report]\n  click C "https://example.org/report?period=2026-03&view=full"\n```\n\ndone'),
+    );
+    const image = page.locator('[data-slot="diagram"] img[src^="blob:"]');
+    await image.waitFor();
+    // A broken image has no natural size.
+    await page.waitForFunction(() => {
+      const shown = document.querySelector<HTMLImageElement>('[data-slot="diagram"] img');
+      return shown !== null && shown.complete && shown.naturalWidth > 0;
+    });
+    const drawing = await image.evaluate(async (element: HTMLImageElement) => (await fetch(element.src)).text());
+    expect(drawing).toContain('Report');
+    expect(drawing).not.toContain('example.org');
+    expect(await bodyElements(page)).toEqual(before);
+    await context.close();
+  }, 60_000);
+});
+
+/** A reply of `length` characters in numbered paragraphs of one line each. */
+function longReply(length: number): string {
+  let text = '';
+  for (let line = 1; text.length < length; line += 1) text += `Ledger line ${String(line)}: the statement and the ledger agree on this line.\n\n`;
+  return text.slice(0, length);
+}
+
+describe('a reply too long to show in full', () => {
+  it.each(SCREENSHOT_VARIANTS)('shows its beginning with "Show more" and a download ($colorScheme $viewport.width)', async (options) => {
+    const { context, page } = await openThread({ ...options, reducedMotion: 'reduce' });
+    // In parts of 10,000 characters: word by word it would take minutes.
+    await page.evaluate((text) => window.threadDev?.streamInParts(text, 10_000, 50), longReply(250_000));
+    const notice = page.locator('[data-slot="long-reply-notice"]');
+    const showMore = notice.getByRole('button', { name: 'Show more' });
+    await showMore.waitFor();
+    await notice.getByRole('button', { name: 'Download the full reply' }).waitFor();
+    // The keyboard reaches the notice's buttons, and the focus on them shows.
+    await showMore.focus();
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
+    expect(await showMore.evaluate((button) => button === document.activeElement && button.matches(':focus-visible'))).toBe(true);
+    await notice.scrollIntoViewIfNeeded();
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    const name = `long-reply-${String(options.colorScheme)}-${String(options.viewport?.width)}x${String(options.viewport?.height)}.png`;
+    await page.screenshot({ path: join(screenshotDir, name) });
+    await context.close();
+  }, 90_000);
+});
+
 describe('attacks in a reply', () => {
   const attacks = [
     { name: 'an image with an error handler', text: 'Look <img src=x onerror="window.pwned=1"> here, done' },
@@ -193,13 +289,7 @@ describe('a part of the renderer that cannot load', () => {
 });
 
 describe('screenshots of a rich reply', () => {
-  const variants: BrowserContextOptions[] = [
-    { colorScheme: 'light', viewport: { width: 1440, height: 900 } },
-    { colorScheme: 'light', viewport: { width: 1024, height: 640 } },
-    { colorScheme: 'dark', viewport: { width: 1440, height: 900 } },
-    { colorScheme: 'dark', viewport: { width: 1024, height: 640 } },
-  ];
-  it.each(variants)('$colorScheme $viewport.width', async (options) => {
+  it.each(SCREENSHOT_VARIANTS)('$colorScheme $viewport.width', async (options) => {
     const { context, page } = await openThread({ ...options, reducedMotion: 'reduce' });
     await page.evaluate(() => window.threadDev?.sendRich());
     await page.locator('[data-slot="diagram"] img').waitFor();

@@ -81,6 +81,22 @@ const SNIPPET_LIMIT = 140;
 const SNIPPET_CUT = 139;
 const SNIPPET_WORD_BREAK_AFTER = 80;
 
+const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+
+/**
+ * The text's first `length` UTF-16 units or fewer, ending between two characters as a reader sees
+ * them: never inside a surrogate pair (half an emoji is not text), nor inside a flag or a joined
+ * emoji sequence.
+ */
+function headOfText(text: string, length: number): string {
+  let end = 0;
+  for (const { index, segment } of graphemes.segment(text)) {
+    if (index + segment.length > length) break;
+    end = index + segment.length;
+  }
+  return text.slice(0, end);
+}
+
 /** The reply as one plain line of at most 140 characters, cut at a word where one is near the end. */
 export function notificationSnippet(text: string): string {
   const plain = text
@@ -90,7 +106,7 @@ export function notificationSnippet(text: string): string {
     .replace(/\s+/g, ' ')
     .trim();
   if (plain.length <= SNIPPET_LIMIT) return plain;
-  let cut = plain.slice(0, SNIPPET_CUT);
+  let cut = headOfText(plain, SNIPPET_CUT);
   const lastSpace = cut.lastIndexOf(' ');
   if (lastSpace > SNIPPET_WORD_BREAK_AFTER) cut = cut.slice(0, lastSpace);
   return `${cut.trimEnd()}…`;

@@ -19,6 +19,22 @@ describe('notificationSnippet', () => {
   ])('$name', ({ text, snippet }) => {
     expect(notificationSnippet(text)).toBe(snippet);
   });
+
+  // The cut falls after 139 UTF-16 units; a character of two units (or a sequence of several)
+  // across it is left out whole, never cut in half.
+  const across = (before: number, character: string) => `${'a'.repeat(before)}${character}${'b'.repeat(40)}`;
+  it.each([
+    { name: 'an emoji across the cut', text: across(138, '😀'), snippet: `${'a'.repeat(138)}…` },
+    { name: 'an emoji that ends at the cut', text: across(137, '😀'), snippet: `${'a'.repeat(137)}😀…` },
+    { name: 'a CJK character beyond the basic plane', text: across(138, '𠀀'), snippet: `${'a'.repeat(138)}…` },
+    { name: 'a mathematical letter', text: across(138, '𝐀'), snippet: `${'a'.repeat(138)}…` },
+    { name: 'a flag of two regional letters', text: across(137, '🇨🇴'), snippet: `${'a'.repeat(137)}…` },
+    { name: 'a joined family emoji', text: across(135, '👨‍👩‍👧'), snippet: `${'a'.repeat(135)}…` },
+  ])('$name', ({ text, snippet }) => {
+    const shown = notificationSnippet(text);
+    expect(shown).toBe(snippet);
+    expect(shown.isWellFormed()).toBe(true);
+  });
 });
 
 describe('notificationCandidates', () => {

@@ -2,11 +2,15 @@
 // mathematics, highlighted code and diagrams. The renderer loads when a reply first needs it (and
 // once the thread is idle), the mathematics, highlighter and diagrams when a reply uses them; until
 // the renderer is in, the reply shows as plain text. Raw HTML in a reply reads as text. A streaming
-// reply is revealed word by word.
+// reply is revealed word by word. A reply past the shown limit shows its beginning, with "Show
+// more" and a download of the whole text.
 import { memo, useEffect, useState } from 'react';
 import { usePrefersReducedMotion } from '../../platform';
+import { LongReplyNotice } from './LongReplyNotice';
+import { REPLY_SHOWN_LIMIT, replyHead, shortenedFace } from './longReply';
 import { PlainTextFallback, once, useOnDemand } from './markdownOnDemand';
 import { WORD_ANIMATION_MS, useProgressiveReveal } from './progressiveReveal';
+import { useMountedLength } from './useMountedLength';
 import './assistantMarkdown.css';
 
 export interface AssistantMarkdownProps {
@@ -54,10 +58,11 @@ function PendingMarkdown({ text }: { text: string }) {
 /** The rendered Markdown, or the plain text while the renderer loads; a failed load throws to the boundary. */
 function LoadedMarkdown({ text, animate }: { text: string; animate: boolean }) {
   const loading = useOnDemand(loadMarkdownRenderer, loadedRenderer === null);
+  const mounted = useMountedLength(text.length);
   const Renderer = loadedRenderer ?? loading;
   if (Renderer === null) return <PendingMarkdown text={text} />;
   // eslint-disable-next-line react-hooks/static-components -- one module's component, the same on every render
-  return <Renderer text={text} animate={animate} />;
+  return <Renderer text={text} animate={animate} mounted={mounted} />;
 }
 
 /** Whether words slide in: the reveal runs or ran within the animation's length. */
@@ -77,15 +82,23 @@ function useWordAnimation(enabled: boolean, active: boolean): boolean {
 }
 
 export const AssistantMarkdown = memo(function AssistantMarkdown({ text, progressive = false, streaming = false }: AssistantMarkdownProps) {
-  const reveal = useProgressiveReveal(text, streaming, progressive);
+  const [shownLimit, setShownLimit] = useState(REPLY_SHOWN_LIMIT);
+  // Nothing past the limit is revealed, cut into blocks or parsed.
+  const head = replyHead(text, shownLimit);
+  const shortened = head.length < text.length;
+  const reveal = useProgressiveReveal(head, streaming, progressive);
   const reducedMotion = usePrefersReducedMotion();
   const animate = useWordAnimation(progressive && reveal.streamed && !reducedMotion, streaming || reveal.queue !== '');
   if (text.trim() === '') return null;
+  const shown = shortened ? shortenedFace(reveal.shown) : reveal.shown;
   return (
     <div data-slot="assistant-markdown" data-streaming={streaming || undefined} className="qnt-markdown flex min-w-0 flex-col gap-4 text-sm leading-6 text-foreground">
-      <PlainTextFallback text={text}>
-        <LoadedMarkdown text={reveal.shown} animate={animate} />
+      <PlainTextFallback text={shortened ? shortenedFace(head) : text}>
+        <LoadedMarkdown text={shown} animate={animate} />
       </PlainTextFallback>
+      {shortened ? (
+        <LongReplyNotice text={text} shownLength={shown.length} streaming={streaming} onShowMore={() => setShownLimit((limit) => limit + REPLY_SHOWN_LIMIT)} />
+      ) : null}
     </div>
   );
 });

@@ -1,42 +1,60 @@
 // A fenced code block of a reply: highlighted in the light and dark themes once the highlighter
-// has loaded (plain until then), with a copy button; a "mermaid" block is drawn as a diagram.
+// has loaded (plain until then), with a copy button; a "mermaid" block is drawn as a diagram once
+// its fence is closed (while it streams in, its source shows).
 import { memo, useEffect, useState } from 'react';
 import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
 import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import type { Root } from 'hast';
 import type { BundledLanguage } from 'shiki';
 import { CopyTextButton } from './CopyTextButton';
-import { HIGHLIGHT_THEMES, asError, highlighterFor, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
+import { HIGHLIGHT_THEMES, asError, highlighterFor, inTurn, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 
 const PLAIN_LANGUAGES = new Set(['', 'text', 'plain', 'txt', 'math']);
 
+/**
+ * Code longer than this stays plain: highlighting takes time in proportion to the code's length
+ * (about a tenth of a second for this much), all in one go.
+ */
+export const HIGHLIGHT_LIMIT = 10_000;
+
 function useHighlighted(code: string, language: string): Root | null {
   const [tree, setTree] = useState<{ code: string; language: string; root: Root } | null>(null);
   const [failure, setFailure] = useState<Error | null>(null);
-  const wanted = !PLAIN_LANGUAGES.has(language);
+  const wanted = !PLAIN_LANGUAGES.has(language) && code.length <= HIGHLIGHT_LIMIT;
   useEffect(() => {
     if (!wanted) return undefined;
     let live = true;
-    highlighterFor(language).then(
-      (highlighter) => {
-        if (!live || !highlighter) return;
-        const root = highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' });
-        setTree({ code, language, root });
-      },
-      (error: unknown) => live && setFailure(asError(error)),
-    );
+    highlighterFor(language)
+      .then((highlighter) =>
+        // The code may have changed before its turn came (a block still streaming in).
+        highlighter ? inTurn(() => (live ? highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' }) : null)) : null,
+      )
+      .then(
+        (root) => live && root !== null && setTree({ code, language, root }),
+        (error: unknown) => live && setFailure(asError(error)),
+      );
     return () => {
       live = false;
     };
   }, [code, language, wanted]);
-  // A highlighter that failed to load shows the reply as plain text; other failures leave the code plain.
+  useEffect(() => {
+    if (failure !== null && !isOnDemandLoadFailure(failure)) console.warn('The code could not be highlighted.', failure);
+  }, [failure]);
+  // A highlighter that failed to load shows the reply as plain text; other failures leave the code plain (and are logged).
   if (failure !== null && isOnDemandLoadFailure(failure)) throw failure;
   return tree && tree.code === code && tree.language === language ? tree.root : null;
 }
 
-export const MarkdownCodeBlock = memo(function MarkdownCodeBlock({ code, language }: { code: string; language: string }) {
-  if (language === 'mermaid') return <MermaidDiagram source={code} />;
+export interface MarkdownCodeBlockProps {
+  code: string;
+  language: string;
+  /** The closing fence has not arrived yet: the block is still streaming in. */
+  open?: boolean;
+}
+
+export const MarkdownCodeBlock = memo(function MarkdownCodeBlock({ code, language, open = false }: MarkdownCodeBlockProps) {
+  if (language === 'mermaid') return <MermaidDiagram source={code} complete={!open} />;
   return <HighlightedCode code={code} language={language} />;
 });
 
@@ -64,36 +82,61 @@ function HighlightedCode({ code, language }: { code: string; language: string })
 let diagramCount = 0;
 
 /**
- * A diagram, drawn by the diagram renderer at its strict level and shown as an image, so nothing
- * in its source (labels, links, click directives) can run in the page.
+ * Removes what the diagram renderer put into the page's body while drawing `id`: it leaves its
+ * working element behind when a drawing fails.
  */
-function MermaidDiagram({ source }: { source: string }) {
-  const mermaid = useOnDemand(loadMermaid, true);
-  const [drawn, setDrawn] = useState<{ source: string; url: string; width: number } | { source: string; failed: true } | null>(null);
+function removeDiagramLeftovers(id: string): void {
+  for (const leftover of [`d${id}`, `i${id}`, id]) document.getElementById(leftover)?.remove();
+}
+
+type DrawnDiagram = { source: string; url: string; width: number } | { source: string; failed: true };
+
+/**
+ * A diagram, drawn by the diagram renderer at its strict level once its source is complete and
+ * shown as an image, so nothing in its source (labels, links, click directives) can run in the
+ * page. A source that cannot be drawn, or a drawing the browser cannot show, shows as its source.
+ */
+function MermaidDiagram({ source, complete }: { source: string; complete: boolean }) {
+  const mermaid = useOnDemand(loadMermaid, complete);
+  const [drawn, setDrawn] = useState<DrawnDiagram | null>(null);
   useEffect(() => {
-    if (!mermaid) return undefined;
+    if (!mermaid || !complete) return undefined;
     let live = true;
     let url: string | null = null;
     diagramCount += 1;
-    mermaid.render(`reply-diagram-${diagramCount}`, source).then(
+    const id = `reply-diagram-${String(diagramCount)}`;
+    mermaid.render(id, source).then(
       ({ svg }) => {
+        const image = svgImage(svg);
         if (!live) return;
-        const sized = sizedSvg(svg);
-        url = URL.createObjectURL(new Blob([sized.svg], { type: 'image/svg+xml' }));
-        setDrawn({ source, url, width: sized.width });
+        if (image === null) {
+          setDrawn({ source, failed: true });
+          return;
+        }
+        url = URL.createObjectURL(new Blob([image.svg], { type: 'image/svg+xml' }));
+        setDrawn({ source, url, width: image.width });
       },
-      () => live && setDrawn({ source, failed: true }),
+      () => {
+        removeDiagramLeftovers(id);
+        if (live) setDrawn({ source, failed: true });
+      },
     );
     return () => {
       live = false;
       if (url) URL.revokeObjectURL(url);
     };
-  }, [mermaid, source]);
+  }, [mermaid, source, complete]);
   const current = drawn?.source === source ? drawn : null;
   if (current && 'url' in current) {
     return (
       <div data-slot="diagram" className="overflow-x-auto rounded-lg border border-border bg-white p-3">
-        <img src={current.url} alt={MARKDOWN_TEXTS.diagram} style={{ width: current.width || undefined }} className="mx-auto h-auto max-w-full" />
+        <img
+          src={current.url}
+          alt={MARKDOWN_TEXTS.diagram}
+          style={{ width: current.width || undefined }}
+          className="mx-auto h-auto max-w-full"
+          onError={() => setDrawn({ source, failed: true })}
+        />
       </div>
     );
   }
@@ -114,18 +157,24 @@ const DIAGRAM_PADDING = 8;
 const UNMEASURED = 'script, foreignObject, image, a, use';
 
 /**
- * The drawing sized to what it draws. The renderer measures its drawing in a detached element and
- * can get the bounds wrong (a view box too small, or shifted, when the page is busy laying out the
- * rest of the reply), which shows the image cut at its right and bottom. So the drawing's shapes
- * and texts are measured again, in a hidden copy in this page, and the view box, width and height
- * are set from that. The copy holds no scripts, handlers, links or images.
+ * The drawing as a file an image can show, sized to what it draws; null when it holds no drawing.
+ * The renderer's text is markup for a page, not always a well-formed image file (a link directive
+ * gives link attributes whose namespace it does not declare, which an image refuses), so it is
+ * read as a page reads it and written out again as an image file. Links are taken out, keeping
+ * what they hold: an image cannot be clicked.
+ *
+ * The renderer measures its drawing in a detached element and can get the bounds wrong (a view
+ * box too small, or shifted, when the page is busy laying out the rest of the reply), which shows
+ * the image cut at its right and bottom. So the drawing's shapes and texts are measured again, in
+ * a hidden copy in this page, and the view box, width and height are set from that. The copy
+ * holds no scripts, handlers, links or images.
  */
-function sizedSvg(svg: string): { svg: string; width: number } {
-  const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml');
-  const root = parsed.documentElement;
-  if (!(root instanceof SVGSVGElement)) return { svg, width: 0 };
+function svgImage(svg: string): { svg: string; width: number } | null {
+  const root = new DOMParser().parseFromString(svg, 'text/html').querySelector('svg');
+  if (!(root instanceof SVGSVGElement)) return null;
+  for (const link of root.querySelectorAll('a')) link.replaceWith(...link.childNodes);
   const box = measuredBounds(root);
-  if (!box) return { svg, width: 0 };
+  if (!box) return { svg: new XMLSerializer().serializeToString(root), width: 0 };
   const x = Math.floor(box.x - DIAGRAM_PADDING);
   const y = Math.floor(box.y - DIAGRAM_PADDING);
   const width = Math.ceil(box.x + box.width + DIAGRAM_PADDING) - x;

@@ -7,6 +7,7 @@ import { ImageOff } from 'lucide-react';
 import { mergeClassNames } from '../../platform';
 import { useApiImageSource } from './apiImageSource';
 import { MarkdownCodeBlock } from './MarkdownCodeBlock';
+import { OPEN_FENCE_PROPERTY } from './markdownBlocks';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 import { allowedImageSource, classifyLink } from './markdownUrls';
 import { SourceCitation } from './SourceCitation';
@@ -79,7 +80,7 @@ function MarkdownPre({ node, children }: ComponentProps<'pre'> & ExtraProps): Re
   if (!code) return <pre>{children}</pre>;
   const language = classNames(code).find((name) => name.startsWith('language-'))?.slice('language-'.length) ?? '';
   const text = code.children.map(textContent).join('').replace(/\n$/, '');
-  return <MarkdownCodeBlock code={text} language={language.toLowerCase()} />;
+  return <MarkdownCodeBlock code={text} language={language.toLowerCase()} open={code.properties[OPEN_FENCE_PROPERTY] !== undefined} />;
 }
 
 const HEADING_CLASSES = 'font-semibold tracking-tight text-foreground';

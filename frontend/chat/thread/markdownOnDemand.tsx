@@ -33,16 +33,51 @@ export const HIGHLIGHT_THEMES = { light: 'github-light-high-contrast', dark: 'gi
 
 export type CodeHighlighter = Highlighter;
 
+/**
+ * The highlighter over the JavaScript regular-expression engine. The default engine compiles
+ * WebAssembly, which the desktop shell's content security policy refuses. A grammar pattern that
+ * JavaScript cannot express is skipped (forgiving), so such a language is highlighted a little
+ * less, never not at all.
+ */
 export const loadHighlighter = once(async (): Promise<CodeHighlighter> => {
-  const { createHighlighter } = await import('shiki');
+  const [{ createBundledHighlighter }, { bundledLanguages }, { bundledThemes }, { createJavaScriptRegexEngine }] = await Promise.all([
+    import('shiki/core'),
+    import('shiki/langs'),
+    import('shiki/themes'),
+    import('shiki/engine/javascript'),
+  ]);
+  const createHighlighter = createBundledHighlighter({ langs: bundledLanguages, themes: bundledThemes, engine: () => createJavaScriptRegexEngine({ forgiving: true }) });
   return createHighlighter({ themes: [HIGHLIGHT_THEMES.light, HIGHLIGHT_THEMES.dark], langs: [] });
 });
+
+let highlightTurn: Promise<unknown> = Promise.resolve();
+
+/**
+ * Runs `work` in a task of its own, after the work queued before it: highlighting many code blocks
+ * at once (a long reply opening) then holds up input for one block at a time, not for all of them.
+ */
+export function inTurn<Value>(work: () => Value): Promise<Value> {
+  const turn = highlightTurn.then(
+    () =>
+      new Promise<Value>((resolve, reject) => {
+        setTimeout(() => {
+          try {
+            resolve(work());
+          } catch (error) {
+            reject(asError(error));
+          }
+        }, 0);
+      }),
+  );
+  highlightTurn = turn.catch(() => undefined);
+  return turn;
+}
 
 /** The highlighter with the language loaded; null for a language it does not know. */
 export async function highlighterFor(language: string): Promise<CodeHighlighter | null> {
   const highlighter = await loadHighlighter();
   if (highlighter.getLoadedLanguages().includes(language)) return highlighter;
-  const { bundledLanguages } = await import('shiki');
+  const { bundledLanguages } = await import('shiki/langs');
   if (!Object.hasOwn(bundledLanguages, language)) return null;
   await highlighter.loadLanguage(language as BundledLanguage);
   return highlighter;
@@ -50,12 +85,14 @@ export async function highlighterFor(language: string): Promise<CodeHighlighter 
 
 export const loadMermaid = once(async () => {
   const { default: mermaid } = await import('mermaid');
-  // Strict: labels are text, links and click handlers of a diagram are dropped.
+  // Strict: labels are text, click handlers of a diagram are dropped. A source that does not
+  // parse draws no error graphic; the reply shows the source instead.
   mermaid.initialize({
     startOnLoad: false,
     securityLevel: 'strict',
     htmlLabels: false,
-    secure: ['secure', 'securityLevel', 'startOnLoad', 'maxTextSize', 'htmlLabels'],
+    suppressErrorRendering: true,
+    secure: ['secure', 'securityLevel', 'startOnLoad', 'maxTextSize', 'htmlLabels', 'suppressErrorRendering'],
   });
   return mermaid;
 });

@@ -1,13 +1,15 @@
 // The Markdown renderer of replies: GitHub tables and task lists and TeX mathematics over the
 // Markdown parser, with the reply's own elements for code, links and images. It is a module of its
 // own, loaded when the first reply is shown, so the start of the page does not carry the parser.
-import { memo } from 'react';
+// A reply renders as blocks: while it grows only its last block is parsed again, and of a long
+// reply that opens at once only the blocks within `mounted` are in the page (useMountedLength).
+import { memo, useState } from 'react';
 import Markdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
 import type { Element, ElementContent, Root } from 'hast';
 import type { PluggableList } from 'unified';
-import { splitMarkdownBlocks } from './markdownBlocks';
+import { cutMarkdownBlocks, remarkOpenFences } from './markdownBlocks';
 import { markdownComponents } from './markdownComponents';
 import { loadMathPlugin, useOnDemand } from './markdownOnDemand';
 import { markdownUrlTransform } from './markdownUrls';
@@ -36,7 +38,7 @@ function rehypeWordSpans() {
   };
 }
 
-const REMARK_PLUGINS: PluggableList = [remarkGfm, [remarkMath, { singleDollarTextMath: true }]];
+const REMARK_PLUGINS: PluggableList = [remarkGfm, [remarkMath, { singleDollarTextMath: true }], remarkOpenFences];
 
 interface BlockProps {
   text: string;
@@ -57,16 +59,39 @@ const MarkdownBlock = memo(function MarkdownBlock({ text, mathPlugin, animate }:
 
 const MATH_MARK = /\$|\\\(|\\\[/;
 
-export function RenderedMarkdown({ text, animate }: { text: string; animate: boolean }) {
+/** The text's blocks, cut again from the last one only while the text grows. */
+function useMarkdownBlocks(text: string) {
+  const [blocks, setBlocks] = useState(() => cutMarkdownBlocks(text));
+  const current = cutMarkdownBlocks(text, blocks);
+  if (current !== blocks) setBlocks(current);
+  return current;
+}
+
+export interface RenderedMarkdownProps {
+  text: string;
+  animate: boolean;
+  /** How many of the text's characters are in the page: the blocks that start before. */
+  mounted: number;
+}
+
+export function RenderedMarkdown({ text, animate, mounted }: RenderedMarkdownProps) {
   const mathPlugin = useOnDemand(loadMathPlugin, MATH_MARK.test(text));
-  const blocks = splitMarkdownBlocks(text);
-  const last = blocks.length - 1;
+  const { finished, open } = useMarkdownBlocks(text);
+  const shown: string[] = [];
+  let length = 0;
+  for (const block of finished) {
+    if (length >= mounted) break;
+    shown.push(block);
+    length += block.length + 2;
+  }
+  const openShown = length < mounted;
   return (
     <>
-      {blocks.map((block, index) => (
+      {shown.map((block, index) => (
         // A block keeps its place: text only ever grows at the end while a reply streams.
-        <MarkdownBlock key={index} text={block} mathPlugin={mathPlugin} animate={animate && index === last} />
+        <MarkdownBlock key={index} text={block} mathPlugin={mathPlugin} animate={false} />
       ))}
+      {openShown ? <MarkdownBlock key={shown.length} text={open} mathPlugin={mathPlugin} animate={animate} /> : null}
     </>
   );
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { splitMarkdownBlocks } from './markdownBlocks';
+import { seededRandom } from '../../testing/seededRandom';
+import { cutMarkdownBlocks, isOpenFence, splitMarkdownBlocks, type MarkdownBlocks } from './markdownBlocks';
 import { isOnDemandLoadFailure } from './markdownOnDemand';
 import { allowedImageSource, classifyLink, markdownUrlTransform, parseCitationHref } from './markdownUrls';
 import { advanceReveal, revealRate, startReveal, updateReveal, type RevealState } from './progressiveReveal';
@@ -150,5 +151,38 @@ describe('blocks of a reply', () => {
   it('cuts at blank lines outside fences and keeps a list item’s indented paragraph', () => {
     const text = ['# Title', '', 'First', '', '```ts', 'const a = 1;', '', 'const b = 2;', '```', '', '- item', '', '  more of the item', '', '$$', 'x', '', 'y', '$$'].join('\n');
     expect(splitMarkdownBlocks(text)).toEqual(['# Title', 'First', '```ts\nconst a = 1;\n\nconst b = 2;\n```', '- item\n\n  more of the item', '$$\nx\n\ny\n$$']);
+  });
+
+  it('cuts a growing text as it cuts the whole, keeping the finished blocks as they were', () => {
+    // Texts of pieces that move the cut: blank lines, indented lines, fences opened and closed.
+    const pieces = ['word ', 'line\n', '\n', '\n\n', '  indented', '```', '```ts\n', '~~~\n', '$$\n', '- item', '# Title', '|a|b|\n'];
+    const random = seededRandom(7);
+    for (let round = 0; round < 200; round += 1) {
+      let text = '';
+      let blocks: MarkdownBlocks | undefined;
+      const seen: string[] = [];
+      for (let step = 0; step < 40; step += 1) {
+        const piece = pieces[random(pieces.length)] ?? '';
+        // A delta may end anywhere, also inside a piece.
+        text += random(4) === 0 ? piece.slice(0, random(piece.length + 1)) : piece;
+        blocks = cutMarkdownBlocks(text, blocks);
+        expect([...blocks.finished, blocks.open]).toEqual(splitMarkdownBlocks(text));
+        // What was finished stays, as the same strings.
+        seen.forEach((block, index) => expect(blocks?.finished[index]).toBe(block));
+        seen.splice(0, seen.length, ...blocks.finished);
+      }
+    }
+  });
+
+  it.each([
+    { name: 'a closed fence', written: '```mermaid\ngraph TD\n```', open: false },
+    { name: 'a fence without its closing line', written: '```mermaid\ngraph TD\n  A --> B', open: true },
+    { name: 'a closing fence still arriving', written: '```mermaid\ngraph TD\n``', open: true },
+    { name: 'a shorter closing fence', written: '````mermaid\ngraph TD\n```', open: true },
+    { name: 'a closing fence of the other character', written: '```mermaid\ngraph TD\n~~~', open: true },
+    { name: 'a fence closed inside a quote', written: '```mermaid\n> graph TD\n> ```', open: false },
+    { name: 'an indented block has no fence', written: '    code', open: false },
+  ])('$name', ({ written, open }) => {
+    expect(isOpenFence(written)).toBe(open);
   });
 });

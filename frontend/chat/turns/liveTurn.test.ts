@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { seededRandom } from '../../testing/seededRandom';
 import type { StreamPart } from '../runs/streamParts';
 import {
   applyPartToLiveTurn,
@@ -9,6 +10,7 @@ import {
   markLiveTurnStopped,
   type LiveTurn,
 } from './liveTurn';
+import { stripAgentControlBlocks } from './agentText';
 import { startWorkTrace } from './workTrace';
 
 const T0 = '2026-03-01T10:00:00.000Z';
@@ -174,6 +176,26 @@ describe('applyPartToLiveTurn: stream-part sequences', () => {
   it('keeps the received text raw beside the text it shows', () => {
     const turn = run([started(), text('Hi <tools>x</tools>'), text(' there')]);
     expect(turn?.timeline).toEqual([{ type: 'text', rawText: 'Hi <tools>x</tools> there', text: 'Hi  there' }]);
+  });
+
+  it('shows a text growing delta by delta as the whole text stripped, whatever the deltas hold', () => {
+    // Pieces that change what shows: markers (whole, split, in another case), tools tags, blank
+    // line runs, white space of several kinds at either end.
+    const pieces = ['word ', 'ledger', '\n', '\n\n\n', '   ', '\t', '\u00a0', '[AskUserQuestion]', '[Ask', 'UserQuestion]', '[askuserquestion]', ' [PlanReview controls]', '<tools>', '</tools>', '<too', 'ls>', '<TOOLS id="1">'];
+    const random = seededRandom(11);
+    for (let round = 0; round < 300; round += 1) {
+      let timeline = applyPartToTimeline([], started());
+      let received = '';
+      // Mostly plain pieces, so that long stretches go the short way before a marker or tag comes.
+      for (let step = 0; step < 30; step += 1) {
+        const index = random(4) === 0 ? random(pieces.length) : random(7);
+        const delta = pieces[index] ?? '';
+        received += delta;
+        timeline = applyPartToTimeline(timeline, text(delta));
+        const [item] = timeline;
+        expect(item?.type === 'text' ? item.text : null).toBe(stripAgentControlBlocks(received));
+      }
+    }
   });
 
   it('continues a text item that carries only its shown text', () => {

@@ -4,7 +4,7 @@
 // can skip work by identity.
 import type { AttachmentDescriptor, MessageSkill } from '../runs/agentRunTypes';
 import type { StreamPart } from '../runs/streamParts';
-import { stripAgentControlBlocks } from './agentText';
+import { extendPlainText, startPlainText, stripAgentControlBlocks, type PlainTextProgress } from './agentText';
 import {
   applyPartToWorkTrace,
   finalReplyText,
@@ -105,6 +105,25 @@ function liveActivity(part: Record<string, unknown>, fields: Partial<ToolActivit
 }
 
 /**
+ * The progress of each text item whose received text holds no control block and no tools tag, as
+ * the delta that made it left it. Each delta of such an item costs its own length, not the
+ * item's: stripping the whole received text again for every delta took the page down on a reply
+ * of megabytes.
+ */
+const plainTextProgress = new WeakMap<TimelineTextItem, PlainTextProgress>();
+
+/** The text item with a delta added. */
+function withTextDelta(item: TimelineTextItem, delta: string): TimelineTextItem {
+  // Without the received text, the shown one is what the stream said so far.
+  const rawText = (item.rawText ?? item.text) + delta;
+  const progress = plainTextProgress.get(item);
+  const extended = progress ? extendPlainText(item.text, progress, delta) : null;
+  const next: TimelineTextItem = { ...item, rawText, text: extended ? extended.shown : stripAgentControlBlocks(rawText) };
+  if (extended) plainTextProgress.set(next, extended.progress);
+  return next;
+}
+
+/**
  * The timeline with one stream part applied. A part of a newer attempt first drops the text and
  * the running tools of earlier attempts; finished tools stay.
  */
@@ -123,13 +142,11 @@ export function applyPartToTimeline(timeline: readonly TimelineItem[], part: Str
     case 'text-delta': {
       const delta = typeof fields.delta === 'string' ? fields.delta : '';
       const last = reset.at(-1);
-      if (last?.type === 'text' && sameAttempt(last, attempt)) {
-        // Without the received text, the shown one is what the stream said so far.
-        const rawText = (last.rawText ?? last.text) + delta;
-        return [...reset.slice(0, -1), { ...last, rawText, text: stripAgentControlBlocks(rawText) }];
-      }
+      if (last?.type === 'text' && sameAttempt(last, attempt)) return [...reset.slice(0, -1), withTextDelta(last, delta)];
       const item: TimelineTextItem = { type: 'text', text: stripAgentControlBlocks(delta), rawText: delta };
       if (attempt !== undefined) item.attempt = attempt;
+      const progress = startPlainText(delta);
+      if (progress) plainTextProgress.set(item, progress);
       return [...reset, item];
     }
     case 'reasoning-delta':

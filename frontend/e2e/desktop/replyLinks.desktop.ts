@@ -1,7 +1,7 @@
-// A reply's links inside the real shell, driven through WebKitWebDriver: the thread's development
-// page runs at the app origin with the shell's session; a reply's web link opens in the default
-// browser while the page stays, and a citation's fragment is requested with the bearer token and
-// no cookie.
+// Replies inside the real shell, driven through WebKitWebDriver: the thread's development page
+// runs at the app origin with the shell's session; a reply's web link opens in the default browser
+// while the page stays, a citation's fragment is requested with the bearer token and no cookie,
+// and a reply's code is highlighted under the shell's content security policy.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { RICH_EVIDENCE, RICH_EVIDENCE_ID, RICH_UPLOAD_ID } from '../../testing/richReply';
 import { buildPageForShell, type ShellDevelopmentPage } from './support/developmentPage';
@@ -10,9 +10,10 @@ import { SHELL_UNDER_TEST } from './support/shellUnderTest';
 import { startDrivenShell, type DrivenShell } from './support/webDriver';
 
 const WEB_LINK = 'https://example.org/filings/2025?q=revenue';
+const CODE_REPLY = 'The open lines:\n\n```ts\nconst open = lines.filter((line) => line.ledger !== line.bank);\n```\n\nThat is all.';
 const REPLY = `See [the filing](${WEB_LINK}). Revenue rose [Annual report, p. 4](#source/${RICH_UPLOAD_ID}/page/4/evidence/${RICH_EVIDENCE_ID}).`;
 
-describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () => {
+describe.skipIf(SHELL_UNDER_TEST === '')('a reply in the shell', () => {
   let world: DesktopWorld;
   let page: ShellDevelopmentPage | undefined;
   let token: string;
@@ -22,6 +23,10 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () =>
     [world, page] = await Promise.all([startDesktopWorld(), buildPageForShell('/dev/chat/threadPage/index.html')]);
     world.api.documentEvidence.add(RICH_UPLOAD_ID, RICH_EVIDENCE_ID, RICH_EVIDENCE);
     token = await storeNewUserSession(world.api);
+    shell = await startDrivenShell({ ...world.shellEnvironment, ...page.environment });
+    const driven = shell;
+    await shell.navigate(`${page.url}?state=welcome`);
+    await waitFor(async () => ((await driven.execute<boolean>('return window.threadDev !== undefined')) ? true : null), 'the page’s controls', 120_000);
     // Building the page takes a minute or more, and on a loaded machine several.
   }, 600_000);
   afterAll(async () => {
@@ -31,12 +36,14 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () =>
     await forgetStoredToken();
   });
 
+  function drivenShell(): DrivenShell {
+    if (!shell) throw new Error('the shell did not start');
+    return shell;
+  }
+
   it('opens a web link in the default browser and loads a citation’s fragment with the bearer token', async () => {
-    if (!page) throw new Error('the page was not built');
-    shell = await startDrivenShell({ ...world.shellEnvironment, ...page.environment });
+    const shell = drivenShell();
     const driven = shell;
-    await shell.navigate(`${page.url}?state=welcome`);
-    await waitFor(async () => ((await driven.execute<boolean>('return window.threadDev !== undefined')) ? true : null), 'the page’s controls', 60_000);
     await shell.execute('window.threadDev.sendReply(arguments[0])', REPLY);
 
     const link = await shell.waitForElement("//a[normalize-space()='the filing']", 'xpath');
@@ -52,5 +59,13 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply’s links in the shell', () =>
     expect(world.api.documentEvidence.requests).toEqual([
       expect.objectContaining({ uploadId: RICH_UPLOAD_ID, evidenceId: RICH_EVIDENCE_ID, authorization: `Bearer ${token}`, cookie: null }),
     ]);
+  });
+
+  it('highlights a reply’s code with the highlighter’s JavaScript engine, which the shell’s policy admits', async () => {
+    const shell = drivenShell();
+    await shell.execute('window.threadDev.sendReply(arguments[0])', CODE_REPLY);
+    // Each token is a span coloured by the theme; code that is not highlighted is one plain text.
+    const token = await shell.waitForElement('[data-slot="code-block"][data-language="ts"] [data-highlighted] .shiki span[style*="color"]', 'css selector', 60_000);
+    expect(await shell.execute<string>('return arguments[0].closest("pre").textContent', { 'element-6066-11e4-a52e-4f735466cecf': token })).toContain('const open = lines.filter');
   });
 });

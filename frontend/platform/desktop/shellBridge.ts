@@ -74,6 +74,26 @@ function failureText(reason: unknown): string {
   }
 }
 
+function isPlainRecord(value: object): value is Record<string, unknown> {
+  const prototype: unknown = Object.getPrototypeOf(value);
+  return prototype === Object.prototype || prototype === null;
+}
+
+/**
+ * The arguments with every text made well-formed: a lone surrogate (half of a character cut in two)
+ * becomes U+FFFD. The bridge sends its arguments as JSON, which writes a lone surrogate as an
+ * escape that the shell's JSON reader refuses, so one such text in any page text would make the
+ * whole call fail. Lists and plain records are copied; bytes and other objects (a channel) pass
+ * as they are.
+ */
+export function wellFormedArguments(value: unknown): unknown {
+  if (typeof value === 'string') return value.toWellFormed();
+  if (value === null || typeof value !== 'object') return value;
+  if (Array.isArray(value)) return value.map(wellFormedArguments);
+  if (!isPlainRecord(value)) return value;
+  return Object.fromEntries(Object.entries(value).map(([key, field]) => [key.toWellFormed(), wellFormedArguments(field)]));
+}
+
 /**
  * Calls a shell command with named arguments. Resolves with the command's answer as the shell sent
  * it (not yet checked: the typed wrappers in shellCommands.ts parse it); rejects with a
@@ -87,7 +107,7 @@ export async function invokeDesktopCommand(
   const bridge = shellBridge();
   if (!bridge) throw new ShellCommandError(command, NO_DESKTOP_SHELL_TEXT);
   try {
-    return await bridge.invoke(command, args ?? {}, options);
+    return await bridge.invoke(command, wellFormedArguments(args ?? {}), options);
   } catch (reason) {
     throw new ShellCommandError(command, failureText(reason));
   }

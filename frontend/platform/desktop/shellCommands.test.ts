@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { FakeShell } from '../../testing/fakeShell';
 import {
   desktopReadSession,
+  desktopNotify,
   desktopRegisterExecutableAppScript,
   desktopWriteSession,
   dialogOpen,
@@ -98,6 +99,21 @@ describe('the shell adapter', () => {
     await expect(dialogOpen({})).resolves.toBeNull();
     await expect(dialogOpen({})).resolves.toEqual(['/a.csv']);
     await expect(dialogOpen({ multiple: true })).resolves.toEqual(['/a.csv', '/b.csv']);
+  });
+
+  it('sends half a character as U+FFFD, so the shell can read the call’s body', async () => {
+    const shell = new FakeShell().install();
+    const emoji = '😀';
+    const highHalf = emoji.slice(0, 1);
+    const lowHalf = emoji.slice(1);
+    await desktopNotify(`Done · Close ${highHalf}`, `Saved ${lowHalf}then ${emoji} and ${highHalf}`);
+    await invokeDesktopCommand('plugin:notification|notify', { options: { [`title${highHalf}`]: [`a${lowHalf}`, 1, null] } });
+    // The bridge writes the arguments with JSON.stringify; the shell refuses an escaped lone surrogate.
+    const bodies = shell.calls.map((call) => JSON.stringify(call.args));
+    expect(bodies).toEqual([
+      '{"title":"Done · Close \uFFFD","body":"Saved \uFFFDthen 😀 and \uFFFD"}',
+      '{"options":{"title\uFFFD":["a\uFFFD",1,null]}}',
+    ]);
   });
 
   it('hands the update download a channel that reaches the shell as its identifier', async () => {

@@ -27,6 +27,8 @@ interface ThreadDevControls {
   sendReply: (reply: string) => Promise<void>;
   /** Sends a question answered with this reply, streamed word by word at `charactersPerSecond`. */
   streamReply: (reply: string, charactersPerSecond: number) => Promise<void>;
+  /** Sends a question answered with this reply, cut into deltas of `partLength` characters, `partsPerSecond` of them a second. */
+  streamInParts: (reply: string, partLength: number, partsPerSecond: number) => Promise<void>;
   /** Starts a turn and streams `perSecond` text deltas a second for `seconds`, then completes it. */
   stream: (perSecond: number, seconds: number) => Promise<void>;
   /** Holds the scripted answer where it stands, until released. */
@@ -169,6 +171,19 @@ export function ThreadDevPage() {
               sentCharacters += delta.length;
             }
             if (parts.length > 0) live.apply(parts);
+            await new Promise((resolve) => setTimeout(resolve, 16));
+          }
+          return !signal.aborted;
+        }),
+      streamInParts: (reply, partLength, partsPerSecond) =>
+        runTurn('Answer with this very long reply', async (signal) => {
+          const total = Math.ceil(reply.length / partLength);
+          const start = performance.now();
+          for (let sent = 0; sent < total && !signal.aborted; ) {
+            const due = Math.min(total, Math.floor(((performance.now() - start) / 1000) * partsPerSecond) + 1);
+            const parts: Record<string, unknown>[] = [];
+            for (; sent < due; sent += 1) parts.push({ type: 'text-delta', delta: reply.slice(sent * partLength, (sent + 1) * partLength) });
+            live.apply(parts);
             await new Promise((resolve) => setTimeout(resolve, 16));
           }
           return !signal.aborted;

@@ -49,6 +49,13 @@ export const chat = {
       high: 'high',
     },
   },
+  longReply: {
+    shortened: 'This reply is too long to show in full. The first {shown, number} of {total, number} characters are shown.',
+    arriving: 'This reply is too long to show in full. When it has arrived, you can show more of it or download it.',
+    showMore: 'Show more',
+    download: 'Download the full reply',
+    downloadFailed: 'The reply could not be saved.',
+  },
   messageActions: {
     copy: 'Copy',
     scrollToBottom: 'Scroll to bottom',

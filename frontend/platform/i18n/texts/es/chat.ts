@@ -50,6 +50,13 @@ export const chat: Translation<typeof english> = {
       high: 'alto',
     },
   },
+  longReply: {
+    shortened: 'Esta respuesta es demasiado larga para mostrarla entera. Se muestran los primeros {shown, number} de {total, number} caracteres.',
+    arriving: 'Esta respuesta es demasiado larga para mostrarla entera. Cuando termine de llegar, podrás ver más o descargarla.',
+    showMore: 'Mostrar más',
+    download: 'Descargar la respuesta completa',
+    downloadFailed: 'No se pudo guardar la respuesta.',
+  },
   messageActions: {
     copy: 'Copiar',
     scrollToBottom: 'Ir al final',

@@ -50,6 +50,13 @@ export const chat: Translation<typeof english> = {
       high: 'alto',
     },
   },
+  longReply: {
+    shortened: 'Questa risposta è troppo lunga per essere mostrata per intero. Sono mostrati i primi {shown, number} di {total, number} caratteri.',
+    arriving: 'Questa risposta è troppo lunga per essere mostrata per intero. Quando sarà arrivata, potrai vederne di più o scaricarla.',
+    showMore: 'Mostra altro',
+    download: 'Scarica la risposta completa',
+    downloadFailed: 'Impossibile salvare la risposta.',
+  },
   messageActions: {
     copy: 'Copia',
     scrollToBottom: 'Vai in fondo',

@@ -50,6 +50,13 @@ export const chat: Translation<typeof english> = {
       high: 'alto',
     },
   },
+  longReply: {
+    shortened: 'Esta resposta é longa demais para ser exibida por inteiro. São exibidos os primeiros {shown, number} de {total, number} caracteres.',
+    arriving: 'Esta resposta é longa demais para ser exibida por inteiro. Quando ela terminar de chegar, você poderá ver mais ou baixá-la.',
+    showMore: 'Mostrar mais',
+    download: 'Baixar a resposta completa',
+    downloadFailed: 'Não foi possível salvar a resposta.',
+  },
   messageActions: {
     copy: 'Copiar',
     scrollToBottom: 'Ir para o final',
