@@ -190,6 +190,7 @@ export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useR
 export { isImageFileName, SPREADSHEET_EXTENSIONS } from './files/attachmentFiles';
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';
+export { saveTextFile } from './files/saveTextFile';
 export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';

@@ -3,7 +3,8 @@
 // saving (a browser download, or the native save dialog and a write inside the desktop shell).
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { Toaster, resetToastsForTesting } from '../../platform';
+import { Toaster } from '../../platform';
+import { resetToastsForTesting } from '../../platform/ui/overlays/toastStore';
 import { FakeShell } from '../../testing/fakeShell';
 import { AssistantMarkdown, loadMarkdownRenderer } from './AssistantMarkdown';
 import { REPLY_SHOWN_LIMIT, replyHead, shortenedFace } from './longReply';
