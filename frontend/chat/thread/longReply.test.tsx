@@ -4,8 +4,8 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { Toaster } from '../../platform';
-import { resetToastsForTesting } from '../../platform/ui/overlays/toastStore';
 import { FakeShell } from '../../testing/fakeShell';
+import { resetToastsForTesting } from '../../testing/pageWorld';
 import { AssistantMarkdown, loadMarkdownRenderer } from './AssistantMarkdown';
 import { REPLY_SHOWN_LIMIT, replyHead, shortenedFace } from './longReply';
 
