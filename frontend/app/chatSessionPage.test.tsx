@@ -2,12 +2,14 @@
 // first turn sent once, the live reply replaced by the stored one, a transcript of the wrong shape,
 // the navigation's first turn not sent again after a reload) and the project road.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { MemoryRouter, useLocation } from 'react-router';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
-import { ThemeProvider } from '../platform';
+import { ThemeProvider, setUiLanguage } from '../platform';
+import { loadEveryUiLanguage } from '../testing/uiLanguages';
 import { notifyChatsChanged, setPendingSend } from '../chat';
 
 const world = setUpPageWorld();
@@ -108,18 +110,91 @@ describe('opening a chat', () => {
   });
 });
 
+/** A project's chat opened with its automation "Reconcile banks" active; answers the automation's tab. */
+async function openProjectChatOnAutomation(): Promise<HTMLElement> {
+  const organizationId = organizationOfSignedIn();
+  const project = world.server.projects.add({ organizationId, name: 'Close' });
+  const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+  const chat = ledgerChat(organizationId, { projectId: project.id });
+  renderChat(`/chats/${chat.id}`, null, `?surface=automation:${automation.id}`);
+  return screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+}
+
 describe('the project chat\'s workspace', () => {
   it('hides the panel when its last open surface closes', async () => {
-    const organizationId = organizationOfSignedIn();
-    const project = world.server.projects.add({ organizationId, name: 'Close' });
-    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const chat = ledgerChat(organizationId, { projectId: project.id });
-    renderChat(`/chats/${chat.id}`, null, `?surface=automation:${automation.id}`);
-    const tab = await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    const tab = await openProjectChatOnAutomation();
     await waitFor(() => expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'true'));
     expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'true');
     fireEvent.keyDown(tab, { key: 'Delete' });
     await waitFor(() => expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'false'));
+  });
+});
+
+describe('the panel\'s maximise', () => {
+  afterEach(async () => {
+    await setUiLanguage('en');
+  });
+
+  const split = () => screen.getByTestId('workspace-split');
+  const showPanelOf = (chatId: string) => localStorage.setItem(`qnt.workspace.contextualVisible.${encodeURIComponent(`chat:${chatId}`)}`, 'true');
+
+  /** Writes the text into the chat's composer, as typing it would. */
+  function typeInComposer(text: string): void {
+    const editor = getNearestEditorFromDOMNode(screen.getByTestId('chat-composer-input'));
+    act(() => {
+      editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))), { discrete: true });
+    });
+  }
+
+  it('maximises the project chat\'s panel while a surface is active, restores on Escape, and ends with the active surface', async () => {
+    const tab = await openProjectChatOnAutomation();
+    const maximize = await screen.findByRole('button', { name: 'Maximize panel' });
+    expect(maximize).toHaveAttribute('aria-pressed', 'false');
+    fireEvent.click(maximize);
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'true');
+    expect(screen.getByRole('button', { name: 'Restore chat' })).toHaveAttribute('aria-pressed', 'true');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'false');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Maximize panel' }));
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'true');
+    // Without an active surface there is nothing to maximise: the toggle goes and the chat comes back.
+    fireEvent.keyDown(tab, { key: 'Delete' });
+    await waitFor(() => expect(split()).toHaveAttribute('data-contextual-maximized', 'false'));
+    expect(screen.queryByRole('button', { name: 'Maximize panel' })).toBeNull();
+  });
+
+  it('offers no maximise in the project chat\'s picker', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    showPanelOf(chat.id);
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByTestId('project-chat-workspace');
+    expect(await screen.findByRole('button', { name: 'Hide contextual panel' })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Maximize panel' })).toBeNull();
+  });
+
+  it('restores the standalone chat when a message is sent in Spanish', async () => {
+    const organizationId = organizationOfSignedIn();
+    await loadEveryUiLanguage();
+    await setUiLanguage('es');
+    const chat = ledgerChat(organizationId);
+    world.server.agent.turn = { reply: 'Hecho.', pauseMs: 5 };
+    showPanelOf(chat.id);
+    renderChat(`/chats/${chat.id}`, null, '?surface=sources');
+    await screen.findByText('The ledger is open.');
+    const panel = screen.getByTestId('map-band');
+    expect(within(panel).getByText('Project resources')).toBeInTheDocument();
+    typeInComposer('Compara el extracto');
+    const send = () => screen.getByTestId('chat-composer-submit');
+    await waitFor(() => expect(send()).toBeEnabled());
+    expect(send()).not.toHaveAccessibleName('Send message');
+    fireEvent.click(within(panel).getByRole('button', { name: 'Maximizar el panel' }));
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'true');
+    fireEvent.keyDown(screen.getByTestId('chat-composer-input'), { key: 'Enter' });
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'false');
+    await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1));
   });
 });
 

@@ -41,15 +41,18 @@ export interface StandaloneChatBandProps {
 export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, onProjectBound }: StandaloneChatBandProps) {
   const [params, setParams] = useSearchParams();
   const surface = params.get('surface');
-  // Plan documents open and close through the "surface" parameter, each step a history entry.
+  // Plan documents open and close through the "surface" parameter, in place of the current history entry.
   const activatePlanSurface = useCallback(
     (next: string | null) =>
-      setParams((current) => {
-        const query = new URLSearchParams(current);
-        if (next === null) query.delete('surface');
-        else query.set('surface', next);
-        return query;
-      }),
+      setParams(
+        (current) => {
+          const query = new URLSearchParams(current);
+          if (next === null) query.delete('surface');
+          else query.set('surface', next);
+          return query;
+        },
+        { replace: true },
+      ),
     [setParams],
   );
   const openAppIds = useMemo(() => (appId ? [appId] : []), [appId]);
@@ -70,7 +73,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
         <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
           <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
             {isHeaderVisible ? (
-              <ChatBandHeader menuItems={<MoveChatMenuItem />}>
+              <ChatBandHeader menuItems={<MoveChatMenuItem />} windowControlsOnEitherSide>
                 <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
                 <AnimatedChatTitle title={title} />
               </ChatBandHeader>

@@ -2,6 +2,8 @@
 export const CHAT_BAND_TEXTS = {
   conversation: 'Conversation',
   contextualPanel: 'Project contextual panel',
+  contextualSurfaces: 'Contextual surfaces',
+  noSurfaces: 'Project resources',
   chatOptions: 'Chat options',
   openPanel: 'Open panel',
   newChat: 'New chat',
