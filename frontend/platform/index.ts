@@ -124,6 +124,7 @@ export {
   rebaseApiPath,
   requestApi,
   requestApiJson,
+  requestApiOptionalJson,
   setApiBase,
   UNKNOWN_API_ERROR,
   useAbortableLoad,

@@ -15,6 +15,6 @@ export {
 } from './apiErrors';
 export { InvalidRouteSegment, apiCredentialsMode, apiRoute, configuredApiBase, isRouteSegment, rebaseApiPath, setApiBase } from './apiRoute';
 export { CORRELATION_HEADER, lastCorrelationId, newCorrelationId, withCorrelationId } from './correlation';
-export { apiRequestInit, requestApi, requestApiJson, type ApiJsonRequestOptions, type ApiRequestOptions } from './requestApi';
+export { apiRequestInit, requestApi, requestApiJson, requestApiOptionalJson, type ApiJsonRequestOptions, type ApiRequestOptions } from './requestApi';
 export { useAbortableLoad, type AbortableLoad, type AbortableLoadState } from './useAbortableLoad';
 export { apiErrorText, useApiErrorText } from './useApiErrorText';
