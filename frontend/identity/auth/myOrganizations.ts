@@ -11,7 +11,7 @@ import {
   useResource,
   type NoArguments,
 } from '../../platform';
-import type { OrganizationMembership, OrganizationSummary } from './authClient';
+import { useAuthSession, type OrganizationMembership, type OrganizationSummary } from './authClient';
 
 /** One of the user's organizations with the role in it; null without a text id and name. */
 export function readMembership(value: unknown): OrganizationMembership | null {
@@ -49,8 +49,24 @@ export const MY_ORGANIZATIONS_RESOURCE = defineResource<NoArguments, Organizatio
   revalidate: true,
 });
 
-/** While enabled, the user's organizations with roles; null until they are read, or when the read failed. */
+/**
+ * The last list read in this page, with the session it was read in: it outlives the views, which
+ * an organization change may mount anew.
+ */
+let lastRead: { sessionId: string; list: OrganizationMembership[] } | null = null;
+
+/**
+ * While enabled, the user's organizations with roles; null until they are first read. The list
+ * belongs to the user, not to an organization: while it is read again (after an organization
+ * change, which empties the cache) and when that read fails, the last list read in the same
+ * session stays.
+ */
 export function useMyOrganizations(enabled: boolean): OrganizationMembership[] | null {
   const { state } = useResource(MY_ORGANIZATIONS_RESOURCE, enabled ? NO_ARGUMENTS : null);
-  return state.status === 'ready' ? state.data : null;
+  const sessionId = useAuthSession().data?.session.id ?? null;
+  if (state.status === 'ready') {
+    if (sessionId !== null) lastRead = { sessionId, list: state.data };
+    return state.data;
+  }
+  return sessionId !== null && lastRead?.sessionId === sessionId ? lastRead.list : null;
 }
