@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn, type SignedIn } from '../testing/pageWorld';
+import { findStandIn } from '../testing/standIns';
 
 const world = setUpPageWorld();
 
@@ -33,7 +34,7 @@ describe('project organization follower', () => {
     renderRoutesAt('/projects/p%202');
     // Shown while the switch runs (found once; it goes when the switch ends).
     await screen.findByText('Opening the project in Beta…');
-    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+    await findStandIn('ProjectHubPage');
     expect(await screen.findByText('Switched to Beta')).toBeInTheDocument();
     expect(screen.getByText('beta')).toBeInTheDocument();
     expect(switches().map((request) => JSON.parse(request.body) as unknown)).toEqual([{ organizationId: 'org-b' }]);
@@ -51,7 +52,7 @@ describe('project organization follower', () => {
   it('stays, without a switch, on a project of the active organization or one it cannot find', async () => {
     signInWithTwoOrganizations('org-a');
     renderRoutesAt('/projects/p1/automations/a1');
-    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+    await findStandIn('ProjectHubPage');
     await waitFor(() => expect(lookups()).toHaveLength(1));
     expect(switches()).toHaveLength(0);
     expect(screen.queryByText(/Opening the project/)).not.toBeInTheDocument();
@@ -71,7 +72,7 @@ describe('project organization follower', () => {
     const { session } = signInWithTwoOrganizations('org-a', { refusals: 1 });
     renderRoutesAt('/projects/p%202');
     expect(await screen.findByText('Could not open the project in Beta')).toBeInTheDocument();
-    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+    await findStandIn('ProjectHubPage');
     expect(session.activeOrganizationId).toBe('org-a');
     expect(world.organizationChanges).toBe(0);
 

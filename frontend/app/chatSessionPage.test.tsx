@@ -8,6 +8,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { findStandIn } from '../testing/standIns';
 import { ThemeProvider, setUiLanguage } from '../platform';
 import { loadEveryUiLanguage } from '../testing/uiLanguages';
 import { notifyChatsChanged, setPendingSend } from '../chat';
@@ -226,7 +227,7 @@ describe('the project chat\'s schedules', () => {
     const chat = chatWithSchedule();
     renderChat(`/chats/${chat.id}`, null, `?surface=scheduled:${SCHEDULE}`);
     expect(await screen.findByRole('tab', { name: 'Nightly close', selected: true })).toBeInTheDocument();
-    expect(screen.getByRole('tabpanel', { name: 'Nightly close' })).toHaveTextContent('ScheduledContextPanel');
+    await findStandIn('ScheduledContextPanel', screen.getByRole('tabpanel', { name: 'Nightly close' }));
   });
 
   it('drops a schedule that is not the chat\'s, with the alert', async () => {
@@ -332,11 +333,11 @@ describe('the project chat', () => {
     const header = await screen.findByTestId('chat-band-header');
     await waitFor(() => expect(within(header).getByTestId('back-to-projects-link')).toHaveAttribute('href', `/projects/${project.id}`));
     await waitFor(() => expect(header.querySelector('[data-slot="project-icon"]')).toHaveTextContent('🧾'));
-    expect(within(header).getByText('SessionInfoPanel')).toBeInTheDocument();
+    await findStandIn('SessionInfoPanel', header);
     expect(screen.queryByTestId('project-memory-panel')).toBeNull();
     fireEvent.pointerDown(within(header).getByTestId('chat-band-menu-button'), { button: 0, pointerType: 'mouse' });
     fireEvent.click(await screen.findByTestId('chat-project-memory-menu-item'));
-    expect(await screen.findByTestId('project-memory-panel')).toHaveTextContent('ProjectMemoryPanel');
+    await findStandIn('ProjectMemoryPanel', await screen.findByTestId('project-memory-panel'));
     fireEvent.click(screen.getByRole('button', { name: 'Close project memory' }));
     await waitFor(() => expect(screen.queryByTestId('project-memory-panel')).toBeNull());
   });

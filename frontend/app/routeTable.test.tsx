@@ -3,13 +3,14 @@ import { matchRoutes, type RouteObject } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { APP_ROUTES } from './routeTable';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { hasStandIn } from '../testing/standIns';
 
 const world = setUpPageWorld();
 
 interface RouteCase {
   address: string;
   signedIn: boolean;
-  /** The heading of the page that shows. */
+  /** The heading of the page that shows, or the name of the stand-in that shows in its place. */
   page: string | RegExp;
   /** Where the address ends, when a redirect changes it. */
   endsAt?: string;
@@ -88,14 +89,43 @@ const CASES: RouteCase[] = [
   { address: '/settings/organization/unknown', signedIn: false, page: NOT_FOUND },
 ];
 
+/** The page's heading, or the stand-in of a page that later work builds (it shows no text). */
+async function expectPage(page: string | RegExp): Promise<void> {
+  await waitFor(() => {
+    if (typeof page === 'string' && hasStandIn(page)) return;
+    expect(screen.getByRole('heading', { name: page })).toBeInTheDocument();
+  });
+}
+
+/**
+ * A component's name as a developer writes it: two or more capitalised words run together
+ * ("SessionInfoPanel"). No text of the client reads like that.
+ */
+const COMPONENT_NAME = /\b[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]+)+\b/g;
+
+/** The component names in the page's texts and labels, each text node read on its own. */
+function componentNamesOnScreen(): string[] {
+  const found: string[] = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    if (node.parentElement?.closest('script, style') == null) found.push(...(node.textContent ?? '').match(COMPONENT_NAME) ?? []);
+  }
+  for (const element of document.body.querySelectorAll('[aria-label], [title], [placeholder], [alt]')) {
+    for (const name of ['aria-label', 'title', 'placeholder', 'alt']) found.push(...(element.getAttribute(name) ?? '').match(COMPONENT_NAME) ?? []);
+  }
+  return found;
+}
+
 describe('route table', () => {
   it.each(CASES)('$address shows $page', async ({ address, signedIn, page, endsAt }) => {
     if (signedIn) signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     renderRoutesAt(address);
-    expect(await screen.findByRole('heading', { name: page })).toBeInTheDocument();
+    await expectPage(page);
     await waitFor(() => {
       expect(screen.getByTestId('location')).toHaveTextContent(endsAt ?? address, { normalizeWhitespace: false });
     });
+    // Stand-ins left for later work show nothing a user can read, never their own names.
+    expect(componentNamesOnScreen()).toEqual([]);
   });
 
   it('has a case for every registered path', () => {
@@ -107,6 +137,20 @@ describe('route table', () => {
     covered.add('/proyectos/:id');
     expect(registered(APP_ROUTES)).toHaveLength(47);
     expect(registered(APP_ROUTES).filter((path) => !covered.has(path))).toEqual([]);
+  });
+
+  it.each([
+    { surface: 'documents', tab: 'Documents', standIn: 'DocumentsSurface' },
+    { surface: 'sources', tab: 'Sources', standIn: 'SessionSourcesInventory' },
+  ])('shows no stand-in\'s name in a project chat with $tab open', async ({ surface, tab, standIn }) => {
+    const { organizations } = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const organizationId = organizations[0]?.id ?? '';
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = world.server.chats.add({ organizationId, projectId: project.id, title: 'Ledger', messages: [{ role: 'user', content: 'Open the ledger' }] });
+    renderRoutesAt(`/chats/${chat.id}?surface=${surface}`);
+    await screen.findByRole('tab', { name: tab, selected: true });
+    await waitFor(() => expect(hasStandIn(standIn) && hasStandIn('SessionInfoPanel')).toBe(true));
+    expect(componentNamesOnScreen()).toEqual([]);
   });
 
   it('offers a way back from the not-found page', async () => {
