@@ -103,7 +103,7 @@ describe("the account menu's organizations", () => {
 
     world.server.refuseNext('GET', '/me/organizations', () => apiError(500, 'INTERNAL', 'Down'), 10);
     session.activeOrganizationId = 'org-b';
-    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT, undefined));
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
     await waitFor(() => expect(screen.getByTestId('account-menu-organization')).toHaveTextContent('Beta'));
     await waitFor(() => expect(world.server.requests.filter((request) => request.path === '/me/organizations').length).toBeGreaterThan(1));
     expect(await detail()).toBe('Member');

@@ -10,8 +10,8 @@ const RULE = /^\s{0,3}(?:[-*_]\s*){3,}$/;
 function inlineText(line: string): string {
   return (
     line
-      // Escaped characters are kept apart from the marks below, then put back.
-      .replace(/\\([\\`*_{}[\]()#+\-.!~>|])/g, (_match, character: string) => `\u0000${String(character.codePointAt(0))}\u0000`)
+      // Escaped characters are kept apart from the marks below (in private-use marks), then put back.
+      .replace(/\\([\\`*_{}[\]()#+\-.!~>|])/g, (_match, character: string) => `\uE000${String(character.codePointAt(0))}\uE001`)
       .replace(/!\[([^\]]*)\]\([^)]*\)/g, '$1')
       .replace(/\[([^\]]+)\]\([^)]*\)/g, '$1')
       .replace(/<((?:https?|mailto):[^>\s]+)>/g, '$1')
@@ -20,7 +20,7 @@ function inlineText(line: string): string {
       .replace(/~~(?=\S)([\s\S]*?\S)~~/g, '$1')
       .replace(/(^|[^\w*])\*(?=\S)([^*]*?\S)\*(?![\w*])/g, '$1$2')
       .replace(/(^|[^\w_])_(?=\S)([^_]*?\S)_(?![\w_])/g, '$1$2')
-      .replace(/\u0000(\d+)\u0000/g, (_match, code: string) => String.fromCodePoint(Number(code)))
+      .replace(/\uE000(\d+)\uE001/g, (_match, code: string) => String.fromCodePoint(Number(code)))
   );
 }
 

@@ -1,5 +1,6 @@
 // The user's own look-ups under "me/organizations": the organizations with the user's role in
 // each, and the organization that owns a project.
+import { useEffect } from 'react';
 import {
   NO_ARGUMENTS,
   apiRoute,
@@ -53,7 +54,7 @@ export const MY_ORGANIZATIONS_RESOURCE = defineResource<NoArguments, Organizatio
  * The last list read in this page, with the session it was read in: it outlives the views, which
  * an organization change may mount anew.
  */
-let lastRead: { sessionId: string; list: OrganizationMembership[] } | null = null;
+const lastRead: { sessionId: string | null; list: OrganizationMembership[] | null } = { sessionId: null, list: null };
 
 /**
  * While enabled, the user's organizations with roles; null until they are first read. The list
@@ -64,9 +65,12 @@ let lastRead: { sessionId: string; list: OrganizationMembership[] } | null = nul
 export function useMyOrganizations(enabled: boolean): OrganizationMembership[] | null {
   const { state } = useResource(MY_ORGANIZATIONS_RESOURCE, enabled ? NO_ARGUMENTS : null);
   const sessionId = useAuthSession().data?.session.id ?? null;
-  if (state.status === 'ready') {
-    if (sessionId !== null) lastRead = { sessionId, list: state.data };
-    return state.data;
-  }
-  return sessionId !== null && lastRead?.sessionId === sessionId ? lastRead.list : null;
+  const read = state.status === 'ready' ? state.data : null;
+  useEffect(() => {
+    if (read === null || sessionId === null) return;
+    lastRead.sessionId = sessionId;
+    lastRead.list = read;
+  }, [read, sessionId]);
+  if (read !== null) return read;
+  return sessionId !== null && lastRead.sessionId === sessionId ? lastRead.list : null;
 }

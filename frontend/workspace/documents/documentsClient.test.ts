@@ -114,7 +114,9 @@ describe('the documents calls', () => {
     signIn(world);
     world.server.route('ALL', '/projects/:projectId/documents/folders', answer);
     const announced = vi.fn();
-    const listener = (event: WindowEventMap[typeof PROJECT_DOCUMENTS_CHANGED_EVENT]) => announced(event.detail);
+    const listener = (event: WindowEventMap[typeof PROJECT_DOCUMENTS_CHANGED_EVENT]) => {
+      announced(event.detail);
+    };
     window.addEventListener(PROJECT_DOCUMENTS_CHANGED_EVENT, listener);
     try {
       await expect(call()).resolves.toBeUndefined();
