@@ -170,7 +170,7 @@ export {
 } from './controller/resultRefreshRecovery';
 export { applyStreamPartEffects, type StreamPartEffectOptions } from './controller/streamPartEffects';
 export { collectMessageMentions, type MentionEntity, mergeMentionsIntoContext } from './controller/messageMentions';
-export { REVEAL_CHARACTERS_PER_SECOND, revealBacklog, revealDrainDelayMs } from './controller/revealPacing';
+export { REVEAL_CHARACTERS_PER_SECOND, revealDrainDelayMs, revealDrainSeconds } from './controller/revealPacing';
 export { useAnnotationSession, type AnnotationSession } from './annotations/annotationSession';
 export { notifyArtifactSaved, notifySessionSourcesChanged } from './sources/sessionSourcesEvents';
 export { notifyMessageQueueChanged } from './controller/messageQueueEvents';

@@ -817,6 +817,8 @@ export class AgentRunController {
   // --- Cancelling ----------------------------------------------------------------------------------
 
   cancel = async (): Promise<void> => {
+    // The thread shows what was received at once, so a held completion need not wait for it.
+    this.pacer.revealAllNow();
     if (this.pendingCancel && this.pendingCancel.runId !== '' && this.pendingCancel.runId === this.activeRunId) return;
     const chatId = this.options.activeChatId;
     let runId = this.activeRunId;

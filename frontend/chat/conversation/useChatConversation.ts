@@ -27,7 +27,15 @@ import { findJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
-import { applyPartToLiveTurn, applyWorkspaceLiveTurnEvent, discardOptimisticTurn, liveTurnHasReply, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
+import {
+  applyPartToLiveTurn,
+  applyWorkspaceLiveTurnEvent,
+  discardOptimisticTurn,
+  freezeLiveTurnText,
+  liveTurnHasReply,
+  markLiveTurnStopped,
+  type LiveTurn,
+} from '../turns/liveTurn';
 import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
@@ -653,6 +661,13 @@ export function useChatConversation(options: ConversationOptions) {
     [messages, chatId, resend, submitTurn],
   );
 
+  /** The user's Stop: the reply received so far shows whole at once, and no more words appear. */
+  const runCancel = run.cancel;
+  const cancel = useCallback(() => {
+    updateLiveTurn(freezeLiveTurnText);
+    return runCancel();
+  }, [updateLiveTurn, runCancel]);
+
   /** Sends the message that was not sent again, under its key; its failure shows through the controller. */
   const retryNotSent = useCallback(async () => {
     if (!notSent) return;
@@ -954,7 +969,7 @@ export function useChatConversation(options: ConversationOptions) {
     retryNotSent,
     reload,
     composerSend,
-    cancel: run.cancel,
+    cancel,
     retryTranscript,
     changeModel,
     changeEffort,
