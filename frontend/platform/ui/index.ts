@@ -146,3 +146,4 @@ export {
   useModalDialog,
   useSelectPortalContainer,
 } from './overlays';
+export { isApplePlatform, shortcutHint } from './shortcutHint';

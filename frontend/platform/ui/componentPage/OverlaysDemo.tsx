@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { Button } from '../Button';
 import { Input } from '../Input';
 import { Label } from '../Label';
+import { shortcutHint } from '../shortcutHint';
 import {
   Command,
   CommandFooter,
@@ -165,7 +166,7 @@ export function OverlaysDemo() {
               <Button variant="outline">Tooltip</Button>
             </TooltipTrigger>
             <TooltipContent>
-              Toggle sidebar<kbd className={KBD_HINT_CLASS}>⌘B</kbd>
+              Toggle sidebar<kbd className={KBD_HINT_CLASS}>{shortcutHint('B')}</kbd>
             </TooltipContent>
           </Tooltip>
         </TooltipProvider>
