@@ -111,6 +111,14 @@ describe('opening a chat', () => {
   });
 });
 
+/** Writes the text into the chat's composer, as typing it would. */
+function typeInComposer(text: string): void {
+  const editor = getNearestEditorFromDOMNode(screen.getByTestId('chat-composer-input'));
+  act(() => {
+    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))), { discrete: true });
+  });
+}
+
 /** A project's chat opened with its automation "Reconcile banks" active; answers the automation's tab. */
 async function openProjectChatOnAutomation(): Promise<HTMLElement> {
   const organizationId = organizationOfSignedIn();
@@ -138,14 +146,6 @@ describe('the panel\'s maximise', () => {
 
   const split = () => screen.getByTestId('workspace-split');
   const showPanelOf = (chatId: string) => localStorage.setItem(`qnt.workspace.contextualVisible.${encodeURIComponent(`chat:${chatId}`)}`, 'true');
-
-  /** Writes the text into the chat's composer, as typing it would. */
-  function typeInComposer(text: string): void {
-    const editor = getNearestEditorFromDOMNode(screen.getByTestId('chat-composer-input'));
-    act(() => {
-      editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))), { discrete: true });
-    });
-  }
 
   it('maximises the project chat\'s panel while a surface is active, restores on Escape, and ends with the active surface', async () => {
     const tab = await openProjectChatOnAutomation();
@@ -196,6 +196,37 @@ describe('the panel\'s maximise', () => {
     fireEvent.keyDown(screen.getByTestId('chat-composer-input'), { key: 'Enter' });
     expect(split()).toHaveAttribute('data-contextual-maximized', 'false');
     await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1));
+  });
+});
+
+describe('a failed run in a project chat', () => {
+  it('tells the failure in one text, and Retry replaces the failed attempt', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    world.server.agent.nextTurns.push({ reply: 'Comparing ', pauseMs: 5, failure: { message: 'The agent run could not be completed' } }, { reply: 'All entries match.', pauseMs: 5 });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByText('The ledger is open.');
+    typeInComposer('Compare the bank');
+    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    const banner = await screen.findByTestId('chat-turn-error');
+    const failure = 'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.';
+    expect(banner).toHaveTextContent(failure);
+    // The failed turn, where the thread shows it, says the same; the raw failure shows nowhere.
+    expect(screen.queryByText('The agent run could not be completed')).toBeNull();
+    for (const alert of screen.getAllByRole('alert')) expect(alert.textContent).toContain(failure);
+
+    fireEvent.click(within(banner).getByRole('button', { name: 'Retry' }));
+    await screen.findByText('All entries match.');
+    await waitFor(() => expect(screen.queryByTestId('chat-turn-error')).toBeNull());
+    expect(screen.getAllByText('Compare the bank')).toHaveLength(1);
+    expect(world.server.chats.chats.get(chat.id)?.messages.map((message) => message.content)).toEqual([
+      'Open the ledger',
+      'The ledger is open.',
+      'Compare the bank',
+      'All entries match.',
+    ]);
   });
 });
 

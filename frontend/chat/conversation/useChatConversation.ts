@@ -15,7 +15,7 @@ import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller
 import { useAgentRun } from '../controller/useAgentRun';
 import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
-import type { ChatMessage } from '../messages/chatMessage';
+import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import { isTaskWaitingForUser, readAgentTask, runTaskCommand, type AgentTask, type TaskCommandOutcome } from '../decisions/agentTask';
@@ -638,7 +638,8 @@ export function useChatConversation(options: ConversationOptions) {
     if (
       memory.chatId === chatId &&
       (memory.content !== '' || memory.files.length > 0) &&
-      (memory.parentMessageId === undefined || memory.parentMessageId === lastUser?.id)
+      // The last user message is the submission's own: stored, or still the page's (a failed attempt not yet read back).
+      (memory.parentMessageId === undefined || memory.parentMessageId === lastUser?.id || (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
     ) {
       await resend(memory);
     } else if (lastUser) {
