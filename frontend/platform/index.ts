@@ -218,6 +218,7 @@ export {
   type ThemeProviderProps,
   useMediaQuery,
   usePrefersReducedMotion,
+  useShownTheme,
   useTheme,
   withSeparatePackages,
   withThemePackage,

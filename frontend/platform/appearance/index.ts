@@ -22,5 +22,5 @@ export {
 } from './appearanceStorage';
 export { ThemeProvider, type ThemeProviderProps } from './ThemeProvider';
 export { ThemePreview, type ThemePreviewProps } from './ThemePreview';
-export { useTheme, type ThemeContextValue } from './themeContext';
+export { useShownTheme, useTheme, type ThemeContextValue } from './themeContext';
 export { REDUCED_MOTION_QUERY, useMediaQuery, usePrefersReducedMotion } from './useMediaQuery';
