@@ -185,6 +185,8 @@ describe('the panel\'s maximise', () => {
     showPanelOf(chat.id);
     renderChat(`/chats/${chat.id}`, null, '?surface=sources');
     await screen.findByText('The ledger is open.');
+    // The band's header speaks the interface language; the panel's own fixed texts stay as they are.
+    expect(within(screen.getByTestId('chat-band-header')).getByRole('button', { name: 'Opciones del chat' })).toBeInTheDocument();
     const panel = screen.getByTestId('map-band');
     expect(within(panel).getByText('Project resources')).toBeInTheDocument();
     typeInComposer('Compara el extracto');

@@ -22,9 +22,9 @@ import {
   TooltipContent,
   TooltipProvider,
   TooltipTrigger,
+  useTexts,
   WindowTopBar,
 } from '../../platform';
-import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 
@@ -55,6 +55,7 @@ export interface ChatBandHeaderProps {
 }
 
 export function ChatBandHeader({ project, children, actions, menuItems, windowControlsOnEitherSide = false, canOpenPanel = true, onOpenPanel }: ChatBandHeaderProps) {
+  const { t } = useTexts('common');
   const layout = useWorkspaceLayout();
   const openPanelRef = useRef<HTMLButtonElement>(null);
   const isDesktop = isDesktopShell();
@@ -80,7 +81,7 @@ export function ChatBandHeader({ project, children, actions, menuItems, windowCo
             variant="ghost"
             size="icon"
             data-testid="chat-band-menu-button"
-            aria-label={CHAT_BAND_TEXTS.chatOptions}
+            aria-label={t('chatExport.options')}
             className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}
           >
             <Ellipsis aria-hidden="true" />
@@ -98,14 +99,14 @@ export function ChatBandHeader({ project, children, actions, menuItems, windowCo
                 ref={openPanelRef}
                 type="button"
                 data-testid="map-visibility-toggle"
-                aria-label={CHAT_BAND_TEXTS.openPanel}
+                aria-label={t('chatBand.openPanel')}
                 className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}
                 onClick={() => (onOpenPanel ? onOpenPanel() : layout.setContextualVisible(true))}
               >
                 <PanelRightOpen aria-hidden="true" />
               </button>
             </TooltipTrigger>
-            <TooltipContent side="bottom">{CHAT_BAND_TEXTS.openPanel}</TooltipContent>
+            <TooltipContent side="bottom">{t('chatBand.openPanel')}</TooltipContent>
           </Tooltip>
         </TooltipProvider>
       ) : null}

@@ -5,7 +5,7 @@ import { MessageSquare } from 'lucide-react';
 import { useCallback, useMemo, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router';
 import { AnimatedChatTitle, PlanDocumentsProvider } from '../../chat';
-import { DropdownMenuItem } from '../../platform';
+import { DropdownMenuItem, useTexts } from '../../platform';
 import { ChatContextualPanel } from './ChatContextualPanel';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ChatBandHeader } from './ChatBandHeader';
@@ -17,11 +17,12 @@ import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
 
 /** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
 export function MoveChatMenuItem() {
+  const { t } = useTexts('common');
   const layout = useWorkspaceLayout();
   const onLeft = layout.chatPosition === 'left';
   return (
     <DropdownMenuItem data-testid={`chat-move-${layout.chatPosition}-menu-item`} onSelect={() => layout.setChatPosition(onLeft ? 'right' : 'left')}>
-      {onLeft ? CHAT_BAND_TEXTS.moveRight : CHAT_BAND_TEXTS.moveLeft}
+      {onLeft ? t('chatBand.moveRight') : t('chatBand.moveLeft')}
     </DropdownMenuItem>
   );
 }
