@@ -126,6 +126,8 @@ describe('route table', () => {
     });
     // Stand-ins left for later work show nothing a user can read, never their own names.
     expect(componentNamesOnScreen()).toEqual([]);
+    // No main landmark inside another: a page inside the signed-in layout has none of its own.
+    expect(document.querySelectorAll('main main')).toHaveLength(0);
   });
 
   it('has a case for every registered path', () => {

@@ -578,6 +578,7 @@ export {
   type RouteAccess,
   type RouteName,
   routePath,
+  MainLandmark,
   RoutePlaceholder,
   type RoutePlaceholderProps,
   SurfacePlaceholder,

@@ -1,11 +1,15 @@
 // The view of a page whose area has not built it yet. It shows nothing a user can read: the page's
 // name is only in its data attribute, where tests and the route table's walk find it.
+import { useIsInsideMainLandmark } from './MainLandmark';
+
 export interface RoutePlaceholderProps {
   name: string;
 }
 
 export function RoutePlaceholder({ name }: RoutePlaceholderProps) {
-  return <main data-slot="route-placeholder" data-page={name} className="flex min-h-0 flex-1 p-6 text-foreground" />;
+  // The page's main landmark, unless a layout's main already holds it.
+  const Landmark = useIsInsideMainLandmark() ? 'div' : 'main';
+  return <Landmark data-slot="route-placeholder" data-page={name} className="flex min-h-0 flex-1 p-6 text-foreground" />;
 }
 
 export interface SurfacePlaceholderProps {

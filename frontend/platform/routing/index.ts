@@ -4,6 +4,7 @@ export { BackToProjectsLink, backToProjectsHref, type BackToProjectsLinkProps } 
 export { DEFAULT_LANDING_PATH } from './landing';
 export { LegacyProjectRedirect, LegacyRedirect, type LegacyRedirectProps } from './LegacyRedirect';
 export { NotFoundPage } from './NotFoundPage';
+export { MainLandmark } from './MainLandmark';
 export { RoutePlaceholder, SurfacePlaceholder, type RoutePlaceholderProps, type SurfacePlaceholderProps } from './RoutePlaceholder';
 export { onDemand, type RouteAccess, type RouteRow } from './routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './OnDemandBoundary';

@@ -15,6 +15,7 @@ import {
   dispatchWindowEvent,
   isDesktopShell,
   KBD_HINT_CLASS,
+  MainLandmark,
   mergeClassNames,
   routePath,
   ROUTE_PATHS,
@@ -280,13 +281,13 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
               {isDesktop && sidebarCollapsed ? null : <SidebarResizeHandle geometry={geometry} />}
             </TooltipVariantContext.Provider>
           </aside>
-          <main
+          <MainLandmark
             data-testid="main-area"
             data-area={area}
             className={mergeClassNames('relative min-h-0 min-w-0 flex-1', MAIN_AREA_CLASSES[area], isDesktop && 'flex flex-col', isNewChatPath(pathname) && 'flex flex-col')}
           >
             {children}
-          </main>
+          </MainLandmark>
           {isHiddenInShell ? (
             <>
               <DesktopUpdateButton isCompact className="fixed bottom-3 left-3 z-40" />
