@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn, type SignedIn } from '../testing/pageWorld';
+import { findStandIn } from '../testing/standIns';
 
 const world = setUpPageWorld();
 
@@ -33,12 +34,10 @@ describe('project organization follower', () => {
     renderRoutesAt('/projects/p%202');
     // Shown while the switch runs (found once; it goes when the switch ends).
     await screen.findByText('Opening the project in Beta…');
-    // The toast lasts four seconds: it is looked for while the page loads, not after.
-    const [, toast] = await Promise.all([
-      screen.findByRole('heading', { name: 'ProjectHubPage' }),
-      screen.findByText('Switched to Beta'),
-    ]);
+    // The toast lasts four seconds: it is looked for first, and the page, which stays, after it.
+    const toast = await screen.findByText('Switched to Beta');
     expect(toast.closest('li')).toHaveTextContent('beta');
+    await findStandIn('ProjectHubPage');
     expect(switches().map((request) => JSON.parse(request.body) as unknown)).toEqual([{ organizationId: 'org-b' }]);
     expect(world.organizationChanges).toBe(1);
     // Under Beta the signed-in area is built anew and may look the project up again; it is at home
@@ -54,7 +53,7 @@ describe('project organization follower', () => {
   it('stays, without a switch, on a project of the active organization or one it cannot find', async () => {
     signInWithTwoOrganizations('org-a');
     renderRoutesAt('/projects/p1/automations/a1');
-    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+    await findStandIn('ProjectHubPage');
     await waitFor(() => expect(lookups()).toHaveLength(1));
     expect(switches()).toHaveLength(0);
     expect(screen.queryByText(/Opening the project/)).not.toBeInTheDocument();
@@ -74,7 +73,7 @@ describe('project organization follower', () => {
     const { session } = signInWithTwoOrganizations('org-a', { refusals: 1 });
     renderRoutesAt('/projects/p%202');
     expect(await screen.findByText('Could not open the project in Beta')).toBeInTheDocument();
-    expect(await screen.findByRole('heading', { name: 'ProjectHubPage' })).toBeInTheDocument();
+    await findStandIn('ProjectHubPage');
     expect(session.activeOrganizationId).toBe('org-a');
     expect(world.organizationChanges).toBe(0);
 

@@ -2,12 +2,15 @@
 // first turn sent once, the live reply replaced by the stored one, a transcript of the wrong shape,
 // the navigation's first turn not sent again after a reload) and the project road.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { MemoryRouter, useLocation } from 'react-router';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
-import { ThemeProvider } from '../platform';
+import { findStandIn } from '../testing/standIns';
+import { ThemeProvider, setUiLanguage } from '../platform';
+import { loadEveryUiLanguage } from '../testing/uiLanguages';
 import { notifyChatsChanged, setPendingSend } from '../chat';
 
 const world = setUpPageWorld();
@@ -108,18 +111,124 @@ describe('opening a chat', () => {
   });
 });
 
+/** Writes the text into the chat's composer, as typing it would. */
+function typeInComposer(text: string): void {
+  const editor = getNearestEditorFromDOMNode(screen.getByTestId('chat-composer-input'));
+  act(() => {
+    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))), { discrete: true });
+  });
+}
+
+/** A project's chat opened with its automation "Reconcile banks" active; answers the automation's tab. */
+async function openProjectChatOnAutomation(): Promise<HTMLElement> {
+  const organizationId = organizationOfSignedIn();
+  const project = world.server.projects.add({ organizationId, name: 'Close' });
+  const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+  const chat = ledgerChat(organizationId, { projectId: project.id });
+  renderChat(`/chats/${chat.id}`, null, `?surface=automation:${automation.id}`);
+  return screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+}
+
 describe('the project chat\'s workspace', () => {
   it('hides the panel when its last open surface closes', async () => {
-    const organizationId = organizationOfSignedIn();
-    const project = world.server.projects.add({ organizationId, name: 'Close' });
-    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const chat = ledgerChat(organizationId, { projectId: project.id });
-    renderChat(`/chats/${chat.id}`, null, `?surface=automation:${automation.id}`);
-    const tab = await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    const tab = await openProjectChatOnAutomation();
     await waitFor(() => expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'true'));
     expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'true');
     fireEvent.keyDown(tab, { key: 'Delete' });
     await waitFor(() => expect(screen.getByTestId('map-band')).toHaveAttribute('data-visible', 'false'));
+  });
+});
+
+describe('the panel\'s maximise', () => {
+  afterEach(async () => {
+    await setUiLanguage('en');
+  });
+
+  const split = () => screen.getByTestId('workspace-split');
+  const showPanelOf = (chatId: string) => localStorage.setItem(`qnt.workspace.contextualVisible.${encodeURIComponent(`chat:${chatId}`)}`, 'true');
+
+  it('maximises the project chat\'s panel while a surface is active, restores on Escape, and ends with the active surface', async () => {
+    const tab = await openProjectChatOnAutomation();
+    const maximize = await screen.findByRole('button', { name: 'Maximize panel' });
+    expect(maximize).toHaveAttribute('aria-pressed', 'false');
+    fireEvent.click(maximize);
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'true');
+    expect(screen.getByRole('button', { name: 'Restore chat' })).toHaveAttribute('aria-pressed', 'true');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'false');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Maximize panel' }));
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'true');
+    // Without an active surface there is nothing to maximise: the toggle goes and the chat comes back.
+    fireEvent.keyDown(tab, { key: 'Delete' });
+    await waitFor(() => expect(split()).toHaveAttribute('data-contextual-maximized', 'false'));
+    expect(screen.queryByRole('button', { name: 'Maximize panel' })).toBeNull();
+  });
+
+  it('offers no maximise in the project chat\'s picker', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    showPanelOf(chat.id);
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByTestId('project-chat-workspace');
+    expect(await screen.findByRole('button', { name: 'Hide contextual panel' })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Maximize panel' })).toBeNull();
+  });
+
+  it('restores the standalone chat when a message is sent in Spanish', async () => {
+    const organizationId = organizationOfSignedIn();
+    await loadEveryUiLanguage();
+    await setUiLanguage('es');
+    const chat = ledgerChat(organizationId);
+    world.server.agent.turn = { reply: 'Hecho.', pauseMs: 5 };
+    showPanelOf(chat.id);
+    renderChat(`/chats/${chat.id}`, null, '?surface=sources');
+    await screen.findByText('The ledger is open.');
+    // The band's header speaks the interface language; the panel's own fixed texts stay as they are.
+    expect(within(screen.getByTestId('chat-band-header')).getByRole('button', { name: 'Opciones del chat' })).toBeInTheDocument();
+    const panel = screen.getByTestId('map-band');
+    expect(within(panel).getByText('Project resources')).toBeInTheDocument();
+    typeInComposer('Compara el extracto');
+    const send = () => screen.getByTestId('chat-composer-submit');
+    await waitFor(() => expect(send()).toBeEnabled());
+    expect(send()).not.toHaveAccessibleName('Send message');
+    fireEvent.click(within(panel).getByRole('button', { name: 'Maximizar el panel' }));
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'true');
+    fireEvent.keyDown(screen.getByTestId('chat-composer-input'), { key: 'Enter' });
+    expect(split()).toHaveAttribute('data-contextual-maximized', 'false');
+    await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1));
+  });
+});
+
+describe('a failed run in a project chat', () => {
+  it('tells the failure in one text, and Retry replaces the failed attempt', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    world.server.agent.nextTurns.push({ reply: 'Comparing ', pauseMs: 5, failure: { message: 'The agent run could not be completed' } }, { reply: 'All entries match.', pauseMs: 5 });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByText('The ledger is open.');
+    typeInComposer('Compare the bank');
+    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    const banner = await screen.findByTestId('chat-turn-error');
+    const failure = 'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.';
+    expect(banner).toHaveTextContent(failure);
+    // The failed turn, where the thread shows it, says the same; the raw failure shows nowhere.
+    expect(screen.queryByText('The agent run could not be completed')).toBeNull();
+    for (const alert of screen.getAllByRole('alert')) expect(alert.textContent).toContain(failure);
+
+    fireEvent.click(within(banner).getByRole('button', { name: 'Retry' }));
+    await screen.findByText('All entries match.');
+    await waitFor(() => expect(screen.queryByTestId('chat-turn-error')).toBeNull());
+    expect(screen.getAllByText('Compare the bank')).toHaveLength(1);
+    expect(world.server.chats.chats.get(chat.id)?.messages.map((message) => message.content)).toEqual([
+      'Open the ledger',
+      'The ledger is open.',
+      'Compare the bank',
+      'All entries match.',
+    ]);
   });
 });
 
@@ -151,7 +260,7 @@ describe('the project chat\'s schedules', () => {
     const chat = chatWithSchedule();
     renderChat(`/chats/${chat.id}`, null, `?surface=scheduled:${SCHEDULE}`);
     expect(await screen.findByRole('tab', { name: 'Nightly close', selected: true })).toBeInTheDocument();
-    await waitFor(() => expect(screen.getByRole('tabpanel', { name: 'Nightly close' })).toHaveTextContent('ScheduledContextPanel'));
+    await findStandIn('ScheduledContextPanel', screen.getByRole('tabpanel', { name: 'Nightly close' }));
   });
 
   it('drops a schedule that is not the chat\'s, with the alert', async () => {
@@ -257,11 +366,11 @@ describe('the project chat', () => {
     const header = await screen.findByTestId('chat-band-header');
     await waitFor(() => expect(within(header).getByTestId('back-to-projects-link')).toHaveAttribute('href', `/projects/${project.id}`));
     await waitFor(() => expect(header.querySelector('[data-slot="project-icon"]')).toHaveTextContent('🧾'));
-    expect(within(header).getByText('SessionInfoPanel')).toBeInTheDocument();
+    await findStandIn('SessionInfoPanel', header);
     expect(screen.queryByTestId('project-memory-panel')).toBeNull();
     fireEvent.pointerDown(within(header).getByTestId('chat-band-menu-button'), { button: 0, pointerType: 'mouse' });
     fireEvent.click(await screen.findByTestId('chat-project-memory-menu-item'));
-    expect(await screen.findByTestId('project-memory-panel')).toHaveTextContent('ProjectMemoryPanel');
+    await findStandIn('ProjectMemoryPanel', await screen.findByTestId('project-memory-panel'));
     fireEvent.click(screen.getByRole('button', { name: 'Close project memory' }));
     await waitFor(() => expect(screen.queryByTestId('project-memory-panel')).toBeNull());
   });

@@ -263,6 +263,21 @@ describe('the project chooser', () => {
     });
   });
 
+  it('chooses a project whose creation was answered 201 with a text body, found in the reloaded list', async () => {
+    const organizationId = signedIn();
+    world.server.projects.add({ organizationId, name: 'Treasury archive' });
+    world.server.projects.creationAnswerText = 'Created';
+    renderNewChat('/chat/new');
+    const dialog = await openCreationDialog();
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Project name' }), { target: { value: 'Treasury' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
+    await waitFor(() => expect(screen.getByTestId('choose-project-chip')).toHaveTextContent('Treasury'));
+    expect(screen.queryByRole('dialog', { name: 'New project' })).toBeNull();
+    const created = [...world.server.projects.projects.values()].find((project) => project.name === 'Treasury');
+    expect(screen.getByTestId('choose-project-chip')).not.toHaveTextContent('Treasury archive');
+    expect(created).toBeDefined();
+  });
+
   it.each([
     { name: 'the API error text of a known code', answer: () => apiError(403, 'FORBIDDEN', 'No'), shows: /permission/i },
     { name: 'its own text for an unknown failure', answer: () => apiError(500, 'UNKNOWN', 'Down'), shows: 'Could not create the project.' },

@@ -1,10 +1,10 @@
 // An organization switch in the signed-in area, with the page-wide listeners of start-up: a view of
 // organization-scoped records never shows the previous organization's.
-import { screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { apiRoute, defineResource, fieldsOf, isText, requestApiJson, useResource } from '../platform';
-import { json } from '../testing/fakeWorkspaceServer';
+import { ORGANIZATION_CHANGED_EVENT, apiRoute, defineResource, dispatchWindowEvent, fieldsOf, isText, requestApiJson, useResource } from '../platform';
+import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { SignedInArea } from './SignedInArea';
 import { installPageListeners } from './startUp';
@@ -71,5 +71,41 @@ describe('switching organization', () => {
     const afterSwitch = shown.slice(shown.indexOf('organization changed'));
     expect(afterSwitch.length).toBeGreaterThan(1);
     expect(afterSwitch).not.toContain('records of org-a');
+  });
+});
+
+describe("the account menu's organizations", () => {
+  it('keeps the last list when the reload after a switch fails', async () => {
+    const { session } = signIn(world, {
+      organizations: [
+        { id: 'org-a', name: 'Alpha', role: 'admin' },
+        { id: 'org-b', name: 'Beta', role: 'member' },
+      ],
+      active: 0,
+    });
+    renderRoutesAt(
+      '/chat/new',
+      <Routes>
+        <Route element={<SignedInArea />}>
+          <Route path="/chat/new" element={<p>New chat</p>} />
+        </Route>
+      </Routes>,
+    );
+    const detail = async () => {
+      fireEvent.keyDown(screen.getByTestId('account-menu-trigger'), { key: 'Enter' });
+      const shown = (await screen.findByTestId('account-menu-organization-detail')).textContent;
+      fireEvent.keyDown(screen.getByTestId('account-menu'), { key: 'Escape' });
+      await waitFor(() => expect(screen.queryByTestId('account-menu')).toBeNull());
+      return shown;
+    };
+    await waitFor(() => expect(screen.getByTestId('account-menu-organization')).toHaveTextContent('Alpha'));
+    expect(await detail()).toBe('Admin');
+
+    world.server.refuseNext('GET', '/me/organizations', () => apiError(500, 'INTERNAL', 'Down'), 10);
+    session.activeOrganizationId = 'org-b';
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    await waitFor(() => expect(screen.getByTestId('account-menu-organization')).toHaveTextContent('Beta'));
+    await waitFor(() => expect(world.server.requests.filter((request) => request.path === '/me/organizations').length).toBeGreaterThan(1));
+    expect(await detail()).toBe('Member');
   });
 });

@@ -4,13 +4,14 @@ import { describe, expect, it } from 'vitest';
 import type { SettingsNavId } from '../identity/contracts';
 import { APP_ROUTES } from './routeTable';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { hasStandIn } from '../testing/standIns';
 
 const world = setUpPageWorld();
 
 interface RouteCase {
   address: string;
   signedIn: boolean;
-  /** The heading of the page that shows. */
+  /** The heading of the page that shows, or the name of the stand-in that shows in its place. */
   page?: string | RegExp;
   /** The settings page's navigation identifier, which the settings frame marks current. */
   settings?: SettingsNavId;
@@ -92,12 +93,39 @@ const CASES: RouteCase[] = [
   { address: '/settings/organization/unknown', signedIn: false, page: NOT_FOUND },
 ];
 
+/** The page's heading, or the stand-in of a page that later work builds (it shows no text). */
+async function expectPage(page: string | RegExp): Promise<void> {
+  await waitFor(() => {
+    if (typeof page === 'string' && hasStandIn(page)) return;
+    expect(screen.getByRole('heading', { name: page })).toBeInTheDocument();
+  });
+}
+
+/**
+ * A component's name as a developer writes it: two or more capitalised words run together
+ * ("SessionInfoPanel"). No text of the client reads like that.
+ */
+const COMPONENT_NAME = /\b[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]+)+\b/g;
+
+/** The component names in the page's texts and labels, each text node read on its own. */
+function componentNamesOnScreen(): string[] {
+  const found: string[] = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    if (node.parentElement?.closest('script, style') == null) found.push(...(node.textContent ?? '').match(COMPONENT_NAME) ?? []);
+  }
+  for (const element of document.body.querySelectorAll('[aria-label], [title], [placeholder], [alt]')) {
+    for (const name of ['aria-label', 'title', 'placeholder', 'alt']) found.push(...(element.getAttribute(name) ?? '').match(COMPONENT_NAME) ?? []);
+  }
+  return found;
+}
+
 describe('route table', () => {
   const named = CASES.map((routeCase) => ({ ...routeCase, shows: routeCase.page ?? `the settings frame at ${routeCase.settings ?? ''}` }));
   it.each(named)('$address shows $shows', async ({ address, signedIn, page, settings, endsAt }) => {
     if (signedIn) signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     renderRoutesAt(address);
-    if (page !== undefined) expect(await screen.findByRole('heading', { name: page })).toBeInTheDocument();
+    if (page !== undefined) await expectPage(page);
     if (settings !== undefined) {
       expect(await screen.findByRole('navigation', { name: 'Settings' })).toBeInTheDocument();
       expect(document.querySelector('[data-slot="settings-shell"]')).toHaveAttribute('data-current', settings);
@@ -105,6 +133,10 @@ describe('route table', () => {
     await waitFor(() => {
       expect(screen.getByTestId('location')).toHaveTextContent(endsAt ?? address, { normalizeWhitespace: false });
     });
+    // Stand-ins left for later work show nothing a user can read, never their own names.
+    expect(componentNamesOnScreen()).toEqual([]);
+    // No main landmark inside another: a page inside the signed-in layout has none of its own.
+    expect(document.querySelectorAll('main main')).toHaveLength(0);
   });
 
   it('has a case for every registered path', () => {
@@ -116,6 +148,20 @@ describe('route table', () => {
     covered.add('/proyectos/:id');
     expect(registered(APP_ROUTES)).toHaveLength(47);
     expect(registered(APP_ROUTES).filter((path) => !covered.has(path))).toEqual([]);
+  });
+
+  it.each([
+    { surface: 'documents', tab: 'Documents', standIn: 'DocumentsSurface' },
+    { surface: 'sources', tab: 'Sources', standIn: 'SessionSourcesInventory' },
+  ])('shows no stand-in\'s name in a project chat with $tab open', async ({ surface, tab, standIn }) => {
+    const { organizations } = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const organizationId = organizations[0]?.id ?? '';
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = world.server.chats.add({ organizationId, projectId: project.id, title: 'Ledger', messages: [{ role: 'user', content: 'Open the ledger' }] });
+    renderRoutesAt(`/chats/${chat.id}?surface=${surface}`);
+    await screen.findByRole('tab', { name: tab, selected: true });
+    await waitFor(() => expect(hasStandIn(standIn) && hasStandIn('SessionInfoPanel')).toBe(true));
+    expect(componentNamesOnScreen()).toEqual([]);
   });
 
   it('offers a way back from the not-found page', async () => {

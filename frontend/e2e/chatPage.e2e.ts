@@ -83,6 +83,49 @@ describe('the chat page', () => {
   );
 
   it(
+    'on Stop shows at once what was received: no words appear one by one after the click',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const chat = ledgerChat(organizationId);
+      // Words come faster than the thread reveals them, so a backlog waits when Stop is pressed.
+      const reply = Array.from({ length: 200 }, (_, index) => `entry${String(index)}`).join(' ');
+      world.api.agent.nextTurns.push({ reply, pauseMs: 15 });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+      await send(page, 'List every entry.');
+      await page.locator(LIVE_TURN).getByText('entry20', { exact: false }).waitFor();
+      // The number of reply words on screen, read on every frame for 2 s, and the moment of the click.
+      const sampling = page.evaluate(
+        () =>
+          new Promise<{ clickedAt: number; samples: { at: number; count: number }[] }>((resolve) => {
+            const samples: { at: number; count: number }[] = [];
+            let clickedAt = Number.POSITIVE_INFINITY;
+            document.addEventListener('click', () => (clickedAt = Math.min(clickedAt, performance.now())), { capture: true, once: true });
+            const started = performance.now();
+            const sample = () => {
+              const turns = document.querySelectorAll('[data-message-id]');
+              const text = turns[turns.length - 1]?.textContent ?? '';
+              samples.push({ at: performance.now(), count: text.match(/entry\d+/g)?.length ?? 0 });
+              if (performance.now() - started < 2_000) requestAnimationFrame(sample);
+              else resolve({ clickedAt, samples });
+            };
+            sample();
+          }),
+      );
+      await page.getByRole('button', { name: 'Stop response' }).click();
+      const { clickedAt, samples } = await sampling;
+      await expect.poll(() => world.api.chats.chats.get(chat.id)?.messages.filter((message) => message.stopped === true).length).toBe(1);
+      // From the frame after the click: what was received, and at most one change to what the
+      // server kept; never a run of words revealed one after another.
+      const afterClick = samples.filter((sample) => sample.at > clickedAt + 50).map((sample) => sample.count);
+      expect(afterClick.length).toBeGreaterThan(0);
+      expect(new Set(afterClick).size).toBeLessThanOrEqual(2);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'opened directly, a chat loads its workspace code while it is read and shows its skeleton until the code is in',
     async () => {
       const { page, organizationId } = await signedInPage();

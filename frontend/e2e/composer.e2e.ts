@@ -100,6 +100,19 @@ describe('typing in the composer', () => {
     expect(await sent()).toEqual([]);
   });
 
+  it('continues a list begun on a line after Shift+Enter instead of sending the message', async () => {
+    const sentBefore = (await sent()).length;
+    await startWith('');
+    await page.keyboard.type('Steps');
+    await page.keyboard.press('Shift+Enter');
+    await page.keyboard.type('- check the ledger');
+    await expect.poll(() => page.locator(`${INPUT} ul li`).count()).toBe(1);
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('match the fees');
+    await expect.poll(() => page.locator(`${INPUT} ul li`).allTextContents()).toEqual(['check the ledger', 'match the fees']);
+    expect(await sent()).toHaveLength(sentBefore);
+  });
+
   it('sends on Enter only when the composer may send, and never while an input method composes', async () => {
     await startWith('');
     await page.keyboard.press('Enter');

@@ -98,6 +98,24 @@ describe('the new chat page', () => {
   );
 
   it(
+    'makes the selection bold on Ctrl+B in the composer, where the sidebar keeps its place',
+    async () => {
+      const page = await signedInPage();
+      await page.goto(`${world.pageOrigin}/chat/new`);
+      const sidebarMode = () => page.getByTestId('sidebar').getAttribute('data-mode');
+      const modeBefore = await sidebarMode();
+      await page.locator(INPUT).click();
+      await page.keyboard.type('Flag the fees');
+      await page.keyboard.press('ControlOrMeta+A');
+      await page.keyboard.press('ControlOrMeta+B');
+      await expect.poll(() => page.locator(`${INPUT} strong`).textContent()).toBe('Flag the fees');
+      expect(await sidebarMode()).toBe(modeBefore);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'keeps text typed while the chat is created in the chat’s composer',
     async () => {
       const page = await signedInPage();

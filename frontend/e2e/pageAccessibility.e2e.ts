@@ -144,27 +144,36 @@ interface FocusedControl {
   boxShadow: string;
 }
 
-/** Presses Tab until focus leaves the page's controls, and answers what each focused control showed. */
+/** What the focused control shows, or null when nothing of the page has the focus. */
+function focusedControl(page: Page): Promise<FocusedControl | null> {
+  return page.evaluate(async () => {
+    const element = document.activeElement;
+    if (!(element instanceof HTMLElement) || element === document.body) return null;
+    // Read the focus style once its transitions (0.01 ms under reduced motion) have run.
+    await Promise.all(element.getAnimations().map((animation) => animation.finished));
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const style = getComputedStyle(element);
+    return {
+      name: (element.getAttribute('aria-label') ?? element.textContent).trim() || element.getAttribute('placeholder') || element.tagName,
+      tag: element.tagName.toLowerCase(),
+      outline: `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`,
+      outlineOffset: style.outlineOffset,
+      borderColor: style.borderTopColor,
+      boxShadow: style.boxShadow,
+    };
+  });
+}
+
+/**
+ * The control that has the first focus, then each one Tab reaches until the focus leaves the page's
+ * controls or comes back, with what each showed.
+ */
 async function tabThrough(page: Page, limit = 20): Promise<FocusedControl[]> {
-  const seen: FocusedControl[] = [];
+  const first = await focusedControl(page);
+  const seen: FocusedControl[] = first === null ? [] : [first];
   for (let step = 0; step < limit; step += 1) {
     await page.keyboard.press('Tab');
-    const focused = await page.evaluate(async () => {
-      const element = document.activeElement;
-      if (!(element instanceof HTMLElement) || element === document.body) return null;
-      // Read the focus style once its transitions (0.01 ms under reduced motion) have run.
-      await Promise.all(element.getAnimations().map((animation) => animation.finished));
-      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-      const style = getComputedStyle(element);
-      return {
-        name: (element.getAttribute('aria-label') ?? element.textContent).trim() || element.getAttribute('placeholder') || element.tagName,
-        tag: element.tagName.toLowerCase(),
-        outline: `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`,
-        outlineOffset: style.outlineOffset,
-        borderColor: style.borderTopColor,
-        boxShadow: style.boxShadow,
-      };
-    });
+    const focused = await focusedControl(page);
     if (focused === null || seen.some((control) => control.name === focused.name)) break;
     seen.push(focused);
   }
@@ -189,6 +198,8 @@ describe('keyboard focus', () => {
       const signIn = await PAGES[0]!.open(theme);
       const ring = await colourOf(signIn, 'hsl(var(--ring))');
       const fieldFocusBorder = await colourOf(signIn, 'var(--input-border-focus)');
+      // The email field has the first focus.
+      await expect.poll(() => focusedControl(signIn).then((control) => control?.name)).toBe('name@company.com');
       const signInControls = await tabThrough(signIn);
       expect(signInControls.map((control) => control.name)).toEqual([
         'name@company.com',
@@ -210,6 +221,8 @@ describe('keyboard focus', () => {
       await signIn.context().close();
 
       const chooser = await openOrganizationChooser(theme);
+      // With none active, the first organization has the first focus.
+      await expect.poll(() => focusedControl(chooser).then((control) => control?.name)).toContain('Northwind Finance');
       const chooserControls = await tabThrough(chooser);
       expect(chooserControls.map((control) => control.name)).toEqual([
         expect.stringContaining('Northwind Finance'),

@@ -146,6 +146,36 @@ describe('creating and editing a project', () => {
     expect(world.api.projects.projects.get(created!.id)?.name).toBe('Treasury desk');
     await page.context().close();
   }, WALK_TIMEOUT_MS);
+
+  it('keeps Tab inside the dialog: every stop is one of its controls, and the ends lead to each other', async () => {
+    const { user } = newUser();
+    const page = await openPage();
+    await signIn(page, user.email);
+    await page.goto(`${world.pageOrigin}/projects`);
+    await page.getByRole('button', { name: 'New project' }).click();
+    const createDialog = page.getByRole('dialog', { name: 'Create project' });
+    await createDialog.waitFor();
+    await expect.poll(() => focusedField(page)).toEqual({ value: '', selected: '' });
+
+    // The name is empty, so Create is disabled and Cancel is the last stop.
+    const focused = () =>
+      page.evaluate(() => {
+        const element = document.activeElement;
+        if (element?.closest('dialog') == null) return `outside the dialog: ${element?.tagName ?? 'none'}`;
+        return element.getAttribute('aria-label') ?? element.textContent.trim();
+      });
+    const stops: string[] = [];
+    for (let step = 0; step < 10; step += 1) {
+      await page.keyboard.press('Tab');
+      stops.push(await focused());
+    }
+    expect(stops.filter((stop) => stop.startsWith('outside'))).toEqual([]);
+    expect(stops).toContain('Close create project');
+    await createDialog.getByRole('button', { name: 'Close create project' }).focus();
+    await page.keyboard.press('Shift+Tab');
+    expect(await focused()).toBe('Cancel');
+    await page.context().close();
+  }, WALK_TIMEOUT_MS);
 });
 
 describe('the project dialogs as a user sees them', () => {

@@ -43,7 +43,7 @@ export {
   setApiBase,
 } from './api/apiRoute';
 export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
-export { apiRequestInit, requestApi, requestApiJson } from './api/requestApi';
+export { apiRequestInit, requestApi, requestApiJson, requestApiOptionalJson } from './api/requestApi';
 export { CORRELATION_HEADER, withCorrelationId } from './api/correlation';
 export {
   currentUiLanguage,
@@ -69,7 +69,7 @@ export { type Formatters, useFormatters } from './i18n/useFormatters';
 export { type UiLanguageSessionSource, type UiLanguageSessionState, UiLanguageSync } from './i18n/UiLanguageSync';
 export { type Texts, useTexts, useUiLanguage } from './i18n/useTexts';
 export { REDUCED_MOTION_QUERY, useMediaQuery, usePrefersReducedMotion } from './appearance/useMediaQuery';
-export { useTheme } from './appearance/themeContext';
+export { useShownTheme, useTheme } from './appearance/themeContext';
 export { ThemeProvider } from './appearance/ThemeProvider';
 export { ThemePreview } from './appearance/ThemePreview';
 export { type ResolvedTheme, THEME_MODES, THEME_PACKAGES, type ThemeMode, type ThemePackage } from './appearance/appearance';
@@ -145,6 +145,7 @@ export { SurfaceTab } from './ui/SurfaceTab';
 export { SurfaceTabStrip } from './ui/SurfaceTabStrip';
 export { useTabReorderDrag, type TabDragProps } from './ui/useTabReorderDrag';
 export { matchesSearch } from './ui/matchesSearch';
+export { isApplePlatform, shortcutHint } from './ui/shortcutHint';
 export {
   AUTOMATIONS_CHANGED_EVENT,
   CHAT_PINS_CHANGED_EVENT,
@@ -202,6 +203,7 @@ export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBound
 export { onDemandModule, whenIdle } from './routing/onDemandModule';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';
+export { MainLandmark } from './routing/MainLandmark';
 export { RoutePlaceholder, SurfacePlaceholder } from './routing/RoutePlaceholder';
 export { SurfacePoolProvider } from './routing/surfacePool/SurfacePoolProvider';
 export { BackToProjectsLink } from './routing/BackToProjectsLink';

@@ -58,7 +58,14 @@ describe('the development world', () => {
     for (let pause = 0; pause < 100 && !received.includes('event: run-completed'); pause += 1) await vi.advanceTimersByTimeAsync(60);
     await reading;
     const reply = [...received.matchAll(/"delta":"([^"]*)"/g)].map((match) => match[1]).join('');
-    expect(reply).toMatch(/^I read the March bank statement and the ledger export\. .* for you to confirm\.$/);
+    expect(reply.trim()).toMatch(/^I read the March bank statement and the ledger export\. .* for you to confirm\.$/);
     expect(received.indexOf('"type":"turn-started"')).toBeLessThan(received.indexOf('"type":"turn-completed"'));
+
+    // The message and its reply are stored, so the chat shows them after the run and after a reload.
+    const stored = (await (await call(server, 'GET', '/chats/chat-1/messages', { token })).json()) as { role: string; content: string }[];
+    expect(stored.slice(-2).map(({ role, content }) => [role, content])).toEqual([
+      ['user', 'Reconcile March'],
+      ['assistant', reply.trim()],
+    ]);
   });
 });

@@ -1,5 +1,5 @@
 // The agent and schedule surfaces of the contextual panel, standing in until their area builds
-// them: each draws its name.
+// them: they show nothing a user can read.
 import { SurfacePlaceholder } from '../../platform';
 
 export interface AgentSurfaceProps {

@@ -1,5 +1,5 @@
 // The App and parameter-table surfaces the workspaces mount, standing in until the Apps area builds
-// them: each draws its name.
+// them: they show nothing a user can read.
 import { SurfacePlaceholder } from '../../platform';
 
 export interface PersistentAppSurfaceProps {

@@ -1,5 +1,5 @@
 // The automation surfaces the project workspace mounts, standing in until the automation studio
-// builds them: each draws its name. The build state tells an automation's surface whether the
+// builds them: they show nothing a user can read. The build state tells an automation's surface whether the
 // chat's agent is building it (true), waits for the user ("awaiting_decision") or neither.
 import { createContext, useContext } from 'react';
 import { SurfacePlaceholder } from '../../platform';

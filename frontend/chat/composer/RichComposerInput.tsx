@@ -18,6 +18,7 @@ import { ComposerEditorBridge } from './ComposerEditorBridge';
 import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
 import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
+import { registerLineStartLists } from './composerLineStartLists';
 import { registerComposerPaste } from './composerPaste';
 import { composerSendGuard } from './composerSendRules';
 import { showSkillArgumentHints } from './composerChipElements';
@@ -92,7 +93,13 @@ function ComposerBehaviour({ submitMode, escapeCancels, menus, onRoot }: Compose
   // decide the send button.
   useLayoutEffect(() => composer.addSendGuard(composerSendGuard), [composer]);
   useEffect(
-    () => mergeRegister(registerComposerKeyboard(editor, { composer, menus, submitMode, escapeCancels }), registerComposerPaste(editor), editor.registerRootListener(onRoot)),
+    () =>
+      mergeRegister(
+        registerComposerKeyboard(editor, { composer, menus, submitMode, escapeCancels }),
+        registerComposerPaste(editor),
+        registerLineStartLists(editor),
+        editor.registerRootListener(onRoot),
+      ),
     [editor, composer, menus, submitMode, escapeCancels, onRoot],
   );
   return null;

@@ -4,7 +4,7 @@
 // run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
 import { fixedTexts, toast } from '../../platform';
 import { notifyMessageQueueChanged } from './messageQueueEvents';
-import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
+import { attachmentDescriptor, messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
 import {
   cancelAgentRun,
   fetchActiveAgentRun,
@@ -357,6 +357,7 @@ export class AgentRunController {
     const limits = this.dependencies.uploads.limits();
     if (files.length > limits.maxFilesPerTurn) throw new Error(attachmentLimitText('too-many-files', limits));
     if (text === '' && files.length === 0) return;
+    // The message as typed, with its files' markers: what tells one message from another.
     const messageContent = messageWithAttachmentMarkers(text, files);
 
     const queueSubmission = this.activeRunId !== null;
@@ -402,13 +403,16 @@ export class AgentRunController {
       setPendingSend(chatId, pendingSend);
       rememberTypedSend(chatId, pendingSend);
       const localIds = await this.uploadFiles(chatId, files, attempt, controller.signal);
+      // What is sent: each file's marker names its upload, so a retry of this message finds this
+      // attempt's journal entry (and key) again.
+      const sentContent = this.withUploadMarkers(text, files, attempt.uploadIds);
       const turnChat = chatId;
       const markSent = () => {
         this.dependencies.uploads.markSent(localIds);
         if (localIds.length > 0) notifySessionSourcesChanged(turnChat);
       };
       const result: StartAgentRunResult = await startAgentRun({
-        ...this.requestFields(messageContent, attempt, options),
+        ...this.requestFields(sentContent, attempt, options),
         chatId,
         key: attempt.key,
         signal: controller.signal,
@@ -491,7 +495,10 @@ export class AgentRunController {
 
     // A journal entry (or a given key) is reused only while its outcome is unknown: a settled
     // attempt's key would only recover the old run and start nothing.
-    const journalEntry = options.isRetry ? findJournalEntryByContent(chatId, messageContent) : undefined;
+    const journalEntry = options.isRetry
+      ? (findJournalEntryByContent(chatId, this.withUploadMarkers(text, files, files.map((file) => this.dependencies.uploads.entryForFile(file)?.uploadId ?? undefined))) ??
+        findJournalEntryByContent(chatId, messageContent))
+      : undefined;
     const resumable = journalEntry?.isPending ? journalEntry : undefined;
     const givenKey = options.key !== undefined && findJournalEntry(chatId, options.key)?.isPending !== false ? options.key : undefined;
     const storedFields = resumable ? storedFieldsOf(resumable) : undefined;
@@ -526,6 +533,18 @@ export class AgentRunController {
       retryOfRunId: attempt.retryOfRunId,
       ...attempt.storedFields,
     };
+  }
+
+  /** The text with one marker per file, each naming the file's upload when it has one. */
+  private withUploadMarkers(text: string, files: readonly File[], uploadIds: readonly (string | undefined)[]): string {
+    return messageWithAttachmentMarkers(
+      text,
+      files.map((file, index) => {
+        const uploadId = uploadIds[index];
+        const descriptor = attachmentDescriptor(file);
+        return uploadId ? { ...descriptor, uploadId: uploadId.toLowerCase() } : descriptor;
+      }),
+    );
   }
 
   private clientKeyOf(file: File): string {
@@ -817,6 +836,8 @@ export class AgentRunController {
   // --- Cancelling ----------------------------------------------------------------------------------
 
   cancel = async (): Promise<void> => {
+    // The thread shows what was received at once, so a held completion need not wait for it.
+    this.pacer.revealAllNow();
     if (this.pendingCancel && this.pendingCancel.runId !== '' && this.pendingCancel.runId === this.activeRunId) return;
     const chatId = this.options.activeChatId;
     let runId = this.activeRunId;

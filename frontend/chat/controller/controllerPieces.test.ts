@@ -4,7 +4,8 @@ import type { StreamPart } from '../runs/streamParts';
 import { attachRetryDelay } from './AgentRunController';
 import { collectMessageMentions, mergeMentionsIntoContext } from './messageMentions';
 import { ResultRefreshRecovery, resultRetryDelay } from './resultRefreshRecovery';
-import { RevealPacer, revealDrainDelayMs } from './revealPacing';
+import { RevealPacer, revealDrainDelayMs, revealDrainSeconds, revealWaitingFor } from './revealPacing';
+import { advanceReveal, startReveal } from '../thread/progressiveReveal';
 import { applyStreamPartEffects } from './streamPartEffects';
 
 vi.mock('../../platform', async (importOriginal) => ({
@@ -20,15 +21,34 @@ afterEach(() => {
 
 describe('reveal pacing', () => {
   it.each([
-    { backlog: 0, delay: 240 },
-    { backlog: 45, delay: 1240 },
-    { backlog: 120, delay: 2907 },
-    { backlog: 300, delay: 4240 },
+    { backlog: 0, delay: 100 },
+    { backlog: 45, delay: 847 },
+    { backlog: 120, delay: 1565 },
+    { backlog: 300, delay: 2899 },
   ])('drains $backlog characters in $delay ms', ({ backlog, delay }) => {
     expect(revealDrainDelayMs(backlog)).toBe(delay);
   });
 
-  it('holds a completion after 300 characters received at one instant for 4,240 ms, and a new turn drops it', async () => {
+  it('knows what is still waiting from the time left, for any queue', () => {
+    for (const waiting of [1, 30, 119.5, 120, 121, 600, 5000]) expect(revealWaitingFor(revealDrainSeconds(waiting))).toBeCloseTo(waiting, 6);
+  });
+
+  it.each([
+    { name: 'a short reply', text: 'The ledger is open. ' },
+    { name: 'a reply just past the fast threshold', text: 'Three entries do not match the bank. '.repeat(4) },
+    { name: 'a long reply', text: 'Six open items are card settlements booked a day late. '.repeat(20) },
+  ])('follows the law the thread reveals by: $name', ({ text }) => {
+    // The thread at 60 frames a second, from the whole text received at once.
+    let state = startReveal(text, true);
+    let seconds = 0;
+    while (state.queue !== '') {
+      state = advanceReveal(state, 1 / 60);
+      seconds += 1 / 60;
+    }
+    expect(Math.abs(seconds - revealDrainSeconds(text.length))).toBeLessThan(0.05);
+  });
+
+  it('holds a completion after 300 characters received at one instant for 2,899 ms, and a new turn drops it', async () => {
     vi.useFakeTimers();
     const applied: string[] = [];
     const pacer = new RevealPacer();
@@ -41,7 +61,7 @@ describe('reveal pacing', () => {
     void pacer.waitForCompletion().then(() => {
       released = true;
     });
-    await vi.advanceTimersByTimeAsync(4239);
+    await vi.advanceTimersByTimeAsync(2898);
     expect(applied).not.toContain('turn-completed');
     await vi.advanceTimersByTimeAsync(1);
     expect(applied.at(-1)).toBe('turn-completed');
@@ -56,16 +76,31 @@ describe('reveal pacing', () => {
     expect(applied.filter((type) => type === 'turn-completed')).toHaveLength(1);
   });
 
-  it('lets the backlog drain at 45 characters a second between deltas', async () => {
+  it('lets the backlog drain by the law between deltas', async () => {
     vi.useFakeTimers();
     const applied: string[] = [];
     const pacer = new RevealPacer();
     pacer.handle({ type: 'text-delta', delta: 'x'.repeat(90) }, () => undefined);
     await vi.advanceTimersByTimeAsync(1000);
+    // 90 characters take 1,222 ms: 222 ms are left, and the margin.
     pacer.handle({ type: 'turn-completed' }, (part) => applied.push(part.type));
-    await vi.advanceTimersByTimeAsync(1239);
+    await vi.advanceTimersByTimeAsync(321);
     expect(applied).toEqual([]);
-    await vi.advanceTimersByTimeAsync(1);
+    await vi.advanceTimersByTimeAsync(2);
+    expect(applied).toEqual(['turn-completed']);
+  });
+
+  it('applies a held completion at once when everything is shown after a stop', async () => {
+    vi.useFakeTimers();
+    const applied: string[] = [];
+    const pacer = new RevealPacer();
+    pacer.handle({ type: 'text-delta', delta: 'x'.repeat(300) }, () => undefined);
+    pacer.handle({ type: 'turn-completed' }, (part) => applied.push(part.type));
+    const waiting = pacer.waitForCompletion();
+    pacer.revealAllNow();
+    await waiting;
+    expect(applied).toEqual(['turn-completed']);
+    await vi.advanceTimersByTimeAsync(10_000);
     expect(applied).toEqual(['turn-completed']);
   });
 });

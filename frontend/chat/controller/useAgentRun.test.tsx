@@ -1,4 +1,5 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
+import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from '../../platform';
@@ -51,6 +52,18 @@ async function serverTakes(key: string, body: string): Promise<void> {
     new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': key, 'Content-Type': 'application/json' }, body }),
   );
   expect(taken?.status).toBe(202);
+}
+
+/** Uploads need a signed-in member: every request carries her session as a bearer token. */
+function signInForUploads(): void {
+  const token = server.startSession(server.addUser({ id: 'user-1' }).id);
+  network.use(
+    http.all(`${ORIGIN}/api/*`, async ({ request }) => {
+      const headers = new Headers(request.headers);
+      headers.set('Authorization', `Bearer ${token}`);
+      return (await server.handle(new Request(request, { headers }))) ?? undefined;
+    }),
+  );
 }
 
 function renderController(overrides: Partial<AgentRunOptions> = {}) {
@@ -211,6 +224,32 @@ describe('useAgentRun after a start that ended in failure', () => {
     act(() => void server.agentRuns.emit('run-1', 'run-completed'));
     expect(await retried).toBe('sent');
     expect(pendingJournalEntries(CHAT)).toEqual([]);
+  });
+
+  it('names each file\'s upload in its marker, so a Retry of the message with its file keeps the key', async () => {
+    signInForUploads();
+    refuseStarts(10);
+    const statement = new File(['date,amount\n'], 'march.csv', { type: 'text/csv' });
+    const first = renderController();
+    await idle(first.result);
+    expect(await sendIn(first.result, 'Reconcile March', { files: [statement] })).toBeInstanceOf(Error);
+    await idle(first.result);
+    const [entry] = pendingJournalEntries(CHAT);
+    const sent = startBodies()[0];
+    const uploadId = (sent?.uploadIds as string[] | undefined)?.[0] ?? '';
+    expect(uploadId).not.toBe('');
+    expect(sent?.content).toBe(`Reconcile March\n\n[File adjunto: march.csv; 12 bytes; text/csv; uploadId=${uploadId}]`);
+
+    first.unmount();
+    const reloaded = renderController();
+    await idle(reloaded.result);
+    server.stopRefusing('POST', `/chats/${CHAT}/agent-runs`);
+    const retried = sendIn(reloaded.result, 'Reconcile March', { files: [statement], isRetry: true });
+    await waitFor(() => expect(server.agentRuns.runs.size).toBe(1));
+    expect(new Set(server.requestsTo(`/chats/${CHAT}/agent-runs`).map((request) => request.idempotencyKey))).toEqual(new Set([entry!.key]));
+    expect(startBodies().at(-1)).toEqual(sent);
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await retried).toBe('sent');
   });
 
   const lostBody = serializeAgentRunRequest({ content: 'Sent before the reload' });

@@ -5,7 +5,8 @@
 import { useEffect, useState } from 'react';
 import { Alert, AlertDescription, AlertTitle, Button, useTexts } from '../../platform';
 import { RESULT_REFRESH_NOTICE } from '../controller/resultRefreshRecovery';
-import { retryWaitText, turnErrorTextKey } from './turnErrorText';
+import { turnErrorTextKey } from '../messages/turnFailureText';
+import { retryWaitText } from './turnErrorText';
 
 /** The seconds left of a wait that started when the value arrived, ticking every second. */
 export function useCountdown(seconds: number | null): number {

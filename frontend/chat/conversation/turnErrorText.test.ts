@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { retryWaitText, turnErrorTextKey } from './turnErrorText';
+import { turnErrorTextKey } from '../messages/turnFailureText';
+import { retryWaitText } from './turnErrorText';
 
 describe('the turn error banner', () => {
   it.each([

@@ -15,7 +15,7 @@ import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller
 import { useAgentRun } from '../controller/useAgentRun';
 import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
-import type { ChatMessage } from '../messages/chatMessage';
+import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import { isTaskWaitingForUser, readAgentTask, runTaskCommand, type AgentTask, type TaskCommandOutcome } from '../decisions/agentTask';
@@ -27,7 +27,15 @@ import { findJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
-import { applyPartToLiveTurn, applyWorkspaceLiveTurnEvent, discardOptimisticTurn, liveTurnHasReply, markLiveTurnStopped, type LiveTurn } from '../turns/liveTurn';
+import {
+  applyPartToLiveTurn,
+  applyWorkspaceLiveTurnEvent,
+  discardOptimisticTurn,
+  freezeLiveTurnText,
+  liveTurnHasReply,
+  markLiveTurnStopped,
+  type LiveTurn,
+} from '../turns/liveTurn';
 import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
@@ -630,7 +638,8 @@ export function useChatConversation(options: ConversationOptions) {
     if (
       memory.chatId === chatId &&
       (memory.content !== '' || memory.files.length > 0) &&
-      (memory.parentMessageId === undefined || memory.parentMessageId === lastUser?.id)
+      // The last user message is the submission's own: stored, or still the page's (a failed attempt not yet read back).
+      (memory.parentMessageId === undefined || memory.parentMessageId === lastUser?.id || (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
     ) {
       await resend(memory);
     } else if (lastUser) {
@@ -652,6 +661,13 @@ export function useChatConversation(options: ConversationOptions) {
     },
     [messages, chatId, resend, submitTurn],
   );
+
+  /** The user's Stop: the reply received so far shows whole at once, and no more words appear. */
+  const runCancel = run.cancel;
+  const cancel = useCallback(() => {
+    updateLiveTurn(freezeLiveTurnText);
+    return runCancel();
+  }, [updateLiveTurn, runCancel]);
 
   /** Sends the message that was not sent again, under its key; its failure shows through the controller. */
   const retryNotSent = useCallback(async () => {
@@ -954,7 +970,7 @@ export function useChatConversation(options: ConversationOptions) {
     retryNotSent,
     reload,
     composerSend,
-    cancel: run.cancel,
+    cancel,
     retryTranscript,
     changeModel,
     changeEffort,

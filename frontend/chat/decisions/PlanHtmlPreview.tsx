@@ -1,7 +1,8 @@
-// The agent's visual plan in a frame that runs nothing: the sanitised document, sandboxed without
-// scripts, sending no referrer. It scrolls to the remembered offset when loaded and reports its
+// The agent's visual plan in a frame that runs nothing: the sanitised document in the app's theme,
+// sandboxed without scripts, sending no referrer. It scrolls to the remembered offset when loaded and reports its
 // offset once per frame while the user scrolls.
 import { useEffect, useMemo, useRef } from 'react';
+import { mergeClassNames, useShownTheme } from '../../platform';
 import { sanitizePlanHtml } from './sanitizePlanHtml';
 
 export interface PlanHtmlPreviewProps {
@@ -12,7 +13,8 @@ export interface PlanHtmlPreviewProps {
 }
 
 export function PlanHtmlPreview({ html, title, scrollTop = 0, onScrollTop }: PlanHtmlPreviewProps) {
-  const document = useMemo(() => sanitizePlanHtml(html), [html]);
+  const theme = useShownTheme();
+  const document = useMemo(() => sanitizePlanHtml(html, theme), [html, theme]);
   const frameRef = useRef<HTMLIFrameElement>(null);
   const latest = useRef({ scrollTop, onScrollTop });
   useEffect(() => {
@@ -51,7 +53,8 @@ export function PlanHtmlPreview({ html, title, scrollTop = 0, onScrollTop }: Pla
       referrerPolicy="no-referrer"
       srcDoc={document}
       onLoad={handleLoad}
-      className="block h-full min-h-0 w-full flex-1 border-0 bg-white"
+      // The frame shows the plan's own background as soon as it is drawn.
+      className={mergeClassNames('block h-full min-h-0 w-full flex-1 border-0', theme === 'dark' ? 'bg-[#111318]' : 'bg-[#fafafa]')}
     />
   );
 }

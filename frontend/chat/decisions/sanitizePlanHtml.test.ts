@@ -66,6 +66,7 @@ describe('sanitizePlanHtml', () => {
     const styles = Array.from(document.head.querySelectorAll('style'), (style) => style.textContent);
     expect(styles).toHaveLength(2);
     expect(styles[0]).toContain('color-scheme: light');
+    expect(styles[0]).toContain('background: #fafafa');
     expect(styles[1]).toBe('h1 { color: teal }');
     expect(document.title).toBe('Close');
   });
@@ -86,5 +87,13 @@ describe('sanitizePlanHtml', () => {
     expect(document.querySelectorAll('script')).toHaveLength(0);
     expect(attributesOf(document)).not.toContain('onerror');
     expect(attributesOf(document)).not.toContain('src');
+  });
+
+  it('follows the dark theme: light ink on a dark background', () => {
+    const document = new DOMParser().parseFromString(sanitizePlanHtml('<h1>Close</h1>', 'dark'), 'text/html');
+    const base = document.head.querySelector('style')?.textContent ?? '';
+    expect(base).toContain('color-scheme: dark');
+    expect(base).toContain('html { color: #e5e7eb; background: #111318; }');
+    expect(base).not.toContain('color-scheme: light');
   });
 });

@@ -28,16 +28,25 @@ const IN_PAGE_LINK_ATTRIBUTES = new Set(['href', 'xlink:href']);
 export const PLAN_HTML_POLICY =
   "default-src 'none'; script-src 'none'; style-src 'unsafe-inline'; img-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
 
-const BASE_STYLE = [
-  ':root { color-scheme: light; }',
-  'html { font-family: Inter, ui-sans-serif, system-ui, -apple-system, "Segoe UI", Roboto, sans-serif; color: #111827; background: #fafafa; }',
-  '*, *::before, *::after { box-sizing: border-box; }',
-  'body { margin: 0; overflow-wrap: anywhere; }',
-  'svg { max-width: 100%; }',
-  'summary { cursor: pointer; }',
-  ':focus-visible { outline: 2px solid #2563eb; outline-offset: 3px; }',
-  '@media (prefers-reduced-motion: reduce) { *, *::before, *::after { animation: none !important; transition: none !important; scroll-behavior: auto !important; } }',
-].join('\n');
+/** The plan's look in the app's theme: dark ink on a very light background, or the reverse. */
+const THEME_STYLE = {
+  light: [':root { color-scheme: light; }', 'html { color: #111827; background: #fafafa; }', ':focus-visible { outline: 2px solid #2563eb; outline-offset: 3px; }'],
+  dark: [':root { color-scheme: dark; }', 'html { color: #e5e7eb; background: #111318; }', ':focus-visible { outline: 2px solid #60a5fa; outline-offset: 3px; }'],
+} as const;
+
+function baseStyle(theme: PlanTheme): string {
+  return [
+    ...THEME_STYLE[theme],
+    'html { font-family: Inter, ui-sans-serif, system-ui, -apple-system, "Segoe UI", Roboto, sans-serif; }',
+    '*, *::before, *::after { box-sizing: border-box; }',
+    'body { margin: 0; overflow-wrap: anywhere; }',
+    'svg { max-width: 100%; }',
+    'summary { cursor: pointer; }',
+    '@media (prefers-reduced-motion: reduce) { *, *::before, *::after { animation: none !important; transition: none !important; scroll-behavior: auto !important; } }',
+  ].join('\n');
+}
+
+export type PlanTheme = keyof typeof THEME_STYLE;
 
 function isRemovedAttribute(name: string, value: string): boolean {
   const lower = name.toLowerCase();
@@ -90,8 +99,8 @@ function stableParts(html: string): CleanParts {
   return { lang: parts.lang, head: '', body: '<body></body>' };
 }
 
-/** The complete HTML document the plan preview loads. */
-export function sanitizePlanHtml(html: string): string {
+/** The complete HTML document the plan preview loads, in the app's theme. */
+export function sanitizePlanHtml(html: string, theme: PlanTheme = 'light'): string {
   const parts = stableParts(html);
   const lang = parts.lang.replace(/[^A-Za-z0-9-]/g, '') || 'en';
   return [
@@ -101,7 +110,7 @@ export function sanitizePlanHtml(html: string): string {
     '<meta charset="utf-8">',
     `<meta http-equiv="Content-Security-Policy" content="${PLAN_HTML_POLICY}">`,
     '<meta name="viewport" content="width=device-width, initial-scale=1">',
-    `<style>${BASE_STYLE}</style>`,
+    `<style>${baseStyle(theme)}</style>`,
     parts.head,
     '</head>',
     parts.body,

@@ -33,6 +33,8 @@ export interface ChatMessage {
   hasExternalEffects?: boolean;
   /** Only on the live turn's message. */
   timeline?: TimelineItem[];
+  /** Only on the live turn's message, after the user's Stop: its text shows whole, without a reveal. */
+  textFrozen?: boolean;
 
   // User messages.
   origin?: unknown;

@@ -200,6 +200,14 @@ describe('messageToDisplay: attachments, status and metadata', () => {
     expect(messageToDisplay(message('assistant', 'Done')).status).toBeUndefined();
   });
 
+  it.each([
+    { name: 'a run that ended without a cause', failure: 'The agent run could not be completed', language: 'en', shown: 'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.' },
+    { name: 'a dropped connection', failure: 'TypeError: Failed to fetch', language: 'en', shown: 'Communication with the server was interrupted. The agent may still be running. Retry to check its status and reconnect.' },
+    { name: 'a failure with its own text', failure: 'Provider error', language: 'es', shown: 'Provider error' },
+  ])('tells $name in the words of the error banner', ({ failure, language, shown }) => {
+    expect(messageToDisplay(message('assistant', '', { failure }), language).status).toEqual({ type: 'incomplete', reason: 'error', error: shown });
+  });
+
   it('carries the metadata the thread reads', () => {
     const answer = messageToDisplay(message('user', 'Yes\n\n[DecisionReceipt]\n{}', { origin: 'dock', annotations: { version: 1, items: [] } }));
     expect(answer.metadata.custom).toEqual({ origin: 'dock', decisionReceipt: true, annotations: { version: 1, items: [] } });

@@ -15,6 +15,7 @@ import { parseAttachmentMarkers } from './attachmentMarkers';
 import type { AttachmentDescriptor } from '../runs/agentRunTypes';
 import { LIVE_TURN_MESSAGE_ID, type ChatMessage, type ChatMessageRole } from './chatMessage';
 import { hasDecisionReceipt, stripDecisionReceipt } from './controlMarkers';
+import { turnErrorTextKey } from './turnFailureText';
 
 export interface ToolCallResult {
   label: string;
@@ -276,9 +277,15 @@ function traceActivities(trace: WorkTrace | undefined): ToolActivity[] {
   return (trace?.entries ?? []).flatMap((entry) => (entry.type === 'activity-group' ? entry.activities : []));
 }
 
-function displayStatus(message: ChatMessage, activities: readonly ToolActivity[]): DisplayStatus | undefined {
+/** A turn's failure as the member reads it, in the words of the error banner for a known failure. */
+function failureText(failure: string, language: string): string {
+  const key = turnErrorTextKey(failure);
+  return key === null ? failure : fixedTexts('chat', toSupportedLanguage(language))(key);
+}
+
+function displayStatus(message: ChatMessage, activities: readonly ToolActivity[], language: string): DisplayStatus | undefined {
   if (message.stopped) return { type: 'incomplete', reason: 'cancelled' };
-  if (message.failure !== undefined) return { type: 'incomplete', reason: 'error', error: message.failure };
+  if (message.failure !== undefined) return { type: 'incomplete', reason: 'error', error: failureText(message.failure, language) };
   const running = (activity: ToolActivity): boolean => activity.status === 'running';
   if (activities.some(running) || traceActivities(message.workTrace).some(running)) return { type: 'running' };
   // A live turn whose trace was closed as failed or stopped is no longer running, even without a
@@ -332,7 +339,7 @@ export function messageToDisplay(message: ChatMessage, language = 'en'): Display
     metadata: { custom: customMetadata(message) },
   };
   if (descriptors && descriptors.length > 0) display.attachments = displayAttachments(message.id, descriptors);
-  const status = displayStatus(message, activities);
+  const status = displayStatus(message, activities, language);
   if (status) display.status = status;
   if (message.userFeedback) {
     display.metadata.submittedFeedback = { type: message.userFeedback === 'up' ? 'positive' : 'negative' };

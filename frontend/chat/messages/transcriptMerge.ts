@@ -109,6 +109,7 @@ export function liveAssistantMessage(turn: LiveTurn): ChatMessage {
   if (turn.failure !== undefined) message.failure = turn.failure;
   if (turn.stopped !== undefined) message.stopped = turn.stopped;
   if (turn.hasExternalEffects !== undefined) message.hasExternalEffects = turn.hasExternalEffects;
+  if (turn.textFrozen === true) message.textFrozen = true;
   return message;
 }
 

@@ -49,6 +49,7 @@ describe('titleFromFirstMessage', () => {
     { name: 'nothing', content: undefined, expected: null },
     { name: 'blanks', content: ' \n\t ', expected: null },
     { name: 'a short message, trimmed', content: '  Reconcile March  ', expected: 'Reconcile March' },
+    { name: 'a message in Markdown, as plain text on one line', content: 'Reconcile **March** statements.\nFocus on ` card ` settlements', expected: 'Reconcile March statements. Focus on card settlements' },
     { name: 'exactly 80 characters', content: 'a'.repeat(80), expected: 'a'.repeat(80) },
     { name: 'a long message, cut at 80', content: `${'a'.repeat(79)}bcdef`, expected: `${'a'.repeat(79)}b` },
     { name: 'a cut that would end in a blank', content: `${'a'.repeat(79)} tail`, expected: 'a'.repeat(79) },

@@ -2,6 +2,7 @@
 // field is kept only when it has its type. List answers add the project's name and the time of
 // the last message.
 import { fieldsOf, isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
+import { plainTextOfMarkdown } from './plainTextOfMarkdown';
 
 export interface Chat {
   readonly id: string;
@@ -52,11 +53,11 @@ function cutAt(text: string, length: number): string {
 }
 
 /**
- * The title of a chat that has none yet: its first message trimmed and cut to
- * `MAX_SESSION_TITLE_LENGTH` characters; null when the message is blank.
+ * The title of a chat that has none yet: its first message as plain text (its Markdown marks taken
+ * away, on one line), cut to `MAX_SESSION_TITLE_LENGTH` characters; null when nothing is left.
  */
 export function titleFromFirstMessage(content: string | null | undefined): string | null {
-  const trimmed = content?.trim() ?? '';
+  const trimmed = plainTextOfMarkdown(content ?? '');
   if (trimmed === '') return null;
   return cutAt(trimmed, MAX_SESSION_TITLE_LENGTH).trimEnd();
 }

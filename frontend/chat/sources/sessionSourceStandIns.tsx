@@ -1,5 +1,5 @@
 // The chat's sources in the contextual panel and the session info, standing in until the sources
-// are built: each draws its name.
+// are built: they show nothing a user can read.
 import { SurfacePlaceholder } from '../../platform';
 
 export interface SessionSourcesInventoryProps {
@@ -46,11 +46,7 @@ export interface SessionInfoPanelProps {
   onOpenChange?: (open: boolean) => void;
 }
 
-/** The session info of the chat header: drawn as its name in the header's row. */
+/** The session info of the chat header: an empty mark in the header's row. */
 export function SessionInfoPanel({ chatId }: SessionInfoPanelProps) {
-  return (
-    <span data-slot="surface-placeholder" data-surface-placeholder="SessionInfoPanel" data-chat-id={chatId} className="truncate text-xs text-muted-foreground">
-      SessionInfoPanel
-    </span>
-  );
+  return <span data-slot="surface-placeholder" data-surface-placeholder="SessionInfoPanel" data-chat-id={chatId} hidden />;
 }

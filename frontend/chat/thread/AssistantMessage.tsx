@@ -96,7 +96,8 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
       )}
       <AgentWorkSteps parts={display.content} isRunning={running} />
       {texts.map((part, index) => (
-        <AssistantMarkdown key={index} text={part.text} progressive streaming={running} />
+        // After the user's Stop the text received shows whole at once.
+        <AssistantMarkdown key={index} text={part.text} progressive={source?.textFrozen !== true} streaming={running} />
       ))}
       {status?.type === 'incomplete' && status.reason === 'error' ? (
         <div role="alert" className="rounded-lg border border-st-fail-bd bg-st-fail-bg px-3 py-2 text-sm text-st-fail-fg">

@@ -1,8 +1,10 @@
 // The progressive reveal of a streaming reply: text that arrives is queued and shown a few words
-// per animation frame at a reading pace, faster while much is waiting. The run controller holds a
-// turn's completion back by the same pace (revealPacing).
+// per animation frame at a reading pace, faster while much is waiting. The rate is the run
+// controller's law (revealPacing), by which it holds a turn's completion until the text is shown.
 import { useEffect, useRef, useState } from 'react';
-import { FAST_REVEAL_FACTOR, FAST_REVEAL_THRESHOLD, REVEAL_CHARACTERS_PER_SECOND } from '../controller/revealPacing';
+import { REVEAL_CHARACTERS_PER_SECOND, revealRate } from '../controller/revealPacing';
+
+export { revealRate };
 
 export const STREAM_REVEAL_CHARS_PER_SECOND = REVEAL_CHARACTERS_PER_SECOND;
 /** At most this much time counts for one frame, so a tab coming back does not dump its queue. */
@@ -35,11 +37,6 @@ export function updateReveal(state: RevealState, text: string, streaming: boolea
   if (text === state.text) return state;
   if (text.startsWith(state.text)) return { ...state, text, queue: state.queue + text.slice(state.text.length) };
   return startReveal(text, true);
-}
-
-/** The rate in characters per second: 45, rising to 135 as the queue reaches 120 characters. */
-export function revealRate(queueLength: number): number {
-  return STREAM_REVEAL_CHARS_PER_SECOND * (1 + Math.min(queueLength / FAST_REVEAL_THRESHOLD, 1) * (FAST_REVEAL_FACTOR - 1));
 }
 
 /**

@@ -6,6 +6,7 @@ import {
   applyPartToTimeline,
   applyWorkspaceLiveTurnEvent,
   discardOptimisticTurn,
+  freezeLiveTurnText,
   liveTurnHasReply,
   markLiveTurnStopped,
   type LiveTurn,
@@ -337,6 +338,18 @@ describe('turn helpers', () => {
     expect(stopped.publicProgress).toBeUndefined();
     expect(stopped.workTrace).toMatchObject({ status: 'stopped', completedAt: T3 });
     expect(markLiveTurnStopped(turn).hasExternalEffects).toBe(false);
+  });
+
+  it('freezeLiveTurnText keeps the text received before the Stop: later text is not added, a tool and the next turn are', () => {
+    const frozen = freezeLiveTurnText(run([started(), text('Six open ')])) as LiveTurn;
+    expect(freezeLiveTurnText(frozen)).toBe(frozen);
+    expect(applyPartToLiveTurn(frozen, text('items'))).toBe(frozen);
+    const withTool = applyPartToLiveTurn(frozen, toolStarted('c1')) as LiveTurn;
+    expect(withTool.timeline.map((item) => item.type)).toEqual(['text', 'tool']);
+    expect(markLiveTurnStopped(withTool).textFrozen).toBe(true);
+    const next = applyPartToLiveTurn(frozen, started({ turnKey: 'k2', occurredAt: T2 })) as LiveTurn;
+    expect(applyPartToLiveTurn(next, text('New', { turnKey: 'k2' }))?.timeline).toEqual([expect.objectContaining({ type: 'text', text: 'New' })]);
+    expect(freezeLiveTurnText(null)).toBeNull();
   });
 
   it('discardOptimisticTurn discards only the untouched turn opened for that send', () => {

@@ -48,6 +48,11 @@ export interface LiveTurn {
   stopped?: boolean;
   /** An external action may still finish after the stop. */
   hasExternalEffects?: boolean;
+  /**
+   * The user pressed Stop: the reply received so far shows whole at once, and text that still
+   * arrives is not added (the stored transcript then holds what the server kept).
+   */
+  textFrozen?: boolean;
 
   // Fields the chat views add; the reducers carry them along unchanged.
   chatId?: string | null;
@@ -212,6 +217,8 @@ export function applyPartToLiveTurn(turn: LiveTurn | null, part: StreamPart, kee
   const at = part.occurredAt ?? nowIso();
   // A start older than the turn on screen is a replay of an earlier turn.
   if (foreign && at < turn.workTrace.startedAt) return turn;
+  // After the user's Stop no more words appear.
+  if (!foreign && turn?.textFrozen === true && part.type === 'text-delta') return turn;
 
   const base: LiveTurn =
     turn === null || foreign
@@ -293,6 +300,11 @@ export function liveTurnHasReply(turn: LiveTurn): boolean {
 export function discardOptimisticTurn(turn: LiveTurn | null, trace: WorkTrace): LiveTurn | null {
   if (turn === null) return null;
   return turn.turnKey === undefined && turn.workTrace === trace ? null : turn;
+}
+
+/** The turn as the user's Stop leaves it: its text shown whole and added to no more. */
+export function freezeLiveTurnText(turn: LiveTurn | null): LiveTurn | null {
+  return turn === null || turn.textFrozen === true ? turn : { ...turn, textFrozen: true };
 }
 
 /** The turn marked as stopped by the user, its trace closed as "stopped". */

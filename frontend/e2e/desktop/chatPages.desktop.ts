@@ -78,7 +78,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the chat pages in the shell', () => {
     expect(await waitFor(async () => ((await composerText(driven)) === '' ? null : composerText(driven)), 'the restored draft')).toBe('Draft for the audit');
   });
 
-  it('offers the window’s controls and Back in a chat without a project while the sidebar is collapsed', async () => {
+  it.each(['left', 'right'])('offers the window’s controls and Back in a chat without a project on the %s while the sidebar is collapsed', async (side) => {
     const chat = world.api.chats.add({
       organizationId,
       projectId: null,
@@ -90,8 +90,11 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the chat pages in the shell', () => {
     });
     const driven = await openShell();
     const landing = await driven.url();
+    // The chat's side is the user's layout choice, kept in the page's storage.
+    await driven.execute(`localStorage.setItem('qnt.workspace.chatPosition', '${side}')`);
     await driven.navigate(new URL(`/chats/${chat.id}`, landing).href);
     await driven.waitForElement('[data-testid="chat-band-header"]', 'css selector', 60_000);
+    expect(await driven.execute<string | null>('return document.querySelector(\'[data-chat-position]\')?.getAttribute(\'data-chat-position\') ?? null')).toBe(side);
     // With the sidebar open the header starts with the title.
     expect(await driven.execute<boolean>('return document.querySelector(\'[data-testid="chat-band-header"] [data-testid="window-nav-back"]\') === null')).toBe(true);
 

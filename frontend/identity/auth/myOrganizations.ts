@@ -1,5 +1,6 @@
 // The user's own look-ups under "me/organizations": the organizations with the user's role in
 // each, and the organization that owns a project.
+import { useEffect } from 'react';
 import {
   NO_ARGUMENTS,
   apiRoute,
@@ -11,7 +12,7 @@ import {
   useResource,
   type NoArguments,
 } from '../../platform';
-import type { OrganizationMembership, OrganizationSummary } from './authClient';
+import { useAuthSession, type OrganizationMembership, type OrganizationSummary } from './authClient';
 
 /** One of the user's organizations with the role in it; null without a text id and name. */
 export function readMembership(value: unknown): OrganizationMembership | null {
@@ -49,8 +50,27 @@ export const MY_ORGANIZATIONS_RESOURCE = defineResource<NoArguments, Organizatio
   revalidate: true,
 });
 
-/** While enabled, the user's organizations with roles; null until they are read, or when the read failed. */
+/**
+ * The last list read in this page, with the session it was read in: it outlives the views, which
+ * an organization change may mount anew.
+ */
+const lastRead: { sessionId: string | null; list: OrganizationMembership[] | null } = { sessionId: null, list: null };
+
+/**
+ * While enabled, the user's organizations with roles; null until they are first read. The list
+ * belongs to the user, not to an organization: while it is read again (after an organization
+ * change, which empties the cache) and when that read fails, the last list read in the same
+ * session stays.
+ */
 export function useMyOrganizations(enabled: boolean): OrganizationMembership[] | null {
   const { state } = useResource(MY_ORGANIZATIONS_RESOURCE, enabled ? NO_ARGUMENTS : null);
-  return state.status === 'ready' ? state.data : null;
+  const sessionId = useAuthSession().data?.session.id ?? null;
+  const read = state.status === 'ready' ? state.data : null;
+  useEffect(() => {
+    if (read === null || sessionId === null) return;
+    lastRead.sessionId = sessionId;
+    lastRead.list = read;
+  }, [read, sessionId]);
+  if (read !== null) return read;
+  return sessionId !== null && lastRead.sessionId === sessionId ? lastRead.list : null;
 }

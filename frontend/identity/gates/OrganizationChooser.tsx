@@ -29,6 +29,8 @@ export function OrganizationChooser({
 }: OrganizationChooserProps) {
   const { t } = useTexts('common');
   const labels = { admin: t('identity.roleAdmin'), member: t('identity.roleMember') };
+  // The chooser's first focus: the active organization when it is listed, else the first.
+  const firstFocusId = organizations.find((organization) => organization.id === activeOrganizationId)?.id ?? organizations[0]?.id;
   return (
     <div data-slot="organization-chooser" className="flex flex-col gap-4">
       <div className="flex flex-col gap-1">
@@ -56,6 +58,7 @@ export function OrganizationChooser({
                   variant="outline"
                   disabled={busy}
                   aria-current={current ? 'true' : undefined}
+                  autoFocus={organization.id === firstFocusId}
                   className="h-auto w-full justify-start rounded-lg px-3 py-2 text-left"
                   onClick={() => onSelect(organization.id)}
                 >

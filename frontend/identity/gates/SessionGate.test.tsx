@@ -128,6 +128,8 @@ describe('organization gate', () => {
     renderGatedAt();
     expect(await screen.findByText('Choose an organization')).toBeInTheDocument();
     expect(await screen.findByText('Admin · acme-3c4d')).toBeInTheDocument();
+    // With none active, the first organization has the first focus.
+    expect(screen.getByRole('button', { name: /acme-1a2b/ })).toHaveFocus();
     expect(screen.getByText('acme-1a2b')).toBeInTheDocument();
     expect(screen.getByText('Member')).toBeInTheDocument();
     expect(world.server.requestsTo('/auth/organization/set-active')).toHaveLength(0);

@@ -93,6 +93,11 @@ describe('password sign-in', () => {
 });
 
 describe('links and returns', () => {
+  it('gives the email field the first focus', () => {
+    renderPageAt(<LoginPage />, '/login');
+    expect(screen.getByLabelText('Email')).toHaveFocus();
+  });
+
   it.each([
     { next: INVITATION, href: `/sign-up?next=${encodeURIComponent(INVITATION)}` },
     { next: `/accept-invitation/${'i'.repeat(31)}`, href: '/sign-up' },

@@ -151,6 +151,7 @@ export function LoginPage() {
               id="login-email"
               type="email"
               autoComplete="email"
+              autoFocus
               required
               placeholder={EMAIL_PLACEHOLDER}
               value={email}

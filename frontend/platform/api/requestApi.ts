@@ -85,3 +85,22 @@ export async function requestApiJson<T>(url: string, options: ApiJsonRequestOpti
     throw new ApiRequestError(UNKNOWN_API_ERROR);
   }
 }
+
+/**
+ * Sends a request whose answer may carry a JSON body the caller reads when it is there: a body that
+ * is empty or not JSON reaches the shape check as null, since the request itself succeeded.
+ */
+export async function requestApiOptionalJson<T>(url: string, options: ApiJsonRequestOptions<T>): Promise<T> {
+  const answer = await send(url, options);
+  let value: unknown = null;
+  try {
+    value = await readJsonBody(answer);
+  } catch (error) {
+    if (options.signal?.aborted) throw error;
+  }
+  try {
+    return options.parse(value);
+  } catch {
+    throw new ApiRequestError(UNKNOWN_API_ERROR);
+  }
+}

@@ -18,6 +18,11 @@ export interface ThemeContextValue {
 
 export const ThemeContext = createContext<ThemeContextValue | null>(null);
 
+/** The theme that shows; light outside a ThemeProvider (a development page, a component test). */
+export function useShownTheme(): ResolvedTheme {
+  return useContext(ThemeContext)?.theme ?? 'light';
+}
+
 export function useTheme(): ThemeContextValue {
   const value = useContext(ThemeContext);
   if (!value) throw new Error('useTheme must be used within <ThemeProvider>');

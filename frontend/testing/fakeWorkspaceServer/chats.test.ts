@@ -49,9 +49,10 @@ describe('the fake server’s chats', () => {
     const created = await call(ada, 'POST', '/projects/close/chats', { modelId: 'model-a', autonomyLevel: 'bounded', autonomyBudget: 0 });
     expect(created).toMatchObject({ status: 201, body: { projectId: 'close', modelId: 'model-a', title: null } });
     const chatId = (created.body as { id: string }).id;
-    server.chats.appendMessage(chatId, { role: 'user', content: `  ${'Reconcile the March statement '.repeat(4)}` });
+    server.chats.appendMessage(chatId, { role: 'user', content: `  ${'Reconcile the **March** statement '.repeat(4)}` });
     server.chats.appendMessage(chatId, { role: 'assistant', content: 'Done.' });
-    expect((await call(ada, 'GET', `/chats/${chatId}`)).body).toMatchObject({ title: 'Reconcile the March statement '.repeat(4).trim().slice(0, 80) });
+    // Its plain text, cut to 80 characters without a blank at the end.
+    expect((await call(ada, 'GET', `/chats/${chatId}`)).body).toMatchObject({ title: 'Reconcile the March statement '.repeat(4).slice(0, 80).trimEnd() });
     expect((await call(ada, 'GET', `/projects/close/chats/${chatId}/messages`)).body).toMatchObject([
       { role: 'user', id: expect.any(String) as unknown },
       { role: 'assistant', content: 'Done.' },

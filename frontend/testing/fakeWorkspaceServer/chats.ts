@@ -4,6 +4,7 @@
 // member's lists and a project's threads). Tests add chats and messages directly, and may mark
 // chats that a bulk delete leaves alone; failures and late answers come from the server's
 // `refuseNext` and `holdNext`.
+import { plainTextOfMarkdown } from '../../chat/sessions/plainTextOfMarkdown';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type FakeSession, type RouteContext } from './fakeServerKit';
 
 export interface FakeChatMessage {
@@ -103,7 +104,8 @@ export class FakeChats implements FakeServerArea {
     chat.messages.push(message);
     chat.lastMessageAt = message.createdAt;
     if (chat.title === null && message.role === 'user' && message.content.trim() !== '') {
-      chat.title = message.content.trim().slice(0, TITLE_LIMIT);
+      // The server titles the chat with the message's plain text, as the client derives it.
+      chat.title = plainTextOfMarkdown(message.content).slice(0, TITLE_LIMIT).trimEnd() || null;
     }
     this.touch(chat);
     return message;

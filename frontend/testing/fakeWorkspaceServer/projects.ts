@@ -71,6 +71,8 @@ export class FakeProjects implements FakeServerArea {
   readonly projects = new Map<string, FakeProject>();
   /** When each user pinned each project: user id → project id → time. */
   readonly pins = new Map<string, Map<string, string>>();
+  /** When set, a project's creation is answered 201 with this text in place of the project's record. */
+  creationAnswerText: string | null = null;
   private nextNumber = 1;
   private clock = Date.parse('2025-01-06T09:00:00.000Z');
 
@@ -167,6 +169,7 @@ export class FakeProjects implements FakeServerArea {
         accessSources: [{ kind: 'owner' }],
         accessMemberCount: 1,
       });
+      if (this.creationAnswerText !== null) return new Response(this.creationAnswerText, { status: 201, headers: { 'content-type': 'text/plain' } });
       return json(this.recordFor(project, session.userId), { status: 201 });
     });
 

@@ -113,6 +113,8 @@ export class FakeScriptedAgent implements FakeServerArea {
   private server: Server | null = null;
   /** What a stop stores of each playing run: its partial reply. */
   private readonly stops = new Map<string, () => void>();
+  /** The user's message each run stored, by run. */
+  private readonly userMessages = new Map<string, string>();
 
   install(server: Server): void {
     this.server = server;
@@ -247,14 +249,27 @@ export class FakeScriptedAgent implements FakeServerArea {
     return json(updated);
   }
 
+  /** Removes the user's message of the chat's failed run, and anything stored after it. */
+  private dropFailedAttempt(chatId: string, runId: string): void {
+    const { agentRuns, chats } = this.required;
+    const messageId = this.userMessages.get(runId);
+    const chat = chats.chats.get(chatId);
+    if (agentRuns.runs.get(runId)?.status !== 'failed' || messageId === undefined || !chat) return;
+    const at = chat.messages.findIndex((message) => message.id === messageId);
+    if (at >= 0) chat.messages.splice(at);
+  }
+
   /** Plays the next scripted turn on a new run: the user's message is stored at once. */
   private play(run: FakeAgentRun, body: string): void {
     const turn = this.nextTurns.shift() ?? this.turn;
     const { agentRuns, chats } = this.required;
     if (!turn || !chats.chats.has(run.chatId)) return;
-    const content = readBody(body)?.content;
+    const fields = readBody(body);
+    const content = fields?.content;
     const acceptedAt = new Date().toISOString();
-    if (typeof content === 'string') chats.appendMessage(run.chatId, { role: 'user', content, createdAt: acceptedAt });
+    // A retry of a failed run replaces that attempt: its message is not kept a second time.
+    if (typeof fields?.retryOfRunId === 'string') this.dropFailedAttempt(run.chatId, fields.retryOfRunId);
+    if (typeof content === 'string') this.userMessages.set(run.runId, chats.appendMessage(run.chatId, { role: 'user', content, createdAt: acceptedAt }).id);
     const turnKey = `turn-${run.runId}`;
     let streamed = '';
     const toolActivities = (turn.tools ?? []).map((tool, index) => ({

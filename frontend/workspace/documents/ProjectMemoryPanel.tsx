@@ -1,5 +1,5 @@
 // The project's shared memory, standing in until the memory dialog is built: while open, a dialog
-// that draws its name; Escape, the backdrop and its close button close it through onOpenChange.
+// that shows only its close button; Escape, the backdrop and its close button close it through onOpenChange.
 import { Button, DialogSurface, SurfacePlaceholder, useModalDialog } from '../../platform';
 
 export interface ProjectMemoryPanelProps {

@@ -10,6 +10,7 @@ import {
   fetchAllDocumentMentions,
   fetchDocumentFolders,
   fetchProjectDocuments,
+  moveDocumentFolder,
   moveProjectDocument,
   uploadProjectDocument,
 } from './documentsClient';
@@ -102,6 +103,27 @@ describe('the documents calls', () => {
     const document = await uploadProjectDocument('p1', file('a.csv'), 'a.csv');
     await moveProjectDocument('p1', document.id, 'b.csv');
     expect(announced.mock.calls).toEqual([[{ projectId: 'p1' }], [{ projectId: 'p1' }]]);
+  });
+
+  it.each([
+    { name: 'a create answered 201 without a body', call: () => createDocumentFolder('p1', 'Q1'), answer: () => new Response(null, { status: 201 }) },
+    { name: 'a create answered 204', call: () => createDocumentFolder('p1', 'Q1'), answer: () => new Response(null, { status: 204 }) },
+    { name: 'a move answered 204', call: () => moveDocumentFolder('p1', 'Q1', 'Q2'), answer: () => new Response(null, { status: 204 }) },
+    { name: 'a move answered with a text body', call: () => moveDocumentFolder('p1', 'Q1', 'Q2'), answer: () => new Response('moved', { status: 200 }) },
+  ])('take $name as done, without reading it, and announce the change', async ({ call, answer }) => {
+    signIn(world);
+    world.server.route('ALL', '/projects/:projectId/documents/folders', answer);
+    const announced = vi.fn();
+    const listener = (event: WindowEventMap[typeof PROJECT_DOCUMENTS_CHANGED_EVENT]) => {
+      announced(event.detail);
+    };
+    window.addEventListener(PROJECT_DOCUMENTS_CHANGED_EVENT, listener);
+    try {
+      await expect(call()).resolves.toBeUndefined();
+    } finally {
+      window.removeEventListener(PROJECT_DOCUMENTS_CHANGED_EVENT, listener);
+    }
+    expect(announced.mock.calls).toEqual([[{ projectId: 'p1' }]]);
   });
 
   it('build the content URL with and without download', () => {

@@ -127,16 +127,16 @@ export function fetchDocumentFolders(projectId: string, signal?: AbortSignal): P
   return sendJson(foldersRoute(projectId), { signal, call: 'folder' }, readDocumentFolders);
 }
 
-export async function createDocumentFolder(projectId: string, path: string): Promise<unknown> {
-  const answer = await sendJson(foldersRoute(projectId), { method: 'POST', json: { path }, call: 'folder' }, (value) => value);
+/** Creates the folder. The answer's body is the server's own and is not read (it may be empty). */
+export async function createDocumentFolder(projectId: string, path: string): Promise<void> {
+  await send(foldersRoute(projectId), { method: 'POST', json: { path }, call: 'folder' });
   invalidateProjectDocuments(projectId);
-  return answer;
 }
 
-export async function moveDocumentFolder(projectId: string, path: string, newPath: string): Promise<unknown> {
-  const answer = await sendJson(foldersRoute(projectId), { method: 'PATCH', json: { path, newPath }, call: 'folder' }, (value) => value);
+/** Renames or moves the folder with everything under it; the answer's body is not read. */
+export async function moveDocumentFolder(projectId: string, path: string, newPath: string): Promise<void> {
+  await send(foldersRoute(projectId), { method: 'PATCH', json: { path, newPath }, call: 'folder' });
   invalidateProjectDocuments(projectId);
-  return answer;
 }
 
 /** Deletes the folder and everything under it. */

@@ -34,6 +34,17 @@ export function withoutJunk(selection: FileSelection): FileSelection {
   };
 }
 
+/** The files with content, and the names of the empty ones, which the server would refuse. */
+export function withoutEmptyFiles(files: readonly FileWithPath[]): { files: FileWithPath[]; emptyNames: string[] } {
+  const kept: FileWithPath[] = [];
+  const emptyNames: string[] = [];
+  for (const item of files) {
+    if (item.file.size === 0) emptyNames.push(item.file.name);
+    else kept.push(item);
+  }
+  return { files: kept, emptyNames };
+}
+
 export function splitBySupport(files: readonly FileWithPath[]): { supported: FileWithPath[]; unsupported: FileWithPath[] } {
   const supported: FileWithPath[] = [];
   const unsupported: FileWithPath[] = [];

@@ -108,6 +108,31 @@ describe('the upload dialog workflow', () => {
     ]);
   });
 
+  it.each([
+    { name: '201 without a body', answer: () => new Response(null, { status: 201 }) },
+    { name: '204', answer: () => new Response(null, { status: 204 }) },
+  ])('uploads into a new folder whose creation is answered $name', async ({ answer }) => {
+    const { view, submit, state, onClose } = openDialog();
+    world.server.route('POST', '/projects/:projectId/documents/folders', answer);
+    act(() => view.result.current.take([file('March/a.csv')]));
+    await submit();
+    expect(state().error).toBeNull();
+    await waitFor(() => expect(queuedPaths()).toEqual(['Reports/March/a.csv']));
+    expect(world.server.requests.filter((request) => request.method === 'POST' && request.path === '/projects/p1/documents/folders').map((request) => request.body)).toEqual([
+      '{"path":"Reports/March"}',
+    ]);
+    expect(onClose).toHaveBeenCalled();
+  });
+
+  it('refuses an empty file when it is chosen, with its reason, and uploads the others', async () => {
+    const { view, submit, state } = openDialog();
+    act(() => view.result.current.take([file('a.csv'), file('F/empty.csv', 0), file('b.csv')]));
+    expect(state().error).toBe('empty.csv: the file is empty.');
+    expect(state().selection.files.map((item) => item.path)).toEqual(['a.csv', 'b.csv']);
+    await submit();
+    await waitFor(() => expect(queuedPaths()).toEqual(['Reports/a.csv', 'Reports/b.csv']));
+  });
+
   it('stays open with only the refused files when the queue refuses some', async () => {
     const enqueue = vi.fn((_projectId: string, queued: File) => Promise.resolve(queued.name === 'b.csv' ? '' : 'id'));
     const { view, submit, state, onClose, onUploadStarted } = openDialog({ dependencies: { ...DOCUMENT_UPLOAD_SUBMISSION, enqueue } });

@@ -9,7 +9,7 @@ import { documentUploadsSnapshot, enqueueDocumentUpload } from './documentUpload
 import type { FileSelection, FileWithPath } from './droppedFiles';
 import { folderSelection, resolveFolderSelection, type DocumentFolderSelection } from './folderSelection';
 import type { UploadConflictMode } from './resolveUploadConflicts';
-import { EMPTY_FILE_SELECTION, selectionWithParents, splitBySupport, withoutJunk } from './uploadSelection';
+import { EMPTY_FILE_SELECTION, selectionWithParents, splitBySupport, withoutEmptyFiles, withoutJunk } from './uploadSelection';
 import { submitDocumentUpload, type ConflictPrompt, type UploadSubmissionDependencies } from './uploadSubmission';
 
 export interface UploadDialogState {
@@ -26,9 +26,9 @@ export interface UploadDialogState {
 }
 
 type Action =
-  | { type: 'opened'; destination: string; selection: FileSelection }
+  | { type: 'opened'; destination: string; selection: FileSelection; error: string | null }
   | { type: 'foldersLoaded'; folders: DocumentFolder[] }
-  | { type: 'selected'; selection: FileSelection }
+  | { type: 'selected'; selection: FileSelection; error: string | null }
   | { type: 'destination'; destination: DocumentFolderSelection }
   | { type: 'pickerExpanded' }
   | { type: 'mode'; mode: UploadConflictMode }
@@ -58,11 +58,11 @@ export function initialUploadDialogState(destination: string, selection: FileSel
 function reduce(state: UploadDialogState, action: Action): UploadDialogState {
   switch (action.type) {
     case 'opened':
-      return initialUploadDialogState(action.destination, action.selection);
+      return { ...initialUploadDialogState(action.destination, action.selection), error: action.error };
     case 'foldersLoaded':
       return { ...state, folders: action.folders };
     case 'selected':
-      return { ...state, selection: action.selection, reviewShown: false, prompt: null, mode: 'keep', error: null };
+      return { ...state, selection: action.selection, reviewShown: false, prompt: null, mode: 'keep', error: action.error };
     case 'destination':
       return { ...state, destination: action.destination };
     case 'pickerExpanded':
@@ -91,6 +91,16 @@ function reduce(state: UploadDialogState, action: Action): UploadDialogState {
 }
 
 const texts = () => fixedTexts('projects');
+
+/**
+ * A chosen selection without its empty files, which the server refuses: they leave the selection at
+ * once, with the reason, and the others stay.
+ */
+function takenSelection(selection: FileSelection): { selection: FileSelection; error: string | null } {
+  const { files, emptyNames } = withoutEmptyFiles(selection.files);
+  const error = emptyNames.length === 0 ? null : emptyNames.map((name) => texts()('documents.upload.fileEmpty', { name })).join(' ');
+  return { selection: { files, folders: selection.folders }, error };
+}
 
 export const DOCUMENT_UPLOAD_SUBMISSION: UploadSubmissionDependencies = {
   maxBytesForFileName,
@@ -141,13 +151,16 @@ export function useUploadDocumentsDialog(options: UploadDocumentsDialogOptions):
   const { projectId, isOpen, initialFolder, initialSelection, onClose, onUploadStarted } = options;
   const dependencies = options.dependencies ?? DOCUMENT_UPLOAD_SUBMISSION;
   const limits = useDocumentUploadLimits();
-  const [state, dispatch] = useReducer(reduce, undefined, () => initialUploadDialogState(initialFolder, withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION)));
+  const [state, dispatch] = useReducer(reduce, undefined, () => {
+    const opened = takenSelection(withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION));
+    return { ...initialUploadDialogState(initialFolder, opened.selection), error: opened.error };
+  });
   const working = useRef(false);
 
   // Each opening (and a change of project, folder or given selection while open) starts afresh.
   useEffect(() => {
     if (!isOpen) return undefined;
-    dispatch({ type: 'opened', destination: initialFolder, selection: withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION) });
+    dispatch({ type: 'opened', destination: initialFolder, ...takenSelection(withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION)) });
     const controller = new AbortController();
     fetchDocumentFolders(projectId, controller.signal).then(
       (folders) => {
@@ -167,12 +180,12 @@ export function useUploadDocumentsDialog(options: UploadDocumentsDialogOptions):
 
   const take = useCallback(
     (files: readonly FileWithPath[], folders: readonly string[] = []) => {
-      const selection = selectionWithParents(files, folders);
-      if (selection.files.length > limits.maxFilesPerTurn) {
+      const taken = takenSelection(selectionWithParents(files, folders));
+      if (taken.selection.files.length > limits.maxFilesPerTurn) {
         dispatch({ type: 'error', error: texts()('documents.upload.tooManyFiles', { count: limits.maxFilesPerTurn }) });
         return;
       }
-      dispatch({ type: 'selected', selection });
+      dispatch({ type: 'selected', ...taken });
     },
     [limits.maxFilesPerTurn],
   );

@@ -25,8 +25,7 @@ export interface CreateProjectDialogProps {
 export function CreateProjectDialog({ open, onClose }: CreateProjectDialogProps) {
   const { t } = useTexts('projects');
   const errorText = useApiErrorText();
-  const { reload } = useProjects();
-  const creation = useProjectCreation(reload);
+  const creation = useProjectCreation(useProjects());
   const dialogRef = useModalDialog(open);
   const nameRef = useRef<HTMLInputElement>(null);
   const titleId = useId();

@@ -33,8 +33,7 @@ interface CreateDialogProps {
 export function CreateProjectFromPicker({ open, onClose, onCreated }: CreateDialogProps) {
   const { t } = useTexts('chat');
   const apiText = useApiErrorText();
-  const { reload } = useProjects();
-  const creation = useProjectCreation(reload);
+  const creation = useProjectCreation(useProjects());
   const dialogRef = useModalDialog(open);
   const nameRef = useRef<HTMLInputElement>(null);
   const titleId = useId();

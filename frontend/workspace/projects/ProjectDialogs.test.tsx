@@ -101,6 +101,16 @@ describe('creating a project', () => {
     fireEvent.click(screen.getByRole('button', { name: 'New project' }));
     expect(within(await screen.findByRole('dialog', { name: 'Create project' })).getByRole('textbox', { name: 'Project name' })).toHaveValue('');
   });
+
+  it('takes a creation answered 201 with a text body as done', async () => {
+    signInWithProjects();
+    world.server.projects.creationAnswerText = 'Created';
+    const { dialog, name } = await openCreateDialog();
+    fireEvent.change(name, { target: { value: 'Payroll' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Create project' })).toBeNull());
+    expect(within(screen.getByRole('list', { name: 'Projects' })).getByText('Payroll')).toBeInTheDocument();
+  });
 });
 
 describe('editing a project', () => {

@@ -6,6 +6,8 @@ import type { Project } from './projectRecords';
 
 export interface ProjectsContextValue extends ProjectListState {
   reload: () => Promise<void>;
+  /** The list as it stands now (after an awaited reload, the reloaded one); null before the first. */
+  currentProjects: () => readonly Project[] | null;
   insertProject: (project: Project) => void;
   removeProject: (projectId: string) => void;
   alternarPin: (projectId: string, pinned: boolean) => Promise<void>;
@@ -17,6 +19,7 @@ const NO_PROVIDER: ProjectsContextValue = Object.freeze({
   error: false,
   fijando: new Set<string>(),
   reload: () => Promise.resolve(),
+  currentProjects: () => null,
   insertProject: () => undefined,
   removeProject: () => undefined,
   alternarPin: () => Promise.resolve(),
@@ -40,6 +43,7 @@ export function ProjectsProvider({ children, store: givenStore }: ProjectsProvid
   const state = useSyncExternalStore(store.subscribe, store.getState);
   const [actions] = useState(() => ({
     reload: () => store.load(),
+    currentProjects: () => store.getState().projects,
     insertProject: store.insertProject,
     removeProject: store.removeProject,
     alternarPin: store.alternarPin,

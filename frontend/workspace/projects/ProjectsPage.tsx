@@ -22,7 +22,7 @@ export function ProjectsPage() {
   };
 
   return (
-    <main data-slot="projects-page" className="flex min-h-0 flex-1 flex-col overflow-y-auto bg-background text-foreground">
+    <div data-slot="projects-page" className="flex min-h-0 flex-1 flex-col overflow-y-auto bg-background text-foreground">
       <div className="mx-auto flex w-full max-w-3xl flex-col gap-6 px-6 py-10">
         <header className="flex items-center justify-between gap-4">
           <h1 className="text-2xl font-semibold tracking-tight">{t('title')}</h1>
@@ -68,6 +68,6 @@ export function ProjectsPage() {
       </div>
       <CreateProjectDialog open={creating} onClose={() => setCreating(false)} />
       {editing && <EditProjectDialog key={editing.id} project={editing} onClose={() => setEditing(null)} onSaved={saved} />}
-    </main>
+    </div>
   );
 }

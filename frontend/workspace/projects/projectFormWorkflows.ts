@@ -52,14 +52,32 @@ export interface ProjectCreation extends FormFields {
   error: ApiErrorInfo | null;
   /** Sends the form unless a create runs; answers whether the project was created. */
   submit: () => Promise<boolean>;
-  /** The id of the project the last successful submit created, when the answer named it. */
+  /** The id of the project the last successful submit created, from its answer or the reloaded list. */
   createdId: () => string | null;
   /** Empties the fields and the error (closing the dialog). */
   reset: () => void;
 }
 
+/**
+ * The project a create made, found in the reloaded list when its answer named no id: the one that
+ * was not listed before, with the name sent (the newest such when several are).
+ */
+export function findCreatedProject(before: readonly Project[] | null, after: readonly Project[] | null, name: string): string | null {
+  if (after === null) return null;
+  const known = new Set((before ?? []).map((project) => project.id));
+  const fresh = after.filter((project) => !known.has(project.id) && project.name === name);
+  const newest = fresh.reduce<Project | null>((found, project) => (found === null || project.createdAt > found.createdAt ? project : found), null);
+  return newest?.id ?? null;
+}
+
+/** The project list as the creation workflow needs it: reloaded after a create, then read. */
+export interface CreationProjectList {
+  reload: () => Promise<void>;
+  currentProjects: () => readonly Project[] | null;
+}
+
 /** Creates a project, then awaits the project list's reload before it answers. */
-export function useProjectCreation(reloadProjects: () => Promise<void>): ProjectCreation {
+export function useProjectCreation({ reload: reloadProjects, currentProjects }: CreationProjectList): ProjectCreation {
   const fields = useFormFields(EMPTY_FORM);
   const [creating, setCreating] = useState(false);
   const [error, setError] = useState<ApiErrorInfo | null>(null);
@@ -77,8 +95,10 @@ export function useProjectCreation(reloadProjects: () => Promise<void>): Project
     setCreating(true);
     setError(null);
     try {
-      created.current = await createProject({ name, appearance: fields.form.appearance, description: fields.form.description.trim() });
+      const before = currentProjects();
+      const id = await createProject({ name, appearance: fields.form.appearance, description: fields.form.description.trim() });
       await reloadProjects();
+      created.current = id ?? findCreatedProject(before, currentProjects(), name);
       fields.reset(EMPTY_FORM);
       return true;
     } catch (failure) {

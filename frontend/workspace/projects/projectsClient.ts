@@ -11,6 +11,7 @@ import {
   readApiErrorInfo,
   requestApi,
   requestApiJson,
+  requestApiOptionalJson,
   requireRecord,
   withFallbackErrorCode,
   type ApiErrorInfo,
@@ -70,13 +71,15 @@ export async function fetchProject(projectId: string, signal?: AbortSignal): Pro
   }
 }
 
-/** Creates a project; a failure carries the 4xx body's code, or "PROJECT_CREATE_FAILED". */
-/** Creates a project; answers its id, or null when the answer names none. */
+/**
+ * Creates a project; answers its id, or null when the answer names none (any 2xx is a success,
+ * whatever its body). A failure carries the 4xx body's code, or "PROJECT_CREATE_FAILED".
+ */
 export async function createProject({ name, appearance, description }: NewProject): Promise<string | null> {
   const body: Record<string, unknown> = { name, appearance };
   if (description !== '') body.description = description;
   try {
-    return await requestApiJson(apiRoute('projects'), {
+    return await requestApiOptionalJson(apiRoute('projects'), {
       method: 'POST',
       json: body,
       readError: projectCallError('PROJECT_CREATE_FAILED'),

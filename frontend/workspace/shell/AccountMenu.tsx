@@ -19,6 +19,7 @@ import {
   ORGANIZATION_CHANGED_EVENT,
   onWindowEvent,
   ROUTE_PATHS,
+  shortcutHint,
   Tooltip,
   TooltipContent,
   TooltipTrigger,
@@ -124,7 +125,7 @@ export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: A
           <DropdownMenuItem aria-keyshortcuts="Meta+Alt+F Control+Alt+F" onSelect={onOpenFeedback}>
             <MessageSquareWarning aria-hidden="true" />
             <span className="flex-1">{t('identity.sendFeedback')}</span>
-            <kbd className="text-xs text-faint">⌘⌥F</kbd>
+            <kbd className="text-xs text-faint">{shortcutHint('F', { alt: true })}</kbd>
           </DropdownMenuItem>
         ) : null}
         <AccountMenuThemeControl />

@@ -15,9 +15,11 @@ import {
   dispatchWindowEvent,
   isDesktopShell,
   KBD_HINT_CLASS,
+  MainLandmark,
   mergeClassNames,
   routePath,
   ROUTE_PATHS,
+  shortcutHint,
   Skeleton,
   subscribeGlobalWorkspaceEvents,
   TITLEBAR_HEIGHT_CLASS,
@@ -208,10 +210,10 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                       ) : (
                         <BrandMark format="isotype" accessibleName={t('shell.brand')} data-testid="sidebar-brand" className="size-8" />
                       )}
-                      <RailButton label={t('shell.openSidebar')} shortcut="⌘B" testId="sidebar-expand-button" onClick={() => setSidebarCollapsed(false)}>
+                      <RailButton label={t('shell.openSidebar')} shortcut={shortcutHint('B')} testId="sidebar-expand-button" onClick={() => setSidebarCollapsed(false)}>
                         <PanelLeftOpen aria-hidden="true" />
                       </RailButton>
-                      <RailButton label={t('shell.search')} shortcut="⌘J" testId="sidebar-search-button" onClick={() => setSearchOpen(true)}>
+                      <RailButton label={t('shell.search')} shortcut={shortcutHint('J')} testId="sidebar-search-button" onClick={() => setSearchOpen(true)}>
                         <Search aria-hidden="true" />
                       </RailButton>
                       <hr className="my-1 w-6 border-border" />
@@ -279,13 +281,13 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
               {isDesktop && sidebarCollapsed ? null : <SidebarResizeHandle geometry={geometry} />}
             </TooltipVariantContext.Provider>
           </aside>
-          <main
+          <MainLandmark
             data-testid="main-area"
             data-area={area}
             className={mergeClassNames('relative min-h-0 min-w-0 flex-1', MAIN_AREA_CLASSES[area], isDesktop && 'flex flex-col', isNewChatPath(pathname) && 'flex flex-col')}
           >
             {children}
-          </main>
+          </MainLandmark>
           {isHiddenInShell ? (
             <>
               <DesktopUpdateButton isCompact className="fixed bottom-3 left-3 z-40" />
@@ -294,7 +296,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                   <DesktopDragRegion />
                   <div className={mergeClassNames('fixed top-0 left-0 z-50 flex items-center', TITLEBAR_HEIGHT_CLASS)}>
                     <div className={TRAFFIC_LIGHTS_SPACER_CLASS} />
-                    <RailButton label={t('shell.openSidebar')} shortcut="⌘B" testId="sidebar-floating-open" onClick={() => setSidebarCollapsed(false)}>
+                    <RailButton label={t('shell.openSidebar')} shortcut={shortcutHint('B')} testId="sidebar-floating-open" onClick={() => setSidebarCollapsed(false)}>
                       <PanelLeftOpen aria-hidden="true" />
                     </RailButton>
                   </div>

@@ -84,7 +84,11 @@ describe('the current sidebar row', () => {
 });
 
 describe('the shortcuts', () => {
-  const press = (code: string, modifiers: Partial<KeyboardEvent> = {}) => ({ code, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, repeat: false, ...modifiers });
+  const press = (code: string, modifiers: Partial<KeyboardEvent> = {}) => ({ code, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, repeat: false, target: null, ...modifiers });
+  const editor = document.createElement('div');
+  editor.setAttribute('contenteditable', 'true');
+  const inEditor = editor.appendChild(document.createElement('span'));
+  const field = document.createElement('input');
 
   it.each([
     ['Ctrl+B', press('KeyB', { ctrlKey: true }), 'toggle-sidebar'],
@@ -93,6 +97,10 @@ describe('the shortcuts', () => {
     ['a held Ctrl+B', press('KeyB', { ctrlKey: true, repeat: true }), null],
     ['B alone', press('KeyB'), null],
     ['Ctrl+J', press('KeyJ', { ctrlKey: true }), 'open-search'],
+    ['Ctrl+B in the composer (bold)', press('KeyB', { ctrlKey: true, target: inEditor }), null],
+    ['Ctrl+Shift+B in the composer', press('KeyB', { ctrlKey: true, shiftKey: true, target: inEditor }), 'toggle-sidebar'],
+    ['Ctrl+J in the composer', press('KeyJ', { ctrlKey: true, target: inEditor }), 'open-search'],
+    ['Ctrl+B in a plain field', press('KeyB', { ctrlKey: true, target: field }), 'toggle-sidebar'],
   ])('%s asks for %s', (_name, event, shortcut) => {
     expect(workspaceShortcutOf(event)).toBe(shortcut);
   });

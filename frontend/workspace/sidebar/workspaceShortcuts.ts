@@ -4,10 +4,18 @@ import { useEffect, useEffectEvent } from 'react';
 
 export type WorkspaceShortcut = 'toggle-sidebar' | 'open-search';
 
-/** The shortcut a key press asks for: Ctrl or Cmd with B or J, other modifiers unchecked. */
-export function workspaceShortcutOf(event: Pick<KeyboardEvent, 'code' | 'ctrlKey' | 'metaKey' | 'repeat'>): WorkspaceShortcut | null {
+/** Whether the key press goes to a text editor (the composer), whose own Ctrl+B makes bold. */
+function isInTextEditor(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest('[contenteditable]:not([contenteditable="false"])') !== null;
+}
+
+/**
+ * The shortcut a key press asks for: Ctrl or Cmd with B or J, other modifiers unchecked; except that
+ * in a text editor a plain Ctrl or Cmd with B is the editor's (bold).
+ */
+export function workspaceShortcutOf(event: Pick<KeyboardEvent, 'code' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey' | 'repeat' | 'target'>): WorkspaceShortcut | null {
   if (event.repeat || !(event.ctrlKey || event.metaKey)) return null;
-  if (event.code === 'KeyB') return 'toggle-sidebar';
+  if (event.code === 'KeyB') return !event.shiftKey && !event.altKey && isInTextEditor(event.target) ? null : 'toggle-sidebar';
   if (event.code === 'KeyJ') return 'open-search';
   return null;
 }

@@ -4,17 +4,18 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { QuarlentBridge } from '../../platform';
 import { ChatBandHeader, type ChatBandProject } from './ChatBandHeader';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
+import { CHAT_POSITION_STORAGE_KEY, SIDEBAR_COLLAPSED_STORAGE_KEY } from './workspaceScopes';
 
 afterEach(() => {
   delete window.__QUARLENT_BRIDGE__;
   localStorage.clear();
 });
 
-function renderHeader(project: ChatBandProject | undefined) {
+function renderHeader(project: ChatBandProject | undefined, windowControlsOnEitherSide = false) {
   return render(
     <MemoryRouter>
       <WorkspaceLayoutProvider workspaceScope="chat:1">
-        <ChatBandHeader project={project} menuItems={null}>
+        <ChatBandHeader project={project} menuItems={null} windowControlsOnEitherSide={windowControlsOnEitherSide}>
           <span data-testid="title-part">Title</span>
         </ChatBandHeader>
       </WorkspaceLayoutProvider>
@@ -46,5 +47,19 @@ describe('ChatBandHeader', () => {
       // The icon comes before the title the band gives.
       expect(drawnIcon?.compareDocumentPosition(screen.getByTestId('title-part'))).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
     }
+  });
+
+  it.each([
+    { name: 'a project chat on the left', project: PROJECT, eitherSide: false, position: 'left', shown: true },
+    { name: 'a project chat on the right (the tab strip has them)', project: PROJECT, eitherSide: false, position: 'right', shown: false },
+    { name: 'a chat without a project on the left', project: undefined, eitherSide: true, position: 'left', shown: true },
+    { name: 'a chat without a project on the right', project: undefined, eitherSide: true, position: 'right', shown: true },
+  ])('with the sidebar collapsed in the shell, the window controls for $name: $shown', ({ project, eitherSide, position, shown }) => {
+    window.__QUARLENT_BRIDGE__ = { invoke: () => Promise.resolve(null) } as unknown as QuarlentBridge;
+    localStorage.setItem(SIDEBAR_COLLAPSED_STORAGE_KEY, 'true');
+    localStorage.setItem(CHAT_POSITION_STORAGE_KEY, position);
+    renderHeader(project, eitherSide);
+    expect(screen.queryByTestId('desktop-traffic-lights-spacer') !== null).toBe(shown);
+    expect(screen.queryByTestId('sidebar-titlebar-nav') !== null).toBe(shown);
   });
 });

@@ -1,5 +1,6 @@
-// The header bar of a chat band: in the desktop shell with the sidebar collapsed (and the chat on
-// the left) the window controls' spacer and the window's navigation come first; for a project's
+// The header bar of a chat band: in the desktop shell with the sidebar collapsed the window
+// controls' spacer and the window's navigation come first (in a project's chat only while the chat
+// is on the left, since the panel's tab strip has them otherwise); for a project's
 // chat, the way back to the project (outside the shell, whose window has its own) and the project's
 // icon; then the title the band gives; at the right its extra controls, the chat menu and, while the panel is hidden,
 // "Open panel".
@@ -21,9 +22,9 @@ import {
   TooltipContent,
   TooltipProvider,
   TooltipTrigger,
+  useTexts,
   WindowTopBar,
 } from '../../platform';
-import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 
@@ -43,16 +44,22 @@ export interface ChatBandHeaderProps {
   actions?: ReactNode;
   /** The chat menu's items. */
   menuItems: ReactNode;
+  /**
+   * The window's controls and navigation whatever the chat's side (a chat without a project, whose
+   * panel does not carry them); otherwise only while the chat is on the left.
+   */
+  windowControlsOnEitherSide?: boolean;
   /** Whether "Open panel" is offered while the panel is hidden. */
   canOpenPanel?: boolean;
   onOpenPanel?: () => void;
 }
 
-export function ChatBandHeader({ project, children, actions, menuItems, canOpenPanel = true, onOpenPanel }: ChatBandHeaderProps) {
+export function ChatBandHeader({ project, children, actions, menuItems, windowControlsOnEitherSide = false, canOpenPanel = true, onOpenPanel }: ChatBandHeaderProps) {
+  const { t } = useTexts('common');
   const layout = useWorkspaceLayout();
   const openPanelRef = useRef<HTMLButtonElement>(null);
   const isDesktop = isDesktopShell();
-  const showsWindowNavigation = isDesktop && layout.sidebarCollapsed && layout.chatPosition === 'left';
+  const showsWindowNavigation = isDesktop && layout.sidebarCollapsed && (windowControlsOnEitherSide || layout.chatPosition === 'left');
   return (
     <WindowTopBar testId="chat-band-header" className="border-b border-border" contentClassName="gap-1.5 px-2">
       {showsWindowNavigation ? (
@@ -74,7 +81,7 @@ export function ChatBandHeader({ project, children, actions, menuItems, canOpenP
             variant="ghost"
             size="icon"
             data-testid="chat-band-menu-button"
-            aria-label={CHAT_BAND_TEXTS.chatOptions}
+            aria-label={t('chatExport.options')}
             className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}
           >
             <Ellipsis aria-hidden="true" />
@@ -92,14 +99,14 @@ export function ChatBandHeader({ project, children, actions, menuItems, canOpenP
                 ref={openPanelRef}
                 type="button"
                 data-testid="map-visibility-toggle"
-                aria-label={CHAT_BAND_TEXTS.openPanel}
+                aria-label={t('chatBand.openPanel')}
                 className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}
                 onClick={() => (onOpenPanel ? onOpenPanel() : layout.setContextualVisible(true))}
               >
                 <PanelRightOpen aria-hidden="true" />
               </button>
             </TooltipTrigger>
-            <TooltipContent side="bottom">{CHAT_BAND_TEXTS.openPanel}</TooltipContent>
+            <TooltipContent side="bottom">{t('chatBand.openPanel')}</TooltipContent>
           </Tooltip>
         </TooltipProvider>
       ) : null}

@@ -1,5 +1,5 @@
-// The contextual panel beside a chat band, with its hide action: the tabs of the open plan
-// documents and the active one's panel. With nothing open in it, a chat without a project offers the
+// The contextual panel beside a chat band, with its maximise and hide actions: the tabs of the open
+// plan documents and the active one's panel. With nothing open in it, a chat without a project offers the
 // project chooser here, which moves the chat into the chosen project; otherwise it says what will
 // show there.
 import { useState } from 'react';
@@ -8,7 +8,7 @@ import { ChatRequestError } from '../../chat/contracts';
 import { Alert, AlertDescription, SurfaceTabStrip } from '../../platform';
 import { ProjectPickerChip } from '../projects/ProjectPickerChip';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
-import { ContextualHideButton } from './ContextualPanelActions';
+import { ContextualHideButton, ContextualMaximizeToggle } from './ContextualPanelActions';
 import { parsePlanSurface } from './surfaceRefs';
 import { WorkspaceSplitPanel } from './WorkspaceSplit';
 
@@ -65,17 +65,20 @@ export function ChatContextualPanel({ surface, chatId, onProjectBound }: ChatCon
   const offersProjects = chatId !== undefined && onProjectBound !== undefined && !surface.startsWith('app:') && !isPlanSurface;
   return (
     <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={surface}>
-      {openDocuments.length > 0 ? (
-        <SurfaceTabStrip label={CHAT_BAND_TEXTS.contextualPanel} actions={<ContextualHideButton />}>
-          {openDocuments.map((document) => (
-            <PlanDocumentTab key={document.id} documentId={document.id} />
-          ))}
-        </SurfaceTabStrip>
-      ) : (
-        <div className="flex h-11 shrink-0 items-center justify-end gap-1 border-b border-border px-2">
-          <ContextualHideButton />
-        </div>
-      )}
+      <SurfaceTabStrip
+        label={CHAT_BAND_TEXTS.contextualSurfaces}
+        emptyText={CHAT_BAND_TEXTS.noSurfaces}
+        actions={
+          <>
+            {surface !== 'empty' && <ContextualMaximizeToggle />}
+            <ContextualHideButton />
+          </>
+        }
+      >
+        {openDocuments.map((document) => (
+          <PlanDocumentTab key={document.id} documentId={document.id} />
+        ))}
+      </SurfaceTabStrip>
       {showsPlan ? (
         <div className="min-h-0 flex-1">
           <PlanDocumentTabPanel />

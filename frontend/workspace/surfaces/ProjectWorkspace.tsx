@@ -32,7 +32,7 @@ import {
 import { ProjectMemoryPanel } from '../documents/ProjectMemoryPanel';
 import { ChatBandHeader } from './ChatBandHeader';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
-import { ContextualHideButton } from './ContextualPanelActions';
+import { ContextualHideButton, ContextualMaximizeToggle } from './ContextualPanelActions';
 import { ContextualSurfacePicker } from './ContextualSurfacePicker';
 import { openTabsOfKind, tabInfo, type InventoryNames } from './projectWorkspaceTabs';
 import { openIds, tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
@@ -206,7 +206,14 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
             <OpenTabMenu {...props} />
           </>
         }
-        actions={state.hasChat ? <ContextualHideButton /> : undefined}
+        actions={
+          state.hasChat ? (
+            <>
+              {active !== null && <ContextualMaximizeToggle />}
+              <ContextualHideButton />
+            </>
+          ) : undefined
+        }
       >
         {tabs.map((ref) => {
           const of = state.kinds.surfaceOf(ref);

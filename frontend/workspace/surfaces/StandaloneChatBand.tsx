@@ -6,7 +6,7 @@ import { useCallback, useMemo, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router';
 import { AnimatedChatTitle, PlanDocumentsProvider, TurnWorkspaceContext } from '../../chat';
 import type { SurfaceMention } from '../../chat/contracts';
-import { DropdownMenuItem } from '../../platform';
+import { DropdownMenuItem, useTexts } from '../../platform';
 import { ChatContextualPanel } from './ChatContextualPanel';
 import { planDocumentStore } from './planDocumentStore';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
@@ -18,11 +18,12 @@ import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
 
 /** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
 export function MoveChatMenuItem() {
+  const { t } = useTexts('common');
   const layout = useWorkspaceLayout();
   const onLeft = layout.chatPosition === 'left';
   return (
     <DropdownMenuItem data-testid={`chat-move-${layout.chatPosition}-menu-item`} onSelect={() => layout.setChatPosition(onLeft ? 'right' : 'left')}>
-      {onLeft ? CHAT_BAND_TEXTS.moveRight : CHAT_BAND_TEXTS.moveLeft}
+      {onLeft ? t('chatBand.moveRight') : t('chatBand.moveLeft')}
     </DropdownMenuItem>
   );
 }
@@ -42,15 +43,18 @@ export interface StandaloneChatBandProps {
 export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, onProjectBound }: StandaloneChatBandProps) {
   const [params, setParams] = useSearchParams();
   const surface = params.get('surface');
-  // Plan documents open and close through the "surface" parameter, each step a history entry.
+  // Plan documents open and close through the "surface" parameter, in place of the current history entry.
   const activatePlanSurface = useCallback(
     (next: string | null) =>
-      setParams((current) => {
-        const query = new URLSearchParams(current);
-        if (next === null) query.delete('surface');
-        else query.set('surface', next);
-        return query;
-      }),
+      setParams(
+        (current) => {
+          const query = new URLSearchParams(current);
+          if (next === null) query.delete('surface');
+          else query.set('surface', next);
+          return query;
+        },
+        { replace: true },
+      ),
     [setParams],
   );
   const planDocuments = useMemo(() => planDocumentStore(chatWorkspaceScope(chatId)), [chatId]);
@@ -72,7 +76,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
         <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
           <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
             {isHeaderVisible ? (
-              <ChatBandHeader menuItems={<MoveChatMenuItem />}>
+              <ChatBandHeader menuItems={<MoveChatMenuItem />} windowControlsOnEitherSide>
                 <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
                 <AnimatedChatTitle title={title} />
               </ChatBandHeader>

@@ -3,7 +3,7 @@
 import { useLocation } from 'react-router';
 import { getPendingSend, StandaloneChatView } from '../../chat';
 import { titleFromFirstMessage, type Chat } from '../../chat/contracts';
-import { CHAT_BAND_TEXTS } from './chatBandTexts';
+import { useTexts } from '../../platform';
 import { StandaloneChatBand } from './StandaloneChatBand';
 import { useChatActiveApp } from './useChatActiveApp';
 import { chatWorkspaceScope } from './workspaceScopes';
@@ -13,19 +13,20 @@ export interface StandaloneChatWorkspaceProps {
   onBound: (projectId: string) => void;
 }
 
-/** The chat's title, else its first message as the new-chat page sent it, else "New chat". */
-function chatTitle(chat: Chat, routeState: unknown): string {
+/** The chat's title, else its first message as the new-chat page sent it; null when it has neither. */
+function chatTitle(chat: Chat, routeState: unknown): string | null {
   if (chat.title) return chat.title;
   const pending = getPendingSend(chat.id)?.content;
   const fromRoute = typeof routeState === 'object' && routeState !== null ? (routeState as { firstContent?: unknown }).firstContent : undefined;
-  return titleFromFirstMessage(pending ?? (typeof fromRoute === 'string' ? fromRoute : null)) ?? CHAT_BAND_TEXTS.newChat;
+  return titleFromFirstMessage(pending ?? (typeof fromRoute === 'string' ? fromRoute : null));
 }
 
 export function StandaloneChatWorkspace({ chat, onBound }: StandaloneChatWorkspaceProps) {
   const activeApp = useChatActiveApp(chatWorkspaceScope(chat.id));
   const location = useLocation();
   const routeState: unknown = location.state;
-  const title = chatTitle(chat, routeState);
+  const { t } = useTexts('common');
+  const title = chatTitle(chat, routeState) ?? t('chatBand.newChat');
   return (
     <div data-testid="standalone-chat-workspace" className="flex h-full min-h-0 w-full flex-col">
       <StandaloneChatBand title={title} chatId={chat.id} appId={activeApp.appId} appName={activeApp.appName} onCloseApp={() => activeApp.closeActiveApp()} onProjectBound={onBound}>

@@ -7,6 +7,7 @@ import {
   chromeIconButtonClassName,
   KBD_HINT_CLASS,
   mergeClassNames,
+  shortcutHint,
   Tooltip,
   TooltipContent,
   TooltipProvider,
@@ -57,13 +58,13 @@ export function TitlebarNavigation({
     <TooltipProvider delayDuration={300}>
       <div data-testid="sidebar-titlebar-nav" className={mergeClassNames('flex items-center gap-0.5', className)}>
         {isSearchControlVisible ? (
-          <ChromeTooltip label={t('chrome.search')} shortcut="⌘J">
+          <ChromeTooltip label={t('chrome.search')} shortcut={shortcutHint('J')}>
             <button type="button" data-testid="sidebar-search-button" aria-label={t('chrome.search')} className={buttonClass} onClick={onOpenSearch}>
               <Search aria-hidden="true" />
             </button>
           </ChromeTooltip>
         ) : null}
-        <ChromeTooltip label={toggleLabel} shortcut="⌘B">
+        <ChromeTooltip label={toggleLabel} shortcut={shortcutHint('B')}>
           <button
             type="button"
             data-testid={isSidebarCollapsed ? 'sidebar-expand-button' : 'sidebar-collapse-button'}

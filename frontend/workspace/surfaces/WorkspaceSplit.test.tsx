@@ -26,7 +26,8 @@ function Composer({ disabled = false }: { disabled?: boolean }) {
   return (
     <form onSubmit={(event) => event.preventDefault()}>
       <textarea data-testid="chat-composer-input" aria-label="Message" />
-      <button type="button" data-testid="chat-composer-submit" aria-label="Send message" disabled={disabled}>
+      {/* The label follows the interface language; the send is known by its test id. */}
+      <button type="button" data-testid="chat-composer-submit" aria-label="Enviar mensaje" disabled={disabled}>
         Send
       </button>
     </form>

@@ -1,14 +1,12 @@
-// The chat band's own texts, shown as they stand in every language.
+// The chat band's own texts, shown as they stand in every language. (Its header's texts are in
+// the text tables: common chatBand and chatExport.)
 export const CHAT_BAND_TEXTS = {
   conversation: 'Conversation',
   contextualPanel: 'Project contextual panel',
-  chatOptions: 'Chat options',
-  openPanel: 'Open panel',
-  newChat: 'New chat',
+  contextualSurfaces: 'Contextual surfaces',
+  noSurfaces: 'Project resources',
   newThread: 'New thread',
   projectMemory: 'Project memory',
-  moveRight: 'Move chat to right',
-  moveLeft: 'Move chat to left',
   pinChat: 'Pin chat',
   unpinChat: 'Unpin chat',
   updatingPin: 'Updating pin',

@@ -1,7 +1,19 @@
 // A project's workspace loads when a project's chat is first shown, so the start of the page (the
-// new chat page) does not carry it, nor the project's App and automation surfaces.
+// new chat page) does not carry it, nor the project's App and automation surfaces. Until its code
+// is in, a chat's page shows the chat's loading skeleton in its place, not an empty frame.
+import { useParams } from 'react-router';
+import { SessionWorkspaceLoadingShell } from '../../chat';
 import { onDemandModule } from '../../platform';
 
 const projectChatWorkspace = onDemandModule(() => import('./ProjectChatWorkspace'));
 
-export const ProjectChatWorkspaceOnDemand = projectChatWorkspace.view((module) => module.ProjectChatWorkspace);
+/** The loading skeleton of the chat the route names; nothing for a project without a chat. */
+function ProjectChatLoading() {
+  const { chatId } = useParams();
+  return chatId === undefined ? null : <SessionWorkspaceLoadingShell chatId={chatId} />;
+}
+
+export const ProjectChatWorkspaceOnDemand = projectChatWorkspace.view(
+  (module) => module.ProjectChatWorkspace,
+  () => <ProjectChatLoading />,
+);

@@ -1,11 +1,11 @@
 // While the panel is maximised the chat is out of sight; sending a message brings it back. The
 // handlers listen in the capture phase on the split root, so they see the send before the composer
-// handles it.
+// handles it. The send button is known by its test id and enabled state, not by its label, which
+// follows the interface language.
 import { useCallback, useMemo, type KeyboardEvent, type MouseEvent } from 'react';
 
 export const COMPOSER_SUBMIT_TEST_ID = 'chat-composer-submit';
 export const COMPOSER_INPUT_TEST_ID = 'chat-composer-input';
-export const SEND_MESSAGE_LABEL = 'Send message';
 
 export interface SendRestoresChatHandlers {
   onClickCapture: (event: MouseEvent<HTMLElement>) => void;
@@ -16,7 +16,6 @@ function isSendButton(element: Element | null): element is HTMLButtonElement {
   return (
     element instanceof HTMLButtonElement &&
     element.dataset.testid === COMPOSER_SUBMIT_TEST_ID &&
-    element.getAttribute('aria-label') === SEND_MESSAGE_LABEL &&
     !element.disabled
   );
 }

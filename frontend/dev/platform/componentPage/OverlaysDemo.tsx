@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { Button } from '../../../platform/ui/Button';
 import { Input } from '../../../platform/ui/Input';
 import { Label } from '../../../platform/ui/Label';
+import { shortcutHint } from '../../../platform/ui/shortcutHint';
 import {
   Command,
   CommandFooter,
@@ -177,7 +178,7 @@ export function OverlaysDemo() {
               <Button variant="outline">Tooltip</Button>
             </TooltipTrigger>
             <TooltipContent>
-              Toggle sidebar<kbd className={KBD_HINT_CLASS}>⌘B</kbd>
+              Toggle sidebar<kbd className={KBD_HINT_CLASS}>{shortcutHint('B')}</kbd>
             </TooltipContent>
           </Tooltip>
         </TooltipProvider>

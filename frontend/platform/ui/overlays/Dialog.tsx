@@ -3,7 +3,8 @@
 import { cva } from 'class-variance-authority';
 import { Tooltip as TooltipPrimitive } from 'radix-ui';
 import { X } from 'lucide-react';
-import { useCallback, useState, type ComponentPropsWithRef, type PointerEvent, type SyntheticEvent } from 'react';
+import { useCallback, useState, type ComponentPropsWithRef, type KeyboardEvent, type PointerEvent, type SyntheticEvent } from 'react';
+import { tabbable } from 'tabbable';
 import { Button, type ButtonProps } from '../Button';
 import { FOCUS_RING_CLASSES } from '../focusRing';
 import { mergeClassNames } from '../mergeClassNames';
@@ -37,6 +38,27 @@ export interface DialogSurfaceProps extends Omit<ComponentPropsWithRef<'dialog'>
   onCancel?: (event: SyntheticEvent<HTMLDialogElement>) => void;
 }
 
+/**
+ * Keeps Tab inside a modal: from its last control Tab goes to the first, and Shift+Tab from the
+ * first to the last. The browser would otherwise give a stop to the page behind, which the modal
+ * makes inert, so the focus lands on nothing.
+ */
+function wrapTabInside(event: KeyboardEvent<HTMLDialogElement>): void {
+  if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+  const stops = tabbable(event.currentTarget);
+  const first = stops[0];
+  const last = stops.at(-1);
+  if (first === undefined || last === undefined) {
+    event.preventDefault();
+    return;
+  }
+  const active = event.currentTarget.ownerDocument.activeElement;
+  const leaving = event.shiftKey ? active === first || active === event.currentTarget : active === last;
+  if (!leaving) return;
+  event.preventDefault();
+  (event.shiftKey ? last : first).focus();
+}
+
 /** True when the point lies outside the element's box, that is, on a modal dialog's backdrop. */
 function isOutsideBox(element: HTMLElement, x: number, y: number): boolean {
   const box = element.getBoundingClientRect();
@@ -49,6 +71,7 @@ export function DialogSurface({
   size,
   onCancel,
   onPointerDown,
+  onKeyDown,
   className,
   children,
   ref,
@@ -85,6 +108,12 @@ export function DialogSurface({
     if (isOutsideBox(event.currentTarget, event.clientX, event.clientY)) onDismiss?.();
   };
 
+  const handleKeyDown = (event: KeyboardEvent<HTMLDialogElement>) => {
+    onKeyDown?.(event);
+    // Menus and editors inside that use Tab themselves prevent its default.
+    if (!event.defaultPrevented) wrapTabInside(event);
+  };
+
   return (
     <dialog
       ref={setRefs}
@@ -92,6 +121,7 @@ export function DialogSurface({
       className={mergeClassNames(DIALOG_SURFACE_VARIANTS({ size }), className)}
       onCancel={handleCancel}
       onPointerDown={handlePointerDown}
+      onKeyDown={handleKeyDown}
       {...props}
     >
       <DropdownPortalContext value={element}>

@@ -91,8 +91,9 @@ function ToastCard({
           <CircleCheck aria-hidden className="mt-0.5 size-4 shrink-0 text-success" />
         )}
         <div className="min-w-0 flex-1 leading-5">
-          <p className="font-medium break-all">{record.title}</p>
-          {record.description && <p className="text-xs break-all text-muted-foreground">{record.description}</p>}
+          {/* Lines break between words; only a word wider than the toast breaks inside. */}
+          <p className="font-medium break-words">{record.title}</p>
+          {record.description && <p className="text-xs break-words text-muted-foreground">{record.description}</p>}
           {record.action && (
             <Button variant="outline" size="sm" className="mt-2" tabIndex={isBehind ? -1 : undefined} onClick={runAction}>
               {record.action.label}

@@ -15,7 +15,7 @@ export const TooltipProvider = TooltipPrimitive.Provider;
 export const Tooltip = TooltipPrimitive.Root;
 export const TooltipTrigger = TooltipPrimitive.Trigger;
 
-/** The key hint after a tooltip's text ("⌘B"). */
+/** The key hint after a tooltip's text ("Ctrl+B", "⌘B" on Apple; `shortcutHint`). */
 export const KBD_HINT_CLASS =
   'ml-1.5 inline-flex h-4 min-w-4 items-center justify-center rounded-sm bg-background/15 px-1 text-11 text-background';
 

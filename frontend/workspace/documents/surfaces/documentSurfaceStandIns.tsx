@@ -1,5 +1,5 @@
 // The project's documents in the contextual panel, standing in until the documents hub and viewer
-// are built: each draws its name.
+// are built: they show nothing a user can read.
 import { SurfacePlaceholder } from '../../../platform';
 import type { Document } from '../documentRecords';
 

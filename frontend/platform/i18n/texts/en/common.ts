@@ -120,6 +120,15 @@ export const common = {
     hide: 'Hide contextual panel',
     hideTooltip: 'Hide panel',
   },
+  chatBand: {
+    openPanel: 'Open panel',
+    newChat: 'New chat',
+    moveRight: 'Move chat to right',
+    moveLeft: 'Move chat to left',
+  },
+  chatExport: {
+    options: 'Chat options',
+  },
   chatCancellation: {
     sendsAfterStop: 'It will be sent when the stop finishes',
     failed: 'Could not confirm the stop',

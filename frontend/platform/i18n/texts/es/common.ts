@@ -122,6 +122,15 @@ export const common: Translation<typeof english> = {
     hide: 'Ocultar el panel contextual',
     hideTooltip: 'Ocultar el panel',
   },
+  chatBand: {
+    openPanel: 'Abrir el panel',
+    newChat: 'Nuevo chat',
+    moveRight: 'Mover el chat a la derecha',
+    moveLeft: 'Mover el chat a la izquierda',
+  },
+  chatExport: {
+    options: 'Opciones del chat',
+  },
   chatCancellation: {
     sendsAfterStop: 'Se enviará cuando termine la detención',
     failed: 'No se pudo confirmar la detención',

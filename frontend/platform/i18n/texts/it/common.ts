@@ -122,6 +122,15 @@ export const common: Translation<typeof english> = {
     hide: 'Nascondi il pannello contestuale',
     hideTooltip: 'Nascondi il pannello',
   },
+  chatBand: {
+    openPanel: 'Apri il pannello',
+    newChat: 'Nuova chat',
+    moveRight: 'Sposta la chat a destra',
+    moveLeft: 'Sposta la chat a sinistra',
+  },
+  chatExport: {
+    options: 'Opzioni della chat',
+  },
   chatCancellation: {
     sendsAfterStop: "Verrà inviato al termine dell'interruzione",
     failed: "Impossibile confermare l'interruzione",

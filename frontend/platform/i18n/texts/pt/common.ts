@@ -122,6 +122,15 @@ export const common: Translation<typeof english> = {
     hide: 'Ocultar o painel contextual',
     hideTooltip: 'Ocultar o painel',
   },
+  chatBand: {
+    openPanel: 'Abrir o painel',
+    newChat: 'Novo chat',
+    moveRight: 'Mover o chat para a direita',
+    moveLeft: 'Mover o chat para a esquerda',
+  },
+  chatExport: {
+    options: 'Opções do chat',
+  },
   chatCancellation: {
     sendsAfterStop: 'Será enviada quando a interrupção terminar',
     failed: 'Não foi possível confirmar a interrupção',
