@@ -145,7 +145,7 @@ export { SurfaceTab } from './ui/SurfaceTab';
 export { SurfaceTabStrip } from './ui/SurfaceTabStrip';
 export { useTabReorderDrag, type TabDragProps } from './ui/useTabReorderDrag';
 export { matchesSearch } from './ui/matchesSearch';
-export { isApplePlatform, shortcutHint } from './ui/shortcutHint';
+export { shortcutHint } from './ui/shortcutHint';
 export {
   AUTOMATIONS_CHANGED_EVENT,
   CHAT_PINS_CHANGED_EVENT,

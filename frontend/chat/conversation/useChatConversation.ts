@@ -638,8 +638,13 @@ export function useChatConversation(options: ConversationOptions) {
     if (
       memory.chatId === chatId &&
       (memory.content !== '' || memory.files.length > 0) &&
-      // The last user message is the submission's own: stored, or still the page's (a failed attempt not yet read back).
-      (memory.parentMessageId === undefined || memory.parentMessageId === lastUser?.id || (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
+      // The submission is the last user message (stored, or still the page's), or the chat's messages
+      // do not hold it yet (a failed attempt not read back, or an older answer of the transcript that
+      // came late): Retry sends the submission again, never an older message in its place.
+      (memory.parentMessageId === undefined ||
+        memory.parentMessageId === lastUser?.id ||
+        !messages.some((message) => message.id === memory.parentMessageId) ||
+        (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
     ) {
       await resend(memory);
     } else if (lastUser) {

@@ -236,7 +236,8 @@ describe('assistant messages', () => {
 
   it('shows a failed message’s failure in a red box', () => {
     renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { content: '', failure: 'The agent run could not be completed' })] });
-    expect(screen.getByRole('alert')).toHaveTextContent('The agent run could not be completed');
+    // Told in the member's words, as the banner tells it.
+    expect(screen.getByRole('alert')).toHaveTextContent('The agent stopped before completing your request.');
   });
 });
 

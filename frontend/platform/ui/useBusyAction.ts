@@ -1,6 +1,6 @@
 // A button's action that shows it is working: one run at a time, and the busy state lasts at
 // least a moment even when the action answers at once, so a quick failure still reads as a try.
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 
 /** The shortest time a control shows its busy state. */
 export const MIN_BUSY_FEEDBACK_MS = 600;
@@ -32,6 +32,14 @@ export interface BusyAction {
 export function useBusyAction(action: () => Promise<unknown>, minimumMs = MIN_BUSY_FEEDBACK_MS): BusyAction {
   const [busy, setBusy] = useState(false);
   const running = useRef(false);
+  // A control that went away while its action ran (a closed page) is not told the run ended.
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
   const run = useCallback(() => {
     if (running.current) return;
     running.current = true;
@@ -40,7 +48,7 @@ export function useBusyAction(action: () => Promise<unknown>, minimumMs = MIN_BU
       .catch(() => undefined)
       .finally(() => {
         running.current = false;
-        setBusy(false);
+        if (mounted.current) setBusy(false);
       });
   }, [action, minimumMs]);
   return { busy, run };
