@@ -81,6 +81,13 @@ async function clickHandle(page: Page): Promise<void> {
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
+
+/** Takes the focus off the composer, which the new chat page focuses and where Ctrl+B makes bold. */
+async function leaveTheComposer(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
+  });
+}
 describe('the signed-in frame in a browser', () => {
   it.each([
     [1440, 900, 'light'],
@@ -148,6 +155,7 @@ describe('the signed-in frame in a browser', () => {
       // Widen it, collapse it, then ArrowLeft on the rail's handle opens it 8 px narrower.
       await dragHandleTo(page, 320);
       await expect.poll(() => columnWidth(page)).toBe(320);
+      await leaveTheComposer(page);
       await page.keyboard.press('Control+KeyB');
       await expect.poll(() => sidebarMode(page)).toBe('rail');
       await page.locator(HANDLE).focus();
@@ -162,6 +170,7 @@ describe('the signed-in frame in a browser', () => {
     'keeps a collapse made with Ctrl+B across a reload',
     async () => {
       const page = await signedInPage();
+      await leaveTheComposer(page);
       await page.keyboard.press('Control+KeyB');
       await expect.poll(() => sidebarMode(page)).toBe('rail');
       await page.reload();
