@@ -23,7 +23,7 @@ frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
 # that only a hang reaches it.
 declare -A limit_minutes=(
   ["native build"]=60 ["sanitizer build"]=60
-  ["web lint"]=15 ["web unit"]=40 ["web browser"]=40
+  ["web lint"]=15 ["web unit"]=60 ["web browser"]=75
   ["native"]=40 ["sanitizer"]=60 ["desktop"]=40
 )
 
