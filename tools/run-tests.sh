@@ -19,7 +19,7 @@ set -uo pipefail
 tools_dir="$(cd "$(dirname "$0")" && pwd)"
 frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
 
-# The wall-clock limit of each step, in minutes: several times what it takes on two busy cores, so
+# The wall-clock limit of each step, in minutes: well above what it takes on two busy cores, so
 # that only a hang reaches it.
 declare -A limit_minutes=(
   ["native build"]=60 ["sanitizer build"]=60
