@@ -65,7 +65,16 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a reply in the shell', () => {
     const shell = drivenShell();
     await shell.execute('window.threadDev.sendReply(arguments[0])', CODE_REPLY);
     // Each token is a span coloured by the theme; code that is not highlighted is one plain text.
-    const token = await shell.waitForElement('[data-slot="code-block"][data-language="ts"] [data-highlighted] .shiki span[style*="color"]', 'css selector', 60_000);
-    expect(await shell.execute<string>('return arguments[0].closest("pre").textContent', { 'element-6066-11e4-a52e-4f735466cecf': token })).toContain('const open = lines.filter');
+    // The block may render again while it is read, so the token and its code are read in one step.
+    const code = await waitFor(
+      () =>
+        shell.execute<string | null>(
+          'const token = document.querySelector(arguments[0]); return token ? token.closest("pre").textContent : null',
+          '[data-slot="code-block"][data-language="ts"] [data-highlighted] .shiki span[style*="color"]',
+        ),
+      'the highlighted code',
+      60_000,
+    );
+    expect(code).toContain('const open = lines.filter');
   });
 });
