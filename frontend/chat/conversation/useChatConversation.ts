@@ -641,8 +641,7 @@ export function useChatConversation(options: ConversationOptions) {
       // The submission is the last user message (stored, or still the page's), or the chat's messages
       // do not hold it yet (a failed attempt not read back, or an older answer of the transcript that
       // came late): Retry sends the submission again, never an older message in its place.
-      (memory.parentMessageId === undefined ||
-        memory.parentMessageId === lastUser?.id ||
+      (memory.parentMessageId === lastUser?.id ||
         !messages.some((message) => message.id === memory.parentMessageId) ||
         (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
     ) {
