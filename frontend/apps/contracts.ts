@@ -10,3 +10,4 @@ export {
   type ReconciliationFilterQuestion,
 } from './links/reconciliationFilterContext';
 export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBrief';
+export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';

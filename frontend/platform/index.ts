@@ -43,7 +43,7 @@ export {
   setApiBase,
 } from './api/apiRoute';
 export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
-export { apiRequestInit, requestApi, requestApiJson, requestApiOptionalJson } from './api/requestApi';
+export { apiRequestInit, type ApiRequestOptions, requestApi, requestApiJson, requestApiOptionalJson } from './api/requestApi';
 export { CORRELATION_HEADER, withCorrelationId } from './api/correlation';
 export {
   currentUiLanguage,
@@ -85,6 +85,7 @@ export { Checkbox } from './ui/Checkbox';
 export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_CLASS, TRAFFIC_LIGHTS_SPACER_CLASS } from './ui/chromeClasses';
 export { mergeClassNames } from './ui/mergeClassNames';
 export { DialogCloseButton, DialogSurface, ModalCloseButton } from './ui/overlays/Dialog';
+export { SideSheet } from './ui/overlays/SideSheet';
 export {
   DEFAULT_PROJECT_APPEARANCE,
   isProjectColor,
@@ -109,6 +110,7 @@ export {
 } from './ui/overlays/DropdownMenu';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './ui/focusRing';
 export { GlobalTruncationTooltip } from './ui/overlays/GlobalTruncationTooltip';
+export { InitialsAvatar } from './ui/InitialsAvatar';
 export { Input } from './ui/Input';
 export { InputGroup, InputGroupButton, InputGroupInput } from './ui/InputGroup';
 export {
@@ -137,6 +139,7 @@ export {
 export { Skeleton } from './ui/Skeleton';
 export { StatusPill } from './ui/StatusPill';
 export { Switch } from './ui/Switch';
+export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './ui/Table';
 export { Textarea } from './ui/Textarea';
 export { Toaster } from './ui/overlays/Toaster';
 export { ToggleGroup, ToggleGroupItem } from './ui/ToggleGroup';
@@ -192,6 +195,7 @@ export { isImageFileName, SPREADSHEET_EXTENSIONS } from './files/attachmentFiles
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';
 export { saveTextFile } from './files/saveTextFile';
+export { downloadBlob } from './files/downloadBlob';
 export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';

@@ -116,6 +116,22 @@ export class FakeAccessService implements FakeServerArea {
     return invitation;
   }
 
+  /** The organization's invitations with their state at this moment (a pending one past its end reads as expired). */
+  invitationsOf(organizationId: string): (Omit<FakeInvitation, 'status'> & { status: string })[] {
+    return [...this.invitations.values()]
+      .filter((invitation) => invitation.organizationId === organizationId)
+      .map((invitation) => ({ ...invitation, status: this.invitationStatus(invitation) }));
+  }
+
+  /** Sends an invitation again: it stays the same invitation and is pending for another week. */
+  renew(invitationId: string): FakeInvitation {
+    const invitation = this.invitations.get(invitationId);
+    if (!invitation) throw new Error(`No invitation ${invitationId}`);
+    invitation.status = 'pending';
+    invitation.expiresAt = new Date(this.now().getTime() + INVITATION_LIFETIME_MS).toISOString();
+    return invitation;
+  }
+
   /** Adds an application as if the user had applied (the form's check is not applied). */
   addApplication(userId: string, fields: Partial<FakeBetaApplication> = {}): FakeBetaApplication {
     const now = this.timestamp();
@@ -226,6 +242,7 @@ export class FakeAccessService implements FakeServerArea {
 
   install(server: AccessServer): void {
     this.server = server;
+    server.auth.invitationsOf = (organizationId) => this.invitationsOf(organizationId);
     server.auth.organizationCreation = {
       refusal: (userId) => (this.canCreate(userId) ? null : apiError(403, 'ORGANIZATION_CREATION_NOT_ALLOWED', 'Access is not enabled yet')),
       created: (userId, organizationId) => {

@@ -52,6 +52,8 @@ export class FakeAuthService implements FakeServerArea {
   readonly preparationScript = new Map<string, FakePreparationAnswer[]>();
   /** The organizations whose custom project roles are switched on (off for any other). */
   readonly customRolesEnabled = new Set<string>();
+  /** The organization's invitations as the full organization lists them (the access area keeps them). */
+  invitationsOf: (organizationId: string) => unknown[] = () => [];
 
   install(server: FakeServer): void {
     this.server = server;
@@ -215,7 +217,7 @@ export class FakeAuthService implements FakeServerArea {
           const user = this.world.users.get(member.userId);
           return { ...member, user: { name: user?.name, email: user?.email } };
         }),
-      invitations: [],
+      invitations: this.invitationsOf(organization.id),
     };
   }
 }

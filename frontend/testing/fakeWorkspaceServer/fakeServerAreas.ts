@@ -10,6 +10,7 @@ import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
+import { FakeOrganizationAdmin } from './organizationAdmin';
 import { FakeProjectAgents } from './projectAgents';
 import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
@@ -32,6 +33,8 @@ export const FAKE_SERVER_AREAS = {
   access: () => new FakeAccessService(),
   /** Projects and the organization that owns each. */
   projects: () => new FakeProjects(),
+  /** Renaming an organization, its default language, invitations, role changes, the members' sign-in methods, the project access export and the public App link policy (after the areas it reads). */
+  organizationAdmin: () => new FakeOrganizationAdmin(),
   /** Each project's documents and folders, with uploads, moves, deletes and the refusals the client maps. */
   documents: () => new FakeDocuments(),
   /** Each organization's chats with their messages, pins and projects, and the chat operations. */

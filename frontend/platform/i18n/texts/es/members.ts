@@ -2,6 +2,61 @@ import type { members as english } from '../en/members';
 import type { Translation } from '../translation';
 
 export const members: Translation<typeof english> = {
+  title: 'Miembros',
+  description: 'Invita a personas y gestiona el acceso a {name}.',
+  thisOrganization: 'esta organización',
+  roles: { admin: 'Administrador', member: 'Miembro' },
+  errors: { title: 'Ajustes de miembros no disponibles', toastTitle: 'Los ajustes de miembros no se actualizaron' },
+  invitations: {
+    title: 'Invitaciones',
+    description: 'Invita a un nuevo miembro antes de gestionar el directorio.',
+    emailLabel: 'Correo electrónico',
+    emailPlaceholder: 'nombre@empresa.com',
+    send: 'Enviar invitación',
+    sending: 'Enviando…',
+    denied: 'No tienes permiso para invitar a miembros.',
+    sent: 'Invitación enviada a {email}',
+    expires: 'Caduca el {date}',
+    pending: 'Pendiente',
+    none: 'No hay invitaciones pendientes.',
+    pendingTitle: 'Invitaciones pendientes',
+  },
+  directory: {
+    title: 'Directorio de miembros',
+    count: '{count} miembros de la organización',
+    searchLabel: 'Buscar miembros',
+    searchPlaceholder: 'Buscar por nombre o correo',
+    columns: { member: 'Miembro', email: 'Correo', role: 'Rol', signInMethods: 'Métodos de inicio de sesión' },
+    noMatches: 'Ningún miembro coincide con la búsqueda.',
+    unnamed: 'Miembro sin nombre',
+    roleFor: 'Rol de {email}',
+    roleChanged: '{email} ahora es {role}',
+    you: 'Tú',
+  },
+  authMethods: {
+    loading: 'Cargando…',
+    unavailable: 'No disponible',
+    retry: 'Reintentar',
+    notAvailable: 'No disponible',
+    google: 'Google',
+    password: 'Contraseña',
+  },
+  accessDetail: {
+    member: {
+      title: 'Acceso a proyectos',
+      description: 'Los proyectos a los que llega {name}, el acceso que tiene y cada vía por la que lo obtiene.',
+      close: 'Cerrar',
+      view: 'Ver acceso',
+      viewFor: 'Ver el acceso a proyectos de {email}',
+    },
+  },
+  accessExport: {
+    title: 'Exportación del acceso a proyectos',
+    description: 'Descarga un CSV con el nivel efectivo de cada miembro en cada proyecto y la vía que lo concede, para revisiones periódicas de acceso.',
+    button: 'Descargar CSV',
+    downloading: 'Preparando…',
+    failed: 'No se pudo descargar la exportación.',
+  },
   projectRoles: {
     permissions: {
       projectRead: 'Ver el proyecto',

@@ -2,6 +2,61 @@ import type { members as english } from '../en/members';
 import type { Translation } from '../translation';
 
 export const members: Translation<typeof english> = {
+  title: 'Membri',
+  description: 'Invita persone e gestisci l’accesso a {name}.',
+  thisOrganization: 'questa organizzazione',
+  roles: { admin: 'Amministratore', member: 'Membro' },
+  errors: { title: 'Impostazioni dei membri non disponibili', toastTitle: 'Impostazioni dei membri non aggiornate' },
+  invitations: {
+    title: 'Inviti',
+    description: 'Invita un nuovo membro prima di gestire l’elenco.',
+    emailLabel: 'Indirizzo email',
+    emailPlaceholder: 'nome@azienda.com',
+    send: 'Invia invito',
+    sending: 'Invio…',
+    denied: 'Non hai il permesso di invitare membri.',
+    sent: 'Invito inviato a {email}',
+    expires: 'Scade il {date}',
+    pending: 'In attesa',
+    none: 'Nessun invito in attesa.',
+    pendingTitle: 'Inviti in attesa',
+  },
+  directory: {
+    title: 'Elenco dei membri',
+    count: '{count} membri dell’organizzazione',
+    searchLabel: 'Cerca membri',
+    searchPlaceholder: 'Cerca per nome o email',
+    columns: { member: 'Membro', email: 'Email', role: 'Ruolo', signInMethods: 'Metodi di accesso' },
+    noMatches: 'Nessun membro corrisponde alla ricerca.',
+    unnamed: 'Membro senza nome',
+    roleFor: 'Ruolo di {email}',
+    roleChanged: '{email} ora è {role}',
+    you: 'Tu',
+  },
+  authMethods: {
+    loading: 'Caricamento…',
+    unavailable: 'Non disponibile',
+    retry: 'Riprova',
+    notAvailable: 'Non disponibile',
+    google: 'Google',
+    password: 'Password',
+  },
+  accessDetail: {
+    member: {
+      title: 'Accesso ai progetti',
+      description: 'I progetti che {name} raggiunge, l’accesso che ha e ogni via da cui lo ottiene.',
+      close: 'Chiudi',
+      view: 'Vedi accesso',
+      viewFor: 'Vedi l’accesso ai progetti di {email}',
+    },
+  },
+  accessExport: {
+    title: 'Esportazione dell’accesso ai progetti',
+    description: 'Scarica un CSV con il livello effettivo di ogni membro su ogni progetto e la via che lo concede, per le revisioni periodiche degli accessi.',
+    button: 'Scarica CSV',
+    downloading: 'Preparazione…',
+    failed: 'Impossibile scaricare l’esportazione.',
+  },
   projectRoles: {
     permissions: {
       projectRead: 'Visualizzare il progetto',

@@ -2,6 +2,61 @@ import type { members as english } from '../en/members';
 import type { Translation } from '../translation';
 
 export const members: Translation<typeof english> = {
+  title: 'Membros',
+  description: 'Convide pessoas e gerencie o acesso a {name}.',
+  thisOrganization: 'esta organização',
+  roles: { admin: 'Administrador', member: 'Membro' },
+  errors: { title: 'Configurações de membros indisponíveis', toastTitle: 'Configurações de membros não atualizadas' },
+  invitations: {
+    title: 'Convites',
+    description: 'Convide um novo membro antes de gerenciar o diretório.',
+    emailLabel: 'Endereço de e-mail',
+    emailPlaceholder: 'nome@empresa.com',
+    send: 'Enviar convite',
+    sending: 'Enviando…',
+    denied: 'Você não tem permissão para convidar membros.',
+    sent: 'Convite enviado para {email}',
+    expires: 'Expira em {date}',
+    pending: 'Pendente',
+    none: 'Nenhum convite pendente.',
+    pendingTitle: 'Convites pendentes',
+  },
+  directory: {
+    title: 'Diretório de membros',
+    count: '{count} membros da organização',
+    searchLabel: 'Pesquisar membros',
+    searchPlaceholder: 'Pesquisar por nome ou e-mail',
+    columns: { member: 'Membro', email: 'E-mail', role: 'Função', signInMethods: 'Métodos de login' },
+    noMatches: 'Nenhum membro corresponde à pesquisa.',
+    unnamed: 'Membro sem nome',
+    roleFor: 'Função de {email}',
+    roleChanged: '{email} agora é {role}',
+    you: 'Você',
+  },
+  authMethods: {
+    loading: 'Carregando…',
+    unavailable: 'Indisponível',
+    retry: 'Tentar novamente',
+    notAvailable: 'Não disponível',
+    google: 'Google',
+    password: 'Senha',
+  },
+  accessDetail: {
+    member: {
+      title: 'Acesso a projetos',
+      description: 'Os projetos que {name} alcança, o acesso que tem e cada caminho pelo qual o obtém.',
+      close: 'Fechar',
+      view: 'Ver acesso',
+      viewFor: 'Ver o acesso a projetos de {email}',
+    },
+  },
+  accessExport: {
+    title: 'Exportação do acesso a projetos',
+    description: 'Baixe um CSV com o nível efetivo de cada membro em cada projeto e o caminho que o concede, para revisões periódicas de acesso.',
+    button: 'Baixar CSV',
+    downloading: 'Preparando…',
+    failed: 'Não foi possível baixar a exportação.',
+  },
   projectRoles: {
     permissions: {
       projectRead: 'Ver o projeto',

@@ -1,0 +1,17 @@
+// The organization's project access export: fetched through the API client's request rule and
+// saved as "project-access.csv" from an object URL, so that no element points at the API itself.
+import { ApiRequestError, apiRequestInit, apiRoute, downloadBlob, readApiErrorInfo } from '../../platform';
+
+export const PROJECT_ACCESS_EXPORT_FILE_NAME = 'project-access.csv';
+
+/** The export as the server wrote it; a non-success answer raises `ApiRequestError`. */
+export async function fetchProjectAccessExport(): Promise<Blob> {
+  const answer = await fetch(apiRoute('organization-project-access', 'export'), apiRequestInit({ cache: 'no-store' }));
+  if (!answer.ok) throw new ApiRequestError(await readApiErrorInfo(answer));
+  return answer.blob();
+}
+
+/** Fetches the export and starts its download; rejects on any failure. */
+export async function downloadProjectAccessExport(): Promise<void> {
+  downloadBlob(PROJECT_ACCESS_EXPORT_FILE_NAME, await fetchProjectAccessExport());
+}
