@@ -36,6 +36,8 @@ async function openMembersPage(): Promise<void> {
 
 async function openOrganizationPage({ gated = true } = {}): Promise<void> {
   renderPageAt(gated ? <SessionGate><OrganizationSettingsPage /></SessionGate> : <OrganizationSettingsPage />, '/settings/organization');
+  // Without the gate nothing else reads the organization.
+  if (!gated) await act(() => refetchActiveOrganization());
   await screen.findByRole('region', { name: 'Default language' });
   await waitFor(() => expect(world.server.requestsTo('/organizations/app-sharing-policy')).toHaveLength(1));
 }
@@ -337,7 +339,7 @@ describe('the project access export', () => {
     const saved: { name: string; blob: Blob }[] = [];
     const blobs = new Map<string, Blob>();
     // jsdom has no object URLs: these keep each blob under its address until it is released.
-    const { createObjectURL, revokeObjectURL } = URL;
+    const original = { createObjectURL: Object.getOwnPropertyDescriptor(URL, 'createObjectURL'), revokeObjectURL: Object.getOwnPropertyDescriptor(URL, 'revokeObjectURL') };
     URL.createObjectURL = (blob: Blob) => {
       const url = `blob:test/${String(blobs.size)}`;
       blobs.set(url, blob);
@@ -362,7 +364,11 @@ describe('the project access export', () => {
       expect(saved).toHaveLength(1);
     } finally {
       click.mockRestore();
-      Object.assign(URL, { createObjectURL, revokeObjectURL });
+      for (const name of ['createObjectURL', 'revokeObjectURL'] as const) {
+        const descriptor = original[name];
+        if (descriptor) Object.defineProperty(URL, name, descriptor);
+        else Reflect.deleteProperty(URL, name);
+      }
     }
   });
 });

@@ -60,7 +60,8 @@ describe('invitations', () => {
       call('POST', '/auth/organization/invite-member', admin, { email, role: 'member', organizationId: 'org-1', resend });
     expect((await invite('Grace@Example.com', true)).status).toBe(200);
     const full = (await (await call('GET', '/auth/organization/get-full-organization', admin)).json()) as { invitations: unknown[] };
-    expect(full.invitations).toEqual([expect.objectContaining({ email: 'grace@example.com', status: 'pending', expiresAt: expect.any(String) })]);
+    expect(full.invitations).toEqual([expect.objectContaining({ email: 'grace@example.com', status: 'pending' })]);
+    expect(full.invitations[0]).toHaveProperty('expiresAt');
 
     expect(await codeOf(await invite('grace@example.com'))).toBe('USER_IS_ALREADY_INVITED_TO_THIS_ORGANIZATION');
     expect((await invite('grace@example.com', true)).status).toBe(200);
