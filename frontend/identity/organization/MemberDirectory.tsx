@@ -107,7 +107,7 @@ export function MemberDirectory({ members, ownUserId, isAdmin, changing, signInM
                   >
                     <TableCell>
                       <span className="flex items-center gap-2">
-                        <InitialsAvatar name={memberInitials(member)} />
+                        <InitialsAvatar name={name} initials={memberInitials(member)} />
                         {isAdmin ? (
                           <button
                             type="button"

@@ -16,9 +16,11 @@ export function avatarInitials(name: string): string {
 
 export interface InitialsAvatarProps extends ComponentPropsWithRef<'span'> {
   name: string;
+  /** Letters worked out by the caller's own rule, in place of those of the name. */
+  initials?: string;
 }
 
-export function InitialsAvatar({ name, className, ...props }: InitialsAvatarProps) {
+export function InitialsAvatar({ name, initials, className, ...props }: InitialsAvatarProps) {
   return (
     <span
       aria-hidden="true"
@@ -29,7 +31,7 @@ export function InitialsAvatar({ name, className, ...props }: InitialsAvatarProp
       )}
       {...props}
     >
-      {avatarInitials(name)}
+      {initials ?? avatarInitials(name)}
     </span>
   );
 }

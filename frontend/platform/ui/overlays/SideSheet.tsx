@@ -2,7 +2,7 @@
 // and a close button over a scrolling body. It opens when mounted; Escape and a press outside its
 // box ask the owner to close it, and when it goes the focus returns to the element that had it
 // before, while that element is still in the document.
-import { useId, useLayoutEffect, useState, type ReactNode } from 'react';
+import { useId, useLayoutEffect, useState, type ReactNode, type RefObject } from 'react';
 import { mergeClassNames } from '../mergeClassNames';
 import { DialogSurface, ModalCloseButton } from './Dialog';
 import { useModalDialog } from './useModalDialog';
@@ -17,20 +17,25 @@ export interface SideSheetProps {
   children?: ReactNode;
 }
 
-/** Keeps the element that had the focus when the sheet opened and gives the focus back when it closes. */
-function useFocusReturn(): void {
+/**
+ * Keeps the element that had the focus when the sheet opened and gives the focus back when it
+ * closes. The dialog is closed first: while it is an open modal, the page behind it is inert and
+ * takes no focus.
+ */
+function useFocusReturn(dialogRef: RefObject<HTMLDialogElement | null>): void {
   const [opener] = useState(() => (typeof document === 'undefined' ? null : document.activeElement));
-  useLayoutEffect(
-    () => () => {
+  useLayoutEffect(() => {
+    const dialog = dialogRef.current;
+    return () => {
+      if (dialog?.open && typeof dialog.close === 'function') dialog.close();
       if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
-    },
-    [opener],
-  );
+    };
+  }, [dialogRef, opener]);
 }
 
 export function SideSheet({ title, description, closeLabel, onClose, className, children }: SideSheetProps) {
-  useFocusReturn();
   const ref = useModalDialog(true);
+  useFocusReturn(ref);
   const titleId = useId();
   const descriptionId = useId();
   return (
