@@ -8,10 +8,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
-import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+import { openSignedInPage, startWebClientWorld, type WebClientWorld } from './support/webClient';
 
 let world: WebClientWorld;
 let screenshotDir: string;
@@ -39,12 +38,8 @@ function northwind() {
   return { owner: member('Ada Lovelace', 'owner'), member: member('Grace Hopper', 'member') };
 }
 
-async function openSignedIn(token: string, path: string, look: Partial<Look> = {}): Promise<Page> {
-  const context = await world.browser.newContext({ ignoreHTTPSErrors: true, reducedMotion: 'reduce', ...look });
-  await context.addCookies([{ name: SESSION_COOKIE, value: token, url: world.apiOrigin }]);
-  const page = await context.newPage();
-  await page.goto(`${world.pageOrigin}${path}`);
-  return page;
+function openSignedIn(token: string, path: string, look: Partial<Look> = {}): Promise<Page> {
+  return openSignedInPage(world, token, path, look);
 }
 
 const settingsNavigation = (page: Page) => page.getByRole('navigation', { name: /^(Settings|Configuración)$/ });

@@ -109,3 +109,12 @@ export async function signedInOwnerPage(
   await context.addCookies([{ name: SESSION_COOKIE, value: world.api.startSession(user.id, organization.id), url: world.apiOrigin }]);
   return { page: await context.newPage(), organizationId: organization.id };
 }
+
+/** Opens the path on a page of a fresh browser context with reduced motion, signed in by the session token. */
+export async function openSignedInPage(world: WebClientWorld, token: string, path: string, look: SignedInPageOptions = {}): Promise<Page> {
+  const context = await world.browser.newContext({ ignoreHTTPSErrors: true, reducedMotion: 'reduce', ...look });
+  await context.addCookies([{ name: SESSION_COOKIE, value: token, url: world.apiOrigin }]);
+  const page = await context.newPage();
+  await page.goto(`${world.pageOrigin}${path}`);
+  return page;
+}

@@ -49,8 +49,8 @@ export class FakeOrganizationAdmin implements FakeServerArea {
       const fields = readBody(body);
       const checked = this.administered(session, fields?.organizationId);
       if (checked instanceof Response) return checked;
-      const data = readBody(JSON.stringify(fields?.data ?? null));
-      if (!data) return apiError(400, 'INVALID_REQUEST', 'Nothing to update');
+      const data = fields?.data;
+      if (typeof data !== 'object' || data === null || Array.isArray(data)) return apiError(400, 'INVALID_REQUEST', 'Nothing to update');
       if ('name' in data) {
         if (typeof data.name !== 'string' || data.name.trim() === '') return apiError(400, 'INVALID_NAME', 'The name is empty');
         checked.organization.name = data.name.trim();
