@@ -322,6 +322,13 @@ describe('the shared-apps policy', () => {
     expect(await pageAlert()).toHaveTextContent('Policy store down');
     await waitFor(() => expect(sharing).toBeEnabled());
     expect(sharing).not.toBeChecked();
+
+    // An answer that is not a policy has no message of the server's to show.
+    world.server.refuseNext('PUT', '/organizations/app-sharing-policy', () => Response.json({ unexpected: true }));
+    fireEvent.click(sharing);
+    await waitFor(async () => expect(await pageAlert()).toHaveTextContent('Could not save'));
+    await waitFor(() => expect(sharing).toBeEnabled());
+    expect(sharing).not.toBeChecked();
   });
 
   it('says the setting could not be loaded', async () => {

@@ -2,6 +2,7 @@
 // time, and a failed save that keeps the stored policy and says why.
 import { useCallback, useRef, useState } from 'react';
 import { toast, useAbortableLoad } from '../../platform';
+import { AppsRequestError } from '../../apps/contracts';
 import { fetchAppSharingPolicy, saveAppSharingPolicy, type AppSharingPolicy } from './appSharingPolicy';
 
 export interface AppSharingPolicyTexts {
@@ -46,7 +47,8 @@ export function useAppSharingPolicy(organizationId: string | null, texts: AppSha
           toast.success(answer.allowPublicLinks ? texts.enabled : texts.disabled);
         })
         .catch((failure: unknown) => {
-          const message = failure instanceof Error && failure.message !== '' ? failure.message : texts.couldNotSave;
+          // The Apps endpoints' refusal carries the server's message; no answer at all has none to show.
+          const message = failure instanceof AppsRequestError ? failure.message : texts.couldNotSave;
           setSaveError(message);
           toast.error(texts.notUpdated, message);
         })
