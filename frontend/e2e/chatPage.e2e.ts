@@ -83,6 +83,30 @@ describe('the chat page', () => {
   );
 
   it(
+    'follows a run started elsewhere while the chat is idle: live turn, working footer and Stop, which stops it',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const chat = ledgerChat(organizationId);
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+      expect(await page.locator('[data-slot="working-footer"]').count()).toBe(0);
+
+      // Another tab (or a schedule) starts a run on the open chat.
+      const run = world.api.agentRuns.createRun(chat.id);
+      world.api.agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey: 'turn-elsewhere', acceptedAt: new Date().toISOString() });
+      world.api.agentRuns.emitText(run.runId, 'Reconciling the vendor payments', 'turn-elsewhere');
+      await page.locator(LIVE_TURN).getByText('Reconciling the vendor payments', { exact: false }).waitFor();
+      await page.locator('[data-slot="working-footer"]').waitFor();
+      await page.getByRole('button', { name: 'Stop response' }).click();
+      await expect.poll(() => world.api.agentRuns.runs.get(run.runId)?.status).toBe('cancelled');
+      await page.locator('[data-slot="working-footer"]').waitFor({ state: 'detached' });
+      expect(await page.getByRole('button', { name: 'Stop response' }).count()).toBe(0);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'on Stop shows at once what was received: no words appear one by one after the click',
     async () => {
       const { page, organizationId } = await signedInPage();

@@ -9,7 +9,7 @@ import { useResultRefreshRecovery } from './resultRefreshRecovery';
 
 export interface AgentRunResult extends AgentRunState {
   send: (content: string, options?: SendOptions) => Promise<void>;
-  attachActiveRun: () => void;
+  attachActiveRun: (runId?: string) => void;
   cancel: () => Promise<void>;
   isRefreshingResult: boolean;
 }

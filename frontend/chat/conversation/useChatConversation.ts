@@ -13,6 +13,7 @@ import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunContr
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
+import { WorkingRunAttach } from '../controller/workingRunAttach';
 import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
@@ -467,6 +468,16 @@ export function useChatConversation(options: ConversationOptions) {
     activeChatId: chatId,
     recoveryKey,
   });
+
+  // A run that starts while the view is idle (another tab, a schedule, the server) is followed:
+  // its live turn, the working footer and Stop show as for a run sent from here.
+  const workingRun = status?.indicator === 'working' ? status.runId : null;
+  const [workingRunAttach] = useState(() => new WorkingRunAttach());
+  const attachActiveRun = run.attachActiveRun;
+  useEffect(() => {
+    const view = { chatId, workingRunId: workingRun, recoveredRunId: run.recoveredRunId, sending: run.enviando, recovering: run.recoveryPending };
+    if (workingRun !== null && workingRunAttach.shouldAttach(view)) attachActiveRun(workingRun);
+  }, [workingRunAttach, chatId, workingRun, run.recoveredRunId, run.enviando, run.recoveryPending, attachActiveRun]);
 
   const busy =
     (run.turnChatId === chatId || run.turnChatId === null) && (run.enviando || run.recoveryPending);
