@@ -44,6 +44,7 @@ import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatR
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
+import { transcriptForChat } from './shownTranscript';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
@@ -319,12 +320,9 @@ export function useChatConversation(options: ConversationOptions) {
     setPlan(null);
     setTask(null);
     setAuthorization(null);
-    if (chatId === null) {
-      setTranscript([]);
-      setShownChat(null);
-    } else if (shownChat !== chatId) {
-      setTranscript('loading');
-    }
+    const next = transcriptForChat({ chatId: shownChat, transcript }, chatId);
+    setShownChat(next.chatId);
+    setTranscript(next.transcript);
   }
 
   // ... and its loads start; those of the previous chat are aborted.
