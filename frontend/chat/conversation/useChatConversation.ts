@@ -10,7 +10,7 @@ import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
 import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunController';
-import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
+import { RESULT_REFRESH_TIMEOUT_MS, type ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
 import { WorkingRunAttach } from '../controller/workingRunAttach';
@@ -45,6 +45,7 @@ import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
 import { transcriptForChat } from './shownTranscript';
+import { refreshPlan } from './planRefresh';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
@@ -234,6 +235,8 @@ export function useChatConversation(options: ConversationOptions) {
   const generations = useRef(new Map<string, number>());
   const authorizationGeneration = useRef(0);
   const chatAbort = useRef<AbortController | null>(null);
+  /** The run controller's result refresh recovery, which the plan reads go through too. */
+  const recoverResult = useRef<ResultRefreshRecovery['recover'] | null>(null);
 
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
@@ -411,9 +414,11 @@ export function useChatConversation(options: ConversationOptions) {
         case 'task-updated':
           setTask((part as { task?: unknown }).task ?? null);
           return;
-        case 'plan-updated':
-          if (id) void readPlan(id, chatAbort.current?.signal ?? new AbortController().signal).catch(() => undefined);
+        case 'plan-updated': {
+          const recover = recoverResult.current;
+          if (id && recover) void refreshPlan(recover, (signal) => readPlan(id, signal));
           return;
+        }
         case 'approval-updated':
           setAuthorization((part as { authorization?: unknown }).authorization ?? null);
           if (!standalone) return;
@@ -465,6 +470,10 @@ export function useChatConversation(options: ConversationOptions) {
     onClientAction,
     activeChatId: chatId,
     recoveryKey,
+  });
+
+  useLayoutEffect(() => {
+    recoverResult.current = run.recoverResult;
   });
 
   // A run that starts while the view is idle (another tab, a schedule, the server) is followed:
