@@ -207,6 +207,28 @@ describe('the chat page', () => {
   );
 
   it(
+    'a project chat\'s empty turn shows "Continue", which asks the agent to try the step again',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: null });
+      const chat = ledgerChat(organizationId, project.id);
+      world.api.chats.appendMessage(chat.id, { role: 'user', content: 'Match the card settlements.' });
+      world.api.chats.appendMessage(chat.id, { role: 'assistant', content: "I couldn't complete this step. Press Continue to try again." });
+      const sent: string[] = [];
+      world.api.agentRuns.startListeners.add((chatId, body) => {
+        if (chatId === chat.id) sent.push((JSON.parse(body) as { content: string }).content);
+      });
+      world.api.agent.nextTurns.push({ reply: 'Six card settlements were booked a day late.', pauseMs: 50 });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.locator('#empty-turn-continue').click();
+      await expect.poll(() => sent).toEqual(['Continue. Retry the pending step.']);
+      await page.getByText('Six card settlements were booked a day late.').first().waitFor();
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'looks right at two window sizes in both themes',
     async () => {
       for (const colorScheme of ['light', 'dark'] as const) {

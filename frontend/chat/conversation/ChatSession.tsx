@@ -11,6 +11,7 @@ import { useChatLayout } from '../runtime/chatLayout';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
@@ -198,6 +199,10 @@ export function ChatSession({
     hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
     filesAwaitingApproval: approvals.filesAwaitingApproval,
     isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
+    renderAssistantExtras: (text) =>
+      isEmptyTurnReply(text) ? (
+        <EmptyTurnContinue disabled={conversation.busy} onContinue={() => conversation.submitTurn(EMPTY_TURN_CONTINUE_MESSAGE)} />
+      ) : null,
   };
 
   const pinned = chatId !== null && pins.ids.has(chatId);
