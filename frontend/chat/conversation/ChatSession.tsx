@@ -22,10 +22,16 @@ import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
+import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
+
+/** The draft slot of a project's thread that does not exist yet. */
+function projectDraftSlot(projectId: string): string {
+  return `project:${projectId}`;
+}
 
 /** What the hosting workspace's band header takes. */
 export interface ChatBandHeaderSlotProps {
@@ -163,7 +169,8 @@ export function ChatSession({
     </>
   );
 
-  const uploadScope = chatId ? { chatId } : { draftKey: `project:${projectId}`, projectId };
+  // Before the thread exists, files wait under this tab's own draft key of the project.
+  const uploadScope = useUploadScope({ chatId, projectId, draftSlot: projectDraftSlot(projectId) });
   const planReview = useConversationPlanReview(conversation, 'project', chatId);
   const slots: ThreadSlots = {
     composerRef: composerRef ?? ownComposerRef,
