@@ -3,7 +3,7 @@
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
-import { useCallback, useEffect, useRef } from 'react';
+import { useCallback, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
@@ -11,6 +11,7 @@ import { useChatLayout } from '../runtime/chatLayout';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { useAutomationBuildsReport } from './useAutomationBuildsReport';
 import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
@@ -105,9 +106,7 @@ export function ChatSession({
   });
   const { run, transcript, provideTaskInput } = conversation;
   const { buildingAutomationIds } = run;
-  useEffect(() => {
-    onAutomationBuildsChange?.(buildingAutomationIds);
-  }, [buildingAutomationIds, onAutomationBuildsChange]);
+  useAutomationBuildsReport(buildingAutomationIds, onAutomationBuildsChange);
   const taskWaits = isTaskWaitingForUser(conversation.agentTask);
   const provideInput = useCallback(
     async (content: string, key: string) => {
@@ -193,7 +192,8 @@ export function ChatSession({
     ) : null,
     beforeMessages,
     composerPlaceholder: COMPOSER_PLACEHOLDER,
-    pendingDecision: (
+    // While a result is read again with retries, the decisions wait for what it brings.
+    pendingDecision: run.isRefreshingResult ? null : (
       <ConversationDecisionSlot
         question={decision.question}
         authorization={approvals.area}

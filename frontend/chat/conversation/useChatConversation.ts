@@ -46,6 +46,7 @@ import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
 import { transcriptForChat } from './shownTranscript';
 import { refreshPlan } from './planRefresh';
+import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
@@ -489,7 +490,15 @@ export function useChatConversation(options: ConversationOptions) {
   const busy =
     (run.turnChatId === chatId || run.turnChatId === null) && (run.enviando || run.recoveryPending);
   const turnError = run.error !== null && (run.turnChatId === chatId || run.turnChatId === null) ? run.error : null;
-  const running = standalone ? run.error === null && (run.enviando || run.recoveryPending || firstSendInFlight) : busy;
+  const running = standalone
+    ? run.error === null && (run.enviando || run.recoveryPending || firstSendInFlight)
+    : isProjectChatRunning({
+        busy,
+        turnError,
+        hasPendingSend: pendingSend !== null,
+        replyShown: hasReplyAfterLastUser(transcript),
+        pendingSendParked: pendingSend !== null && chatId !== null && isParkedSend(chatId, pendingSend.key),
+      });
 
   // A binding waits for the run to end; it also goes once the controller stops sending.
   useEffect(() => {
@@ -546,10 +555,6 @@ export function useChatConversation(options: ConversationOptions) {
       const content = parsed.content;
       if (mode === 'plan' && content === '') return;
       if (content === '' && files.length === 0) return;
-      // A task that waits for the user first receives the turn's text; the turn goes whatever the outcome.
-      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
-        await provideTaskInput(content);
-      }
       const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
       let trace: WorkTrace | null = null;
       if (!inFlight) {
@@ -568,6 +573,11 @@ export function useChatConversation(options: ConversationOptions) {
           if (previews.length > 0) turn.annotationPreview = previews;
         }
         updateLiveTurn(turn);
+      }
+      // A task that waits for the user first receives the turn's text, once the message shows; the
+      // turn goes whatever the outcome.
+      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
+        await provideTaskInput(content);
       }
       const dropOptimistic = () => {
         if (trace) updateLiveTurn((turn) => discardOptimisticTurn(turn, trace));
