@@ -1,8 +1,9 @@
 // The chat's page in Chromium against the fake server's scripted agent: a chat with a transcript
 // takes a message from the composer, the reply streams into the live turn and the stored reply takes
 // its place without a duplicate; a second message is stopped mid-stream; a chat opened directly shows
-// its skeleton until its workspace's code is in; a project's chat opens in its workspace and "New
-// thread" keeps the open surface. Screenshots of the page at two window sizes in both themes go to
+// its skeleton until its workspace's code is in; a run started elsewhere shows in an idle open chat
+// and its Stop stops it; a project's chat opens in its workspace and "New thread" keeps the open
+// surface; a project chat's empty turn offers "Continue". Screenshots of the page at two window sizes in both themes go to
 // QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -220,6 +221,8 @@ describe('the chat page', () => {
       });
       world.api.agent.nextTurns.push({ reply: 'Six card settlements were booked a day late.', pauseMs: 50 });
       await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.locator('#empty-turn-continue').waitFor();
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
       await page.locator('#empty-turn-continue').click();
       await expect.poll(() => sent).toEqual(['Continue. Retry the pending step.']);
       await page.getByText('Six card settlements were booked a day late.').first().waitFor();
@@ -246,8 +249,11 @@ describe('the chat page', () => {
           await page.screenshot({ path: join(screenshotDir, `chat-page-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
           const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: { type: 'icon', value: 'bank', color: 'blue' } });
           const projectChat = ledgerChat(organizationId, project.id);
+          // The project chat's last turn came back empty, so its "Continue" shows too.
+          world.api.chats.appendMessage(projectChat.id, { role: 'user', content: 'Match the card settlements.' });
+          world.api.chats.appendMessage(projectChat.id, { role: 'assistant', content: "I couldn't complete this step. Press Continue to try again." });
           await page.goto(`${world.pageOrigin}/chats/${projectChat.id}`);
-          await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+          await page.locator('#empty-turn-continue').waitFor();
           await page.getByTestId('chat-band-header').locator('[data-slot="project-icon"]').waitFor();
           await page.screenshot({ path: join(screenshotDir, `project-chat-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
           await page.context().close();
