@@ -1,8 +1,9 @@
 // The chat's page in Chromium against the fake server's scripted agent: a chat with a transcript
 // takes a message from the composer, the reply streams into the live turn and the stored reply takes
 // its place without a duplicate; a second message is stopped mid-stream; a chat opened directly shows
-// its skeleton until its workspace's code is in; a project's chat opens in its workspace and "New
-// thread" keeps the open surface. Screenshots of the page at two window sizes in both themes go to
+// its skeleton until its workspace's code is in; a run started elsewhere shows in an idle open chat
+// and its Stop stops it; a project's chat opens in its workspace and "New thread" keeps the open
+// surface; a project chat's empty turn offers "Continue". Screenshots of the page at two window sizes in both themes go to
 // QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -77,6 +78,30 @@ describe('the chat page', () => {
       expect(await page.getByTestId('chat-turn-notice').count()).toBe(0);
       await expect.poll(() => page.getByText('List the duplicated payments.').count()).toBe(1);
       expect(world.api.agentRuns.startKeys).toHaveLength(2);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'follows a run started elsewhere while the chat is idle: live turn, working footer and Stop, which stops it',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const chat = ledgerChat(organizationId);
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+      expect(await page.locator('[data-slot="working-footer"]').count()).toBe(0);
+
+      // Another tab (or a schedule) starts a run on the open chat.
+      const run = world.api.agentRuns.createRun(chat.id);
+      world.api.agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey: 'turn-elsewhere', acceptedAt: new Date().toISOString() });
+      world.api.agentRuns.emitText(run.runId, 'Reconciling the vendor payments', 'turn-elsewhere');
+      await page.locator(LIVE_TURN).getByText('Reconciling the vendor payments', { exact: false }).waitFor();
+      await page.locator('[data-slot="working-footer"]').waitFor();
+      await page.getByRole('button', { name: 'Stop response' }).click();
+      await expect.poll(() => world.api.agentRuns.runs.get(run.runId)?.status).toBe('cancelled');
+      await page.locator('[data-slot="working-footer"]').waitFor({ state: 'detached' });
+      expect(await page.getByRole('button', { name: 'Stop response' }).count()).toBe(0);
       await page.context().close();
     },
     WALK_TIMEOUT_MS,
@@ -183,6 +208,30 @@ describe('the chat page', () => {
   );
 
   it(
+    'a project chat\'s empty turn shows "Continue", which asks the agent to try the step again',
+    async () => {
+      const { page, organizationId } = await signedInPage();
+      const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: null });
+      const chat = ledgerChat(organizationId, project.id);
+      world.api.chats.appendMessage(chat.id, { role: 'user', content: 'Match the card settlements.' });
+      world.api.chats.appendMessage(chat.id, { role: 'assistant', content: "I couldn't complete this step. Press Continue to try again." });
+      const sent: string[] = [];
+      world.api.agentRuns.startListeners.add((chatId, body) => {
+        if (chatId === chat.id) sent.push((JSON.parse(body) as { content: string }).content);
+      });
+      world.api.agent.nextTurns.push({ reply: 'Six card settlements were booked a day late.', pauseMs: 50 });
+      await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+      await page.locator('#empty-turn-continue').waitFor();
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+      await page.locator('#empty-turn-continue').click();
+      await expect.poll(() => sent).toEqual(['Continue. Retry the pending step.']);
+      await page.getByText('Six card settlements were booked a day late.').first().waitFor();
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'looks right at two window sizes in both themes',
     async () => {
       for (const colorScheme of ['light', 'dark'] as const) {
@@ -200,8 +249,11 @@ describe('the chat page', () => {
           await page.screenshot({ path: join(screenshotDir, `chat-page-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
           const project = world.api.projects.add({ organizationId, name: 'Bank reconciliation', appearance: { type: 'icon', value: 'bank', color: 'blue' } });
           const projectChat = ledgerChat(organizationId, project.id);
+          // The project chat's last turn came back empty, so its "Continue" shows too.
+          world.api.chats.appendMessage(projectChat.id, { role: 'user', content: 'Match the card settlements.' });
+          world.api.chats.appendMessage(projectChat.id, { role: 'assistant', content: "I couldn't complete this step. Press Continue to try again." });
           await page.goto(`${world.pageOrigin}/chats/${projectChat.id}`);
-          await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+          await page.locator('#empty-turn-continue').waitFor();
           await page.getByTestId('chat-band-header').locator('[data-slot="project-icon"]').waitFor();
           await page.screenshot({ path: join(screenshotDir, `project-chat-${colorScheme}-${String(viewport.width)}x${String(viewport.height)}.png`) });
           await page.context().close();

@@ -248,6 +248,7 @@ export class AgentRunController {
   private attachedChat: string | null = null;
   private resultLoad: { chatId: string; runId: string } | null = null;
   private stopNoticeRunId: string | null = null;
+  private lastEndedRun: string | null = null;
   private building: { runId: string; projectId: string; automationIds: string[] } | null = null;
   private attempt: SendAttempt | null = null;
   private readonly pacer = new RevealPacer();
@@ -305,9 +306,13 @@ export class AgentRunController {
     this.startAttachRound(chatChanged);
   }
 
-  /** Attaches again when the view has a chat and is idle. */
-  attachActiveRun = (): void => {
+  /**
+   * Attaches again when the view has a chat and is idle; a run named here that this controller
+   * already followed to its end is not attached to again (a run status that lags behind).
+   */
+  attachActiveRun = (runId?: string): void => {
     if (!this.options.activeChatId || this.sending || this.state.recoveryPending || this.activeRunId) return;
+    if (runId !== undefined && runId === this.lastEndedRun) return;
     this.requestAttach();
   };
 
@@ -914,6 +919,7 @@ export class AgentRunController {
 
   /** The run ended: it is no longer active, followed or being cancelled. */
   private runEnded(runId: string): void {
+    this.lastEndedRun = runId;
     if (this.activeRunId === runId) this.activeRunId = null;
     if (this.state.recoveredRunId === runId) this.set({ recoveredRunId: null });
     if (this.pendingCancel?.runId === runId) {

@@ -5,13 +5,15 @@ import { useEffect, useLayoutEffect, useState, useSyncExternalStore } from 'reac
 import { useAnnotationSession } from '../annotations/annotationSession';
 import { uploadManager } from '../uploads';
 import { AgentRunController, type AgentRunOptions, type AgentRunState, type SendOptions } from './AgentRunController';
-import { useResultRefreshRecovery } from './resultRefreshRecovery';
+import { useResultRefreshRecovery, type ResultRefreshRecovery } from './resultRefreshRecovery';
 
 export interface AgentRunResult extends AgentRunState {
   send: (content: string, options?: SendOptions) => Promise<void>;
-  attachActiveRun: () => void;
+  attachActiveRun: (runId?: string) => void;
   cancel: () => Promise<void>;
   isRefreshingResult: boolean;
+  /** The view's result refresh recovery, for other reads that should be recovered the same way. */
+  recoverResult: ResultRefreshRecovery['recover'];
 }
 
 export function useAgentRun(options: AgentRunOptions): AgentRunResult {
@@ -39,5 +41,6 @@ export function useAgentRun(options: AgentRunOptions): AgentRunResult {
     attachActiveRun: controller.attachActiveRun,
     cancel: controller.cancel,
     isRefreshingResult: isRecovering,
+    recoverResult: recover,
   };
 }

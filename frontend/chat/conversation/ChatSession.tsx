@@ -3,7 +3,7 @@
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
-import { useCallback, useEffect, useRef } from 'react';
+import { useCallback, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
@@ -11,6 +11,8 @@ import { useChatLayout } from '../runtime/chatLayout';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
+import { useAutomationBuildsReport } from './useAutomationBuildsReport';
+import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
@@ -21,10 +23,16 @@ import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
+import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
+
+/** The draft slot of a project's thread that does not exist yet. */
+function projectDraftSlot(projectId: string): string {
+  return `project:${projectId}`;
+}
 
 /** What the hosting workspace's band header takes. */
 export interface ChatBandHeaderSlotProps {
@@ -98,9 +106,7 @@ export function ChatSession({
   });
   const { run, transcript, provideTaskInput } = conversation;
   const { buildingAutomationIds } = run;
-  useEffect(() => {
-    onAutomationBuildsChange?.(buildingAutomationIds);
-  }, [buildingAutomationIds, onAutomationBuildsChange]);
+  useAutomationBuildsReport(buildingAutomationIds, onAutomationBuildsChange);
   const taskWaits = isTaskWaitingForUser(conversation.agentTask);
   const provideInput = useCallback(
     async (content: string, key: string) => {
@@ -162,7 +168,8 @@ export function ChatSession({
     </>
   );
 
-  const uploadScope = chatId ? { chatId } : { draftKey: `project:${projectId}`, projectId };
+  // Before the thread exists, files wait under this tab's own draft key of the project.
+  const uploadScope = useUploadScope({ chatId, projectId, draftSlot: projectDraftSlot(projectId) });
   const planReview = useConversationPlanReview(conversation, 'project', chatId);
   const slots: ThreadSlots = {
     composerRef: composerRef ?? ownComposerRef,
@@ -185,7 +192,8 @@ export function ChatSession({
     ) : null,
     beforeMessages,
     composerPlaceholder: COMPOSER_PLACEHOLDER,
-    pendingDecision: (
+    // While a result is read again with retries, the decisions wait for what it brings.
+    pendingDecision: run.isRefreshingResult ? null : (
       <ConversationDecisionSlot
         question={decision.question}
         authorization={approvals.area}
@@ -198,6 +206,10 @@ export function ChatSession({
     hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
     filesAwaitingApproval: approvals.filesAwaitingApproval,
     isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
+    renderAssistantExtras: (text) =>
+      isEmptyTurnReply(text) ? (
+        <EmptyTurnContinue disabled={conversation.busy} onContinue={() => conversation.submitTurn(EMPTY_TURN_CONTINUE_MESSAGE)} />
+      ) : null,
   };
 
   const pinned = chatId !== null && pins.ids.has(chatId);

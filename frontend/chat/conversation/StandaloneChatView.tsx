@@ -94,7 +94,8 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
       />
     ),
     projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
-    pendingDecision: (
+    // While a result is read again with retries, the decisions wait for what it brings.
+    pendingDecision: run.isRefreshingResult ? null : (
       <ConversationDecisionSlot
         question={decision.question}
         authorization={approvals.area}

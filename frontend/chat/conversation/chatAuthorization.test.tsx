@@ -1,24 +1,16 @@
 // The chat's authorization as the page holds it: read with the chat, and replaced by one the page
 // got elsewhere (a schedule's renewed authority).
 import { act, renderHook, waitFor } from '@testing-library/react';
-import type { ReactNode } from 'react';
-import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { ChatRunStatusProvider } from '../runStatus/ChatRunStatusProvider';
+import { ConversationTestWrapper } from './conversationTestWrapper';
 import { useChatConversation } from './useChatConversation';
 
 const world = setUpPageWorld();
 const STORED = { id: 'auth-old', status: 'approved', actionName: 'schedule_agent_task' };
 const RENEWED = { id: 'auth-renew', status: 'pending', actionName: 'renew_agent_schedule' };
 
-function wrapper({ children }: { children: ReactNode }) {
-  return (
-    <MemoryRouter>
-      <ChatRunStatusProvider>{children}</ChatRunStatusProvider>
-    </MemoryRouter>
-  );
-}
+const wrapper = ConversationTestWrapper;
 
 function openChat() {
   const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });

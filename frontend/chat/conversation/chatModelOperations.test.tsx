@@ -1,22 +1,14 @@
 // The model, effort and permission operations of a chat view against the fake server.
 import { act, renderHook, waitFor } from '@testing-library/react';
-import type { ReactNode } from 'react';
-import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { ChatRunStatusProvider } from '../runStatus/ChatRunStatusProvider';
+import { ConversationTestWrapper } from './conversationTestWrapper';
 import { MODEL_CHANGE_RUNNING_TEXT, QUEUED_AUTONOMY_NOT_RESTORED_TEXT, useChatConversation } from './useChatConversation';
 
 const world = setUpPageWorld();
 
-function wrapper({ children }: { children: ReactNode }) {
-  return (
-    <MemoryRouter>
-      <ChatRunStatusProvider>{children}</ChatRunStatusProvider>
-    </MemoryRouter>
-  );
-}
+const wrapper = ConversationTestWrapper;
 
 function standaloneChat() {
   const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });

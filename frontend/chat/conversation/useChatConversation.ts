@@ -10,9 +10,10 @@ import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
 import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunController';
-import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
+import { RESULT_REFRESH_TIMEOUT_MS, type ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
+import { WorkingRunAttach } from '../controller/workingRunAttach';
 import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
@@ -43,6 +44,9 @@ import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatR
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
+import { transcriptForChat } from './shownTranscript';
+import { refreshPlan } from './planRefresh';
+import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
@@ -232,6 +236,8 @@ export function useChatConversation(options: ConversationOptions) {
   const generations = useRef(new Map<string, number>());
   const authorizationGeneration = useRef(0);
   const chatAbort = useRef<AbortController | null>(null);
+  /** The run controller's result refresh recovery, which the plan reads go through too. */
+  const recoverResult = useRef<ResultRefreshRecovery['recover'] | null>(null);
 
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
@@ -318,12 +324,9 @@ export function useChatConversation(options: ConversationOptions) {
     setPlan(null);
     setTask(null);
     setAuthorization(null);
-    if (chatId === null) {
-      setTranscript([]);
-      setShownChat(null);
-    } else if (shownChat !== chatId) {
-      setTranscript('loading');
-    }
+    const next = transcriptForChat({ chatId: shownChat, transcript }, chatId);
+    setShownChat(next.chatId);
+    setTranscript(next.transcript);
   }
 
   // ... and its loads start; those of the previous chat are aborted.
@@ -412,9 +415,11 @@ export function useChatConversation(options: ConversationOptions) {
         case 'task-updated':
           setTask((part as { task?: unknown }).task ?? null);
           return;
-        case 'plan-updated':
-          if (id) void readPlan(id, chatAbort.current?.signal ?? new AbortController().signal).catch(() => undefined);
+        case 'plan-updated': {
+          const recover = recoverResult.current;
+          if (id && recover) void refreshPlan(recover, (signal) => readPlan(id, signal));
           return;
+        }
         case 'approval-updated':
           setAuthorization((part as { authorization?: unknown }).authorization ?? null);
           if (!standalone) return;
@@ -468,10 +473,32 @@ export function useChatConversation(options: ConversationOptions) {
     recoveryKey,
   });
 
+  useLayoutEffect(() => {
+    recoverResult.current = run.recoverResult;
+  });
+
+  // A run that starts while the view is idle (another tab, a schedule, the server) is followed:
+  // its live turn, the working footer and Stop show as for a run sent from here.
+  const workingRun = status?.indicator === 'working' ? status.runId : null;
+  const [workingRunAttach] = useState(() => new WorkingRunAttach());
+  const attachActiveRun = run.attachActiveRun;
+  useEffect(() => {
+    const view = { chatId, workingRunId: workingRun, recoveredRunId: run.recoveredRunId, sending: run.enviando, recovering: run.recoveryPending };
+    if (workingRun !== null && workingRunAttach.shouldAttach(view)) attachActiveRun(workingRun);
+  }, [workingRunAttach, chatId, workingRun, run.recoveredRunId, run.enviando, run.recoveryPending, attachActiveRun]);
+
   const busy =
     (run.turnChatId === chatId || run.turnChatId === null) && (run.enviando || run.recoveryPending);
   const turnError = run.error !== null && (run.turnChatId === chatId || run.turnChatId === null) ? run.error : null;
-  const running = standalone ? run.error === null && (run.enviando || run.recoveryPending || firstSendInFlight) : busy;
+  const running = standalone
+    ? run.error === null && (run.enviando || run.recoveryPending || firstSendInFlight)
+    : isProjectChatRunning({
+        busy,
+        turnError,
+        hasPendingSend: pendingSend !== null,
+        replyShown: hasReplyAfterLastUser(transcript),
+        pendingSendParked: pendingSend !== null && chatId !== null && isParkedSend(chatId, pendingSend.key),
+      });
 
   // A binding waits for the run to end; it also goes once the controller stops sending.
   useEffect(() => {
@@ -528,10 +555,6 @@ export function useChatConversation(options: ConversationOptions) {
       const content = parsed.content;
       if (mode === 'plan' && content === '') return;
       if (content === '' && files.length === 0) return;
-      // A task that waits for the user first receives the turn's text; the turn goes whatever the outcome.
-      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
-        await provideTaskInput(content);
-      }
       const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
       let trace: WorkTrace | null = null;
       if (!inFlight) {
@@ -550,6 +573,11 @@ export function useChatConversation(options: ConversationOptions) {
           if (previews.length > 0) turn.annotationPreview = previews;
         }
         updateLiveTurn(turn);
+      }
+      // A task that waits for the user first receives the turn's text, once the message shows; the
+      // turn goes whatever the outcome.
+      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
+        await provideTaskInput(content);
       }
       const dropOptimistic = () => {
         if (trace) updateLiveTurn((turn) => discardOptimisticTurn(turn, trace));

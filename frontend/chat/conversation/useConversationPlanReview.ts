@@ -14,7 +14,8 @@ export function useConversationPlanReview(conversation: ChatConversation, kind: 
   const { submitTurn } = conversation;
   const sendFeedback = useCallback(
     async (text: string, planReview: { planId: string; version: number; contentHash: string }) => {
-      await submitTurn(text, { mode: 'plan', planReview, rethrow: true });
+      // The feedback is about the plan, not an answer the waiting task asked for.
+      await submitTurn(text, { mode: 'plan', planReview, rethrow: true, skipTaskInput: true });
     },
     [submitTurn],
   );
@@ -28,6 +29,8 @@ export function useConversationPlanReview(conversation: ChatConversation, kind: 
     refreshAfterPlanChange: conversation.refreshAfterPlanChange,
     bumpRecovery: conversation.bumpRecovery,
     sendFeedback,
+    // In a project chat a running task command holds the review too.
+    commandBusy: kind === 'project' && conversation.taskBusy,
   });
   const errorNotice = usePlanErrorNotice(review.error, conversation.taskError);
   return { ...review, errorNotice };

@@ -23,6 +23,8 @@ export interface PlanReviewInput {
   refreshAfterPlanChange: () => Promise<void>;
   bumpRecovery: () => void;
   sendFeedback: (text: string, planReview: PlanReviewRef) => Promise<void>;
+  /** Another command on the chat's plan or task runs: the review waits for it. */
+  commandBusy?: boolean;
 }
 
 export interface PlanReviewState {
@@ -42,7 +44,7 @@ function readTaskBinding(value: unknown): PlanTaskBinding | null {
 }
 
 export function usePlanReview(input: PlanReviewInput): PlanReviewState {
-  const { kind, chatId, messages, replacePlan, refreshAfterPlanChange, bumpRecovery, sendFeedback } = input;
+  const { kind, chatId, messages, replacePlan, refreshAfterPlanChange, bumpRecovery, sendFeedback, commandBusy = false } = input;
   const texts = useChatActivityTexts().planErrors;
   const plan = useMemo(() => readAgentPlan(input.plan), [input.plan]);
   const task = useMemo(() => readTaskBinding(input.task), [input.task]);
@@ -97,7 +99,7 @@ export function usePlanReview(input: PlanReviewInput): PlanReviewState {
         key={planReviewCardKey(chatId, plan)}
         chatId={chatId}
         plan={plan}
-        disabled={busy}
+        disabled={busy || commandBusy}
         onImplement={implement}
         onFeedback={feedback}
       />
