@@ -5,6 +5,7 @@
 // organization operations, the user's own organization look-ups and the preparation of an
 // organization's resources.
 import { isSupportedLanguage } from '../../platform/i18n/languages';
+import { isEffortLevel } from '../../chat/contracts';
 import {
   SESSION_COOKIE,
   apiError,
@@ -81,6 +82,9 @@ export class FakeAuthService implements FakeServerArea {
         }
         if (key === 'locale' && value !== null && !isSupportedLanguage(value)) {
           return apiError(400, 'INVALID_LOCALE', 'That language is not supported');
+        }
+        if (key === 'defaultEffort' && value !== null && !isEffortLevel(value)) {
+          return apiError(400, 'INVALID_EFFORT', 'That reasoning effort is not known');
         }
       }
       // Every field is checked before any is stored, so a refused update changes nothing.
