@@ -94,7 +94,7 @@ describe('a device that cannot store the choice', () => {
   it('keeps the switches as stored, sends no event and says the choice was not saved', async () => {
     stubNotifications('granted');
     await openNotificationsPage();
-    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+    const refusingStorage = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError');
     });
     const heard = vi.fn();
@@ -106,7 +106,7 @@ describe('a device that cannot store the choice', () => {
     expect(heard).not.toHaveBeenCalled();
 
     // The next choice that sticks clears the line.
-    vi.mocked(Storage.prototype.setItem).mockRestore();
+    refusingStorage.mockRestore();
     fireEvent.click(completionsSwitch());
     await waitFor(() => expect(completionsSwitch()).not.toBeChecked());
     expect(screen.queryByRole('alert')).toBeNull();
