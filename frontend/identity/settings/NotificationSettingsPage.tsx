@@ -111,12 +111,8 @@ export function NotificationSettingsPage() {
   return (
     <SettingsShell current="notifications">
       <SettingsPageHeading
-        title={
-          <span className="flex items-center gap-2">
-            <Bell aria-hidden="true" className="size-5 shrink-0" />
-            {t('notifications.title')}
-          </span>
-        }
+        icon={Bell}
+        title={t('notifications.title')}
         description={t('notifications.description')}
       />
       <NotificationSettings key={userId ?? ''} userId={userId} />

@@ -33,12 +33,8 @@ export function PersonalizationSettingsPage() {
   return (
     <SettingsShell current="personalization">
       <SettingsPageHeading
-        title={
-          <span className="flex items-center gap-2">
-            <Sparkles aria-hidden="true" className="size-5 shrink-0" />
-            {t('personalization.title')}
-          </span>
-        }
+        icon={Sparkles}
+        title={t('personalization.title')}
         description={t('personalization.description')}
       />
       <output className="min-h-5 text-sm text-muted-foreground">{statusText}</output>
