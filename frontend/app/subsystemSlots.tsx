@@ -1,16 +1,13 @@
-// The slots the app fills for the subsystems: what an earlier subsystem shows of a later one.
-// Identity shows the workspace's memory list on the personalization page; the chat shows its chats
-// in the workspace's workspaces and the later subsystems' parts in its thread;
+// The slots the app fills for the subsystems: what an earlier subsystem shows of a later one. The
+// chat shows its chats in the workspace's workspaces and the later subsystems' parts in its thread;
 // the workspace shows the kinds of surfaces that each subsystem defines, and the agents' schedule
 // panel in a schedule's tab.
 import type { ReactNode } from 'react';
 import { ChatPartsContext, ChatWorkspaceHostsContext } from '../chat';
-import { IdentityPartsContext } from '../identity';
 import { onDemandModule } from '../platform';
 import { SurfaceKindsProvider, WorkspacePartsContext, type OnDemandSurfaceKinds } from '../workspace';
 import { CHAT_PARTS } from './chatParts';
 import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';
-import { IDENTITY_PARTS } from './identityParts';
 import { WORKSPACE_PARTS } from './workspaceParts';
 
 // The kinds of surfaces load on demand: only a project's workspace shows them.
@@ -22,14 +19,12 @@ const SURFACE_KINDS_ON_DEMAND: OnDemandSurfaceKinds = {
 
 export function SubsystemSlots({ children }: { children: ReactNode }) {
   return (
-    <IdentityPartsContext.Provider value={IDENTITY_PARTS}>
-      <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
-        <ChatPartsContext.Provider value={CHAT_PARTS}>
-          <WorkspacePartsContext.Provider value={WORKSPACE_PARTS}>
-            <SurfaceKindsProvider kinds={SURFACE_KINDS_ON_DEMAND}>{children}</SurfaceKindsProvider>
-          </WorkspacePartsContext.Provider>
-        </ChatPartsContext.Provider>
-      </ChatWorkspaceHostsContext.Provider>
-    </IdentityPartsContext.Provider>
+    <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
+      <ChatPartsContext.Provider value={CHAT_PARTS}>
+        <WorkspacePartsContext.Provider value={WORKSPACE_PARTS}>
+          <SurfaceKindsProvider kinds={SURFACE_KINDS_ON_DEMAND}>{children}</SurfaceKindsProvider>
+        </WorkspacePartsContext.Provider>
+      </ChatPartsContext.Provider>
+    </ChatWorkspaceHostsContext.Provider>
   );
 }

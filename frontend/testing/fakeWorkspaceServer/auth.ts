@@ -5,7 +5,8 @@
 // organization operations, the user's own organization look-ups and the preparation of an
 // organization's resources.
 import { isSupportedLanguage } from '../../platform/i18n/languages';
-import { isEffortLevel } from '../../chat/contracts';
+// The effort module alone: the chat's contracts reach the platform, which the HTTP server does not load.
+import { isEffortLevel } from '../../chat/composer/effort';
 import {
   SESSION_COOKIE,
   apiError,
