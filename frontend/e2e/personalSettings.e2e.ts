@@ -128,7 +128,7 @@ describe('how the pages look', () => {
 
     const pages = [
       { path: '/settings/notifications', name: 'notifications', ready: (page: Page) => page.getByRole('switch', { name: 'Scheduled tasks' }), focus: 'Scheduled tasks' },
-      { path: '/settings/personalization', name: 'personalization', ready: (page: Page) => page.getByTestId('memory-row').first(), focus: 'Save instructions' },
+      { path: '/settings/personalization', name: 'personalization', ready: (page: Page) => page.getByTestId('memory-row').first(), focus: 'Edit' },
       { path: '/settings/models', name: 'models', ready: (page: Page) => page.getByRole('region', { name: 'Northwind AI' }), focus: 'Enable Northwind Small' },
     ];
     for (const { path, name, ready, focus } of pages) {
@@ -137,7 +137,7 @@ describe('how the pages look', () => {
       await page.mouse.move(0, 0);
       expect(await seriousAccessibilityViolations(page)).toEqual([]);
       // Reach a control with the keyboard, so the screenshot shows a focus ring.
-      const target = page.getByRole(name === 'personalization' ? 'button' : 'switch', { name: focus });
+      const target = page.getByRole(name === 'personalization' ? 'button' : 'switch', { name: focus }).first();
       await target.focus();
       await page.keyboard.press('Shift+Tab');
       await page.keyboard.press('Tab');

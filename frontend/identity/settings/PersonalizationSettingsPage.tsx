@@ -37,7 +37,8 @@ export function PersonalizationSettingsPage() {
         title={t('personalization.title')}
         description={t('personalization.description')}
       />
-      <output className="min-h-5 text-sm text-muted-foreground">{statusText}</output>
+      {/* Present while empty, so that assistive technology announces the next status. */}
+      <output className="text-sm text-muted-foreground empty:sr-only">{statusText}</output>
       {errorText === null ? null : (
         <Alert variant="destructive" className="flex flex-wrap items-center justify-between gap-2">
           <span>{errorText}</span>
