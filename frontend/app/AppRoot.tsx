@@ -3,7 +3,7 @@
 // page, signed in or not.
 import { BrowserRouter } from 'react-router';
 import { AgentNotifier, loadUploadLimits, uploadManager } from '../chat';
-import { UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
+import { IdentityPartsContext, UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
 import {
   GlobalTruncationTooltip,
   LANGUAGE_NAMES,
@@ -16,6 +16,7 @@ import {
 } from '../platform';
 import { setDocumentUploadLimitsSource } from '../workspace';
 import { AppRoutes } from './AppRoutes';
+import { IDENTITY_PARTS } from './identityParts';
 
 // The document uploads check files against the limits that the chat's upload manager keeps.
 setDocumentUploadLimitsSource({
@@ -37,7 +38,10 @@ export function AppRoot() {
       <BrowserRouter>
         <UiLanguageSync source={UI_LANGUAGE_SOURCE} onLanguageLoadFailed={showLanguageLoadFailure} />
         <AgentNotifier />
-        <AppRoutes />
+        {/* Identity's settings pages stand outside the signed-in area, so their slot is filled here. */}
+        <IdentityPartsContext.Provider value={IDENTITY_PARTS}>
+          <AppRoutes />
+        </IdentityPartsContext.Provider>
         <Toaster />
         <GlobalTruncationTooltip />
       </BrowserRouter>

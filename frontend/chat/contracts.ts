@@ -18,3 +18,6 @@ export {
 export type { DecisionRequest } from './decisionRequests/decisionRequest';
 export { MAX_DECISION_TEXT_LENGTH } from './decisions/decisionAnswer';
 export type { DecisionSubmissionStatus } from './decisions/useDecisionDockController';
+// The reasoning effort levels, for the default that a member chooses in the settings.
+export { EFFORT_LEVELS, isEffortLevel } from './composer/effort';
+export type { AgentRunEffort } from './runs/agentRunTypes';

@@ -11,3 +11,4 @@ export { dispatchOrganizationChanged, refetchActiveOrganization, setActiveOrgani
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';
 export { loadNotificationPreferences, saveNotificationPreferences } from './settings/notificationPreferences';
 export { SettingsShell } from './settings/SettingsShell';
+export { IdentityPartsContext, type IdentityParts } from './settings/identityParts';

@@ -9,9 +9,11 @@ import type { ReactElement } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
+import { IDENTITY_PARTS } from '../app/identityParts';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
 import { forgetEarlyPreparationReads } from '../identity/gates/organizationPreparation';
+import { IdentityPartsContext } from '../identity/settings/identityParts';
 import { pageNavigation } from '../identity/signIn/pageNavigation';
 import {
   ORGANIZATION_CHANGED_EVENT,
@@ -189,16 +191,21 @@ function LocationProbe() {
   return <output data-testid="location">{`${pathname}${search}${hash}`}</output>;
 }
 
-/** Renders the routes at the address, with the toasts and a probe of the address ("location"). */
+/**
+ * Renders the routes at the address, with the toasts, a probe of the address ("location") and the
+ * parts the app lends identity's pages.
+ */
 export function renderRoutesAt(address: string, routes: ReactElement = <AppRoutes />) {
   return render(
     <ThemeProvider userId={null}>
       <MemoryRouter initialEntries={[address]}>
-        <SurfaceKindsProvider kinds={currentWorld?.surfaceKinds ?? []}>
-          {routes}
-          <LocationProbe />
-          <Toaster />
-        </SurfaceKindsProvider>
+        <IdentityPartsContext.Provider value={IDENTITY_PARTS}>
+          <SurfaceKindsProvider kinds={currentWorld?.surfaceKinds ?? []}>
+            {routes}
+            <LocationProbe />
+            <Toaster />
+          </SurfaceKindsProvider>
+        </IdentityPartsContext.Provider>
       </MemoryRouter>
     </ThemeProvider>,
   );

@@ -38,3 +38,5 @@ export {
   type SurfaceKindProviderProps,
   type SurfacePanelProps,
 } from './surfaces/surfaceKinds';
+// The memory list's props, for the pages of earlier subsystems that are lent the list.
+export type { MemoryManagerListProps } from './memory/memoryManagerListProps';

@@ -32,3 +32,4 @@ export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './surfaces
 export { ProjectsProvider } from './projects/ProjectsContext';
 export { ProjectPickerChip } from './projects/ProjectPickerChip';
 export { setDocumentUploadLimitsSource } from './documents/documentUploadLimits';
+export { MemoryManagerList } from './memory/MemoryManagerList';

@@ -42,12 +42,8 @@ export function SecuritySettingsPage() {
   return (
     <SettingsShell current="security">
       <SettingsPageHeading
-        title={
-          <span className="flex items-center gap-2">
-            <ShieldCheck aria-hidden="true" className="size-5 shrink-0" />
-            {t('security.title')}
-          </span>
-        }
+        icon={ShieldCheck}
+        title={t('security.title')}
         description={t('security.description')}
       />
       <SettingsCard title={t('security.methods.title')} description={t('security.methods.description')}>

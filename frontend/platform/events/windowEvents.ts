@@ -20,6 +20,7 @@ export const AGENT_NOTIFICATION_PREFERENCES_EVENT = 'agent-notification-preferen
 export const SOURCE_CITATION_OPENED_EVENT = 'qnt:source-citation-opened';
 export const AUTOMATION_CODE_PANEL_OPENED_EVENT = 'automation-code-panel-opened';
 export const SCHEDULED_CHANGED_EVENT = 'scheduled-changed';
+export const MODEL_SETTINGS_CHANGED_EVENT = 'model-settings-changed';
 
 export interface WindowEventDetails {
   /** The active organization, its name or its default language changed. */
@@ -55,6 +56,8 @@ export interface WindowEventDetails {
   [AUTOMATION_CODE_PANEL_OPENED_EVENT]: undefined;
   /** A schedule changed or was deleted. */
   [SCHEDULED_CHANGED_EVENT]: { id: string; deleted: boolean };
+  /** The organization's model policy changed: the model catalogue reloads. */
+  [MODEL_SETTINGS_CHANGED_EVENT]: undefined;
 }
 
 /** What an opened citation names; the evidence fields once the cited fragment was loaded. */

@@ -31,6 +31,7 @@ describe("the user's own update", () => {
     { name: 'a default effort', fields: { defaultEffort: 'high' }, status: 200, stored: { locale: 'en', defaultEffort: 'high' } },
     { name: 'an unsupported language', fields: { locale: 'fr', defaultEffort: 'high' }, status: 400, code: 'INVALID_LOCALE', stored: { locale: 'en', defaultEffort: 'low' } },
     { name: 'a language with a region', fields: { locale: 'es-MX' }, status: 400, code: 'INVALID_LOCALE', stored: { locale: 'en', defaultEffort: 'low' } },
+    { name: 'an unknown default effort', fields: { defaultEffort: 'turbo' }, status: 400, code: 'INVALID_EFFORT', stored: { locale: 'en', defaultEffort: 'low' } },
     { name: 'a field of the wrong type', fields: { defaultEffort: 'high', locale: 3 }, status: 400, code: 'INVALID_REQUEST', stored: { locale: 'en', defaultEffort: 'low' } },
   ])('with $name answers $status and stores what it took', async ({ fields, status, code, stored }) => {
     const answer = await send('POST', '/auth/update-user', fields);

@@ -5,6 +5,8 @@
 // organization operations, the user's own organization look-ups and the preparation of an
 // organization's resources.
 import { isSupportedLanguage } from '../../platform/i18n/languages';
+// The effort module alone: the chat's contracts reach the platform, which the HTTP server does not load.
+import { isEffortLevel } from '../../chat/composer/effort';
 import {
   SESSION_COOKIE,
   apiError,
@@ -83,6 +85,9 @@ export class FakeAuthService implements FakeServerArea {
         }
         if (key === 'locale' && value !== null && !isSupportedLanguage(value)) {
           return apiError(400, 'INVALID_LOCALE', 'That language is not supported');
+        }
+        if (key === 'defaultEffort' && value !== null && !isEffortLevel(value)) {
+          return apiError(400, 'INVALID_EFFORT', 'That reasoning effort is not known');
         }
       }
       // Every field is checked before any is stored, so a refused update changes nothing.

@@ -10,7 +10,9 @@ import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
+import { FakeModelSettings } from './modelSettings';
 import { FakeOrganizationAdmin } from './organizationAdmin';
+import { FakePersonalMemories } from './personalMemories';
 import { FakeProjectAgents } from './projectAgents';
 import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
@@ -59,6 +61,10 @@ export const FAKE_SERVER_AREAS = {
   agentSchedules: () => new FakeAgentSchedules(),
   /** The scripted agent that plays every run, each chat's agent context, model and effort, and the model catalog. */
   agent: () => new FakeScriptedAgent(),
+  /** Each user's personalization settings and personal memories. */
+  personalMemories: () => new FakePersonalMemories(),
+  /** Each organization's model policy: enabled models and the default, changed by admins and owners. */
+  modelSettings: () => new FakeModelSettings(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };
