@@ -167,7 +167,6 @@ export const settings = {
       dismiss: 'Not now',
     },
   },
-<<<<<<< HEAD
   organization: {
     title: 'Organization',
     description: 'Identity and access context for the active organization.',
@@ -203,7 +202,7 @@ export const settings = {
     couldNotSave: 'Could not save',
     notUpdated: 'The setting was not updated',
     loadFailed: 'The setting could not be loaded.',
-=======
+  },
   personalization: {
     title: 'Personalization',
     description: 'Review and manage what the agent remembers about you.',
@@ -305,6 +304,5 @@ export const settings = {
     forgetDescription: 'The agent will no longer use this memory. Your chat history will not be deleted.',
     forgetConfirm: 'Forget memory',
     forgettingMemory: 'Forgetting memory',
->>>>>>> i73
   },
 };

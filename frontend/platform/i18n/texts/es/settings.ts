@@ -169,7 +169,6 @@ export const settings: Translation<typeof english> = {
       dismiss: 'Ahora no',
     },
   },
-<<<<<<< HEAD
   organization: {
     title: 'Organización',
     description: 'Identidad y contexto de acceso de la organización activa.',
@@ -205,7 +204,7 @@ export const settings: Translation<typeof english> = {
     couldNotSave: 'No se pudo guardar',
     notUpdated: 'El ajuste no se actualizó',
     loadFailed: 'No se pudo cargar el ajuste.',
-=======
+  },
   personalization: {
     title: 'Personalización',
     description: 'Revisa y gestiona lo que el agente recuerda de ti.',
@@ -307,6 +306,5 @@ export const settings: Translation<typeof english> = {
     forgetDescription: 'El agente dejará de usar esta memoria. Tu historial de chats no se borrará.',
     forgetConfirm: 'Olvidar memoria',
     forgettingMemory: 'Olvidando memoria',
->>>>>>> i73
   },
 };

@@ -169,7 +169,6 @@ export const settings: Translation<typeof english> = {
       dismiss: 'Non ora',
     },
   },
-<<<<<<< HEAD
   organization: {
     title: 'Organizzazione',
     description: 'Identità e contesto di accesso dell’organizzazione attiva.',
@@ -205,7 +204,7 @@ export const settings: Translation<typeof english> = {
     couldNotSave: 'Impossibile salvare',
     notUpdated: 'L’impostazione non è stata aggiornata',
     loadFailed: 'Impossibile caricare l’impostazione.',
-=======
+  },
   personalization: {
     title: 'Personalizzazione',
     description: "Controlla e gestisci ciò che l'agente ricorda di te.",
@@ -307,6 +306,5 @@ export const settings: Translation<typeof english> = {
     forgetDescription: "L'agente non userà più questa memoria. La cronologia delle chat non verrà eliminata.",
     forgetConfirm: 'Dimentica memoria',
     forgettingMemory: 'Rimozione della memoria',
->>>>>>> i73
   },
 };

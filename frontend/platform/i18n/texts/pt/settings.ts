@@ -169,7 +169,6 @@ export const settings: Translation<typeof english> = {
       dismiss: 'Agora não',
     },
   },
-<<<<<<< HEAD
   organization: {
     title: 'Organização',
     description: 'Identidade e contexto de acesso da organização ativa.',
@@ -205,7 +204,7 @@ export const settings: Translation<typeof english> = {
     couldNotSave: 'Não foi possível salvar',
     notUpdated: 'A configuração não foi atualizada',
     loadFailed: 'Não foi possível carregar a configuração.',
-=======
+  },
   personalization: {
     title: 'Personalização',
     description: 'Revise e gerencie o que o agente lembra sobre você.',
@@ -307,6 +306,5 @@ export const settings: Translation<typeof english> = {
     forgetDescription: 'O agente deixará de usar esta memória. Seu histórico de chats não será apagado.',
     forgetConfirm: 'Esquecer memória',
     forgettingMemory: 'Esquecendo memória',
->>>>>>> i73
   },
 };
