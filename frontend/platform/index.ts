@@ -43,7 +43,7 @@ export {
   setApiBase,
 } from './api/apiRoute';
 export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
-export { apiRequestInit, requestApi, requestApiJson, requestApiOptionalJson } from './api/requestApi';
+export { apiRequestInit, requestApi, requestApiJson, requestApiOptionalJson, requestFailed, type ReadApiError } from './api/requestApi';
 export { CORRELATION_HEADER, withCorrelationId } from './api/correlation';
 export {
   currentUiLanguage,
@@ -187,7 +187,17 @@ export {
   writeCachedResource,
 } from './cache/resourceCache';
 export { createPinnedItemsStore } from './cache/createPinnedItemsStore';
-export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource } from './cache/resource';
+export {
+  defineResource,
+  NO_ARGUMENTS,
+  pageEventFor,
+  type NoArguments,
+  type ResourceLoadOptions,
+  type ResourcePageEvent,
+  type ResourceView,
+  useResource,
+} from './cache/resource';
+export { isPageVisible, pollWhileVisible } from './cache/pollWhileVisible';
 export { isImageFileName, SPREADSHEET_EXTENSIONS } from './files/attachmentFiles';
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';

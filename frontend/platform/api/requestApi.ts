@@ -5,6 +5,14 @@ import { ApiRequestError, UNKNOWN_API_ERROR, readApiErrorInfo, readJsonBody } fr
 import { apiCredentialsMode } from './apiRoute';
 import { withCorrelationId } from './correlation';
 
+/** An area's error for an answer outside 2xx, or for no answer at all (null). */
+export type ReadApiError = (answer: Response | null) => Error | Promise<Error>;
+
+/** The plain error of a failed request, naming what was asked and the status (or that no answer came). */
+export function requestFailed(label: string): ReadApiError {
+  return (answer) => new Error(`${label} request failed: ${answer === null ? 'no answer' : String(answer.status)}`);
+}
+
 export interface ApiRequestOptions {
   method?: string;
   /** Sent as JSON with "Content-Type: application/json" when present. */
@@ -14,11 +22,12 @@ export interface ApiRequestOptions {
   /** The browser cache's part (for example "no-store" for an answer that must be current). */
   cache?: RequestCache;
   /**
-   * The error of an answer outside 2xx, for an area whose endpoints answer errors of their own
-   * shape; by default an `ApiRequestError` with the `ApiErrorInfo` of the body. A request that
-   * gets no answer, or an answer that cannot be read, fails with `ApiRequestError` all the same.
+   * The error of an answer outside 2xx, and of a request that got no answer (null: the network
+   * failed), for an area whose failures have a class of their own; by default an `ApiRequestError`
+   * with the `ApiErrorInfo` of the body (UNKNOWN without an answer). A 2xx answer that cannot be
+   * read fails with `ApiRequestError` all the same.
    */
-  readError?: (answer: Response) => Error | Promise<Error>;
+  readError?: ReadApiError;
 }
 
 export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
@@ -54,7 +63,7 @@ async function send(url: string, options: ApiRequestOptions): Promise<Response> 
   } catch (error) {
     // An abort stays an abort, so that callers can tell a superseded request from a failure.
     if (options.signal?.aborted) throw error;
-    throw new ApiRequestError(UNKNOWN_API_ERROR);
+    throw options.readError ? await options.readError(null) : new ApiRequestError(UNKNOWN_API_ERROR);
   }
   if (answer.status < 200 || answer.status > 299) {
     throw options.readError ? await options.readError(answer) : new ApiRequestError(await readApiErrorInfo(answer));
