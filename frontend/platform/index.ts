@@ -43,7 +43,7 @@ export {
   setApiBase,
 } from './api/apiRoute';
 export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
-export { apiRequestInit, requestApi, requestApiJson, requestApiOptionalJson, requestFailed, type ReadApiError } from './api/requestApi';
+export { apiRequestInit, requestApi, requestApiJson, requestApiAnswer, requestApiOptionalJson, requestFailed, type ReadApiError } from './api/requestApi';
 export { CORRELATION_HEADER, withCorrelationId } from './api/correlation';
 export {
   currentUiLanguage,
