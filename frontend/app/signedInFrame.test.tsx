@@ -65,10 +65,13 @@ describe('the signed-in frame', () => {
     act(() => screen.getByRole('link', { name: 'Other chat' }).click());
     await reachedC2.arrived;
     reachedC2.release();
-    late.release();
-    // The late answer has reached the cache (and the frame right after it); only the open chat's counts.
-    await waitFor(() => expect(peekCachedResource('chat:c1:summary')).toBeDefined());
-    await act(() => Promise.resolve());
+    await waitFor(() => expect(peekCachedResource('chat:c2:summary')).toBeDefined());
+    // Nobody waits for the first chat any more: its late answer is neither stored nor shown.
+    await act(async () => {
+      late.release();
+      await Promise.resolve();
+    });
+    expect(peekCachedResource('chat:c1:summary')).toBeUndefined();
     expect(newEntry()).toHaveAttribute('href', '/chat/new');
   });
 

@@ -1,6 +1,6 @@
 // The project automations list as the other subsystems read it: the summary of each automation,
 // read leniently (an entry without an id or a name is skipped, a field of the wrong type left out).
-import { apiRoute, fieldsOf, isText, readList, requestApiJson } from '../platform';
+import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed } from '../platform';
 
 export interface AutomationSummary {
   id: string;
@@ -44,7 +44,7 @@ export function projectAutomationsKey(projectId: string): string {
 export async function fetchProjectAutomations(projectId: string, signal?: AbortSignal): Promise<AutomationSummary[]> {
   const value = await requestApiJson(apiRoute('projects', projectId, 'automations'), {
     signal,
-    readError: (answer) => new Error(`automations request failed: ${String(answer.status)}`),
+    readError: requestFailed('automations'),
     parse: (body) => body,
   });
   if (!Array.isArray(value)) throw new Error('invalid automations response');

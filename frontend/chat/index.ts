@@ -20,7 +20,8 @@ export {
   type NewChatBandHostProps,
   type ProjectChatHostProps,
 } from './sessions/chatWorkspaceHosts';
-export { fetchChat, moveChatToProject, notifyChatsChanged } from './sessions/chatOperations';
+export { moveChatToProject, notifyChatsChanged } from './sessions/chatOperations';
+export { CHAT_SUMMARY_RESOURCE } from './sessions/chatSummaryResource';
 export { useProjectThreads } from './sessions/useProjectThreads';
 export { ProjectThreadsContext } from './sessions/projectThreadsContext';
 export { loadUploadLimits, uploadManager } from './uploads';

@@ -43,7 +43,16 @@ export {
   setApiBase,
 } from './api/apiRoute';
 export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
-export { apiRequestInit, type ApiRequestOptions, requestApi, requestApiJson, requestApiOptionalJson } from './api/requestApi';
+export {
+  apiRequestInit,
+  type ApiRequestOptions,
+  type ReadApiError,
+  requestApi,
+  requestApiAnswer,
+  requestApiJson,
+  requestApiOptionalJson,
+  requestFailed,
+} from './api/requestApi';
 export { CORRELATION_HEADER, withCorrelationId } from './api/correlation';
 export {
   currentUiLanguage,

@@ -1,5 +1,5 @@
 // The agents of a project, as the workspace lists them.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson } from '../../platform';
+import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed } from '../../platform';
 
 export interface AgentSummary {
   id: string;
@@ -16,7 +16,7 @@ export function readAgentSummary(value: unknown): AgentSummary | null {
 export async function fetchProjectAgents(projectId: string, signal?: AbortSignal): Promise<AgentSummary[]> {
   const value = await requestApiJson(apiRoute('projects', projectId, 'agents'), {
     signal,
-    readError: (answer) => new Error(`project agents request failed: ${String(answer.status)}`),
+    readError: requestFailed('project agents'),
     parse: (body) => body,
   });
   return readList(value, readAgentSummary);

@@ -25,8 +25,8 @@ export function readSchedule(value: unknown): Schedule | null {
   };
 }
 
-async function readScheduledError(answer: Response): Promise<ScheduledRequestError> {
-  if (answer.status >= 500) return new ScheduledRequestError({ code: 'SCHEDULE_UNAVAILABLE' });
+async function readScheduledError(answer: Response | null): Promise<ScheduledRequestError> {
+  if (answer === null || answer.status >= 500) return new ScheduledRequestError({ code: 'SCHEDULE_UNAVAILABLE' });
   return new ScheduledRequestError(withFallbackErrorCode(await readApiErrorInfo(answer), 'SCHEDULE_LOAD_FAILED'));
 }
 

@@ -1,6 +1,6 @@
 // The Apps of a project and the detail of one App, as the workspace reads them: names for lists
 // and menus, and the App's bindings to projects for choosing where it runs.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed, requireRecord } from '../../platform';
 
 export interface AppSummary {
   id: string;
@@ -61,7 +61,7 @@ export function readAppDetail(value: unknown): AppDetail | null {
 export async function fetchProjectApps(projectId: string, signal?: AbortSignal): Promise<AppSummary[]> {
   const value = await requestApiJson(apiRoute('projects', projectId, 'apps'), {
     signal,
-    readError: (answer) => new Error(`project apps request failed: ${String(answer.status)}`),
+    readError: requestFailed('project apps'),
     parse: (body) => body,
   });
   return readList(value, readAppSummary);

@@ -1,7 +1,7 @@
 // The Apps family's request helper: the platform's request rule (credentials mode, correlation id)
 // with the Apps endpoints' own error, which keeps the server's error body for callers that read its
 // code (a republish required, a confirmation with its row count, a busy automation).
-import { fieldsOf, isRecordFields, isText, readJsonBody, requestApiJson, type ApiRequestOptions } from '../../platform';
+import { ApiRequestError, UNKNOWN_API_ERROR, fieldsOf, isRecordFields, isText, readJsonBody, requestApiJson, type ApiRequestOptions } from '../../platform';
 
 /** A non-success answer of an Apps endpoint. */
 export class AppsRequestError extends Error {
@@ -31,7 +31,8 @@ export function readAppsErrorBody(value: unknown): Record<string, unknown> | und
   return isRecordFields(response) ? response : value;
 }
 
-async function appsRequestError(answer: Response): Promise<AppsRequestError> {
+async function appsRequestError(answer: Response | null): Promise<Error> {
+  if (answer === null) return new ApiRequestError(UNKNOWN_API_ERROR);
   let value: unknown = null;
   try {
     value = await readJsonBody(answer);

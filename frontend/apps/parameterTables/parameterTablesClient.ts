@@ -1,7 +1,7 @@
 // A project's parameter tables as lists show them: the published tables and the drafts, read at
 // the same time. A draft already published is listed once, as the published table. When one part
 // fails, what did load is still offered, carried by the error with the part that failed.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson } from '../../platform';
+import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed } from '../../platform';
 
 export interface ParameterTableListItem {
   id: string;
@@ -46,7 +46,7 @@ function listOf(value: unknown): unknown {
 export async function fetchProjectParameterTables(projectId: string, signal?: AbortSignal): Promise<ParameterTableListItem[]> {
   const value = await requestApiJson(apiRoute('projects', projectId, 'parameter-tables'), {
     signal,
-    readError: (answer) => new Error(`parameter tables request failed: ${String(answer.status)}`),
+    readError: requestFailed('parameter tables'),
     parse: (body) => body,
   });
   return readList(listOf(value), tableReader(false));
@@ -63,7 +63,7 @@ async function fetchAllParameterTableDrafts(projectId: string, signal?: AbortSig
     try {
       const value = await requestApiJson(`${apiRoute('projects', projectId, 'parameter-tables', 'drafts')}?offset=${String(offset)}`, {
         signal,
-        readError: (answer) => (answer.status === 403 ? new DraftsForbidden() : new Error(`parameter table drafts request failed: ${String(answer.status)}`)),
+        readError: (answer) => (answer?.status === 403 ? new DraftsForbidden() : requestFailed('parameter table drafts')(answer)),
         parse: (body) => body,
       });
       const entries = listOf(value);

@@ -6,8 +6,6 @@ import type { NotificationPreferences } from '../../identity/contracts';
 import { loadNotificationPreferences } from '../../identity';
 import {
   AGENT_NOTIFICATION_PREFERENCES_EVENT,
-  apiCredentialsMode,
-  apiRoute,
   fixedTexts,
   forgetChatToOpenOnFocus,
   isDesktopShell,
@@ -19,7 +17,7 @@ import {
   windowTitleWithCount,
   type OpenChatAction,
 } from '../../platform';
-import { countUnseenResults, parseChatRunStatuses } from '../runStatus/chatRunStatuses';
+import { countUnseenResults, fetchChatRunStatuses } from '../runStatus/chatRunStatuses';
 import { deliverAgentNotifications } from './deliverAgentNotifications';
 
 export const POLL_INTERVAL_MS = 8_000;
@@ -185,14 +183,7 @@ export class AgentNotifierEngine {
     const controller = new AbortController();
     this.poll = controller;
     const { signal } = controller;
-    const answer = await fetch(apiRoute('agent-runs', 'chat-statuses'), {
-      method: 'GET',
-      cache: 'no-store',
-      credentials: apiCredentialsMode(),
-      signal,
-    });
-    if (!answer.ok) return;
-    const statuses = [...parseChatRunStatuses(await answer.json()).values()];
+    const statuses = [...(await fetchChatRunStatuses(signal)).values()];
     if (signal.aborted || !this.active) return;
     away = isHidden() || !(await focused());
     if (isHidden()) {

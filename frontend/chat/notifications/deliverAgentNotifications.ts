@@ -3,7 +3,7 @@
 // body. Every failure ends the round silently; the next poll starts from the stored claims.
 import type { NotificationPreferences } from '../../identity/contracts';
 import {
-  apiCredentialsMode,
+  requestApiJson,
   apiRoute,
   fixedTexts,
   getNotificationPermission,
@@ -24,14 +24,7 @@ export type NotificationTexts = ReturnType<typeof fixedTexts<'settings'>>;
 
 export async function fetchAttentionItems(signal: AbortSignal): Promise<AttentionItem[]> {
   try {
-    const answer = await fetch(apiRoute('agent-schedules', 'attention'), {
-      method: 'GET',
-      cache: 'no-store',
-      credentials: apiCredentialsMode(),
-      signal,
-    });
-    if (!answer.ok) return [];
-    return readAttentionItems(await answer.json());
+    return await requestApiJson(apiRoute('agent-schedules', 'attention'), { signal, cache: 'no-store', uncorrelated: true, parse: readAttentionItems });
   } catch {
     return [];
   }

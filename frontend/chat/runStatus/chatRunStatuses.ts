@@ -2,11 +2,10 @@
 // not seen yet, or a settled run that waits for the user's decision. Read from the server with a
 // strict check (one bad item rejects the whole answer) and compared field by field, so that an
 // unchanged answer keeps the held map.
-import { apiCredentialsMode, apiRoute, isRecordFields } from '../../platform';
+import { apiRoute, isRecordFields, requestApiAnswer, requestApiJson, requestFailed } from '../../platform';
 import { TERMINAL_RUN_STATUSES, WORKING_RUN_STATUSES, type TerminalRunStatus, type WorkingRunStatus } from '../runs/agentRunTypes';
 
 export const INVALID_CHAT_RUN_STATUSES_TEXT = 'invalid chat run statuses response';
-export const CHAT_RUN_STATUSES_FAILED_PREFIX = 'chat run statuses request failed: ';
 
 export interface WorkingChatRunStatus {
   chatId: string;
@@ -91,25 +90,20 @@ export function sameChatRunStatuses(a: ChatRunStatuses, b: ChatRunStatuses): boo
 }
 
 /** GET "agent-runs/chat-statuses", read and checked. */
-export async function fetchChatRunStatuses(signal?: AbortSignal): Promise<ChatRunStatuses> {
-  const answer = await fetch(apiRoute('agent-runs', 'chat-statuses'), {
-    method: 'GET',
+export function fetchChatRunStatuses(signal?: AbortSignal): Promise<ChatRunStatuses> {
+  return requestApiJson(apiRoute('agent-runs', 'chat-statuses'), {
+    signal,
     cache: 'no-store',
-    credentials: apiCredentialsMode(),
-    ...(signal ? { signal } : {}),
+    uncorrelated: true,
+    readError: requestFailed('chat run statuses'),
+    parse: parseChatRunStatuses,
   });
-  if (answer.status < 200 || answer.status > 299) throw new Error(`${CHAT_RUN_STATUSES_FAILED_PREFIX}${answer.status}`);
-  return parseChatRunStatuses(await answer.json());
 }
 
 /** PUT "chats/{chatId}/agent-runs/{runId}/seen": true only for a 204 answer. */
 export async function markRunResultSeen(chatId: string, runId: string, signal?: AbortSignal): Promise<boolean> {
   try {
-    const answer = await fetch(apiRoute('chats', chatId, 'agent-runs', runId, 'seen'), {
-      method: 'PUT',
-      credentials: apiCredentialsMode(),
-      ...(signal ? { signal } : {}),
-    });
+    const answer = await requestApiAnswer(apiRoute('chats', chatId, 'agent-runs', runId, 'seen'), { method: 'PUT', uncorrelated: true, signal });
     return answer.status === 204;
   } catch {
     return false;

@@ -1,9 +1,9 @@
-// How the chat clients talk to the server: a URL from `apiRoute`, the credentials mode of
-// `apiCredentialsMode`, a correlation id, JSON bodies, and every failure raised as one
+// How the chat clients talk to the server: through the platform's `requestApiAnswer` (a URL from
+// `apiRoute`, the credentials mode, a correlation id, JSON bodies), with every failure raised as one
 // `ChatRequestError` whose message is the text to show: the server's own "message" where the
 // operation shows it, else the operation's fixed text. A request function can stand in for the
 // page's fetch.
-import { apiRequestInit, fieldsOf, readJsonBody, readList } from '../../platform';
+import { fieldsOf, readJsonBody, readList, requestApiAnswer } from '../../platform';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { readChat, type Chat } from './chatRecord';
 
@@ -35,9 +35,6 @@ export interface ChatRequestOptions {
   showsServerMessage: boolean;
 }
 
-// Read at call time, so the desktop session's wrapped fetch is the one used.
-const pageFetch: RequestFunction = (input, init) => fetch(input, init);
-
 /** The text field "message" of a JSON error body, when it has a non-blank one. */
 export async function serverMessageOf(answer: Pick<Response, 'text'>): Promise<string | null> {
   try {
@@ -49,21 +46,17 @@ export async function serverMessageOf(answer: Pick<Response, 'text'>): Promise<s
 }
 
 /** Sends the request and answers an OK answer; any other outcome throws (an abort stays an abort). */
-export async function sendChatRequest(url: string, options: ChatRequestOptions): Promise<Response> {
-  const init = apiRequestInit(options);
-  if (options.cache) init.cache = options.cache;
-  let answer: Response;
-  try {
-    answer = await (options.request ?? pageFetch)(url, init);
-  } catch (error) {
-    if (options.signal?.aborted) throw error;
-    throw new ChatRequestError(options.failure);
-  }
-  if (!answer.ok) {
-    const message = options.showsServerMessage ? await serverMessageOf(answer) : null;
-    throw new ChatRequestError(message ?? options.refusal?.(answer.status) ?? options.failure, answer.status);
-  }
-  return answer;
+export function sendChatRequest(url: string, options: ChatRequestOptions): Promise<Response> {
+  const { failure, refusal, showsServerMessage, request, ...sent } = options;
+  return requestApiAnswer(url, {
+    ...sent,
+    ...(request ? { fetch: request } : {}),
+    readError: async (answer) => {
+      if (answer === null) return new ChatRequestError(failure);
+      const message = showsServerMessage ? await serverMessageOf(answer) : null;
+      return new ChatRequestError(message ?? refusal?.(answer.status) ?? failure, answer.status);
+    },
+  });
 }
 
 /** The JSON body of an OK answer (null when empty); undefined when it cannot be read. */

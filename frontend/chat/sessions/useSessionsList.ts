@@ -1,19 +1,16 @@
-// All the member's sessions, as the sidebar and the sessions page list them: read through the
-// resource cache, newest load wins, a failure keeps the last list, and the list follows the page's
+// All the member's sessions, as the sidebar and the sessions page list them: a resource of the
+// page, shared by every list, that a failure leaves on the last list and that follows the page's
 // chat events, the organization and the server's "chat-activity" announcements.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo } from 'react';
 import {
   CHATS_CHANGED_EVENT,
-  ORGANIZATION_CHANGED_EVENT,
+  NO_ARGUMENTS,
   RESOURCE_STALE_TIME_MS,
   apiRoute,
-  invalidateCachedResource,
-  invalidateOncePer,
-  loadCachedResource,
-  onWindowEvent,
-  subscribeGlobalWorkspaceEvents,
+  defineResource,
+  useResource,
+  type NoArguments,
 } from '../../platform';
-import type { RequestFunction } from '../runs/followAgentRun';
 import { CHAT_OPERATION_TEXTS, listRequestFailedText } from './chatOperationTexts';
 import type { Chat } from './chatRecord';
 import { fetchChatList } from './chatRequest';
@@ -21,13 +18,20 @@ import { fetchChatList } from './chatRequest';
 export const SESSIONS_CACHE_KEY = 'sidebar:sessions';
 
 /** GET chats: the member's sessions in the server's order. */
-export function fetchSessions(request?: RequestFunction): Promise<Chat[]> {
+export function fetchSessions(signal?: AbortSignal): Promise<Chat[]> {
   return fetchChatList(
     apiRoute('chats'),
     { failure: 'sessions request failed', refusal: (status) => listRequestFailedText('sessions', status), invalid: CHAT_OPERATION_TEXTS.sessionsInvalid },
-    { request },
+    { signal },
   );
 }
+
+export const SESSIONS_RESOURCE = defineResource<NoArguments, readonly Chat[]>({
+  key: () => SESSIONS_CACHE_KEY,
+  load: (_arguments, signal) => fetchSessions(signal),
+  staleTimeMs: RESOURCE_STALE_TIME_MS,
+  invalidatedBy: { kinds: ['chat-activity'], events: [CHATS_CHANGED_EVENT] },
+});
 
 export interface SessionsListOptions {
   /** Each load shows as loading for at least this long (a skeleton that does not flicker). */
@@ -43,80 +47,15 @@ export interface SessionsList {
   refresh: () => Promise<void>;
 }
 
-interface ListState {
-  sessions: readonly Chat[] | null;
-  error: boolean;
-  isLoading: boolean;
-}
-
-function waitUntil(startedAt: number, durationMs: number): Promise<void> {
-  const remaining = startedAt + durationMs - Date.now();
-  return remaining > 0 ? new Promise((resolve) => setTimeout(resolve, remaining)) : Promise.resolve();
-}
-
 export function useSessionsList({ minimumLoadingDurationMs = 0 }: SessionsListOptions = {}): SessionsList {
-  const [state, setState] = useState<ListState>({ sessions: null, error: false, isLoading: true });
-  const minimumDuration = useRef(minimumLoadingDurationMs);
-  useEffect(() => {
-    minimumDuration.current = minimumLoadingDurationMs;
-  }, [minimumLoadingDurationMs]);
-  const reload = useRef<(() => Promise<void>) | null>(null);
-
-  useEffect(() => {
-    let generation = 0;
-    let unmounted = false;
-
-    const load = async (): Promise<void> => {
-      generation += 1;
-      const run = generation;
-      const startedAt = Date.now();
-      const isCurrent = () => !unmounted && run === generation;
-      setState((current) => (current.isLoading ? current : { ...current, isLoading: true }));
-      let loaded: readonly Chat[] | null = null;
-      try {
-        loaded = await loadCachedResource(SESSIONS_CACHE_KEY, () => fetchSessions(), { staleTimeMs: RESOURCE_STALE_TIME_MS });
-      } catch {
-        loaded = null;
-      }
-      if (!isCurrent()) return;
-      await waitUntil(startedAt, minimumDuration.current);
-      if (!isCurrent()) return;
-      const sessions = loaded;
-      setState((current) =>
-        sessions === null ? { ...current, error: true, isLoading: false } : { sessions, error: false, isLoading: false },
-      );
-    };
-
-    const reloadAfter = (event: Event) => {
-      // Several lists hear one event; the first drops the cached list and all share its reload.
-      invalidateOncePer(SESSIONS_CACHE_KEY, event);
-      setState((current) => (current.error ? { ...current, error: false } : current));
-      void load();
-    };
-
-    reload.current = () => {
-      invalidateCachedResource(SESSIONS_CACHE_KEY);
-      return load();
-    };
-    void load();
-    const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, (event) => {
-      generation += 1;
-      setState((current) => ({ ...current, sessions: null }));
-      reloadAfter(event);
-    });
-    const stopChats = onWindowEvent(CHATS_CHANGED_EVENT, reloadAfter);
-    const stopActivity = subscribeGlobalWorkspaceEvents(['chat-activity'], () => reload.current?.() ?? Promise.resolve(), {
-      isImmediate: false,
-    });
-    return () => {
-      unmounted = true;
-      reload.current = null;
-      stopOrganization();
-      stopChats();
-      stopActivity();
-    };
-  }, []);
-
-  const refresh = useCallback(() => reload.current?.() ?? Promise.resolve(), []);
-  return useMemo(() => ({ ...state, refresh }), [state, refresh]);
+  const { state, reload } = useResource(SESSIONS_RESOURCE, NO_ARGUMENTS, { minimumLoadingMs: minimumLoadingDurationMs });
+  return useMemo(
+    () => ({
+      sessions: state.status === 'ready' ? state.data : null,
+      error: state.status === 'error' || (state.status === 'ready' && state.refreshError !== null),
+      isLoading: state.status === 'loading' || (state.status === 'ready' && state.refreshing),
+      refresh: reload,
+    }),
+    [state, reload],
+  );
 }

@@ -38,7 +38,8 @@ export class EmailVerificationError extends Error {
  * The error of a refused call. A refusal whose body cannot be read says nothing about the code,
  * so it counts as a failed request, as one without an answer does.
  */
-async function readVerificationError(answer: Response): Promise<Error> {
+async function readVerificationError(answer: Response | null): Promise<Error> {
+  if (answer === null) return new ApiRequestError(UNKNOWN_API_ERROR);
   let body: unknown;
   try {
     body = await readJsonBody(answer);

@@ -35,7 +35,8 @@ export function readOrganizationPreparation(value: unknown): OrganizationPrepara
   return typeof ready === 'boolean' ? { ready } : null;
 }
 
-const readError = (answer: Response) => new OrganizationPreparationError(answer.status);
+// Without an answer the status is 0: a failure worth another read.
+const readError = (answer: Response | null) => new OrganizationPreparationError(answer?.status ?? 0);
 const parse = requireRecord(readOrganizationPreparation);
 
 /** GET "access/organizations/{id}/preparation?revision=<revision>". */

@@ -2,6 +2,7 @@
 // a password), what each change needs, and how this session signed in. The methods load for the
 // user they belong to; only what was loaded for the current user shows.
 import { KeyRound, ShieldCheck } from 'lucide-react';
+import { useCallback } from 'react';
 import { Alert, Badge, Button, useTexts } from '../../platform';
 import { useAuthSession } from '../auth/authClient';
 import { GoogleLogo } from '../signIn/GoogleLogo';
@@ -38,6 +39,7 @@ export function SecuritySettingsPage() {
   const { t } = useTexts('settings');
   const user = useAuthSession().data?.user ?? null;
   const { state, reload } = useSignInMethods(user?.id ?? null);
+  const reloadMethods = useCallback(() => void reload(), [reload]);
   const loaded = user !== null && state.status === 'ready' ? state.data : null;
   return (
     <SettingsShell current="security">
@@ -50,7 +52,7 @@ export function SecuritySettingsPage() {
         {state.status === 'error' ? (
           <Alert variant="destructive" className="flex flex-wrap items-center justify-between gap-2">
             <span>{t('security.methods.loadFailed')}</span>
-            <Button variant="outline" size="sm" onClick={reload}>
+            <Button variant="outline" size="sm" onClick={reloadMethods}>
               {t('security.methods.retry')}
             </Button>
           </Alert>
@@ -59,7 +61,7 @@ export function SecuritySettingsPage() {
             {t('security.methods.loading')}
           </p>
         ) : (
-          <SignInMethodActions key={user?.id} methods={loaded} email={user?.email ?? ''} reloadMethods={reload} />
+          <SignInMethodActions key={user?.id} methods={loaded} email={user?.email ?? ''} reloadMethods={reloadMethods} />
         )}
       </SettingsCard>
       {loaded === null ? null : (

@@ -63,7 +63,8 @@ export class ModelSettingsRequestError extends Error {
 
 export const MODEL_SETTINGS_FAILED_MESSAGE = 'The settings could not be updated';
 
-async function readModelSettingsError(answer: Response): Promise<Error> {
+async function readModelSettingsError(answer: Response | null): Promise<Error> {
+  if (answer === null) return new ModelSettingsRequestError(MODEL_SETTINGS_FAILED_MESSAGE);
   try {
     const { message } = fieldsOf(await readJsonBody(answer));
     if (isText(message) && message.trim() !== '') return new ModelSettingsRequestError(message);

@@ -28,7 +28,8 @@ export class PersonalizationRequestError extends Error {
   }
 }
 
-const readError = (answer: Response) => new PersonalizationRequestError(answer.status);
+// Status 0 stands for a request that got no answer.
+const readError = (answer: Response | null) => new PersonalizationRequestError(answer?.status ?? 0);
 
 const settingsUrl = () => apiRoute('agent-context', 'personal-memories', 'settings');
 

@@ -5,7 +5,7 @@ import { FakeWorkspaceServer, apiError, json, mswHandlers } from '../../testing/
 import { API_BASE } from '../config/buildSettings';
 import { ApiRequestError, UNKNOWN_API_ERROR } from './apiErrors';
 import { apiRoute, setApiBase } from './apiRoute';
-import { requestApi, requestApiJson } from './requestApi';
+import { requestApi, requestApiJson, requestFailed } from './requestApi';
 
 const ORIGIN = 'https://app.quarlent.example';
 const network = setupServer();
@@ -112,20 +112,23 @@ describe('request functions', () => {
     expect((error as ApiRequestError).info).toEqual(UNKNOWN_API_ERROR);
   });
 
-  it("raises the area's own error for a refusal, and UNKNOWN when no answer came", async () => {
+  it("raises the area's own error for a refusal and for a request that got no answer", async () => {
     class RoleError extends Error {
-      constructor(readonly status: number, readonly body: string) {
-        super(`role request answered ${status}`);
+      constructor(readonly status: number | null, readonly body: string) {
+        super(`role request failed: ${String(status)}`);
       }
     }
-    const readError = async (answer: Response) => new RoleError(answer.status, await answer.text());
+    const readError = async (answer: Response | null) => new RoleError(answer?.status ?? null, answer ? await answer.text() : '');
     const refused = await failure(requestApiJson(apiRoute('roles', 'broken'), { parse: parseRole, readError }));
     expect(refused).toBeInstanceOf(RoleError);
     expect(refused).toMatchObject({ status: 502, body: '<html>upstream error</html>' });
 
     network.use(http.all(`${ORIGIN}/api/roles/:id`, () => HttpResponse.error()));
     const unsent = await failure(requestApi(apiRoute('roles', 'r1'), { readError }));
-    expect((unsent as ApiRequestError).info).toEqual(UNKNOWN_API_ERROR);
+    expect(unsent).toBeInstanceOf(RoleError);
+    expect(unsent).toMatchObject({ status: null });
+    const unsentJson = await failure(requestApiJson(apiRoute('roles', 'r1'), { parse: parseRole, readError: requestFailed('role') }));
+    expect((unsentJson as Error).message).toBe('role request failed: no answer');
   });
 
   it('lets an abort through as an abort, so a superseded request is not shown as a failure', async () => {

@@ -1,28 +1,34 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiRequestError } from '../api/apiErrors';
-import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
+import { AUTOMATIONS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
 import { workspaceEventBusFor } from '../events/workspaceEventBus';
-import { defineResource, useResource, type ResourceState } from './resource';
+import { defineResource, pageEventFor, useResource, type ResourceDefinition, type ResourceLoadOptions, type ResourceState } from './resource';
 import { clearResourceCache, clearResourceCacheOnOrganizationChange, writeCachedResource } from './resourceCache';
 
 interface Load {
   key: string;
   signal: AbortSignal;
+  options: ResourceLoadOptions;
   resolve: (value: string) => void;
   reject: (error: unknown) => void;
 }
 
+type ProjectName = ResourceDefinition<{ projectId: string }, string>;
+
 /** A resource of project names whose loads the test settles by hand. */
-function scriptedResource(options: { invalidatedBy?: 'apps' } = {}) {
+function scriptedResource(options: { invalidatedBy?: 'apps' } & Partial<Pick<ProjectName, 'pollIntervalMs' | 'noStore'>> & { events?: ProjectName['invalidatedBy'] } = {}) {
   const loads: Load[] = [];
+  const { invalidatedBy, events, ...rest } = options;
   const resource = defineResource<{ projectId: string }, string>({
     key: ({ projectId }) => `project:${projectId}:name`,
-    load: ({ projectId }, signal) =>
+    load: ({ projectId }, signal, loadOptions) =>
       new Promise<string>((resolve, reject) => {
-        loads.push({ key: projectId, signal, resolve, reject });
+        loads.push({ key: projectId, signal, options: loadOptions, resolve, reject });
       }),
-    ...(options.invalidatedBy ? { invalidatedBy: { kinds: [options.invalidatedBy] } } : {}),
+    ...(invalidatedBy ? { invalidatedBy: { kinds: [invalidatedBy] } } : {}),
+    ...(events ? { invalidatedBy: events } : {}),
+    ...rest,
   });
   return { resource, loads };
 }
@@ -120,7 +126,9 @@ describe('useResource', () => {
     await waitFor(() => expect(loads).toHaveLength(1));
     await settle(loads[0], 'Organization A');
     // A reload of organization A is still running when the organization changes.
-    act(() => result.current.reload());
+    act(() => {
+      void result.current.reload();
+    });
     await waitFor(() => expect(loads).toHaveLength(2));
     seen.length = 0;
 
@@ -143,10 +151,14 @@ describe('useResource', () => {
     });
     expect(result.current.state).toEqual({ status: 'error', error: { code: 'PROJECT_NOT_FOUND' } });
 
-    act(() => result.current.reload());
+    act(() => {
+      void result.current.reload();
+    });
     await waitFor(() => expect(loads).toHaveLength(2));
     await settle(loads[1], 'Found');
-    act(() => result.current.reload());
+    act(() => {
+      void result.current.reload();
+    });
     await waitFor(() => expect(loads).toHaveLength(3));
     await act(async () => {
       loads[2]!.reject(new TypeError('network'));
@@ -163,5 +175,132 @@ describe('useResource', () => {
     });
     expect(result.current.state).toEqual({ status: 'loading' });
     expect(loads).toEqual([]);
+  });
+
+  it('reloads on its page events, once for every view that hears one, and only for the arguments they concern', async () => {
+    const { resource, loads } = scriptedResource({
+      events: {
+        events: [CHATS_CHANGED_EVENT, pageEventFor(AUTOMATIONS_CHANGED_EVENT, ({ projectId }, event) => event.detail.projectId === projectId)],
+      },
+    });
+    const first = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const second = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    await settle(loads[0], 'Before');
+
+    act(() => dispatchWindowEvent(AUTOMATIONS_CHANGED_EVENT, { projectId: 'p2' }));
+    act(() => dispatchWindowEvent(CHATS_CHANGED_EVENT));
+    await waitFor(() => expect(loads).toHaveLength(2));
+    expect(first.result.current.state).toEqual({ status: 'ready', data: 'Before', refreshing: true, refreshError: null });
+    await settle(loads[1], 'After chats');
+    expect(second.result.current.state).toEqual(ready('After chats'));
+
+    act(() => dispatchWindowEvent(AUTOMATIONS_CHANGED_EVENT, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(3));
+    await settle(loads[2], 'After automations');
+    expect(first.result.current.state).toEqual(ready('After automations'));
+    expect(loads).toHaveLength(3);
+  });
+
+  it('replaces a load in progress on an event, so that an answer from before the change is never shown', async () => {
+    const { resource, loads } = scriptedResource({ events: { events: [CHATS_CHANGED_EVENT] } });
+    const { result } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    act(() => dispatchWindowEvent(CHATS_CHANGED_EVENT));
+    await waitFor(() => expect(loads).toHaveLength(2));
+    expect(loads[0]!.signal.aborted).toBe(true);
+    await settle(loads[0], 'Before the change');
+    await settle(loads[1], 'After the change');
+    expect(result.current.state).toEqual(ready('After the change'));
+  });
+
+  it('keeps each load of a view loading for at least its minimum time', async () => {
+    vi.useFakeTimers();
+    try {
+      const { resource, loads } = scriptedResource();
+      const { result } = renderHook(() => useResource(resource, { projectId: 'p1' }, { minimumLoadingMs: 300 }));
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(0);
+      });
+      await settle(loads[0], 'Quick');
+      expect(result.current.state).toEqual({ status: 'loading' });
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(299);
+      });
+      expect(result.current.state).toEqual({ status: 'loading' });
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(1);
+      });
+      expect(result.current.state).toEqual(ready('Quick'));
+
+      // A reload that answers after the minimum shows at once.
+      let reloaded!: Promise<void>;
+      act(() => {
+        reloaded = result.current.reload();
+      });
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(500);
+      });
+      expect(result.current.state).toEqual({ status: 'ready', data: 'Quick', refreshing: true, refreshError: null });
+      await settle(loads[1], 'Slow');
+      await act(() => reloaded);
+      expect(result.current.state).toEqual(ready('Slow'));
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('polls while the page is visible, stops while it is hidden, and loads at once when it shows again', async () => {
+    let visibility: DocumentVisibilityState = 'visible';
+    const visibilitySpy = vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
+    const turn = (next: DocumentVisibilityState) =>
+      act(() => {
+        visibility = next;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    vi.useFakeTimers();
+    try {
+      const { resource, loads } = scriptedResource({ pollIntervalMs: 1_000 });
+      const { unmount } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+      const advance = (ms: number) =>
+        act(async () => {
+          await vi.advanceTimersByTimeAsync(ms);
+        });
+      await advance(0);
+      await settle(loads[0], 'First');
+      await advance(1_000);
+      expect(loads).toHaveLength(2);
+      await settle(loads[1], 'Second');
+
+      turn('hidden');
+      await advance(5_000);
+      expect(loads).toHaveLength(2);
+
+      turn('visible');
+      await advance(0);
+      expect(loads).toHaveLength(3);
+      await settle(loads[2], 'Third');
+      await advance(1_000);
+      expect(loads).toHaveLength(4);
+      await settle(loads[3], 'Fourth');
+
+      unmount();
+      await advance(5_000);
+      expect(loads).toHaveLength(4);
+    } finally {
+      vi.useRealTimers();
+      visibilitySpy.mockRestore();
+    }
+  });
+
+  it('asks its loads for answers the browser has not kept when it says so', async () => {
+    const kept = scriptedResource();
+    const current = scriptedResource({ noStore: true });
+    renderHook(() => useResource(kept.resource, { projectId: 'p1' }));
+    renderHook(() => useResource(current.resource, { projectId: 'p2' }));
+    await waitFor(() => expect(current.loads).toHaveLength(1));
+    await waitFor(() => expect(kept.loads).toHaveLength(1));
+    expect(kept.loads[0]!.options).toEqual({});
+    expect(current.loads[0]!.options).toEqual({ cache: 'no-store' });
   });
 });

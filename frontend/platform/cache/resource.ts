@@ -1,34 +1,65 @@
 // A server resource for views: how its cache key follows from its arguments, how it loads, how
-// long a loaded value stays fresh, and which invalidation kinds make it load again. `useResource`
-// shows a view the resource: from the cache at once when it holds the value, through one shared
-// load per key otherwise, aborted when no view waits for it any more; again on the resource's
-// invalidation kinds, and anew (nothing of the old organization shown) when the organization
-// changes.
+// long a loaded value stays fresh, and which invalidation kinds and page events make it load again.
+// `useResource` shows a view the resource: from the cache at once when it holds the value, through
+// one shared load per key otherwise, aborted when no view waits for it any more; again on the
+// resource's invalidation kinds and page events, every poll interval while the page is visible, and
+// anew (nothing of the old organization shown) when the organization changes.
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
 import { apiErrorInfoOf, type ApiErrorInfo } from '../api/apiErrors';
 import type { ResourceKind } from '../events/resourceKinds';
-import { ORGANIZATION_CHANGED_EVENT, onWindowEvent } from '../events/windowEvents';
+import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName, type WindowEvents } from '../events/windowEvents';
 import { subscribeWorkspaceEvents } from '../events/workspaceEventBus';
+import { pollWhileVisible } from './pollWhileVisible';
 import { loadCachedResource, peekCachedResource } from './resourceCache';
 
+/** A page event that reloads the resource: every event of the name, or those that concern the arguments. */
+export type ResourcePageEvent<Args> = WindowEventName | { name: WindowEventName; concerns: (args: Args, event: Event) => boolean };
+
+/** The page event of the name that reloads the views whose arguments it concerns. */
+export function pageEventFor<Args, Name extends WindowEventName>(
+  name: Name,
+  concerns: (args: Args, event: WindowEvents[Name]) => boolean,
+): ResourcePageEvent<Args> {
+  return { name, concerns: (args, event) => concerns(args, event as WindowEvents[Name]) };
+}
+
 export interface ResourceInvalidation<Args> {
-  kinds: readonly ResourceKind[];
+  /** The kinds of the server's invalidation stream that reload the resource. */
+  kinds?: readonly ResourceKind[];
   /** The project whose stream announces the kinds; the organization's stream without one. */
   projectId?: (args: Args) => string | null;
   minIntervalMs?: number;
+  /**
+   * The page's window events that reload the resource. Every view that hears one event shares one
+   * new load, which replaces a load that started before the event.
+   */
+  events?: readonly ResourcePageEvent<Args>[];
+}
+
+/** What a load passes on to its request. */
+export interface ResourceLoadOptions {
+  /** "no-store" when the resource asks for answers the browser's cache has not kept. */
+  cache?: RequestCache;
 }
 
 export interface ResourceDefinition<Args, Value> {
   /** The cache key of one set of arguments. */
   key: (args: Args) => string;
-  /** Loads the value; the signal aborts when no view waits for the load any more. */
-  load: (args: Args, signal: AbortSignal) => Promise<Value>;
+  /**
+   * Loads the value; the signal aborts when no view waits for the load any more, and the options
+   * go to the request (`{ signal, ...options }`).
+   */
+  load: (args: Args, signal: AbortSignal, options: ResourceLoadOptions) => Promise<Value>;
   /** How long a loaded value counts as fresh; without it, a cached value is kept until invalidated. */
   staleTimeMs?: number;
   /** Shows the cached value first and always loads again. */
   revalidate?: boolean;
-  /** The invalidation kinds that make every mounted view of the resource load again. */
+  /** The invalidation kinds and page events that make every mounted view of the resource load again. */
   invalidatedBy?: ResourceInvalidation<Args>;
+  /** Loads again this often while the page is visible; not while it is hidden, and at once when it shows again. */
+  pollIntervalMs?: number;
+  /** Every load asks for an answer the browser's cache has not kept (`cache: 'no-store'`). */
+  noStore?: boolean;
   /** The `ApiErrorInfo` that a view shows for a failed load; by default that of `ApiRequestError`. */
   errorInfo?: (error: unknown) => ApiErrorInfo;
 }
@@ -52,8 +83,16 @@ export type ResourceState<Value> =
 
 export interface ResourceView<Value> {
   state: ResourceState<Value>;
-  /** Loads again now, even when the cached value is fresh. */
-  reload: () => void;
+  /**
+   * Loads again now, even when the cached value is fresh, in place of a load in progress; settles
+   * once the view shows the outcome.
+   */
+  reload: () => Promise<void>;
+}
+
+export interface ResourceViewOptions {
+  /** Each load of the view shows as loading (or refreshing) for at least this long: a skeleton that does not flicker. */
+  minimumLoadingMs?: number;
 }
 
 const LOADING = Object.freeze({ status: 'loading' });
@@ -79,8 +118,32 @@ function isAbort(error: unknown): boolean {
   return error instanceof DOMException && error.name === 'AbortError';
 }
 
+// The keys whose load each trigger (a page event, a view's reload) has replaced: the other views
+// that hear the same event join that load.
+const supersededPerTrigger = new WeakMap<object, Set<string>>();
+
+function supersedesFirst(trigger: object, key: string): boolean {
+  let keys = supersededPerTrigger.get(trigger);
+  if (!keys) {
+    keys = new Set();
+    supersededPerTrigger.set(trigger, keys);
+  }
+  if (keys.has(key)) return false;
+  keys.add(key);
+  return true;
+}
+
+/** How a view's load runs: `force` loads even a fresh value, `trigger` replaces a load in progress once. */
+interface LoadRequest {
+  force: boolean;
+  trigger?: object;
+}
+
 /** The key's value through the cache: one load at a time per key, shared by every view. */
-function loadShared<Args, Value>(resource: Resource<Args, Value>, args: Args, key: string, force: boolean): Promise<Value> {
+function loadShared<Args, Value>(resource: Resource<Args, Value>, args: Args, key: string, request: LoadRequest): Promise<Value> {
+  const options: ResourceLoadOptions = resource.noStore === true ? { cache: 'no-store' } : {};
+  const supersede = request.trigger !== undefined && supersedesFirst(request.trigger, key);
+  if (supersede) runningLoads.get(key)?.abort();
   return loadCachedResource(
     key,
     () => {
@@ -89,11 +152,11 @@ function loadShared<Args, Value>(resource: Resource<Args, Value>, args: Args, ke
       if (!viewsPerKey.has(key)) controller.abort();
       runningLoads.set(key, controller);
       controller.signal.throwIfAborted();
-      return resource.load(args, controller.signal).finally(() => {
+      return resource.load(args, controller.signal, options).finally(() => {
         if (runningLoads.get(key) === controller) runningLoads.delete(key);
       });
     },
-    { staleTimeMs: resource.staleTimeMs, revalidate: force || resource.revalidate === true },
+    { staleTimeMs: resource.staleTimeMs, revalidate: request.force || resource.revalidate === true, supersede },
   );
 }
 
@@ -108,12 +171,21 @@ interface Shown<Value> {
   state: ResourceState<Value>;
 }
 
+function delay(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+function concernedBy<Args>(pageEvent: ResourcePageEvent<Args>): { name: WindowEventName; concerns: (args: Args, event: Event) => boolean } {
+  return typeof pageEvent === 'string' ? { name: pageEvent, concerns: () => true } : pageEvent;
+}
+
 /** The resource for the arguments; null arguments load nothing and show "loading". */
-export function useResource<Args, Value>(resource: Resource<Args, Value>, args: Args | null): ResourceView<Value> {
+export function useResource<Args, Value>(resource: Resource<Args, Value>, args: Args | null, options: ResourceViewOptions = {}): ResourceView<Value> {
   const key = args === null ? null : resource.key(args);
   const [shown, setShown] = useState<Shown<Value>>(() => ({ key, state: cachedState<Value>(key) }));
-  const reloadNow = useRef<(() => void) | null>(null);
+  const reloadNow = useRef<(() => Promise<void>) | null>(null);
   const currentArgs = useEffectEvent(() => args);
+  const minimumLoadingMs = useEffectEvent(() => options.minimumLoadingMs ?? 0);
 
   useEffect(() => {
     const loadArgs = currentArgs();
@@ -128,50 +200,70 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
     // A forced load runs even when the cached value is fresh; meanwhile the view keeps showing the
     // cached value (marked as refreshing), or nothing. Only the latest load of the view is shown.
     let latest = 0;
-    const load = async (force: boolean, meanwhile: 'cached' | 'nothing', retryAfterAbort = true): Promise<void> => {
+    const load = async (request: LoadRequest, meanwhile: 'cached' | 'nothing', retryAfterAbort = true): Promise<void> => {
       latest += 1;
       const run = latest;
+      const startedAt = Date.now();
       const before = meanwhile === 'cached' ? cachedState<Value>(key) : LOADING;
-      show(before.status === 'ready' ? { ...before, refreshing: force } : LOADING);
+      show(before.status === 'ready' ? { ...before, refreshing: request.force } : LOADING);
+      let outcome: ResourceState<Value>;
       try {
-        const data = await loadShared(resource, loadArgs, key, force);
-        if (run === latest) show({ status: 'ready', data, refreshing: false, refreshError: null });
+        const data = await loadShared(resource, loadArgs, key, request);
+        outcome = { status: 'ready', data, refreshing: false, refreshError: null };
       } catch (error) {
         if (!mounted || run !== latest) return;
-        // A shared load that every other view left was aborted before this view joined it.
-        if (isAbort(error) && retryAfterAbort) return load(force, meanwhile, false);
+        // A shared load that every other view left (or that a newer one replaced) was aborted.
+        if (isAbort(error) && retryAfterAbort) return load({ force: request.force }, meanwhile, false);
         const failure = failureOf(error);
-        show(before.status === 'ready' ? { ...before, refreshing: false, refreshError: failure } : { status: 'error', error: failure });
+        outcome = before.status === 'ready' ? { ...before, refreshing: false, refreshError: failure } : { status: 'error', error: failure };
       }
+      if (!mounted || run !== latest) return;
+      const rest = startedAt + minimumLoadingMs() - Date.now();
+      if (rest > 0) {
+        await delay(rest);
+        if (run !== latest) return;
+      }
+      show(outcome);
     };
 
-    void load(false, 'cached');
-    reloadNow.current = () => void load(true, 'cached');
+    void load({ force: false }, 'cached');
+    reloadNow.current = () => load({ force: true, trigger: {} }, 'cached');
     const { invalidatedBy } = resource;
-    const stopInvalidations = invalidatedBy
-      ? subscribeWorkspaceEvents({
-          projectId: invalidatedBy.projectId?.(loadArgs) ?? null,
-          kinds: invalidatedBy.kinds,
-          refresh: () => load(true, 'cached'),
-          ...(invalidatedBy.minIntervalMs === undefined ? {} : { minIntervalMs: invalidatedBy.minIntervalMs }),
-        })
-      : () => undefined;
+    const stopInvalidations =
+      invalidatedBy?.kinds && invalidatedBy.kinds.length > 0
+        ? subscribeWorkspaceEvents({
+            projectId: invalidatedBy.projectId?.(loadArgs) ?? null,
+            kinds: invalidatedBy.kinds,
+            refresh: () => load({ force: true }, 'cached'),
+            ...(invalidatedBy.minIntervalMs === undefined ? {} : { minIntervalMs: invalidatedBy.minIntervalMs }),
+          })
+        : () => undefined;
+    const stopEvents = (invalidatedBy?.events ?? []).map((pageEvent) => {
+      const { name, concerns } = concernedBy(pageEvent);
+      return onWindowEvent(name, (event: Event) => {
+        if (concerns(loadArgs, event)) void load({ force: true, trigger: event }, 'cached');
+      });
+    });
+    const stopPolling =
+      resource.pollIntervalMs === undefined ? () => undefined : pollWhileVisible(resource.pollIntervalMs, () => void load({ force: true }, 'cached'));
     // Nothing of the previous organization stays on screen, and its load in flight is dropped;
     // the capturing listener that start-up installs has emptied the cache before this runs.
     const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
       runningLoads.get(key)?.abort();
-      void load(true, 'nothing');
+      void load({ force: true }, 'nothing');
     });
     return () => {
       mounted = false;
       reloadNow.current = null;
       stopInvalidations();
+      for (const stop of stopEvents) stop();
+      stopPolling();
       stopOrganization();
       releaseKey();
     };
   }, [resource, key]);
 
-  const reload = useCallback(() => reloadNow.current?.(), []);
+  const reload = useCallback(() => reloadNow.current?.() ?? Promise.resolve(), []);
   const state = shown.key === key ? shown.state : cachedState<Value>(key);
   return { state, reload };
 }

@@ -25,6 +25,11 @@ export interface ResourceCacheEntry {
 export interface LoadCachedResourceOptions {
   staleTimeMs?: number;
   revalidate?: boolean;
+  /**
+   * Starts a new load even while one is in progress (its answer may predate a change the caller
+   * heard of); the older load's answer is then not stored.
+   */
+  supersede?: boolean;
 }
 
 const resourceCacheEntries = new Map<string, ResourceCacheEntry>();
@@ -70,19 +75,21 @@ function prune(): void {
  */
 export function loadCachedResource<T>(key: string, loader: () => Promise<T>, options: LoadCachedResourceOptions = {}): Promise<T> {
   const entry = entryFor(key);
-  if (entry.request !== undefined) return entry.request as Promise<T>;
+  const { staleTimeMs, revalidate = false, supersede = false } = options;
+  if (entry.request !== undefined && !supersede) return entry.request as Promise<T>;
 
-  const { staleTimeMs, revalidate = false } = options;
   const isFresh = staleTimeMs === undefined || (entry.updatedAt !== undefined && Date.now() - entry.updatedAt < staleTimeMs);
-  if ('value' in entry && !revalidate && isFresh) return Promise.resolve(entry.value as T);
+  if ('value' in entry && !revalidate && !supersede && isFresh) return Promise.resolve(entry.value as T);
 
   // The loader runs a microtask later, so even a loader that throws at once settles after the
   // request mark is set and clears it.
   const request: Promise<T> = Promise.resolve()
     .then(loader)
     .then((value) => {
-      entry.value = value;
-      entry.updatedAt = Date.now();
+      if (entry.request === request) {
+        entry.value = value;
+        entry.updatedAt = Date.now();
+      }
       return value;
     })
     .finally(() => {

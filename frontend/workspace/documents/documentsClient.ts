@@ -1,8 +1,8 @@
-// The client of a project's documents and folders. Requests go under the API base with the
-// credentials mode of the platform and without a correlation header; a failed answer becomes a
-// `ProjectDocumentError` from its status alone. Network failures are not wrapped. Document calls
-// leave announcing the change to their callers; folder calls announce it after their success.
-import { apiCredentialsMode, apiRoute, invalidateProjectDocuments } from '../../platform';
+// The client of a project's documents and folders, through the platform's request functions
+// without a correlation header: a failed answer becomes a `ProjectDocumentError` from its status
+// alone; a network failure stays the fetch's own error. Document calls leave announcing the change
+// to their callers; folder calls announce it after their success.
+import { apiRoute, invalidateProjectDocuments, requestApi, requestApiJson, type ReadApiError } from '../../platform';
 import { readDocument, readDocumentFolders, readDocumentPage, type Document, type DocumentFolder, type DocumentPage } from './documentRecords';
 import { projectDocumentError, type DocumentCallKind } from './ProjectDocumentError';
 
@@ -29,23 +29,19 @@ interface DocumentRequest {
   call: DocumentCallKind;
 }
 
-async function send(url: string, request: DocumentRequest): Promise<Response> {
-  const init: RequestInit = { method: request.method ?? 'GET', credentials: apiCredentialsMode() };
-  if (request.json !== undefined) {
-    init.headers = { 'content-type': 'application/json' };
-    init.body = JSON.stringify(request.json);
-  } else if (request.body !== undefined) {
-    init.body = request.body;
-  }
-  if (request.signal) init.signal = request.signal;
-  const answer = await fetch(url, init);
-  if (!answer.ok) throw projectDocumentError(answer.status, request.call);
-  return answer;
+const documentError =
+  (call: DocumentCallKind): ReadApiError =>
+  (answer, cause) => {
+    if (answer !== null) return projectDocumentError(answer.status, call);
+    return cause instanceof Error ? cause : new TypeError('the documents request got no answer');
+  };
+
+async function send(url: string, { call, ...request }: DocumentRequest): Promise<void> {
+  await requestApi(url, { ...request, uncorrelated: true, readError: documentError(call) });
 }
 
-async function sendJson<T>(url: string, request: DocumentRequest, read: (value: unknown) => T): Promise<T> {
-  const answer = await send(url, request);
-  return read(await answer.json());
+function sendJson<T>(url: string, { call, ...request }: DocumentRequest, read: (value: unknown) => T): Promise<T> {
+  return requestApiJson(url, { ...request, uncorrelated: true, readError: documentError(call), parse: read });
 }
 
 function requireDocument(value: unknown): Document {

@@ -19,7 +19,8 @@ export class MemoryRequestError extends Error {
   }
 }
 
-const readError = (answer: Response) => new MemoryRequestError(answer.status);
+// Status 0 stands for a request that got no answer.
+const readError = (answer: Response | null) => new MemoryRequestError(answer?.status ?? 0);
 
 function entryUrl(endpoint: string, id: string): string {
   return `${endpoint}/${encodeURIComponent(id)}`;

@@ -12,6 +12,7 @@ import {
   requestApi,
   requestApiJson,
   requestApiOptionalJson,
+  requestFailed,
   requireRecord,
   withFallbackErrorCode,
   type ApiErrorInfo,
@@ -26,9 +27,9 @@ const isClientError = (status: number) => status >= 400 && status <= 499;
  * fallback when one is given), the fallback (or UNKNOWN) for any other status.
  */
 function projectCallError(fallbackCode: string | null) {
-  return async (answer: Response): Promise<ApiRequestError> => {
+  return async (answer: Response | null): Promise<ApiRequestError> => {
     const fallback: ApiErrorInfo = fallbackCode === null ? UNKNOWN_API_ERROR : { code: fallbackCode };
-    if (!isClientError(answer.status)) return new ApiRequestError(fallback);
+    if (answer === null || !isClientError(answer.status)) return new ApiRequestError(fallback);
     const info = await readApiErrorInfo(answer);
     return new ApiRequestError(fallbackCode === null ? info : withFallbackErrorCode(info, fallbackCode));
   };
@@ -37,7 +38,7 @@ function projectCallError(fallbackCode: string | null) {
 async function fetchProjectList(url: string, label: string, signal?: AbortSignal): Promise<Project[]> {
   const value = await requestApiJson(url, {
     signal,
-    readError: (answer) => new Error(`${label} request failed: ${String(answer.status)}`),
+    readError: requestFailed(label),
     parse: (answer) => answer,
   });
   if (!Array.isArray(value)) throw new Error(`invalid ${label} response`);
@@ -61,7 +62,7 @@ export async function fetchProject(projectId: string, signal?: AbortSignal): Pro
   try {
     return await requestApiJson(apiRoute('projects', projectId), {
       signal,
-      readError: async (answer) => new ApiRequestError(await readApiErrorInfo(answer)),
+      readError: async (answer) => new ApiRequestError(answer === null ? UNKNOWN_API_ERROR : await readApiErrorInfo(answer)),
       parse: requireRecord(readProject),
     });
   } catch (error) {

@@ -1,4 +1,4 @@
-import { renderHook, waitFor } from '@testing-library/react';
+import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { clearResourceCache, peekCachedResource } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
@@ -28,9 +28,12 @@ describe('useProjectSummary', () => {
     await late.arrived;
     rerender({ projectId: second.id });
     await waitFor(() => expect(result.current.summary?.name).toBe('Second'));
-    late.release();
-    // The late answer reached the cache; the view stays on the project it shows.
-    await waitFor(() => expect(peekCachedResource(projectSummaryKey(first.id))).toEqual(expect.objectContaining({ name: 'First' })));
+    // No view waits for the first project any more: its load was given up, and its answer is not shown.
+    await act(async () => {
+      late.release();
+      await Promise.resolve();
+    });
+    expect(peekCachedResource(projectSummaryKey(first.id))).toBeUndefined();
     expect(result.current.summary?.name).toBe('Second');
   });
 
