@@ -10,6 +10,7 @@ import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
+import { forgetOrganizationStoreReadsForTesting } from '../identity/auth/organizationStoreReads';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
 import { forgetEarlyPreparationReads } from '../identity/gates/organizationPreparation';
 import { pageNavigation } from '../identity/signIn/pageNavigation';
@@ -104,6 +105,7 @@ export function setUpPageWorld(): PageWorld {
       http.all(`${window.location.origin}/api/*`, answerApi),
     );
     resetAuthStoresForTesting();
+    forgetOrganizationStoreReadsForTesting();
     clearResourceCache();
     resetToastsForTesting();
     setMinimumBootLoadingForTesting(0);
