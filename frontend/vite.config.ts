@@ -4,11 +4,12 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { readBuildSettings } from './buildSettings.config';
 import { emojiTablePlugin } from './tools/emojiTablePlugin';
+import { uiTextsPlugin } from './tools/uiTextsPlugin';
 
 const settings = readBuildSettings(process.env);
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), emojiTablePlugin()],
+  plugins: [react(), tailwindcss(), emojiTablePlugin(), uiTextsPlugin()],
   define: {
     __QUARLENT_API_BASE__: JSON.stringify(settings.apiBase),
     __QUARLENT_DESKTOP_UPDATES_ENABLED__: JSON.stringify(settings.desktopUpdatesEnabled),
@@ -47,8 +48,5 @@ export default defineConfig({
     // costs nothing when it passes and keeps a busy machine from failing it (Testing Library's
     // waits take the same limit in testing/setupTests.ts).
     expect: { poll: { timeout: 30_000 } },
-    // The ICU formatter's module build imports its message formatter's CommonJS default, which
-    // only a bundler resolves; left to Node, every message would show unformatted in tests.
-    server: { deps: { inline: ['i18next-icu'] } },
   },
 });

@@ -11,6 +11,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { IDENTITY_PARTS } from '../app/identityParts';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
+import { forgetOrganizationStoreReadsForTesting } from '../identity/auth/organizationStoreReads';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
 import { forgetEarlyPreparationReads } from '../identity/gates/organizationPreparation';
 import { IdentityPartsContext } from '../identity/settings/identityParts';
@@ -106,6 +107,7 @@ export function setUpPageWorld(): PageWorld {
       http.all(`${window.location.origin}/api/*`, answerApi),
     );
     resetAuthStoresForTesting();
+    forgetOrganizationStoreReadsForTesting();
     clearResourceCache();
     resetToastsForTesting();
     setMinimumBootLoadingForTesting(0);

@@ -3,13 +3,14 @@
 // the preparation gate of the active organization. The workflow is the setup machine's
 // (OrganizationSetup.ts); the screen follows from organizationGateView.
 import { LogOut } from 'lucide-react';
-import { Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'react';
+import { Activity, Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'react';
 import { Button, Input, Label, OnDemandBoundary, useTexts } from '../../platform';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { signOutAndLeave } from './signOutAndLeave';
+import type { OrganizationGateView } from './organizationGateView';
 import { useOrganizationGate } from './useOrganizationGate';
 
 // Only a member without an organization meets the access screen (and its application form), so it
@@ -33,9 +34,31 @@ function SignOutButton() {
 }
 
 export function OrganizationGate({ children, firstDisplayAt, sessionId }: OrganizationGateProps) {
+  const { view, ...gate } = useOrganizationGate(firstDisplayAt, sessionId);
+  // The organization's page (behind its preparation gate) keeps one place in the tree: rendered
+  // hidden behind the loading screen while the screen waits out its minimum, then shown as it is.
+  // While hidden it runs no effects, so it requests nothing, takes no focus and shows nothing.
+  const pageOrganizationId = view.screen === 'preparation' ? view.organizationId : view.screen === 'loading' ? view.pageBehind : null;
+  return (
+    <>
+      {view.screen !== 'preparation' && <GateScreen view={view} {...gate} />}
+      {pageOrganizationId !== null && (
+        <Activity key={pageOrganizationId} mode={view.screen === 'preparation' ? 'visible' : 'hidden'}>
+          <OrganizationPreparationGate organizationId={pageOrganizationId}>{children}</OrganizationPreparationGate>
+        </Activity>
+      )}
+    </>
+  );
+}
+
+type GateScreenProps = Omit<ReturnType<typeof useOrganizationGate>, 'view'> & {
+  view: Exclude<OrganizationGateView, { screen: 'preparation' }>;
+};
+
+/** Every screen of the gate but the organization's page. */
+function GateScreen({ view, setup, setupState, organizations, roles, retryReads }: GateScreenProps) {
   const { t } = useTexts('auth');
   const [name, setName] = useState('');
-  const { view, setup, setupState, organizations, roles, retryReads } = useOrganizationGate(firstDisplayAt, sessionId);
   const { busy, errorText, createdButInactive } = setupState;
 
   switch (view.screen) {
@@ -49,12 +72,6 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
             {t('beta.retry')}
           </Button>
         </GateCard>
-      );
-    case 'preparation':
-      return (
-        <OrganizationPreparationGate key={view.organizationId} organizationId={view.organizationId}>
-          {children}
-        </OrganizationPreparationGate>
       );
     case 'chooser':
       return (

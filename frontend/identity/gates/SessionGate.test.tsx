@@ -282,7 +282,13 @@ describe('organization gate', () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     const preparationReads = () => world.server.requests.filter((request) => request.method === 'GET' && request.path.endsWith('/preparation'));
     const headings = new Set<string>();
-    const observer = new MutationObserver(() => document.querySelectorAll('h1').forEach((heading) => headings.add(heading.textContent)));
+    // Headings shown: the page may render hidden behind the loading screen before it shows.
+    const shown = (heading: Element) => heading.closest('[style*="display: none"]') === null;
+    const observer = new MutationObserver(() =>
+      document.querySelectorAll('h1').forEach((heading) => {
+        if (shown(heading)) headings.add(heading.textContent);
+      }),
+    );
     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
     renderGatedAt();
     await waitFor(() => expect(preparationReads()).toHaveLength(1));

@@ -12,9 +12,18 @@ export function minimumBootLoading(): number {
   return minimumBootLoadingMs;
 }
 
-/** Lets tests of other pages skip the wait; null restores the minimum. */
+const minimumChanges = new Set<() => void>();
+
+/** Lets tests of other pages skip the wait; null restores the minimum. A screen up now follows the new one. */
 export function setMinimumBootLoadingForTesting(milliseconds: number | null): void {
   minimumBootLoadingMs = milliseconds ?? MIN_BOOT_LOADING_MS;
+  for (const listener of minimumChanges) listener();
+}
+
+/** Calls the listener when the minimum changes; returns the unsubscribe function. */
+export function onMinimumBootLoadingChange(listener: () => void): () => void {
+  minimumChanges.add(listener);
+  return () => minimumChanges.delete(listener);
 }
 
 /** The page's own loading screen has shown since `shownAt` (milliseconds since the epoch) and still shows. */

@@ -16,7 +16,11 @@ export interface OrganizationGateInputs {
 }
 
 export type OrganizationGateView =
-  | { screen: 'loading'; activateOnly: string | null }
+  /**
+   * `pageBehind`: the active organization whose page renders hidden behind the loading screen
+   * while it waits out its minimum, so that the page is ready when the screen goes.
+   */
+  | { screen: 'loading'; activateOnly: string | null; pageBehind: string | null }
   | { screen: 'read-failed' }
   | { screen: 'preparation'; organizationId: string }
   | { screen: 'chooser' }
@@ -25,14 +29,14 @@ export type OrganizationGateView =
 
 export function organizationGateView(inputs: OrganizationGateInputs): OrganizationGateView {
   const { settled, failed, pending, activeOrganizationId, minimumElapsed, organizationIds, setupBusy, setupErrorText } = inputs;
-  if (!settled) return { screen: 'loading', activateOnly: null };
+  if (!settled) return { screen: 'loading', activateOnly: null, pageBehind: null };
   if (failed) return { screen: 'read-failed' };
   if (activeOrganizationId !== null && minimumElapsed) return { screen: 'preparation', organizationId: activeOrganizationId };
   const onlyOrganizationId = organizationIds.length === 1 ? (organizationIds[0] ?? null) : null;
   if (pending || activeOrganizationId !== null || (onlyOrganizationId !== null && setupErrorText === null)) {
     // The only organization is made active without asking, unless a step is running.
     const activateOnly = !pending && activeOrganizationId === null && !setupBusy ? onlyOrganizationId : null;
-    return { screen: 'loading', activateOnly };
+    return { screen: 'loading', activateOnly, pageBehind: activeOrganizationId };
   }
   if (organizationIds.length > 1) return { screen: 'chooser' };
   if (onlyOrganizationId !== null) return { screen: 'retry-only', organizationId: onlyOrganizationId };

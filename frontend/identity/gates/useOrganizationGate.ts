@@ -1,25 +1,32 @@
 // The organization gate's state: the reads it starts, the minimum time of its loading screen, the
 // setup machine, and the screen these make (organizationGateView).
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authClient';
 import { useMyOrganizations } from '../auth/myOrganizations';
-import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';
 import { organizationRoleMap } from '../auth/organizationRoles';
-import { minimumBootLoading } from './bootLoading';
+import { readOrganizationStoresOnce } from '../auth/organizationStoreReads';
+import { minimumBootLoading, onMinimumBootLoadingChange } from './bootLoading';
 import { readOrganizationPreparationEarly } from './organizationPreparation';
 import { organizationGateView, type OrganizationGateView } from './organizationGateView';
 import type { OrganizationSetup, OrganizationSetupState } from './OrganizationSetup';
 import { useOrganizationSetup } from './useOrganizationSetup';
 
-/** Reads the active organization and the list once per session and retry; true once both settled. */
+/**
+ * Reads the active organization and the list once per session and retry (the stores' own first
+ * read counts as the session's); true once both settled.
+ */
 function useSettledReads(sessionId: string): { settled: boolean; retry: () => void } {
   const [reloads, setReloads] = useState(0);
   const [settledKey, setSettledKey] = useState<string | null>(null);
   const readKey = `${sessionId}:${reloads}`;
 
+  // One read per key, also when the effect runs again for the same key (as in strict mode).
+  const reading = useRef<{ key: string; read: Promise<void> } | null>(null);
+
   useEffect(() => {
     let current = true;
-    void Promise.all([refetchActiveOrganization(), refetchOrganizationList()]).then(() => {
+    if (reading.current?.key !== readKey) reading.current = { key: readKey, read: readOrganizationStoresOnce() };
+    void reading.current.read.then(() => {
       if (current) setSettledKey(readKey);
     });
     return () => {
@@ -32,12 +39,13 @@ function useSettledReads(sessionId: string): { settled: boolean; retry: () => vo
 
 /** True once the loading screen has been up for its minimum time since the first display. */
 function useMinimumLoadingElapsed(firstDisplayAt: number): boolean {
-  const [elapsed, setElapsed] = useState(() => Date.now() - firstDisplayAt >= minimumBootLoading());
+  const minimum = useSyncExternalStore(onMinimumBootLoadingChange, minimumBootLoading);
+  const [elapsed, setElapsed] = useState(() => Date.now() - firstDisplayAt >= minimum);
   useEffect(() => {
     if (elapsed) return;
-    const timer = setTimeout(() => setElapsed(true), Math.max(0, firstDisplayAt + minimumBootLoading() - Date.now()));
+    const timer = setTimeout(() => setElapsed(true), Math.max(0, firstDisplayAt + minimum - Date.now()));
     return () => clearTimeout(timer);
-  }, [elapsed, firstDisplayAt]);
+  }, [elapsed, firstDisplayAt, minimum]);
   return elapsed;
 }
 

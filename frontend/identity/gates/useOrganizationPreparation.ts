@@ -22,6 +22,9 @@ export interface OrganizationPreparationView {
 export function useOrganizationPreparation(organizationId: string): OrganizationPreparationView {
   // An answer read while the loading screen showed lets the page show at once.
   const [ready, setReady] = useState(() => earlyPreparationAnswer(organizationId)?.ready ?? false);
+  // The gate may render hidden behind the loading screen before that answer comes; the render
+  // that shows it takes the answer, so the page shows without the preparing screen between.
+  if (!ready && earlyPreparationAnswer(organizationId)?.ready === true) setReady(true);
   const [failed, setFailed] = useState(false);
   const [revision, setRevision] = useState(0);
   const [retrying, setRetrying] = useState(false);

@@ -1,5 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { compiledText } from '../../testing/compiledText';
 import type { UiLanguage } from './languages';
 import type { TextNamespace } from './texts';
 
@@ -35,6 +36,8 @@ describe('the text instance', () => {
     expect(currentUiLanguage()).toBe('it');
     expect(document.documentElement.lang).toBe('it');
     expect(i18n.t('projects:access.levels.edit')).toBe('Modifica');
+    // A loaded language's compiled messages format in its locale.
+    expect(loose(i18n.t)('chat:activity.agentAction', { count: 12345 })).toBe('12.345 azioni dell’agente');
   });
 
   it('switches language once per change, keeps only the last of two quick calls, and updates the document', async () => {
@@ -144,10 +147,11 @@ describe('the text instance', () => {
     expect(loose(fixedTexts('sidebar'))('missing.everywhere')).toBe('missing.everywhere');
   });
 
-  it('shows a message that is not valid ICU as it stands', async () => {
-    const { i18n, fixedTexts } = await freshInstance(['en']);
-    i18n.addResource('en', 'common', 'broken', 'Hello {name');
-    expect(loose(fixedTexts('common'))('broken', { name: 'Ada' })).toBe('Hello {name');
+  it('shows a message whose placeholder has no value as it stands', async () => {
+    const { addCompiledTexts, fixedTexts } = await freshInstance(['en']);
+    addCompiledTexts('en', 'common', { greeting: compiledText('Hello {name}') });
+    expect(loose(fixedTexts('common'))('greeting', { name: 'Ada' })).toBe('Hello Ada');
+    expect(loose(fixedTexts('common'))('greeting')).toBe('Hello {name}');
   });
 
   it('knows the keys of the tables when the client is compiled', async () => {
@@ -175,9 +179,11 @@ describe('the text instance', () => {
   });
 
   it('selects plural forms, exact ones first, and inserts values without escaping', async () => {
-    const { i18n, fixedTexts } = await freshInstance(['en']);
-    i18n.addResource('en', 'common', 'members', '{count, plural, =0 {No members} one {# member} other {# members}}');
-    i18n.addResource('en', 'common', 'switched', 'Switched to {name}');
+    const { addCompiledTexts, fixedTexts } = await freshInstance(['en']);
+    addCompiledTexts('en', 'common', {
+      members: compiledText('{count, plural, =0 {No members} one {# member} other {# members}}'),
+      switched: compiledText('Switched to {name}'),
+    });
     const t = loose(fixedTexts('common'));
     expect([t('members', { count: 0 }), t('members', { count: 1 }), t('members', { count: 1234 })]).toEqual([
       'No members',

@@ -2,8 +2,8 @@
 // this module is first evaluated, so texts are ready before any view renders. Another language's
 // texts load when the interface first switches to it, and the switch shows only once they are in.
 import i18next, { type TFunction } from 'i18next';
-import ICU from 'i18next-icu';
 import { initReactI18next } from 'react-i18next';
+import { compiledTextFormat, type CompiledTextTree } from './compiledTexts';
 import { LANGUAGE_LOCALES } from './locales';
 import { DEFAULT_LANGUAGE, SUPPORTED_LANGUAGES, pickBrowserLanguage, toSupportedLanguage, type UiLanguage } from './languages';
 import { DEFAULT_TEXT_NAMESPACE, ENGLISH_TEXTS, I18N_NAMESPACES, loadTextTables, type TextNamespace } from './texts';
@@ -20,13 +20,8 @@ function initialise(): void {
   i18n.on('languageChanged', applyDocumentLanguage);
   if (!i18n.isInitialized) {
     void i18n
-      .use(
-        new ICU({
-          // A message that cannot be parsed, or whose placeholder has no value, shows as it stands.
-          parseErrorHandler: (_error, _key, text) => text,
-          parseLngForICU: (language) => LANGUAGE_LOCALES[toSupportedLanguage(language)],
-        }),
-      )
+      // The texts are compiled at build time; a message whose placeholder has no value shows as it stands.
+      .use(compiledTextFormat((language) => LANGUAGE_LOCALES[toSupportedLanguage(language)]))
       .use(initReactI18next)
       .init({
         resources: { [DEFAULT_LANGUAGE]: ENGLISH_TEXTS },
@@ -67,6 +62,25 @@ export class UiLanguageLoadError extends Error {
   }
 }
 
+type AddResourceBundleWithOptions = (
+  language: string,
+  namespace: string,
+  texts: CompiledTextTree,
+  deep: boolean,
+  overwrite: boolean,
+  options: { skipCopy: boolean },
+) => unknown;
+
+/**
+ * Adds compiled texts to a namespace of the instance, over the texts it holds. The library would
+ * copy them through JSON by default, which drops every compiled message; its typings omit the
+ * option that keeps them.
+ */
+export function addCompiledTexts(language: string, namespace: string, texts: CompiledTextTree): void {
+  const addResourceBundle = i18n.addResourceBundle.bind(i18n) as unknown as AddResourceBundleWithOptions;
+  addResourceBundle(language, namespace, texts, true, true, { skipCopy: true });
+}
+
 const loads = new Map<UiLanguage, Promise<void>>();
 
 /** Whether the language's texts are in the instance (English always is). */
@@ -85,7 +99,7 @@ export function loadUiLanguage(language: UiLanguage): Promise<void> {
     load = loadTextTables(language)
       .then(
         (tables) => {
-          for (const namespace of I18N_NAMESPACES) i18n.addResourceBundle(language, namespace, tables[namespace], true, true);
+          for (const namespace of I18N_NAMESPACES) addCompiledTexts(language, namespace, tables[namespace]);
         },
         (cause: unknown) => {
           throw new UiLanguageLoadError(language, cause);

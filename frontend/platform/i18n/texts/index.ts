@@ -1,12 +1,14 @@
 // The text tables: one object per language, each with the same ten namespaces. Every language has
 // exactly the key paths of English (the type of each translation and a test keep them so), and
-// every text is an ICU message. English, the default and the fallback of every missing text, is
-// compiled into the start of the page; each other language is a module of its own, loaded when the
-// interface first needs it.
+// every text is an ICU message. The page gets them compiled ("virtual:ui-texts/<language>", made by
+// tools/uiTextsPlugin.ts): English, the default and the fallback of every missing text, is part of
+// the start of the page; each other language is a module of its own, loaded when the interface
+// first needs it. The source tables themselves are only read by the build, the types and the tests.
 import type { ParseKeys } from 'i18next';
+import { texts as englishTexts } from 'virtual:ui-texts/en';
+import type { CompiledTextTree } from '../compiledTexts';
 import type { UiLanguage } from '../languages';
-import { en } from './en';
-import type { TextTree } from './translation';
+import type { en } from './en';
 
 export const I18N_NAMESPACES = [
   'common',
@@ -24,16 +26,16 @@ export type TextNamespace = (typeof I18N_NAMESPACES)[number];
 
 export const DEFAULT_TEXT_NAMESPACE: TextNamespace = 'common';
 
-/** One language's texts: a tree per namespace. */
-export type TextTables = Readonly<Record<TextNamespace, TextTree>>;
+/** One language's compiled texts: a tree per namespace. */
+export type TextTables = Readonly<Record<TextNamespace, CompiledTextTree>>;
 
 /** The English tables, always present. */
-export const ENGLISH_TEXTS: TextTables = en;
+export const ENGLISH_TEXTS = englishTexts as TextTables;
 
 const TEXT_TABLE_MODULES: Readonly<Record<Exclude<UiLanguage, 'en'>, () => Promise<TextTables>>> = {
-  es: () => import('./es').then((module) => module.es),
-  pt: () => import('./pt').then((module) => module.pt),
-  it: () => import('./it').then((module) => module.it),
+  es: () => import('virtual:ui-texts/es').then((module) => module.texts as TextTables),
+  pt: () => import('virtual:ui-texts/pt').then((module) => module.texts as TextTables),
+  it: () => import('virtual:ui-texts/it').then((module) => module.texts as TextTables),
 };
 
 /** The language's tables; rejects when the module holding them cannot be loaded. */
@@ -48,5 +50,5 @@ export type TextKey<Namespace extends TextNamespace> = ParseKeys<Namespace>;
 export type ErrorCode = keyof typeof en.errors;
 
 export function isErrorCode(code: string): code is ErrorCode {
-  return Object.hasOwn(en.errors, code);
+  return Object.hasOwn(ENGLISH_TEXTS.errors, code);
 }
