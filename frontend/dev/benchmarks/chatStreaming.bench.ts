@@ -105,7 +105,7 @@ function replyDrawn([liveTurn, ending]: readonly [string, string]): boolean {
   if (document.querySelector(liveTurn)) return false;
   const replies = document.querySelectorAll('[data-slot="assistant-message"]');
   const last = replies[replies.length - 1];
-  if (!last?.textContent?.includes(ending)) return false;
+  if (!last?.textContent.includes(ending)) return false;
   return [...last.querySelectorAll('[data-slot="code-block"]')].every((block) => block.querySelector('[data-highlighted]') !== null);
 }
 
