@@ -64,6 +64,7 @@ bench: build
 	cd frontend && npm run --silent bench:huge-reply
 	cd frontend && npm run --silent bench:composer
 	cd frontend && npm run --silent bench:new-chat
+	cd frontend && npm run --silent bench:stream
 	cd frontend && npm run --silent bench:documents
 
 clean:

@@ -14,6 +14,8 @@ export default defineConfig({
     __QUARLENT_API_BASE__: JSON.stringify(settings.apiBase),
     __QUARLENT_DESKTOP_UPDATES_ENABLED__: JSON.stringify(settings.desktopUpdatesEnabled),
   },
+  // The code highlighter's worker loads each language's grammar when first needed, as a module.
+  worker: { format: 'es' },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

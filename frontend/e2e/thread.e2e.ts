@@ -72,7 +72,7 @@ describe('the thread in a browser', () => {
     await context.close();
   }, 60_000);
 
-  it('keeps a turn streaming into a 200-message thread in view until the user scrolls up; "Scroll to bottom" brings it back', async () => {
+  it('keeps a turn streaming into a 200-message thread in view until the user scrolls up; "Scroll to bottom" or scrolling back down brings it back', async () => {
     const { context, page } = await openThread('turns=100', { reducedMotion: 'no-preference' });
     const scrollToBottom = page.getByRole('button', { name: 'Scroll to bottom' });
     await expect.poll(() => distanceFromBottom(page)).toBeLessThan(2);
@@ -93,6 +93,15 @@ describe('the thread in a browser', () => {
     await scrollToBottom.click();
     await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
     await expect.poll(() => scrollToBottom.isVisible()).toBe(false);
+
+    // Scrolled up and back down to the end by hand, the view follows the stream again.
+    await page.mouse.wheel(0, -800);
+    await expect.poll(() => scrollToBottom.isVisible()).toBe(true);
+    await page.mouse.wheel(0, 5_000);
+    await expect.poll(() => scrollToBottom.isVisible()).toBe(false);
+    const followedFrom = await viewportOf(page).evaluate((element) => element.scrollHeight);
+    await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight)).toBeGreaterThan(followedFrom + 100);
+    await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
     await context.close();
   }, 60_000);
 

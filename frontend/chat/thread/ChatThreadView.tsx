@@ -3,7 +3,6 @@
 // the composer area below. While the workspace's panel is maximised the messages hide and the
 // composer floats. Files dropped on the thread go to the composer.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
-import { useStickToBottom } from 'use-stick-to-bottom';
 import { TooltipProvider, usePrefersReducedMotion } from '../../platform';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useChatLayout } from '../runtime/chatLayout';
@@ -15,6 +14,7 @@ import { composerGlideDistance, COMPOSER_INPUT_SELECTOR, glide } from './compose
 import { FloatingComposer } from './FloatingComposer';
 import { LayoutSnapshot } from './LayoutSnapshot';
 import { ThreadMessageList } from './ThreadMessageList';
+import { useBottomPin } from './useBottomPin';
 import { THREAD_TEXTS } from './threadTexts';
 import { useProgressiveMount } from './useProgressiveMount';
 import { useThreadFileDrop } from './useThreadFileDrop';
@@ -127,12 +127,8 @@ interface GlideSnapshot {
 
 function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: DockedThreadProps) {
   const reducedMotion = usePrefersReducedMotion();
-  const { scrollRef, contentRef, isAtBottom, scrollToBottom, stopScroll } = useStickToBottom({
-    initial: 'instant',
-    resize: reducedMotion ? 'instant' : 'smooth',
-  });
+  const { scrollRef, contentRef, endRef, startRef, isAtBottom, isScrolledDown, scrollToBottom, stopScroll } = useBottomPin({ smooth: !reducedMotion });
   const beforeMessages = useThreadSlot('beforeMessages');
-  const [scrolledDown, setScrolledDown] = useState(false);
   const area = useRef<HTMLDivElement>(null);
   const [feedbackArea, setFeedbackArea] = useState<HTMLDivElement | null>(null);
   const feedbackPadding = useFeedbackPadding(feedbackArea, isEmpty);
@@ -155,7 +151,7 @@ function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: D
     <ComposerArea
       ref={area}
       feedbackAreaRef={setFeedbackArea}
-      scrollToBottom={isEmpty ? undefined : { visible: !isAtBottom, onClick: () => void scrollToBottom() }}
+      scrollToBottom={isEmpty ? undefined : { visible: !isAtBottom, onClick: scrollToBottom }}
       dropError={dropError}
       onDismissDropError={onDismissDropError}
     />
@@ -166,10 +162,10 @@ function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: D
       <div
         ref={scrollRef}
         data-slot="thread-viewport"
-        onScroll={(event) => setScrolledDown(event.currentTarget.scrollTop > 0)}
         className="relative min-h-0 flex-1 overflow-y-auto"
       >
-        {!isEmpty && scrolledDown ? (
+        <div ref={startRef} aria-hidden="true" />
+        {!isEmpty && isScrolledDown ? (
           <div aria-hidden="true" data-slot="thread-top-fade" className="pointer-events-none sticky top-0 z-10 -mb-8 h-8 bg-linear-to-b from-background to-transparent" />
         ) : null}
         <div
@@ -187,6 +183,7 @@ function DockedThread({ isEmpty, showWelcome, dropError, onDismissDropError }: D
           <ThreadMessageList firstMounted={firstMounted} />
           {isEmpty ? composerArea : <WorkingFooter />}
         </div>
+        <div ref={endRef} aria-hidden="true" />
       </div>
       {isEmpty ? null : (
         <div data-slot="thread-composer-strip" className="relative shrink-0">

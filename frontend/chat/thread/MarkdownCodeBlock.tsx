@@ -1,13 +1,13 @@
-// A fenced code block of a reply: highlighted in the light and dark themes once the highlighter
-// has loaded (plain until then), with a copy button; a "mermaid" block is drawn as a diagram once
+// A fenced code block of a reply: highlighted in the light and dark themes once its closing fence
+// is in and the highlighter has answered (plain until then), with a copy button; a "mermaid" block is drawn as a diagram once
 // its fence is closed (while it streams in, its source shows).
 import { memo, useEffect, useState } from 'react';
 import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
 import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import type { Root } from 'hast';
-import type { BundledLanguage } from 'shiki';
 import { CopyTextButton } from './CopyTextButton';
-import { HIGHLIGHT_THEMES, asError, highlighterFor, inTurn, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
+import { highlightCode } from './highlightCode';
+import { asError, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 
 const PLAIN_LANGUAGES = new Set(['', 'text', 'plain', 'txt', 'math']);
@@ -18,22 +18,22 @@ const PLAIN_LANGUAGES = new Set(['', 'text', 'plain', 'txt', 'math']);
  */
 export const HIGHLIGHT_LIMIT = 10_000;
 
-function useHighlighted(code: string, language: string): Root | null {
+/**
+ * The code's highlighted tree once it is complete: a block still streaming in shows plain, and is
+ * highlighted once its closing fence arrives, away from the page's thread (highlightCode), after
+ * the block was drawn.
+ */
+function useHighlighted(code: string, language: string, open: boolean): Root | null {
   const [tree, setTree] = useState<{ code: string; language: string; root: Root } | null>(null);
   const [failure, setFailure] = useState<Error | null>(null);
-  const wanted = !PLAIN_LANGUAGES.has(language) && code.length <= HIGHLIGHT_LIMIT;
+  const wanted = !open && !PLAIN_LANGUAGES.has(language) && code.length <= HIGHLIGHT_LIMIT;
   useEffect(() => {
     if (!wanted) return undefined;
     let live = true;
-    highlighterFor(language)
-      .then((highlighter) =>
-        // The code may have changed before its turn came (a block still streaming in).
-        highlighter ? inTurn(() => (live ? highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' }) : null)) : null,
-      )
-      .then(
-        (root) => live && root !== null && setTree({ code, language, root }),
-        (error: unknown) => live && setFailure(asError(error)),
-      );
+    highlightCode(code, language).then(
+      (root) => live && root !== null && setTree({ code, language, root }),
+      (error: unknown) => live && setFailure(asError(error)),
+    );
     return () => {
       live = false;
     };
@@ -55,11 +55,11 @@ export interface MarkdownCodeBlockProps {
 
 export const MarkdownCodeBlock = memo(function MarkdownCodeBlock({ code, language, open = false }: MarkdownCodeBlockProps) {
   if (language === 'mermaid') return <MermaidDiagram source={code} complete={!open} />;
-  return <HighlightedCode code={code} language={language} />;
+  return <HighlightedCode code={code} language={language} open={open} />;
 });
 
-function HighlightedCode({ code, language }: { code: string; language: string }) {
-  const root = useHighlighted(code, language);
+function HighlightedCode({ code, language, open }: { code: string; language: string; open: boolean }) {
+  const root = useHighlighted(code, language, open);
   return (
     <div data-slot="code-block" data-language={language || undefined} className="group/code relative overflow-hidden rounded-lg border border-border bg-muted/40">
       <div className="flex items-center justify-between border-b border-border px-3 py-1 text-xs text-muted-foreground">
