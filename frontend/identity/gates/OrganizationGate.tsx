@@ -34,7 +34,7 @@ function SignOutButton() {
 }
 
 export function OrganizationGate({ children, firstDisplayAt, sessionId }: OrganizationGateProps) {
-  const { view, ...gate } = useOrganizationGate(firstDisplayAt, sessionId);
+  const { view, earlyAnswered, ...gate } = useOrganizationGate(firstDisplayAt, sessionId);
   // The organization's page (behind its preparation gate) keeps one place in the tree: rendered
   // hidden behind the loading screen while the screen waits out its minimum, then shown as it is.
   // While hidden it runs no effects, so it requests nothing, takes no focus and shows nothing.
@@ -44,14 +44,16 @@ export function OrganizationGate({ children, firstDisplayAt, sessionId }: Organi
       {view.screen !== 'preparation' && <GateScreen view={view} {...gate} />}
       {pageOrganizationId !== null && (
         <Activity key={pageOrganizationId} mode={view.screen === 'preparation' ? 'visible' : 'hidden'}>
-          <OrganizationPreparationGate organizationId={pageOrganizationId}>{children}</OrganizationPreparationGate>
+          <OrganizationPreparationGate organizationId={pageOrganizationId} earlyAnswered={earlyAnswered === pageOrganizationId}>
+            {children}
+          </OrganizationPreparationGate>
         </Activity>
       )}
     </>
   );
 }
 
-type GateScreenProps = Omit<ReturnType<typeof useOrganizationGate>, 'view'> & {
+type GateScreenProps = Omit<ReturnType<typeof useOrganizationGate>, 'view' | 'earlyAnswered'> & {
   view: Exclude<OrganizationGateView, { screen: 'preparation' }>;
 };
 

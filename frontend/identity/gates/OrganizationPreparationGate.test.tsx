@@ -61,7 +61,7 @@ describe('organization preparation gate', () => {
   it('starts from a recent early read and polls on from it', async () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     world.server.auth.preparationScript.set('org-1', [{ ready: false }, { ready: true }]);
-    readOrganizationPreparationEarly('org-1');
+    void readOrganizationPreparationEarly('org-1');
     await advance(0);
     renderGate();
     await advance(0);
@@ -75,7 +75,7 @@ describe('organization preparation gate', () => {
   it('reads afresh when the early read is older than 10 s', async () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     world.server.auth.preparationScript.set('org-1', [{ ready: true }, { ready: false }]);
-    readOrganizationPreparationEarly('org-1');
+    void readOrganizationPreparationEarly('org-1');
     await advance(0);
     const startedAt = Date.now();
     vi.spyOn(Date, 'now').mockReturnValue(startedAt + 10_000);

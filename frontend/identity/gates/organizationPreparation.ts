@@ -70,9 +70,13 @@ function freshEarlyRead(organizationId: string): EarlyRead | null {
   return waiting && Date.now() - waiting.startedAt < EARLY_READ_FRESH_MS ? waiting : null;
 }
 
-/** Starts the first read of the organization's preparation ahead of its gate, unless one is waiting. */
-export function readOrganizationPreparationEarly(organizationId: string): void {
-  if (freshEarlyRead(organizationId)) return;
+/**
+ * Starts the first read of the organization's preparation ahead of its gate, unless one is waiting,
+ * and answers the read.
+ */
+export function readOrganizationPreparationEarly(organizationId: string): Promise<OrganizationPreparation> {
+  const waiting = freshEarlyRead(organizationId);
+  if (waiting) return waiting.read;
   const early: EarlyRead = { read: fetchOrganizationPreparation(organizationId, 0), startedAt: Date.now(), answer: null };
   // The gate that takes the read reports its failure; one never taken fails quietly.
   early.read.then(
@@ -82,6 +86,7 @@ export function readOrganizationPreparationEarly(organizationId: string): void {
     () => undefined,
   );
   earlyReads.set(organizationId, early);
+  return early.read;
 }
 
 /** The answer of the organization's recent early read, if it has come: the gate starts from it. */

@@ -51,6 +51,8 @@ function useMinimumLoadingElapsed(firstDisplayAt: number): boolean {
 
 export interface OrganizationGateState {
   view: OrganizationGateView;
+  /** The organization whose preparation, read early behind the loading screen, has answered. */
+  earlyAnswered: string | null;
   setup: OrganizationSetup;
   setupState: OrganizationSetupState;
   organizations: readonly OrganizationSummary[];
@@ -89,13 +91,28 @@ export function useOrganizationGate(firstDisplayAt: number, sessionId: string): 
   // preparation is read, so the preparation gate after it has the answer.
   const activeId = active.data?.id ?? null;
   const earlyPreparation = view.screen === 'loading' && reads.settled && activeId !== null ? activeId : null;
+  // The organization whose early read has answered: the page rendered hidden behind the screen runs
+  // no effects of its own, so this tells it to render again and take the answer.
+  const [earlyAnswered, setEarlyAnswered] = useState<string | null>(null);
   useEffect(() => {
-    if (earlyPreparation !== null) readOrganizationPreparationEarly(earlyPreparation);
+    if (earlyPreparation === null) return;
+    let current = true;
+    readOrganizationPreparationEarly(earlyPreparation).then(
+      () => {
+        if (current) setEarlyAnswered(earlyPreparation);
+      },
+      // The gate that takes the read reports its failure.
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
   }, [earlyPreparation]);
 
   const memberships = useMyOrganizations(view.screen === 'chooser');
   return {
     view,
+    earlyAnswered,
     setup,
     setupState,
     organizations,
