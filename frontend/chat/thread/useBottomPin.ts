@@ -44,6 +44,9 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
   const endRef = useRef<HTMLDivElement>(null);
   const startRef = useRef<HTMLDivElement>(null);
   const following = useRef(true);
+  // Whether the user scrolled since the view stopped following: coming back to the end after that
+  // is theirs however long the scroll took to get there.
+  const userScrolledSinceStop = useRef(false);
   const [atEnd, setAtEnd] = useState(true);
   const [isFollowing, setIsFollowing] = useState(true);
   const [isScrolledDown, setIsScrolledDown] = useState(false);
@@ -54,6 +57,7 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
 
   const follow = useCallback((value: boolean) => {
     following.current = value;
+    if (!value) userScrolledSinceStop.current = false;
     setIsFollowing(value);
   }, []);
 
@@ -66,7 +70,10 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
     let userScrolledAt = Number.NEGATIVE_INFINITY;
     let pointerHeld = false;
     const byUser = () => pointerHeld || performance.now() - userScrolledAt < USER_SCROLL_WINDOW_MS;
-    const noteUserScroll = () => (userScrolledAt = performance.now());
+    const noteUserScroll = () => {
+      userScrolledAt = performance.now();
+      userScrolledSinceStop.current = true;
+    };
 
     // Layout is done when a resize observer runs, so the sizes cost nothing to read here. A
     // reply's growth glides into view; a jump of more than a screen (the conversation opening) does not.
@@ -83,7 +90,8 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
         setAtEnd(shown);
         // Only the user's own scrolling leaves the end or comes back to it: a smooth scroll that
         // falls behind growing content does not.
-        if (byUser() && shown !== following.current) follow(shown);
+        if (shown === following.current) return;
+        if (byUser() || (shown && userScrolledSinceStop.current)) follow(shown);
       },
       { root: viewport, rootMargin: `0px 0px ${String(AT_END_MARGIN_PX)}px 0px` },
     );
