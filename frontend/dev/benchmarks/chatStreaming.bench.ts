@@ -9,17 +9,10 @@
 // two minutes):
 //   npm run --silent bench:stream
 // Goal on a quiet machine: 99th percentile within 1.2 times the idle floor, no frame over 50 ms.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { loadavg, tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium, type Page } from 'playwright-core';
-import { build } from 'vite';
-import { freePort } from '../../e2e/support/freePort';
+import { loadavg } from 'node:os';
+import type { Page } from 'playwright-core';
 import { sendFromComposer } from '../../e2e/support/ledgerChat';
-import { CHROMIUM_PATH } from '../../e2e/support/webClient';
-import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
-import { startFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
-import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
+import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
 
 const ROUNDS = 3;
@@ -134,27 +127,7 @@ function describeFrames(frames: readonly number[]): string {
 }
 
 async function main(): Promise<void> {
-  const apiPort = await freePort();
-  const clientDir = await mkdtemp(join(tmpdir(), 'quarlent-stream-bench-'));
-  await build({
-    root: process.cwd(),
-    configFile: join(process.cwd(), 'vite.config.ts'),
-    logLevel: 'warn',
-    build: { outDir: clientDir, emptyOutDir: true },
-    define: { __QUARLENT_API_BASE__: JSON.stringify(`https://127.0.0.1:${String(apiPort)}/api`) },
-  });
-  const api = new FakeWorkspaceServer();
-  const tls = makeTestCertificate();
-  const apiServer = await startFakeHttpServer({ api, tls, port: apiPort });
-  const pageServer = await startFakeHttpServer({ api, staticRoot: clientDir, tls });
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM_PATH,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
-  });
-  try {
-    const organization = api.addOrganization({ name: 'Northwind Finance' });
-    const user = api.addUser({ name: 'Ada Lovelace' });
-    api.auth.addMember(organization.id, user.id, 'owner');
+  await withBuiltClient('quarlent-stream-bench-', async ({ api, organizationId, pageOrigin, signedInContext }) => {
     const reply = markdownReply(REPLY_CHARACTERS);
     const rounds: Round[] = [];
     for (let round = 0; round < ROUNDS; round += 1) {
@@ -163,12 +136,11 @@ async function main(): Promise<void> {
         { role: 'user' as const, content: `Check account ${String(4000 + turn)} against the statement.` },
         { role: 'assistant' as const, content: storedReply(turn) },
       ]).flat();
-      const chat = api.chats.add({ organizationId: organization.id, title: 'Month-end reconciliation', messages });
+      const chat = api.chats.add({ organizationId: organizationId, title: 'Month-end reconciliation', messages });
       api.agent.nextTurns.push({ reply, pauseMs: WORD_PAUSE_MS });
-      const context = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1440, height: 900 } });
-      await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id, organization.id), url: apiServer.origin }]);
+      const context = await signedInContext();
       const page = await context.newPage();
-      await page.goto(`${pageServer.origin}/chats/${chat.id}`);
+      await page.goto(`${pageOrigin}/chats/${chat.id}`);
       // The newest turns show first and the older ones are put in above them while the page is
       // idle; the idle floor is measured once all of them are in and the page has settled.
       await page.waitForFunction((turns) => document.querySelectorAll('[data-slot="assistant-message"]').length >= turns, TURNS, { polling: 100, timeout: 120_000 });
@@ -196,11 +168,7 @@ async function main(): Promise<void> {
       `  goal on a quiet machine: p99 within ${String(FLOOR_FACTOR)} x the idle p99 (${ms(floor * FLOOR_FACTOR)}): ${p99 <= floor * FLOOR_FACTOR ? 'met' : 'NOT met'}; ` +
         `no frame over ${String(LONG_FRAME_MS)} ms: ${long === 0 ? 'met' : 'NOT met'}`,
     );
-  } finally {
-    await browser.close();
-    await Promise.all([apiServer.close(), pageServer.close()]);
-    await rm(clientDir, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();

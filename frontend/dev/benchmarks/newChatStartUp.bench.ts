@@ -6,16 +6,8 @@
 //   npm run --silent bench:new-chat
 // Goal: within 1,000 ms. The page's loading screen stays at least 800 ms from its first paint, so
 // the script also prints when that minimum ended and how long the composer took after it.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { build } from 'vite';
-import { freePort } from '../../e2e/support/freePort';
-import { CHROMIUM_PATH } from '../../e2e/support/webClient';
-import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
-import { startFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
-import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
+import { withBuiltClient } from './builtClientBench';
+import { percentile } from './developmentPageBench';
 
 const ROUNDS = 10;
 const GOAL_MS = 1_000;
@@ -38,35 +30,10 @@ function watchComposer(selector: string): void {
   new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['contenteditable'] });
 }
 
-function percentile(values: readonly number[], fraction: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)] ?? Number.NaN;
-}
-
 const format = (milliseconds: number) => `${milliseconds.toFixed(0)} ms`;
 
 async function main(): Promise<void> {
-  const apiPort = await freePort();
-  const clientDir = await mkdtemp(join(tmpdir(), 'quarlent-new-chat-bench-'));
-  await build({
-    root: process.cwd(),
-    configFile: join(process.cwd(), 'vite.config.ts'),
-    logLevel: 'warn',
-    build: { outDir: clientDir, emptyOutDir: true },
-    define: { __QUARLENT_API_BASE__: JSON.stringify(`https://127.0.0.1:${String(apiPort)}/api`) },
-  });
-  const api = new FakeWorkspaceServer();
-  const tls = makeTestCertificate();
-  const apiServer = await startFakeHttpServer({ api, tls, port: apiPort });
-  const pageServer = await startFakeHttpServer({ api, staticRoot: clientDir, tls });
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM_PATH,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
-  });
-  try {
-    const organization = api.addOrganization({ name: 'Northwind Finance' });
-    const user = api.addUser({ name: 'Ada Lovelace' });
-    api.auth.addMember(organization.id, user.id, 'owner');
+  await withBuiltClient('quarlent-new-chat-bench-', async ({ pageOrigin, signedInContext }) => {
     const readyTimes: number[] = [];
     const minimumEndTimes: number[] = [];
     const afterMinimumTimes: number[] = [];
@@ -74,11 +41,10 @@ async function main(): Promise<void> {
     // One round to warm the servers and the browser's own start, then the measured rounds, each in
     // a fresh context: no cache, no stored draft.
     for (let round = 0; round <= ROUNDS; round += 1) {
-      const context = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1440, height: 900 } });
-      await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id, organization.id), url: apiServer.origin }]);
+      const context = await signedInContext();
       await context.addInitScript(watchComposer, INPUT);
       const page = await context.newPage();
-      await page.goto(`${pageServer.origin}/chat/new`, { waitUntil: 'commit' });
+      await page.goto(`${pageOrigin}/chat/new`, { waitUntil: 'commit' });
       await page.waitForFunction(() => window.__composerReadyAt !== undefined, undefined, { polling: 'raf', timeout: 30_000 });
       await page.locator(INPUT).click();
       await page.keyboard.type('x');
@@ -107,11 +73,7 @@ async function main(): Promise<void> {
         `the composer was editable ${format(percentile(afterMinimumTimes, 0.5))} after it (median)`,
     );
     console.log(`  goal: within ${format(GOAL_MS)}: ${median <= GOAL_MS ? 'met' : 'NOT met'} (median)`);
-  } finally {
-    await browser.close();
-    await Promise.all([apiServer.close(), pageServer.close()]);
-    await rm(clientDir, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();

@@ -1,0 +1,57 @@
+// The world of a benchmark on the built web client: the client built for a fake workspace server
+// on a free port, served over HTTPS beside that server, a headless Chromium, and an owner of one
+// organization. Everything is taken down when the run ends, whatever it throws.
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, type BrowserContext } from 'playwright-core';
+import { build } from 'vite';
+import { freePort } from '../../e2e/support/freePort';
+import { CHROMIUM_PATH } from '../../e2e/support/webClient';
+import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
+import { startFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
+import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
+
+export interface BuiltClientWorld {
+  api: FakeWorkspaceServer;
+  organizationId: string;
+  /** Where the built client is served. */
+  pageOrigin: string;
+  /** A fresh browser context (no cache, no storage) signed in as the organization's owner. */
+  signedInContext: () => Promise<BrowserContext>;
+}
+
+export async function withBuiltClient(folderPrefix: string, run: (world: BuiltClientWorld) => Promise<void>): Promise<void> {
+  const apiPort = await freePort();
+  const clientDir = await mkdtemp(join(tmpdir(), folderPrefix));
+  await build({
+    root: process.cwd(),
+    configFile: join(process.cwd(), 'vite.config.ts'),
+    logLevel: 'warn',
+    build: { outDir: clientDir, emptyOutDir: true },
+    define: { __QUARLENT_API_BASE__: JSON.stringify(`https://127.0.0.1:${String(apiPort)}/api`) },
+  });
+  const api = new FakeWorkspaceServer();
+  const tls = makeTestCertificate();
+  const apiServer = await startFakeHttpServer({ api, tls, port: apiPort });
+  const pageServer = await startFakeHttpServer({ api, staticRoot: clientDir, tls });
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM_PATH,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking'],
+  });
+  try {
+    const organization = api.addOrganization({ name: 'Northwind Finance' });
+    const user = api.addUser({ name: 'Ada Lovelace' });
+    api.auth.addMember(organization.id, user.id, 'owner');
+    const signedInContext = async () => {
+      const context = await browser.newContext({ ignoreHTTPSErrors: true, viewport: { width: 1440, height: 900 } });
+      await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id, organization.id), url: apiServer.origin }]);
+      return context;
+    };
+    await run({ api, organizationId: organization.id, pageOrigin: pageServer.origin, signedInContext });
+  } finally {
+    await browser.close();
+    await Promise.all([apiServer.close(), pageServer.close()]);
+    await rm(clientDir, { recursive: true, force: true });
+  }
+}
