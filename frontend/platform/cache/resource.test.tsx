@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiRequestError } from '../api/apiErrors';
 import { AUTOMATIONS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
 import { workspaceEventBusFor } from '../events/workspaceEventBus';
-import { defineResource, pageEventFor, useResource, type ResourceDefinition, type ResourceLoadOptions, type ResourceState } from './resource';
+import { defineResource, pageEventFor, useResource, writeResource, type ResourceDefinition, type ResourceLoadOptions, type ResourceState } from './resource';
 import { clearResourceCache, clearResourceCacheOnOrganizationChange, writeCachedResource } from './resourceCache';
 
 interface Load {
@@ -302,5 +302,25 @@ describe('useResource', () => {
     await waitFor(() => expect(kept.loads).toHaveLength(1));
     expect(kept.loads[0]!.options).toEqual({});
     expect(current.loads[0]!.options).toEqual({ cache: 'no-store' });
+  });
+
+  it('shows a written value in every view of its arguments at once, and keeps it for the next view', async () => {
+    const { resource, loads } = scriptedResource();
+    const first = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const second = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const other = renderHook(() => useResource(resource, { projectId: 'p2' }));
+    await waitFor(() => expect(loads).toHaveLength(2));
+    await settle(loads[0], 'Ledger');
+    await settle(loads[1], 'Other');
+
+    act(() => writeResource(resource, { projectId: 'p1' }, (held) => `${held ?? ''} (renamed)`));
+    expect(first.result.current.state).toEqual(ready('Ledger (renamed)'));
+    expect(second.result.current.state).toEqual(ready('Ledger (renamed)'));
+    expect(other.result.current.state).toEqual(ready('Other'));
+
+    act(() => writeResource(resource, { projectId: 'p3' }, 'Written before any view'));
+    const later = renderHook(() => useResource(resource, { projectId: 'p3' }));
+    expect(later.result.current.state).toEqual(ready('Written before any view'));
+    expect(loads).toHaveLength(2);
   });
 });
