@@ -10,7 +10,7 @@ import { apiErrorInfoOf, type ApiErrorInfo } from '../api/apiErrors';
 import type { ResourceKind } from '../events/resourceKinds';
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName, type WindowEvents } from '../events/windowEvents';
 import { subscribeWorkspaceEvents } from '../events/workspaceEventBus';
-import { pollWhileVisible } from './pollWhileVisible';
+import { isPageVisible, pollWhileVisible } from './pollWhileVisible';
 import { loadCachedResource, peekCachedResource, writeCachedResource } from './resourceCache';
 
 /** A page event that reloads the resource: every event of the name, or those that concern the arguments. */
@@ -61,6 +61,11 @@ export interface ResourceDefinition<Args, Value> {
   pollIntervalMs?: number;
   /** Every load asks for an answer the browser's cache has not kept (`cache: 'no-store'`). */
   noStore?: boolean;
+  /**
+   * Loads and follows its invalidation kinds only while the page is visible: hidden, nothing loads;
+   * shown again, it loads at once and follows them again.
+   */
+  onlyWhileVisible?: boolean;
   /** The `ApiErrorInfo` that a view shows for a failed load; by default that of `ApiRequestError`. */
   errorInfo?: (error: unknown) => ApiErrorInfo;
 }
@@ -260,13 +265,12 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       show(outcome);
     };
 
-    void load({ force: false }, 'cached');
     const stopWrites = listenWrites(key, (value) => {
       show({ status: 'ready', data: value as Value, refreshing: false, refreshError: null });
     });
     reloadNow.current = () => load({ force: true, trigger: {} }, 'cached');
     const { invalidatedBy } = resource;
-    const stopInvalidations =
+    const followInvalidations = () =>
       invalidatedBy?.kinds && invalidatedBy.kinds.length > 0
         ? subscribeWorkspaceEvents({
             projectId: invalidatedBy.projectId?.(loadArgs) ?? null,
@@ -275,6 +279,23 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
             ...(invalidatedBy.minIntervalMs === undefined ? {} : { minIntervalMs: invalidatedBy.minIntervalMs }),
           })
         : () => undefined;
+    let stopInvalidations: (() => void) | null = null;
+    const startFollowing = (force: boolean) => {
+      if (stopInvalidations !== null) return;
+      void load({ force }, 'cached');
+      stopInvalidations = followInvalidations();
+    };
+    const stopFollowing = () => {
+      stopInvalidations?.();
+      stopInvalidations = null;
+    };
+    const onlyWhileVisible = resource.onlyWhileVisible === true;
+    const followVisibility = () => {
+      if (isPageVisible()) startFollowing(true);
+      else stopFollowing();
+    };
+    if (onlyWhileVisible) document.addEventListener('visibilitychange', followVisibility);
+    if (!onlyWhileVisible || isPageVisible()) startFollowing(false);
     const stopEvents = (invalidatedBy?.events ?? []).map((pageEvent) => {
       const { name, concerns } = concernedBy(pageEvent);
       return onWindowEvent(name, (event: Event) => {
@@ -287,12 +308,19 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
     // the capturing listener that start-up installs has emptied the cache before this runs.
     const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
       runningLoads.get(key)?.abort();
-      void load({ force: true }, 'nothing');
+      if (!onlyWhileVisible || isPageVisible()) {
+        void load({ force: true }, 'nothing');
+        return;
+      }
+      // Hidden: the old organization's value goes, and the new one loads when the page shows.
+      latest += 1;
+      show(LOADING);
     });
     return () => {
       mounted = false;
       reloadNow.current = null;
-      stopInvalidations();
+      stopFollowing();
+      document.removeEventListener('visibilitychange', followVisibility);
       for (const stop of stopEvents) stop();
       stopPolling();
       stopOrganization();
