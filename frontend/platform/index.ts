@@ -200,7 +200,7 @@ export {
   writeCachedResource,
 } from './cache/resourceCache';
 export { createPinnedItemsStore } from './cache/createPinnedItemsStore';
-export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource } from './cache/resource';
+export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export { isImageFileName, SPREADSHEET_EXTENSIONS } from './files/attachmentFiles';
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';

@@ -1,6 +1,18 @@
-// The model catalog the composer offers ("agent/models", read once and shared by every view) and
-// the member's default reasoning effort.
-import { apiRoute, defineResource, fieldsOf, isFilledText, isText, NO_ARGUMENTS, readList, requestApiJson, useResource, type NoArguments } from '../../platform';
+// The model catalog the composer offers ("agent/models", read once and shared by every view, and
+// again when the model settings change) and the member's default reasoning effort.
+import {
+  MODEL_SETTINGS_CHANGED_EVENT,
+  NO_ARGUMENTS,
+  apiRoute,
+  defineResource,
+  fieldsOf,
+  isFilledText,
+  isText,
+  readList,
+  requestApiJson,
+  useResource,
+  type NoArguments,
+} from '../../platform';
 import { useAuthSession } from '../../identity';
 
 export interface AgentModel {
@@ -30,6 +42,7 @@ export const AGENT_MODELS_RESOURCE = defineResource<NoArguments, AgentModelCatal
   key: () => 'agent:models',
   load: (_arguments, signal) => requestApiJson(apiRoute('agent', 'models'), { signal, parse: readAgentModelCatalog }),
   staleTimeMs: 5 * 60_000,
+  invalidatedBy: { events: [MODEL_SETTINGS_CHANGED_EVENT] },
 });
 
 /** The catalog, null while it loads, "error" when it could not be read. */

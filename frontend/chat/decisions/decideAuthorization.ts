@@ -1,6 +1,6 @@
 // The user's decision on the chat's authorization: the call, and what a refusal means once the
 // request is read again. The caller holds the state; this returns what happened.
-import { apiRequestInit, apiRoute, fieldsOf, readJsonBody } from '../../platform';
+import { apiRoute, fieldsOf, readJsonBody, requestApiAnswer } from '../../platform';
 import type { RequestFunction } from '../runs/followAgentRun';
 import {
   authorizationDecisionBody,
@@ -35,7 +35,17 @@ export interface DecideAuthorizationInput {
   request?: RequestFunction;
 }
 
-const pageFetch: RequestFunction = (input, init) => fetch(input, init);
+/** The server's refusal of the decision: what the conflict check needs of it. */
+class DecisionRefused extends Error {
+  override readonly name = 'DecisionRefused';
+
+  constructor(
+    readonly status: number,
+    readonly code: string | null,
+  ) {
+    super(`the decision was refused: ${String(status)}`);
+  }
+}
 
 async function errorCode(answer: Response): Promise<string | null> {
   try {
@@ -52,20 +62,22 @@ export async function decideAuthorization(input: DecideAuthorizationInput): Prom
   const url = apiRoute('chats', chatId, 'agent-authorizations', authorization.id, 'decision');
   let answer: Response;
   try {
-    answer = await (input.request ?? pageFetch)(url, apiRequestInit({ method: 'POST', json: authorizationDecisionBody(decision, input.reason, input.selection) }));
-  } catch {
+    answer = await requestApiAnswer(url, {
+      method: 'POST',
+      json: authorizationDecisionBody(decision, input.reason, input.selection),
+      ...(input.request ? { fetch: input.request } : {}),
+      readError: async (refusal) => (refusal === null ? new Error('no answer') : new DecisionRefused(refusal.status, await errorCode(refusal))),
+    });
+  } catch (error) {
     // No answer came: the standard text names the connection.
-    return { kind: 'failed', message: null };
-  }
-  if (!answer.ok) {
-    const code = await errorCode(answer);
+    if (!(error instanceof DecisionRefused)) return { kind: 'failed', message: null };
     let reread: AgentAuthorization | null;
     try {
       reread = await input.reread();
-    } catch (error) {
-      return { kind: 'failed', message: error instanceof Error && error.message !== '' ? error.message : null };
+    } catch (readFailure) {
+      return { kind: 'failed', message: readFailure instanceof Error && readFailure.message !== '' ? readFailure.message : null };
     }
-    const reconciliation = reconcileDecisionConflict({ status: answer.status, code }, reread);
+    const reconciliation = reconcileDecisionConflict({ status: error.status, code: error.code }, reread);
     return reconciliation.kind === 'reconciled' ? { kind: 'conflict', conflict: reconciliation.conflict } : { kind: 'failed', message: null };
   }
   let updated: AgentAuthorization | null = null;

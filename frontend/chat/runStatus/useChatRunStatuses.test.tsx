@@ -9,8 +9,8 @@ import { useChatRunStatuses } from './useChatRunStatuses';
 // The invalidation stream is replaced by a hand-driven one: tests announce a change by calling the
 // subscribed refresh, as the stream would.
 const subscriptions = vi.hoisted(() => new Set<{ kinds: readonly string[]; refresh: () => Promise<unknown> }>());
-vi.mock('../../platform', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../../platform')>()),
+vi.mock('../../platform/events/workspaceEventBus', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../platform/events/workspaceEventBus')>()),
   subscribeWorkspaceEvents: (subscription: { kinds: readonly string[]; refresh: () => Promise<unknown>; isImmediate?: boolean }) => {
     subscriptions.add(subscription);
     if (subscription.isImmediate) void subscription.refresh();

@@ -1,7 +1,7 @@
 // The provider's source: the statuses kept fresh from the server while the page is visible, driven
 // by the organization-wide invalidation stream, and the acknowledgement of a seen result.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, subscribeWorkspaceEvents, type ResourceKind } from '../../platform';
+import { useCallback, useMemo, useRef } from 'react';
+import { NO_ARGUMENTS, defineResource, peekCachedResource, useResource, writeResource, type NoArguments, type ResourceKind } from '../../platform';
 import {
   NO_CHAT_RUN_STATUSES,
   fetchChatRunStatuses,
@@ -13,15 +13,29 @@ import {
 
 export const CHAT_RUN_STATUS_KINDS: readonly ResourceKind[] = ['chat-runs', 'chat-activity', 'agent-governance', 'agent-task'];
 
+const CHAT_RUN_STATUSES_KEY = 'agent-runs:chat-statuses';
+
+/**
+ * The chats' run statuses; an answer equal to the statuses held keeps their map, so that nothing
+ * that shows them renders again. A failed load keeps the last good statuses.
+ */
+export const CHAT_RUN_STATUSES_RESOURCE = defineResource<NoArguments, ChatRunStatuses>({
+  key: () => CHAT_RUN_STATUSES_KEY,
+  load: async (_arguments, signal) => {
+    const next = await fetchChatRunStatuses(signal);
+    const held = peekCachedResource<ChatRunStatuses>(CHAT_RUN_STATUSES_KEY);
+    return held !== undefined && sameChatRunStatuses(held, next) ? held : next;
+  },
+  revalidate: true,
+  onlyWhileVisible: true,
+  invalidatedBy: { kinds: CHAT_RUN_STATUS_KINDS },
+});
+
 export type AcknowledgeResult = (chatId: string, runId: string, signal?: AbortSignal) => Promise<boolean>;
 
 export interface ChatRunStatusesValue {
   statuses: ChatRunStatuses;
   acknowledgeResult: AcknowledgeResult;
-}
-
-function isPageVisible(): boolean {
-  return document.visibilityState !== 'hidden';
 }
 
 /** The statuses after a seen acknowledgement of the chat's run; the same map when nothing changes. */
@@ -35,74 +49,27 @@ export function withResultSeen(statuses: ChatRunStatuses, chatId: string, runId:
 }
 
 export function useChatRunStatuses(): ChatRunStatusesValue {
-  const [statuses, setStatuses] = useState<ChatRunStatuses>(NO_CHAT_RUN_STATUSES);
-  const generation = useRef(0);
-  const inFlight = useRef<AbortController | null>(null);
+  const { state, reload } = useResource(CHAT_RUN_STATUSES_RESOURCE, NO_ARGUMENTS);
+  const statuses = state.status === 'ready' ? state.data : NO_CHAT_RUN_STATUSES;
   const acknowledgements = useRef(new Map<string, Promise<boolean>>());
 
-  const refresh = useCallback(async () => {
-    inFlight.current?.abort();
-    const controller = new AbortController();
-    inFlight.current = controller;
-    const round = generation.current;
-    try {
-      const next = await fetchChatRunStatuses(controller.signal);
-      if (controller.signal.aborted || round !== generation.current) return;
-      setStatuses((held) => (sameChatRunStatuses(held, next) ? held : next));
-    } catch {
-      // The last good statuses stay until a later refresh succeeds.
-    } finally {
-      if (inFlight.current === controller) inFlight.current = null;
-    }
-  }, []);
-
-  useEffect(() => {
-    let unsubscribe: (() => void) | null = null;
-    const stop = () => {
-      generation.current += 1;
-      unsubscribe?.();
-      unsubscribe = null;
-      inFlight.current?.abort();
-      inFlight.current = null;
-    };
-    const start = () => {
-      stop();
-      if (!isPageVisible()) return;
-      unsubscribe = subscribeWorkspaceEvents({
-        projectId: null,
-        kinds: CHAT_RUN_STATUS_KINDS,
-        refresh,
-        isImmediate: true,
-      });
-    };
-    const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
-      stop();
-      setStatuses(NO_CHAT_RUN_STATUSES);
-      start();
-    });
-    document.addEventListener('visibilitychange', start);
-    start();
-    return () => {
-      document.removeEventListener('visibilitychange', start);
-      stopOrganization();
-      stop();
-    };
-  }, [refresh]);
-
-  const acknowledgeResult = useCallback<AcknowledgeResult>((chatId, runId, signal) => {
-    const key = `${chatId}\n${runId}`;
-    const running = acknowledgements.current.get(key);
-    if (running) return running;
-    const acknowledgement = (async () => {
-      const seen = await markRunResultSeen(chatId, runId, signal);
-      if (!seen) return false;
-      setStatuses((held) => withResultSeen(held, chatId, runId));
-      void refresh();
-      return true;
-    })().finally(() => acknowledgements.current.delete(key));
-    acknowledgements.current.set(key, acknowledgement);
-    return acknowledgement;
-  }, [refresh]);
+  const acknowledgeResult = useCallback<AcknowledgeResult>(
+    (chatId, runId, signal) => {
+      const key = `${chatId}\n${runId}`;
+      const running = acknowledgements.current.get(key);
+      if (running) return running;
+      const acknowledgement = (async () => {
+        const seen = await markRunResultSeen(chatId, runId, signal);
+        if (!seen) return false;
+        writeResource(CHAT_RUN_STATUSES_RESOURCE, NO_ARGUMENTS, (held) => withResultSeen(held ?? NO_CHAT_RUN_STATUSES, chatId, runId));
+        void reload();
+        return true;
+      })().finally(() => acknowledgements.current.delete(key));
+      acknowledgements.current.set(key, acknowledgement);
+      return acknowledgement;
+    },
+    [reload],
+  );
 
   return useMemo(() => ({ statuses, acknowledgeResult }), [statuses, acknowledgeResult]);
 }

@@ -1,7 +1,7 @@
 // The run requests: start (with its idempotency key, recovered through the send journal), recover,
 // cancel and the chat's active run. Every request carries a correlation id; the bearer token is
 // added by the desktop session's wrapped fetch.
-import { apiCredentialsMode, apiRoute, isRecordFields, withCorrelationId } from '../../platform';
+import { apiCredentialsMode, apiRoute, isRecordFields, requestApiAnswer, withCorrelationId, type ReadApiError } from '../../platform';
 import {
   ACTIVE_RUN_FAILED_TEXT,
   ACTIVE_RUN_INVALID_TEXT,
@@ -75,24 +75,34 @@ function startHeaders(key: string): Headers {
   return withCorrelationId({ 'Content-Type': 'application/json', [IDEMPOTENCY_KEY_HEADER]: key });
 }
 
+/**
+ * The run requests' errors: the fetch's own failure when no answer came (so that `isNetworkError`
+ * sees a broken connection and the caller reconnects), the refusal's error otherwise.
+ */
+function runRequestError(refusal: (answer: Response) => Error | Promise<Error>): ReadApiError {
+  return (answer, cause) => {
+    if (answer !== null) return refusal(answer);
+    return cause instanceof Error ? cause : new Error(String(cause));
+  };
+}
+
 export type RecoverOutcome = QueuedSubmission | AgentRun | null;
 
 /** Asks the server what it holds under the key: nothing, a queued message or a run. */
 export function recoverAgentRun(chatId: string, key: string, body: string, signal?: AbortSignal): Promise<RecoverOutcome> {
   return withTimeout(
     async (inner) => {
-      const answer = await fetch(apiRoute('chats', chatId, 'agent-runs', 'recover'), {
+      const answer = await requestApiAnswer(apiRoute('chats', chatId, 'agent-runs', 'recover'), {
         method: 'POST',
-        headers: startHeaders(key),
-        credentials: apiCredentialsMode(),
+        headers: { 'Content-Type': 'application/json', [IDEMPOTENCY_KEY_HEADER]: key },
         body,
         signal: inner,
+        readError: runRequestError(({ status }) => {
+          if (status !== 409) return new Error(RECOVER_FAILED_TEXT);
+          settleJournalEntry(chatId, key);
+          return new Error(ATTEMPT_MISMATCH_TEXT);
+        }),
       });
-      if (answer.status === 409) {
-        settleJournalEntry(chatId, key);
-        throw new Error(ATTEMPT_MISMATCH_TEXT);
-      }
-      if (answer.status < 200 || answer.status > 299) throw new Error(RECOVER_FAILED_TEXT);
       const text = await answer.text();
       if (text.trim() === '') return null;
       const value: unknown = JSON.parse(text);
@@ -110,32 +120,32 @@ export function recoverAgentRun(chatId: string, key: string, body: string, signa
 }
 
 export async function cancelAgentRun(runId: string, signal?: AbortSignal): Promise<{ runId: string; status: string }> {
-  const answer = await fetch(apiRoute('agent-runs', runId, 'cancel'), {
+  const answer = await requestApiAnswer(apiRoute('agent-runs', runId, 'cancel'), {
     method: 'POST',
-    headers: withCorrelationId(),
-    credentials: apiCredentialsMode(),
     ...(signal ? { signal } : {}),
+    readError: runRequestError(async (refusal) => cancelFailure(await readJsonOrNull(refusal))),
   });
   const value = await readJsonOrNull(answer);
-  const ok = answer.status >= 200 && answer.status <= 299;
-  if (ok && isRecordFields(value) && typeof value.runId === 'string' && typeof value.status === 'string') {
+  if (isRecordFields(value) && typeof value.runId === 'string' && typeof value.status === 'string') {
     return { runId: value.runId, status: value.status };
   }
-  throw new Error(isRecordFields(value) && typeof value.message === 'string' ? value.message : CANCEL_FAILED_TEXT);
+  throw cancelFailure(value);
+}
+
+/** The server's own message of a failed cancel, or the standard text. */
+function cancelFailure(value: unknown): Error {
+  return new Error(isRecordFields(value) && typeof value.message === 'string' ? value.message : CANCEL_FAILED_TEXT);
 }
 
 /** The chat's working run, or null when it has none. */
 export function fetchActiveAgentRun(chatId: string, signal?: AbortSignal): Promise<AgentRun | null> {
   return withTimeout(
     async (inner) => {
-      const answer = await fetch(apiRoute('chats', chatId, 'agent-runs', 'active'), {
-        method: 'GET',
+      const answer = await requestApiAnswer(apiRoute('chats', chatId, 'agent-runs', 'active'), {
         cache: 'no-store',
-        headers: withCorrelationId(),
-        credentials: apiCredentialsMode(),
         signal: inner,
+        readError: runRequestError(() => new Error(ACTIVE_RUN_FAILED_TEXT)),
       });
-      if (answer.status < 200 || answer.status > 299) throw new Error(ACTIVE_RUN_FAILED_TEXT);
       const value = await readJsonOrNull(answer);
       if (value === null) return null;
       if (
@@ -197,6 +207,7 @@ async function obtainOutcome({ chatId, key, body, known, signal, acceptanceTimeo
       // server's decision unknown. The answer is read inside the limit, because the limit's end
       // aborts the request and with it a body not yet read.
       answer = await withTimeout(async (inner) => {
+        // A direct fetch: every status of the idempotent start, 5xx and 409 included, decides what comes next.
         const response = await fetch(url, {
           method: 'POST',
           headers: startHeaders(key),

@@ -101,6 +101,7 @@ function isAccessRefusal(status: number): boolean {
 }
 
 function defaultRequest(input: string, init: RequestInit): Promise<Response> {
+  // A direct fetch: the stream reader reads the answer's body as it arrives and tells each status apart.
   return globalThis.fetch(input, init);
 }
 

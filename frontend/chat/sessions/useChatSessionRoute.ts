@@ -1,20 +1,32 @@
-// The chat of "/chats/:chatId" as its page shows it: the chat the new-chat page created at once,
-// else the last one read, else "loading"; then the chat read anew, a first failure tried again
-// after 250 ms and a second one shown as "error" (unless the navigation brought the chat). While
-// the page is open a "chats-changed" announcement reads it again, and a chat bound to a project
-// takes the project id, so the page moves to the project workspace without a remount.
+// The chat of "/chats/:chatId" as its page shows it (the chat summary resource): the last one
+// read, else the chat the new-chat page created, else "loading"; then the chat read anew, a first
+// failure tried again after 250 ms and a second one shown as "error" (unless the navigation brought
+// the chat). While the page is open a "chats-changed" announcement reads it again, and a chat bound
+// to a project takes the project id in every view of it, so the page moves to the project workspace
+// without a remount.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { CHATS_CHANGED_EVENT, loadCachedResource, onWindowEvent, peekCachedResource, writeCachedResource } from '../../platform';
-import { fetchChat } from './chatOperations';
-import { chatSummaryCacheKey, type Chat } from './chatRecord';
+import { useResource, writeResource } from '../../platform';
+import type { Chat } from './chatRecord';
+import { CHAT_SUMMARY_RESOURCE } from './chatSummaryResource';
 
 export const ACTIVE_CHAT_STORAGE_KEY = 'qlc.active-chat-id';
 export const CHAT_READ_RETRY_MS = 250;
 
 export type ChatRouteState = 'loading' | 'error' | Chat;
 
-function readChatThroughCache(chatId: string): Promise<Chat> {
-  return loadCachedResource(chatSummaryCacheKey(chatId), () => fetchChat(chatId), { revalidate: true });
+/**
+ * Whether a chat read again changes what the page shows of it: not its last message's time or its
+ * schedules, which change with every message, so the workspace keeps its chat object then.
+ */
+function changesThePage(shown: Chat, read: Chat): boolean {
+  return (
+    shown.id !== read.id ||
+    shown.title !== read.title ||
+    shown.projectId !== read.projectId ||
+    shown.projectName !== read.projectName ||
+    shown.modelId !== read.modelId ||
+    shown.effort !== read.effort
+  );
 }
 
 function rememberActiveChat(chatId: string): void {
@@ -33,49 +45,33 @@ export interface ChatSessionRoute {
 
 export function useChatSessionRoute(chatId: string, createdChat: Chat | undefined): ChatSessionRoute {
   const fromNavigation = createdChat?.id === chatId ? createdChat : undefined;
-  const [state, setState] = useState<ChatRouteState>(() => fromNavigation ?? peekCachedResource<Chat>(chatSummaryCacheKey(chatId)) ?? 'loading');
+  const { state: read, reload } = useResource(CHAT_SUMMARY_RESOURCE, { chatId });
+  // The page is remounted for another chat, so one retry serves the page's one chat.
+  const [retried, setRetried] = useState(false);
+  const failed = read.status === 'error';
+  useEffect(() => {
+    if (!failed || retried || fromNavigation) return undefined;
+    const timer = setTimeout(() => {
+      setRetried(true);
+      void reload();
+    }, CHAT_READ_RETRY_MS);
+    return () => clearTimeout(timer);
+  }, [failed, retried, fromNavigation, reload]);
+
+  const data = read.status === 'ready' ? read.data : null;
+  const [kept, setKept] = useState(data);
+  const keepsShown = data !== null && kept !== null && !changesThePage(kept, data);
+  if (data !== kept && !keepsShown) setKept(data);
+
+  let state: ChatRouteState;
+  if (data !== null) state = keepsShown ? kept : data;
+  else if (fromNavigation) state = fromNavigation;
+  else state = failed && retried ? 'error' : 'loading';
+
   const shown = useRef(state);
   useLayoutEffect(() => {
     shown.current = state;
   });
-
-  useEffect(() => {
-    const alive = { mounted: true };
-    const isMounted = () => alive.mounted;
-    const read = async (attempt: number): Promise<void> => {
-      try {
-        const chat = await readChatThroughCache(chatId);
-        if (alive.mounted) setState(chat);
-      } catch {
-        if (!alive.mounted || fromNavigation) return;
-        if (attempt === 0) {
-          await new Promise((resolve) => setTimeout(resolve, CHAT_READ_RETRY_MS));
-          if (isMounted()) await read(1);
-          return;
-        }
-        setState('error');
-      }
-    };
-    void read(0);
-    const stopListening = onWindowEvent(CHATS_CHANGED_EVENT, () => {
-      readChatThroughCache(chatId)
-        .then((chat) => {
-          const current = shown.current;
-          if (!alive.mounted || typeof current === 'string' || chat.id !== current.id) return;
-          if (chat.title === current.title && chat.projectId === current.projectId) return;
-          const next: Chat = { ...current, title: chat.title, projectId: chat.projectId };
-          writeCachedResource(chatSummaryCacheKey(chatId), next);
-          setState(next);
-        })
-        .catch(() => undefined);
-    });
-    return () => {
-      alive.mounted = false;
-      stopListening();
-    };
-    // The page is remounted for another chat; the navigation's chat is read once.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [chatId]);
 
   const shownId = typeof state === 'string' ? null : state.id;
   useEffect(() => {
@@ -86,9 +82,7 @@ export function useChatSessionRoute(chatId: string, createdChat: Chat | undefine
     (projectId: string) => {
       const current = shown.current;
       if (typeof current === 'string') return;
-      const next: Chat = { ...current, projectId };
-      writeCachedResource(chatSummaryCacheKey(chatId), next);
-      setState(next);
+      writeResource(CHAT_SUMMARY_RESOURCE, { chatId }, { ...current, projectId });
     },
     [chatId],
   );

@@ -18,6 +18,7 @@ export function fetchedThroughRequests(source: string, desktopSession: boolean):
 
 /** Fetches an API image with the session; resolves to its bytes when the answer is an image. */
 export async function fetchApiImage(path: string, signal: AbortSignal): Promise<Blob> {
+  // A direct fetch: the image is a server-given "/api/..." path read as a blob, not a route of the API client.
   const answer = await fetch(rebaseApiPath(path), { ...apiRequestInit({ signal }), cache: 'no-store' });
   if (!answer.ok) throw new Error(`The image answered ${String(answer.status)}.`);
   const image = await answer.blob();

@@ -1,6 +1,6 @@
 // The cited fragment behind a reply's citation, and the store of the latest opened citation per
 // file, which an open source viewer follows.
-import { apiRequestInit, apiRoute } from '../../platform';
+import { apiRoute, requestApiAnswer } from '../../platform';
 
 export interface EvidenceLocation {
   kind: string;
@@ -63,15 +63,7 @@ export async function fetchDocumentEvidence(uploadId: string, evidenceId: string
   } catch {
     throw new Error(EVIDENCE_UNAVAILABLE);
   }
-  const init: RequestInit = { ...apiRequestInit(signal ? { signal } : {}), cache: 'no-store' };
-  let answer: Response;
-  try {
-    answer = await fetch(url, init);
-  } catch (error) {
-    if (signal?.aborted) throw error;
-    throw new Error(EVIDENCE_UNAVAILABLE);
-  }
-  if (!answer.ok) throw new Error(EVIDENCE_UNAVAILABLE);
+  const answer = await requestApiAnswer(url, { cache: 'no-store', ...(signal ? { signal } : {}), readError: () => new Error(EVIDENCE_UNAVAILABLE) });
   let body: unknown;
   try {
     body = await answer.json();

@@ -83,6 +83,7 @@ export function authBaseUrl(apiBase: string = configuredApiBase()): string {
   return new URL('/api/auth', window.location.href).href;
 }
 
+// The authentication library sends its own requests, so it is given the page's fetch directly.
 // Every request goes through the global fetch as it is at the moment of the call: the desktop
 // session bootstrap replaces it after this module has loaded, and its bearer token must apply.
 const currentGlobalFetch: typeof fetch = (input, init) => globalThis.fetch(input, init);

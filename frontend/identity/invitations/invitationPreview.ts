@@ -53,6 +53,7 @@ export function readInvitationPreview(value: unknown): InvitationPreview | null 
 export async function fetchInvitationPreview(invitationId: string, signal?: AbortSignal): Promise<InvitationPreview> {
   let preview: InvitationPreview | null = null;
   try {
+    // A direct fetch: the preview goes to the fixed page-origin path, same-origin and without referrer or correlation id.
     const answer = await fetch(INVITATION_PREVIEW_PATH, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },

@@ -1,13 +1,12 @@
 // The organization's project access export: fetched through the API client's request rule and
 // saved as "project-access.csv" from an object URL, so that no element points at the API itself.
-import { ApiRequestError, apiRequestInit, apiRoute, downloadBlob, readApiErrorInfo } from '../../platform';
+import { apiRoute, downloadBlob, requestApiAnswer } from '../../platform';
 
 export const PROJECT_ACCESS_EXPORT_FILE_NAME = 'project-access.csv';
 
 /** The export as the server wrote it; a non-success answer raises `ApiRequestError`. */
 export async function fetchProjectAccessExport(): Promise<Blob> {
-  const answer = await fetch(apiRoute('organization-project-access', 'export'), apiRequestInit({ cache: 'no-store' }));
-  if (!answer.ok) throw new ApiRequestError(await readApiErrorInfo(answer));
+  const answer = await requestApiAnswer(apiRoute('organization-project-access', 'export'), { cache: 'no-store' });
   return answer.blob();
 }
 

@@ -4,7 +4,6 @@
 import {
   ApiRequestError,
   UNKNOWN_API_ERROR,
-  apiRequestInit,
   apiRoute,
   defineResource,
   fieldsOf,
@@ -13,6 +12,7 @@ import {
   isRecordFields,
   isText,
   readJsonBody,
+  requestApiAnswer,
   requestApiJson,
   requireRecord,
   useResource,
@@ -84,24 +84,31 @@ export class SignInMethodRequestError extends Error {
   }
 }
 
-interface AuthMethodAnswer {
-  ok: boolean;
-  status: number;
-  /** The answer's fields; an answer that is not a JSON object has none. */
-  fields: Readonly<Record<string, unknown>>;
+/** The answer's fields; an answer that is not a JSON object has none. */
+async function answerFields(answer: Response): Promise<Readonly<Record<string, unknown>>> {
+  return fieldsOf(await readJsonBody(answer).catch(() => null));
 }
 
-/** Sends a request of the sign-in methods; a request without an answer raises `ApiRequestError`. */
-async function sendAuthMethodRequest(path: readonly [string, ...string[]], body?: Record<string, unknown>): Promise<AuthMethodAnswer> {
-  const init = apiRequestInit(body === undefined ? { cache: 'no-store' } : { method: 'POST', json: body, cache: 'no-store' });
-  let answer: Response;
-  try {
-    answer = await fetch(apiRoute('auth-methods', ...path), init);
-  } catch {
-    throw new ApiRequestError(UNKNOWN_API_ERROR);
-  }
-  const fields = fieldsOf(await readJsonBody(answer).catch(() => null));
-  return { ok: answer.ok, status: answer.status, fields };
+/**
+ * Sends a request of the sign-in methods and answers the answer's fields. A request without an
+ * answer raises `ApiRequestError`, a refusal `SignInMethodRequestError` (with the server's
+ * `message` when `showsServerMessage`).
+ */
+async function sendAuthMethodRequest(
+  path: readonly [string, ...string[]],
+  body: Record<string, unknown> | undefined,
+  showsServerMessage: boolean,
+): Promise<Readonly<Record<string, unknown>>> {
+  const answer = await requestApiAnswer(apiRoute('auth-methods', ...path), {
+    ...(body === undefined ? {} : { method: 'POST', json: body }),
+    cache: 'no-store',
+    readError: async (refusal) => {
+      if (refusal === null) return new ApiRequestError(UNKNOWN_API_ERROR);
+      const { message } = showsServerMessage ? await answerFields(refusal) : {};
+      return new SignInMethodRequestError(refusal.status, isText(message) && message.trim() !== '' ? message : null);
+    },
+  });
+  return answerFields(answer);
 }
 
 /**
@@ -110,9 +117,7 @@ async function sendAuthMethodRequest(path: readonly [string, ...string[]], body?
  * `SignInMethodRequestError` with the server's `message`.
  */
 export async function postAuthMethod(path: readonly [string, ...string[]], body: Record<string, unknown>): Promise<Readonly<Record<string, unknown>>> {
-  const { ok, status, fields } = await sendAuthMethodRequest(path, body);
-  if (!ok) throw new SignInMethodRequestError(status, isText(fields.message) && fields.message.trim() !== '' ? fields.message : null);
-  return fields;
+  return sendAuthMethodRequest(path, body, true);
 }
 
 /** Checks the current password for the action; answers the proof, or null when the answer has none. */
@@ -138,8 +143,11 @@ export async function changeSignInMethod(action: SignInMethodAction, proof: stri
  * `SignInMethodRequestError`.
  */
 export async function fetchVerificationMailbox(): Promise<string | null> {
-  const { ok, status, fields } = await sendAuthMethodRequest(['verification-mailbox']);
-  if (status === 404) return null;
-  if (!ok) throw new SignInMethodRequestError(status, null);
-  return isText(fields.url) ? fields.url : null;
+  try {
+    const { url } = await sendAuthMethodRequest(['verification-mailbox'], undefined, false);
+    return isText(url) ? url : null;
+  } catch (error) {
+    if (error instanceof SignInMethodRequestError && error.status === 404) return null;
+    throw error;
+  }
 }

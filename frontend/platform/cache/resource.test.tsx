@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiRequestError } from '../api/apiErrors';
 import { AUTOMATIONS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
 import { workspaceEventBusFor } from '../events/workspaceEventBus';
-import { defineResource, pageEventFor, useResource, type ResourceDefinition, type ResourceLoadOptions, type ResourceState } from './resource';
+import { defineResource, pageEventFor, useResource, writeResource, type ResourceDefinition, type ResourceLoadOptions, type ResourceState } from './resource';
 import { clearResourceCache, clearResourceCacheOnOrganizationChange, writeCachedResource } from './resourceCache';
 
 interface Load {
@@ -17,7 +17,7 @@ interface Load {
 type ProjectName = ResourceDefinition<{ projectId: string }, string>;
 
 /** A resource of project names whose loads the test settles by hand. */
-function scriptedResource(options: { invalidatedBy?: 'apps' } & Partial<Pick<ProjectName, 'pollIntervalMs' | 'noStore'>> & { events?: ProjectName['invalidatedBy'] } = {}) {
+function scriptedResource(options: { invalidatedBy?: 'apps' } & Partial<Pick<ProjectName, 'pollIntervalMs' | 'noStore' | 'onlyWhileVisible'>> & { events?: ProjectName['invalidatedBy'] } = {}) {
   const loads: Load[] = [];
   const { invalidatedBy, events, ...rest } = options;
   const resource = defineResource<{ projectId: string }, string>({
@@ -40,6 +40,18 @@ async function settle(load: Load | undefined, value: string) {
     load?.resolve(value);
     await Promise.resolve();
   });
+}
+
+/** The page's visibility as the test turns it, announced as the browser does. */
+function fakeVisibility(initial: DocumentVisibilityState) {
+  let visibility = initial;
+  const visibilitySpy = vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
+  const turn = (next: DocumentVisibilityState) =>
+    act(() => {
+      visibility = next;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+  return { turn, visibilitySpy };
 }
 
 let stopClearing: () => void;
@@ -251,13 +263,7 @@ describe('useResource', () => {
   });
 
   it('polls while the page is visible, stops while it is hidden, and loads at once when it shows again', async () => {
-    let visibility: DocumentVisibilityState = 'visible';
-    const visibilitySpy = vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
-    const turn = (next: DocumentVisibilityState) =>
-      act(() => {
-        visibility = next;
-        document.dispatchEvent(new Event('visibilitychange'));
-      });
+    const { turn, visibilitySpy } = fakeVisibility('visible');
     vi.useFakeTimers();
     try {
       const { resource, loads } = scriptedResource({ pollIntervalMs: 1_000 });
@@ -302,5 +308,57 @@ describe('useResource', () => {
     await waitFor(() => expect(kept.loads).toHaveLength(1));
     expect(kept.loads[0]!.options).toEqual({});
     expect(current.loads[0]!.options).toEqual({ cache: 'no-store' });
+  });
+
+  it('shows a written value in every view of its arguments at once, and keeps it for the next view', async () => {
+    const { resource, loads } = scriptedResource();
+    const first = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const second = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const other = renderHook(() => useResource(resource, { projectId: 'p2' }));
+    await waitFor(() => expect(loads).toHaveLength(2));
+    await settle(loads[0], 'Ledger');
+    await settle(loads[1], 'Other');
+
+    act(() => writeResource(resource, { projectId: 'p1' }, (held) => `${held ?? ''} (renamed)`));
+    expect(first.result.current.state).toEqual(ready('Ledger (renamed)'));
+    expect(second.result.current.state).toEqual(ready('Ledger (renamed)'));
+    expect(other.result.current.state).toEqual(ready('Other'));
+
+    act(() => writeResource(resource, { projectId: 'p3' }, 'Written before any view'));
+    const later = renderHook(() => useResource(resource, { projectId: 'p3' }));
+    expect(later.result.current.state).toEqual(ready('Written before any view'));
+    expect(loads).toHaveLength(2);
+  });
+
+  it('loads and follows its invalidations only while the page is visible, when it says so', async () => {
+    const { turn, visibilitySpy } = fakeVisibility('hidden');
+    try {
+      const { resource, loads } = scriptedResource({ invalidatedBy: 'apps', onlyWhileVisible: true });
+      const { result } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+      act(() => workspaceEventBusFor(null).invalidate('apps'));
+      await act(async () => {
+        await Promise.resolve();
+      });
+      expect(loads).toEqual([]);
+      expect(result.current.state).toEqual({ status: 'loading' });
+
+      turn('visible');
+      await waitFor(() => expect(loads).toHaveLength(1));
+      await settle(loads[0], 'Shown');
+      act(() => workspaceEventBusFor(null).invalidate('apps'));
+      await waitFor(() => expect(loads).toHaveLength(2));
+      await settle(loads[1], 'Announced');
+
+      turn('hidden');
+      act(() => workspaceEventBusFor(null).invalidate('apps'));
+      act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+      await act(async () => {
+        await Promise.resolve();
+      });
+      expect(loads).toHaveLength(2);
+      expect(result.current.state).toEqual({ status: 'loading' });
+    } finally {
+      visibilitySpy.mockRestore();
+    }
   });
 });

@@ -3,14 +3,15 @@
 // `useResource` shows a view the resource: from the cache at once when it holds the value, through
 // one shared load per key otherwise, aborted when no view waits for it any more; again on the
 // resource's invalidation kinds and page events, every poll interval while the page is visible, and
-// anew (nothing of the old organization shown) when the organization changes.
+// anew (nothing of the old organization shown) when the organization changes. `writeResource` puts
+// a value into every view of the arguments at once.
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
 import { apiErrorInfoOf, type ApiErrorInfo } from '../api/apiErrors';
 import type { ResourceKind } from '../events/resourceKinds';
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName, type WindowEvents } from '../events/windowEvents';
 import { subscribeWorkspaceEvents } from '../events/workspaceEventBus';
-import { pollWhileVisible } from './pollWhileVisible';
-import { loadCachedResource, peekCachedResource } from './resourceCache';
+import { isPageVisible, pollWhileVisible } from './pollWhileVisible';
+import { loadCachedResource, peekCachedResource, writeCachedResource } from './resourceCache';
 
 /** A page event that reloads the resource: every event of the name, or those that concern the arguments. */
 export type ResourcePageEvent<Args> = WindowEventName | { name: WindowEventName; concerns: (args: Args, event: Event) => boolean };
@@ -60,6 +61,11 @@ export interface ResourceDefinition<Args, Value> {
   pollIntervalMs?: number;
   /** Every load asks for an answer the browser's cache has not kept (`cache: 'no-store'`). */
   noStore?: boolean;
+  /**
+   * Loads and follows its invalidation kinds only while the page is visible: hidden, nothing loads;
+   * shown again, it loads at once and follows them again.
+   */
+  onlyWhileVisible?: boolean;
   /** The `ApiErrorInfo` that a view shows for a failed load; by default that of `ApiRequestError`. */
   errorInfo?: (error: unknown) => ApiErrorInfo;
 }
@@ -112,6 +118,39 @@ function holdKey(key: string): () => void {
     viewsPerKey.delete(key);
     runningLoads.get(key)?.abort();
   };
+}
+
+// The mounted views of each key, told of a value written into the resource.
+const writeListeners = new Map<string, Set<(value: unknown) => void>>();
+
+function listenWrites(key: string, listener: (value: unknown) => void): () => void {
+  let listeners = writeListeners.get(key);
+  if (!listeners) {
+    listeners = new Set();
+    writeListeners.set(key, listeners);
+  }
+  listeners.add(listener);
+  return () => {
+    listeners.delete(listener);
+    if (listeners.size === 0) writeListeners.delete(key);
+  };
+}
+
+/**
+ * Writes a value into the resource for the arguments (an optimistic change, or one the page learned
+ * otherwise): the cache keeps it and every mounted view of the arguments shows it at once. A
+ * function gets the value held now (undefined without one) and answers the new value. A load in
+ * progress still lands when it answers, since the server has the last word.
+ */
+export function writeResource<Args, Value>(
+  resource: Resource<Args, Value>,
+  args: Args,
+  value: Value | ((held: Value | undefined) => Value),
+): void {
+  const key = resource.key(args);
+  const next = typeof value === 'function' ? (value as (held: Value | undefined) => Value)(peekCachedResource<Value>(key)) : value;
+  writeCachedResource(key, next);
+  for (const listener of writeListeners.get(key) ?? []) listener(next);
 }
 
 function isAbort(error: unknown): boolean {
@@ -226,10 +265,12 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       show(outcome);
     };
 
-    void load({ force: false }, 'cached');
+    const stopWrites = listenWrites(key, (value) => {
+      show({ status: 'ready', data: value as Value, refreshing: false, refreshError: null });
+    });
     reloadNow.current = () => load({ force: true, trigger: {} }, 'cached');
     const { invalidatedBy } = resource;
-    const stopInvalidations =
+    const followInvalidations = () =>
       invalidatedBy?.kinds && invalidatedBy.kinds.length > 0
         ? subscribeWorkspaceEvents({
             projectId: invalidatedBy.projectId?.(loadArgs) ?? null,
@@ -238,6 +279,23 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
             ...(invalidatedBy.minIntervalMs === undefined ? {} : { minIntervalMs: invalidatedBy.minIntervalMs }),
           })
         : () => undefined;
+    let stopInvalidations: (() => void) | null = null;
+    const startFollowing = (force: boolean) => {
+      if (stopInvalidations !== null) return;
+      void load({ force }, 'cached');
+      stopInvalidations = followInvalidations();
+    };
+    const stopFollowing = () => {
+      stopInvalidations?.();
+      stopInvalidations = null;
+    };
+    const onlyWhileVisible = resource.onlyWhileVisible === true;
+    const followVisibility = () => {
+      if (isPageVisible()) startFollowing(true);
+      else stopFollowing();
+    };
+    if (onlyWhileVisible) document.addEventListener('visibilitychange', followVisibility);
+    if (!onlyWhileVisible || isPageVisible()) startFollowing(false);
     const stopEvents = (invalidatedBy?.events ?? []).map((pageEvent) => {
       const { name, concerns } = concernedBy(pageEvent);
       return onWindowEvent(name, (event: Event) => {
@@ -250,15 +308,23 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
     // the capturing listener that start-up installs has emptied the cache before this runs.
     const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
       runningLoads.get(key)?.abort();
-      void load({ force: true }, 'nothing');
+      if (!onlyWhileVisible || isPageVisible()) {
+        void load({ force: true }, 'nothing');
+        return;
+      }
+      // Hidden: the old organization's value goes, and the new one loads when the page shows.
+      latest += 1;
+      show(LOADING);
     });
     return () => {
       mounted = false;
       reloadNow.current = null;
-      stopInvalidations();
+      stopFollowing();
+      document.removeEventListener('visibilitychange', followVisibility);
       for (const stop of stopEvents) stop();
       stopPolling();
       stopOrganization();
+      stopWrites();
       releaseKey();
     };
   }, [resource, key]);

@@ -27,6 +27,7 @@ export class FetchEventStream extends EventTarget implements EventStream {
 
   constructor(
     readonly url: string,
+    // A direct fetch: the event stream reads the answer's body as it arrives.
     fetchFunction: typeof fetch = (input, init) => globalThis.fetch(input, init),
   ) {
     super();

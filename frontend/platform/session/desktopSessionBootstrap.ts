@@ -185,6 +185,7 @@ export async function forgetDesktopSession(): Promise<void> {
  */
 export async function completeDesktopSignIn(): Promise<void> {
   const result = await desktopBrowserLogin();
+  // A direct fetch: the exchange reads the token header that the wrapped fetch stores, before any session exists.
   const response = await fetch(`${normaliseApiBase(API_BASE)}/auth/desktop/exchange`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
