@@ -1,144 +1,133 @@
-import { cva } from 'class-variance-authority';
-import { Check, ChevronRight } from 'lucide-react';
-import { DropdownMenu as MenuPrimitive } from 'radix-ui';
-import type { ComponentPropsWithRef } from 'react';
-import { mergeClassNames } from '../mergeClassNames';
-import { FADE_ZOOM_CLASSES, SLIDE_FROM_SIDE_CLASSES } from './motionClasses';
-import { useDropdownPortalContainer } from './portalContexts';
+// The dropdown menu. No menu is open on a first paint, so the menu primitive (its focus, collection
+// and positioning machinery) loads on demand: the first menu rendered starts the load, and until it
+// is in, the trigger is a plain stand-in with the trigger's roles, and a press on it opens the menu
+// as soon as the code arrives. On the signed-in start the load ends while the page still waits
+// hidden behind the loading screen, so the member only ever meets the real menu.
+import {
+  createContext,
+  use,
+  useState,
+  useSyncExternalStore,
+  type ComponentPropsWithRef,
+  type ComponentType,
+  type KeyboardEvent,
+  type PointerEvent,
+} from 'react';
+import { onDemandModule } from '../../routing/onDemandModule';
+import { Slot } from '../Slot';
+import type * as Parts from './dropdownMenuParts';
 
-export const DropdownMenu = MenuPrimitive.Root;
-export const DropdownMenuTrigger = MenuPrimitive.Trigger;
-export const DropdownMenuRadioGroup = MenuPrimitive.RadioGroup;
-export const DropdownMenuRadioItem = MenuPrimitive.RadioItem;
-export const DropdownMenuSub = MenuPrimitive.Sub;
+type PartsModule = typeof Parts;
 
-const MENU_SURFACE_CLASS = mergeClassNames(
-  'z-50 min-w-32 overflow-x-hidden overflow-y-auto rounded-(--select-menu-radius) border bg-popover p-(--select-menu-padding) text-popover-foreground shadow-elev-2 outline-none',
-  FADE_ZOOM_CLASSES,
-  SLIDE_FROM_SIDE_CLASSES,
-);
+const menuParts = onDemandModule(() => import('./dropdownMenuParts'));
+let loadedParts: PartsModule | null = null;
+let loadingParts: Promise<PartsModule> | null = null;
+const partsListeners = new Set<() => void>();
 
-const ITEM_BASE =
-  "relative flex cursor-default items-center text-sm outline-none select-none data-disabled:pointer-events-none data-disabled:opacity-50 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4 [&_svg]:text-current";
-
-const DEFAULT_ITEM_LOOK =
-  'h-8 gap-2 rounded-(--select-menu-item-radius) px-2 focus:bg-(--list-item-highlight) focus:text-accent-foreground data-highlighted:bg-(--list-item-highlight) data-highlighted:text-accent-foreground';
-
-/** The command-option look of the palette, shared by menu items of the "command" variant. */
-export const COMMAND_OPTION_LOOK =
-  'min-h-(--command-option-height) w-full gap-(--command-padding) rounded-(--command-option-radius) p-(--command-padding) text-left text-foreground hover:bg-(--list-item-highlight) focus:bg-(--list-item-highlight) data-highlighted:bg-(--list-item-highlight)';
-
-export const DROPDOWN_MENU_ITEM_VARIANTS = cva(ITEM_BASE, {
-  variants: {
-    variant: {
-      default: DEFAULT_ITEM_LOOK,
-      command: COMMAND_OPTION_LOOK,
+/** Loads the parts once; a failed load may be tried again. */
+function loadParts(): Promise<PartsModule> {
+  loadingParts ??= menuParts.load().then(
+    (parts) => {
+      loadedParts = parts;
+      for (const listener of partsListeners) listener();
+      return parts;
     },
-  },
-  defaultVariants: { variant: 'default' },
-});
-
-export function DropdownMenuContent({ sideOffset = 4, className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Content>) {
-  const container = useDropdownPortalContainer();
-  return (
-    <MenuPrimitive.Portal container={container ?? undefined}>
-      <MenuPrimitive.Content
-        data-slot="dropdown-menu-content"
-        sideOffset={sideOffset}
-        className={mergeClassNames(
-          MENU_SURFACE_CLASS,
-          'max-h-(--radix-dropdown-menu-content-available-height) origin-(--radix-dropdown-menu-content-transform-origin)',
-          className,
-        )}
-        {...props}
-      />
-    </MenuPrimitive.Portal>
+    (error: unknown) => {
+      loadingParts = null;
+      throw error;
+    },
   );
+  return loadingParts;
 }
 
-export function DropdownMenuSubContent({ sideOffset = 8, className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.SubContent>) {
-  const container = useDropdownPortalContainer();
+function subscribeParts(listener: () => void): () => void {
+  partsListeners.add(listener);
+  return () => partsListeners.delete(listener);
+}
+
+/** The menu's parts once their code is in, else null; a component using it renders again then. */
+function useMenuParts(): PartsModule | null {
+  return useSyncExternalStore(subscribeParts, () => loadedParts, () => loadedParts);
+}
+
+/** Opens the menu whose code is still loading, once it is in. */
+const RequestOpenContext = createContext<(() => void) | null>(null);
+
+export function DropdownMenu(props: ComponentPropsWithRef<PartsModule['DropdownMenuRoot']>) {
+  const parts = useMenuParts();
+  const [openRequested, setOpenRequested] = useState(false);
+  // Started while rendering, not in an effect: a page rendered hidden behind the loading screen runs
+  // no effects, and the code should be in when it shows. A failed load is tried again by the next
+  // press on the trigger.
+  if (parts === null) void loadParts().catch(() => undefined);
+  if (parts !== null) {
+    return <parts.DropdownMenuRoot {...props} defaultOpen={props.defaultOpen === true || openRequested} />;
+  }
+  // The menu is open from the press on; it shows once the real menu mounts with its code.
+  const requestOpen = () => {
+    setOpenRequested(true);
+    props.onOpenChange?.(true);
+    void loadParts().catch(() => undefined);
+  };
+  return <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>;
+}
+
+// The keys with which the primitive's trigger opens its menu.
+const OPENING_KEYS = new Set(['Enter', ' ', 'ArrowDown']);
+
+export function DropdownMenuTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['DropdownMenuTrigger']>) {
+  const parts = useMenuParts();
+  const requestOpen = use(RequestOpenContext);
+  if (parts !== null) return <parts.DropdownMenuTrigger asChild={asChild} {...props} />;
+  const { onPointerDown, onKeyDown, disabled, ...rest } = props;
+  const Trigger = asChild ? Slot : 'button';
   return (
-    <MenuPrimitive.Portal container={container ?? undefined}>
-      <MenuPrimitive.SubContent
-        data-slot="dropdown-menu-sub-content"
-        sideOffset={sideOffset}
-        className={mergeClassNames(
-          MENU_SURFACE_CLASS,
-          'max-h-(--radix-dropdown-menu-content-available-height) origin-(--radix-dropdown-menu-content-transform-origin)',
-          className,
-        )}
-        {...props}
-      />
-    </MenuPrimitive.Portal>
-  );
-}
-
-export interface DropdownMenuItemProps extends ComponentPropsWithRef<typeof MenuPrimitive.Item> {
-  variant?: 'default' | 'command';
-}
-
-export function DropdownMenuItem({ variant, className, ...props }: DropdownMenuItemProps) {
-  return (
-    <MenuPrimitive.Item
-      data-slot="dropdown-menu-item"
-      data-variant={variant ?? 'default'}
-      className={mergeClassNames(DROPDOWN_MENU_ITEM_VARIANTS({ variant }), className)}
-      {...props}
+    <Trigger
+      type={asChild ? undefined : 'button'}
+      aria-haspopup="menu"
+      aria-expanded={false}
+      data-state="closed"
+      data-disabled={disabled ? '' : undefined}
+      disabled={disabled}
+      {...rest}
+      onPointerDown={(event: PointerEvent<HTMLButtonElement>) => {
+        onPointerDown?.(event);
+        // As the primitive's trigger: the main button without Control opens the menu.
+        if (!disabled && !event.defaultPrevented && event.button === 0 && !event.ctrlKey) {
+          event.preventDefault();
+          requestOpen?.();
+        }
+      }}
+      onKeyDown={(event: KeyboardEvent<HTMLButtonElement>) => {
+        onKeyDown?.(event);
+        if (!disabled && !event.defaultPrevented && OPENING_KEYS.has(event.key)) {
+          event.preventDefault();
+          requestOpen?.();
+        }
+      }}
     />
   );
 }
 
-export function DropdownMenuCheckboxItem({ className, children, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.CheckboxItem>) {
-  return (
-    <MenuPrimitive.CheckboxItem
-      data-slot="dropdown-menu-checkbox-item"
-      className={mergeClassNames(DROPDOWN_MENU_ITEM_VARIANTS(), className)}
-      {...props}
-    >
-      <span className="flex size-4 items-center justify-center">
-        <MenuPrimitive.ItemIndicator>
-          <Check />
-        </MenuPrimitive.ItemIndicator>
-      </span>
-      {children}
-    </MenuPrimitive.CheckboxItem>
-  );
+/** A part shown only inside an open menu, whose code is in by then; nothing before. */
+function openMenuPart<Name extends keyof PartsModule>(name: Name) {
+  type Props = PartsModule[Name] extends ComponentType<infer P> ? P & object : never;
+  function OpenMenuPart(props: Props) {
+    const parts = useMenuParts();
+    if (parts === null) return null;
+    const Part = parts[name] as ComponentType<Props>;
+    return <Part {...props} />;
+  }
+  return OpenMenuPart;
 }
 
-export function DropdownMenuSubTrigger({ className, children, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.SubTrigger>) {
-  return (
-    <MenuPrimitive.SubTrigger
-      data-slot="dropdown-menu-sub-trigger"
-      className={mergeClassNames(
-        DROPDOWN_MENU_ITEM_VARIANTS(),
-        'data-[state=open]:bg-(--list-item-highlight) data-[state=open]:text-accent-foreground',
-        className,
-      )}
-      {...props}
-    >
-      {children}
-      <ChevronRight className="ml-auto" />
-    </MenuPrimitive.SubTrigger>
-  );
-}
-
-export function DropdownMenuLabel({ className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Label>) {
-  return (
-    <MenuPrimitive.Label
-      data-slot="dropdown-menu-label"
-      className={mergeClassNames('px-2 py-1.5 text-sm font-semibold', className)}
-      {...props}
-    />
-  );
-}
-
-export function DropdownMenuSeparator({ className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Separator>) {
-  return (
-    <MenuPrimitive.Separator
-      data-slot="dropdown-menu-separator"
-      className={mergeClassNames('-mx-1 my-1 h-px bg-border', className)}
-      {...props}
-    />
-  );
-}
+export const DropdownMenuContent = openMenuPart('DropdownMenuContent');
+export const DropdownMenuSubContent = openMenuPart('DropdownMenuSubContent');
+export const DropdownMenuItem = openMenuPart('DropdownMenuItem');
+export const DropdownMenuCheckboxItem = openMenuPart('DropdownMenuCheckboxItem');
+export const DropdownMenuSubTrigger = openMenuPart('DropdownMenuSubTrigger');
+export const DropdownMenuLabel = openMenuPart('DropdownMenuLabel');
+export const DropdownMenuSeparator = openMenuPart('DropdownMenuSeparator');
+export const DropdownMenuRadioGroup = openMenuPart('DropdownMenuRadioGroup');
+export const DropdownMenuRadioItem = openMenuPart('DropdownMenuRadioItem');
+export const DropdownMenuSub = openMenuPart('DropdownMenuSub');
