@@ -5,7 +5,9 @@
 # Usage: tools/run-tests.sh [--build COMMAND] [--sanitize-build COMMAND] BUILD_DIR [SANITIZE_DIR]
 #
 # The suites run in three lanes:
-#   web       the web client's lint, its unit suite and its browser suite; they need no native build
+#   web       the web client's lint, its unit suite and its browser suite, which need no native build,
+#             then the start route's size budget over the built web client (frontend/dist, which the
+#             native build makes; without --build, or when that build failed, a build of its own)
 #   native    the native build (--build), the native suite of BUILD_DIR, then the desktop suite
 #   sanitize  the sanitizer build (--sanitize-build) once the native build is done, then the native
 #             suite of SANITIZE_DIR; without SANITIZE_DIR the lane is left out
@@ -23,7 +25,7 @@ frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
 # that only a hang reaches it.
 declare -A limit_minutes=(
   ["native build"]=60 ["sanitizer build"]=60
-  ["web lint"]=15 ["web unit"]=60 ["web browser"]=75
+  ["web lint"]=15 ["web unit"]=60 ["web browser"]=75 ["web budget"]=20
   ["native"]=40 ["sanitizer"]=60 ["desktop"]=40
 )
 
@@ -142,6 +144,29 @@ web_suite() {
   (cd "$frontend_dir" && npm run --silent "$script" -- --reporter=default --reporter=json --outputFile.json="$report")
   add_vitest_counts "$report" "web $script"
   rm -f "$report"
+}
+
+# The bundle report's budget of the start route counts as one test. It reads the web client that the
+# native build put in frontend/dist when that build passed ("ok" as argument), else builds its own.
+web_budget() {
+  local native_built=$1 dist="$frontend_dir/dist" own=""
+  if [ "$native_built" != ok ] || [ ! -f "$dist/index.html" ]; then
+    own=$(mktemp -d "${TMPDIR:-/tmp}/quarlent-web-budget-XXXXXX")
+    dist=$own
+    if ! (cd "$frontend_dir" && npx vite build --logLevel warn --outDir "$own" --emptyOutDir); then
+      rm -rf "$own"
+      echo "the web client could not be built for the bundle report"
+      count_failure "web budget: the build failed"
+      return
+    fi
+  fi
+  if (cd "$frontend_dir" && node tools/bundleReport.mjs "$dist"); then
+    passed=$((passed + 1))
+  else
+    echo "the start route is over its budget or misses a part of its first paint"
+    count_failure "web budget"
+  fi
+  [ -z "$own" ] || rm -rf "$own"
 }
 
 # The desktop tests: the test build of the shell with the real web client, under their own X
@@ -270,6 +295,9 @@ web_lane() {
   run_step "web lint" web_lint
   run_step "web unit" web_suite test
   run_step "web browser" web_suite test:e2e
+  # The native build makes frontend/dist; the report reads it once that build has ended.
+  while [ ! -e "$results/native-build.done" ]; do sleep 1; done
+  run_step "web budget" web_budget "$(cat "$results/native-build.done")"
 }
 
 native_lane() {
@@ -277,7 +305,8 @@ native_lane() {
   if [ -n "$build_command" ]; then
     run_step "native build" make_build "native build" "$build_command" || built=false
   fi
-  : >"$results/native-build.done"
+  # "ok" when the build made frontend/dist and passed; the web budget step reads that build.
+  if $built && [ -n "$build_command" ]; then echo ok; else echo none; fi >"$results/native-build.done"
   if $built; then
     run_step "native" native_suite "$build_dir"
     run_step "desktop" desktop_suite "$build_dir"

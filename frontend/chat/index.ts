@@ -4,7 +4,7 @@
 // contracts.ts.
 export { getPendingSend, setPendingSend } from './runs/pendingSends';
 export { AnnotationSessionProvider } from './chrome';
-export { AgentNotifier } from './notifications/AgentNotifier';
+export { AgentNotifier } from './notifications/agentNotifierOnDemand';
 export { ChatRunStatusProvider, useChatRunStatus } from './runStatus/ChatRunStatusProvider';
 export { CHAT_ROUTES } from './routes';
 export { ChatLayoutContext } from './runtime/chatLayout';

@@ -1,11 +1,10 @@
 // The identity pages: sign-in and its neighbours, the organization choice and the settings pages.
-// The sign-in page is on the start road and comes with the start bundle; the others load on demand.
+// Every page loads on demand: a signed-in start lands on the chat and never needs the sign-in page.
 import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
-import { LoginPage } from './signIn/LoginPage';
 
 export const IDENTITY_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.desktopLogin, access: 'open', element: onDemand(() => import('./desktopLogin/DesktopLoginPage'), (m) => m.DesktopLoginPage) },
-  { path: ROUTE_PATHS.login, access: 'open', element: <LoginPage /> },
+  { path: ROUTE_PATHS.login, access: 'open', element: onDemand(() => import('./signIn/LoginPage'), (m) => m.LoginPage) },
   { path: ROUTE_PATHS.signUp, access: 'open', element: onDemand(() => import('./signUp/SignUpPage'), (m) => m.SignUpPage) },
   {
     path: ROUTE_PATHS.verifyEmail,

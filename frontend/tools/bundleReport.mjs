@@ -6,13 +6,14 @@
 // the report also checks that each of them is in those files and not left to a later load.
 // Budget: at most 350 KB of Brotli JavaScript for the start route; everything else loads on
 // demand. Run after `npm run build`; prints figures, exits 1 over budget or with a part missing.
+// The benchmarks import `measureStartRoute` to print the start route's size beside their figures.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
-import { dirname, join, relative } from 'node:path';
+import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 
-const BUDGET_BROTLI_JS = 350 * 1024;
-const START_ROUTE = '/chat/new';
+export const BUDGET_BROTLI_JS = 350 * 1024;
+export const START_ROUTE = '/chat/new';
 // What the start route must hold, each found by a text its code keeps through minification (an
 // attribute value the component renders, or the editor library's own root attribute).
 const START_ROUTE_PARTS = [
@@ -21,12 +22,10 @@ const START_ROUTE_PARTS = [
   { name: 'editor', marker: 'data-lexical-editor' },
   { name: 'thread', marker: '"assistant-message"' },
 ];
-const dist = process.argv[2] ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'dist');
-
 const brotliSize = (bytes) =>
   brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 
-function startRouteFiles() {
+function startRouteFiles(dist) {
   const index = readFileSync(join(dist, 'index.html'), 'utf8');
   const pending = [...index.matchAll(/(?:src|href)="\/(assets\/[^"]+\.(?:js|css))"/g)].map((match) => match[1]);
   const seen = new Set();
@@ -44,14 +43,14 @@ function startRouteFiles() {
   return [...seen].sort();
 }
 
-function allFiles(folder) {
+function allFiles(dist, folder = dist) {
   return readdirSync(folder).flatMap((name) => {
     const path = join(folder, name);
-    return statSync(path).isDirectory() ? allFiles(path) : [relative(dist, path)];
+    return statSync(path).isDirectory() ? allFiles(dist, path) : [relative(dist, path)];
   });
 }
 
-function measure(files) {
+function measure(dist, files) {
   const totals = { js: { plain: 0, brotli: 0 }, css: { plain: 0, brotli: 0 } };
   for (const file of files) {
     const kind = file.endsWith('.js') ? 'js' : file.endsWith('.css') ? 'css' : null;
@@ -63,23 +62,38 @@ function measure(files) {
   return totals;
 }
 
-const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-const start = startRouteFiles();
-const startCode = start.filter((file) => file.endsWith('.js')).map((file) => readFileSync(join(dist, file), 'utf8'));
-const missing = START_ROUTE_PARTS.filter((part) => !startCode.some((code) => code.includes(part.marker)));
-const startTotals = measure(start);
-const wholeTotals = measure(allFiles(dist));
-
-console.log(`start route: ${START_ROUTE}`);
-console.log('start route files:');
-for (const file of start) console.log(`  ${file}`);
-console.log(`start route JavaScript: ${kb(startTotals.js.plain)} plain, ${kb(startTotals.js.brotli)} Brotli`);
-console.log(`start route CSS:        ${kb(startTotals.css.plain)} plain, ${kb(startTotals.css.brotli)} Brotli`);
-console.log(`whole build JavaScript: ${kb(wholeTotals.js.plain)} plain, ${kb(wholeTotals.js.brotli)} Brotli`);
-console.log(`whole build CSS:        ${kb(wholeTotals.css.plain)} plain, ${kb(wholeTotals.css.brotli)} Brotli`);
-for (const part of START_ROUTE_PARTS) {
-  console.log(`start route holds the ${part.name}: ${missing.includes(part) ? 'NO, it loads later' : 'yes'}`);
+/**
+ * The start route of the build in `dist`: its files, its JavaScript and CSS (bytes plain and
+ * Brotli compressed), and the parts of its first paint that it does not hold.
+ */
+export function measureStartRoute(dist) {
+  const files = startRouteFiles(dist);
+  const code = files.filter((file) => file.endsWith('.js')).map((file) => readFileSync(join(dist, file), 'utf8'));
+  const missing = START_ROUTE_PARTS.filter((part) => !code.some((text) => text.includes(part.marker)));
+  return { files, ...measure(dist, files), missing };
 }
-const within = startTotals.js.brotli <= BUDGET_BROTLI_JS;
-console.log(`budget: ${kb(startTotals.js.brotli)} of ${kb(BUDGET_BROTLI_JS)} Brotli JavaScript on the start route ${START_ROUTE}: ${within ? 'within' : 'OVER'}`);
-process.exitCode = within && missing.length === 0 ? 0 : 1;
+
+export const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+function report(dist) {
+  const startRoute = measureStartRoute(dist);
+  const { missing } = startRoute;
+  const wholeTotals = measure(dist, allFiles(dist));
+  console.log(`start route: ${START_ROUTE}`);
+  console.log('start route files:');
+  for (const file of startRoute.files) console.log(`  ${file}`);
+  console.log(`start route JavaScript: ${kb(startRoute.js.plain)} plain, ${kb(startRoute.js.brotli)} Brotli`);
+  console.log(`start route CSS:        ${kb(startRoute.css.plain)} plain, ${kb(startRoute.css.brotli)} Brotli`);
+  console.log(`whole build JavaScript: ${kb(wholeTotals.js.plain)} plain, ${kb(wholeTotals.js.brotli)} Brotli`);
+  console.log(`whole build CSS:        ${kb(wholeTotals.css.plain)} plain, ${kb(wholeTotals.css.brotli)} Brotli`);
+  for (const part of START_ROUTE_PARTS) {
+    console.log(`start route holds the ${part.name}: ${missing.includes(part) ? 'NO, it loads later' : 'yes'}`);
+  }
+  const within = startRoute.js.brotli <= BUDGET_BROTLI_JS;
+  console.log(`budget: ${kb(startRoute.js.brotli)} of ${kb(BUDGET_BROTLI_JS)} Brotli JavaScript on the start route ${START_ROUTE}: ${within ? 'within' : 'OVER'}`);
+  process.exitCode = within && missing.length === 0 ? 0 : 1;
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  report(process.argv[2] ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'dist'));
+}

@@ -17,6 +17,8 @@ export interface BuiltClientWorld {
   organizationId: string;
   /** Where the built client is served. */
   pageOrigin: string;
+  /** The folder the client was built into. */
+  clientDir: string;
   /** A fresh browser context (no cache, no storage) signed in as the organization's owner. */
   signedInContext: () => Promise<BrowserContext>;
 }
@@ -48,7 +50,7 @@ export async function withBuiltClient(folderPrefix: string, run: (world: BuiltCl
       await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id, organization.id), url: apiServer.origin }]);
       return context;
     };
-    await run({ api, organizationId: organization.id, pageOrigin: pageServer.origin, signedInContext });
+    await run({ api, organizationId: organization.id, pageOrigin: pageServer.origin, clientDir, signedInContext });
   } finally {
     await browser.close();
     await Promise.all([apiServer.close(), pageServer.close()]);

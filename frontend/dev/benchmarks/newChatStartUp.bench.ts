@@ -4,13 +4,20 @@
 // ready but drops keys would not count. The client is built as users get it, against the fake
 // workspace server over HTTPS. Run from frontend/:
 //   npm run --silent bench:new-chat
-// Goal: within 1,000 ms. The page's loading screen stays at least 800 ms from its first paint, so
-// the script also prints when that minimum ended and how long the composer took after it.
+// Goal: within 1,000 ms. The page's loading screen stays at least 800 ms from its first paint and
+// the page renders hidden behind it, so the script also prints when that minimum ended and how long
+// after it the composer could be typed in (goal: within 50 ms), and the size of the start route.
+// The composer counts as typeable once its editor is editable and shown (not hidden behind the
+// loading screen).
+import { loadavg } from 'node:os';
+import { BUDGET_BROTLI_JS, START_ROUTE, kb, measureStartRoute } from '../../tools/bundleReport.mjs';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
 
 const ROUNDS = 10;
 const GOAL_MS = 1_000;
+const AFTER_MINIMUM_GOAL_MS = 50;
+const START_ROUTE_GOAL_BYTES = 300 * 1024;
 const LOADING_SCREEN_MINIMUM_MS = 800;
 const INPUT = '[data-testid="new-chat-composer-input"]';
 
@@ -20,20 +27,21 @@ declare global {
   }
 }
 
-/** Notes, in the page, the first moment its composer's editor is editable. */
+/** Notes, in the page, the first moment its composer's editor is editable and shown. */
 function watchComposer(selector: string): void {
   const check = () => {
     if (window.__composerReadyAt !== undefined) return;
     const input = document.querySelector(selector);
-    if (input instanceof HTMLElement && input.isContentEditable) window.__composerReadyAt = performance.now();
+    if (input instanceof HTMLElement && input.isContentEditable && input.checkVisibility()) window.__composerReadyAt = performance.now();
   };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['contenteditable'] });
+  // Any attribute: the page behind the loading screen is shown by a change of its style.
+  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true });
 }
 
 const format = (milliseconds: number) => `${milliseconds.toFixed(0)} ms`;
 
 async function main(): Promise<void> {
-  await withBuiltClient('quarlent-new-chat-bench-', async ({ pageOrigin, signedInContext }) => {
+  await withBuiltClient('quarlent-new-chat-bench-', async ({ pageOrigin, clientDir, signedInContext }) => {
     const readyTimes: number[] = [];
     const minimumEndTimes: number[] = [];
     const afterMinimumTimes: number[] = [];
@@ -68,11 +76,22 @@ async function main(): Promise<void> {
     console.log(`new chat page: navigation to a composer that accepts typing, ${String(ROUNDS)} rounds with an empty cache`);
     console.log(`  editable composer: median ${format(median)}, 90th percentile ${format(percentile(readyTimes, 0.9))}, slowest ${format(Math.max(...readyTimes))}`);
     console.log(`  typed key shown (through the driver): median ${format(percentile(typedTimes, 0.5))}`);
-    console.log(
-      `  the loading screen's ${format(LOADING_SCREEN_MINIMUM_MS)} minimum ended: median ${format(percentile(minimumEndTimes, 0.5))}; ` +
-        `the composer was editable ${format(percentile(afterMinimumTimes, 0.5))} after it (median)`,
-    );
+    console.log(`  the loading screen's ${format(LOADING_SCREEN_MINIMUM_MS)} minimum ended: median ${format(percentile(minimumEndTimes, 0.5))}`);
     console.log(`  goal: within ${format(GOAL_MS)}: ${median <= GOAL_MS ? 'met' : 'NOT met'} (median)`);
+    const afterMinimum = percentile(afterMinimumTimes, 0.5);
+    console.log(
+      `  typeable composer after the loading screen's minimum ended: median ${format(afterMinimum)}, ` +
+        `90th percentile ${format(percentile(afterMinimumTimes, 0.9))}; goal: within ${format(AFTER_MINIMUM_GOAL_MS)}: ` +
+        (afterMinimum <= AFTER_MINIMUM_GOAL_MS ? 'met' : 'NOT met'),
+    );
+    const startRoute = measureStartRoute(clientDir);
+    console.log(
+      `  start route ${START_ROUTE}: ${kb(startRoute.js.brotli)} Brotli JavaScript (${kb(startRoute.js.plain)} plain); ` +
+        `goal: within ${kb(START_ROUTE_GOAL_BYTES)}: ${startRoute.js.brotli <= START_ROUTE_GOAL_BYTES ? 'met' : 'NOT met'}; ` +
+        `budget ${kb(BUDGET_BROTLI_JS)}`,
+    );
+    const [one, five, fifteen] = loadavg().map((load) => load.toFixed(2));
+    console.log(`  load average: ${String(one)} ${String(five)} ${String(fifteen)}`);
   });
 }
 

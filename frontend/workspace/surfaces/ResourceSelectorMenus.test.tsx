@@ -6,7 +6,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../pl
 import { appSurfaceKinds, inventoriesOf, readyLists, table, type InventoryLists } from '../../testing/surfaceKinds';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 
-function openSubmenu(lists: InventoryLists, submenu: string, options: { open?: Record<string, string[]>; offerAgents?: boolean } = {}) {
+async function openSubmenu(lists: InventoryLists, submenu: string, options: { open?: Record<string, string[]>; offerAgents?: boolean } = {}) {
   const kinds = appSurfaceKinds({ offerAgents: options.offerAgents ?? true });
   const retry = vi.fn<(kinds?: readonly string[]) => void>();
   const onOpen = vi.fn();
@@ -19,7 +19,8 @@ function openSubmenu(lists: InventoryLists, submenu: string, options: { open?: R
     </DropdownMenu>,
   );
   fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
-  fireEvent.keyDown(screen.getByRole('menuitem', { name: submenu }), { key: 'ArrowRight' });
+  // The menu's code loads on demand: the menu opens once it is in.
+  fireEvent.keyDown(await screen.findByRole('menuitem', { name: submenu }), { key: 'ArrowRight' });
   const content = screen.getAllByRole('menu').at(-1);
   if (!content) throw new Error('no submenu');
   return { retry, onOpen, menu: within(content) };
@@ -44,8 +45,8 @@ describe('ResourceSelectorMenus', () => {
     ['Agents', 'agent', 'loading', 'resource-menu-agent-loading', 'Loading Agents…'],
     ['Agents', 'agent', 'error', 'resource-menu-agent-error', 'Could not load Agents'],
     ['Agents', 'agent', 'ready', 'resource-menu-agent-empty', 'No Agents yet'],
-  ] as const)('%s while %s is %s shows %s', (submenu, kind, status, rowId, text) => {
-    const { menu } = openSubmenu(withList(kind, status), submenu);
+  ] as const)('%s while %s is %s shows %s', async (submenu, kind, status, rowId, text) => {
+    const { menu } = await openSubmenu(withList(kind, status), submenu);
     expect(menu.getByTestId(rowId)).toHaveTextContent(text);
     expect(menu.queryAllByTestId(/-option-/)).toHaveLength(0);
   });
@@ -55,8 +56,8 @@ describe('ResourceSelectorMenus', () => {
     ['Apps', 'app', 'Retry Apps and Agents'],
     ['Parameter tables', 'parameter-table', 'Retry Parameter tables'],
     ['Agents', 'agent', 'Retry Apps and Agents'],
-  ] as const)('retries %s with "%s" and keeps the menu open', (submenu, kind, retryName) => {
-    const { menu, retry } = openSubmenu(withList(kind, 'error'), submenu);
+  ] as const)('retries %s with "%s" and keeps the menu open', async (submenu, kind, retryName) => {
+    const { menu, retry } = await openSubmenu(withList(kind, 'error'), submenu);
     const retryItem = menu.getByRole('menuitem', { name: retryName });
     expect(retryItem).toHaveTextContent('Retry');
     fireEvent.click(retryItem);
@@ -64,8 +65,8 @@ describe('ResourceSelectorMenus', () => {
     expect(menu.getByRole('menuitem', { name: retryName })).toBeInTheDocument();
   });
 
-  it('lists only declared Apps that are not disabled, marks the open one and opens the chosen one', () => {
-    const { menu, onOpen } = openSubmenu(readyLists(), 'Apps', { open: { app: ['aa:decl-ap1'] } });
+  it('lists only declared Apps that are not disabled, marks the open one and opens the chosen one', async () => {
+    const { menu, onOpen } = await openSubmenu(readyLists(), 'Apps', { open: { app: ['aa:decl-ap1'] } });
     const options = menu.getAllByTestId(/^resource-menu-app-option-/);
     expect(options.map((option) => option.getAttribute('data-item-id'))).toEqual(['ap1']);
     expect(options[0]).toHaveAccessibleName('Budget, open');
@@ -73,15 +74,15 @@ describe('ResourceSelectorMenus', () => {
     expect(onOpen).toHaveBeenCalledWith(expect.objectContaining({ kind: 'app' }), expect.objectContaining({ id: 'aa:decl-ap1', itemId: 'ap1', label: 'Budget' }));
   });
 
-  it('lists the tables that loaded on a partial failure beside its message', () => {
+  it('lists the tables that loaded on a partial failure beside its message', async () => {
     const lists = { ...readyLists(), 'parameter-table': { status: 'error', items: [table('t9', 'Limits', 'limits')], message: 'Could not load draft Parameter tables' } } as const;
-    const { menu } = openSubmenu(lists, 'Parameter tables');
+    const { menu } = await openSubmenu(lists, 'Parameter tables');
     expect(menu.getByTestId('resource-menu-parameter-table-error')).toHaveTextContent('Could not load draft Parameter tables');
     expect(menu.getByTestId('resource-menu-parameter-table-option-t9')).toHaveAccessibleName('Limits');
   });
 
-  it('offers no agents while they are not offered', () => {
-    openSubmenu(readyLists(), 'Apps', { offerAgents: false });
+  it('offers no agents while they are not offered', async () => {
+    await openSubmenu(readyLists(), 'Apps', { offerAgents: false });
     expect(screen.queryByRole('menuitem', { name: 'Agents' })).toBeNull();
   });
 });

@@ -1,144 +1,59 @@
-import { cva } from 'class-variance-authority';
-import { Check, ChevronRight } from 'lucide-react';
-import { DropdownMenu as MenuPrimitive } from 'radix-ui';
-import type { ComponentPropsWithRef } from 'react';
-import { mergeClassNames } from '../mergeClassNames';
-import { FADE_ZOOM_CLASSES, SLIDE_FROM_SIDE_CLASSES } from './motionClasses';
-import { useDropdownPortalContainer } from './portalContexts';
+// The dropdown menu. No menu is open on a first paint, so the menu primitive (its focus, collection
+// and positioning machinery) loads on demand (./onDemandParts.ts): until it is in, the trigger is a
+// plain stand-in with the trigger's roles, and a press on it opens the menu as soon as the code
+// arrives. On the signed-in start the load ends while the page still waits hidden behind the
+// loading screen, so the member only ever meets the real menu.
+import type { ComponentPropsWithRef, KeyboardEvent, PointerEvent } from 'react';
+import type * as Parts from './dropdownMenuParts';
+import { StandInTrigger, onDemandParts } from './onDemandParts';
 
-export const DropdownMenu = MenuPrimitive.Root;
-export const DropdownMenuTrigger = MenuPrimitive.Trigger;
-export const DropdownMenuRadioGroup = MenuPrimitive.RadioGroup;
-export const DropdownMenuRadioItem = MenuPrimitive.RadioItem;
-export const DropdownMenuSub = MenuPrimitive.Sub;
+type PartsModule = typeof Parts;
 
-const MENU_SURFACE_CLASS = mergeClassNames(
-  'z-50 min-w-32 overflow-x-hidden overflow-y-auto rounded-(--select-menu-radius) border bg-popover p-(--select-menu-padding) text-popover-foreground shadow-elev-2 outline-none',
-  FADE_ZOOM_CLASSES,
-  SLIDE_FROM_SIDE_CLASSES,
-);
+const menuParts = onDemandParts(() => import('./dropdownMenuParts'));
 
-const ITEM_BASE =
-  "relative flex cursor-default items-center text-sm outline-none select-none data-disabled:pointer-events-none data-disabled:opacity-50 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4 [&_svg]:text-current";
+export const DropdownMenu = menuParts.root('DropdownMenuRoot');
 
-const DEFAULT_ITEM_LOOK =
-  'h-8 gap-2 rounded-(--select-menu-item-radius) px-2 focus:bg-(--list-item-highlight) focus:text-accent-foreground data-highlighted:bg-(--list-item-highlight) data-highlighted:text-accent-foreground';
+// The keys with which the primitive's trigger opens its menu.
+const OPENING_KEYS = new Set(['Enter', ' ', 'ArrowDown']);
 
-/** The command-option look of the palette, shared by menu items of the "command" variant. */
-export const COMMAND_OPTION_LOOK =
-  'min-h-(--command-option-height) w-full gap-(--command-padding) rounded-(--command-option-radius) p-(--command-padding) text-left text-foreground hover:bg-(--list-item-highlight) focus:bg-(--list-item-highlight) data-highlighted:bg-(--list-item-highlight)';
-
-export const DROPDOWN_MENU_ITEM_VARIANTS = cva(ITEM_BASE, {
-  variants: {
-    variant: {
-      default: DEFAULT_ITEM_LOOK,
-      command: COMMAND_OPTION_LOOK,
-    },
-  },
-  defaultVariants: { variant: 'default' },
-});
-
-export function DropdownMenuContent({ sideOffset = 4, className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Content>) {
-  const container = useDropdownPortalContainer();
+export function DropdownMenuTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['DropdownMenuTrigger']>) {
+  const parts = menuParts.useParts();
+  const requestOpen = menuParts.useRequestOpen();
+  if (parts !== null) return <parts.DropdownMenuTrigger asChild={asChild} {...props} />;
+  const { onPointerDown, onKeyDown, disabled, ...rest } = props;
   return (
-    <MenuPrimitive.Portal container={container ?? undefined}>
-      <MenuPrimitive.Content
-        data-slot="dropdown-menu-content"
-        sideOffset={sideOffset}
-        className={mergeClassNames(
-          MENU_SURFACE_CLASS,
-          'max-h-(--radix-dropdown-menu-content-available-height) origin-(--radix-dropdown-menu-content-transform-origin)',
-          className,
-        )}
-        {...props}
-      />
-    </MenuPrimitive.Portal>
-  );
-}
-
-export function DropdownMenuSubContent({ sideOffset = 8, className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.SubContent>) {
-  const container = useDropdownPortalContainer();
-  return (
-    <MenuPrimitive.Portal container={container ?? undefined}>
-      <MenuPrimitive.SubContent
-        data-slot="dropdown-menu-sub-content"
-        sideOffset={sideOffset}
-        className={mergeClassNames(
-          MENU_SURFACE_CLASS,
-          'max-h-(--radix-dropdown-menu-content-available-height) origin-(--radix-dropdown-menu-content-transform-origin)',
-          className,
-        )}
-        {...props}
-      />
-    </MenuPrimitive.Portal>
-  );
-}
-
-export interface DropdownMenuItemProps extends ComponentPropsWithRef<typeof MenuPrimitive.Item> {
-  variant?: 'default' | 'command';
-}
-
-export function DropdownMenuItem({ variant, className, ...props }: DropdownMenuItemProps) {
-  return (
-    <MenuPrimitive.Item
-      data-slot="dropdown-menu-item"
-      data-variant={variant ?? 'default'}
-      className={mergeClassNames(DROPDOWN_MENU_ITEM_VARIANTS({ variant }), className)}
-      {...props}
+    <StandInTrigger
+      asChild={asChild}
+      popup="menu"
+      data-disabled={disabled ? '' : undefined}
+      disabled={disabled}
+      {...rest}
+      onPointerDown={(event: PointerEvent<HTMLButtonElement>) => {
+        onPointerDown?.(event);
+        // As the primitive's trigger: the main button without Control opens the menu.
+        if (!disabled && !event.defaultPrevented && event.button === 0 && !event.ctrlKey) {
+          event.preventDefault();
+          requestOpen();
+        }
+      }}
+      onKeyDown={(event: KeyboardEvent<HTMLButtonElement>) => {
+        onKeyDown?.(event);
+        if (!disabled && !event.defaultPrevented && OPENING_KEYS.has(event.key)) {
+          event.preventDefault();
+          requestOpen();
+        }
+      }}
     />
   );
 }
 
-export function DropdownMenuCheckboxItem({ className, children, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.CheckboxItem>) {
-  return (
-    <MenuPrimitive.CheckboxItem
-      data-slot="dropdown-menu-checkbox-item"
-      className={mergeClassNames(DROPDOWN_MENU_ITEM_VARIANTS(), className)}
-      {...props}
-    >
-      <span className="flex size-4 items-center justify-center">
-        <MenuPrimitive.ItemIndicator>
-          <Check />
-        </MenuPrimitive.ItemIndicator>
-      </span>
-      {children}
-    </MenuPrimitive.CheckboxItem>
-  );
-}
-
-export function DropdownMenuSubTrigger({ className, children, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.SubTrigger>) {
-  return (
-    <MenuPrimitive.SubTrigger
-      data-slot="dropdown-menu-sub-trigger"
-      className={mergeClassNames(
-        DROPDOWN_MENU_ITEM_VARIANTS(),
-        'data-[state=open]:bg-(--list-item-highlight) data-[state=open]:text-accent-foreground',
-        className,
-      )}
-      {...props}
-    >
-      {children}
-      <ChevronRight className="ml-auto" />
-    </MenuPrimitive.SubTrigger>
-  );
-}
-
-export function DropdownMenuLabel({ className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Label>) {
-  return (
-    <MenuPrimitive.Label
-      data-slot="dropdown-menu-label"
-      className={mergeClassNames('px-2 py-1.5 text-sm font-semibold', className)}
-      {...props}
-    />
-  );
-}
-
-export function DropdownMenuSeparator({ className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Separator>) {
-  return (
-    <MenuPrimitive.Separator
-      data-slot="dropdown-menu-separator"
-      className={mergeClassNames('-mx-1 my-1 h-px bg-border', className)}
-      {...props}
-    />
-  );
-}
+export const DropdownMenuContent = menuParts.openPart('DropdownMenuContent');
+export const DropdownMenuSubContent = menuParts.openPart('DropdownMenuSubContent');
+export const DropdownMenuItem = menuParts.openPart('DropdownMenuItem');
+export const DropdownMenuCheckboxItem = menuParts.openPart('DropdownMenuCheckboxItem');
+export const DropdownMenuSubTrigger = menuParts.openPart('DropdownMenuSubTrigger');
+export const DropdownMenuLabel = menuParts.openPart('DropdownMenuLabel');
+export const DropdownMenuSeparator = menuParts.openPart('DropdownMenuSeparator');
+export const DropdownMenuRadioGroup = menuParts.openPart('DropdownMenuRadioGroup');
+export const DropdownMenuRadioItem = menuParts.openPart('DropdownMenuRadioItem');
+export const DropdownMenuSub = menuParts.openPart('DropdownMenuSub');

@@ -1,35 +1,37 @@
-import { Popover as PopoverPrimitive } from 'radix-ui';
-import type { ComponentPropsWithRef } from 'react';
-import { mergeClassNames } from '../mergeClassNames';
-import { FADE_ZOOM_CLASSES } from './motionClasses';
-import { useDropdownPortalContainer } from './portalContexts';
+// The popover. No popover is open on a first paint, so the popover primitive (its focus trap, scroll
+// lock and positioning machinery) loads on demand (./onDemandParts.tsx): until it is in, the trigger
+// is a plain stand-in with the trigger's roles, and a click on it opens the popover as soon as the
+// code arrives. On the signed-in start the load ends while the page still waits hidden behind the
+// loading screen.
+import type { ComponentPropsWithRef, MouseEvent } from 'react';
+import { StandInTrigger, onDemandParts } from './onDemandParts';
+import type * as Parts from './popoverParts';
 
-export const Popover = PopoverPrimitive.Root;
-export const PopoverTrigger = PopoverPrimitive.Trigger;
-export const PopoverAnchor = PopoverPrimitive.Anchor;
+export type { PopoverContentProps } from './popoverParts';
 
-export interface PopoverContentProps extends ComponentPropsWithRef<typeof PopoverPrimitive.Content> {
-  /** Where it renders; by default inside the nearest dialog surface, else at the end of the body. */
-  container?: HTMLElement | null;
-}
+type PartsModule = typeof Parts;
 
-export function PopoverContent({ align = 'center', sideOffset = 4, container, className, ...props }: PopoverContentProps) {
-  // Inside a modal dialog the popover must render into it: the rest of the page is inert and
-  // lies below the dialog's top layer.
-  const dialogContainer = useDropdownPortalContainer();
+const popoverParts = onDemandParts(() => import('./popoverParts'));
+
+export const Popover = popoverParts.root('PopoverRoot');
+
+export function PopoverTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['PopoverTrigger']>) {
+  const parts = popoverParts.useParts();
+  const requestOpen = popoverParts.useRequestOpen();
+  if (parts !== null) return <parts.PopoverTrigger asChild={asChild} {...props} />;
+  const { onClick, disabled, ...rest } = props;
   return (
-    <PopoverPrimitive.Portal container={container ?? dialogContainer ?? undefined}>
-      <PopoverPrimitive.Content
-        data-slot="popover-content"
-        align={align}
-        sideOffset={sideOffset}
-        className={mergeClassNames(
-          'z-50 origin-(--radix-popover-content-transform-origin) rounded-(--select-menu-radius) border bg-popover text-popover-foreground shadow-elev-2 outline-none',
-          FADE_ZOOM_CLASSES,
-          className,
-        )}
-        {...props}
-      />
-    </PopoverPrimitive.Portal>
+    <StandInTrigger
+      asChild={asChild}
+      popup="dialog"
+      disabled={disabled}
+      {...rest}
+      onClick={(event: MouseEvent<HTMLButtonElement>) => {
+        onClick?.(event);
+        if (!disabled && !event.defaultPrevented) requestOpen();
+      }}
+    />
   );
 }
+
+export const PopoverContent = popoverParts.openPart('PopoverContent');

@@ -46,16 +46,17 @@ describe('popups inside a dialog', () => {
     expect(screen.getByRole('option', { name: /Blue/ })).toHaveAttribute('data-value', 'b');
   });
 
-  it('renders a dropdown menu into the dialog element', () => {
+  // Menus and popovers load their code on demand: one rendered open shows once the code is in.
+  it('renders a dropdown menu into the dialog element', async () => {
     render(
       <DialogSurface aria-label="Settings" open>
         <OpenMenu />
       </DialogSurface>,
     );
-    expect(dialogElement()?.contains(screen.getByRole('menu'))).toBe(true);
+    expect(dialogElement()?.contains(await screen.findByRole('menu'))).toBe(true);
   });
 
-  it('renders a popover into the dialog element, and into the body outside one', () => {
+  it('renders a popover into the dialog element, and into the body outside one', async () => {
     const popover = (
       <Popover open>
         <PopoverTrigger>Icon</PopoverTrigger>
@@ -67,15 +68,15 @@ describe('popups inside a dialog', () => {
         {popover}
       </DialogSurface>,
     );
-    expect(dialogElement()?.contains(screen.getByRole('dialog', { name: 'Icon picker' }))).toBe(true);
+    expect(dialogElement()?.contains(await screen.findByRole('dialog', { name: 'Icon picker' }))).toBe(true);
     unmount();
     render(popover);
     expect(screen.getByRole('dialog', { name: 'Icon picker' }).closest('dialog')).toBeNull();
   });
 
-  it('renders into the body outside a dialog, and into a container the select names', () => {
+  it('renders into the body outside a dialog, and into a container the select names', async () => {
     const { unmount } = render(<OpenMenu />);
-    expect(screen.getByRole('menu').parentElement?.parentElement).toBe(document.body);
+    expect((await screen.findByRole('menu')).parentElement?.parentElement).toBe(document.body);
     unmount();
     const target = document.createElement('div');
     document.body.append(target);

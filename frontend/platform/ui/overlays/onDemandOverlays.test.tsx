@@ -1,0 +1,53 @@
+// Menus and popovers load their code on demand: a press on the trigger before the code is in opens
+// the overlay once it arrives.
+import { fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { describe, expect, it, vi } from 'vitest';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from './DropdownMenu';
+import { Popover, PopoverContent, PopoverTrigger } from './Popover';
+
+function ControlledPopover({ onOpenChange }: { onOpenChange: (open: boolean) => void }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <Popover
+      open={open}
+      onOpenChange={(next) => {
+        onOpenChange(next);
+        setOpen(next);
+      }}
+    >
+      <PopoverTrigger>Icon</PopoverTrigger>
+      <PopoverContent aria-label="Icon picker">Icons</PopoverContent>
+    </Popover>
+  );
+}
+
+describe('overlays whose code loads on demand', () => {
+  it('opens a menu pressed before its code is in, as the real menu that selects its items', async () => {
+    const select = vi.fn();
+    render(
+      <DropdownMenu>
+        <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
+        <DropdownMenuContent>
+          <DropdownMenuItem onSelect={select}>Rename</DropdownMenuItem>
+        </DropdownMenuContent>
+      </DropdownMenu>,
+    );
+    const trigger = screen.getByRole('button', { name: 'Actions' });
+    expect(trigger).toHaveAttribute('aria-haspopup', 'menu');
+    fireEvent.pointerDown(trigger, { button: 0, pointerType: 'mouse' });
+    const item = await screen.findByRole('menuitem', { name: 'Rename' });
+    // The real trigger took the stand-in's place (the open menu hides the rest of the page).
+    expect(screen.getByRole('button', { name: 'Actions', hidden: true })).toHaveAttribute('aria-expanded', 'true');
+    fireEvent.click(item);
+    expect(select).toHaveBeenCalledOnce();
+  });
+
+  it('opens a controlled popover clicked before its code is in, telling its owner', async () => {
+    const onOpenChange = vi.fn();
+    render(<ControlledPopover onOpenChange={onOpenChange} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Icon' }));
+    expect(onOpenChange).toHaveBeenCalledWith(true);
+    expect(await screen.findByRole('dialog', { name: 'Icon picker' })).toHaveTextContent('Icons');
+  });
+});

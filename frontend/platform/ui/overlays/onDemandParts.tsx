@@ -1,0 +1,100 @@
+// The parts of an overlay whose code loads on demand (a menu or a popover: none is open on a first
+// paint). The first render of the overlay's root starts the load, during the render itself: a page
+// rendered hidden behind the loading screen runs no effects, and the code should be in when it
+// shows. Until it is in, the root renders its children alone and its trigger is the overlay's own
+// stand-in, which asks the root to open (`useRequestOpen`): the overlay is open from that press
+// on and shows once its code is in.
+import { createContext, use, useState, useSyncExternalStore, type ComponentPropsWithRef, type ComponentType, type ReactNode } from 'react';
+import { Slot } from '../Slot';
+import { onDemandModule } from '../../routing/onDemandModule';
+
+export interface OnDemandParts<Parts extends object> {
+  /** Loads the parts once; a failed load may be tried again. */
+  load: () => Promise<Parts>;
+  /** The parts once they are in, else null. */
+  useParts: () => Parts | null;
+  /** A part shown only inside the open overlay, whose code is in by then; nothing before. */
+  openPart: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]>>;
+  /** The overlay's root: the part named once the code is in, its children alone before. */
+  root: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]> & RootProps>;
+  /** For the stand-in trigger: opens the overlay of the root around it. */
+  useRequestOpen: () => () => void;
+}
+
+type PartProps<Part> = Part extends ComponentType<infer Props> ? Props & object : never;
+
+interface RootProps {
+  open?: boolean;
+  defaultOpen?: boolean;
+  onOpenChange?: (open: boolean) => void;
+  children?: ReactNode;
+}
+
+export function onDemandParts<Parts extends object>(importParts: () => Promise<Parts>): OnDemandParts<Parts> {
+  const parts = onDemandModule(importParts);
+  let loaded: Parts | null = null;
+  let loading: Promise<Parts> | null = null;
+  const listeners = new Set<() => void>();
+  const subscribe = (listener: () => void) => {
+    listeners.add(listener);
+    return () => listeners.delete(listener);
+  };
+  const read = () => loaded;
+  const load = () => {
+    loading ??= parts.load().then(
+      (module) => {
+        loaded = module;
+        for (const listener of listeners) listener();
+        return module;
+      },
+      (error: unknown) => {
+        loading = null;
+        throw error;
+      },
+    );
+    return loading;
+  };
+  const useParts = () => useSyncExternalStore(subscribe, read, read);
+  function openPart<Name extends keyof Parts>(name: Name) {
+    function OpenPart(props: PartProps<Parts[Name]>) {
+      const current = useParts();
+      if (current === null) return null;
+      const Part = current[name] as ComponentType<PartProps<Parts[Name]>>;
+      return <Part {...props} />;
+    }
+    return OpenPart;
+  }
+  const RequestOpenContext = createContext<() => void>(() => undefined);
+  function root<Name extends keyof Parts>(name: Name) {
+    function OnDemandRoot(props: PartProps<Parts[Name]> & RootProps) {
+      const current = useParts();
+      const [openRequested, setOpenRequested] = useState(false);
+      if (current !== null) {
+        const Root = current[name] as ComponentType<PartProps<Parts[Name]> & RootProps>;
+        return <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} />;
+      }
+      // A failed load is tried again by the next press on the trigger.
+      void load().catch(() => undefined);
+      const requestOpen = () => {
+        setOpenRequested(true);
+        props.onOpenChange?.(true);
+        void load().catch(() => undefined);
+      };
+      return <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>;
+    }
+    return OnDemandRoot;
+  }
+  return { load, useParts, openPart, root, useRequestOpen: () => use(RequestOpenContext) };
+}
+
+export interface StandInTriggerProps extends ComponentPropsWithRef<'button'> {
+  asChild?: boolean;
+  /** The kind of overlay the trigger opens. */
+  popup: 'menu' | 'dialog';
+}
+
+/** The trigger of a closed overlay whose code is not in yet: the real trigger's roles and state. */
+export function StandInTrigger({ asChild, popup, ...props }: StandInTriggerProps) {
+  const Trigger = asChild ? Slot : 'button';
+  return <Trigger type={asChild ? undefined : 'button'} aria-haspopup={popup} aria-expanded={false} data-state="closed" {...props} />;
+}
