@@ -77,14 +77,16 @@ describe('the thread in a browser', () => {
     const scrollToBottom = page.getByRole('button', { name: 'Scroll to bottom' });
     await expect.poll(() => distanceFromBottom(page)).toBeLessThan(2);
     const heightAtStart = await viewportOf(page).evaluate((element) => element.scrollHeight);
-    await page.evaluate(() => void window.threadDev?.stream(40, 25));
+    // Streams for longer than the test can take on a busy machine: every step below needs it growing.
+    await page.evaluate(() => void window.threadDev?.stream(40, 600));
     await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight)).toBeGreaterThan(heightAtStart + 300);
     await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
     expect(await scrollToBottom.isVisible()).toBe(false);
 
     await page.mouse.move(720, 400);
     await page.mouse.wheel(0, -800);
-    await expect.poll(() => distanceFromBottom(page)).toBeGreaterThan(1000);
+    // Past the wheel's own distance: the stream grows below the place the user scrolled to.
+    await expect.poll(() => distanceFromBottom(page)).toBeGreaterThan(900);
     // The stream goes on below while the place the user scrolled to stays put.
     const scrollTop = await viewportOf(page).evaluate((element) => element.scrollTop);
     const height = await viewportOf(page).evaluate((element) => element.scrollHeight);
@@ -94,7 +96,10 @@ describe('the thread in a browser', () => {
     await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
     await expect.poll(() => scrollToBottom.isVisible()).toBe(false);
 
-    // Scrolled up and back down to the end by hand, the view follows the stream again.
+    // Scrolled up and back down to the end by hand, the view follows the stream again. The click
+    // left the pointer on the button, which shows again once the view leaves the end: the wheel
+    // goes over the messages.
+    await page.mouse.move(720, 400);
     await page.mouse.wheel(0, -800);
     await expect.poll(() => scrollToBottom.isVisible()).toBe(true);
     await page.mouse.wheel(0, 5_000);
@@ -103,7 +108,7 @@ describe('the thread in a browser', () => {
     await expect.poll(() => viewportOf(page).evaluate((element) => element.scrollHeight)).toBeGreaterThan(followedFrom + 100);
     await expect.poll(() => distanceFromBottom(page)).toBeLessThan(80);
     await context.close();
-  }, 60_000);
+  }, 180_000);
 
   it('centres the message that the location fragment names, on opening and after a fragment change', async () => {
     const centreOffset = (page: Page, id: string) =>

@@ -9,7 +9,11 @@ import { useCallback, useEffect, useRef, useState, type RefObject } from 'react'
 export const AT_END_MARGIN_PX = 70;
 /** A change of place this long after the user's own scrolling counts as theirs. */
 const USER_SCROLL_WINDOW_MS = 1_000;
-const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End', ' ']);
+const SCROLL_UP_KEYS = new Set(['ArrowUp', 'PageUp', 'Home']);
+const SCROLL_DOWN_KEYS = new Set(['ArrowDown', 'PageDown', 'End', ' ']);
+
+/** Which way the user's last scroll went; a touch or the scroll bar could go either way. */
+type ScrollDirection = 'up' | 'down' | 'either';
 
 export interface BottomPin {
   /** The element that scrolls. */
@@ -68,12 +72,16 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
     const start = startRef.current;
     if (!viewport || !content || !end || !start || typeof ResizeObserver === 'undefined' || typeof IntersectionObserver === 'undefined') return undefined;
     let userScrolledAt = Number.NEGATIVE_INFINITY;
+    let userScrollDirection: ScrollDirection = 'either';
     let pointerHeld = false;
     const byUser = () => pointerHeld || performance.now() - userScrolledAt < USER_SCROLL_WINDOW_MS;
-    const noteUserScroll = () => {
+    const noteUserScroll = (direction: ScrollDirection) => {
       userScrolledAt = performance.now();
+      userScrollDirection = direction;
       userScrolledSinceStop.current = true;
     };
+    // Scrolling down cannot leave the end: losing it just after is following falling behind.
+    const userLeftEnd = () => pointerHeld || (byUser() && userScrollDirection !== 'down');
 
     // Layout is done when a resize observer runs, so the sizes cost nothing to read here. A
     // reply's growth glides into view; a jump of more than a screen (the conversation opening) does not.
@@ -91,7 +99,7 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
         // Only the user's own scrolling leaves the end or comes back to it: a smooth scroll that
         // falls behind growing content does not.
         if (shown === following.current) return;
-        if (byUser() || (shown && userScrolledSinceStop.current)) follow(shown);
+        if (shown ? byUser() || userScrolledSinceStop.current : userLeftEnd()) follow(shown);
       },
       { root: viewport, rootMargin: `0px 0px ${String(AT_END_MARGIN_PX)}px 0px` },
     );
@@ -100,23 +108,27 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
     starts.observe(start);
 
     const onWheel = (event: WheelEvent) => {
-      noteUserScroll();
+      noteUserScroll(event.deltaY < 0 ? 'up' : event.deltaY > 0 ? 'down' : 'either');
       // Up at once, so that growing content does not pull the view back down meanwhile.
       if (event.deltaY < 0 && following.current) follow(false);
     };
     const onKey = (event: KeyboardEvent) => {
-      if (SCROLL_KEYS.has(event.key) && !isEditable(event.target)) noteUserScroll();
+      if (isEditable(event.target)) return;
+      // Shift with the space bar scrolls up.
+      if (SCROLL_UP_KEYS.has(event.key) || (event.key === ' ' && event.shiftKey)) noteUserScroll('up');
+      else if (SCROLL_DOWN_KEYS.has(event.key)) noteUserScroll('down');
     };
     // A press on the viewport itself, not on its content, is on its scroll bar.
     const onPointerDown = (event: PointerEvent) => {
       if (event.target === viewport) pointerHeld = true;
     };
     const onPointerUp = () => {
-      if (pointerHeld) noteUserScroll();
+      if (pointerHeld) noteUserScroll('either');
       pointerHeld = false;
     };
     viewport.addEventListener('wheel', onWheel, { passive: true });
-    viewport.addEventListener('touchmove', noteUserScroll, { passive: true });
+    const onTouchMove = () => noteUserScroll('either');
+    viewport.addEventListener('touchmove', onTouchMove, { passive: true });
     viewport.addEventListener('keydown', onKey);
     viewport.addEventListener('pointerdown', onPointerDown);
     window.addEventListener('pointerup', onPointerUp);
@@ -125,7 +137,7 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
       ends.disconnect();
       starts.disconnect();
       viewport.removeEventListener('wheel', onWheel);
-      viewport.removeEventListener('touchmove', noteUserScroll);
+      viewport.removeEventListener('touchmove', onTouchMove);
       viewport.removeEventListener('keydown', onKey);
       viewport.removeEventListener('pointerdown', onPointerDown);
       window.removeEventListener('pointerup', onPointerUp);
