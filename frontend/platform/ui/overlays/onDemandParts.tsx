@@ -6,7 +6,6 @@
 // on and shows once its code is in.
 import { createContext, use, useState, useSyncExternalStore, type ComponentPropsWithRef, type ComponentType, type ReactNode } from 'react';
 import { Slot } from '../Slot';
-import { onDemandModule } from '../../routing/onDemandModule';
 
 export interface OnDemandParts<Parts extends object> {
   /** Loads the parts once; a failed load may be tried again. */
@@ -31,7 +30,6 @@ interface RootProps {
 }
 
 export function onDemandParts<Parts extends object>(importParts: () => Promise<Parts>): OnDemandParts<Parts> {
-  const parts = onDemandModule(importParts);
   let loaded: Parts | null = null;
   let loading: Promise<Parts> | null = null;
   const listeners = new Set<() => void>();
@@ -41,7 +39,7 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
   };
   const read = () => loaded;
   const load = () => {
-    loading ??= parts.load().then(
+    loading ??= importParts().then(
       (module) => {
         loaded = module;
         for (const listener of listeners) listener();
