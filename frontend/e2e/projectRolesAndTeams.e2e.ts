@@ -125,6 +125,7 @@ describe('project roles and teams', () => {
 
     await page.getByRole('button', { name: 'Create Team' }).click();
     await page.getByRole('dialog', { name: 'Create Team' }).waitFor();
+    await expect.poll(() => page.getByRole('textbox', { name: 'Team name' }).evaluate((element) => element === document.activeElement)).toBe(true);
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `teams-create-${size}.png`) });
     await page.keyboard.press('Escape');

@@ -2,7 +2,7 @@
 // the selected team's detail. Administrators (admins and the owner) create teams, add and remove
 // people and see each team's project access; members read the directory and the details.
 import { UserMinus } from 'lucide-react';
-import { useId, useMemo, useState, type SyntheticEvent } from 'react';
+import { useId, useLayoutEffect, useMemo, useRef, useState, type RefObject, type SyntheticEvent } from 'react';
 import {
   Alert,
   AlertDescription,
@@ -27,6 +27,16 @@ import { TeamAccessDetail } from './AccessDetailViews';
 import { filterMembers, ownMemberOf } from './organizationAdministration';
 import { TEAM_DESCRIPTION_MAX, TEAM_NAME_MAX, type TeamDetail, type TeamError } from './organizationTeams';
 import { useOrganizationTeams, type OrganizationTeamsWorkflow } from './useOrganizationTeams';
+
+/**
+ * Focuses the field once its dialog is shown: the field mounts before its dialog opens as a modal,
+ * so a focus at mount would land on a closed dialog.
+ */
+function useFocusWhenShown(open: boolean, field: RefObject<HTMLElement | null>): void {
+  useLayoutEffect(() => {
+    if (open) field.current?.focus();
+  }, [open, field]);
+}
 
 function useTeamErrorText(): (error: TeamError) => string {
   const { t } = useTexts('settings');
@@ -190,6 +200,8 @@ function CreateTeamDialog({ workflow }: { workflow: OrganizationTeamsWorkflow })
   const teamErrorText = useTeamErrorText();
   const { open, name, description, error, creating } = workflow.createForm;
   const dialog = useModalDialog(open);
+  const nameField = useRef<HTMLInputElement>(null);
+  useFocusWhenShown(open, nameField);
   const titleId = useId();
   const nameId = useId();
   const descriptionId = useId();
@@ -211,8 +223,8 @@ function CreateTeamDialog({ workflow }: { workflow: OrganizationTeamsWorkflow })
           <div className="flex flex-col gap-1.5">
             <Label htmlFor={nameId}>{t('teams.createDialog.nameLabel')}</Label>
             <Input
+              ref={nameField}
               id={nameId}
-              autoFocus
               autoComplete="off"
               maxLength={TEAM_NAME_MAX}
               disabled={creating}
@@ -262,6 +274,8 @@ function AddPeopleDialog({ detail, members, organizationName, workflow, onDone }
   const { t } = useTexts('settings');
   const [search, setSearch] = useState('');
   const dialog = useModalDialog(true);
+  const searchField = useRef<HTMLInputElement>(null);
+  useFocusWhenShown(true, searchField);
   const titleId = useId();
   const searchId = useId();
   const changing = workflow.changingUserId !== null;
@@ -286,9 +300,9 @@ function AddPeopleDialog({ detail, members, organizationName, workflow, onDone }
         <div className="flex flex-col gap-1.5">
           <Label htmlFor={searchId}>{t('teams.addDialog.searchLabel')}</Label>
           <Input
+            ref={searchField}
             id={searchId}
             type="search"
-            autoFocus
             autoComplete="off"
             placeholder={t('teams.addDialog.searchPlaceholder')}
             value={search}

@@ -188,6 +188,7 @@ describe('teams page', () => {
     await openWithTeam();
     fireEvent.click(screen.getByRole('button', { name: 'Add people' }));
     const dialog = await screen.findByRole('dialog', { name: 'Add people' });
+    expect(within(dialog).getByRole('searchbox', { name: 'Search organization members' })).toHaveFocus();
     expect(within(dialog).queryByText('bob@example.com')).not.toBeInTheDocument();
     fireEvent.change(within(dialog).getByRole('searchbox', { name: 'Search organization members' }), { target: { value: ' CY ' } });
     fireEvent.click(within(dialog).getByRole('button', { name: /Cy Young/ }));
@@ -234,6 +235,7 @@ describe('teams page', () => {
     await openWithTeam();
     fireEvent.click(screen.getByRole('button', { name: 'Create Team' }));
     const dialog = await screen.findByRole('dialog', { name: 'Create Team' });
+    expect(within(dialog).getByRole('textbox', { name: 'Team name' })).toHaveFocus();
     expect(within(dialog).getByRole('textbox', { name: 'Team name' })).toHaveAttribute('maxlength', '100');
     fireEvent.change(within(dialog).getByRole('textbox', { name: 'Team name' }), { target: { value: 'x'.repeat(100) } });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Create Team' }));
