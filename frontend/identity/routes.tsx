@@ -56,7 +56,7 @@ export const IDENTITY_ROUTES: readonly RouteRow[] = [
   {
     path: ROUTE_PATHS.organizationRoles,
     access: 'session',
-    element: onDemand(() => import('./organization/OrganizationRolesPage'), (m) => m.OrganizationRolesPage),
+    element: onDemand(() => import('./organization/ProjectRolesPage'), (m) => m.ProjectRolesPage),
   },
   {
     path: ROUTE_PATHS.organizationTeams,

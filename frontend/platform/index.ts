@@ -22,7 +22,7 @@ export {
 } from './session/desktopSessionBootstrap';
 export { SavedSessionFailure } from './session/SavedSessionFailure';
 export { publicWebAddress } from './session/publicWebOrigin';
-export { type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
+export { type AbortableLoad, type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
 export {
   type ApiErrorInfo,
   apiErrorInfoOf,
@@ -222,12 +222,17 @@ export { RoutePlaceholder, SurfacePlaceholder } from './routing/RoutePlaceholder
 export { SurfacePoolProvider } from './routing/surfacePool/SurfacePoolProvider';
 export { BackToProjectsLink } from './routing/BackToProjectsLink';
 export {
+  type AccessLevel,
+  isAccessLevel,
+  isProjectPermission,
   levelIncludes,
   ORGANIZATION_ACCESS_LEVELS,
   type OrganizationAccessLevel,
   permissionLabel,
   PROJECT_PERMISSIONS,
   PROJECT_READ_PERMISSION,
+  type ProjectPermission,
+  rolePermissionsSummary,
 } from './access/accessVocabulary';
 export { forgetChatToOpenOnFocus, isWindowFocused, type OpenChatAction, sendAgentNotification } from './notifications/sendAgentNotification';
 export { getNotificationPermission, requestNotificationPermission } from './notifications/notificationPermission';

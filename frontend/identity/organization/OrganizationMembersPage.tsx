@@ -7,6 +7,7 @@ import { useActiveOrganization, useAuthSession, type OrganizationMember } from '
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';
 import { SettingsShell } from '../settings/SettingsShell';
+import { MemberAccessDetail } from './AccessDetailViews';
 import { InvitationsCard } from './InvitationsCard';
 import { MemberDirectory } from './MemberDirectory';
 import { ProjectAccessExportCard } from './ProjectAccessExportCard';
@@ -75,11 +76,17 @@ export function OrganizationMembersPage() {
       {isAdmin && accessOf !== null ? (
         <SideSheet
           title={t('accessDetail.member.title')}
-          description={t('accessDetail.member.description', { name: accessOf.user.name?.trim() || accessOf.user.email || accessOf.userId })}
+          description={t('accessDetail.member.description', { name: memberName(accessOf) })}
           closeLabel={t('accessDetail.member.close')}
           onClose={() => setAccessOf(null)}
-        />
+        >
+          <MemberAccessDetail key={accessOf.userId} userId={accessOf.userId} name={memberName(accessOf)} />
+        </SideSheet>
       ) : null}
     </SettingsShell>
   );
+}
+
+function memberName(member: OrganizationMember): string {
+  return member.user.name?.trim() || member.user.email || member.userId;
 }

@@ -16,6 +16,7 @@ import { FakePersonalMemories } from './personalMemories';
 import { FakeProjectAgents } from './projectAgents';
 import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
+import { FakeProjectAccess } from './projectAccess';
 import { FakeProjects } from './projects';
 import { FakeScriptedAgent } from './scriptedAgent';
 import { FakeSignInMethods } from './signInMethods';
@@ -37,6 +38,8 @@ export const FAKE_SERVER_AREAS = {
   projects: () => new FakeProjects(),
   /** Renaming an organization, its default language, invitations, role changes, the members' sign-in methods, the project access export and the public App link policy (after the areas it reads). */
   organizationAdmin: () => new FakeOrganizationAdmin(),
+  /** Custom project roles, teams, the project grants and the access details computed from them (after the areas it reads). */
+  projectAccess: () => new FakeProjectAccess(),
   /** Each project's documents and folders, with uploads, moves, deletes and the refusals the client maps. */
   documents: () => new FakeDocuments(),
   /** Each organization's chats with their messages, pins and projects, and the chat operations. */

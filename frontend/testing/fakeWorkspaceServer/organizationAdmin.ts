@@ -21,7 +21,7 @@ type AdminServer = FakeServer & {
 const EMAIL_PATTERN = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 const MEMBER_ROLES = ['admin', 'member'];
 
-function isAdministrator(member: FakeMember | undefined): boolean {
+export function isAdministrator(member: FakeMember | undefined): boolean {
   const first = (member?.role ?? '').split(',')[0]?.trim().toLowerCase();
   return first === 'owner' || first === 'admin';
 }
