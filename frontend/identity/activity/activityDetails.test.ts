@@ -1,11 +1,10 @@
 // What an activity event's detail lists, and that nothing named like a credential reaches it.
 import { describe, expect, it } from 'vitest';
 import { fixedTexts, type Texts } from '../../platform';
-import { formattersFor } from '../../platform/i18n/useFormatters';
 import type { OrganizationActivityEvent } from './activityClient';
 import { activityDetailItems, humanizeFieldName, isHiddenChangeField } from './activityDetails';
 
-const context = { t: fixedTexts('settings', 'en') as unknown as Texts<'settings'>['t'], formatters: formattersFor('en') };
+const context = { t: fixedTexts('settings', 'en') as unknown as Texts<'settings'>['t'], formatters: { dateTime: (value: unknown) => `at ${String(value)}` } };
 
 function event(fields: Partial<OrganizationActivityEvent> = {}): OrganizationActivityEvent {
   return {

@@ -118,7 +118,7 @@ function plainText(value: unknown, { t }: DetailContext): string {
   if (typeof value === 'boolean') return value ? t('activity.detail.yes') : t('activity.detail.no');
   if (typeof value === 'string') return value;
   if (typeof value === 'number') return String(value);
-  return JSON.stringify(withoutCredentials(value)) ?? String(value);
+  return JSON.stringify(withoutCredentials(value));
 }
 
 function actionText(action: string, t: SettingsTexts): string {

@@ -11,6 +11,7 @@ import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeModelSettings } from './modelSettings';
+import { FakeOrganizationActivity } from './organizationActivity';
 import { FakeOrganizationAdmin } from './organizationAdmin';
 import { FakePersonalMemories } from './personalMemories';
 import { FakeProjectAgents } from './projectAgents';
@@ -37,6 +38,8 @@ export const FAKE_SERVER_AREAS = {
   projects: () => new FakeProjects(),
   /** Renaming an organization, its default language, invitations, role changes, the members' sign-in methods, the project access export and the public App link policy (after the areas it reads). */
   organizationAdmin: () => new FakeOrganizationAdmin(),
+  /** Each organization's audit log, its pages and its CSV export, read by admins and owners. */
+  organizationActivity: () => new FakeOrganizationActivity(),
   /** Each project's documents and folders, with uploads, moves, deletes and the refusals the client maps. */
   documents: () => new FakeDocuments(),
   /** Each organization's chats with their messages, pins and projects, and the chat operations. */
