@@ -64,7 +64,7 @@ export {
   startInBrowserLanguage,
   UiLanguageLoadError,
 } from './i18n/i18n';
-export { formatMonthDayTime } from './i18n/formatters';
+export { formatMonthDayTime, formatMonthYear } from './i18n/formatters';
 export {
   isSupportedLanguage,
   LANGUAGE_NAMES,

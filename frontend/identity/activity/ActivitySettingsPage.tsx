@@ -18,7 +18,7 @@ import {
 import type { Organization } from '../auth/authClient';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';
 import { SettingsShell } from '../settings/SettingsShell';
-import { useAdminAccess } from '../settings/useAdminAccess';
+import { AdminOnlySettings } from '../settings/AdminOnlySettings';
 import { ActivityFilterPanel, type ActivityChoice } from './ActivityFilterPanel';
 import { ActivityTable } from './ActivityTable';
 import { exportActivity, fetchActivityProjectChoices, type ActivityProjectChoice } from './activityClient';
@@ -116,25 +116,16 @@ function ActivityLog({ organization }: { organization: Organization }) {
 
 export function ActivitySettingsPage() {
   const { t } = useTexts('settings');
-  const access = useAdminAccess();
   return (
     <SettingsShell current="activity">
-      {access.status === 'loading' ? (
-        <div className="flex flex-col gap-3" aria-hidden="true">
-          <Skeleton className="h-8 w-48" />
-          <Skeleton className="h-40 w-full" />
-        </div>
-      ) : access.status === 'denied' ? (
-        <Alert variant="destructive">
-          <AlertTitle>{t('activity.unavailableTitle')}</AlertTitle>
-          <AlertDescription>{t('activity.unavailableDescription')}</AlertDescription>
-        </Alert>
-      ) : (
-        <>
-          <SettingsPageHeading title={t('activity.title')} description={t('activity.description')} />
-          <ActivityLog key={access.organization.id} organization={access.organization} />
-        </>
-      )}
+      <AdminOnlySettings deniedTitle={t('activity.unavailableTitle')} deniedDescription={t('activity.unavailableDescription')}>
+        {(organization) => (
+          <>
+            <SettingsPageHeading title={t('activity.title')} description={t('activity.description')} />
+            <ActivityLog key={organization.id} organization={organization} />
+          </>
+        )}
+      </AdminOnlySettings>
     </SettingsShell>
   );
 }
