@@ -22,7 +22,8 @@ export function UsageChart({ series, granularity, onOpenDay }: UsageChartProps) 
     <div className="overflow-x-auto">
       <svg
         viewBox={`0 0 ${CHART_WIDTH} ${CHART_HEIGHT}`}
-        role="img"
+        // Day bars are buttons, which an image may not hold: the day chart is a group.
+        role={granularity === 'day' ? 'group' : 'img'}
         aria-label={`Inference tokens by ${granularity}`}
         className="h-auto w-full min-w-[36rem] text-muted-foreground"
       >

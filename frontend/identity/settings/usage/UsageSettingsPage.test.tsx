@@ -56,7 +56,7 @@ describe('the usage page', () => {
   it('shows the total, the chart and the breakdown of the month', async () => {
     openAs('admin');
     expect(await screen.findByLabelText('10,000 inference tokens', { selector: 'span' })).toHaveTextContent('10K');
-    expect(screen.getByRole('img', { name: 'Inference tokens by day' })).toBeInTheDocument();
+    expect(screen.getByRole('group', { name: 'Inference tokens by day' })).toBeInTheDocument();
     const breakdown = screen.getByRole('region', { name: 'Usage breakdown' });
     expect(within(breakdown).getAllByRole('row').map((row) => row.textContent)).toEqual([
       'DimensionNameTokensShare',
@@ -70,7 +70,7 @@ describe('the usage page', () => {
 
   it('keeps every member to choose from under a member filter, and a new period resets day and filters', async () => {
     openAs('owner');
-    await screen.findByRole('img', { name: 'Inference tokens by day' });
+    await screen.findByRole('group', { name: 'Inference tokens by day' });
     choose('Member', 'bob@example.com');
     await waitFor(() => expect(queries()).toContain('period=2025-03&userId=user-bob%40example.com'));
     await screen.findAllByLabelText('1,000 inference tokens', { selector: 'span' });
