@@ -96,5 +96,6 @@ describe('usage and activity', () => {
     await page.keyboard.press('ArrowLeft');
     await page.screenshot({ path: join(screenshotDir, `statistics-${size}.png`), fullPage: true });
     await page.context().close();
-  });
+    // Three pages, each checked by axe, on a machine that other builds share.
+  }, 180_000);
 });

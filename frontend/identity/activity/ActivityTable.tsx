@@ -155,7 +155,7 @@ const ActivityRow = memo(function ActivityRow({ event, open, onToggle, t, format
   return (
     <>
       <TableRow>
-        <TableCell className="whitespace-nowrap">
+        <TableCell className="min-w-32">
           <time dateTime={event.occurredAt}>{formatters.dateTime(event.occurredAt)}</time>
         </TableCell>
         <TableCell>
