@@ -68,6 +68,14 @@ export const IDENTITY_ROUTES: readonly RouteRow[] = [
     access: 'session',
     element: onDemand(() => import('./organization/OrganizationSettingsPage'), (m) => m.OrganizationSettingsPage),
   },
-  { path: ROUTE_PATHS.usage, access: 'session', element: onDemand(() => import('./settings/usage/UsagePage'), (m) => m.UsagePage) },
-  { path: ROUTE_PATHS.activityLog, access: 'session', element: onDemand(() => import('./activity/ActivityLogPage'), (m) => m.ActivityLogPage) },
+  {
+    path: ROUTE_PATHS.usage,
+    access: 'session',
+    element: onDemand(() => import('./settings/usage/UsageSettingsPage'), (m) => m.UsageSettingsPage),
+  },
+  {
+    path: ROUTE_PATHS.activityLog,
+    access: 'session',
+    element: onDemand(() => import('./activity/ActivitySettingsPage'), (m) => m.ActivitySettingsPage),
+  },
 ];

@@ -64,7 +64,7 @@ export {
   startInBrowserLanguage,
   UiLanguageLoadError,
 } from './i18n/i18n';
-export { formatMonthDayTime } from './i18n/formatters';
+export { formatMonthDayTime, formatMonthYear } from './i18n/formatters';
 export {
   isSupportedLanguage,
   LANGUAGE_NAMES,
@@ -90,6 +90,7 @@ export { BrandMark } from './ui/BrandMark';
 export { type BusyAction, MIN_BUSY_FEEDBACK_MS, useBusyAction, waitMinimumLoading } from './ui/useBusyAction';
 export { Button } from './ui/Button';
 export { Card, CardContent, CardDescription, CardHeader } from './ui/Card';
+export { Calendar } from './ui/Calendar';
 export { Checkbox } from './ui/Checkbox';
 export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_CLASS, TRAFFIC_LIGHTS_SPACER_CLASS } from './ui/chromeClasses';
 export { mergeClassNames } from './ui/mergeClassNames';

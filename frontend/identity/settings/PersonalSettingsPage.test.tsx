@@ -62,7 +62,7 @@ describe('the profile', () => {
     expect(within(profile).getByText('Name').nextElementSibling).toHaveTextContent(shown);
     expect(within(profile).getByText('Email').nextElementSibling).toHaveTextContent('ada@example.com');
     const cards = within(screen.getByRole('main')).getAllByRole('region');
-    expect(cards.map((card) => card.querySelector('h2')?.textContent)).toEqual(['Profile', 'Language', 'Formats']);
+    expect(cards.map((card) => card.querySelector('h2')?.textContent)).toEqual(['Profile', 'Statistics', 'Language', 'Formats']);
   });
 });
 

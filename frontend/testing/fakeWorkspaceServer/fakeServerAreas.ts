@@ -10,7 +10,9 @@ import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
 import type { FakeServerArea } from './fakeServerKit';
+import { FakeInferenceUsage } from './inferenceUsage';
 import { FakeModelSettings } from './modelSettings';
+import { FakeOrganizationActivity } from './organizationActivity';
 import { FakeOrganizationAdmin } from './organizationAdmin';
 import { FakePersonalMemories } from './personalMemories';
 import { FakeProjectAgents } from './projectAgents';
@@ -40,6 +42,10 @@ export const FAKE_SERVER_AREAS = {
   organizationAdmin: () => new FakeOrganizationAdmin(),
   /** Custom project roles, teams, the project grants and the access details computed from them (after the areas it reads). */
   projectAccess: () => new FakeProjectAccess(),
+  /** Each organization's audit log, its pages and its CSV export, read by admins and owners. */
+  organizationActivity: () => new FakeOrganizationActivity(),
+  /** Hourly inference usage: the organization's explorer for admins and owners, and each user's own year. */
+  inferenceUsage: () => new FakeInferenceUsage(),
   /** Each project's documents and folders, with uploads, moves, deletes and the refusals the client maps. */
   documents: () => new FakeDocuments(),
   /** Each organization's chats with their messages, pins and projects, and the chat operations. */

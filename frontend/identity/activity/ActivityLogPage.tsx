@@ -1,6 +1,0 @@
-// Not built yet: the settings frame with this page's entry current, around an empty page.
-import { SettingsShell } from '../settings/SettingsShell';
-
-export function ActivityLogPage() {
-  return <SettingsShell current="activity" />;
-}

@@ -1,0 +1,231 @@
+// The activity log as a table: when, who (with an agent's principal, approver and origin), what,
+// on which resource and from where, and an expandable detail row per event.
+import { ArrowRight, ChevronDown, ChevronRight } from 'lucide-react';
+import { Fragment, memo, useCallback, useState } from 'react';
+import { Link } from 'react-router';
+import {
+  Button,
+  TEXT_LINK_CLASSES,
+  Table,
+  TableBody,
+  TableCell,
+  TableHead,
+  TableHeader,
+  TableRow,
+  routePath,
+  useFormatters,
+  useTexts,
+  type Formatters,
+  type Texts,
+} from '../../platform';
+import type { OrganizationActivityEvent } from './activityClient';
+import { activityDetailItems, type ActivityDetailItem, type DetailValue } from './activityDetails';
+import { ACTIVITY_ACTION_CATEGORIES, activityActionTextKey } from './activityFilters';
+
+type SettingsTexts = Texts<'settings'>['t'];
+
+function originPhrase(origin: NonNullable<OrganizationActivityEvent['origin']>, t: SettingsTexts): string | null {
+  const name = origin.name ?? '';
+  switch (origin.kind) {
+    case 'chat':
+      return origin.name === null ? t('activity.fromChatUntitled') : t('activity.fromChat', { name });
+    case 'schedule':
+      return t('activity.fromSchedule', { name });
+    case 'assignment':
+      return t('activity.fromAssignment', { name });
+    default:
+      return null;
+  }
+}
+
+export function ActivityOriginText({ event }: { event: OrganizationActivityEvent }) {
+  const { t } = useTexts('settings');
+  if (event.origin === null) return null;
+  const phrase = originPhrase(event.origin, t);
+  if (phrase === null) return null;
+  const link = event.originLink;
+  if (link === null) return <span>{phrase}</span>;
+  const to = link.type === 'chat' ? routePath('chat', { chatId: link.id }) : routePath('scheduledItem', { scheduledId: link.id });
+  return (
+    <Link to={to} className={TEXT_LINK_CLASSES}>
+      {phrase}
+    </Link>
+  );
+}
+
+export function ActivityActorCell({ event }: { event: OrganizationActivityEvent }) {
+  const { t } = useTexts('settings');
+  if (event.actorType === 'system') return <span>{t('activity.system')}</span>;
+  if (event.actorType !== 'agent') return <span className="break-all">{event.actorEmail ?? t('activity.unknownUser')}</span>;
+  const parts = [
+    <span key="agent" className="font-semibold">
+      {t('activity.agent')}
+    </span>,
+    <span key="behalf">{t('activity.onBehalfOf', { name: event.onBehalfOfEmail ?? t('activity.unknownUser') })}</span>,
+  ];
+  if (event.authorizedByUserId !== null) {
+    parts.push(<span key="authorized">{t('activity.authorizedBy', { name: event.authorizedByEmail ?? t('activity.unknownUser') })}</span>);
+  }
+  if (event.origin !== null && originPhrase(event.origin, t) !== null) parts.push(<ActivityOriginText key="origin" event={event} />);
+  return (
+    <span className="flex flex-wrap gap-x-1">
+      {parts.map((part, index) => (
+        <Fragment key={part.key}>
+          {index === 0 ? null : <span aria-hidden="true">·</span>}
+          {part}
+        </Fragment>
+      ))}
+    </span>
+  );
+}
+
+function ResourceCell({ event }: { event: OrganizationActivityEvent }) {
+  const { t } = useTexts('settings');
+  const [target] = event.targets;
+  if (target === undefined) return <span>—</span>;
+  const typeLabel =
+    target.type === 'project' ? t('activity.resourceTypes.project') : target.type === 'automation' ? t('activity.resourceTypes.automation') : target.type;
+  const name = target.name ?? target.id;
+  const link = event.targetLink;
+  const to =
+    link === null
+      ? null
+      : link.type === 'automation' && link.automationId !== null
+        ? routePath('projectAutomation', { id: link.projectId, automationId: link.automationId })
+        : routePath('project', { id: link.projectId });
+  return (
+    <span className="flex flex-col">
+      <span className="text-xs text-muted-foreground">{typeLabel}</span>
+      {to === null ? (
+        <span className="break-words">{name}</span>
+      ) : (
+        <Link to={to} className={`${TEXT_LINK_CLASSES} break-words`}>
+          {name}
+        </Link>
+      )}
+    </span>
+  );
+}
+
+function DetailText({ value }: { value: DetailValue }) {
+  return (
+    <span title={value.title} className="break-words">
+      {value.text}
+    </span>
+  );
+}
+
+export function ActivityDetailList({ id, items }: { id: string; items: readonly ActivityDetailItem[] }) {
+  const { t } = useTexts('settings');
+  return (
+    <dl id={id} aria-label={t('activity.detail.listLabel')} className="grid grid-cols-[minmax(8rem,auto)_1fr] gap-x-6 gap-y-1.5 text-sm">
+      {items.map((item) => (
+        <Fragment key={item.id}>
+          <dt className="text-muted-foreground">{item.label}</dt>
+          <dd className="flex min-w-0 flex-wrap items-center gap-1.5">
+            {item.before === undefined ? null : (
+              <>
+                <DetailText value={item.before} />
+                <ArrowRight aria-hidden="true" className="size-3.5 shrink-0 text-muted-foreground" />
+                <span className="sr-only">{t('activity.detail.changedTo')}</span>
+              </>
+            )}
+            <DetailText value={item.value} />
+          </dd>
+        </Fragment>
+      ))}
+    </dl>
+  );
+}
+
+interface ActivityRowProps {
+  event: OrganizationActivityEvent;
+  open: boolean;
+  onToggle: (id: string) => void;
+  t: SettingsTexts;
+  formatters: Formatters;
+}
+
+const ActivityRow = memo(function ActivityRow({ event, open, onToggle, t, formatters }: ActivityRowProps) {
+  const items = activityDetailItems(event, { t, formatters });
+  const detailId = `activity-detail-${event.id}`;
+  const actionText = Object.hasOwn(ACTIVITY_ACTION_CATEGORIES, event.action)
+    ? t(`activity.actions.${activityActionTextKey(event.action)}` as 'activity.actions.project_created')
+    : event.action;
+  return (
+    <>
+      <TableRow>
+        <TableCell className="min-w-32">
+          <time dateTime={event.occurredAt}>{formatters.dateTime(event.occurredAt)}</time>
+        </TableCell>
+        <TableCell>
+          <ActivityActorCell event={event} />
+        </TableCell>
+        <TableCell>{actionText}</TableCell>
+        <TableCell>
+          <ResourceCell event={event} />
+        </TableCell>
+        <TableCell className="whitespace-nowrap">{event.ip ?? '—'}</TableCell>
+        <TableCell className="w-10 text-right">
+          {items.length === 0 ? null : (
+            <Button
+              type="button"
+              variant="ghost"
+              size="icon"
+              aria-label={open ? t('activity.detail.hide') : t('activity.detail.show')}
+              aria-expanded={open}
+              aria-controls={open ? detailId : undefined}
+              onClick={() => onToggle(event.id)}
+            >
+              {open ? <ChevronDown aria-hidden="true" /> : <ChevronRight aria-hidden="true" />}
+            </Button>
+          )}
+        </TableCell>
+      </TableRow>
+      {open && items.length > 0 ? (
+        <TableRow className="bg-muted/40 hover:bg-muted/40">
+          <TableCell colSpan={6}>
+            <ActivityDetailList id={detailId} items={items} />
+          </TableCell>
+        </TableRow>
+      ) : null}
+    </>
+  );
+});
+
+export function ActivityTable({ events }: { events: readonly OrganizationActivityEvent[] }) {
+  const { t } = useTexts('settings');
+  const formatters = useFormatters();
+  const [openIds, setOpenIds] = useState<ReadonlySet<string>>(() => new Set());
+  // A stable toggle keeps the rows that did not change from drawing again.
+  const toggle = useCallback(
+    (id: string) =>
+      setOpenIds((current) => {
+        const next = new Set(current);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      }),
+    [],
+  );
+  return (
+    <Table aria-label={t('activity.tableLabel')}>
+      <TableHeader>
+        <TableRow>
+          <TableHead>{t('activity.columns.date')}</TableHead>
+          <TableHead>{t('activity.columns.actor')}</TableHead>
+          <TableHead>{t('activity.columns.action')}</TableHead>
+          <TableHead>{t('activity.columns.resource')}</TableHead>
+          <TableHead>{t('activity.columns.ip')}</TableHead>
+          <TableHead>
+            <span className="sr-only">{t('activity.detail.toggleColumn')}</span>
+          </TableHead>
+        </TableRow>
+      </TableHeader>
+      <TableBody>
+        {events.map((event) => (
+          <ActivityRow key={event.id} event={event} open={openIds.has(event.id)} onToggle={toggle} t={t} formatters={formatters} />
+        ))}
+      </TableBody>
+    </Table>
+  );
+}
