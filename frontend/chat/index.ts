@@ -16,6 +16,7 @@ export { ChatSession } from './conversation/ChatSession';
 export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
 export {
   ChatWorkspaceHostsContext,
+  type ChatProjectChoices,
   type ChatWorkspaceHosts,
   type NewChatBandHostProps,
   type ProjectChatHostProps,

@@ -34,7 +34,7 @@ export function DeleteSessionDialog({ session, onClose, onDelete }: DeleteSessio
   const returnTo = useRef<HTMLElement | null>(null);
   const titleId = useId();
   const descriptionId = useId();
-  const work = useDialogWork(session);
+  const work = useDialogWork(session?.id ?? null);
   const open = session !== null;
 
   // Noted before the modal takes the focus.

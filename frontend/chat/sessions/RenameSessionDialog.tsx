@@ -27,21 +27,23 @@ export function RenameSessionDialog({ session, onClose, onRename, testIdPrefix =
   const titleId = useId();
   const inputId = useId();
   const errorId = useId();
-  const work = useDialogWork(session);
+  const sessionId = session?.id ?? null;
+  const work = useDialogWork(sessionId);
   const [value, setValue] = useState(session?.title ?? '');
-  const [shown, setShown] = useState(session);
-  if (shown !== session) {
-    setShown(session);
+  // Each opening, for another session or anew, starts from the session's title.
+  const [shownId, setShownId] = useState(sessionId);
+  if (shownId !== sessionId) {
+    setShownId(sessionId);
     setValue(session?.title ?? '');
   }
   useEffect(() => {
-    if (session === null) return;
+    if (sessionId === null) return;
     const frame = requestAnimationFrame(() => {
       inputRef.current?.focus();
       inputRef.current?.select();
     });
     return () => cancelAnimationFrame(frame);
-  }, [session]);
+  }, [sessionId]);
 
   const trimmed = value.trim();
   const unchanged = session !== null && trimmed === session.title;
