@@ -6,7 +6,7 @@ import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld'
 const world = setUpPageWorld();
 
 beforeAll(async () => {
-  await Promise.all([import('./SessionsPage'), import('../../platform/ui/overlays/dropdownMenuParts')]);
+  await import('./SessionsPage');
 });
 
 function seed() {
