@@ -9,6 +9,13 @@ export { ChatRunStatusProvider, useChatRunStatus } from './runStatus/ChatRunStat
 export { CHAT_ROUTES } from './routes';
 export { ChatLayoutContext } from './runtime/chatLayout';
 export { AnimatedChatTitle } from './sessions/AnimatedChatTitle';
+export {
+  ChatChangeProjectItemOnDemand,
+  ChatRenameDialogOnDemand,
+  ChatRenameMenuItem,
+  chatOperationViews,
+  useRenameDialogState,
+} from './sessions/chatOperationsOnDemand';
 export { SessionWorkspaceLoadingShell } from './sessions/SessionWorkspaceLoadingShell';
 export { StandaloneChatView } from './conversation/StandaloneChatView';
 export { TurnWorkspaceContext } from './conversation/turnWorkspaceContext';
