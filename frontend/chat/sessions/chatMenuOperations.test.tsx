@@ -3,7 +3,7 @@ import type { ReactNode } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../platform';
-import { getToasts, resetToastsForTesting } from '../../platform/ui/overlays/toastStore';
+import { getToasts, resetToastsForTesting } from '../../testing/pageWorld';
 import { changeChatProject, type ProjectChangeGate } from './chatProjectChange';
 import { ChatForkMenuItems } from './ChatForkMenuItems';
 import { ChatWorkspaceHostsContext, type ChatForkCloning, type ChatWorkspaceHosts } from './chatWorkspaceHosts';
