@@ -92,8 +92,8 @@ describe('forking a chat', () => {
       },
       forgetCloneKey: (projectId) => calls.push(`forget ${projectId}`),
     };
-    const fork = vi.fn((chatId: string, after: string, options: { targetProjectId?: string }) => {
-      calls.push(`fork ${chatId} after ${after} into ${options.targetProjectId ?? 'same'}`);
+    const fork = vi.fn((chatId: string, after: string, options?: { targetProjectId?: string }) => {
+      calls.push(`fork ${chatId} after ${after} into ${options?.targetProjectId ?? 'same'}`);
       return Promise.resolve({ chatId: 'new chat/1', projectId: 'p-clone' });
     });
     const navigate = vi.fn();
