@@ -14,4 +14,4 @@ export {
 } from './schedules/agentSchedulesClient';
 export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
-export type { ProjectFilterOption, ProjectFilterPopoverProps } from './schedules/projectFilterOptions';
+export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';
