@@ -40,18 +40,20 @@ function seed(organizationId: string) {
     ['Accruals still open', `close-${organizationId}`, 5],
     ['Intercompany eliminations', `close-${organizationId}`, 1],
   ];
-  return rows.map(([title, projectId, days]) =>
-    world.api.chats.add({
+  return rows.map(([title, projectId, days]) => {
+    const chat = world.api.chats.add({
       organizationId,
       title,
       projectId,
-      lastMessageAt: daysAgo(days),
       messages: [
         { role: 'user', content: `About ${title}` },
         { role: 'assistant', content: 'Here is what I found.' },
       ],
-    }),
-  );
+    });
+    // The messages stamp the chat with the present; the list shows the older day.
+    chat.lastMessageAt = daysAgo(days);
+    return chat;
+  });
 }
 
 const rowTitles = (page: Page) =>
@@ -74,7 +76,7 @@ describe('the sessions page in a browser', () => {
       await openSessions(page);
       await expect.poll(() => rowTitles(page)).toHaveLength(5);
 
-      await page.getByRole('button', { name: 'Search sessions' }).click();
+      await page.getByTestId('sessions-search').getByRole('button', { name: 'Search sessions' }).click();
       await page.getByRole('textbox', { name: 'Search sessions' }).fill('card');
       await expect.poll(() => rowTitles(page)).toEqual(['Unmatched card transactions']);
       await page.getByRole('textbox', { name: 'Search sessions' }).fill('');
@@ -116,10 +118,10 @@ describe('the sessions page in a browser', () => {
   );
 
   it(
-    'renames and forks the open chat through "Chat options", landing on the new chat',
+    'renames and forks the open project chat through "Chat options", landing on the new chat',
     async () => {
       const { page, organizationId } = await signedInOwnerPage(world);
-      const [, , chat] = seed(organizationId);
+      const [, , , chat] = seed(organizationId);
       await page.goto(`${world.pageOrigin}/chats/${chat!.id}`);
       const options = page.getByRole('button', { name: 'Chat options' });
       await options.click();
