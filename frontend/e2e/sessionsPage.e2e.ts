@@ -76,10 +76,10 @@ describe('the sessions page in a browser', () => {
       await openSessions(page);
       await expect.poll(() => rowTitles(page)).toHaveLength(5);
 
-      await page.getByTestId('sessions-search').getByRole('button', { name: 'Search sessions' }).click();
-      await page.getByRole('textbox', { name: 'Search sessions' }).fill('card');
+      await page.getByTestId('sessions-search').getByRole('button', { name: 'Search sessions', exact: true }).click();
+      await page.getByRole('searchbox', { name: 'Search sessions' }).fill('card');
       await expect.poll(() => rowTitles(page)).toEqual(['Unmatched card transactions']);
-      await page.getByRole('textbox', { name: 'Search sessions' }).fill('');
+      await page.getByRole('searchbox', { name: 'Search sessions' }).fill('');
       await expect.poll(() => rowTitles(page)).toHaveLength(5);
 
       await page.getByTestId('sessions-project-filter').click();
