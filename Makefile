@@ -65,6 +65,7 @@ bench: build
 	cd frontend && npm run --silent bench:composer
 	cd frontend && npm run --silent bench:new-chat
 	cd frontend && npm run --silent bench:stream
+	cd frontend && npm run --silent bench:sessions
 	cd frontend && npm run --silent bench:documents
 
 clean:

@@ -14,3 +14,4 @@ export {
 } from './schedules/agentSchedulesClient';
 export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
+export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';

@@ -4,3 +4,4 @@ export { AGENTS_ROUTES } from './routes';
 export { ChatScheduleCard } from './schedules/ChatScheduleCard';
 export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
+export { ProjectFilterPopover } from './schedules/ProjectFilterPopover';

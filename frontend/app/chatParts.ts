@@ -1,10 +1,11 @@
 // The parts of the later subsystems that the chat shows inside its views: the app lends them, since
 // the chat cannot import what builds on it.
-import { ChatScheduleCard } from '../agents';
+import { ChatScheduleCard, ProjectFilterPopover } from '../agents';
 import { MapAskMessageContent } from '../automations';
 import type { ChatParts } from '../chat';
 
 export const CHAT_PARTS: ChatParts = {
   MapQuestion: MapAskMessageContent,
   ScheduleCard: ChatScheduleCard,
+  ProjectFilter: ProjectFilterPopover,
 };

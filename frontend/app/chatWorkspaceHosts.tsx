@@ -1,7 +1,8 @@
 // The workspaces the chat's page shows a chat in. The chat cannot reach the workspace (the
 // workspace builds on the chat), so the app hands them over; the project host adds the App open in
 // the chat's scope.
-import type { ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } from '../chat';
+import { useMemo } from 'react';
+import type { ChatProjectChoices, ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } from '../chat';
 import { chatWorkspaceScope, NEW_CHAT_KEY } from '../workspace/contracts';
 import {
   ProjectChatWorkspace,
@@ -11,6 +12,7 @@ import {
   StandaloneChatWorkspace,
   useChatActiveApp,
   usePreloadStandaloneChatWorkspace,
+  useProjects,
 } from '../workspace';
 
 function ProjectChatHost({ chat, projectId, initialProject }: ProjectChatHostProps) {
@@ -31,10 +33,17 @@ function NewChatBandHost({ title, isHeaderVisible, children }: NewChatBandHostPr
   );
 }
 
+/** The member's projects as the signed-in frame keeps them. */
+function useProjectChoices(): ChatProjectChoices {
+  const { projects, error } = useProjects();
+  return useMemo(() => ({ projects, error }), [projects, error]);
+}
+
 export const CHAT_WORKSPACE_HOSTS: ChatWorkspaceHosts = {
   Standalone: StandaloneChatWorkspace,
   Project: ProjectChatHost,
   NewChatBand: NewChatBandHost,
   ProjectPicker: ProjectPickerChip,
   preload: preloadStandaloneChatWorkspace,
+  useProjectChoices,
 };

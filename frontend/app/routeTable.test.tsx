@@ -71,7 +71,7 @@ const CASES: RouteCase[] = [
   { address: '/chat/new', signedIn: true, page: NEW_CHAT },
   // No chat c1 exists: the page says it cannot open it.
   { address: '/chats/c1', signedIn: true, page: 'This chat could not be opened.' },
-  { address: '/sessions', signedIn: true, page: 'SessionsListPage' },
+  { address: '/sessions', signedIn: true, page: 'Sessions' },
   { address: '/scheduled', signedIn: true, page: 'ScheduledPage' },
   { address: '/scheduled/sch-1', signedIn: true, page: 'ScheduledItemPage' },
   { address: '/projects', signedIn: true, page: 'Projects' },

@@ -9,6 +9,13 @@ export { ChatRunStatusProvider, useChatRunStatus } from './runStatus/ChatRunStat
 export { CHAT_ROUTES } from './routes';
 export { ChatLayoutContext } from './runtime/chatLayout';
 export { AnimatedChatTitle } from './sessions/AnimatedChatTitle';
+export {
+  ChatChangeProjectItemOnDemand,
+  ChatRenameDialogOnDemand,
+  ChatRenameMenuItem,
+  chatOperationViews,
+  useRenameDialogState,
+} from './sessions/chatOperationsOnDemand';
 export { SessionWorkspaceLoadingShell } from './sessions/SessionWorkspaceLoadingShell';
 export { StandaloneChatView } from './conversation/StandaloneChatView';
 export { TurnWorkspaceContext } from './conversation/turnWorkspaceContext';
@@ -16,6 +23,7 @@ export { ChatSession } from './conversation/ChatSession';
 export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
 export {
   ChatWorkspaceHostsContext,
+  type ChatProjectChoices,
   type ChatWorkspaceHosts,
   type NewChatBandHostProps,
   type ProjectChatHostProps,

@@ -9,5 +9,5 @@ export const CHAT_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.legacyNewChat, access: 'open', element: <LegacyRedirect to={ROUTE_PATHS.newChat} /> },
   { path: ROUTE_PATHS.newChat, access: 'signed-in', element: <NewChatPage /> },
   { path: ROUTE_PATHS.chat, access: 'signed-in', element: <ChatSessionPageOnDemand /> },
-  { path: ROUTE_PATHS.sessions, access: 'signed-in', element: onDemand(() => import('./sessions/SessionsListPage'), (m) => m.SessionsListPage) },
+  { path: ROUTE_PATHS.sessions, access: 'signed-in', element: onDemand(() => import('./sessions/SessionsPage'), (m) => m.SessionsPage) },
 ];

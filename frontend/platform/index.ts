@@ -92,6 +92,8 @@ export { Button } from './ui/Button';
 export { Card, CardContent, CardDescription, CardHeader } from './ui/Card';
 export { Calendar } from './ui/Calendar';
 export { Checkbox } from './ui/Checkbox';
+export { EmptyStateIcon } from './ui/EmptyStateIcon';
+export { ExpandableSearchField } from './ui/ExpandableSearchField';
 export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_CLASS, TRAFFIC_LIGHTS_SPACER_CLASS } from './ui/chromeClasses';
 export { mergeClassNames } from './ui/mergeClassNames';
 export { DialogCloseButton, DialogSurface, ModalCloseButton } from './ui/overlays/Dialog';

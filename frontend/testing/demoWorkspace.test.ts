@@ -34,16 +34,24 @@ describe('the development world', () => {
     expect(await owner.json()).toEqual({ id: 'org-globex', name: 'Globex Treasury', slug: 'globex-treasury' });
     const signedInSession = server.sessions.get(token);
     if (signedInSession) signedInSession.activeOrganizationId = 'org-northwind';
-    const chats = (await (await call(server, 'GET', '/chats', { token })).json()) as { title: string; projectName: string | null }[];
+    const chats = (await (await call(server, 'GET', '/chats', { token })).json()) as { id: string; title: string; projectName: string | null }[];
     expect(chats.map(({ title, projectName }) => [title, projectName])).toEqual([
       ['Draft the vendor payment run for Friday', null],
       ['Which accruals are still open for March?', 'Month-end close'],
       ['Reconcile the March bank statement against the ledger', 'Bank reconciliation'],
+      ['Intercompany eliminations for Q1', 'Month-end close'],
+      ['Variance analysis of travel expenses', 'Month-end close'],
+      ['Unmatched card transactions', 'Bank reconciliation'],
+      ['Duplicate invoices from Acme Supplies', 'Vendor payments'],
+      ['Payment terms renegotiation notes', null],
+      ['Fixed asset depreciation schedule', 'Month-end close'],
+      ['Year-end audit preparation', null],
     ]);
     const pinned = (await (await call(server, 'GET', '/chats/pinned', { token })).json()) as { title: string }[];
     expect(pinned.map(({ title }) => title)).toEqual(['Reconcile the March bank statement against the ledger']);
 
-    const started = await call(server, 'POST', '/chats/chat-1/agent-runs', { token, key: 'key-1', body: { content: 'Reconcile March' } });
+    const reconcile = chats.find(({ title }) => title.startsWith('Reconcile'))?.id ?? '';
+    const started = await call(server, 'POST', `/chats/${reconcile}/agent-runs`, { token, key: 'key-1', body: { content: 'Reconcile March' } });
     const { runId } = (await started.json()) as { runId: string };
     const stream = await call(server, 'GET', `/agent-runs/${runId}/stream`, { token });
     let received = '';
@@ -62,7 +70,7 @@ describe('the development world', () => {
     expect(received.indexOf('"type":"turn-started"')).toBeLessThan(received.indexOf('"type":"turn-completed"'));
 
     // The message and its reply are stored, so the chat shows them after the run and after a reload.
-    const stored = (await (await call(server, 'GET', '/chats/chat-1/messages', { token })).json()) as { role: string; content: string }[];
+    const stored = (await (await call(server, 'GET', `/chats/${reconcile}/messages`, { token })).json()) as { role: string; content: string }[];
     expect(stored.slice(-2).map(({ role, content }) => [role, content])).toEqual([
       ['user', 'Reconcile March'],
       ['assistant', reply.trim()],

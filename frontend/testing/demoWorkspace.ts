@@ -50,6 +50,21 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
     appearance: { type: 'emoji', value: '💶', color: 'default' },
   });
 
+  // Older sessions across the projects and the months, for the sessions page's search and filter;
+  // the server lists the chats added last first.
+  const earlier = (days: number) => new Date(Date.now() - days * 86_400_000).toISOString();
+  for (const [title, projectId, days] of [
+    ['Year-end audit preparation', null, 400],
+    ['Fixed asset depreciation schedule', 'month-end-close', 160],
+    ['Payment terms renegotiation notes', null, 75],
+    ['Duplicate invoices from Acme Supplies', 'vendor-payments', 41],
+    ['Unmatched card transactions', 'bank-reconciliation', 20],
+    ['Variance analysis of travel expenses', 'month-end-close', 12],
+    ['Intercompany eliminations for Q1', 'month-end-close', 3],
+  ] as const) {
+    const at = earlier(days);
+    server.chats.add({ id: `chat-older-${String(days)}`, organizationId: finance.id, userId: user.id, title, projectId, createdAt: at, lastMessageAt: at });
+  }
   server.chats.add({
     organizationId: finance.id,
     userId: user.id,

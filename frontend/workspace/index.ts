@@ -29,7 +29,7 @@ export {
   usePreloadStandaloneChatWorkspace,
 } from './surfaces/standaloneChatWorkspaceOnDemand';
 export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './surfaces/projectChatWorkspaceOnDemand';
-export { ProjectsProvider } from './projects/ProjectsContext';
+export { ProjectsProvider, useProjects } from './projects/ProjectsContext';
 export { ProjectPickerChip } from './projects/ProjectPickerChip';
 export { setDocumentUploadLimitsSource } from './documents/documentUploadLimits';
 export { MemoryManagerList } from './memory/MemoryManagerList';

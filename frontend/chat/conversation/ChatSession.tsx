@@ -3,7 +3,7 @@
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
-import { useCallback, useRef } from 'react';
+import { useCallback, useEffect, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
@@ -13,6 +13,14 @@ import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefres
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { useAutomationBuildsReport } from './useAutomationBuildsReport';
 import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
+import {
+  ChatChangeProjectItemOnDemand,
+  ChatForkSubmenuOnDemand,
+  ChatRenameDialogOnDemand,
+  ChatRenameMenuItem,
+  chatOperationViews,
+  useRenameDialogState,
+} from '../sessions/chatOperationsOnDemand';
 import { usePinnedChats } from '../sessions/pinnedChats';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
@@ -214,6 +222,9 @@ export function ChatSession({
 
   const pinned = chatId !== null && pins.ids.has(chatId);
   const pinBusy = chatId !== null && pins.pinning.has(chatId);
+  const renameDialog = useRenameDialogState();
+  useEffect(() => chatOperationViews.preloadWhenIdle(), []);
+  const lastStoredMessageId = typeof transcript === 'string' ? null : (transcript.at(-1)?.id ?? null);
   const menuItems = (
     <>
       {onOpenProjectMemory ? (
@@ -222,6 +233,15 @@ export function ChatSession({
         </DropdownMenuItem>
       ) : null}
       <MoveChatItem />
+      {chatId !== null ? (
+        <>
+          <ChatRenameMenuItem onSelect={renameDialog.show} />
+          <ChatChangeProjectItemOnDemand chatId={chatId} projectId={projectId} />
+          {lastStoredMessageId !== null ? (
+            <ChatForkSubmenuOnDemand chatId={chatId} projectId={projectId} afterMessageId={lastStoredMessageId} />
+          ) : null}
+        </>
+      ) : null}
       {chatId !== null ? (
         <DropdownMenuItem
           data-testid="chat-pin-button"
@@ -263,6 +283,13 @@ export function ChatSession({
         showSkeleton={showSkeleton}
         withHistoryOperations
       />
+      {renameDialog.open ? (
+        <ChatRenameDialogOnDemand
+          chat={chatId !== null ? { id: chatId, title: chat?.title ?? '' } : null}
+          onClose={renameDialog.close}
+          onRenamed={() => void threads.refrescar()}
+        />
+      ) : null}
     </div>
   );
 }

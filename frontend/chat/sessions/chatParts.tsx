@@ -1,22 +1,24 @@
 // The parts of later subsystems that the chat shows inside its own views: the content of a sent
-// question about the automation map, and the card of a project chat's schedules. They belong to
-// subsystems that build on the chat, so the chat cannot import them: the app lends them through
-// this context, as it lends the chat's workspaces. Without it, a map question shows as its text and
-// no schedule card shows.
+// question about the automation map, the card of a project chat's schedules and the sessions page's
+// project filter. They belong to subsystems that build on the chat, so the chat cannot import them:
+// the app lends them through this context, as it lends the chat's workspaces. Without it, a map
+// question shows as its text, and no schedule card and no project filter show.
 import { createContext, useContext, type ComponentType } from 'react';
-import type { ChatScheduleCardProps } from '../../agents/contracts';
+import type { ChatScheduleCardProps, ProjectFilterPopoverProps } from '../../agents/contracts';
 import type { MapQuestionMessage } from '../../automations/contracts';
 
 export interface ChatParts {
   MapQuestion: ComponentType<{ message: MapQuestionMessage }>;
   ScheduleCard: ComponentType<ChatScheduleCardProps>;
+  /** The sessions page's project filter. */
+  ProjectFilter: ComponentType<ProjectFilterPopoverProps>;
 }
 
 function QuestionText({ message }: { message: MapQuestionMessage }) {
   return <p className="whitespace-pre-wrap break-words">{message.question}</p>;
 }
 
-const NO_PARTS: ChatParts = { MapQuestion: QuestionText, ScheduleCard: () => null };
+const NO_PARTS: ChatParts = { MapQuestion: QuestionText, ScheduleCard: () => null, ProjectFilter: () => null };
 
 export const ChatPartsContext = createContext<ChatParts>(NO_PARTS);
 

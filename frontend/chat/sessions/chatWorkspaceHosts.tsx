@@ -2,6 +2,7 @@
 // the chat, so the chat cannot import them: the app fills this context with them. The new-chat
 // page takes its band and the project chooser from here too.
 import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
+import type { ProjectAppearance } from '../../platform';
 import type { Chat } from './chatRecord';
 
 export interface StandaloneChatHostProps {
@@ -31,11 +32,34 @@ export interface ProjectPickerHostProps {
   appearance?: 'chip' | 'docked';
 }
 
+/** A project as the chat's menus and the sessions page offer it. */
+export interface ChatProjectOption {
+  id: string;
+  name: string;
+  appearance?: ProjectAppearance | null;
+}
+
+/** The member's projects: null while they load; `error` when the last load failed. */
+export interface ChatProjectChoices {
+  projects: readonly ChatProjectOption[] | null;
+  error: boolean;
+}
+
+/** Cloning a project for a fork into a new project: the clone's id, and forgetting the clone key kept for the source. */
+export interface ChatForkCloning {
+  clone: (projectId: string) => Promise<string>;
+  forgetCloneKey: (projectId: string) => void;
+}
+
 export interface ChatWorkspaceHosts {
   Standalone: ComponentType<StandaloneChatHostProps>;
   Project: ComponentType<ProjectChatHostProps>;
   NewChatBand: ComponentType<NewChatBandHostProps>;
   ProjectPicker: ComponentType<ProjectPickerHostProps>;
+  /** The member's projects, a hook the chat's menus and the sessions page call. */
+  useProjectChoices?: () => ChatProjectChoices;
+  /** Without it, a chat forks only into its own project. */
+  forkCloning?: ChatForkCloning;
   /** Starts loading the workspaces' code as a chat's page opens, so it loads while the chat is read. */
   preload?: () => void;
 }
@@ -48,4 +72,18 @@ export function useChatWorkspaceHosts(): ChatWorkspaceHosts {
   const hosts = useContext(ChatWorkspaceHostsContext);
   if (!hosts) throw new Error(CHAT_WORKSPACE_HOSTS_MISSING);
   return hosts;
+}
+
+const NO_PROJECT_CHOICES: ChatProjectChoices = { projects: null, error: false };
+const noProjectChoices = () => NO_PROJECT_CHOICES;
+
+/** The member's projects as the app lends them; none (still loading) where no host lends them. */
+export function useChatProjectChoices(): ChatProjectChoices {
+  const useChoices = useContext(ChatWorkspaceHostsContext)?.useProjectChoices ?? noProjectChoices;
+  return useChoices();
+}
+
+/** How a fork clones a project, where the app lends it. */
+export function useChatForkCloning(): ChatForkCloning | null {
+  return useContext(ChatWorkspaceHostsContext)?.forkCloning ?? null;
 }

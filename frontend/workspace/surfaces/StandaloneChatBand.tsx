@@ -2,9 +2,18 @@
 // chat's scope. Its header carries the chat's title and menu; the turn context the chat sends is
 // built from the band's "surface" and open Apps. The new chat page shows its welcome in it.
 import { MessageSquare } from 'lucide-react';
-import { useCallback, useMemo, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router';
-import { AnimatedChatTitle, PlanDocumentsProvider, TurnWorkspaceContext } from '../../chat';
+import {
+  AnimatedChatTitle,
+  ChatChangeProjectItemOnDemand,
+  ChatRenameDialogOnDemand,
+  ChatRenameMenuItem,
+  PlanDocumentsProvider,
+  TurnWorkspaceContext,
+  chatOperationViews,
+  useRenameDialogState,
+} from '../../chat';
 import type { SurfaceMention } from '../../chat/contracts';
 import { DropdownMenuItem, useTexts } from '../../platform';
 import { ChatContextualPanel } from './ChatContextualPanel';
@@ -64,6 +73,21 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
     [surface, appId, openAppIds],
   );
   const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
+  // Only a chat that exists (not the new chat page's) can be renamed or moved.
+  const chatExists = onProjectBound !== undefined;
+  const renameDialog = useRenameDialogState();
+  useEffect(() => {
+    if (chatExists) return chatOperationViews.preloadWhenIdle();
+  }, [chatExists]);
+  const menuItems = chatExists ? (
+    <>
+      <MoveChatMenuItem />
+      <ChatRenameMenuItem onSelect={renameDialog.show} />
+      <ChatChangeProjectItemOnDemand chatId={chatId} projectId={null} />
+    </>
+  ) : (
+    <MoveChatMenuItem />
+  );
   return (
     <TurnWorkspaceContext.Provider value={context}>
       <PlanDocumentsProvider
@@ -76,7 +100,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
         <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
           <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
             {isHeaderVisible ? (
-              <ChatBandHeader menuItems={<MoveChatMenuItem />} windowControlsOnEitherSide>
+              <ChatBandHeader menuItems={menuItems} windowControlsOnEitherSide>
                 <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
                 <AnimatedChatTitle title={title} />
               </ChatBandHeader>
@@ -85,6 +109,9 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
           </WorkspaceSplitChat>
           <ChatContextualPanel surface={panelSurface} {...(onProjectBound ? { chatId, onProjectBound } : {})} />
         </WorkspaceSplit>
+        {renameDialog.open ? (
+          <ChatRenameDialogOnDemand chat={{ id: chatId, title }} onClose={renameDialog.close} />
+        ) : null}
       </PlanDocumentsProvider>
     </TurnWorkspaceContext.Provider>
   );

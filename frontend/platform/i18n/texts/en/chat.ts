@@ -59,6 +59,12 @@ export const chat = {
   messageActions: {
     copy: 'Copy',
     scrollToBottom: 'Scroll to bottom',
+    fork: 'Create fork',
+    forkHere: 'Create fork in this project',
+    forkNewProject: 'Create fork in a new project',
+    forking: 'Creating the fork…',
+    forked: 'Fork created',
+    forkFailed: 'The fork could not be created. Try again.',
   },
   session: {
     connectionLost: 'Communication with the server was interrupted. The agent may still be running. Retry to check its status and reconnect.',

@@ -1,2 +1,39 @@
-// The sessions list page.
-export const sessions = {};
+// The sessions page.
+export const sessions = {
+  title: 'Sessions',
+  subtitle: 'Find and continue your conversations.',
+  search: 'Search sessions',
+  select: 'Select',
+  selectAll: 'Select all',
+  deselectAll: 'Deselect all',
+  newSession: 'New session',
+  delete: 'Delete',
+  deleting: 'Deleting…',
+  exitSelection: 'Exit selection',
+  exitSelectionLabel: 'Exit session selection',
+  selectSession: 'Select {title}',
+  hints: {
+    waitForDeletion: 'Wait for deletion to finish.',
+    nothingToSelect: 'There are no sessions to select.',
+    selectToDelete: 'Select one or more sessions to delete.',
+    stillLoading: 'Sessions are still loading.',
+  },
+  loadFailed: 'Could not load sessions.',
+  tryAgain: 'Try again',
+  noMatches: 'No sessions match your search.',
+  listLabel: 'Sessions',
+  loading: 'Loading sessions',
+  empty: {
+    title: 'No sessions yet',
+    text: 'Start a conversation, connect an app, or work with an agent. It will appear here.',
+  },
+  toasts: {
+    renamed: 'Session renamed',
+    deleted: 'Session deleted',
+    deletedMany: '{count, plural, =1 {Session deleted} other {# sessions deleted}}',
+    moved: 'Session moved to {name}',
+    moveFailed: 'Could not change project',
+    removed: 'Session removed from project',
+    removeFailed: 'Could not remove session from project',
+  },
+};

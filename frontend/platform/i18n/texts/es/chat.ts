@@ -60,6 +60,12 @@ export const chat: Translation<typeof english> = {
   messageActions: {
     copy: 'Copiar',
     scrollToBottom: 'Ir al final',
+    fork: 'Crear bifurcación',
+    forkHere: 'Crear bifurcación en este proyecto',
+    forkNewProject: 'Crear bifurcación en un proyecto nuevo',
+    forking: 'Creando la bifurcación…',
+    forked: 'Bifurcación creada',
+    forkFailed: 'No se pudo crear la bifurcación. Inténtalo de nuevo.',
   },
   session: {
     connectionLost: 'Se interrumpió la comunicación con el servidor. Es posible que el agente siga trabajando. Reintenta para comprobar su estado y volver a conectar.',

@@ -21,4 +21,28 @@ export const sidebar: Translation<typeof english> = {
     unseenResult: 'Nuevo resultado del agente',
   },
   scheduled: '{count, plural, one {# tarea programada asociada} other {# tareas programadas asociadas}}',
+  changeProject: {
+    trigger: 'Cambiar proyecto',
+    search: 'Buscar proyectos',
+    loading: 'Cargando proyectos',
+    error: 'No se pudieron cargar los proyectos.',
+    noMatches: 'Ningún proyecto coincide.',
+    none: 'No hay proyectos disponibles.',
+    current: 'Esta sesión ya pertenece a este proyecto.',
+  },
+  hints: {
+    waitForChange: 'Espera a que termine el cambio de proyecto.',
+    noProject: 'Esta sesión no pertenece a ningún proyecto.',
+  },
+  sessionRow: {
+    noProject: 'Sin proyecto',
+    options: 'Opciones de {name}',
+    pin: 'Fijar',
+    unpin: 'Desfijar',
+    updatingPin: 'Actualizando fijado',
+    updatingPinBusy: 'Actualizando fijado…',
+    rename: 'Renombrar',
+    removeFromProject: 'Quitar del proyecto',
+    delete: 'Eliminar',
+  },
 };

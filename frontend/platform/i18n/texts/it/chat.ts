@@ -60,6 +60,12 @@ export const chat: Translation<typeof english> = {
   messageActions: {
     copy: 'Copia',
     scrollToBottom: 'Vai in fondo',
+    fork: 'Crea fork',
+    forkHere: 'Crea fork in questo progetto',
+    forkNewProject: 'Crea fork in un nuovo progetto',
+    forking: 'Creazione del fork…',
+    forked: 'Fork creato',
+    forkFailed: 'Impossibile creare il fork. Riprova.',
   },
   session: {
     connectionLost: "La comunicazione con il server si è interrotta. L'agente potrebbe essere ancora in esecuzione. Riprova per verificarne lo stato e riconnetterti.",

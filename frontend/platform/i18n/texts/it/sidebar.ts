@@ -21,4 +21,28 @@ export const sidebar: Translation<typeof english> = {
     unseenResult: 'Nuovo risultato dell\'agente',
   },
   scheduled: '{count, plural, one {# attività pianificata associata} other {# attività pianificate associate}}',
+  changeProject: {
+    trigger: 'Cambia progetto',
+    search: 'Cerca progetti',
+    loading: 'Caricamento progetti',
+    error: 'Impossibile caricare i progetti.',
+    noMatches: 'Nessun progetto corrispondente.',
+    none: 'Nessun progetto disponibile.',
+    current: 'Questa sessione appartiene già a questo progetto.',
+  },
+  hints: {
+    waitForChange: 'Attendi la fine del cambio di progetto.',
+    noProject: 'Questa sessione non appartiene a un progetto.',
+  },
+  sessionRow: {
+    noProject: 'Nessun progetto',
+    options: 'Opzioni per {name}',
+    pin: 'Fissa',
+    unpin: 'Sblocca',
+    updatingPin: 'Aggiornamento fissaggio',
+    updatingPinBusy: 'Aggiornamento fissaggio…',
+    rename: 'Rinomina',
+    removeFromProject: 'Rimuovi dal progetto',
+    delete: 'Elimina',
+  },
 };

@@ -60,6 +60,12 @@ export const chat: Translation<typeof english> = {
   messageActions: {
     copy: 'Copiar',
     scrollToBottom: 'Ir para o final',
+    fork: 'Criar bifurcação',
+    forkHere: 'Criar bifurcação neste projeto',
+    forkNewProject: 'Criar bifurcação em um novo projeto',
+    forking: 'Criando a bifurcação…',
+    forked: 'Bifurcação criada',
+    forkFailed: 'Não foi possível criar a bifurcação. Tente novamente.',
   },
   session: {
     connectionLost: 'A comunicação com o servidor foi interrompida. O agente ainda pode estar em execução. Tente novamente para verificar o estado e reconectar.',

@@ -21,4 +21,28 @@ export const sidebar: Translation<typeof english> = {
     unseenResult: 'Novo resultado do agente',
   },
   scheduled: '{count, plural, one {# tarefa agendada associada} other {# tarefas agendadas associadas}}',
+  changeProject: {
+    trigger: 'Mudar projeto',
+    search: 'Pesquisar projetos',
+    loading: 'Carregando projetos',
+    error: 'Não foi possível carregar os projetos.',
+    noMatches: 'Nenhum projeto corresponde.',
+    none: 'Nenhum projeto disponível.',
+    current: 'Esta sessão já pertence a este projeto.',
+  },
+  hints: {
+    waitForChange: 'Aguarde a mudança de projeto terminar.',
+    noProject: 'Esta sessão não pertence a um projeto.',
+  },
+  sessionRow: {
+    noProject: 'Sem projeto',
+    options: 'Opções de {name}',
+    pin: 'Fixar',
+    unpin: 'Desafixar',
+    updatingPin: 'Atualizando fixação',
+    updatingPinBusy: 'Atualizando fixação…',
+    rename: 'Renomear',
+    removeFromProject: 'Remover do projeto',
+    delete: 'Excluir',
+  },
 };

@@ -1,5 +1,0 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function SessionsListPage() {
-  return <RoutePlaceholder name="SessionsListPage" />;
-}

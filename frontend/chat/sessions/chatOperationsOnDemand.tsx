@@ -1,0 +1,28 @@
+// The chat bands' menus offer rename, change of project and fork. Their dialogs and submenus load
+// on demand, so the start of the page does not carry them; a band preloads them when the page is
+// idle, so they show at once when the member opens the menu. The rename item itself is a plain
+// menu item that opens the dialog.
+import { useState } from 'react';
+import { DropdownMenuItem, onDemandModule } from '../../platform';
+
+export const chatOperationViews = onDemandModule(() => import('./chatOperationViews'));
+
+export const ChatRenameDialogOnDemand = chatOperationViews.view((views) => views.ChatRenameDialog);
+export const ChatChangeProjectItemOnDemand = chatOperationViews.view((views) => views.ChatChangeProjectItem);
+export const ChatForkSubmenuOnDemand = chatOperationViews.view((views) => views.ChatForkSubmenu);
+
+export const RENAME_MENU_TEXT = 'Rename';
+
+export function ChatRenameMenuItem({ onSelect }: { onSelect: () => void }) {
+  return (
+    <DropdownMenuItem data-testid="chat-rename-menu-item" onSelect={onSelect}>
+      {RENAME_MENU_TEXT}
+    </DropdownMenuItem>
+  );
+}
+
+/** Whether the rename dialog is open, for a band that shows the item and the dialog. */
+export function useRenameDialogState() {
+  const [open, setOpen] = useState(false);
+  return { open, show: () => setOpen(true), close: () => setOpen(false) };
+}
