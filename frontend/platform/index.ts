@@ -120,6 +120,7 @@ export {
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './ui/focusRing';
 export { GlobalTruncationTooltip } from './ui/overlays/GlobalTruncationTooltip';
 export { InitialsAvatar } from './ui/InitialsAvatar';
+export { ExpandableSearchField } from './ui/ExpandableSearchField';
 export { Input } from './ui/Input';
 export { InputGroup, InputGroupButton, InputGroupInput } from './ui/InputGroup';
 export {
