@@ -24,7 +24,7 @@ import {
   configuredApiBase,
   onWindowEvent,
 } from '../platform';
-import { resetToastsForTesting } from '../platform/ui/overlays/toastStore';
+import { getToasts, resetToastsForTesting } from '../platform/ui/overlays/toastStore';
 import { resetCloneStoreForTesting } from '../workspace/projects/cloneStore';
 import { resetMalformedCloneStatusLogForTesting } from '../workspace/projects/cloneStatus';
 import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
@@ -32,7 +32,7 @@ import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
 import { FakeWorkspaceServer, SESSION_COOKIE, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
 
 // Tests of a subsystem that render toasts without the page world clear them with this.
-export { resetToastsForTesting };
+export { getToasts, resetToastsForTesting };
 
 /** The origin of the API base that tests are built with. */
 export const TEST_ORIGIN = new URL(configuredApiBase()).origin;

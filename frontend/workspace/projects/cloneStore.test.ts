@@ -1,8 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
-import { setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { getToasts, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { onWindowEvent, PROJECTS_CHANGED_EVENT } from '../../platform';
-import { getToasts } from '../../platform/ui/overlays/toastStore';
 import { cloneProject, CloneUncapturableError } from './cloneClient';
 import { cloneProgressStage, initialCloneStatus, parseCloneStatus, type CloneStatus } from './cloneStatus';
 import {
