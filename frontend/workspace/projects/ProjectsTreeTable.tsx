@@ -146,7 +146,22 @@ function ProjectTreeGroup({ projectId, kind, onReport }: { projectId: string; ki
   );
 }
 
-/** The contents of an expanded project: its groups, a loading row until every group reported, or "Empty project". */
+function LoadingContentsRow() {
+  const { t } = useTexts('projects');
+  return (
+    <TableRow>
+      <TableCell colSpan={4} className={NAME_INDENT}>
+        <Skeleton className="h-4 w-64" />
+        <span className="sr-only">{t('tree.loadingContents')}</span>
+      </TableCell>
+    </TableRow>
+  );
+}
+
+/**
+ * The contents of an expanded project: its groups, a loading row until every group reported, or
+ * "Empty project". (The kinds of surfaces that list some groups load when the page is idle.)
+ */
 function ProjectTreeContents({ projectId }: { projectId: string }) {
   const { t } = useTexts('projects');
   const [reports, setReports] = useState<Partial<Record<ProjectInventoryKind, TreeGroupReport>>>({});
@@ -161,14 +176,7 @@ function ProjectTreeContents({ projectId }: { projectId: string }) {
       {PROJECT_INVENTORY_KINDS.map((kind) => (
         <ProjectTreeGroup key={kind} projectId={projectId} kind={kind} onReport={onReport} />
       ))}
-      {loading && (
-        <TableRow>
-          <TableCell colSpan={4} className={NAME_INDENT}>
-            <Skeleton className="h-4 w-64" />
-            <span className="sr-only">{t('tree.loadingContents')}</span>
-          </TableCell>
-        </TableRow>
-      )}
+      {loading && <LoadingContentsRow />}
       {empty && (
         <TableRow>
           <TableCell colSpan={4} className={mergeClassNames(NAME_INDENT, 'text-sm text-muted-foreground')}>
