@@ -10,7 +10,7 @@ const world = setUpPageWorld();
 // The page and the emoji grid load on demand: loading them once here keeps the first compile of
 // their modules out of the tests' waits.
 beforeAll(async () => {
-  await Promise.all([import('./ProjectsPage'), import('./EmojiPicker')]);
+  await Promise.all([import('../projectsPage/ProjectsPage'), import('./EmojiPicker')]);
 });
 
 function signInWithProjects() {

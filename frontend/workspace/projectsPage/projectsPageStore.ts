@@ -2,9 +2,9 @@
 // with its generations and 500 ms floor, archive and restore (one in flight per project), the page
 // error and what an organization switch resets. The page only draws its state.
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, waitMinimumLoading, type ApiErrorInfo } from '../../platform';
-import { projectMatchesQuery } from './projectLabels';
-import type { Project } from './projectRecords';
-import { archiveProject, fetchArchivedProjects, restoreProject } from './projectsClient';
+import { projectMatchesQuery } from '../projects/projectLabels';
+import type { Project } from '../projects/projectRecords';
+import { archiveProject, fetchArchivedProjects, restoreProject } from '../projects/projectsClient';
 
 export const PROJECT_SEARCH_DEBOUNCE_MS = 500;
 

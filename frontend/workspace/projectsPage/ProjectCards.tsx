@@ -21,9 +21,9 @@ import {
   useTexts,
   useUiLanguage,
 } from '../../platform';
-import { ownAccessSourcesLabel, projectCreatorLabel, projectMemberCount } from './projectLabels';
-import type { Project } from './projectRecords';
-import { useCloneProjectAction } from './useCloneProject';
+import { ownAccessSourcesLabel, projectCreatorLabel, projectMemberCount } from '../projects/projectLabels';
+import type { Project } from '../projects/projectRecords';
+import { useCloneProjectAction } from '../projects/useCloneProject';
 
 export function ProjectsHeader({ count }: { count: number | null }) {
   const { t } = useTexts('projects');

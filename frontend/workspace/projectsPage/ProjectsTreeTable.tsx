@@ -21,7 +21,7 @@ import {
 } from '../../platform';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
 import { loadProjectInventoryPage, PROJECT_INVENTORY_KINDS, type ProjectInventoryItem, type ProjectInventoryKind } from './projectInventory';
-import type { Project } from './projectRecords';
+import type { Project } from '../projects/projectRecords';
 
 const KIND_ICONS: Record<ProjectInventoryKind, LucideIcon> = {
   automations: Workflow,

@@ -21,10 +21,10 @@ import {
   useApiErrorText,
   useTexts,
 } from '../../platform';
-import { ArchiveProjectDialog } from './ArchiveProjectDialog';
-import { CreateProjectDialog } from './CreateProjectDialog';
-import { EditProjectDialog } from './EditProjectDialog';
-import { ProjectAccessDialog } from './ProjectAccessDialog';
+import { ArchiveProjectDialog } from '../projects/ArchiveProjectDialog';
+import { CreateProjectDialog } from '../projects/CreateProjectDialog';
+import { EditProjectDialog } from '../projects/EditProjectDialog';
+import { ProjectAccessDialog } from '../projects/ProjectAccessDialog';
 import {
   ArchivedProjectCards,
   ArchivedProjectsList,
@@ -35,10 +35,10 @@ import {
   ProjectsHeader,
   ProjectsSkeleton,
 } from './ProjectCards';
-import type { Project } from './projectRecords';
-import { useProjects } from './ProjectsContext';
+import type { Project } from '../projects/projectRecords';
+import { useProjects } from '../projects/ProjectsContext';
 import { projectsBody, ProjectsPageStore, type ProjectsBody } from './projectsPageStore';
-import { PROJECT_MENU_TEXTS } from './projectsTexts';
+import { PROJECT_MENU_TEXTS } from '../projects/projectsTexts';
 import { ProjectsTreeTable } from './ProjectsTreeTable';
 
 export const PROJECT_SEARCH_MAX_LENGTH = 200;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
-import type { Project } from './projectRecords';
+import type { Project } from '../projects/projectRecords';
 import { projectsBody, ProjectsPageStore, type ProjectsPageState } from './projectsPageStore';
 
 const project = (id: string, name: string, description: string | null = null): Project => ({
