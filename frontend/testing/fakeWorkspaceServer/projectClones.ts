@@ -17,7 +17,7 @@ export interface FakeCloneStatus {
   inputs: { automationId: string; nodeId: string; name: string; done: number; total: number }[];
   issues: { automationId: string; automationName: string; inputName: string; message: string; failedFiles: number }[];
   editable: boolean;
-  error: { stage: string; message: string; retryable: boolean } | null;
+  error: { stage: string | null; message: string; retryable: boolean } | null;
 }
 
 export interface FakeAsset {

@@ -8,6 +8,7 @@ import {
   AlertDescription,
   AlertTitle,
   Button,
+  mergeClassNames,
   ROUTE_PATHS,
   toast,
   Tooltip,
@@ -111,11 +112,32 @@ export interface CloneFillStatusProps {
   projectId: string;
   status: CloneStatus;
   onDiscarded?: () => void;
+  /** One line beside a title (a header bar) instead of a banner. */
+  inline?: boolean;
 }
 
 /** The banner of a cloning project: missing data, the failure, or the progress. */
-export function CloneFillStatus({ projectId, status, onDiscarded }: CloneFillStatusProps) {
+export function CloneFillStatus({ projectId, status, onDiscarded, inline = false }: CloneFillStatusProps) {
   const { t } = useTexts('projects');
+  if (inline && (status.phase === 'complete' || status.phase === 'failed')) {
+    const failed = status.phase === 'failed';
+    const lines = failed ? [cloneFailureText(t, status)] : cloneIssueLines(t, status);
+    return (
+      <span role={failed ? 'alert' : 'status'} data-testid="clone-fill-status" className="flex shrink-0 items-center gap-1 text-xs">
+        <WithTooltip lines={lines}>
+          <span tabIndex={0} className={failed ? 'flex items-center gap-1 text-destructive' : 'text-muted-foreground'}>
+            {failed && <AlertTriangle aria-hidden="true" className="size-3.5" />}
+            {failed ? t('cloneFill.failed') : t('cloneFill.missingFiles', { count: cloneMissingFileCount(status) })}
+          </span>
+        </WithTooltip>
+        {failed ? (
+          <CloneFailureActions projectId={projectId} retryable={status.error?.retryable !== false} onDiscarded={onDiscarded} />
+        ) : (
+          <CloneRetryLoadButton projectId={projectId} />
+        )}
+      </span>
+    );
+  }
   if (status.phase === 'complete') {
     return (
       <Alert data-testid="clone-fill-status" className="text-sm">
@@ -154,8 +176,8 @@ export function CloneFillStatus({ projectId, status, onDiscarded }: CloneFillSta
   ];
   return (
     <WithTooltip lines={lines}>
-      <p role="status" data-testid="clone-fill-status" tabIndex={0} className="flex w-fit items-center gap-2 rounded-sm text-sm text-muted-foreground">
-        <Loader2 aria-hidden="true" className="size-4 animate-spin" />
+      <p role="status" data-testid="clone-fill-status" tabIndex={0} className={mergeClassNames('flex w-fit shrink-0 items-center gap-2 rounded-sm text-muted-foreground', inline ? 'text-xs' : 'text-sm')}>
+        <Loader2 aria-hidden="true" className={inline ? 'size-3.5 animate-spin' : 'size-4 animate-spin'} />
         {filling ? t('cloneFill.filling') : stageLabel}
       </p>
     </WithTooltip>
@@ -163,14 +185,14 @@ export function CloneFillStatus({ projectId, status, onDiscarded }: CloneFillSta
 }
 
 /** The clone banner of a project's page: fetched on each project, shown while the store has a status. */
-export function ProjectCloneStatus({ projectId }: { projectId: string }) {
+export function ProjectCloneStatus({ projectId, inline = false }: { projectId: string; inline?: boolean }) {
   const status = useCloneStatus(projectId);
   const navigate = useNavigate();
   useEffect(() => {
     void refreshCloneStatus(projectId);
   }, [projectId]);
   if (status === null) return null;
-  return <CloneFillStatus projectId={projectId} status={status} onDiscarded={() => void navigate(ROUTE_PATHS.projects)} />;
+  return <CloneFillStatus projectId={projectId} status={status} inline={inline} onDiscarded={() => void navigate(ROUTE_PATHS.projects)} />;
 }
 
 export interface SidebarCloneProgressProps {
