@@ -89,7 +89,7 @@ describe('creating and editing a project', () => {
 
     await page.goto(`${world.pageOrigin}/projects`);
     await page.getByText('No projects yet').waitFor();
-    await page.getByRole('button', { name: 'New project' }).click();
+    await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
     const createDialog = page.getByRole('dialog', { name: 'Create project' });
     await createDialog.waitFor();
     await expect.poll(() => focusedField(page)).toEqual({ value: '', selected: '' });
@@ -152,7 +152,7 @@ describe('creating and editing a project', () => {
     const page = await openPage();
     await signIn(page, user.email);
     await page.goto(`${world.pageOrigin}/projects`);
-    await page.getByRole('button', { name: 'New project' }).click();
+    await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
     const createDialog = page.getByRole('dialog', { name: 'Create project' });
     await createDialog.waitFor();
     await expect.poll(() => focusedField(page)).toEqual({ value: '', selected: '' });
@@ -207,7 +207,7 @@ describe('the project dialogs as a user sees them', () => {
         };
 
         await shot('list');
-        await page.getByRole('button', { name: 'New project' }).click();
+        await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
         const createDialog = page.getByRole('dialog', { name: 'Create project' });
         await createDialog.waitFor();
         await createDialog.getByRole('textbox', { name: 'Project name' }).fill('');
