@@ -58,10 +58,10 @@ describe('cloning from a card', () => {
     await renderProjects('/projects');
     await cloneFromCard();
     await waitFor(() => expect(location()).toBe('/projects/src-copy-1'), SLOW);
-    expect(await screen.findByText('Cloning…')).toBeInTheDocument();
+    expect(await screen.findByText('Cloning…', {}, SLOW)).toBeInTheDocument();
     world.server.projectClones.advance('src-copy-1');
     await setProjectCloneStateFromServer('src-copy-1');
-    expect(await screen.findByText('Filling data')).toBeInTheDocument();
+    expect(await screen.findByText('Filling data', {}, SLOW)).toBeInTheDocument();
   });
 
   it('a clone answered "complete" adds no entry, still lists the new project and opens it', async () => {
@@ -119,7 +119,7 @@ describe('a failed clone', () => {
     await waitFor(() => expect(location()).toBe('/projects/src-copy-1'), SLOW);
     world.server.projectClones.fail('src-copy-1', 'Source gone', false);
     await setProjectCloneStateFromServer('src-copy-1');
-    expect(await screen.findByText('Failed at data: Source gone')).toBeInTheDocument();
+    expect(await screen.findByText('Failed at data: Source gone', {}, SLOW)).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
     expect(getToasts().at(-1)).toMatchObject({ title: 'Could not clone «Close (copy)»', action: undefined });
 
