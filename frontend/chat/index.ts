@@ -31,6 +31,7 @@ export {
 export { moveChatToProject, notifyChatsChanged } from './sessions/chatOperations';
 export { CHAT_SUMMARY_RESOURCE } from './sessions/chatSummaryResource';
 export { useProjectThreads } from './sessions/useProjectThreads';
+export { fetchProjectChats } from './sessions/projectChats';
 export { ProjectThreadsContext } from './sessions/projectThreadsContext';
 export { loadUploadLimits, uploadManager } from './uploads';
 // Plan documents: the provider that each chat workspace mounts, the panel's tab and tab panel.

@@ -89,7 +89,7 @@ describe('creating and editing a project', () => {
 
     await page.goto(`${world.pageOrigin}/projects`);
     await page.getByText('No projects yet').waitFor();
-    await page.getByRole('button', { name: 'New project' }).click();
+    await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
     const createDialog = page.getByRole('dialog', { name: 'Create project' });
     await createDialog.waitFor();
     await expect.poll(() => focusedField(page)).toEqual({ value: '', selected: '' });
@@ -122,8 +122,7 @@ describe('creating and editing a project', () => {
 
     await createDialog.getByRole('button', { name: 'Create project', exact: true }).click();
     await createDialog.waitFor({ state: 'hidden' });
-    const list = page.getByRole('list', { name: 'Projects' });
-    await list.getByText('Treasury operations').waitFor();
+    await page.getByRole('link', { name: 'Open Treasury operations' }).waitFor();
     const created = [...world.api.projects.projects.values()].find((project) => project.ownerId === user.id);
     expect(created).toMatchObject({
       name: 'Treasury operations',
@@ -132,7 +131,8 @@ describe('creating and editing a project', () => {
     });
 
     // The edit dialog starts from the project, with the name selected.
-    await list.getByRole('button', { name: 'Edit details' }).click();
+    await page.getByRole('button', { name: 'Actions for Treasury operations' }).click();
+    await page.getByRole('menuitem', { name: 'Edit details' }).click();
     const editDialog = page.getByRole('dialog', { name: 'Edit Treasury operations' });
     await editDialog.waitFor();
     await expect.poll(() => focusedField(page)).toEqual({ value: 'Treasury operations', selected: 'Treasury operations' });
@@ -142,7 +142,7 @@ describe('creating and editing a project', () => {
     await save.click();
     await page.getByText('Project details updated').waitFor();
     await editDialog.waitFor({ state: 'hidden' });
-    await list.getByText('Treasury desk').waitFor();
+    await page.getByRole('link', { name: 'Open Treasury desk' }).waitFor();
     expect(world.api.projects.projects.get(created!.id)?.name).toBe('Treasury desk');
     await page.context().close();
   }, WALK_TIMEOUT_MS);
@@ -152,7 +152,7 @@ describe('creating and editing a project', () => {
     const page = await openPage();
     await signIn(page, user.email);
     await page.goto(`${world.pageOrigin}/projects`);
-    await page.getByRole('button', { name: 'New project' }).click();
+    await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
     const createDialog = page.getByRole('dialog', { name: 'Create project' });
     await createDialog.waitFor();
     await expect.poll(() => focusedField(page)).toEqual({ value: '', selected: '' });
@@ -199,8 +199,7 @@ describe('the project dialogs as a user sees them', () => {
         const page = await openPage({ theme, viewport });
         await signIn(page, user.email);
         await page.goto(`${world.pageOrigin}/projects`);
-        const list = page.getByRole('list', { name: 'Projects' });
-        await list.getByText('Month-end close').waitFor();
+        await page.getByRole('link', { name: 'Open Month-end close' }).waitFor();
         await page.evaluate(() => document.fonts.ready.then(() => undefined));
         const shot = async (name: string) => {
           await page.screenshot({ path: join(screenshotDir, `${name}-${size}-${theme}.png`) });
@@ -208,7 +207,7 @@ describe('the project dialogs as a user sees them', () => {
         };
 
         await shot('list');
-        await page.getByRole('button', { name: 'New project' }).click();
+        await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
         const createDialog = page.getByRole('dialog', { name: 'Create project' });
         await createDialog.waitFor();
         await createDialog.getByRole('textbox', { name: 'Project name' }).fill('');
@@ -231,7 +230,8 @@ describe('the project dialogs as a user sees them', () => {
         await createDialog.getByRole('button', { name: 'Cancel' }).click();
         await createDialog.waitFor({ state: 'hidden' });
 
-        await list.getByRole('button', { name: 'Edit details' }).click();
+        await page.getByRole('button', { name: 'Actions for Month-end close' }).click();
+        await page.getByRole('menuitem', { name: 'Edit details' }).click();
         const editDialog = page.getByRole('dialog', { name: 'Edit Month-end close' });
         await editDialog.waitFor();
         await shot('edit');

@@ -25,6 +25,8 @@ import {
   onWindowEvent,
 } from '../platform';
 import { getToasts, resetToastsForTesting } from '../platform/ui/overlays/toastStore';
+import { resetCloneStoreForTesting } from '../workspace/projects/cloneStore';
+import { resetMalformedCloneStatusLogForTesting } from '../workspace/projects/cloneStatus';
 import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
 import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
 import { FakeWorkspaceServer, SESSION_COOKIE, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
@@ -110,6 +112,8 @@ export function setUpPageWorld(): PageWorld {
     forgetOrganizationStoreReadsForTesting();
     clearResourceCache();
     resetToastsForTesting();
+    resetCloneStoreForTesting();
+    resetMalformedCloneStatusLogForTesting();
     setMinimumBootLoadingForTesting(0);
     endPageLoadingScreen();
     forgetEarlyPreparationReads();

@@ -11,7 +11,7 @@ export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   },
   { path: ROUTE_PATHS.legacyProjects, access: 'open', element: <LegacyRedirect to={ROUTE_PATHS.projects} /> },
   { path: ROUTE_PATHS.legacyProject, access: 'open', element: <LegacyProjectRedirect /> },
-  { path: ROUTE_PATHS.projects, access: 'signed-in', element: onDemand(() => import('./projects/ProjectsPage'), (m) => m.ProjectsPage) },
+  { path: ROUTE_PATHS.projects, access: 'signed-in', element: onDemand(() => import('./projectsPage/ProjectsPage'), (m) => m.ProjectsPage) },
   { path: ROUTE_PATHS.project, access: 'signed-in', element: projectRoute() },
   { path: ROUTE_PATHS.projectAutomation, access: 'signed-in', element: projectRoute() },
 ];

@@ -69,6 +69,8 @@ export interface ChatSessionProps {
   onAutomationBuildsChange?: (automationIds: readonly string[]) => void;
   /** The band header the workspace draws (window controls, menu button, "Open panel"). */
   BandHeader: ComponentType<ChatBandHeaderSlotProps>;
+  /** Shown after the project's title (the workspace's clone progress of the project). */
+  afterProjectTitle?: ReactNode;
 }
 
 function MoveChatItem() {
@@ -95,6 +97,7 @@ export function ChatSession({
   onOpenProjectMemory,
   onAutomationBuildsChange,
   BandHeader,
+  afterProjectTitle,
 }: ChatSessionProps) {
   const threads = useProjectThreadsContext();
   const chatId = threads.activeThread;
@@ -269,6 +272,7 @@ export function ChatSession({
         {...(onToggleMapa ? { onOpenPanel: onToggleMapa } : {})}
       >
         <HeaderTitle title={nameProject} testId="project-title" />
+        {afterProjectTitle}
         <span aria-hidden="true" className="text-muted-foreground">
           /
         </span>

@@ -247,7 +247,7 @@ export function subscribeWorkspaceEvents(subscription: WorkspaceEventSubscriptio
 export function subscribeGlobalWorkspaceEvents(
   kinds: readonly ResourceKind[],
   refresh: RefreshFunction,
-  options: { isImmediate?: boolean } = {},
+  options: { isImmediate?: boolean; minIntervalMs?: number } = {},
 ): () => void {
-  return workspaceEventBusFor(null).subscribe(kinds, refresh, { isImmediate: options.isImmediate ?? true });
+  return workspaceEventBusFor(null).subscribe(kinds, refresh, { isImmediate: options.isImmediate ?? true, minIntervalMs: options.minIntervalMs });
 }

@@ -19,6 +19,7 @@ import { FakeProjectAgents } from './projectAgents';
 import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjectAccess } from './projectAccess';
+import { FakeProjectClones } from './projectClones';
 import { FakeProjects } from './projects';
 import { FakeScriptedAgent } from './scriptedAgent';
 import { FakeSignInMethods } from './signInMethods';
@@ -62,6 +63,8 @@ export const FAKE_SERVER_AREAS = {
   documentEvidence: () => new FakeDocumentEvidence(),
   /** Each project's Apps with their bindings, its parameter tables and drafts. */
   projectApps: () => new FakeProjectApps(),
+  /** Project clones with the phases tests move them through, and each project's assets (after the projects and the invalidation stream, which it uses). */
+  projectClones: () => new FakeProjectClones(),
   /** Each project's agents. */
   projectAgents: () => new FakeProjectAgents(),
   /** Each project's automations. */

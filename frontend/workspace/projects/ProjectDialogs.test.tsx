@@ -10,7 +10,7 @@ const world = setUpPageWorld();
 // The page and the emoji grid load on demand: loading them once here keeps the first compile of
 // their modules out of the tests' waits.
 beforeAll(async () => {
-  await Promise.all([import('./ProjectsPage'), import('./EmojiPicker')]);
+  await Promise.all([import('../projectsPage/ProjectsPage'), import('./EmojiPicker')]);
 });
 
 function signInWithProjects() {
@@ -94,8 +94,8 @@ describe('creating a project', () => {
     const paths = world.server.requests.filter((request) => request.path === '/projects').map((request) => request.method);
     expect(paths.slice(-2)).toEqual(['POST', 'GET']);
     expect(bodiesOf('POST', '/projects')).toEqual([{ name: 'Payroll', appearance: { type: 'emoji', value: '🐶', color: 'red' } }]);
-    const list = screen.getByRole('list', { name: 'Projects' });
-    expect(within(list).getAllByRole('listitem').map((item) => item.textContent)).toEqual(['🐶PayrollEdit details', expect.stringContaining('Month-end close')]);
+    const opened = screen.getAllByRole('link', { name: /^Open / });
+    expect(opened.map((link) => link.textContent)).toEqual([expect.stringMatching(/^🐶Payroll/), expect.stringContaining('Month-end close')]);
 
     // Opened again, the form is empty.
     fireEvent.click(screen.getByRole('button', { name: 'New project' }));
@@ -109,15 +109,19 @@ describe('creating a project', () => {
     fireEvent.change(name, { target: { value: 'Payroll' } });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
     await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Create project' })).toBeNull());
-    expect(within(screen.getByRole('list', { name: 'Projects' })).getByText('Payroll')).toBeInTheDocument();
+    expect(await screen.findByRole('link', { name: 'Open Payroll' })).toBeInTheDocument();
   });
 });
 
 describe('editing a project', () => {
   async function openEditDialog() {
     renderRoutesAt('/projects');
-    fireEvent.click(await screen.findByRole('button', { name: 'Edit details' }));
-    return screen.findByRole('dialog', { name: 'Edit Month-end close' });
+    fireEvent.pointerDown(await screen.findByRole('button', { name: 'Actions for Month-end close' }), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Edit details' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Edit Month-end close' });
+    // The dialog focuses its name a frame after it opens; a popover opened before that would close.
+    await waitFor(() => expect(within(dialog).getByRole('textbox', { name: 'Project name' })).toHaveFocus());
+    return dialog;
   }
 
   it('keeps "Save changes" disabled until something changed; an icon reset alone is a change, sent as null', async () => {

@@ -31,6 +31,7 @@ import {
 } from '../../platform';
 import { ProjectMemoryPanel } from '../documents/ProjectMemoryPanel';
 import { ChatBandHeader } from './ChatBandHeader';
+import { ProjectCloneStatus } from '../projects/CloneStatusViews';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ContextualHideButton, ContextualMaximizeToggle } from './ContextualPanelActions';
 import { ContextualSurfacePicker } from './ContextualSurfacePicker';
@@ -460,6 +461,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
             </>
           }
           BandHeader={ChatBandHeader}
+          afterProjectTitle={<ProjectCloneStatus projectId={projectId} inline />}
         />
       </WorkspaceSplitChat>
       <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>

@@ -1,0 +1,137 @@
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { json } from '../../testing/fakeWorkspaceServer';
+import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+
+const world = setUpPageWorld();
+
+// The page loads on demand: loading it once here keeps the first compile out of the tests' waits.
+beforeAll(async () => {
+  await import('./ProjectsPage');
+});
+
+const SLOW = { timeout: 5000 };
+
+function signInWithProjects() {
+  const signedIn = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+  world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1', canManageAccess: true, documentCount: 3 });
+  world.server.projects.add({ id: 'p2', name: 'Old treasury', organizationId: 'org-1', canManageAccess: true, archived: true });
+  return signedIn;
+}
+
+const location = () => screen.getByTestId('location').textContent;
+
+async function chooseFromMenu(trigger: string, item: string) {
+  fireEvent.pointerDown(await screen.findByRole('button', { name: trigger }), { button: 0, pointerType: 'mouse' });
+  fireEvent.click(await screen.findByRole('menuitem', { name: item }));
+}
+
+describe('the project list', () => {
+  it.each([
+    ['an answer that is not a list', () => json({})],
+    ['a 500', () => json({ message: 'down' }, { status: 500 })],
+  ])('%s before any list shows "Could not load projects"; "Retry" loads it', async (_name, answer) => {
+    signInWithProjects();
+    world.server.refuseNext('GET', '/projects', answer);
+    renderRoutesAt('/projects');
+    expect(await screen.findByText('Could not load projects', {}, SLOW)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await screen.findByRole('link', { name: 'Open Month-end close' }, SLOW)).toBeInTheDocument();
+  });
+
+  it('after a success, a failed reload changes nothing on screen', async () => {
+    signInWithProjects();
+    renderRoutesAt('/projects');
+    await screen.findByRole('link', { name: 'Open Month-end close' }, SLOW);
+    world.server.refuseNext('GET', '/projects', () => json({ message: 'down' }, { status: 500 }));
+    fireEvent.pointerDown(await screen.findByRole('button', { name: 'Actions for Month-end close' }), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Pin' }));
+    await waitFor(() => expect(world.server.requests.filter((request) => request.method === 'GET' && request.path === '/projects')).toHaveLength(2), SLOW);
+    expect(screen.getByRole('link', { name: 'Open Month-end close' })).toBeInTheDocument();
+    expect(screen.queryByText('Could not load projects')).toBeNull();
+  });
+
+  it('archiving the last active project shows the empty state and announces "chats-changed"', async () => {
+    signInWithProjects();
+    renderRoutesAt('/projects');
+    await chooseFromMenu('Actions for Month-end close', 'Archive');
+    const dialog = await screen.findByRole('alertdialog', { name: 'Archive Month-end close?' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Archive project' }));
+    expect(await screen.findByText('No projects yet', {}, SLOW)).toBeInTheDocument();
+    expect(getToasts().map((toast) => toast.title)).toContain('Project archived');
+    expect(world.server.projects.projects.get('p1')?.archived).toBe(true);
+  });
+
+  it('a failed restore shows the page error and keeps the project archived', async () => {
+    signInWithProjects();
+    world.server.refuseNext('DELETE', '/projects/:projectId/archive', () => json({}, { status: 500 }));
+    renderRoutesAt('/projects');
+    fireEvent.click(await screen.findByRole('button', { name: 'Archived' }));
+    await chooseFromMenu('Actions for Old treasury', 'Unarchive Old treasury');
+    expect(await screen.findByText('Could not unarchive the project', {}, SLOW)).toBeInTheDocument();
+    expect(world.server.projects.projects.get('p2')?.archived).toBe(true);
+  });
+});
+
+describe('the search', () => {
+  it('shows a match found only among archived projects under "Archived", in cards and in the list', async () => {
+    signInWithProjects();
+    renderRoutesAt('/projects');
+    await screen.findByRole('link', { name: 'Open Month-end close' }, SLOW);
+    fireEvent.click(screen.getByRole('button', { name: 'Search projects' }));
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search projects' }), { target: { value: 'treasury' } });
+    expect(screen.getByRole('region', { name: 'Searching projects' })).toHaveAttribute('aria-busy', 'true');
+    const heading = await screen.findByRole('heading', { name: 'Archived' }, SLOW);
+    expect(within(heading.parentElement ?? document.body).getByText('Old treasury')).toBeInTheDocument();
+    expect(screen.queryByRole('link', { name: 'Open Month-end close' })).toBeNull();
+
+    fireEvent.click(screen.getByRole('button', { name: 'List view' }));
+    const archivedTable = screen.getByRole('table', { name: 'Archived' });
+    expect(within(archivedTable).getByText('Old treasury')).toBeInTheDocument();
+    expect(within(archivedTable).getByRole('button', { name: 'Expand Old treasury' })).toBeDisabled();
+    expect(screen.queryByRole('table', { name: 'Projects' })).toBeNull();
+  });
+});
+
+describe('the entry effects', () => {
+  it('"?access=" of an unknown project only removes the parameter', async () => {
+    signInWithProjects();
+    renderRoutesAt('/projects?access=nope&keep=1');
+    await waitFor(() => expect(location()).toBe('/projects?keep=1'), SLOW);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('"?access=" of a listed project opens its share dialog', async () => {
+    signInWithProjects();
+    renderRoutesAt('/projects?access=p1');
+    expect(await screen.findByRole('dialog', { name: 'Share Month-end close' }, SLOW)).toBeInTheDocument();
+    await waitFor(() => expect(location()).toBe('/projects'));
+  });
+});
+
+describe('the list view', () => {
+  it('expands a project into its contents: "New thread" for an untitled session, "Load more documents" past the first page', async () => {
+    signInWithProjects();
+    world.server.chats.add({ organizationId: 'org-1', projectId: 'p1', title: null });
+    for (let index = 0; index < 51; index += 1) world.server.documents.add({ projectId: 'p1', path: `ledger-${String(index).padStart(2, '0')}.csv` });
+    renderRoutesAt('/projects');
+    fireEvent.click(await screen.findByRole('button', { name: 'List view' }, SLOW));
+    fireEvent.click(await screen.findByRole('button', { name: 'Expand Month-end close' }));
+    expect(await screen.findByRole('button', { name: 'Collapse Month-end close' })).toHaveAttribute('aria-expanded', 'true');
+    expect(await screen.findByText('New thread', {}, SLOW)).toBeInTheDocument();
+    fireEvent.click(await screen.findByRole('button', { name: 'Load more documents' }, SLOW));
+    expect(await screen.findByText('ledger-50.csv', {}, SLOW)).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Load more documents' })).toBeNull();
+  });
+
+  it('shows "Empty project" when every group is empty, and "Retry" for a group that failed', async () => {
+    signInWithProjects();
+    world.server.refuseNext('GET', '/projects/:projectId/chats', () => json({}, { status: 500 }));
+    renderRoutesAt('/projects');
+    fireEvent.click(await screen.findByRole('button', { name: 'List view' }, SLOW));
+    fireEvent.click(await screen.findByRole('button', { name: 'Expand Month-end close' }));
+    expect(await screen.findByText('Could not load sessions.', {}, SLOW)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await screen.findByText('Empty project', {}, SLOW)).toBeInTheDocument();
+  });
+});
