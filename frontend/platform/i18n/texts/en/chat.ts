@@ -218,6 +218,10 @@ export const chat = {
     dismiss: 'Dismiss',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'View image',
+      closeImage: 'Close image',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 file} other {# files}}',
     seeAllFiles: 'See all {count} files',

@@ -219,6 +219,10 @@ export const chat: Translation<typeof english> = {
     dismiss: 'Descartar',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'Ver imagen',
+      closeImage: 'Cerrar imagen',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 archivo} other {# archivos}}',
     seeAllFiles: 'Ver los {count} archivos',

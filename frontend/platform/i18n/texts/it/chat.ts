@@ -219,6 +219,10 @@ export const chat: Translation<typeof english> = {
     dismiss: 'Ignora',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'Visualizza immagine',
+      closeImage: 'Chiudi immagine',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 file} other {# file}}',
     seeAllFiles: 'Vedi tutti i {count} file',

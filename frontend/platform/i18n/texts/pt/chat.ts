@@ -219,6 +219,10 @@ export const chat: Translation<typeof english> = {
     dismiss: 'Dispensar',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'Ver imagem',
+      closeImage: 'Fechar imagem',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 ficheiro} other {# ficheiros}}',
     seeAllFiles: 'Ver os {count} ficheiros',
