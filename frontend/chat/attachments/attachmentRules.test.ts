@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_UPLOAD_LIMITS, FileSelectionError, validateAttachmentFile } from '../../platform';
+import { uploadEntryOf } from '../../testing/uploadTestWorld';
 import type { UploadEntry } from '../uploads/uploadRecords';
 import {
   ATTACHMENT_ACCEPT,
@@ -74,24 +75,8 @@ describe('attachment texts', () => {
   });
 });
 
-function entry(fields: Partial<UploadEntry>): UploadEntry {
-  return {
-    localId: 'l-1',
-    clientKey: 'k-1',
-    scopeKey: 'chat:c-1',
-    name: 'statement.pdf',
-    size: 2048,
-    contentType: 'application/pdf',
-    phase: 'uploaded',
-    bytesTransferred: 0,
-    uploadId: 'u-1',
-    upload: null,
-    error: null,
-    duplicateNotice: false,
-    collapsedInto: null,
-    ...fields,
-  };
-}
+const entry = (fields: Partial<UploadEntry>) =>
+  uploadEntryOf({ localId: 'l-1', name: 'statement.pdf', size: 2048, contentType: 'application/pdf', phase: 'uploaded', uploadId: 'u-1', ...fields });
 
 const upload = (status: string, extra: Record<string, unknown> = {}) => ({ uploadId: 'u-1', clientKey: 'k-1', name: 'statement.pdf', size: 2048, status, sentAt: null, ...extra });
 

@@ -1,12 +1,14 @@
 // Keeps the composer's files in step with its upload scope: when the scope changes, files of
-// another scope leave the composer (their uploads stay with the manager) and the scope's own
-// unfinished uploads come back as attachments; while mounted, files the server deleted leave it.
+// another scope leave the composer (their uploads stay with the manager), the scope's own
+// unfinished uploads come back as attachments, and so do the files carried from the new chat's
+// composer to this chat; while mounted, files the server deleted leave it.
 import { useEffect } from 'react';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { uploadManager } from '../uploads/pageUploads';
 import type { UploadManager } from '../uploads/uploadManager';
 import { uploadScopeKey, type UploadScope } from '../uploads/uploadRecords';
+import { takeCarriedComposerFiles } from './carriedComposerFiles';
 
 type SyncManager = Pick<UploadManager, 'entry' | 'restore' | 'entries' | 'composerFile' | 'watch' | 'subscribe' | 'needsComposerRemoval'>;
 
@@ -29,6 +31,13 @@ export function syncComposerWithScope(composer: ComposerRuntime, scope: UploadSc
         const file = manager.composerFile(entry.localId);
         if (!file) continue;
         await composer.addAttachment(file).catch(() => undefined);
+      }
+      // Files attached while the chat was being created keep the uploads they have.
+      if ('chatId' in scope) {
+        for (const file of takeCarriedComposerFiles(scope.chatId)) {
+          if (stopped) return;
+          await composer.addAttachment(file).catch(() => undefined);
+        }
       }
     });
   const stopWatching = manager.watch(scope);

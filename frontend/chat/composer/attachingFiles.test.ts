@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { DEFAULT_UPLOAD_LIMITS, FileSelectionError } from '../../platform';
 import { composerAttachmentAdapter } from '../runtime/composerAttachments';
 import type { UploadManager } from '../uploads/uploadManager';
+import { uploadEntryOf } from '../../testing/uploadTestWorld';
 import type { UploadEntry } from '../uploads/uploadRecords';
 import { attachFilesToComposer } from './attachFiles';
 import { clipboardFiles, nameScreenshotFile } from './clipboardFiles';
@@ -9,23 +10,8 @@ import { attachDroppedFiles, NOTHING_TO_ATTACH_TEXT } from './useComposerFileDro
 
 const csv = (name: string, body = 'a,b') => new File([body], name, { type: 'text/csv' });
 
-function entryOf(file: File, localId: string, scopeKey = 'chat:c-1'): UploadEntry {
-  return {
-    localId,
-    clientKey: `k-${localId}`,
-    scopeKey,
-    name: file.name,
-    size: file.size,
-    contentType: file.type,
-    phase: 'queued',
-    bytesTransferred: 0,
-    uploadId: null,
-    upload: null,
-    error: null,
-    duplicateNotice: false,
-    collapsedInto: null,
-  };
-}
+const entryOf = (file: File, localId: string, scopeKey = 'chat:c-1') =>
+  uploadEntryOf({ localId, scopeKey, name: file.name, size: file.size, contentType: file.type });
 
 function fakeManager(overrides: Partial<UploadManager> = {}) {
   const entries = new Map<string, UploadEntry>();
