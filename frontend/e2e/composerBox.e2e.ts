@@ -66,7 +66,7 @@ describe('the composer box in a browser', () => {
     await pasteText(page, 'short line');
     await page.waitForFunction((selector) => document.querySelector(selector)?.textContent === 'short line', INPUT);
     await pasteText(page, 'ledger '.repeat(1_500));
-    const chip = page.getByRole('list', { name: 'Attached files' }).getByText(/^pasted-text-\d{8}-\d{4}-\d{1,2}\.txt$/);
+    const chip = page.getByRole('list', { name: '1 attached file' }).getByText(/^pasted-text-\d{8}-\d{4}-\d{1,2}\.txt$/);
     await chip.waitFor();
     expect(await composerText(page)).toBe('short line');
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
@@ -112,7 +112,7 @@ describe('the composer box in a browser', () => {
     const { context, page } = await openThread('turns=2', { viewport: { width, height }, colorScheme });
     await page.locator(INPUT).click();
     await pasteText(page, 'ledger '.repeat(1_500));
-    await page.getByRole('list', { name: 'Attached files' }).waitFor();
+    await page.getByRole('list', { name: '1 attached file' }).waitFor();
     await page.keyboard.insertText(`Reconcile the attached lines. ${'x'.repeat(20_000)}`);
     await page.getByRole('alert').filter({ hasText: 'Shorten it to send.' }).waitFor();
     await page.screenshot({ path: join(screenshotDir, `composer-box-${String(width)}x${String(height)}-${colorScheme}.png`) });

@@ -204,7 +204,15 @@ export {
 } from './cache/resourceCache';
 export { createPinnedItemsStore } from './cache/createPinnedItemsStore';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
-export { isImageFileName, SPREADSHEET_EXTENSIONS } from './files/attachmentFiles';
+export {
+  SPREADSHEET_EXTENSIONS,
+  SPREADSHEET_MIME_TYPES,
+  attachmentFileType,
+  isImageFileName,
+  validateAttachmentFile,
+} from './files/attachmentFiles';
+export { FileSelectionError, type FileSelectionErrorCode } from './files/FileSelectionError';
+export { selectContextAttachmentFilesOnDesktop } from './files/selectContextAttachmentFiles';
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';
 export { saveTextFile } from './files/saveTextFile';

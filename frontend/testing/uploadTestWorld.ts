@@ -9,7 +9,7 @@ import { FakeWorkspaceServer, mswHandlers } from './fakeWorkspaceServer';
 import { abortError, type PutUploadPart, type UploadPartRequest } from '../chat/uploads/putUploadPart';
 import type { UploadLiveUpdates } from '../chat/uploads/uploadLiveUpdates';
 import { createUploadManager, type UploadManager, type UploadManagerOptions } from '../chat/uploads/uploadManager';
-import type { UploadScope } from '../chat/uploads/uploadRecords';
+import type { UploadEntry, UploadScope } from '../chat/uploads/uploadRecords';
 import { createUploadSessionsApi, type UploadSessionsApi } from '../chat/uploads/uploadSessionsApi';
 
 export const ORIGIN = 'https://app.quarlent.example';
@@ -144,5 +144,24 @@ export function setUpUploadTestWorld(): () => UploadTestWorld {
   return () => {
     if (!world) throw new Error('the upload test world exists only inside a test');
     return world;
+  };
+}
+
+/** An upload entry as views read it: a queued file of three bytes unless told otherwise. */
+export function uploadEntryOf(fields: Partial<UploadEntry> & Pick<UploadEntry, 'localId'>): UploadEntry {
+  return {
+    clientKey: `k-${fields.localId}`,
+    scopeKey: 'chat:c-1',
+    name: `${fields.localId}.csv`,
+    size: 3,
+    contentType: 'text/csv',
+    phase: 'queued',
+    bytesTransferred: 0,
+    uploadId: null,
+    upload: null,
+    error: null,
+    duplicateNotice: false,
+    collapsedInto: null,
+    ...fields,
   };
 }

@@ -40,3 +40,6 @@ export {
 } from './surfaces/surfaceKinds';
 // The memory list's props, for the pages of earlier subsystems that are lent the list.
 export type { MemoryManagerListProps } from './memory/memoryManagerListProps';
+// Dropped files and folders with their paths, and the entries an operating system leaves behind.
+export { filesFromDataTransfer, type FileWithPath } from './documents/droppedFiles';
+export { isSystemJunkPath } from './documents/documentPaths';

@@ -197,7 +197,7 @@ describe('a paste into the composer box', () => {
     expect(attachment?.file.size).toBe(10_000);
     expect(attachment?.file.type).toBe('text/plain;charset=utf-8');
     expect(view.composer().getState().text).toBe('');
-    expect(screen.getByRole('list', { name: 'Attached files' })).toHaveTextContent(attachment?.name ?? '');
+    expect((await screen.findByRole('list', { name: '1 attached file' }, { timeout: 10_000 }))).toHaveTextContent(attachment?.name ?? '');
   });
 
   it('attaches pasted files', async () => {

@@ -3,15 +3,18 @@
 // editor, the length warning, the toolbar row with the counter and the send, queue or stop
 // button). Long pastes become attached text files, the text is kept as a draft per chat, and
 // Escape anywhere in the window stops a running turn.
-import { ArrowUp, ListPlus, Loader2, Paperclip, Square, X } from 'lucide-react';
+import { ArrowUp, ListPlus, Loader2, Square } from 'lucide-react';
 import { useEffect, type ReactNode, type Ref } from 'react';
 import { Button, mergeClassNames, Tooltip, TooltipContent, TooltipTrigger, useTexts, useUiLanguage } from '../../platform';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot, type PendingDecisionSlot } from '../runtime/threadSlots';
-import { currentUploadLimits } from '../uploads/pageUploads';
+import { useUploadLimits } from '../uploads/uploadHooks';
 import { renderComposerDirectiveChip } from './composerChipElements';
 import { composerDraftSlot, DEFAULT_COMPOSER_INPUT_ID } from './composerDrafts';
+import { AttachButton } from './AttachButton';
 import { ComposerDraftSync } from './ComposerDraftSync';
+import { ComposerUploadSync } from './ComposerUploadSync';
+import { ComposerAttachmentTrayOnDemand, composerParts } from './composerPartsOnDemand';
 import { ComposerInputRoot } from './ComposerInputRoot';
 import { composerLengthState } from './composerLength';
 import { isEscapeCancelKey } from './escapeCancel';
@@ -141,28 +144,10 @@ function useEscapeCancel(cancellationPending: boolean): void {
   }, [composer, isRunning, cancellationPending]);
 }
 
+/** The tray loads only once the composer holds a file. */
 function AttachedFiles() {
-  const composer = useComposerRuntime();
-  const attachments = useComposerState((state) => state.attachments);
-  if (attachments.length === 0) return null;
-  return (
-    <ul aria-label="Attached files" className="flex flex-wrap gap-1.5 px-1 pt-1">
-      {attachments.map((attachment) => (
-        <li key={attachment.id} className="flex max-w-60 items-center gap-1 rounded-pill bg-secondary py-0.5 pr-1 pl-2 text-xs">
-          <Paperclip aria-hidden="true" className="size-3 shrink-0" />
-          <span className="min-w-0 truncate">{attachment.name}</span>
-          <button
-            type="button"
-            aria-label={`Remove ${attachment.name}`}
-            onClick={() => void composer.removeAttachment(attachment.id)}
-            className="rounded-pill p-0.5 hover:bg-secondary-hover focus-visible:outline-2 focus-visible:outline-ring"
-          >
-            <X aria-hidden="true" className="size-3" />
-          </button>
-        </li>
-      ))}
-    </ul>
-  );
+  const hasAttachments = useComposerState((state) => state.attachments.length > 0);
+  return hasAttachments ? <ComposerAttachmentTrayOnDemand /> : null;
 }
 
 export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) {
@@ -184,8 +169,10 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
   const isRunning = useThreadState((state) => state.isRunning);
   const language = useUiLanguage();
   const length = composerLengthState(useComposerState(contentLength));
-  const paste = useComposerPaste({ enabled: enableAttachments, composer, maxFilesPerTurn: currentUploadLimits().maxFilesPerTurn });
+  const limits = useUploadLimits();
+  const paste = useComposerPaste({ enabled: enableAttachments, composer, limits, scope: uploadScope });
   useEscapeCancel(cancellationPending);
+  useEffect(() => (enableAttachments ? composerParts.preloadWhenIdle() : undefined), [enableAttachments]);
 
   const draftSlot = composerDraftSlot(uploadScope && 'chatId' in uploadScope ? uploadScope.chatId : null, inputMarker);
 
@@ -201,6 +188,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
         onPasteCapture={paste.onPaste}
         className={mergeClassNames('flex flex-col gap-1 rounded-surface border border-border bg-card p-2 shadow-elev-1', COMPOSER_BOX_FOCUS_CLASSES)}
       >
+        {enableAttachments ? <ComposerUploadSync scope={uploadScope} /> : null}
         <AttachedFiles />
         <RichComposerInput placeholder={placeholder} submitMode="enter" escapeCancels={false} directiveChip={renderComposerDirectiveChip}>
           <ComposerInputRoot
@@ -220,6 +208,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
         )}
         <div className="flex items-center gap-2">
           <div className="flex min-w-0 flex-1 items-center gap-2">
+            {enableAttachments ? <AttachButton /> : null}
             {paste.error !== null ? (
               <p role="alert" className="min-w-0 truncate text-xs whitespace-pre-line text-destructive" title={paste.error}>
                 {paste.error}

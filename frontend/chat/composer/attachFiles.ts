@@ -1,30 +1,37 @@
-// Hands files to a composer one by one, up to the per-message file limit; those that cannot be
-// attached are listed in one text, and files beyond the limit are named by the limit's text.
-import type { ComposerRuntime } from '../runtime/composerRuntime';
+// Hands chosen or pasted files to a composer: files that resume an interrupted upload of the
+// scope continue it, the rest are added one by one up to the per-message limit, and every file
+// that cannot be attached is named in one error text.
+import type { UploadLimits } from '../../platform';
+import { acceptedAttachmentCount, attachmentFailureMessage } from '../attachments/attachmentRules';
+import { uploadManager } from '../uploads/pageUploads';
+import type { UploadManager } from '../uploads/uploadManager';
+import type { UploadScope } from '../uploads/uploadRecords';
 
-export function tooManyFilesText(maxFilesPerTurn: number): string {
-  return `You can attach up to ${String(maxFilesPerTurn)} files per message.`;
+export interface AttachFilesInput {
+  files: readonly File[];
+  /** How many files the composer holds already. */
+  attachmentCount: number;
+  scope: UploadScope | null | undefined;
+  limits: UploadLimits;
+  addAttachment: (file: File) => Promise<void>;
+  setError: (error: string | null) => void;
 }
 
-export function attachFailureText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
-
-/**
- * Null when every file was attached; else "Files not attached (n):" and a line per file, and the
- * limit's text when the composer could not take them all.
- */
-export async function attachFiles(composer: ComposerRuntime, files: readonly File[], maxFilesPerTurn = Number.POSITIVE_INFINITY): Promise<string | null> {
-  const room = Math.max(0, maxFilesPerTurn - composer.getState().attachments.length);
-  const failures: string[] = [];
-  for (const file of files.slice(0, room)) {
+export async function attachFilesToComposer(
+  { files, attachmentCount, scope, limits, addAttachment, setError }: AttachFilesInput,
+  manager: Pick<UploadManager, 'resume'> = uploadManager,
+): Promise<void> {
+  setError(null);
+  if (files.length === 0) return;
+  const fresh = scope ? files.filter((file) => manager.resume(scope, file) === undefined) : [...files];
+  const { accepted, error } = acceptedAttachmentCount(attachmentCount, fresh.length, limits);
+  const errors = error === null ? [] : [error];
+  for (const file of fresh.slice(0, accepted)) {
     try {
-      await composer.addAttachment(file);
+      await addAttachment(file);
     } catch (failure) {
-      failures.push(`${file.name}: ${attachFailureText(failure)}`);
+      errors.push(`${file.name}: ${attachmentFailureMessage(failure, limits)}`);
     }
   }
-  const texts = failures.length === 0 ? [] : [`Files not attached (${String(failures.length)}):`, ...failures];
-  if (files.length > room) texts.push(tooManyFilesText(maxFilesPerTurn));
-  return texts.length === 0 ? null : texts.join('\n');
+  if (errors.length > 0) setError(errors.join(' '));
 }

@@ -1,27 +1,80 @@
-import { act, renderHook, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import { MODEL_SETTINGS_CHANGED_EVENT, clearResourceCache, dispatchWindowEvent } from '../../platform';
-import { useAgentModels } from './useAgentModels';
+import { act, renderHook } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { MODEL_SETTINGS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { effortForProvider, effortIndexAtPointer, effortIndexForKey, effortLevelsForProvider, resolveEffort } from './effort';
+import { INVALID_CATALOG_TEXT, modelCatalogRetryDelay, readAgentModelCatalog, useAgentModels, type AgentModelCatalog } from './useAgentModels';
 
-afterEach(() => {
-  vi.restoreAllMocks();
-  clearResourceCache();
+const CATALOG: AgentModelCatalog = { defaultModelId: 'm-1', models: [{ id: 'm-1', label: 'One', provider: 'anthropic' }] };
+
+describe('the model catalog', () => {
+  it.each([
+    { name: 'a default among the models', value: { defaultModelId: 'm-1', models: [{ id: 'm-1', provider: 'openai', label: 'One' }] }, valid: true },
+    { name: 'a default missing from the models', value: { defaultModelId: 'm-9', models: [{ id: 'm-1', provider: 'openai' }] }, valid: false },
+    { name: 'no list of models', value: { defaultModelId: 'm-1', models: 'm-1' }, valid: false },
+    { name: 'no default', value: { models: [{ id: 'm-1', provider: 'openai' }] }, valid: false },
+  ])('is valid only with $name', ({ value, valid }) => {
+    const read = () => readAgentModelCatalog(value);
+    if (valid) expect(read().models[0]).toMatchObject({ id: 'm-1', label: 'One' });
+    else expect(read).toThrow(INVALID_CATALOG_TEXT);
+  });
+
+  it('waits 1, 2, 4, 8, 16, then 30 s between retries', () => {
+    expect([0, 1, 2, 3, 4, 5, 6, 9].map(modelCatalogRetryDelay)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000]);
+  });
 });
 
-function catalog(defaultModelId: string): Response {
-  return Response.json({ defaultModelId, models: [{ id: defaultModelId, provider: 'p' }] });
-}
-
 describe('useAgentModels', () => {
-  it('reads the catalog again when the model settings change, though it is still fresh', async () => {
-    const answers = [catalog('m-1'), catalog('m-2')];
-    const fetchSpy = vi.spyOn(globalThis, 'fetch').mockImplementation(() => Promise.resolve(answers.shift() ?? catalog('m-3')));
-    const { result } = renderHook(() => useAgentModels());
-    await waitFor(() => expect(result.current).toMatchObject({ defaultModelId: 'm-1' }));
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('shows the error, retries after a growing wait, and loads again on a reload event', async () => {
+    const load = vi.fn<(signal: AbortSignal) => Promise<AgentModelCatalog>>();
+    load.mockRejectedValueOnce(new Error('down')).mockRejectedValueOnce(new Error('down')).mockResolvedValue(CATALOG);
+    const { result } = renderHook(() => useAgentModels(load));
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(result.current).toBe('error');
+    await act(async () => vi.advanceTimersByTimeAsync(999));
+    expect(load).toHaveBeenCalledTimes(1);
+    await act(async () => vi.advanceTimersByTimeAsync(1));
+    expect(load).toHaveBeenCalledTimes(2);
+    await act(async () => vi.advanceTimersByTimeAsync(1999));
+    expect(load).toHaveBeenCalledTimes(2);
+    await act(async () => vi.advanceTimersByTimeAsync(1));
+    expect(result.current).toEqual(CATALOG);
 
     act(() => dispatchWindowEvent(MODEL_SETTINGS_CHANGED_EVENT));
-    await waitFor(() => expect(result.current).toMatchObject({ defaultModelId: 'm-2' }));
-    expect(fetchSpy).toHaveBeenCalledTimes(2);
-    expect(fetchSpy.mock.calls[1]?.[0]).toMatch(/\/agent\/models$/);
+    expect(load).toHaveBeenCalledTimes(4);
+  });
+});
+
+describe('effort levels', () => {
+  it('offers five levels to the full providers and three to the others', () => {
+    expect(effortLevelsForProvider('anthropic')).toHaveLength(5);
+    expect(effortLevelsForProvider('gemini')).toEqual(['low', 'medium', 'high']);
+    expect(effortLevelsForProvider(undefined)).toHaveLength(3);
+    expect(effortForProvider('xhigh', 'gemini')).toBe('high');
+    expect(effortForProvider('xhigh', 'anthropic')).toBe('xhigh');
+  });
+
+  it.each([
+    { chat: 'ultra', user: 'max', expected: 'max' },
+    { chat: null, user: 'ultra', expected: 'medium' },
+    { chat: 'low', user: 'max', expected: 'low' },
+  ])('resolves $chat over $user to $expected', ({ chat, user, expected }) => {
+    expect(resolveEffort(chat, user)).toBe(expected);
+  });
+
+  it('picks the level under the pointer and moves by keys within the ends', () => {
+    expect(effortIndexAtPointer(60, { left: 0, width: 100 }, 5)).toBe(2);
+    expect(effortIndexAtPointer(-20, { left: 0, width: 100 }, 5)).toBe(0);
+    expect(effortIndexAtPointer(150, { left: 0, width: 100 }, 5)).toBe(4);
+    expect(effortIndexAtPointer(50, { left: 0, width: 0 }, 5)).toBe(0);
+    expect(effortIndexAtPointer(50, { left: 0, width: 100 }, 1)).toBe(0);
+    expect(effortIndexForKey('Home', 3, 5)).toBe(0);
+    expect(effortIndexForKey('End', 0, 3)).toBe(2);
+    expect(effortIndexForKey('ArrowUp', 4, 5)).toBe(4);
+    expect(effortIndexForKey('ArrowLeft', 0, 5)).toBe(0);
+    expect(effortIndexForKey('ArrowDown', 2, 5)).toBe(1);
+    expect(effortIndexForKey('Tab', 2, 5)).toBeNull();
   });
 });

@@ -1,24 +1,26 @@
-// The model catalog the composer offers ("agent/models", read once and shared by every view, and
-// again when the model settings change) and the member's default reasoning effort.
+// The model catalog the composer offers ("agent/models"): loaded when a view opens and again on
+// the model settings' change, an organization change, the network's return and the window's
+// focus; a failed load is tried again after 1 s, doubling to 30 s. Also the member's default
+// reasoning effort.
+import { useEffect, useState } from 'react';
 import {
   MODEL_SETTINGS_CHANGED_EVENT,
-  NO_ARGUMENTS,
+  ORGANIZATION_CHANGED_EVENT,
+  apiCredentialsMode,
   apiRoute,
-  defineResource,
   fieldsOf,
   isFilledText,
   isText,
-  readList,
-  requestApiJson,
-  useResource,
-  type NoArguments,
+  withCorrelationId,
 } from '../../platform';
 import { useAuthSession } from '../../identity';
 
 export interface AgentModel {
   id: string;
+  label: string;
   provider: string;
-  name?: string;
+  /** "staff" marks a model offered to staff only. */
+  audience?: string;
 }
 
 export interface AgentModelCatalog {
@@ -26,30 +28,84 @@ export interface AgentModelCatalog {
   models: AgentModel[];
 }
 
+export type AgentModelCatalogState = AgentModelCatalog | 'error' | null;
+
+export const MODEL_CATALOG_RELOAD_EVENTS = [MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, 'online', 'focus'] as const;
+export const INVALID_CATALOG_TEXT = 'invalid model catalog response';
+
 function readModel(value: unknown): AgentModel | null {
-  const { id, provider, name } = fieldsOf(value);
+  const { id, label, name, provider, audience } = fieldsOf(value);
   if (!isFilledText(id) || !isText(provider)) return null;
-  return { id, provider, ...(isText(name) ? { name } : {}) };
+  const shown = isText(label) ? label : isText(name) ? name : id;
+  return { id, label: shown, provider, ...(isText(audience) ? { audience } : {}) };
 }
 
+/** The catalog of an answer; throws unless the default model is among the models. */
 export function readAgentModelCatalog(value: unknown): AgentModelCatalog {
   const { defaultModelId, models } = fieldsOf(value);
-  const list = readList(models, readModel);
-  return { defaultModelId: isText(defaultModelId) ? defaultModelId : (list[0]?.id ?? ''), models: list };
+  if (!isText(defaultModelId) || !Array.isArray(models)) throw new Error(INVALID_CATALOG_TEXT);
+  const list = models.map(readModel).filter((model): model is AgentModel => model !== null);
+  if (!list.some((model) => model.id === defaultModelId)) throw new Error(INVALID_CATALOG_TEXT);
+  return { defaultModelId, models: list };
 }
 
-export const AGENT_MODELS_RESOURCE = defineResource<NoArguments, AgentModelCatalog>({
-  key: () => 'agent:models',
-  load: (_arguments, signal) => requestApiJson(apiRoute('agent', 'models'), { signal, parse: readAgentModelCatalog }),
-  staleTimeMs: 5 * 60_000,
-  invalidatedBy: { events: [MODEL_SETTINGS_CHANGED_EVENT] },
-});
+export async function fetchModelCatalog(signal?: AbortSignal): Promise<AgentModelCatalog> {
+  const response = await fetch(apiRoute('agent', 'models'), {
+    credentials: apiCredentialsMode(),
+    headers: withCorrelationId({ Accept: 'application/json' }),
+    ...(signal ? { signal } : {}),
+  });
+  if (!response.ok) throw new Error(`model catalog request failed: ${String(response.status)}`);
+  return readAgentModelCatalog(await response.json().catch(() => null));
+}
 
-/** The catalog, null while it loads, "error" when it could not be read. */
-export function useAgentModels(): AgentModelCatalog | 'error' | null {
-  const { state } = useResource(AGENT_MODELS_RESOURCE, NO_ARGUMENTS);
-  if (state.status === 'ready') return state.data;
-  return state.status === 'error' ? 'error' : null;
+const RETRY_BASE_MS = 1000;
+const RETRY_MAX_MS = 30_000;
+const MAX_RETRY_EXPONENT = 5;
+
+/** The wait before the retry after `retries` earlier ones: 1, 2, 4, 8, 16, then 30 s. */
+export function modelCatalogRetryDelay(retries: number): number {
+  return Math.min(RETRY_BASE_MS * 2 ** Math.min(retries, MAX_RETRY_EXPONENT), RETRY_MAX_MS);
+}
+
+/** The catalog, null while it loads, "error" when it could not be read (tried again later). */
+export function useAgentModels(load: (signal: AbortSignal) => Promise<AgentModelCatalog> = fetchModelCatalog): AgentModelCatalogState {
+  const [catalog, setCatalog] = useState<AgentModelCatalogState>(null);
+  useEffect(() => {
+    let running: AbortController | null = null;
+    let retryTimer: ReturnType<typeof setTimeout> | null = null;
+    let retries = 0;
+    const stop = () => {
+      running?.abort();
+      if (retryTimer !== null) clearTimeout(retryTimer);
+      retryTimer = null;
+    };
+    const start = () => {
+      stop();
+      const controller = new AbortController();
+      running = controller;
+      load(controller.signal).then(
+        (loaded) => {
+          if (controller.signal.aborted) return;
+          retries = 0;
+          setCatalog(loaded);
+        },
+        () => {
+          if (controller.signal.aborted) return;
+          setCatalog('error');
+          retryTimer = setTimeout(start, modelCatalogRetryDelay(retries));
+          retries = Math.min(retries + 1, MAX_RETRY_EXPONENT);
+        },
+      );
+    };
+    start();
+    for (const type of MODEL_CATALOG_RELOAD_EVENTS) window.addEventListener(type, start);
+    return () => {
+      for (const type of MODEL_CATALOG_RELOAD_EVENTS) window.removeEventListener(type, start);
+      stop();
+    };
+  }, [load]);
+  return catalog;
 }
 
 /** The member's default effort, or null when none is set. */

@@ -1,11 +1,13 @@
 import { act, renderHook } from '@testing-library/react';
 import type { ClipboardEvent } from 'react';
 import { describe, expect, it, vi } from 'vitest';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
 import { attachmentOfFile, type ComposerAttachmentAdapter } from '../runtime/composerAttachments';
 import { createComposerRuntime } from '../runtime/composerRuntime';
 import { pastedTextAsFile, useComposerPaste } from './useComposerPaste';
 
 const NOW = new Date(2026, 2, 4, 9, 5, 7);
+const limitsOf = (maxFilesPerTurn: number) => ({ ...DEFAULT_UPLOAD_LIMITS, maxFilesPerTurn });
 
 describe('a pasted text as a file', () => {
   it.each([
@@ -53,7 +55,7 @@ describe('a long paste on the composer box', () => {
     const composer = composerWith(({ file }) => attachmentOfFile(file, `f-${String((next += 1))}`));
     await composer.addAttachment(new File(['a'], 'a.csv'));
     await composer.addAttachment(new File(['b'], 'b.csv'));
-    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 2 }));
+    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, limits: limitsOf(2), scope: null }));
     const { event, reactEvent } = textPaste('q'.repeat(10_000));
     act(() => result.current.onPaste(reactEvent));
     expect(result.current.error).toBe('You can attach up to 2 files per message.');
@@ -64,7 +66,7 @@ describe('a long paste on the composer box', () => {
   it('puts the text into the composer after its text, with the failure, when the file cannot be added', async () => {
     const composer = composerWith(() => Promise.reject(new Error('Files of this kind cannot be attached.')));
     composer.setText('Look at this:');
-    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 50 }));
+    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, limits: limitsOf(50), scope: null }));
     const pasted = 'r'.repeat(10_000);
     const { event, reactEvent } = textPaste(pasted);
     await act(async () => {
@@ -79,7 +81,7 @@ describe('a long paste on the composer box', () => {
   it('clears an earlier error once a paste is attached', async () => {
     const composer = composerWith(({ file }) => attachmentOfFile(file, 'only'));
     await composer.addAttachment(new File(['a'], 'a.csv'));
-    const { result, rerender } = renderHook(({ max }) => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: max }), { initialProps: { max: 1 } });
+    const { result, rerender } = renderHook(({ max }) => useComposerPaste({ enabled: true, composer, limits: limitsOf(max), scope: null }), { initialProps: { max: 1 } });
     act(() => result.current.onPaste(textPaste('s'.repeat(10_000)).reactEvent));
     expect(result.current.error).not.toBeNull();
     rerender({ max: 5 });
@@ -94,7 +96,7 @@ describe('a long paste on the composer box', () => {
     let next = 0;
     const composer = composerWith(({ file }) => attachmentOfFile(file, `f-${String((next += 1))}`));
     await composer.addAttachment(new File(['a'], 'a.csv'));
-    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 2 }));
+    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, limits: limitsOf(2), scope: null }));
     const pasted = [new File(['b'], 'b.csv'), new File(['c'], 'c.csv')];
     const event = {
       clipboardData: { items: pasted.map((file) => ({ kind: 'file', getAsFile: () => file })), files: pasted, getData: () => '' },
@@ -113,7 +115,7 @@ describe('a long paste on the composer box', () => {
 describe('the paste error', () => {
   async function failedPaste() {
     const composer = composerWith(() => Promise.reject(new Error('Files of this kind cannot be attached.')));
-    const view = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 50 }));
+    const view = renderHook(() => useComposerPaste({ enabled: true, composer, limits: limitsOf(50), scope: null }));
     await act(async () => {
       view.result.current.onPaste(textPaste('r'.repeat(10_000)).reactEvent);
       await Promise.resolve();
@@ -137,7 +139,7 @@ describe('the paste error', () => {
     await composer.addAttachment(new File(['a'], 'a.csv'));
     await composer.addAttachment(new File(['b'], 'b.csv'));
     composer.setText('Note: ');
-    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, maxFilesPerTurn: 2 }));
+    const { result } = renderHook(() => useComposerPaste({ enabled: true, composer, limits: limitsOf(2), scope: null }));
     const pasted = 't'.repeat(10_000);
     act(() => result.current.onPaste(textPaste(pasted).reactEvent));
     act(() => composer.setText(`Note: ${pasted}`));

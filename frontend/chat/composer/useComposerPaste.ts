@@ -2,8 +2,12 @@
 // pasted files are attached; a long text (or one that would push the composer over the length
 // limit) becomes an attached text file; anything else goes on to the editor.
 import { useEffect, useState, type ClipboardEvent } from 'react';
+import type { UploadLimits } from '../../platform';
+import { attachmentErrorMessage, attachmentFailureMessage } from '../attachments/attachmentRules';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
-import { attachFailureText, attachFiles, tooManyFilesText } from './attachFiles';
+import type { UploadScope } from '../uploads/uploadRecords';
+import { attachFilesToComposer } from './attachFiles';
+import { clipboardFiles } from './clipboardFiles';
 import { MAX_MESSAGE_CONTENT_LENGTH } from './composerLength';
 
 export const LONG_PASTE_LENGTH = 10_000;
@@ -35,7 +39,8 @@ export interface ComposerPaste {
 export interface ComposerPasteOptions {
   enabled: boolean;
   composer: ComposerRuntime;
-  maxFilesPerTurn: number;
+  limits: UploadLimits;
+  scope: UploadScope | null | undefined;
 }
 
 /**
@@ -56,7 +61,7 @@ function afterTextChange(error: ShownError, text: string): ShownError | null {
   return null;
 }
 
-export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: ComposerPasteOptions): ComposerPaste {
+export function useComposerPaste({ enabled, composer, limits, scope }: ComposerPasteOptions): ComposerPaste {
   const [error, setShownError] = useState<ShownError | null>(null);
   const showError = (message: string | null, awaitsPaste?: string) => {
     if (message === null) {
@@ -83,21 +88,25 @@ export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: Compose
     // Every paste starts afresh: one that goes through leaves no earlier error behind.
     setShownError(null);
     const data = event.clipboardData;
-    const files = Array.from(data.items)
-      .filter((item) => item.kind === 'file')
-      .map((item) => item.getAsFile())
-      .filter((file): file is File => file !== null);
-    if (files.length > 0 || data.files.length > 0) {
+    const files = clipboardFiles(data);
+    if (files.length > 0) {
       event.preventDefault();
       event.stopPropagation();
-      void attachFiles(composer, files.length > 0 ? files : Array.from(data.files), maxFilesPerTurn).then((message) => showError(message));
+      void attachFilesToComposer({
+        files,
+        attachmentCount: composer.getState().attachments.length,
+        scope,
+        limits,
+        addAttachment: (file) => composer.addAttachment(file),
+        setError: (message) => showError(message),
+      });
       return;
     }
     const text = data.getData('text/plain').replace(/\r\n?/g, '\n');
     const file = pastedTextAsFile(text, composer.getState().text.length);
     if (file === null) return;
-    if (composer.getState().attachments.length >= maxFilesPerTurn) {
-      showError(tooManyFilesText(maxFilesPerTurn), text);
+    if (composer.getState().attachments.length >= limits.maxFilesPerTurn) {
+      showError(attachmentErrorMessage('too-many-files', limits), text);
       return;
     }
     event.preventDefault();
@@ -105,7 +114,7 @@ export function useComposerPaste({ enabled, composer, maxFilesPerTurn }: Compose
     composer.addAttachment(file).catch((failure: unknown) => {
       const current = composer.getState().text;
       composer.setText(current === '' ? text : `${current}\n${text}`);
-      showError(attachFailureText(failure));
+      showError(attachmentFailureMessage(failure, limits));
     });
   };
 

@@ -41,6 +41,7 @@ import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
 import { isUploadApiError } from '../uploads/UploadApiError';
 import type { UploadManager } from '../uploads/uploadManager';
 import type { AnnotationSession } from '../annotations/annotationSession';
+import { attachmentErrorMessage, refusalSelectionCode } from '../attachments/attachmentRules';
 import {
   AGENT_WORKING_TEXT,
   ANNOTATION_INCOMPLETE_SESSION_TEXT,
@@ -50,7 +51,6 @@ import {
   RUN_NOT_RECOVERED_TEXT,
   THREAD_NOT_OPENED_TEXT,
   TURN_NOT_COMPLETED_TEXT,
-  attachmentLimitText,
 } from './agentRunTexts';
 import { collectMessageMentions, mergeMentionsIntoContext, type MentionEntity } from './messageMentions';
 import { abandonNotSent, rememberTypedSend } from './notSentMessages';
@@ -360,7 +360,7 @@ export class AgentRunController {
     const text = content.trim();
     const files = [...(options.files ?? [])];
     const limits = this.dependencies.uploads.limits();
-    if (files.length > limits.maxFilesPerTurn) throw new Error(attachmentLimitText('too-many-files', limits));
+    if (files.length > limits.maxFilesPerTurn) throw new Error(attachmentErrorMessage('too-many-files', limits));
     if (text === '' && files.length === 0) return;
     // The message as typed, with its files' markers: what tells one message from another.
     const messageContent = messageWithAttachmentMarkers(text, files);
@@ -573,7 +573,10 @@ export class AgentRunController {
       if (!entry) {
         const added = uploads.add({ chatId }, [file]);
         entry = added.accepted[0];
-        if (!entry) throw new Error(attachmentLimitText('file-too-large', uploads.limits()));
+        if (!entry) {
+          const refusal = added.rejected[0];
+          throw new Error(attachmentErrorMessage(refusal ? refusalSelectionCode(refusal.code) : 'read-failed', uploads.limits()));
+        }
       }
       localIds.push(entry.localId);
       if (attempt.uploadIds[index]) continue;

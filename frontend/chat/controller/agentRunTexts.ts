@@ -1,5 +1,4 @@
 // The run controller's fixed texts.
-import { formatByteSize } from '../uploads/uploadLimits';
 
 export const AGENT_WORKING_TEXT = 'The agent is working. Wait for it to finish, then send again.';
 export const ANNOTATION_INCOMPLETE_SESSION_TEXT = 'Complete the comment and resolve the screenshot before sending.';
@@ -9,10 +8,3 @@ export const TURN_NOT_COMPLETED_TEXT = 'The agent turn could not be completed';
 export const RUN_NOT_RECOVERED_TEXT = 'The active agent run could not be recovered';
 export const ATTACHMENT_NOT_USED_TEXT = 'The attachment could not be used';
 export const CANCELLED_BEFORE_EFFECTS_TEXT = 'Cancellation completed before any external effect boundary was crossed.';
-
-/** The refusal texts of files beyond the per-turn limits. */
-export function attachmentLimitText(code: 'file-too-large' | 'too-many-files', limits: { maxFileBytes: number; maxFilesPerTurn: number }): string {
-  return code === 'file-too-large'
-    ? `This file is too large. The limit is ${formatByteSize(limits.maxFileBytes)}. Choose a smaller file.`
-    : `You can attach up to ${limits.maxFilesPerTurn} files per message.`;
-}

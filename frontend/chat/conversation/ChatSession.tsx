@@ -33,6 +33,7 @@ import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
+import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
@@ -188,6 +189,9 @@ export function ChatSession({
     isReconnecting: run.isReconnecting && run.turnChatId === chatId,
     contextBudget: { modelId: conversation.modelId || null, projectId, ...(chatId ? { chatId } : {}) },
     enableAttachments: true,
+    executionControl: (
+      <AutonomyLevelControl settings={conversation.autonomy} locked={conversation.running} onChange={(level, budget) => void conversation.changeAutonomy(level, budget)} />
+    ),
     uploadScope,
     slashCommands: 'project',
     promptContext: { projectName: nameProject, automations: [] },

@@ -68,6 +68,7 @@ export function NewChatPage() {
       return draft.text === '' && draft.attachments.length === 0;
     },
     composerText: () => runtime.composer.getState().text,
+    composerFiles: () => runtime.composer.getState().attachments.map((attachment) => attachment.file),
   });
 
   const shownMessage = start.pendingMessage ?? start.failedMessage;

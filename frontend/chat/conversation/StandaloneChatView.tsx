@@ -16,6 +16,7 @@ import { useTurnWorkspaceContext } from './turnWorkspaceContext';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
+import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 
 export interface StandaloneChatViewProps {
   chat: Chat;
@@ -78,6 +79,9 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     slashCommands: 'new-chat',
     promptContext: { automations: [] },
     enableAttachments: true,
+    executionControl: (
+      <AutonomyLevelControl settings={conversation.autonomy} locked={conversation.running} onChange={(level, budget) => void conversation.changeAutonomy(level, budget)} />
+    ),
     uploadScope,
     contextBudget: { modelId: chat.modelId ?? null, chatId: chat.id },
     beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,

@@ -8,6 +8,8 @@ import { INITIAL_AUTONOMY } from './useChatConversation';
 import { getPendingSend } from '../runs/pendingSends';
 import type { CreateChatInput } from '../sessions/chatOperations';
 import { useNewChatStart, type NewChatStartSettings } from './useNewChatStart';
+import { takeCarriedComposerFiles } from '../composer/carriedComposerFiles';
+import { composerDraftStorageKey } from '../composer/composerDrafts';
 
 const mocks = vi.hoisted(() => ({
   createChat: vi.fn<(input: CreateChatInput) => Promise<unknown>>(),
@@ -133,5 +135,27 @@ describe('the wait for the files of the first message', () => {
     act(() => void result.current.send('Match these', []));
     expect(result.current).toMatchObject({ sending: true, error: null });
     await waitFor(() => expect(mocks.createChat).toHaveBeenCalledTimes(1));
+  });
+});
+
+describe('what the composer holds when the chat is created', () => {
+  it('carries the text and the files attached while the creation was held to the chat\'s composer', async () => {
+    let created!: (chat: unknown) => void;
+    mocks.createChat.mockReturnValueOnce(new Promise((resolve) => (created = resolve)));
+    const later = new File(['x'], 'later.csv', { type: 'text/csv' });
+    const composer = { text: '', files: [] as File[] };
+    const { result } = renderStart({ composerText: () => composer.text, composerFiles: () => composer.files });
+    let sent!: Promise<unknown>;
+    act(() => {
+      sent = result.current.send('Close March', []);
+    });
+    await waitFor(() => expect(mocks.createChat).toHaveBeenCalledTimes(1));
+    composer.text = 'And then April';
+    composer.files = [later];
+    created({ id: 'chat-9', title: null, projectId: null });
+    await act(() => sent);
+    expect(takeCarriedComposerFiles('chat-9')).toEqual([later]);
+    expect(takeCarriedComposerFiles('chat-9')).toEqual([]);
+    expect(sessionStorage.getItem(composerDraftStorageKey('chat-9'))).toContain('And then April');
   });
 });

@@ -7,6 +7,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react
 import { useNavigate } from 'react-router';
 import { carryNewChatWorkspace, notifyProjectsChanged } from '../../workspace/contracts';
 import { lockComposerDraft, NEW_CHAT_DRAFT_SLOT, storeComposerDraft } from '../composer/composerDrafts';
+import { carryComposerFiles } from '../composer/carriedComposerFiles';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { setPendingSend } from '../runs/pendingSends';
@@ -43,6 +44,8 @@ export interface NewChatStartSettings {
   isComposerEmpty: () => boolean;
   /** The composer's text, read once the chat is created (the send emptied it before). */
   composerText: () => string;
+  /** The files attached in the composer meanwhile, read once the chat is created. */
+  composerFiles?: () => readonly File[];
 }
 
 export interface NewChatStart {
@@ -138,6 +141,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         // Stored before the chat's page opens, so its composer starts with it.
         const written = latest.current.composerText();
         if (written !== '') storeComposerDraft(chat.id, written);
+        carryComposerFiles(chat.id, latest.current.composerFiles?.() ?? []);
         const state: ChatNavigationState & Record<string, unknown> = {
           createdChat: chat,
           ...(current.projectName !== undefined ? { projectName: current.projectName } : {}),

@@ -3,7 +3,12 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { firstTurnRefusal } from '../composer/composerSendRules';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { createAgentChatRuntime, type AgentChatRuntimeInput } from './agentChatRuntime';
-import { attachmentOfFile, createLocalAttachmentAdapter, type ComposerAttachmentAdapter } from './composerAttachments';
+import { attachmentOfFile, sentAttachment, type ComposerAttachmentAdapter } from './composerAttachments';
+
+/** Holds files in the composer and sends them unchanged. */
+function createLocalAttachmentAdapter(newId: () => string = () => crypto.randomUUID()): ComposerAttachmentAdapter {
+  return { accept: '*', add: ({ file }) => attachmentOfFile(file, newId()), send: sentAttachment, remove: () => undefined };
+}
 
 const T0 = '2026-03-14T14:30:00.000Z';
 

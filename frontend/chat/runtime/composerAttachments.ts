@@ -1,6 +1,11 @@
 // The files of a composer and the adapter through which the composer adds, sends and removes
-// them. The upload manager's adapter implements the same interface; until a composer has one,
-// the local adapter keeps the chosen files in the composer and sends them as they are.
+// them: each file is checked against the accepted types and limits and handed to the upload
+// manager under the composer's upload scope.
+import { FileSelectionError, validateAttachmentFile } from '../../platform';
+import { ATTACHMENT_ACCEPT, attachmentContentType, refusalSelectionCode } from '../attachments/attachmentRules';
+import { uploadManager } from '../uploads/pageUploads';
+import type { UploadManager } from '../uploads/uploadManager';
+import { uploadScopeKey, type UploadEntry, type UploadScope } from '../uploads/uploadRecords';
 
 export type ComposerAttachmentStatus =
   | { type: 'requires-action'; reason: 'composer-send' }
@@ -32,10 +37,8 @@ export interface ComposerAttachmentAdapter {
   remove: (attachment: ComposerAttachment) => Promise<void> | void;
 }
 
-const DEFAULT_CONTENT_TYPE = 'application/octet-stream';
-
-export function attachmentOfFile(file: File, id: string): ComposerAttachment {
-  const contentType = file.type || DEFAULT_CONTENT_TYPE;
+/** The composer's record of a file, with the type its content type says. */
+export function attachmentOfFile(file: File, id: string, contentType: string = attachmentContentType(file)): ComposerAttachment {
   return {
     id,
     type: contentType.startsWith('image/') ? 'image' : 'document',
@@ -54,12 +57,45 @@ export function sentAttachment(attachment: ComposerAttachment): SentAttachment {
   };
 }
 
-/** Keeps files in the composer only and sends them unchanged. */
-export function createLocalAttachmentAdapter(newId: () => string = () => crypto.randomUUID()): ComposerAttachmentAdapter {
+/** The attachment of an upload entry: its id is the entry's local id. */
+export function composerAttachmentOf(entry: UploadEntry, file: File): ComposerAttachment {
+  return attachmentOfFile(file, entry.localId, entry.contentType || attachmentContentType(file));
+}
+
+type AdapterManager = Pick<UploadManager, 'add' | 'entry' | 'entryForFile' | 'limits' | 'markSent' | 'remove'>;
+
+/**
+ * The composer's adapter over the upload manager. With a scope every file becomes an entry that
+ * uploads at once; without one the file is only held in the composer until a scope exists.
+ */
+export function composerAttachmentAdapter(
+  scope: UploadScope | null | undefined,
+  manager: AdapterManager = uploadManager,
+  newId: () => string = () => crypto.randomUUID(),
+): ComposerAttachmentAdapter {
   return {
-    accept: '*',
-    add: ({ file }) => attachmentOfFile(file, newId()),
-    send: sentAttachment,
-    remove: () => undefined,
+    accept: ATTACHMENT_ACCEPT,
+    add({ file }) {
+      const known = manager.entryForFile(file);
+      if (known) return composerAttachmentOf(known, file);
+      validateAttachmentFile(file, manager.limits());
+      if (!scope) return attachmentOfFile(file, newId());
+      const { accepted, rejected } = manager.add(scope, [file]);
+      const refusal = rejected[0];
+      if (refusal) throw new FileSelectionError(refusalSelectionCode(refusal.code));
+      const entry = accepted[0];
+      if (!entry) throw new FileSelectionError('read-failed');
+      return composerAttachmentOf(entry, file);
+    },
+    send(attachment) {
+      manager.markSent([attachment.id]);
+      return sentAttachment(attachment);
+    },
+    remove(attachment) {
+      const entry = manager.entry(attachment.id);
+      // A composer never removes the file of another scope (one it still shows while switching).
+      if (entry && scope && entry.scopeKey !== uploadScopeKey(scope)) return;
+      manager.remove(attachment.id);
+    },
   };
 }

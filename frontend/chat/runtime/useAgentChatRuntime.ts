@@ -3,7 +3,7 @@
 import { useLayoutEffect, useMemo, useState } from 'react';
 import { useUiLanguage } from '../../platform';
 import { useScopeUploadsReady } from '../uploads/uploadHooks';
-import type { UploadScope } from '../uploads/uploadRecords';
+import { uploadScopeKey, type UploadScope } from '../uploads/uploadRecords';
 import type { ChatMessage } from '../messages/chatMessage';
 import {
   createAgentChatRuntime,
@@ -12,7 +12,7 @@ import {
   type EditedMessage,
   type NewMessage,
 } from './agentChatRuntime';
-import { createLocalAttachmentAdapter, type ComposerAttachmentAdapter } from './composerAttachments';
+import { composerAttachmentAdapter } from './composerAttachments';
 import type { MessageHandler } from './composerRuntime';
 
 export interface AgentChatRuntimeOptions {
@@ -29,20 +29,17 @@ export interface AgentChatRuntimeOptions {
   chatId?: string;
 }
 
-/**
- * The attachment adapter of a composer. The upload manager's adapter over the composer's upload
- * scope takes its place; until then files stay in the composer and go out as chosen.
- */
-function attachmentAdapter(): ComposerAttachmentAdapter {
-  return createLocalAttachmentAdapter();
-}
 
 export function useAgentChatRuntime(options: AgentChatRuntimeOptions): AgentChatRuntime {
   const language = useUiLanguage();
   // Sending waits while a file of the scope is not ready to send.
   const uploadsReady = useScopeUploadsReady(options.uploadScope);
   const enableAttachments = options.enableAttachments ?? false;
-  const adapter = useMemo(() => (enableAttachments ? attachmentAdapter() : null), [enableAttachments]);
+  // Files go to the upload manager under the composer's scope; a new scope makes a new adapter.
+  const scope = options.uploadScope ?? null;
+  const scopeKey = scope ? uploadScopeKey(scope) : null;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- the scope's key, not the object, decides
+  const adapter = useMemo(() => (enableAttachments ? composerAttachmentAdapter(scope) : null), [enableAttachments, scopeKey]);
 
   const input: AgentChatRuntimeInput = {
     messages: options.messages,

@@ -3,7 +3,8 @@
 // hands over to the chat's page. The chat's page sends the turn under the key drawn here, so a
 // retried creation and a reload of the chat both come back to one chat and one run.
 import { parseReconciliationFilterContext, withReconciliationFilterContext, type ReconciliationFilterContext } from '../../apps/contracts';
-import { tooManyFilesText } from '../composer/attachFiles';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { attachmentErrorMessage } from '../attachments/attachmentRules';
 import { firstTurnRefusal } from '../composer/composerSendRules';
 import { parseComposerMessage, type ParsedComposerMessage } from '../composer/parseComposerMessage';
 import type { PendingSend } from '../runs/pendingSends';
@@ -65,7 +66,7 @@ export function checkFirstTurn(
   const filter = parseReconciliationFilterContext(filterText, projectId);
   const content = withReconciliationFilterContext(parsed.content, filter);
   if (firstTurnRefusal(parsed, fileCount) !== null) return { refused: 'composition' };
-  if (fileCount > maxFilesPerTurn) return { refused: 'too-many-files', error: tooManyFilesText(maxFilesPerTurn) };
+  if (fileCount > maxFilesPerTurn) return { refused: 'too-many-files', error: attachmentErrorMessage('too-many-files', { ...DEFAULT_UPLOAD_LIMITS, maxFilesPerTurn }) };
   return { turn: { parsed, content, filter } };
 }
 

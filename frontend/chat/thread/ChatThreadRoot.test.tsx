@@ -265,7 +265,7 @@ describe('the composer in the thread', () => {
 
 describe('files dropped on the thread', () => {
   const file = new File(['a,b'], 'march.csv', { type: 'text/csv' });
-  const transfer = { types: ['Files'], files: [file], dropEffect: 'none' };
+  const transfer = { types: ['Files'], files: [file], items: [], dropEffect: 'none' };
 
   it('shows the overlay while files are dragged over it and hands dropped files to the composer, which sends them', async () => {
     const onNew = vi.fn();
@@ -275,7 +275,7 @@ describe('files dropped on the thread', () => {
     expect(screen.getByText('Drop files to attach')).toBeInTheDocument();
     fireEvent.drop(thread, { dataTransfer: transfer });
     expect(screen.queryByText('Drop files to attach')).not.toBeInTheDocument();
-    expect(await screen.findByRole('list', { name: 'Attached files' })).toHaveTextContent('march.csv');
+    expect(await screen.findByRole('list', { name: '1 attached file' }, { timeout: 10_000 })).toHaveTextContent('march.csv');
     await act(async () => {
       fireEvent.click(screen.getByRole('button', { name: 'Send message' }));
       await Promise.resolve();
@@ -289,7 +289,7 @@ describe('files dropped on the thread', () => {
     fireEvent.dragEnter(thread, { dataTransfer: transfer });
     fireEvent.drop(thread, { dataTransfer: transfer });
     expect(screen.queryByText('Drop files to attach')).not.toBeInTheDocument();
-    expect(screen.queryByRole('list', { name: 'Attached files' })).not.toBeInTheDocument();
+    expect(screen.queryByRole('list', { name: '1 attached file' })).not.toBeInTheDocument();
   });
 });
 

@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefO
 import { TooltipProvider, usePrefersReducedMotion } from '../../platform';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useChatLayout } from '../runtime/chatLayout';
-import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
+import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { preloadMarkdownRenderer } from './AssistantMarkdown';
 import { ComposerArea } from './ComposerArea';
@@ -17,7 +17,7 @@ import { ThreadMessageList } from './ThreadMessageList';
 import { useBottomPin } from './useBottomPin';
 import { THREAD_TEXTS } from './threadTexts';
 import { useProgressiveMount } from './useProgressiveMount';
-import { useThreadFileDrop } from './useThreadFileDrop';
+import { useComposerFileDrop } from '../composer/useComposerFileDrop';
 import { WorkingFooter } from './WorkingFooter';
 
 export interface ChatThreadViewProps {
@@ -207,12 +207,11 @@ function DropOverlay(): ReactNode {
 }
 
 export function ChatThreadView({ isWelcomeEnabled = true }: ChatThreadViewProps) {
-  const runtime = useChatRuntime();
   const isEmpty = useThreadState((state) => state.messages.length === 0 && !state.isLoading);
   const attachmentsEnabled = useThreadState((state) => state.capabilities.attachments);
   const layout = useChatLayout();
   const floating = layout?.isContextualMaximized === true;
-  const drop = useThreadFileDrop(attachmentsEnabled, runtime.composer);
+  const drop = useComposerFileDrop(attachmentsEnabled);
   // Replies come to a thread: their renderer loads once the page is idle after the first paint.
   useEffect(() => preloadMarkdownRenderer(), []);
 

@@ -1,9 +1,10 @@
 // The area below the messages: the scroll-to-bottom button (docked), the page's line above the
 // composer, the drop error, the composer and the reminder under it.
-import { ArrowDown, X } from 'lucide-react';
+import { ArrowDown } from 'lucide-react';
 import type { Ref } from 'react';
-import { Alert, AlertDescription, AlertTitle, Button, mergeClassNames, useTexts } from '../../platform';
+import { Button, mergeClassNames, useTexts } from '../../platform';
 import { ChatComposer } from '../composer/ChatComposer';
+import { FileDropError } from '../composer/FileDropError';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { THREAD_TEXTS } from './threadTexts';
 
@@ -28,20 +29,6 @@ function ScrollToBottomButton({ visible, onClick }: ScrollToBottomProps) {
     >
       <ArrowDown aria-hidden="true" />
     </Button>
-  );
-}
-
-function FileDropError({ message, onDismiss }: { message: string; onDismiss: () => void }) {
-  const [first = '', ...rest] = message.split('\n');
-  const several = rest.length > 0;
-  return (
-    <Alert variant="destructive" className="pr-10">
-      <AlertTitle>{several ? first.replace(/:$/, '') : THREAD_TEXTS.filesNotAttached}</AlertTitle>
-      <AlertDescription className="max-h-40 overflow-y-auto whitespace-pre-line">{several ? rest.join('\n') : first}</AlertDescription>
-      <button type="button" aria-label={THREAD_TEXTS.dismissDropError} onClick={onDismiss} className="absolute top-2 right-2 rounded-sm p-1 hover:bg-danger-hover/10">
-        <X aria-hidden="true" className="size-4" />
-      </button>
-    </Alert>
   );
 }
 

@@ -14,8 +14,6 @@ export const THREAD_TEXTS = {
   copying: 'Copying…',
   copied: 'Copied',
   dropFiles: 'Drop files to attach',
-  dismissDropError: 'Dismiss attachment error',
-  filesNotAttached: 'Files not attached',
   disclaimer: 'Quarlent Agent is AI and can make mistakes. Review results.',
   collapseComposer: 'Collapse chat composer',
   agentChat: 'Agent chat',

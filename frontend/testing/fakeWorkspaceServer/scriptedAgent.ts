@@ -54,7 +54,8 @@ export interface FakeTaskCommand {
 export interface FakeModel {
   id: string;
   provider: string;
-  name: string;
+  label: string;
+  audience?: string;
 }
 
 export interface FakeAutonomy {
@@ -86,8 +87,9 @@ export class FakeScriptedAgent implements FakeServerArea {
   models: { defaultModelId: string; models: FakeModel[] } | null = {
     defaultModelId: 'model-standard',
     models: [
-      { id: 'model-standard', provider: 'northwind', name: 'Standard' },
-      { id: 'model-fast', provider: 'globex', name: 'Fast' },
+      { id: 'model-standard', provider: 'anthropic', label: 'Standard' },
+      { id: 'model-fast', provider: 'gemini', label: 'Fast' },
+      { id: 'model-preview', provider: 'fake', label: 'Preview', audience: 'staff' },
     ],
   };
   /** The agent context of each chat; absent records answer an empty body. */

@@ -106,6 +106,24 @@ export const chat = {
     createFailed: 'Could not create the project.',
   },
   composerControls: {
+    permissionLevels: {
+      observe: {
+        label: 'Read only',
+        description: 'The agent can inspect information but cannot change anything',
+      },
+      supervised: {
+        label: 'Ask before changes',
+        description: 'The agent asks for approval before making changes',
+      },
+      bounded: {
+        label: 'Safe changes',
+        description: 'The agent can make low-risk reversible changes within its budget',
+      },
+      full_access: {
+        label: 'Full access',
+        description: 'The agent can execute all available actions without asking for approval',
+      },
+    },
     message: 'Message for the agent',
     placeholder: 'Work on anything. Use @ to select a resource.',
     send: 'Send message',
@@ -224,6 +242,10 @@ export const chat = {
     dismiss: 'Dismiss',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'View image',
+      closeImage: 'Close image',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 file} other {# files}}',
     seeAllFiles: 'See all {count} files',

@@ -107,6 +107,24 @@ export const chat: Translation<typeof english> = {
     createFailed: 'No se pudo crear el proyecto.',
   },
   composerControls: {
+    permissionLevels: {
+      observe: {
+        label: 'Solo lectura',
+        description: 'El agente puede consultar información pero no puede cambiar nada',
+      },
+      supervised: {
+        label: 'Preguntar antes de cambiar',
+        description: 'El agente pide aprobación antes de hacer cambios',
+      },
+      bounded: {
+        label: 'Cambios seguros',
+        description: 'El agente puede hacer cambios reversibles de bajo riesgo dentro de su presupuesto',
+      },
+      full_access: {
+        label: 'Acceso total',
+        description: 'El agente puede ejecutar todas las acciones disponibles sin pedir aprobación',
+      },
+    },
     message: 'Mensaje para el agente',
     placeholder: 'Trabaja en lo que quieras. Usa @ para elegir un recurso.',
     send: 'Enviar mensaje',
@@ -225,6 +243,10 @@ export const chat: Translation<typeof english> = {
     dismiss: 'Descartar',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'Ver imagen',
+      closeImage: 'Cerrar imagen',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 archivo} other {# archivos}}',
     seeAllFiles: 'Ver los {count} archivos',

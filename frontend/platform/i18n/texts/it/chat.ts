@@ -107,6 +107,24 @@ export const chat: Translation<typeof english> = {
     createFailed: 'Impossibile creare il progetto.',
   },
   composerControls: {
+    permissionLevels: {
+      observe: {
+        label: 'Sola lettura',
+        description: "L'agente può consultare le informazioni ma non può modificare nulla",
+      },
+      supervised: {
+        label: 'Chiedi prima di modificare',
+        description: "L'agente chiede l'approvazione prima di apportare modifiche",
+      },
+      bounded: {
+        label: 'Modifiche sicure',
+        description: "L'agente può apportare modifiche reversibili a basso rischio entro il suo budget",
+      },
+      full_access: {
+        label: 'Accesso completo',
+        description: "L'agente può eseguire tutte le azioni disponibili senza chiedere approvazione",
+      },
+    },
     message: "Messaggio per l'agente",
     placeholder: 'Lavora su qualsiasi cosa. Usa @ per selezionare una risorsa.',
     send: 'Invia messaggio',
@@ -225,6 +243,10 @@ export const chat: Translation<typeof english> = {
     dismiss: 'Ignora',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'Visualizza immagine',
+      closeImage: 'Chiudi immagine',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 file} other {# file}}',
     seeAllFiles: 'Vedi tutti i {count} file',

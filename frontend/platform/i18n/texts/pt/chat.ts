@@ -107,6 +107,24 @@ export const chat: Translation<typeof english> = {
     createFailed: 'Não foi possível criar o projeto.',
   },
   composerControls: {
+    permissionLevels: {
+      observe: {
+        label: 'Só leitura',
+        description: 'O agente pode consultar informação mas não pode alterar nada',
+      },
+      supervised: {
+        label: 'Perguntar antes de alterar',
+        description: 'O agente pede aprovação antes de fazer alterações',
+      },
+      bounded: {
+        label: 'Alterações seguras',
+        description: 'O agente pode fazer alterações reversíveis de baixo risco dentro do seu orçamento',
+      },
+      full_access: {
+        label: 'Acesso total',
+        description: 'O agente pode executar todas as ações disponíveis sem pedir aprovação',
+      },
+    },
     message: 'Mensagem para o agente',
     placeholder: 'Trabalhe no que quiser. Use @ para selecionar um recurso.',
     send: 'Enviar mensagem',
@@ -225,6 +243,10 @@ export const chat: Translation<typeof english> = {
     dismiss: 'Dispensar',
   },
   turnFiles: {
+    detail: {
+      viewImage: 'Ver imagem',
+      closeImage: 'Fechar imagem',
+    },
     batchOfKind: '{count} {kind}',
     batchFiles: '{count, plural, =1 {1 ficheiro} other {# ficheiros}}',
     seeAllFiles: 'Ver os {count} ficheiros',

@@ -1,0 +1,2 @@
+// The composer's parts that a first paint does not show, loaded together on demand.
+export { ComposerAttachmentTray } from './ComposerAttachmentTray';
