@@ -64,7 +64,9 @@ describe('the switches', () => {
   ] as const)('turning "Scheduled tasks" on with the permission $name', async ({ permission, answer, asks, on }) => {
     const request = stubNotifications(permission, answer);
     const { stored } = await openNotificationsPage();
-    expect(screen.queryByText(DENIED) !== null).toBe(permission === 'denied');
+    // The notice follows the permission, which the page reads after it shows the switches.
+    if (permission === 'denied') await screen.findByText(DENIED);
+    else expect(screen.queryByText(DENIED)).toBeNull();
 
     fireEvent.click(scheduledSwitch());
     await waitFor(() => expect(stored()).not.toBeNull());

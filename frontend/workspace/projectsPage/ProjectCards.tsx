@@ -24,6 +24,7 @@ import {
 import { ownAccessSourcesLabel, projectCreatorLabel, projectMemberCount } from '../projects/projectLabels';
 import type { Project } from '../projects/projectRecords';
 import { useCloneProjectAction } from '../projects/useCloneProject';
+import { useDialogMenuFocus } from './useDialogMenuFocus';
 
 export function ProjectsHeader({ count }: { count: number | null }) {
   const { t } = useTexts('projects');
@@ -164,6 +165,7 @@ export interface ProjectCardProps {
 }
 
 export function ProjectCard({ project, currentUserId, pinning, actionInFlight, onTogglePin, onArchive, onShare, onEdit }: ProjectCardProps) {
+  const menuFocus = useDialogMenuFocus();
   const { t } = useTexts('projects');
   const cloneAction = useCloneProjectAction();
   const description = project.description?.trim() ? project.description : undefined;
@@ -196,7 +198,7 @@ export function ProjectCard({ project, currentUserId, pinning, actionInFlight, o
       />
       <DropdownMenu>
         <ProjectMenuTrigger name={project.name} className="absolute top-3 right-3" />
-        <DropdownMenuContent align="end">
+        <DropdownMenuContent align="end" onCloseAutoFocus={menuFocus.onCloseAutoFocus}>
           <DropdownMenuItem disabled={pinning} title={pinning ? t('menu.pinBusy') : undefined} onSelect={() => onTogglePin(project)}>
             {project.pinnedAt ? t('menu.unpin') : t('menu.pin')}
           </DropdownMenuItem>
@@ -209,16 +211,16 @@ export function ProjectCard({ project, currentUserId, pinning, actionInFlight, o
           </DropdownMenuItem>
           {project.canManageAccess && (
             <>
-              <DropdownMenuItem disabled={actionInFlight} title={actionInFlight ? t('menu.shareBusy') : undefined} onSelect={() => onShare(project)}>
+              <DropdownMenuItem disabled={actionInFlight} title={actionInFlight ? t('menu.shareBusy') : undefined} onSelect={() => menuFocus.openDialog(() => onShare(project))}>
                 {t('menu.share')}
               </DropdownMenuItem>
-              <DropdownMenuItem onSelect={() => onEdit(project)}>{t('menu.editDetails')}</DropdownMenuItem>
+              <DropdownMenuItem onSelect={() => menuFocus.openDialog(() => onEdit(project))}>{t('menu.editDetails')}</DropdownMenuItem>
               <DropdownMenuSeparator />
               <DropdownMenuItem
                 className="text-destructive"
                 disabled={actionInFlight}
                 title={actionInFlight ? t('menu.archiveBusy') : undefined}
-                onSelect={() => onArchive(project)}
+                onSelect={() => menuFocus.openDialog(() => onArchive(project))}
               >
                 {t('menu.archive')}
               </DropdownMenuItem>

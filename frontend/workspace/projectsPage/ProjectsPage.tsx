@@ -40,6 +40,7 @@ import { useProjects } from '../projects/ProjectsContext';
 import { projectsBody, ProjectsPageStore, type ProjectsBody } from './projectsPageStore';
 import { PROJECT_MENU_TEXTS } from '../projects/projectsTexts';
 import { ProjectsTreeTable } from './ProjectsTreeTable';
+import { useDialogMenuFocus } from './useDialogMenuFocus';
 
 export const PROJECT_SEARCH_MAX_LENGTH = 200;
 
@@ -117,21 +118,22 @@ export function ProjectsPage() {
       </Alert>
     ) : null;
 
+  const menuFocus = useDialogMenuFocus();
   const activeMenu = (project: Project) => {
     const pinning = fijando.has(project.id);
     return (
       <DropdownMenu>
         <ProjectMenuTrigger name={project.name} />
-        <DropdownMenuContent align="end">
+        <DropdownMenuContent align="end" onCloseAutoFocus={menuFocus.onCloseAutoFocus}>
           <DropdownMenuItem disabled={pinning} onSelect={() => togglePin(project)}>
             {project.pinnedAt ? PROJECT_MENU_TEXTS.unpin : PROJECT_MENU_TEXTS.pin}
           </DropdownMenuItem>
           {project.canManageAccess && (
             <>
-              <DropdownMenuItem onSelect={() => setSharing(project)}>{PROJECT_MENU_TEXTS.share}</DropdownMenuItem>
-              <DropdownMenuItem onSelect={() => setEditing(project)}>{PROJECT_MENU_TEXTS.editDetails}</DropdownMenuItem>
+              <DropdownMenuItem onSelect={() => menuFocus.openDialog(() => setSharing(project))}>{PROJECT_MENU_TEXTS.share}</DropdownMenuItem>
+              <DropdownMenuItem onSelect={() => menuFocus.openDialog(() => setEditing(project))}>{PROJECT_MENU_TEXTS.editDetails}</DropdownMenuItem>
               <DropdownMenuSeparator />
-              <DropdownMenuItem className="text-destructive" onSelect={() => setArchiving(project)}>
+              <DropdownMenuItem className="text-destructive" onSelect={() => menuFocus.openDialog(() => setArchiving(project))}>
                 {PROJECT_MENU_TEXTS.archive}
               </DropdownMenuItem>
             </>
