@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
 import type { Project } from '../projects/projectRecords';
-import { projectsBody, ProjectsPageStore, type ProjectsPageState } from './projectsPageStore';
+import { INITIAL_PROJECTS_PAGE_STATE, projectsBody, ProjectsPageStore, type ProjectsPageState } from './projectsPageStore';
 
 const project = (id: string, name: string, description: string | null = null): Project => ({
   id,
@@ -151,19 +151,7 @@ describe('an organization switch', () => {
 });
 
 describe('projectsBody', () => {
-  const state = (changes: Partial<ProjectsPageState>): ProjectsPageState => ({
-    view: 'cards',
-    tab: 'all',
-    rawSearch: '',
-    appliedQuery: '',
-    searching: false,
-    archived: null,
-    archivedError: false,
-    archivedRequested: false,
-    inFlight: new Set(),
-    pageError: null,
-    ...changes,
-  });
+  const state = (changes: Partial<ProjectsPageState>): ProjectsPageState => ({ ...INITIAL_PROJECTS_PAGE_STATE, inFlight: new Set(), ...changes });
   const list = { projects: ACTIVE, error: false };
 
   it.each([

@@ -40,7 +40,7 @@ export interface ProjectsPageDependencies {
   notifyChatsChanged: () => void;
 }
 
-const INITIAL_STATE: ProjectsPageState = {
+export const INITIAL_PROJECTS_PAGE_STATE: ProjectsPageState = {
   view: 'cards',
   tab: 'all',
   rawSearch: '',
@@ -54,7 +54,7 @@ const INITIAL_STATE: ProjectsPageState = {
 };
 
 export class ProjectsPageStore {
-  private state: ProjectsPageState = INITIAL_STATE;
+  private state: ProjectsPageState = INITIAL_PROJECTS_PAGE_STATE;
   private readonly listeners = new Set<() => void>();
   private archivedGeneration = 0;
   /** A load of the archived list runs that no newer one replaced. */
