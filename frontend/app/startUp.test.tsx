@@ -2,7 +2,6 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { $getSelection, getNearestEditorFromDOMNode } from 'lexical';
 import { setupServer } from 'msw/node';
 import type { Root } from 'react-dom/client';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -120,48 +119,6 @@ describe('start-up', () => {
     await fetch('/api/auth/get-session');
     // Reads still in flight from earlier cases may land meanwhile; this page's reads are the point.
     expect(server.requestsTo('/auth/get-session')[0]).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
-  });
-
-  it('renders the new chat hidden behind the loading screen, reading each start request once, and shows it ready when the minimum ends', async () => {
-    const { setMinimumBootLoadingForTesting } = await import('../testing/loadingScreen');
-    setMinimumBootLoadingForTesting(60_000);
-    // A member whose interface language is saved already: the start writes nothing.
-    const user = server.addUser({ locale: 'en' });
-    const organization = server.addOrganization();
-    server.auth.addMember(organization.id, user.id, 'owner');
-    new FakeShell({ storedToken: server.startSession(user.id, organization.id) }).install();
-    window.history.replaceState(null, '', '/chat/new');
-    await startPage();
-    await screen.findByRole('status', { name: 'Opening Quarlent' });
-    // The page is in the document but not shown, and has taken no focus.
-    const newChatPage = () => document.querySelector<HTMLElement>('[data-testid="new-chat-page"]');
-    await expect.poll(newChatPage, { interval: 500 }).not.toBeNull();
-    expect(newChatPage()).not.toBeVisible();
-    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();
-    expect(screen.queryByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeNull();
-    expect(document.activeElement).toBe(document.body);
-    // The start's reads went once each: the session, the active organization and the list (the
-    // stores' own first reads serve the gate), and the organization's preparation.
-    await waitFor(() => expect(server.requestsTo('/access/organizations/' + organization.id + '/preparation')).toHaveLength(1));
-    expect(server.requests.map((request) => `${request.method} ${request.path}`)).toEqual([
-      'GET /auth/get-session',
-      'GET /auth/organization/get-full-organization',
-      'GET /auth/organization/list',
-      `GET /access/organizations/${organization.id}/preparation`,
-    ]);
-
-    act(() => setMinimumBootLoadingForTesting(0));
-    await waitFor(() => expect(screen.queryByRole('status', { name: 'Opening Quarlent' })).toBeNull());
-    expect(screen.getByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeVisible();
-    const composer = screen.getByTestId('new-chat-composer-input');
-    await waitFor(() => expect(document.activeElement).toBe(composer));
-    // The editor is live: it is editable and takes text as typing gives it.
-    expect(composer).toHaveAttribute('contenteditable', 'true');
-    const editor = getNearestEditorFromDOMNode(composer);
-    act(() => {
-      editor?.update(() => $getSelection()?.insertText('Close March'), { discrete: true });
-    });
-    expect(composer).toHaveTextContent('Close March');
   });
 
   it("counts the loading screen's minimum from the page's own loading screen, unless the saved-session card came between", async () => {

@@ -1,0 +1,87 @@
+// The start of a signed-in page behind the loading screen. It runs in a file of its own: the page
+// renders hidden at React's lowest priority, and after an earlier case in the same test process had
+// mounted and unmounted a whole page, that hidden render was at times never resumed in jsdom.
+import { act, screen, waitFor } from '@testing-library/react';
+import { $getSelection, getNearestEditorFromDOMNode } from 'lexical';
+import { setupServer } from 'msw/node';
+import type { Root } from 'react-dom/client';
+import { afterAll, beforeAll, expect, it, vi } from 'vitest';
+import { FakeShell } from '../testing/fakeShell';
+import { FakeWorkspaceServer, mswHandlers } from '../testing/fakeWorkspaceServer';
+
+const ORIGIN = 'https://app.quarlent.example';
+
+// The page's root, so that it is unmounted before the document goes and no timer of the page runs on.
+const pageRoots = vi.hoisted(() => [] as Root[]);
+vi.mock('react-dom/client', async (importActual) => {
+  const actual = await importActual<typeof import('react-dom/client')>();
+  return {
+    ...actual,
+    createRoot: (...args: Parameters<typeof actual.createRoot>) => {
+      const root = actual.createRoot(...args);
+      pageRoots.push(root);
+      return root;
+    },
+  };
+});
+const server = new FakeWorkspaceServer();
+const network = setupServer(...mswHandlers(server, ORIGIN));
+
+beforeAll(() => {
+  network.listen({ onUnhandledRequest: 'error' });
+  document.body.innerHTML = '<div id="root"></div>';
+});
+afterAll(async () => {
+  act(() => pageRoots.splice(0).forEach((root) => root.unmount()));
+  // Let the last reads of the unmounted page answer before the network closes.
+  await new Promise((resolve) => setTimeout(resolve, 250));
+  network.close();
+  FakeShell.uninstall();
+});
+
+async function startPage() {
+  const { startUp } = await import('./startUp');
+  await startUp();
+}
+
+it('renders the new chat hidden behind the loading screen, reading each start request once, and shows it ready when the minimum ends', async () => {
+  const { setMinimumBootLoadingForTesting } = await import('../testing/loadingScreen');
+  setMinimumBootLoadingForTesting(60_000);
+  // A member whose interface language is saved already: the start writes nothing.
+  const user = server.addUser({ locale: 'en' });
+  const organization = server.addOrganization();
+  server.auth.addMember(organization.id, user.id, 'owner');
+  new FakeShell({ storedToken: server.startSession(user.id, organization.id) }).install();
+  window.history.replaceState(null, '', '/chat/new');
+  await startPage();
+  await screen.findByRole('status', { name: 'Opening Quarlent' });
+  // The page is in the document but not shown, and has taken no focus.
+  const newChatPage = () => document.querySelector<HTMLElement>('[data-testid="new-chat-page"]');
+  await expect.poll(newChatPage, { interval: 500 }).not.toBeNull();
+  expect(newChatPage()).not.toBeVisible();
+  expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();
+  expect(screen.queryByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeNull();
+  expect(document.activeElement).toBe(document.body);
+  // The start's reads went once each: the session, the active organization and the list (the
+  // stores' own first reads serve the gate), and the organization's preparation.
+  await waitFor(() => expect(server.requestsTo('/access/organizations/' + organization.id + '/preparation')).toHaveLength(1));
+  expect(server.requests.map((request) => `${request.method} ${request.path}`)).toEqual([
+    'GET /auth/get-session',
+    'GET /auth/organization/get-full-organization',
+    'GET /auth/organization/list',
+    `GET /access/organizations/${organization.id}/preparation`,
+  ]);
+
+  act(() => setMinimumBootLoadingForTesting(0));
+  await waitFor(() => expect(screen.queryByRole('status', { name: 'Opening Quarlent' })).toBeNull());
+  expect(screen.getByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeVisible();
+  const composer = screen.getByTestId('new-chat-composer-input');
+  await waitFor(() => expect(document.activeElement).toBe(composer));
+  // The editor is live: it is editable and takes text as typing gives it.
+  expect(composer).toHaveAttribute('contenteditable', 'true');
+  const editor = getNearestEditorFromDOMNode(composer);
+  act(() => {
+    editor?.update(() => $getSelection()?.insertText('Close March'), { discrete: true });
+  });
+  expect(composer).toHaveTextContent('Close March');
+});
