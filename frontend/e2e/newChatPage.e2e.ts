@@ -188,6 +188,9 @@ describe('the new chat page', () => {
             await page.getByTestId('choose-project-chip').click();
             await page.getByTestId('choose-project-popover').waitFor();
             await page.screenshot({ path: join(screenshotDir, 'new-chat-project-chooser.png') });
+            await page.getByTestId('choose-project-create').click();
+            await page.getByRole('dialog', { name: 'New project' }).waitFor();
+            await page.screenshot({ path: join(screenshotDir, 'new-chat-project-create-dialog.png') });
           }
           await page.context().close();
         }
