@@ -1,6 +1,7 @@
 // The chat's page against the fake server: how the route reads the chat, the standalone road (the
 // first turn sent once, the live reply replaced by the stored one, a transcript of the wrong shape,
-// the navigation's first turn not sent again after a reload) and the project road.
+// the navigation's first turn not sent again after a reload) and the project road, with the
+// project's clone in the band's header.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { MemoryRouter, useLocation } from 'react-router';
@@ -9,7 +10,7 @@ import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
 import { findStandIn } from '../testing/standIns';
-import { ThemeProvider, setUiLanguage } from '../platform';
+import { ThemeProvider, setUiLanguage, workspaceEventBusFor } from '../platform';
 import { loadEveryUiLanguage } from '../testing/uiLanguages';
 import { notifyChatsChanged, setPendingSend } from '../chat';
 
@@ -373,5 +374,36 @@ describe('the project chat', () => {
     await findStandIn('ProjectMemoryPanel', await screen.findByTestId('project-memory-panel'));
     fireEvent.click(screen.getByRole('button', { name: 'Close project memory' }));
     await waitFor(() => expect(screen.queryByTestId('project-memory-panel')).toBeNull());
+  });
+
+  it('follows the project\'s clone after the project\'s title, and a discard there goes to "/projects"', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close (copy)', clone: { phase: 'materializing', issues: 0 } });
+    world.server.projectClones.update(project.id, { phase: 'materializing', stage: 'automations', automations: { done: 1, total: 3 } });
+    const chat = ledgerChat(organizationId, { projectId: project.id, title: 'March ledger' });
+    renderChat(`/chats/${chat.id}`);
+    const header = await screen.findByTestId('chat-band-header');
+    const status = () => within(header).getByTestId('clone-fill-status');
+    await waitFor(() => expect(status()).toHaveTextContent('Cloning… · automations 1/3'));
+    // Between the project's title and the thread's.
+    const follows = (first: Element, second: Element) => (first.compareDocumentPosition(second) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+    expect(follows(within(header).getByTestId('project-title'), status())).toBe(true);
+    expect(follows(status(), within(header).getByTestId('chat-thread-title'))).toBe(true);
+
+    // Each change reaches the page as "project-clones" on the organization-wide stream.
+    const announced = () => workspaceEventBusFor(null).invalidate('project-clones');
+    world.server.projectClones.advance(project.id, { inputs: [{ automationId: 'a1', nodeId: 'n1', name: 'Bank files', done: 2, total: 5 }] });
+    announced();
+    await waitFor(() => expect(status()).toHaveTextContent('Filling data'));
+
+    world.server.projectClones.fail(project.id, 'Source gone', false);
+    announced();
+    // One line in the header: the failure's text is its tooltip.
+    await waitFor(() => expect(status()).toHaveTextContent('Could not clone'));
+    expect(status()).toHaveRole('alert');
+    expect(within(status()).queryByRole('button', { name: 'Retry' })).toBeNull();
+    fireEvent.click(within(status()).getByRole('button', { name: 'Discard' }));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/projects$/));
+    expect(world.server.projects.projects.has(project.id)).toBe(false);
   });
 });

@@ -143,7 +143,7 @@ describe('the new chat page', () => {
     'opens the project creation dialog once its code is in, says so when it cannot be, and gives the focus back as it closes',
     async () => {
       const page = await signedInPage();
-      const dialogCode = /\/assets\/CreateProjectFromPicker-[\w-]+\.js$/;
+      const dialogCode = /\/assets\/CreateProjectDialog-[\w-]+\.js$/;
       await page.route(dialogCode, (route) => route.abort());
       await page.goto(`${world.pageOrigin}/chat/new`);
       await page.getByTestId('new-chat-page').waitFor();
@@ -188,6 +188,9 @@ describe('the new chat page', () => {
             await page.getByTestId('choose-project-chip').click();
             await page.getByTestId('choose-project-popover').waitFor();
             await page.screenshot({ path: join(screenshotDir, 'new-chat-project-chooser.png') });
+            await page.getByTestId('choose-project-create').click();
+            await page.getByRole('dialog', { name: 'New project' }).waitFor();
+            await page.screenshot({ path: join(screenshotDir, 'new-chat-project-create-dialog.png') });
           }
           await page.context().close();
         }

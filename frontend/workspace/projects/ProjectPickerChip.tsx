@@ -15,14 +15,15 @@ import {
   toast,
   useTexts,
 } from '../../platform';
+import type { CreateProjectDialogFace } from './CreateProjectDialog';
 import { type Project } from './projectRecords';
 import { useProjects } from './ProjectsContext';
 
-// The creation dialog loads after the page's first paint (the new chat page does not carry it) and
-// shows only while it is open. It opens once its code is in; when the code cannot be loaded, a
-// toast says so and the composer's row stays as it was.
-const creationDialog = onDemandModule(() => import('./CreateProjectFromPicker'));
-const CreateProjectFromPickerOnDemand = creationDialog.view((module) => module.CreateProjectFromPicker);
+// The projects' creation dialog loads after the page's first paint (the new chat page does not
+// carry it) and shows only while it is open. It opens once its code is in; when the code cannot be
+// loaded, a toast says so and the composer's row stays as it was.
+const creationDialog = onDemandModule(() => import('./CreateProjectDialog'));
+const CreateProjectDialogOnDemand = creationDialog.view((module) => module.CreateProjectDialog);
 
 export const PROJECT_SEARCH_MAX_LENGTH = 200;
 
@@ -58,6 +59,20 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
     focusTriggerOnClose.current = false;
     triggerRef.current?.focus();
   }, [creating]);
+  const creationFace: CreateProjectDialogFace = {
+    testId: 'choose-project-create-dialog',
+    errorTestId: 'choose-project-create-error',
+    title: t('projectPicker.dialogTitle'),
+    close: t('projectPicker.close'),
+    name: t('projectPicker.name'),
+    namePlaceholder: t('projectPicker.namePlaceholder'),
+    description: t('projectPicker.description'),
+    descriptionPlaceholder: t('projectPicker.descriptionPlaceholder'),
+    cancel: t('projectPicker.cancel'),
+    submit: t('projectPicker.submit'),
+    nameRequired: t('projectPicker.nameRequired'),
+    createFailed: t('projectPicker.createFailed'),
+  };
   const chosen = projects?.find((project) => project.id === projectId) ?? null;
   const shown = matchingProjects(projects ?? [], search);
   const docked = appearance === 'docked';
@@ -181,8 +196,9 @@ export function ProjectPickerChip({ projectId, onChange, onNameKnown, appearance
         </Button>
       ) : null}
       {creating ? (
-        <CreateProjectFromPickerOnDemand
+        <CreateProjectDialogOnDemand
           open
+          face={creationFace}
           onClose={stopCreating}
           onCreated={(id, name) => {
             stopCreating();
