@@ -406,4 +406,23 @@ describe('the project chat', () => {
     await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/projects$/));
     expect(world.server.projects.projects.has(project.id)).toBe(false);
   });
+
+  it('forks into a clone of its project from "Chat options" and lands on the fork', async () => {
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id, title: 'March ledger' });
+    renderChat(`/chats/${chat.id}`);
+    expect(await screen.findByText('The ledger is open.')).toBeInTheDocument();
+    const header = await screen.findByTestId('chat-band-header');
+    fireEvent.pointerDown(within(header).getByTestId('chat-band-menu-button'), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await screen.findByTestId('chat-fork-submenu'));
+    const intoNewProject = await screen.findByTestId('chat-fork-new-project');
+    expect(intoNewProject).toHaveTextContent('Create fork in a new project');
+    fireEvent.click(intoNewProject);
+    await waitFor(() => expect(screen.getByTestId('location')).not.toHaveTextContent(`/chats/${chat.id}`), { timeout: 10_000 });
+    const [cloneId] = [...world.server.projectClones.statuses.keys()];
+    const forkId = decodeURIComponent(screen.getByTestId('location').textContent.replace('/chats/', ''));
+    expect(cloneId).toBeDefined();
+    expect(world.server.chats.chats.get(forkId)?.projectId).toBe(cloneId);
+  });
 });

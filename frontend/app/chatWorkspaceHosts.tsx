@@ -2,15 +2,17 @@
 // workspace builds on the chat), so the app hands them over; the project host adds the App open in
 // the chat's scope.
 import { useMemo } from 'react';
-import type { ChatProjectChoices, ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } from '../chat';
+import type { ChatForkCloning, ChatProjectChoices, ChatWorkspaceHosts, NewChatBandHostProps, ProjectChatHostProps } from '../chat';
 import { chatWorkspaceScope, NEW_CHAT_KEY } from '../workspace/contracts';
 import {
+  forgetCloneKey,
   ProjectChatWorkspace,
   preloadStandaloneChatWorkspace,
   ProjectPickerChip,
   StandaloneChatBand,
   StandaloneChatWorkspace,
   useChatActiveApp,
+  useCloneProject,
   usePreloadStandaloneChatWorkspace,
   useProjects,
 } from '../workspace';
@@ -39,6 +41,12 @@ function useProjectChoices(): ChatProjectChoices {
   return useMemo(() => ({ projects, error }), [projects, error]);
 }
 
+/** A fork into a new project clones the chat's project first, as the projects page's clone does. */
+function useForkCloning(): ChatForkCloning {
+  const cloneSource = useCloneProject();
+  return { clone: async (projectId) => (await cloneSource(projectId)).projectId, forgetCloneKey };
+}
+
 export const CHAT_WORKSPACE_HOSTS: ChatWorkspaceHosts = {
   Standalone: StandaloneChatWorkspace,
   Project: ProjectChatHost,
@@ -46,4 +54,5 @@ export const CHAT_WORKSPACE_HOSTS: ChatWorkspaceHosts = {
   ProjectPicker: ProjectPickerChip,
   preload: preloadStandaloneChatWorkspace,
   useProjectChoices,
+  useForkCloning,
 };

@@ -23,6 +23,7 @@ export { ChatSession } from './conversation/ChatSession';
 export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
 export {
   ChatWorkspaceHostsContext,
+  type ChatForkCloning,
   type ChatProjectChoices,
   type ChatWorkspaceHosts,
   type NewChatBandHostProps,

@@ -98,6 +98,37 @@ describe('the sessions page', () => {
     expect(screen.getByTestId('sessions-selection-start')).toBeInTheDocument();
   });
 
+  it('draws the rows in view of a long list, each naming the size of the whole list, and searches all of it', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    for (let index = 0; index < 300; index += 1) world.server.chats.add({ organizationId: 'org-1', title: `Ledger ${String(index)}`, projectId: null });
+    await openPage();
+    const rows = within(screen.getByRole('list', { name: 'Sessions' })).getAllByRole('listitem');
+    expect(rows.length).toBeGreaterThan(0);
+    expect(rows.length).toBeLessThan(60);
+    expect(rows[0]).toHaveAttribute('aria-setsize', '300');
+    expect(rows[0]).toHaveAttribute('aria-posinset', '1');
+    typeSearch('ledger 0');
+    await waitFor(() => expect(within(screen.getByRole('list', { name: 'Sessions' })).getAllByRole('listitem')).toHaveLength(1), { timeout: 3000 });
+    expect(screen.getByRole('link', { name: /Ledger 0/ })).toBeInTheDocument();
+  });
+
+  it('opens the one row menu for the row asked: by a key on its first item, and gone once closed', async () => {
+    seed();
+    await openPage();
+    expect(screen.queryByRole('menu')).toBeNull();
+    fireEvent.keyDown(screen.getByTestId('session-options-c1'), { key: 'Enter' });
+    const pin = await screen.findByTestId('session-pin-c1');
+    await waitFor(() => expect(pin).toHaveFocus());
+    expect(screen.getAllByRole('menu')).toHaveLength(1);
+    expect(screen.getByTestId('session-options-c1')).toHaveAttribute('aria-expanded', 'true');
+    fireEvent.keyDown(pin, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
+    expect(screen.getByTestId('session-options-c1')).toHaveAttribute('aria-expanded', 'false');
+    fireEvent.pointerDown(screen.getByTestId('session-options-c3'), { button: 0 });
+    expect(await screen.findByTestId('session-remove-project-c3')).toHaveAttribute('title', 'This session does not belong to a project.');
+    expect(screen.queryByTestId('session-pin-c1')).toBeNull();
+  });
+
   it('shows the empty state, and the load error with "Try again"', async () => {
     signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
     world.server.refuseNext('GET', '/chats', () => new Response('{}', { status: 500 }));

@@ -2,6 +2,7 @@
 // with its menu (pin, rename, change or leave its project, delete), and a selection mode that
 // deletes many at once.
 import { MessageSquare, Plus, X } from 'lucide-react';
+import { useState } from 'react';
 import { Link } from 'react-router';
 import {
   Alert,
@@ -17,7 +18,7 @@ import { BulkDeleteSessionsDialog } from './BulkDeleteSessionsDialog';
 import { useChatParts } from './chatParts';
 import { DeleteSessionDialog } from './DeleteSessionDialog';
 import { RenameSessionDialog } from './RenameSessionDialog';
-import { SessionRow } from './SessionRow';
+import { SessionsList } from './SessionsList';
 import { useSessionsPage } from './useSessionsPage';
 
 export const SKELETON_ROWS = 7;
@@ -27,13 +28,14 @@ export function SessionsPage() {
   const { t } = useTexts('sessions');
   const { ProjectFilter } = useChatParts();
   const page = useSessionsPage();
+  const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   const { state, actions, shown, visible, body, projectChoices, pins } = page;
   const visibleIds = visible.map((session) => session.id);
   const allSelected = visibleIds.length > 0 && visibleIds.every((id) => state.selected.has(id));
   const selectHint = shown === null ? t('hints.stillLoading') : shown.length === 0 ? t('hints.nothingToSelect') : undefined;
 
   return (
-    <div data-slot="sessions-page" className="flex min-h-0 flex-1 flex-col overflow-y-auto bg-background text-foreground">
+    <div ref={setScroller} data-slot="sessions-page" className="flex min-h-0 flex-1 flex-col overflow-y-auto bg-background text-foreground">
       <div className="mx-auto flex w-full max-w-4xl flex-col gap-6 px-6 py-10">
         <header className="flex flex-wrap items-center justify-between gap-4">
           <div className="min-w-0">
@@ -140,29 +142,25 @@ export function SessionsPage() {
         )}
         {body === 'no-matches' && <p className="py-10 text-center text-sm text-muted-foreground">{t('noMatches')}</p>}
         {body === 'list' && (
-          <ul aria-label={t('listLabel')} className="flex flex-col gap-0.5">
-            {visible.map((session) => (
-              <SessionRow
-                key={session.id}
-                session={session}
-                selecting={state.selecting}
-                selected={state.selected.has(session.id)}
-                selectionDisabled={state.bulkDeleting}
-                onToggle={() => actions.toggle(session.id)}
-                pinned={pins.ids.has(session.id)}
-                pinning={pins.pinning.has(session.id)}
-                onTogglePin={() => actions.togglePin(session, pins.ids.has(session.id))}
-                onRename={() => actions.askRename(session)}
-                onDelete={() => actions.askDelete(session)}
-                projects={projectChoices.projects}
-                projectsError={projectChoices.error}
-                changing={state.changingId === session.id}
-                anyChanging={state.changingId !== null}
-                onChangeProject={(project) => actions.changeProject(session, project)}
-                onRemoveFromProject={() => actions.removeFromProject(session)}
-              />
-            ))}
-          </ul>
+          <SessionsList
+            sessions={visible}
+            scroller={scroller}
+            label={t('listLabel')}
+            selecting={state.selecting}
+            selected={state.selected}
+            selectionDisabled={state.bulkDeleting}
+            onToggle={actions.toggle}
+            pinnedIds={pins.ids}
+            pinningIds={pins.pinning}
+            onTogglePin={actions.togglePin}
+            onRename={actions.askRename}
+            onDelete={actions.askDelete}
+            projects={projectChoices.projects}
+            projectsError={projectChoices.error}
+            changingId={state.changingId}
+            onChangeProject={actions.changeProject}
+            onRemoveFromProject={actions.removeFromProject}
+          />
         )}
       </div>
 

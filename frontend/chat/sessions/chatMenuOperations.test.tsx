@@ -121,7 +121,7 @@ describe('forking a chat', () => {
   }
 
   function renderItems(projectId: string | null, cloning: ChatForkCloning | undefined, children?: ReactNode) {
-    const hosts = { forkCloning: cloning } as unknown as ChatWorkspaceHosts;
+    const hosts = { useForkCloning: cloning && (() => cloning) } as unknown as ChatWorkspaceHosts;
     render(
       <ChatWorkspaceHostsContext.Provider value={hosts}>
         <MemoryRouter initialEntries={['/chats/c1']}>

@@ -58,8 +58,8 @@ export interface ChatWorkspaceHosts {
   ProjectPicker: ComponentType<ProjectPickerHostProps>;
   /** The member's projects, a hook the chat's menus and the sessions page call. */
   useProjectChoices?: () => ChatProjectChoices;
-  /** Without it, a chat forks only into its own project. */
-  forkCloning?: ChatForkCloning;
+  /** How a fork clones a project, a hook the fork items call; without it, a chat forks only into its own project. */
+  useForkCloning?: () => ChatForkCloning;
   /** Starts loading the workspaces' code as a chat's page opens, so it loads while the chat is read. */
   preload?: () => void;
 }
@@ -83,7 +83,10 @@ export function useChatProjectChoices(): ChatProjectChoices {
   return useChoices();
 }
 
+const noForkCloning = () => null;
+
 /** How a fork clones a project, where the app lends it. */
 export function useChatForkCloning(): ChatForkCloning | null {
-  return useContext(ChatWorkspaceHostsContext)?.forkCloning ?? null;
+  const useCloning = useContext(ChatWorkspaceHostsContext)?.useForkCloning ?? noForkCloning;
+  return useCloning();
 }

@@ -2,7 +2,7 @@
 // sessions with the renames, moves and deletions made here, the rows that pass the search and the
 // project filter, and which body the page draws.
 import type { Chat } from './chatRecord';
-import { containsInLocale } from './localeSearch';
+import { localeMatcher } from './localeSearch';
 
 export interface ProjectOverride {
   projectId: string | null;
@@ -30,10 +30,10 @@ export function shownSessions(sessions: readonly Chat[] | null, overrides: Sessi
 
 /** The rows in the chosen project (all when none) whose title or project name contains the search. */
 export function visibleSessions(shown: readonly Chat[], projectFilter: string, search: string, locale: string): Chat[] {
+  const matches = localeMatcher(search, locale);
   return shown.filter(
     (session) =>
-      (projectFilter === '' || session.projectId === projectFilter) &&
-      (containsInLocale(session.title ?? '', search, locale) || containsInLocale(session.projectName ?? '', search, locale)),
+      (projectFilter === '' || session.projectId === projectFilter) && (matches(session.title ?? '') || matches(session.projectName ?? '')),
   );
 }
 
@@ -57,11 +57,23 @@ export function sessionsBody({ error, shown, searching, isLoading, searchText, v
   return 'list';
 }
 
+const dateFormats = new Map<string, Intl.DateTimeFormat>();
+
+/** One formatter per language and form: making one is far dearer than using it, and a list dates thousands of rows. */
+function dateFormat(locale: string, withYear: boolean): Intl.DateTimeFormat {
+  const key = `${locale}|${String(withYear)}`;
+  let format = dateFormats.get(key);
+  if (format === undefined) {
+    format = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', ...(withYear ? { year: 'numeric' } : {}) });
+    dateFormats.set(key, format);
+  }
+  return format;
+}
+
 /** "15 Mar", with the year when it is not this year; null when the time does not parse. */
 export function sessionDate(lastMessageAt: string | undefined, locale: string, now: Date = new Date()): string | null {
   if (lastMessageAt === undefined) return null;
   const time = new Date(lastMessageAt);
   if (Number.isNaN(time.getTime())) return null;
-  const sameYear = time.getFullYear() === now.getFullYear();
-  return time.toLocaleDateString(locale, { day: 'numeric', month: 'short', ...(sameYear ? {} : { year: 'numeric' }) });
+  return dateFormat(locale, time.getFullYear() !== now.getFullYear()).format(time);
 }

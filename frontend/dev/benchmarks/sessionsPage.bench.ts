@@ -1,7 +1,7 @@
 // The sessions page with 5,000 sessions in Chromium: the client built as users get it, against the
 // fake workspace server over HTTPS. Each round opens "/sessions" with the list's answer held past
 // the page's minimum loading time, then prints the time from the answer's arrival in the page to
-// the painted list, and from the end of the search's 500 ms pause to the painted filtered list,
+// the painted list (its rows in view), and from the end of the search's 500 ms pause to the painted filtered list,
 // with the machine's load average. Run from frontend/ (about a minute):
 //   npm run --silent bench:sessions
 // Goal: at most 200 ms to the painted list and 50 ms to the filtered list.
@@ -31,7 +31,8 @@ await withBuiltClient('quarlent-bench-sessions-', async ({ api, organizationId, 
     const listMs = await page.evaluate(async (count) => {
       const painted = await new Promise<number>((resolve) => {
         const check = () => {
-          if (document.querySelectorAll('li[data-testid^="session-row-"]').length >= count) {
+          // The list draws the rows in view; each names the size of the whole list.
+          if (document.querySelector(`li[data-testid^="session-row-"][aria-setsize="${String(count)}"]`) !== null) {
             requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
           } else requestAnimationFrame(check);
         };
@@ -61,7 +62,8 @@ await withBuiltClient('quarlent-bench-sessions-', async ({ api, organizationId, 
     toFiltered.push(filteredMs);
     await context.close();
   }
-  const figure = (values: number[]) => `median ${percentile(values, 50).toFixed(0)} ms, worst ${Math.max(...values).toFixed(0)} ms`;
+  const figure = (values: number[]) =>
+    `median ${percentile(values, 0.5).toFixed(0)} ms, worst ${Math.max(...values).toFixed(0)} ms (${values.map((value) => value.toFixed(0)).join(', ')})`;
   console.log(`sessions: ${String(SESSIONS)}, rounds: ${String(ROUNDS)}`);
   console.log(`answer to painted list: ${figure(toList)} (goal 200 ms)`);
   console.log(`end of the search pause to painted filtered list: ${figure(toFiltered)} (goal 50 ms)`);

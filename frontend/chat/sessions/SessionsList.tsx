@@ -1,0 +1,159 @@
+// The sessions page's list. It draws only the rows in view (and a few either side) inside the
+// page's scrolling area, however many sessions there are, reads the row texts once for all rows,
+// and mounts the one row menu for the row whose options were asked for.
+import { measureElement, observeElementRect, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useTexts, useUiLanguage } from '../../platform';
+import type { Chat } from './chatRecord';
+import type { ChatProjectOption } from './chatWorkspaceHosts';
+import { SessionRow, type RowMenuOpening, type SessionRowTexts } from './SessionRow';
+import { SessionRowMenu } from './SessionRowMenu';
+import { sessionDate } from './sessionsView';
+
+export interface SessionsListProps {
+  sessions: readonly Chat[];
+  /** The page's scrolling area the list sits in. */
+  scroller: HTMLElement | null;
+  label: string;
+  selecting: boolean;
+  selected: ReadonlySet<string>;
+  selectionDisabled: boolean;
+  onToggle: (id: string) => void;
+  pinnedIds: ReadonlySet<string>;
+  pinningIds: ReadonlySet<string>;
+  onTogglePin: (session: Chat, pinned: boolean) => void;
+  onRename: (session: Chat) => void;
+  onDelete: (session: Chat) => void;
+  projects: readonly ChatProjectOption[] | null;
+  projectsError: boolean;
+  changingId: string | null;
+  onChangeProject: (session: Chat, project: ChatProjectOption) => void;
+  onRemoveFromProject: (session: Chat) => void;
+}
+
+// A row's height before it is measured (two lines of text and its padding), and the gap between rows.
+const ROW_ESTIMATE_PX = 56;
+const ROW_GAP_PX = 2;
+const ROWS_BEYOND_VIEW = 8;
+
+/**
+ * The scrolling area's size; where it has none yet (a page still hidden, or a document without
+ * layout) the window's height, so that the first rows are drawn at once.
+ */
+function observeScrollerRect(instance: Virtualizer<HTMLElement, HTMLLIElement>, report: (rect: { width: number; height: number }) => void) {
+  return observeElementRect(instance, (rect) => report(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight }));
+}
+
+/** A row's height; one without layout yet counts as its estimate, so that a hidden list does not draw every row. */
+function measureRow(element: HTMLLIElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, HTMLLIElement>) {
+  const size = measureElement(element, entry, instance);
+  return size > 0 ? size : ROW_ESTIMATE_PX;
+}
+
+export function SessionsList(props: SessionsListProps) {
+  const { sessions, scroller } = props;
+  const { t } = useTexts('sidebar');
+  const { t: tSessions } = useTexts('sessions');
+  const locale = useUiLanguage();
+  const texts = useMemo<SessionRowTexts>(
+    () => ({
+      noProject: t('sessionRow.noProject'),
+      options: (name) => t('sessionRow.options', { name }),
+      select: (title) => tSessions('selectSession', { title }),
+      date: (lastMessageAt) => sessionDate(lastMessageAt, locale),
+    }),
+    [t, tSessions, locale],
+  );
+
+  const listRef = useRef<HTMLUListElement>(null);
+  const [scrollMargin, setScrollMargin] = useState(0);
+  // Where the list starts in the scrolling area; what stands above it (the header, an alert) may
+  // change height, which changes the size of the column that holds them both.
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    const column = list?.parentElement;
+    if (!list || !column || scroller === null) return;
+    const measure = () => {
+      const margin = Math.round(list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
+      setScrollMargin((current) => (current === margin ? current : margin));
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(column);
+    return () => observer.disconnect();
+  }, [scroller]);
+
+  // The virtualizer's functions are read afresh on each render, so this component is not memoised.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer<HTMLElement, HTMLLIElement>({
+    count: sessions.length,
+    getScrollElement: () => scroller,
+    estimateSize: () => ROW_ESTIMATE_PX,
+    gap: ROW_GAP_PX,
+    overscan: ROWS_BEYOND_VIEW,
+    scrollMargin,
+    getItemKey: (index) => sessions[index]?.id ?? index,
+    observeElementRect: observeScrollerRect,
+    measureElement: measureRow,
+  });
+
+  const [menu, setMenu] = useState<{ id: string; opening: RowMenuOpening } | null>(null);
+  const openMenu = useCallback((id: string, opening: RowMenuOpening) => setMenu({ id, opening }), []);
+  const closeMenu = useCallback(() => setMenu(null), []);
+  const menuSession = menu === null || props.selecting ? undefined : sessions.find((session) => session.id === menu.id);
+  const renderMenu = menuSession
+    ? (trigger: ReactNode) => (
+        <SessionRowMenu
+          session={menuSession}
+          trigger={trigger}
+          opening={menu?.opening ?? 'pointer'}
+          onClose={closeMenu}
+          pinned={props.pinnedIds.has(menuSession.id)}
+          pinning={props.pinningIds.has(menuSession.id)}
+          onTogglePin={props.onTogglePin}
+          onRename={props.onRename}
+          onDelete={props.onDelete}
+          projects={props.projects}
+          projectsError={props.projectsError}
+          changing={props.changingId === menuSession.id}
+          anyChanging={props.changingId !== null}
+          onChangeProject={props.onChangeProject}
+          onRemoveFromProject={props.onRemoveFromProject}
+        />
+      )
+    : undefined;
+
+  const items = virtualizer.getVirtualItems();
+  const menuRowDrawn = menuSession !== undefined && items.some((item) => sessions[item.index]?.id === menuSession.id);
+  // A menu whose row scrolled out of the drawn rows has gone with it; it does not come back with the row.
+  useEffect(() => {
+    if (menu !== null && !menuRowDrawn) setMenu(null);
+  }, [menu, menuRowDrawn]);
+
+  return (
+    <ul ref={listRef} aria-label={props.label} className="relative" style={{ height: virtualizer.getTotalSize() }}>
+      {items.map((item) => {
+        const session = sessions[item.index];
+        if (session === undefined) return null;
+        return (
+          <SessionRow
+            key={item.key}
+            session={session}
+            texts={texts}
+            index={item.index}
+            setSize={sessions.length}
+            rowRef={virtualizer.measureElement}
+            offset={item.start - scrollMargin}
+            selecting={props.selecting}
+            selected={props.selected.has(session.id)}
+            selectionDisabled={props.selectionDisabled}
+            onToggle={props.onToggle}
+            onOpenMenu={openMenu}
+            menu={menuSession?.id === session.id ? renderMenu : undefined}
+          />
+        );
+      })}
+    </ul>
+  );
+}
