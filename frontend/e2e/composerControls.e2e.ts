@@ -109,11 +109,12 @@ describe('the composer controls', () => {
     'shows the context ring with its percentage after a run reports its context usage',
     async () => {
       world.api.agent.budgetPreview = { estimator: 'pending', state: 'normal' };
-      const { page } = await openLedgerChat();
-      // A quiet, unmeasured context shows no ring.
-      await expect.poll(() => world.api.agent.budgetPreviewRequests.length, { timeout: 20_000 }).toBeGreaterThan(0);
+      const { page, chatId } = await openLedgerChat();
+      // A quiet, unmeasured context shows no ring; the measurement never carries the composer's text.
+      const measurements = () => world.api.agent.budgetPreviewRequests.filter((body) => (body as { chatId?: string } | null)?.chatId === chatId);
+      await expect.poll(() => measurements().length, { timeout: 20_000 }).toBeGreaterThan(0);
       expect(await page.getByTestId('context-budget-indicator').count()).toBe(0);
-      expect(world.api.agent.budgetPreviewRequests.at(-1)).toMatchObject({ modelId: 'model-standard', draft: '', attachments: [] });
+      expect(measurements()[0]).toEqual({ modelId: 'model-standard', draft: '', attachments: [], chatId });
 
       world.api.agent.budgetPreview = MEASURED;
       world.api.agent.nextTurns.push({ reply: 'Measured.', pauseMs: 50, contextEvents: [{ type: 'context-usage', usage: { inputTokens: 84_000 } }] });

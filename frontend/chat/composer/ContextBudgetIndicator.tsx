@@ -219,7 +219,7 @@ export function ContextBudgetIndicator(props: ContextBudgetIndicatorProps) {
           </span>
         </button>
       </PopoverTrigger>
-      <PopoverContent side="top" align="end" className="flex w-72 flex-col gap-2 text-xs">
+      <PopoverContent side="top" align="end" aria-label={t('contextMeter.window')} className="flex w-72 flex-col gap-2 p-3 text-xs">
         <div className="flex items-start justify-between gap-3">
           <div className="flex flex-col">
             <span className="font-medium">{t('contextMeter.window')}</span>

@@ -58,7 +58,7 @@ export function ModelEffortSelector({ catalog, value, effort, locked, onChange, 
             <ChevronDown aria-hidden="true" className="size-3.5 shrink-0 opacity-70" />
           </Button>
         </PopoverTrigger>
-        <PopoverContent side="top" align="end" className="w-80 p-0">
+        <PopoverContent side="top" align="end" aria-label={t('composerControls.modelControl')} className="w-80 p-0">
           <ModelEffortMenuOnDemand
             models={catalog.models}
             value={value}

@@ -81,7 +81,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     enableAttachments: true,
     ...conversationControlSlots(conversation),
     uploadScope,
-    contextBudget: { modelId: chat.modelId ?? null, chatId: chat.id },
+    contextBudget: { modelId: conversation.modelId || null, chatId: chat.id },
     beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,
     errorBanner: run.isRefreshingResult ? (
       <ResultRefreshNotice />
