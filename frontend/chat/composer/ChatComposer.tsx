@@ -14,7 +14,8 @@ import { composerDraftSlot, DEFAULT_COMPOSER_INPUT_ID } from './composerDrafts';
 import { AttachButton } from './AttachButton';
 import { ComposerDraftSync } from './ComposerDraftSync';
 import { ComposerUploadSync } from './ComposerUploadSync';
-import { ComposerAttachmentTrayOnDemand, composerParts } from './composerPartsOnDemand';
+import { ComposerAttachmentTrayOnDemand, ContextBudgetIndicatorOnDemand, composerParts } from './composerPartsOnDemand';
+import { ContextBudgetSpace } from './ContextBudgetSpace';
 import { ComposerInputRoot } from './ComposerInputRoot';
 import { composerLengthState } from './composerLength';
 import { isEscapeCancelKey } from './escapeCancel';
@@ -150,6 +151,24 @@ function AttachedFiles() {
   return hasAttachments ? <ComposerAttachmentTrayOnDemand /> : null;
 }
 
+/** The context ring of the slot's chat and model; its place is kept while it cannot measure. */
+function ComposerContextBudget() {
+  const budget = useThreadSlot('contextBudget');
+  const draft = useComposerState((state) => state.text);
+  const isRunning = useThreadState((state) => state.isRunning);
+  if (!budget?.modelId) return null;
+  if (!budget.chatId) return <ContextBudgetSpace />;
+  return (
+    <ContextBudgetIndicatorOnDemand
+      modelId={budget.modelId}
+      chatId={budget.chatId}
+      {...(budget.projectId ? { projectId: budget.projectId } : {})}
+      draft={draft}
+      turnRunning={isRunning}
+    />
+  );
+}
+
 export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) {
   const { t } = useTexts('chat');
   const composer = useComposerRuntime();
@@ -221,6 +240,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
               {t('composer.contentCount', { count: formatCount(length.length, language), max: formatCount(length.max, language) })}
             </span>
           ) : null}
+          <ComposerContextBudget />
           {modelControl}
           <ComposerActionButton submitMarker={submitMarker} cancellationPending={cancellationPending} lengthAccepted={length.accepted} />
         </div>

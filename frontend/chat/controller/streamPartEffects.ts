@@ -2,13 +2,12 @@
 // tools that change projects, Apps, documents, assets or skills, and client actions of the agent.
 import { notifyAppDeclarationChanged } from '../../apps/contracts';
 import {
-  CONTEXT_BUDGET_PROGRESS_EVENT,
-  dispatchWindowEvent,
   invalidateProjectAutomations,
   invalidateProjectDocuments,
   notifyProjectAssetsChanged,
 } from '../../platform';
 import { notifyProjectsChanged } from '../../workspace/contracts';
+import { broadcastContextEvent } from '../composer/contextBudget';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { notifyArtifactSaved } from '../sources/sessionSourcesEvents';
 import { projectIdForChat } from '../uploads';
@@ -72,7 +71,7 @@ function applyClientAction(action: ClientAction, onClientAction: (action: Client
 
 /** Applies the part's effects on the workspace, then hands it to onProgress. */
 export function applyStreamPartEffects(chatId: string, part: StreamPart, options: StreamPartEffectOptions): void {
-  if (part.type.startsWith('context-')) dispatchWindowEvent(CONTEXT_BUDGET_PROGRESS_EVENT, { chatId, event: part });
+  if (part.type.startsWith('context-')) broadcastContextEvent(chatId, part);
   if (part.type === 'tool-completed') applyToolEffects(chatId, part.toolName, options.projectId);
   if (part.type === 'client-action') applyClientAction(part.action, options.onClientAction);
   options.onProgress(part);

@@ -2,6 +2,7 @@
 // first turn creates one), driven by the shared conversation core in its project form, with the
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
+import { conversationControlSlots } from './conversationControls';
 import type { ComponentType, ReactNode, Ref } from 'react';
 import { useCallback, useEffect, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
@@ -33,7 +34,6 @@ import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
-import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
@@ -189,9 +189,7 @@ export function ChatSession({
     isReconnecting: run.isReconnecting && run.turnChatId === chatId,
     contextBudget: { modelId: conversation.modelId || null, projectId, ...(chatId ? { chatId } : {}) },
     enableAttachments: true,
-    executionControl: (
-      <AutonomyLevelControl settings={conversation.autonomy} locked={conversation.running} onChange={(level, budget) => void conversation.changeAutonomy(level, budget)} />
-    ),
+    ...conversationControlSlots(conversation),
     uploadScope,
     slashCommands: 'project',
     promptContext: { projectName: nameProject, automations: [] },

@@ -5,7 +5,9 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router';
 import { Alert, AlertDescription, Button, fieldsOf } from '../../platform';
 import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
+import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 import { effortForProvider, resolveEffort } from '../composer/effort';
+import { ModelEffortSelector } from '../composer/ModelEffortSelector';
 import { composeModePrefill } from '../composer/knownSkillMentions';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
 import { INITIAL_AUTONOMY } from './autonomySettings';
@@ -49,9 +51,13 @@ export function NewChatPage() {
   const catalog = useAgentModels();
   const defaultEffort = useDefaultEffort();
   const models = catalog !== null && catalog !== 'error' ? catalog : null;
-  // The page offers no model choice of its own yet: the chat takes the catalog's default model.
-  const modelId = models ? models.defaultModelId || null : null;
-  const effort = resolveEffort(null, defaultEffort);
+  // The member's choices for the chat to be created; until one is made, the catalog's default
+  // model, the member's default effort and the initial permission level.
+  const [chosenModel, setChosenModel] = useState<string | null>(null);
+  const [chosenEffort, setChosenEffort] = useState<string | null>(null);
+  const [autonomy, setAutonomy] = useState(INITIAL_AUTONOMY);
+  const modelId = chosenModel ?? (models ? models.defaultModelId || null : null);
+  const effort = resolveEffort(chosenEffort, defaultEffort);
   const provider = models?.models.find((model) => model.id === modelId)?.provider;
 
   const start = useNewChatStart({
@@ -61,7 +67,7 @@ export function NewChatPage() {
     modelId,
     effort,
     turnEffort: effortForProvider(effort, provider),
-    autonomy: INITIAL_AUTONOMY,
+    autonomy,
     // Read only after a send, when the runtime below exists.
     isComposerEmpty: () => {
       const draft = runtime.composer.getState();
@@ -157,6 +163,19 @@ export function NewChatPage() {
     enableAttachments: true,
     uploadScope,
     contextBudget: { modelId, ...(project.id ? { projectId: project.id } : {}) },
+    executionControl: (
+      <AutonomyLevelControl settings={autonomy} locked={start.sending} onChange={(level, budget) => setAutonomy((current) => ({ ...current, level, budget }))} />
+    ),
+    modelControl: (
+      <ModelEffortSelector
+        catalog={catalog}
+        value={modelId}
+        effort={effort}
+        locked={start.sending}
+        onChange={setChosenModel}
+        onEffortChange={setChosenEffort}
+      />
+    ),
     projectControl,
     welcome,
     errorBanner,

@@ -1,6 +1,7 @@
 // The conversation of a chat without a project: the shared conversation core in its standalone
 // form (the transcript read once, no retry memory, the first turn sent from the view), with the
 // thread slots this view fills.
+import { conversationControlSlots } from './conversationControls';
 import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import type { ClientAction } from '../runs/streamParts';
@@ -16,7 +17,6 @@ import { useTurnWorkspaceContext } from './turnWorkspaceContext';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
-import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 
 export interface StandaloneChatViewProps {
   chat: Chat;
@@ -79,11 +79,9 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     slashCommands: 'new-chat',
     promptContext: { automations: [] },
     enableAttachments: true,
-    executionControl: (
-      <AutonomyLevelControl settings={conversation.autonomy} locked={conversation.running} onChange={(level, budget) => void conversation.changeAutonomy(level, budget)} />
-    ),
+    ...conversationControlSlots(conversation),
     uploadScope,
-    contextBudget: { modelId: chat.modelId ?? null, chatId: chat.id },
+    contextBudget: { modelId: conversation.modelId || null, chatId: chat.id },
     beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,
     errorBanner: run.isRefreshingResult ? (
       <ResultRefreshNotice />

@@ -4,7 +4,8 @@
 // a message, a retry-after), and stops end the stream where it stands with the partial reply
 // stored. It also answers each chat's agent context (plan, task, authorization, autonomy), takes
 // the decisions on a chat's authorization, answers the chat's model and effort, the project's
-// mention nodes and the model catalog, and announces the matching invalidations.
+// mention nodes, the model catalog and the context budget's previews, and announces the matching
+// invalidations.
 import type { FakeAgentRun, FakeAgentRuns } from './agentRuns';
 import type { FakeChat, FakeChats } from './chats';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
@@ -34,6 +35,8 @@ export interface ScriptedTurn {
   question?: unknown;
   /** The authorization the turn asks for, announced with "approval-updated" after its tools. */
   authorization?: Record<string, unknown>;
+  /** Context parts ("context-usage", "context-compaction-started" and the like) sent after the tools. */
+  contextEvents?: Record<string, unknown>[];
 }
 
 /** An authorization decision as the fake server received it. */
@@ -92,6 +95,20 @@ export class FakeScriptedAgent implements FakeServerArea {
       { id: 'model-preview', provider: 'fake', label: 'Preview', audience: 'staff' },
     ],
   };
+  /** The context budget preview every measurement answers, unless `nextBudgetPreviews` holds one. */
+  budgetPreview: Record<string, unknown> = {
+    estimator: 'pending',
+    state: 'normal',
+    projectedPercentage: 0,
+    projectedTokens: 0,
+    windowTokens: 200_000,
+    availableTokens: 200_000,
+    breakdown: {},
+  };
+  /** Answers for the next measurements, one each: a preview, or a status to fail with. */
+  readonly nextBudgetPreviews: (Record<string, unknown> | { status: number })[] = [];
+  /** The bodies of every budget preview request, in order. */
+  readonly budgetPreviewRequests: unknown[] = [];
   /** The agent context of each chat; absent records answer an empty body. */
   readonly plans = new Map<string, unknown>();
   readonly tasks = new Map<string, unknown>();
@@ -130,6 +147,12 @@ export class FakeScriptedAgent implements FakeServerArea {
     server.route('GET', '/agent/models', ({ session }) => {
       if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
       return this.models ? json(this.models) : apiError(500, 'INTERNAL', 'The model catalog is unavailable');
+    });
+    server.route('POST', '/agent-context/budget-preview', ({ session, body }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      this.budgetPreviewRequests.push(readBody(body));
+      const answer = this.nextBudgetPreviews.shift() ?? this.budgetPreview;
+      return typeof answer.status === 'number' ? apiError(answer.status, 'INTERNAL', 'The context budget is unavailable') : json(answer);
     });
     for (const [name, records] of [
       ['agent-plan', this.plans],
@@ -312,6 +335,7 @@ ${JSON.stringify(turn.question)}` : '';
         }),
       );
     }
+    for (const part of turn.contextEvents ?? []) steps.push(() => agentRuns.emit(run.runId, 'message', part));
     const { authorization } = turn;
     if (authorization) {
       steps.push(() => {
