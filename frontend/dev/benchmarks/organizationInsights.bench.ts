@@ -4,7 +4,8 @@
 // - the time from a usage filter change (each member in turn, then all) to the drawn chart, counted
 //   from the answer's arrival in the page, so the answer's own time is left out;
 // - while "Load more" brings all 10,000 events 50 at a time, each append's time from its answer's
-//   arrival to the painted rows, at 1,000, 5,000 and 10,000 rows, and the worst one;
+//   arrival to the painted rows, at 1,000, 5,000 and 10,000 rows, and the worst one, split into the
+//   time until the rows are in the page and the layout of the grown table;
 // - opening one event's detail at 10,000 rows: from the click to the detail laid out (script,
 //   style and layout), and to the next frame for comparison.
 // Run from frontend/ (a few minutes):
@@ -79,7 +80,9 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
     async ({ total, pageSize }) => {
       const rows = () => document.querySelectorAll('table[aria-label="Organization activity"] tbody tr').length;
       const loadMore = () => Array.from(document.querySelectorAll('button')).find((button) => button.textContent.trim() === 'Load more');
-      const figures: { rows: number; ms: number }[] = [];
+      const body = document.querySelector('table[aria-label="Organization activity"] tbody');
+      if (body === null) throw new Error('no table body');
+      const figures: { rows: number; ms: number; committed: number; layout: number }[] = [];
       while (rows() < total) {
         const target = rows() + pageSize;
         performance.clearResourceTimings();
@@ -88,6 +91,17 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
           await new Promise((resolve) => requestAnimationFrame(resolve));
           continue;
         }
+        // When the new rows are in the page, the layout they need is forced at once and timed:
+        // the split between the page's script and the browser's layout of the grown table.
+        let committedAt = Number.NaN;
+        let layoutMs = Number.NaN;
+        const observer = new MutationObserver(() => {
+          if (!Number.isNaN(committedAt) || rows() < target) return;
+          committedAt = performance.now();
+          document.body.getBoundingClientRect();
+          layoutMs = performance.now() - committedAt;
+        });
+        observer.observe(body, { childList: true });
         button.click();
         const painted = await new Promise<number>((resolve) => {
           const check = () => {
@@ -100,7 +114,9 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
           .getEntriesByType('resource')
           .filter((entry) => entry.name.includes('/api/organizations/activity'))
           .at(-1) as PerformanceResourceTiming | undefined;
-        figures.push({ rows: rows(), ms: painted - (answer?.responseEnd ?? painted) });
+        observer.disconnect();
+        const answeredAt = answer?.responseEnd ?? painted;
+        figures.push({ rows: rows(), ms: painted - answeredAt, committed: committedAt - answeredAt, layout: layoutMs });
       }
       return figures;
     },
@@ -109,7 +125,7 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
 
   // A detail in the middle of the full table: the click's update is committed before the next
   // task, so the first check after a microtask finds it; layout is forced to count it too.
-  const details: { laidOut: number; nextFrame: number }[] = [];
+  const details: { committed: number; laidOut: number; nextFrame: number }[] = [];
   for (let round = 0; round < 5; round += 1) {
     details.push(
       await page.evaluate(async (index) => {
@@ -131,29 +147,38 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
           };
           look();
         });
+        const committed = performance.now() - start;
         list.getBoundingClientRect();
         const laidOut = performance.now() - start;
         const nextFrame = await new Promise<number>((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0)));
         // Closed again, so the next round opens one anew.
         document.querySelector<HTMLButtonElement>('button[aria-label="Hide details"]')?.click();
         await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-        return { laidOut, nextFrame };
+        return { committed, laidOut, nextFrame };
       }, 4_000 + round * 1_000),
     );
   }
   await context.close();
 
-  const atRows = (rows: number) => appends.find((append) => append.rows >= rows)?.ms ?? Number.NaN;
+  const appendAt = (rows: number) => appends.find((append) => append.rows >= rows);
+  const atRows = (rows: number) => appendAt(rows)?.ms ?? Number.NaN;
   console.log(`usage: a year of hourly records for 2 members; activity: ${String(EVENTS)} events`);
   console.log(`usage filter change, answer to drawn chart (${String(toChart.length)} changes): ${figure(toChart)} (goal 50 ms)`);
   console.log(
     `append of ${String(PAGE_SIZE)} rows, answer to painted rows: ${REPORTED_ROWS.map((rows) => `${rows.toLocaleString('en')} rows ${atRows(rows).toFixed(1)} ms`).join(', ')}` +
       ` (goal 50 ms at 10,000)`,
   );
+  console.log(
+    `  of which the answer to the rows in the page, then the layout of the table: ${REPORTED_ROWS.map((rows) => {
+      const append = appendAt(rows);
+      return `${rows.toLocaleString('en')} rows ${(append?.committed ?? Number.NaN).toFixed(1)} + ${(append?.layout ?? Number.NaN).toFixed(1)} ms`;
+    }).join(', ')}`,
+  );
   const lastTen = appends.slice(-10).map((append) => append.ms);
   console.log(`appends: ${String(appends.length)}, the last ten ${figure(lastTen)}, the worst of all ${Math.max(...appends.map((append) => append.ms)).toFixed(1)} ms`);
   console.log(
     `detail at ${EVENTS.toLocaleString('en')} rows, click to laid out: ${figure(details.map((detail) => detail.laidOut))} (goal 16 ms); ` +
+      `of which in the page before layout: ${figure(details.map((detail) => detail.committed))}; ` +
       `to the next frame: ${figure(details.map((detail) => detail.nextFrame))}`,
   );
   console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
