@@ -66,6 +66,7 @@ bench: build
 	cd frontend && npm run --silent bench:new-chat
 	cd frontend && npm run --silent bench:stream
 	cd frontend && npm run --silent bench:sessions
+	cd frontend && npm run --silent bench:insights
 	cd frontend && npm run --silent bench:documents
 
 clean:
