@@ -1,0 +1,71 @@
+// The documents listing and the declared folders of a project as views use them: each follows the
+// project's documents-changed event with a new load and aborts what it no longer needs.
+import { useCallback, useEffect, useState } from 'react';
+import { onWindowEvent, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../../platform';
+import type { DocumentFolder } from '../documentRecords';
+import { fetchDocumentFolders, fetchProjectDocuments } from '../documentsClient';
+import { createDocumentListing, EMPTY_LISTING, type DocumentListing, type DocumentListingState } from './documentListing';
+
+export interface DocumentListingView extends DocumentListingState {
+  loadMore: () => void;
+}
+
+/** Calls `run` whenever the project's documents change. */
+function useDocumentsChanged(projectId: string, run: () => void): void {
+  useEffect(
+    () =>
+      onWindowEvent(PROJECT_DOCUMENTS_CHANGED_EVENT, (event) => {
+        if (event.detail.projectId === projectId) run();
+      }),
+    [projectId, run],
+  );
+}
+
+export function useDocumentListing(projectId: string, folder: string, query: string, enabled: boolean, extension = ''): DocumentListingView {
+  const [state, setState] = useState<DocumentListingState>(EMPTY_LISTING);
+  const [listing, setListing] = useState<DocumentListing | null>(null);
+  useEffect(() => {
+    const created = createDocumentListing({ fetchPage: fetchProjectDocuments, publish: setState });
+    setListing(created);
+    return () => created.dispose();
+  }, []);
+  const trimmed = query.trim();
+  useEffect(() => {
+    listing?.show(enabled ? { projectId, folder, query: trimmed, extension } : null);
+  }, [listing, projectId, folder, trimmed, extension, enabled]);
+  const refresh = useCallback(() => listing?.refresh(), [listing]);
+  useDocumentsChanged(projectId, refresh);
+  const loadMore = useCallback(() => listing?.loadMore(), [listing]);
+  return { ...state, loadMore };
+}
+
+export interface DocumentFoldersView {
+  folders: readonly DocumentFolder[];
+  reload: () => void;
+  loading: boolean;
+  error: unknown;
+}
+
+export function useDocumentFolders(projectId: string): DocumentFoldersView {
+  const [folders, setFolders] = useState<readonly DocumentFolder[]>([]);
+  const [status, setStatus] = useState<{ loading: boolean; error: unknown }>({ loading: true, error: null });
+  const [generation, setGeneration] = useState(0);
+  const reload = useCallback(() => setGeneration((value) => value + 1), []);
+  useDocumentsChanged(projectId, reload);
+  useEffect(() => {
+    const controller = new AbortController();
+    setStatus((current) => ({ ...current, loading: true }));
+    fetchDocumentFolders(projectId, controller.signal).then(
+      (loaded) => {
+        if (controller.signal.aborted) return;
+        setFolders(loaded);
+        setStatus({ loading: false, error: null });
+      },
+      (error: unknown) => {
+        if (!controller.signal.aborted) setStatus({ loading: false, error });
+      },
+    );
+    return () => controller.abort();
+  }, [projectId, generation]);
+  return { folders, reload, ...status };
+}
