@@ -217,6 +217,7 @@ export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';
 export { saveTextFile } from './files/saveTextFile';
 export { downloadBlob } from './files/downloadBlob';
+export { downloadApiFile } from './files/downloadApiFile';
 export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';
