@@ -109,6 +109,7 @@ export {
 export { toast } from './ui/overlays/toastStore';
 export {
   DropdownMenu,
+  DropdownMenuCheckboxItem,
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuLabel,

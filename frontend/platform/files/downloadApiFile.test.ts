@@ -15,7 +15,7 @@ describe('downloadApiFile', () => {
       return 'blob:saved';
     });
     vi.spyOn(URL, 'revokeObjectURL').mockImplementation(() => undefined);
-    const fetch = vi.fn(async () => new Response('a,b\n1,2\n', { headers: { 'Content-Type': 'text/csv' } }));
+    const fetch = vi.fn(() => Promise.resolve(new Response('a,b\n1,2\n', { headers: { 'Content-Type': 'text/csv' } })));
 
     await downloadApiFile('https://api.example/projects/p/documents/d/content?download=1', 'jan.csv', { fetch });
 
@@ -26,7 +26,7 @@ describe('downloadApiFile', () => {
 
   it('saves nothing when the answer is a failure', async () => {
     const click = vi.spyOn(HTMLAnchorElement.prototype, 'click');
-    const fetch = vi.fn(async () => new Response('{"message":"gone"}', { status: 404 }));
+    const fetch = vi.fn(() => Promise.resolve(new Response('{"message":"gone"}', { status: 404 })));
     await expect(downloadApiFile('https://api.example/x', 'x.csv', { fetch, readError: () => new Error('not found') })).rejects.toThrow('not found');
     expect(click).not.toHaveBeenCalled();
   });

@@ -1,5 +1,6 @@
 // The icon of a file by the extension of its name, drawn in the muted colour.
 import { File, FileCode, FileImage, FileJson, FileSpreadsheet, FileText, Presentation, type LucideIcon } from 'lucide-react';
+import { createElement } from 'react';
 import { mergeClassNames } from '../../platform';
 
 const ICON_GROUPS: readonly [LucideIcon, readonly string[]][] = [
@@ -20,6 +21,8 @@ export function fileIconForName(name: string): LucideIcon {
 }
 
 export function FileTypeIcon({ filename, className }: { filename: string; className?: string }) {
-  const Icon = fileIconForName(filename);
-  return <Icon data-slot="file-type-icon" aria-hidden="true" className={mergeClassNames('size-4 shrink-0 text-muted-foreground', className)} />;
+  return createElement(fileIconForName(filename), {
+    'aria-hidden': true,
+    className: mergeClassNames('size-4 shrink-0 text-muted-foreground', className),
+  });
 }

@@ -32,9 +32,9 @@ function documentAt(path: string): Document {
 describe('runBulkAction', () => {
   it('deletes one after the other and keeps only the failed document with its line', async () => {
     const order: string[] = [];
-    const remove = vi.fn(async (document: Document) => {
+    const remove = vi.fn((document: Document) => {
       order.push(document.id);
-      if (document.id === 'b.csv') throw new Error('Only the uploader may delete this.');
+      return document.id === 'b.csv' ? Promise.reject(new Error('Only the uploader may delete this.')) : Promise.resolve();
     });
     const outcome = await runBulkAction([documentAt('a.csv'), documentAt('b.csv'), documentAt('c.csv')], { kind: 'delete' }, { remove, move: vi.fn() }, 'Please try again.');
     expect(order).toEqual(['a.csv', 'b.csv', 'c.csv']);
@@ -42,9 +42,8 @@ describe('runBulkAction', () => {
   });
 
   it('counts a document already in the destination as moved without a call, and gives a failure without message the fallback', async () => {
-    const move = vi.fn(async (document: Document) => {
-      if (document.id === 'x/c.csv') throw 'refused';
-    });
+    // A refusal that is not an error object carries no message.
+    const move = vi.fn<(document: Document, path: string) => Promise<void>>((document) => (document.id === 'x/c.csv' ? Promise.reject(new TypeError('')) : Promise.resolve()));
     const outcome = await runBulkAction([documentAt('Bank/a.csv'), documentAt('b.csv'), documentAt('x/c.csv')], { kind: 'move', destination: 'bank' }, { move, remove: vi.fn() }, 'Please try again.');
     expect(move.mock.calls.map(([document, path]) => [document.id, path])).toEqual([
       ['b.csv', 'bank/b.csv'],

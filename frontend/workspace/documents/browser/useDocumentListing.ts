@@ -23,19 +23,15 @@ function useDocumentsChanged(projectId: string, run: () => void): void {
 
 export function useDocumentListing(projectId: string, folder: string, query: string, enabled: boolean, extension = ''): DocumentListingView {
   const [state, setState] = useState<DocumentListingState>(EMPTY_LISTING);
-  const [listing, setListing] = useState<DocumentListing | null>(null);
-  useEffect(() => {
-    const created = createDocumentListing({ fetchPage: fetchProjectDocuments, publish: setState });
-    setListing(created);
-    return () => created.dispose();
-  }, []);
+  const [listing] = useState<DocumentListing>(() => createDocumentListing({ fetchPage: fetchProjectDocuments, publish: setState }));
   const trimmed = query.trim();
   useEffect(() => {
-    listing?.show(enabled ? { projectId, folder, query: trimmed, extension } : null);
+    listing.show(enabled ? { projectId, folder, query: trimmed, extension } : null);
+    return () => listing.show(null);
   }, [listing, projectId, folder, trimmed, extension, enabled]);
-  const refresh = useCallback(() => listing?.refresh(), [listing]);
+  const refresh = useCallback(() => listing.refresh(), [listing]);
   useDocumentsChanged(projectId, refresh);
-  const loadMore = useCallback(() => listing?.loadMore(), [listing]);
+  const loadMore = useCallback(() => listing.loadMore(), [listing]);
   return { ...state, loadMore };
 }
 
@@ -47,25 +43,23 @@ export interface DocumentFoldersView {
 }
 
 export function useDocumentFolders(projectId: string): DocumentFoldersView {
-  const [folders, setFolders] = useState<readonly DocumentFolder[]>([]);
-  const [status, setStatus] = useState<{ loading: boolean; error: unknown }>({ loading: true, error: null });
+  const [loaded, setLoaded] = useState<{ request: string; folders: readonly DocumentFolder[]; error: unknown }>({ request: '', folders: [], error: null });
   const [generation, setGeneration] = useState(0);
   const reload = useCallback(() => setGeneration((value) => value + 1), []);
   useDocumentsChanged(projectId, reload);
+  const request = `${projectId}\u0000${generation}`;
   useEffect(() => {
     const controller = new AbortController();
-    setStatus((current) => ({ ...current, loading: true }));
     fetchDocumentFolders(projectId, controller.signal).then(
-      (loaded) => {
-        if (controller.signal.aborted) return;
-        setFolders(loaded);
-        setStatus({ loading: false, error: null });
+      (folders) => {
+        if (!controller.signal.aborted) setLoaded({ request, folders, error: null });
       },
       (error: unknown) => {
-        if (!controller.signal.aborted) setStatus({ loading: false, error });
+        // A failed reload keeps the folders last shown.
+        if (!controller.signal.aborted) setLoaded((current) => ({ request, folders: current.folders, error }));
       },
     );
     return () => controller.abort();
-  }, [projectId, generation]);
-  return { folders, reload, ...status };
+  }, [projectId, request]);
+  return { folders: loaded.folders, reload, loading: loaded.request !== request, error: loaded.request === request ? loaded.error : null };
 }
