@@ -244,7 +244,11 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
                 />
               </TableHead>
               {DOCUMENT_COLUMNS.filter((column) => columns[column]).map((column) => (
-                <TableHead key={column} className={column === 'name' ? 'w-auto' : column === 'location' ? 'w-32' : 'w-28'}>
+                <TableHead
+                  key={column}
+                  aria-sort={sort.column === column ? (sort.direction === 'asc' ? 'ascending' : 'descending') : undefined}
+                  className={column === 'name' ? 'w-auto' : column === 'location' ? 'w-32' : 'w-28'}
+                >
                   <SortHeading label={t(COLUMN_TEXT_KEYS[column])} column={column} sort={sort} hasMore={hasMore} onSort={setSort} />
                 </TableHead>
               ))}
@@ -455,7 +459,6 @@ function SortHeading({ label, column, sort, hasMore, onSort }: { label: string; 
         <button
           type="button"
           aria-label={t('documents.browser.sortBy', { column: label })}
-          aria-sort={active ? (sort.direction === 'asc' ? 'ascending' : 'descending') : undefined}
           className="-mx-1 flex items-center gap-1 rounded-sm px-1 hover:text-foreground focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
         >
           {label}
