@@ -84,7 +84,7 @@ describe('the documents browser in a browser', { timeout: 90_000 }, () => {
     await page.getByRole('button', { name: 'Back to Bank statements' }).click();
     await page.getByRole('navigation', { name: 'Document folders' }).getByRole('button', { name: 'Documents' }).click();
 
-    await page.getByRole('button', { name: 'Search all documents and folders' }).click();
+    await page.getByRole('button', { name: 'Search all documents and folders', exact: true }).click();
     await page.getByRole('textbox', { name: 'Search all documents and folders' }).fill('an');
     // Every document whose path holds the text, from every folder, and the folders of the whole tree.
     await expect.poll(() => rowNames(page)).toEqual(['2025', 'Bank statements', 'february.csv', 'january.csv', 'Reconciliation policy.pdf', 'trial balance.xlsx']);
