@@ -85,10 +85,10 @@ describe('the documents browser in a browser', { timeout: 90_000 }, () => {
     await page.getByRole('navigation', { name: 'Document folders' }).getByRole('button', { name: 'Documents' }).click();
 
     await page.getByRole('button', { name: 'Search all documents and folders', exact: true }).click();
-    await page.getByRole('textbox', { name: 'Search all documents and folders' }).fill('an');
+    await page.getByRole('searchbox', { name: 'Search all documents and folders' }).fill('an');
     // Every document whose path holds the text, from every folder, and the folders of the whole tree.
     await expect.poll(() => rowNames(page)).toEqual(['2025', 'Bank statements', 'february.csv', 'january.csv', 'Reconciliation policy.pdf', 'trial balance.xlsx']);
-    await page.getByRole('textbox', { name: 'Search all documents and folders' }).fill('');
+    await page.getByRole('searchbox', { name: 'Search all documents and folders' }).fill('');
 
     await page.getByRole('button', { name: 'Filter by type' }).click();
     await page.getByRole('textbox', { name: 'Search formats' }).fill('.cs');
