@@ -151,16 +151,16 @@ describe('route table', () => {
   });
 
   it.each([
-    { surface: 'documents', tab: 'Documents', standIn: 'DocumentsSurface' },
-    { surface: 'sources', tab: 'Sources', standIn: 'SessionSourcesInventory' },
-  ])('shows no stand-in\'s name in a project chat with $tab open', async ({ surface, tab, standIn }) => {
+    { surface: 'documents', tab: 'Documents', shown: () => screen.queryByTestId('project-documents-surface') !== null },
+    { surface: 'sources', tab: 'Sources', shown: () => hasStandIn('SessionSourcesInventory') },
+  ])('shows no stand-in\'s name in a project chat with $tab open', async ({ surface, tab, shown }) => {
     const { organizations } = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     const organizationId = organizations[0]?.id ?? '';
     const project = world.server.projects.add({ organizationId, name: 'Close' });
     const chat = world.server.chats.add({ organizationId, projectId: project.id, title: 'Ledger', messages: [{ role: 'user', content: 'Open the ledger' }] });
     renderRoutesAt(`/chats/${chat.id}?surface=${surface}`);
     await screen.findByRole('tab', { name: tab, selected: true });
-    await waitFor(() => expect(hasStandIn(standIn) && hasStandIn('SessionInfoPanel')).toBe(true));
+    await waitFor(() => expect(shown() && hasStandIn('SessionInfoPanel')).toBe(true));
     expect(componentNamesOnScreen()).toEqual([]);
   });
 

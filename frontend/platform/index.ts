@@ -109,6 +109,7 @@ export {
 export { toast } from './ui/overlays/toastStore';
 export {
   DropdownMenu,
+  DropdownMenuCheckboxItem,
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuLabel,
@@ -217,6 +218,7 @@ export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';
 export { saveTextFile } from './files/saveTextFile';
 export { downloadBlob } from './files/downloadBlob';
+export { downloadApiFile } from './files/downloadApiFile';
 export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';

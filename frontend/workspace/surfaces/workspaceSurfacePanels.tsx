@@ -2,13 +2,23 @@
 import { SessionSourceResolver, SessionSourcesInventory } from '../../chat';
 import { Alert, AlertDescription, Button, Skeleton, useApiErrorText, useTexts } from '../../platform';
 import type { Document } from '../documents/documentRecords';
-import { DocumentViewer, DocumentsSurface } from '../documents/surfaces/documentSurfaceStandIns';
+import { DocumentsSurface } from '../documents/surfaces/DocumentsSurface';
+import { DocumentViewer } from '../documents/surfaces/documentSurfaceStandIns';
 import type { SurfacePanelProps } from './surfaceKinds';
+import { projectSurfaceHref } from './workspaceLinks';
 import { useScheduleSurfaces } from './workspaceChatSchedulesContext';
 import { useWorkspaceParts } from './workspaceParts';
 
 export function DocumentsPanel({ isShown, projectId, projectName, workspace }: SurfacePanelProps) {
-  return <DocumentsSurface isVisible={isShown} projectId={projectId} projectName={projectName} onOpenDocument={(document: Document) => workspace.open(`document:${document.id}`, document.name)} />;
+  return (
+    <DocumentsSurface
+      isVisible={isShown}
+      projectId={projectId}
+      projectName={projectName}
+      onOpenDocument={(document: Document) => workspace.open(`document:${document.id}`, document.name)}
+      documentHref={(document: Document) => projectSurfaceHref(projectId, `document:${document.id}`)}
+    />
+  );
 }
 
 export function DocumentPanel({ id, projectId }: SurfacePanelProps) {
