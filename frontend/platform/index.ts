@@ -219,6 +219,8 @@ export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSi
 export { saveTextFile } from './files/saveTextFile';
 export { downloadBlob } from './files/downloadBlob';
 export { downloadApiFile } from './files/downloadApiFile';
+export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
+export { fetchApiImage, useApiImageSource, type ApiImageSource } from './files/apiImageSource';
 export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';

@@ -48,9 +48,9 @@ export function evidenceLocationText(location: EvidenceLocation | undefined, pag
   }
 }
 
-/** The page an opening goes to: the evidence's page for a page location, else the link's. */
-function openingPage(evidence: DocumentEvidence | null, page: number): number {
-  return evidence?.location?.kind === 'page' && evidence.location.page !== undefined ? evidence.location.page : page;
+/** The page an opening goes to: the location's page for a page location, else the link's. */
+export function citationPage(location: EvidenceLocation | undefined, page: number): number {
+  return location?.kind === 'page' && location.page !== undefined ? location.page : page;
 }
 
 function textOf(node: ReactNode): string {
@@ -94,7 +94,7 @@ export function SourceCitation({ uploadId, page, evidenceId, children }: SourceC
   };
 
   const open = (loaded: DocumentEvidence | null) => {
-    const target = openingPage(loaded, page);
+    const target = citationPage(loaded?.location, page);
     recordOpenedCitation(uploadId, target);
     const detail = { uploadId, page: target, name: loaded?.name ?? chip.name };
     dispatchWindowEvent(
