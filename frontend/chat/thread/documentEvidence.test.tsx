@@ -47,7 +47,7 @@ describe('useCitationTarget', () => {
     const renders: string[] = [];
     function Target() {
       const target = useCitationTarget('upload-a');
-      renders.push(target === null ? 'none' : `${String(target.page)}`);
+      renders.push(target === null ? 'none' : String(target.page));
       return <output>{target === null ? 'none' : `page ${String(target.page)} #${String(target.sequence)}`}</output>;
     }
     render(<Target />);

@@ -21,6 +21,8 @@ export function useObjectUrl(blob: Blob | null): string | null {
   useEffect(() => {
     if (blob === null) return undefined;
     const url = URL.createObjectURL(blob);
+    // The address is made and released with the blob, as an outside resource the view follows.
+    // eslint-disable-next-line react-hooks/set-state-in-effect
     setShown({ blob, url });
     return () => URL.revokeObjectURL(url);
   }, [blob]);
