@@ -109,6 +109,11 @@ function projectWithDocuments() {
 async function signedInPage(email: string, look: (typeof SCREENSHOT_LOOKS)[number] = SCREENSHOT_LOOKS[0]): Promise<Page> {
   const context = await world.browser.newContext({ ignoreHTTPSErrors: true, colorScheme: look.colorScheme, viewport: look.viewport, reducedMotion: 'reduce' });
   const page = await context.newPage();
+  // What the page reports helps tell a renderer that did not load from one that failed.
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') console.log(`page ${message.type()}: ${message.text()}`);
+  });
   await page.goto(`${world.pageOrigin}/login`);
   await page.getByPlaceholder('name@company.com').fill(email);
   await page.getByPlaceholder('Your password').fill(PASSWORD);

@@ -1,9 +1,10 @@
-// The PDF renderer, loaded on demand with the first PDF shown. Its worker is a file of the app
-// itself, so it runs under the page's own origin; the renderer never evaluates code from a file.
+// The PDF renderer, loaded on demand with the first PDF shown. Its worker is a script of the app
+// itself, built with the app, so it runs under the page's own origin; one worker serves every
+// document. The renderer never evaluates code from a file.
 import { GlobalWorkerOptions, getDocument } from 'pdfjs-dist';
-import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+import PdfWorker from 'pdfjs-dist/build/pdf.worker.min.mjs?worker';
 
-GlobalWorkerOptions.workerSrc = workerUrl;
+GlobalWorkerOptions.workerPort = new PdfWorker({ name: 'pdf-renderer' });
 
 export interface PdfDocument {
   pageCount: number;
