@@ -20,7 +20,7 @@ export function fetchedThroughRequests(source: string, desktopSession: boolean):
 
 /** Fetches an API image with the session; resolves to its bytes when the answer is an image. */
 export async function fetchApiImage(path: string, signal: AbortSignal): Promise<Blob> {
-  const image = await fetchApiBlob(rebaseApiPath(path), { signal, uncorrelated: true, readError: (answer) => new Error(`The image answered ${String(answer?.status ?? 'nothing')}.`) });
+  const image = await fetchApiBlob(rebaseApiPath(path), { signal, readError: (answer) => new Error(`The image answered ${String(answer?.status ?? 'nothing')}.`) });
   if (!image.type.startsWith('image/')) throw new Error('The answer is not an image.');
   return image;
 }
