@@ -2,4 +2,5 @@
 // What this subsystem offers the others is exported from here.
 export { AUTOMATIONS_ROUTES } from './routes';
 export { MapAskMessageContent } from './map/MapAskMessageContent';
+export { CodeViewerPanelOnDemand } from './code/codeViewerOnDemand';
 export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/automationSurfaceKinds';

@@ -41,3 +41,5 @@ export { usePlanDocuments } from './thread/planDocumentsContext';
 export { PlanDocumentTab, PlanDocumentTabPanel } from './decisions/PlanDocumentTab';
 export { SessionInfoPanel, SessionSourceResolver, SessionSourcesInventory } from './sources/sessionSourceStandIns';
 export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';
+export { AssistantMarkdown } from './thread/AssistantMarkdown';
+export { useCitationTarget } from './thread/documentEvidence';

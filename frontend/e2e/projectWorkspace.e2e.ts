@@ -105,7 +105,7 @@ describe('the project workspace', () => {
     // A document opened from the picker joins the tabs and shows in its own panel.
     await page.getByTitle('Bank statement.pdf').click();
     await page.getByRole('tab', { name: 'Bank statement.pdf', selected: true }).waitFor();
-    await page.getByRole('tabpanel', { name: 'Bank statement.pdf' }).locator('[data-surface-placeholder="DocumentViewer"]').waitFor();
+    await page.getByRole('tabpanel', { name: 'Bank statement.pdf' }).getByRole('heading', { name: 'Bank statement.pdf' }).waitFor();
     expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals', 'Bank statement.pdf']);
     await page.context().close();
   });

@@ -44,7 +44,6 @@ export {
 } from './api/apiRoute';
 export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
 export {
-  apiRequestInit,
   type ApiRequestOptions,
   type ReadApiError,
   requestApi,
@@ -219,6 +218,11 @@ export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSi
 export { saveTextFile } from './files/saveTextFile';
 export { downloadBlob } from './files/downloadBlob';
 export { downloadApiFile } from './files/downloadApiFile';
+export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
+export { asError, once } from './code/codeHighlighter';
+export { highlightCode } from './code/highlightCode';
+export { PdfPagesView } from './viewers/PdfPagesView';
+export { useApiImageSource } from './files/apiImageSource';
 export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';

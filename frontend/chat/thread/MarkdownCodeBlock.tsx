@@ -5,8 +5,8 @@ import { memo, useEffect, useState } from 'react';
 import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
 import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import type { Root } from 'hast';
+import { highlightCode } from '../../platform';
 import { CopyTextButton } from './CopyTextButton';
-import { highlightCode } from './highlightCode';
 import { asError, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 

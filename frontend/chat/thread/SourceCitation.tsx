@@ -2,7 +2,16 @@
 // fragment and opens the source at that page.
 import { useRef, useState, type ReactNode } from 'react';
 import { FileText } from 'lucide-react';
-import { FOCUS_RING_CLASSES, SOURCE_CITATION_OPENED_EVENT, Tooltip, TooltipContent, TooltipTrigger, dispatchWindowEvent, mergeClassNames } from '../../platform';
+import {
+  FOCUS_RING_CLASSES,
+  SOURCE_CITATION_OPENED_EVENT,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+  dispatchWindowEvent,
+  mergeClassNames,
+  useApiImageSource,
+} from '../../platform';
 import { fetchDocumentEvidence, recordOpenedCitation, type DocumentEvidence, type EvidenceLocation } from './documentEvidence';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 import { allowedImageSource } from './markdownUrls';
@@ -48,9 +57,9 @@ export function evidenceLocationText(location: EvidenceLocation | undefined, pag
   }
 }
 
-/** The page an opening goes to: the evidence's page for a page location, else the link's. */
-function openingPage(evidence: DocumentEvidence | null, page: number): number {
-  return evidence?.location?.kind === 'page' && evidence.location.page !== undefined ? evidence.location.page : page;
+/** The page an opening goes to: the location's page for a page location, else the link's. */
+export function citationPage(location: EvidenceLocation | undefined, page: number): number {
+  return location?.kind === 'page' && location.page !== undefined ? location.page : page;
 }
 
 function textOf(node: ReactNode): string {
@@ -94,7 +103,7 @@ export function SourceCitation({ uploadId, page, evidenceId, children }: SourceC
   };
 
   const open = (loaded: DocumentEvidence | null) => {
-    const target = openingPage(loaded, page);
+    const target = citationPage(loaded?.location, page);
     recordOpenedCitation(uploadId, target);
     const detail = { uploadId, page: target, name: loaded?.name ?? chip.name };
     dispatchWindowEvent(
@@ -167,5 +176,12 @@ function EvidencePreview({ state, name, page }: { state: EvidenceState; name: st
 function EvidenceImage({ src }: { src: string }) {
   // The same rule as a reply's images: only this page's own addresses load.
   const allowed = allowedImageSource(src, window.location.origin);
-  return allowed ? <img src={allowed} alt="" referrerPolicy="no-referrer" loading="lazy" className="max-h-40 max-w-full rounded-sm" /> : null;
+  return allowed ? <EvidenceRegion source={allowed} /> : null;
+}
+
+/** The cited region's picture; an API path inside the desktop shell is fetched with the session. */
+function EvidenceRegion({ source }: { source: string }) {
+  const shown = useApiImageSource(source);
+  if (shown.state !== 'ready') return null;
+  return <img src={shown.src} alt="" referrerPolicy="no-referrer" loading="lazy" className="max-h-40 max-w-full rounded-sm" />;
 }

@@ -1,9 +1,7 @@
-// A reply's code is highlighted once its closing fence is in, by the highlighter's worker; where the
-// worker cannot start or fails, the page highlights it itself.
-import { render, screen, waitFor } from '@testing-library/react';
+// A reply's code is highlighted once its closing fence is in.
+import { render, screen } from '@testing-library/react';
 import type { Root } from 'hast';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { HighlightAnswer, HighlightRequest } from './codeHighlighter';
 
 const treeOf = (text: string): Root => ({
   type: 'root',
@@ -11,15 +9,14 @@ const treeOf = (text: string): Root => ({
 });
 
 afterEach(() => {
-  vi.doUnmock('./highlightCode');
-  vi.doUnmock('./codeHighlighter');
+  vi.doUnmock('../../platform/code/highlightCode');
 });
 
 describe('a code block of a reply', () => {
   it('stays plain while its fence is open and is highlighted once, after it closes', async () => {
     vi.resetModules();
     const highlightCode = vi.fn((code: string) => Promise.resolve(treeOf(`highlighted ${code}`)));
-    vi.doMock('./highlightCode', () => ({ highlightCode }));
+    vi.doMock('../../platform/code/highlightCode', () => ({ highlightCode }));
     const { MarkdownCodeBlock } = await import('./MarkdownCodeBlock');
     const { TooltipProvider } = await import('../../platform');
     const { container, rerender } = render(<MarkdownCodeBlock code="const open =" language="ts" open />, { wrapper: TooltipProvider });
@@ -29,62 +26,5 @@ describe('a code block of a reply', () => {
     expect(await screen.findByText('highlighted const open = lines.filter(isOpen);')).toBeInTheDocument();
     expect(container.querySelector('[data-highlighted]')).not.toBeNull();
     expect(highlightCode.mock.calls).toEqual([['const open = lines.filter(isOpen);', 'ts']]);
-  });
-});
-
-/** A worker that answers as `answer` says, or fails to start its script when `answer` is "error". */
-function fakeWorker(answer: 'tree' | 'failed' | 'error') {
-  const posted: HighlightRequest[] = [];
-  class FakeWorker extends EventTarget {
-    postMessage(request: HighlightRequest) {
-      posted.push(request);
-      queueMicrotask(() => {
-        if (answer === 'error') this.dispatchEvent(new Event('error'));
-        else {
-          const data: HighlightAnswer = answer === 'tree' ? { id: request.id, root: treeOf('from the worker') } : { id: request.id, failed: 'chunk missing' };
-          this.dispatchEvent(new MessageEvent('message', { data }));
-        }
-      });
-    }
-    terminate() {}
-  }
-  vi.stubGlobal('Worker', FakeWorker);
-  return posted;
-}
-
-async function highlighterModule() {
-  vi.resetModules();
-  const codeToHast = vi.fn(() => treeOf('from the page'));
-  vi.doMock('./codeHighlighter', async (original) => ({
-    ...(await original<typeof import('./codeHighlighter')>()),
-    highlighterFor: () => Promise.resolve({ codeToHast }),
-  }));
-  return { ...(await import('./highlightCode')), codeToHast };
-}
-
-describe('highlighting code', () => {
-  it.each([
-    ['the worker answers', 'tree', 'from the worker', 0],
-    ['the worker could not load a part it needed', 'failed', 'from the page', 1],
-    ['the worker’s script does not start', 'error', 'from the page', 1],
-  ] as const)('comes from the right thread when %s', async (_case, answer, source, pageCalls) => {
-    const posted = fakeWorker(answer);
-    const { highlightCode, codeToHast } = await highlighterModule();
-    expect(await highlightCode('select 1', 'sql')).toEqual(treeOf(source));
-    expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }]);
-    expect(codeToHast).toHaveBeenCalledTimes(pageCalls);
-  });
-
-  it('highlights in the page from then on once the worker failed, and where there is no worker at all', async () => {
-    const posted = fakeWorker('error');
-    const { highlightCode, codeToHast } = await highlighterModule();
-    await highlightCode('select 1', 'sql');
-    expect(await highlightCode('select 2', 'sql')).toEqual(treeOf('from the page'));
-    expect(posted).toHaveLength(1);
-
-    vi.stubGlobal('Worker', undefined);
-    const fresh = await highlighterModule();
-    expect(await fresh.highlightCode('select 3', 'sql')).toEqual(treeOf('from the page'));
-    await waitFor(() => expect(codeToHast).toHaveBeenCalledTimes(2));
   });
 });

@@ -1,5 +1,6 @@
 // The cited fragment behind a reply's citation, and the store of the latest opened citation per
 // file, which an open source viewer follows.
+import { useSyncExternalStore } from 'react';
 import { apiRoute, requestApiAnswer } from '../../platform';
 
 export interface EvidenceLocation {
@@ -17,9 +18,14 @@ export interface DocumentEvidence {
   documentPath?: string;
   viewerKind?: string;
   previewUrl?: string;
+  /** Set when the cited upload is a project document. */
+  projectId?: string;
+  documentId?: string;
 }
 
 export const EVIDENCE_UNAVAILABLE = 'evidence unavailable';
+
+const UPLOAD_ID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
 
 function optionalText(value: unknown): string | undefined {
   return typeof value === 'string' && value !== '' ? value : undefined;
@@ -45,7 +51,7 @@ export function readDocumentEvidence(value: unknown): DocumentEvidence {
   const evidence: DocumentEvidence = { text: fields.text as string };
   const location = readLocation(fields.location);
   if (location) evidence.location = location;
-  for (const key of ['name', 'documentPath', 'viewerKind', 'previewUrl'] as const) {
+  for (const key of ['name', 'documentPath', 'viewerKind', 'previewUrl', 'projectId', 'documentId'] as const) {
     const text = optionalText(fields[key]);
     if (text !== undefined) evidence[key] = text;
   }
@@ -57,6 +63,8 @@ export function readDocumentEvidence(value: unknown): DocumentEvidence {
  * id cannot turn the request (which carries the user's credentials) into one for another path.
  */
 export async function fetchDocumentEvidence(uploadId: string, evidenceId: string, signal?: AbortSignal): Promise<DocumentEvidence> {
+  // Upload ids are UUIDs: anything else is refused before a request is made.
+  if (!UPLOAD_ID.test(uploadId)) throw new Error(EVIDENCE_UNAVAILABLE);
   let url: string;
   try {
     url = apiRoute('document-evidence', uploadId, evidenceId);
@@ -103,4 +111,17 @@ export function lastOpenedCitation(uploadId: string): OpenedCitation | undefined
 export function subscribeOpenedCitations(listener: CitationListener): () => void {
   listeners.add(listener);
   return () => listeners.delete(listener);
+}
+
+/** The last opened citation of the file, rendered again after each opening (the same page too). */
+export function useCitationTarget(uploadId: string): OpenedCitation | null {
+  return useSyncExternalStore(
+    (changed) => subscribeOpenedCitations((opened) => opened === uploadId && changed()),
+    () => lastOpenedCitation(uploadId) ?? null,
+  );
+}
+
+/** The address of a PDF opened at the page; pages below 1 leave the address as it is. */
+export function pdfPageUrl(url: string, page: number): string {
+  return page >= 1 ? `${url}#page=${String(page)}` : url;
 }

@@ -4,8 +4,8 @@ import type { ComponentProps, ReactNode } from 'react';
 import type { Components, ExtraProps } from 'react-markdown';
 import type { Element, ElementContent } from 'hast';
 import { ImageOff } from 'lucide-react';
-import { mergeClassNames } from '../../platform';
-import { useApiImageSource } from './apiImageSource';
+import { mergeClassNames, useApiImageSource } from '../../platform';
+
 import { MarkdownCodeBlock } from './MarkdownCodeBlock';
 import { OPEN_FENCE_PROPERTY } from './markdownBlocks';
 import { MARKDOWN_TEXTS } from './markdownTexts';

@@ -5,8 +5,7 @@
 // dropped), the reply shows as plain text instead.
 import { Component, useEffect, useState, type ReactNode } from 'react';
 import type { Pluggable } from 'unified';
-import { isOnDemandLoadFailure } from '../../platform';
-import { asError, once } from './codeHighlighter';
+import { asError, isOnDemandLoadFailure, once } from '../../platform';
 
 export { asError, isOnDemandLoadFailure, once };
 

@@ -212,7 +212,8 @@ export class FakeDocuments implements FakeServerArea {
       if (projectId instanceof Response) return projectId;
       const document = documentOf(context, projectId);
       if (document instanceof Response) return document;
-      const headers: Record<string, string> = { 'Content-Type': document.contentType || 'application/octet-stream' };
+      // The stored type is the answer's type, and the browser may not guess another from the bytes.
+      const headers: Record<string, string> = { 'Content-Type': document.contentType || 'application/octet-stream', 'X-Content-Type-Options': 'nosniff' };
       if (context.url.searchParams.get('download') === '1') headers['Content-Disposition'] = `attachment; filename="${nameOf(document.path)}"`;
       return new Response(document.content, { headers });
     });

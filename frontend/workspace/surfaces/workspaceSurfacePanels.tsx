@@ -3,7 +3,7 @@ import { SessionSourceResolver, SessionSourcesInventory } from '../../chat';
 import { Alert, AlertDescription, Button, Skeleton, useApiErrorText, useTexts } from '../../platform';
 import type { Document } from '../documents/documentRecords';
 import { DocumentsSurface } from '../documents/surfaces/DocumentsSurface';
-import { DocumentViewer } from '../documents/surfaces/documentSurfaceStandIns';
+import { DocumentViewer } from '../documents/viewer/DocumentViewer';
 import type { SurfacePanelProps } from './surfaceKinds';
 import { projectSurfaceHref } from './workspaceLinks';
 import { useScheduleSurfaces } from './workspaceChatSchedulesContext';
@@ -22,7 +22,8 @@ export function DocumentsPanel({ isShown, projectId, projectName, workspace }: S
 }
 
 export function DocumentPanel({ id, projectId }: SurfacePanelProps) {
-  return <DocumentViewer projectId={projectId} documentId={id} />;
+  const { CodeViewerPanel } = useWorkspaceParts();
+  return <DocumentViewer projectId={projectId} documentId={id} codeViewer={CodeViewerPanel} />;
 }
 
 export function SourcesPanel({ chatId, projectId, projectName, workspace }: SurfacePanelProps) {

@@ -1,5 +1,14 @@
 // Texts shared by many views.
 export const common = {
+  codeViewer: {
+    copied: "Code copied",
+    copyFailed: "Could not copy code",
+    copyFailedDescription: "Your browser did not grant clipboard access.",
+    copyCode: "Copy code",
+    copying: "Copying code",
+    switchToDark: "Switch to dark theme",
+    switchToLight: "Switch to light theme",
+  },
   identity: {
     roleAdmin: 'Admin',
     roleMember: 'Member',

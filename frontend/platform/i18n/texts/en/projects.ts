@@ -222,6 +222,22 @@ export const projects = {
     permissionRequired: 'You need the «{permission}» permission in this project.',
   },
   documents: {
+    viewer: {
+      loading: "Loading document",
+      loadingText: "Loading document…",
+      loadFailedTitle: "Could not load this document",
+      loadFailedText: "The document metadata is unavailable right now, but you can still try to download it.",
+      download: "Download",
+      previewUnavailableTitle: "Preview unavailable",
+      previewUnavailableText: "The document is still available to download.",
+      retry: "Retry",
+      tooLargeTitle: "Preview is too large",
+      tooLargeText: "Download this document to view its complete contents. Inline text previews are limited to 2 MiB.",
+      noPreviewTitle: "No inline preview is available",
+      noPreviewText: "Download the document to open it with a compatible application.",
+      copyCode: "Copy document code",
+      copyCodeDescription: "The document code is ready to paste.",
+    },
     errors: {
       pathExists: 'A document already exists at this path.',
       changedSinceChosen: 'This document changed since you chose it. Choose it again and retry.',

@@ -2,6 +2,15 @@ import type { common as english } from '../en/common';
 import type { Translation } from '../translation';
 
 export const common: Translation<typeof english> = {
+  codeViewer: {
+    copied: "Código copiado",
+    copyFailed: "No se pudo copiar el código",
+    copyFailedDescription: "Tu navegador no concedió acceso al portapapeles.",
+    copyCode: "Copiar código",
+    copying: "Copiando código",
+    switchToDark: "Cambiar al tema oscuro",
+    switchToLight: "Cambiar al tema claro",
+  },
   identity: {
     roleAdmin: 'Administrador',
     roleMember: 'Miembro',

@@ -224,6 +224,22 @@ export const projects: Translation<typeof english> = {
     permissionRequired: 'Necesitas el permiso «{permission}» en este proyecto.',
   },
   documents: {
+    viewer: {
+      loading: "Cargando documento",
+      loadingText: "Cargando documento…",
+      loadFailedTitle: "No se pudo cargar este documento",
+      loadFailedText: "Los metadatos del documento no están disponibles ahora, pero aún puedes intentar descargarlo.",
+      download: "Descargar",
+      previewUnavailableTitle: "Vista previa no disponible",
+      previewUnavailableText: "El documento sigue disponible para descargar.",
+      retry: "Reintentar",
+      tooLargeTitle: "La vista previa es demasiado grande",
+      tooLargeText: "Descarga este documento para ver todo su contenido. Las vistas previas de texto se limitan a 2 MiB.",
+      noPreviewTitle: "No hay vista previa disponible",
+      noPreviewText: "Descarga el documento para abrirlo con una aplicación compatible.",
+      copyCode: "Copiar código del documento",
+      copyCodeDescription: "El código del documento está listo para pegar.",
+    },
     errors: {
       pathExists: 'Ya existe un documento en esta ruta.',
       changedSinceChosen: 'Este documento cambió desde que lo elegiste. Vuelve a elegirlo e inténtalo de nuevo.',

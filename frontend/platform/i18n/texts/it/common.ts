@@ -2,6 +2,15 @@ import type { common as english } from '../en/common';
 import type { Translation } from '../translation';
 
 export const common: Translation<typeof english> = {
+  codeViewer: {
+    copied: "Codice copiato",
+    copyFailed: "Impossibile copiare il codice",
+    copyFailedDescription: "Il browser non ha concesso l’accesso agli appunti.",
+    copyCode: "Copia codice",
+    copying: "Copia del codice in corso",
+    switchToDark: "Passa al tema scuro",
+    switchToLight: "Passa al tema chiaro",
+  },
   identity: {
     roleAdmin: 'Amministratore',
     roleMember: 'Membro',

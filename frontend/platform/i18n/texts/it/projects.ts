@@ -224,6 +224,22 @@ export const projects: Translation<typeof english> = {
     permissionRequired: 'Ti serve il permesso «{permission}» in questo progetto.',
   },
   documents: {
+    viewer: {
+      loading: "Caricamento del documento",
+      loadingText: "Caricamento del documento…",
+      loadFailedTitle: "Impossibile caricare questo documento",
+      loadFailedText: "I metadati del documento non sono disponibili ora, ma puoi comunque provare a scaricarlo.",
+      download: "Scarica",
+      previewUnavailableTitle: "Anteprima non disponibile",
+      previewUnavailableText: "Il documento è ancora disponibile per il download.",
+      retry: "Riprova",
+      tooLargeTitle: "L'anteprima è troppo grande",
+      tooLargeText: "Scarica questo documento per vederne tutto il contenuto. Le anteprime di testo sono limitate a 2 MiB.",
+      noPreviewTitle: "Nessuna anteprima disponibile",
+      noPreviewText: "Scarica il documento per aprirlo con un'applicazione compatibile.",
+      copyCode: "Copia il codice del documento",
+      copyCodeDescription: "Il codice del documento è pronto da incollare.",
+    },
     errors: {
       pathExists: 'Esiste già un documento in questo percorso.',
       changedSinceChosen: 'Questo documento è cambiato da quando lo hai scelto. Sceglilo di nuovo e riprova.',

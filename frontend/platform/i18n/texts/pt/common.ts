@@ -2,6 +2,15 @@ import type { common as english } from '../en/common';
 import type { Translation } from '../translation';
 
 export const common: Translation<typeof english> = {
+  codeViewer: {
+    copied: "Código copiado",
+    copyFailed: "Não foi possível copiar o código",
+    copyFailedDescription: "Seu navegador não concedeu acesso à área de transferência.",
+    copyCode: "Copiar código",
+    copying: "Copiando código",
+    switchToDark: "Mudar para o tema escuro",
+    switchToLight: "Mudar para o tema claro",
+  },
   identity: {
     roleAdmin: 'Administrador',
     roleMember: 'Membro',

@@ -224,6 +224,22 @@ export const projects: Translation<typeof english> = {
     permissionRequired: 'Você precisa da permissão «{permission}» neste projeto.',
   },
   documents: {
+    viewer: {
+      loading: "Carregando documento",
+      loadingText: "Carregando documento…",
+      loadFailedTitle: "Não foi possível carregar este documento",
+      loadFailedText: "Os metadados do documento não estão disponíveis agora, mas você ainda pode tentar baixá-lo.",
+      download: "Baixar",
+      previewUnavailableTitle: "Pré-visualização indisponível",
+      previewUnavailableText: "O documento continua disponível para download.",
+      retry: "Tentar novamente",
+      tooLargeTitle: "A pré-visualização é grande demais",
+      tooLargeText: "Baixe este documento para ver todo o conteúdo. As pré-visualizações de texto são limitadas a 2 MiB.",
+      noPreviewTitle: "Nenhuma pré-visualização disponível",
+      noPreviewText: "Baixe o documento para abri-lo com um aplicativo compatível.",
+      copyCode: "Copiar código do documento",
+      copyCodeDescription: "O código do documento está pronto para colar.",
+    },
     errors: {
       pathExists: 'Já existe um documento neste caminho.',
       changedSinceChosen: 'Este documento mudou desde que você o escolheu. Escolha-o novamente e tente outra vez.',

@@ -1,8 +1,10 @@
 // Inside the desktop shell the API accepts the session only through the page's wrapped request
-// function, so an image of a reply served by the API ("/api/...") cannot be loaded by an <img>
-// pointing at it: it is fetched through that function and shown from a blob: address instead.
+// function, so an image served by the API ("/api/...") cannot be loaded by an <img> pointing at
+// it: it is fetched through that function and shown from a blob: address instead.
 import { useEffect, useState } from 'react';
-import { apiRequestInit, isDesktopSessionMode, rebaseApiPath } from '../../platform';
+import { rebaseApiPath } from '../api/apiRoute';
+import { isDesktopSessionMode } from '../session/desktopSessionBootstrap';
+import { fetchApiBlob, useObjectUrl } from './apiBlob';
 
 const API_PATH_PREFIX = '/api/';
 
@@ -18,10 +20,7 @@ export function fetchedThroughRequests(source: string, desktopSession: boolean):
 
 /** Fetches an API image with the session; resolves to its bytes when the answer is an image. */
 export async function fetchApiImage(path: string, signal: AbortSignal): Promise<Blob> {
-  // A direct fetch: the image is a server-given "/api/..." path read as a blob, not a route of the API client.
-  const answer = await fetch(rebaseApiPath(path), { ...apiRequestInit({ signal }), cache: 'no-store' });
-  if (!answer.ok) throw new Error(`The image answered ${String(answer.status)}.`);
-  const image = await answer.blob();
+  const image = await fetchApiBlob(rebaseApiPath(path), { signal, readError: (answer) => new Error(`The image answered ${String(answer?.status ?? 'nothing')}.`) });
   if (!image.type.startsWith('image/')) throw new Error('The answer is not an image.');
   return image;
 }
@@ -33,27 +32,24 @@ export async function fetchApiImage(path: string, signal: AbortSignal): Promise<
  */
 export function useApiImageSource(source: string, desktopSession: boolean = isDesktopSessionMode()): ApiImageSource {
   const fetched = fetchedThroughRequests(source, desktopSession);
-  const [loaded, setLoaded] = useState<{ source: string; src: string | null } | null>(null);
+  const [loaded, setLoaded] = useState<{ source: string; image: Blob | null } | null>(null);
   useEffect(() => {
     if (!fetched) return undefined;
     const controller = new AbortController();
-    let url: string | null = null;
     fetchApiImage(source, controller.signal).then(
       (image) => {
-        if (controller.signal.aborted) return;
-        url = URL.createObjectURL(image);
-        setLoaded({ source, src: url });
+        if (!controller.signal.aborted) setLoaded({ source, image });
       },
       () => {
-        if (!controller.signal.aborted) setLoaded({ source, src: null });
+        if (!controller.signal.aborted) setLoaded({ source, image: null });
       },
     );
-    return () => {
-      controller.abort();
-      if (url) URL.revokeObjectURL(url);
-    };
+    return () => controller.abort();
   }, [fetched, source]);
+  const current = loaded?.source === source ? loaded : null;
+  const src = useObjectUrl(current?.image ?? null);
   if (!fetched) return { state: 'ready', src: source };
-  if (loaded?.source !== source) return { state: 'loading' };
-  return loaded.src === null ? { state: 'failed' } : { state: 'ready', src: loaded.src };
+  if (current === null) return { state: 'loading' };
+  if (current.image === null) return { state: 'failed' };
+  return src === null ? { state: 'loading' } : { state: 'ready', src };
 }

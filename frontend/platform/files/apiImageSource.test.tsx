@@ -1,6 +1,6 @@
 import { render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../api/apiRoute';
 import { useApiImageSource } from './apiImageSource';
 
 function Shown({ source, desktopSession }: { source: string; desktopSession: boolean }) {

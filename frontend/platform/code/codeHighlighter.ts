@@ -1,4 +1,4 @@
-// The code highlighter of replies, without React: it runs in the highlighter's worker and, where a
+// The code highlighter of replies and code views, without React: it runs in the highlighter's worker and, where a
 // worker cannot start, in the page (highlightCode chooses).
 import type { Root } from 'hast';
 import type { BundledLanguage, Highlighter } from 'shiki';

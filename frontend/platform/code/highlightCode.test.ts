@@ -1,0 +1,73 @@
+// Code is highlighted by the highlighter's worker; where the worker cannot start or fails, the page
+// highlights it itself.
+import { waitFor } from '@testing-library/react';
+import type { Root } from 'hast';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { HighlightAnswer, HighlightRequest } from './codeHighlighter';
+
+const treeOf = (text: string): Root => ({
+  type: 'root',
+  children: [{ type: 'element', tagName: 'pre', properties: { className: ['shiki'] }, children: [{ type: 'text', value: text }] }],
+});
+
+afterEach(() => {
+  vi.doUnmock('./codeHighlighter');
+  vi.unstubAllGlobals();
+});
+
+/** A worker that answers as `answer` says, or fails to start its script when `answer` is "error". */
+function fakeWorker(answer: 'tree' | 'failed' | 'error') {
+  const posted: HighlightRequest[] = [];
+  class FakeWorker extends EventTarget {
+    postMessage(request: HighlightRequest) {
+      posted.push(request);
+      queueMicrotask(() => {
+        if (answer === 'error') this.dispatchEvent(new Event('error'));
+        else {
+          const data: HighlightAnswer = answer === 'tree' ? { id: request.id, root: treeOf('from the worker') } : { id: request.id, failed: 'chunk missing' };
+          this.dispatchEvent(new MessageEvent('message', { data }));
+        }
+      });
+    }
+    terminate() {}
+  }
+  vi.stubGlobal('Worker', FakeWorker);
+  return posted;
+}
+
+async function highlighterModule() {
+  vi.resetModules();
+  const codeToHast = vi.fn(() => treeOf('from the page'));
+  vi.doMock('./codeHighlighter', async (original) => ({
+    ...(await original<typeof import('./codeHighlighter')>()),
+    highlighterFor: () => Promise.resolve({ codeToHast }),
+  }));
+  return { ...(await import('./highlightCode')), codeToHast };
+}
+
+describe('highlighting code', () => {
+  it.each([
+    ['the worker answers', 'tree', 'from the worker', 0],
+    ['the worker could not load a part it needed', 'failed', 'from the page', 1],
+    ['the worker’s script does not start', 'error', 'from the page', 1],
+  ] as const)('comes from the right thread when %s', async (_case, answer, source, pageCalls) => {
+    const posted = fakeWorker(answer);
+    const { highlightCode, codeToHast } = await highlighterModule();
+    expect(await highlightCode('select 1', 'sql')).toEqual(treeOf(source));
+    expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }]);
+    expect(codeToHast).toHaveBeenCalledTimes(pageCalls);
+  });
+
+  it('highlights in the page from then on once the worker failed, and where there is no worker at all', async () => {
+    const posted = fakeWorker('error');
+    const { highlightCode, codeToHast } = await highlighterModule();
+    await highlightCode('select 1', 'sql');
+    expect(await highlightCode('select 2', 'sql')).toEqual(treeOf('from the page'));
+    expect(posted).toHaveLength(1);
+
+    vi.stubGlobal('Worker', undefined);
+    const fresh = await highlighterModule();
+    expect(await fresh.highlightCode('select 3', 'sql')).toEqual(treeOf('from the page'));
+    await waitFor(() => expect(codeToHast).toHaveBeenCalledTimes(2));
+  });
+});
