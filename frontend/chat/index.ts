@@ -24,6 +24,7 @@ export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
 export {
   ChatWorkspaceHostsContext,
   type ChatProjectChoices,
+  type ChatProjectOption,
   type ChatWorkspaceHosts,
   type NewChatBandHostProps,
   type ProjectChatHostProps,
