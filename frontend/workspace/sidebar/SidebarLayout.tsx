@@ -50,6 +50,7 @@ import { contentStateAfterAnimation, contentStateForModeChange, initialContentSt
 import { useCurrentProject } from './useCurrentProject';
 import { PinnedSection, SessionsSection, useSidebarCollections } from './SidebarCollections';
 import { preloadRowMenusWhenIdle } from './PinnedRows';
+import { RailCollections } from './RailCollections';
 import { useWorkspaceShortcuts } from './workspaceShortcuts';
 import './sidebar.css';
 
@@ -270,6 +271,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                       mode={renderedMode}
                     />
                     <SidebarMoreNavigation mode={renderedMode} />
+                    {isRail ? <RailCollections state={collections} /> : null}
                   </nav>
                 </header>
                 <SidebarCollectionsScroll className="min-h-0">
