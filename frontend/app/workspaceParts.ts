@@ -1,7 +1,7 @@
 // The parts of the later subsystems that the workspace shows inside its surfaces and its sidebar:
 // the app lends them, since the workspace cannot import what builds on it.
 import { ScheduledContextPanel } from '../agents';
-import { AppActionsMenu, usePinnedApps } from '../apps';
+import { AppActionsMenuOnDemand, usePinnedApps } from '../apps';
 import { AutomationDetailsDialogOnDemand, updateAutomationDetails, usePinnedAutomations } from '../automations';
 import type { WorkspaceParts } from '../workspace';
 
@@ -10,7 +10,7 @@ export const WORKSPACE_PARTS: WorkspaceParts = {
   sidebar: {
     usePinnedApps,
     usePinnedAutomations,
-    AppActionsMenu,
+    AppActionsMenu: AppActionsMenuOnDemand,
     AutomationDetailsDialog: AutomationDetailsDialogOnDemand,
     updateAutomationDetails,
   },

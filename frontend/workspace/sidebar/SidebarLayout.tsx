@@ -50,7 +50,7 @@ import { contentStateAfterAnimation, contentStateForModeChange, initialContentSt
 import { useCurrentProject } from './useCurrentProject';
 import { PinnedSection, SessionsSection, useSidebarCollections } from './SidebarCollections';
 import { preloadRowMenusWhenIdle } from './PinnedRows';
-import { RailCollections } from './RailCollections';
+import { RailCollectionsStandIn } from './RailCollectionsStandIn';
 import { useWorkspaceShortcuts } from './workspaceShortcuts';
 import './sidebar.css';
 
@@ -59,6 +59,9 @@ const RAIL_WIDTH = '3.5rem';
 const sidebarDialogs = onDemandModule(() => import('./sidebarDialogs'));
 const RenameSessionDialogOnDemand = sidebarDialogs.view((dialogs) => dialogs.RenameSessionDialog);
 const DeleteSessionDialogOnDemand = sidebarDialogs.view((dialogs) => dialogs.DeleteSessionDialog);
+// The rail's popovers load on demand; until they are in, their buttons stand in their place.
+const railCollections = onDemandModule(() => import('./RailCollections'));
+const RailCollectionsOnDemand = railCollections.view((module) => module.RailCollections, () => <RailCollectionsStandIn />);
 /** How long a content animation may take before the frame moves on without its end event. */
 const ANIMATION_FALLBACK_MS = 600;
 
@@ -271,7 +274,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                       mode={renderedMode}
                     />
                     <SidebarMoreNavigation mode={renderedMode} />
-                    {isRail ? <RailCollections state={collections} /> : null}
+                    {isRail ? <RailCollectionsOnDemand state={collections} /> : null}
                   </nav>
                 </header>
                 <SidebarCollectionsScroll className="min-h-0">

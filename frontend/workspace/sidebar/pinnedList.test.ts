@@ -29,9 +29,8 @@ describe('the combined pinned list', () => {
 
   it('keeps the stored positions of the Apps while their load is slow, and drops stale keys once all is known', () => {
     localStorage.setItem(PINNED_ORDER_STORAGE_KEY, JSON.stringify(['chat:c1', 'app:a1', 'chat:gone']));
-    const { result, rerender } = renderHook((sources: PinnedSources) => usePinnedList(sources), {
-      initialProps: { ...known, apps: [], appsLoading: true },
-    });
+    const loadingApps: PinnedSources = { ...known, apps: [], appsLoading: true };
+    const { result, rerender } = renderHook((sources: PinnedSources) => usePinnedList(sources), { initialProps: loadingApps });
     expect(result.current.unknown).toBe(true);
     expect(stored()).toEqual(['chat:c1', 'app:a1', 'chat:gone']);
     rerender(known);
