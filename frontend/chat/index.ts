@@ -30,7 +30,7 @@ export {
   type ProjectChatHostProps,
 } from './sessions/chatWorkspaceHosts';
 export { deleteChat, moveChatToProject, notifyChatsChanged, renameChat } from './sessions/chatOperations';
-export { changeChatProject, removeChatProject, type ProjectChangeGate } from './sessions/chatProjectChange';
+export { changeChatProject, removeChatProject } from './sessions/chatProjectChange';
 export { SessionDeleteConfirm } from './sessions/SessionDeleteConfirm';
 export { useDialogWork } from './sessions/useDialogWork';
 export { DeleteSessionDialog } from './sessions/DeleteSessionDialog';
@@ -38,7 +38,6 @@ export { RenameSessionDialog } from './sessions/RenameSessionDialog';
 export { SessionChangeProjectMenu } from './sessions/SessionChangeProjectMenu';
 export { usePinnedChats } from './sessions/pinnedChats';
 export { useSessionsList } from './sessions/useSessionsList';
-export { useChatProjectChoices } from './sessions/chatWorkspaceHosts';
 export { CHAT_SUMMARY_RESOURCE } from './sessions/chatSummaryResource';
 export { useProjectThreads } from './sessions/useProjectThreads';
 export { fetchProjectChats } from './sessions/projectChats';

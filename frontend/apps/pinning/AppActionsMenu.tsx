@@ -15,8 +15,8 @@ import {
   toast,
   useTexts,
 } from '../../platform';
-import { setAppPinned, usePinnedApps } from '../pinning/pinnedApps';
-import { deleteApp, renameApp, type AppSummary } from './appsClient';
+import { setAppPinned, usePinnedApps } from './pinnedApps';
+import { deleteApp, renameApp, type AppSummary } from '../catalog/appsClient';
 
 const appDialogs = onDemandModule(() => import('./appDialogs'));
 const RenameAppDialogOnDemand = appDialogs.view((views) => views.RenameAppDialog);

@@ -3,7 +3,7 @@
 import { useEffect, useId, useRef, useState } from 'react';
 import { SessionDeleteConfirm, useDialogWork } from '../../chat';
 import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, useModalDialog, useTexts } from '../../platform';
-import type { AppSummary } from './appsClient';
+import type { AppSummary } from '../catalog/appsClient';
 
 export const APP_NAME_MAX_LENGTH = 120;
 
