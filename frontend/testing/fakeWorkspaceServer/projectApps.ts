@@ -78,14 +78,6 @@ export class FakeProjectApps implements FakeServerArea {
       return json(apps.map(summary));
     });
     const summary = ({ id, appId, name, createdBy, status }: FakeApp) => ({ id, appId: appId === '' ? null : appId, name, createdBy, status });
-    server.route('GET', '/apps/pinned', (context) => {
-      if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
-      const ids = this.pinnedByUser.get(context.session.userId) ?? [];
-      return json(ids.flatMap((id) => {
-        const app = this.apps.get(id);
-        return app ? [summary(app)] : [];
-      }));
-    });
     const pinRoute = (pinned: boolean) => (context: RouteContext) => {
       if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
       const appId = context.params.appId ?? '';
@@ -134,6 +126,15 @@ export class FakeProjectApps implements FakeServerArea {
       if (this.hiddenDrafts.has(projectId)) return apiError(403, 'FORBIDDEN', 'Not allowed');
       const offset = Math.max(0, Number(context.url.searchParams.get('offset') ?? '0') || 0);
       return json(tablesOf(projectId, true).slice(offset, offset + DRAFTS_PAGE_SIZE));
+    });
+    // A later route wins: the fixed "pinned" path comes after the App-id pattern.
+    server.route('GET', '/apps/pinned', (context) => {
+      if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const ids = this.pinnedByUser.get(context.session.userId) ?? [];
+      return json(ids.flatMap((id) => {
+        const app = this.apps.get(id);
+        return app ? [summary(app)] : [];
+      }));
     });
   }
 }
