@@ -4,7 +4,7 @@
 // this context, as it lends the chat its parts. Without it, nothing of theirs shows.
 import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
 import type { AppSummary, PinnedAppsSnapshot } from '../../apps/contracts';
-import type { AutomationDetails, PinnedAutomation, PinnedAutomations, ProjectName } from '../../automations/contracts';
+import type { AutomationDetails, PinnedAutomations, ProjectName } from '../../automations/contracts';
 
 export interface SidebarAppActionsMenuProps {
   app: AppSummary;
@@ -40,7 +40,7 @@ const NO_PINNED_AUTOMATIONS: PinnedAutomations = {
   ids: new Set(),
   pinning: new Set(),
   setPinned: () => Promise.resolve(),
-  unpin: (_automation: PinnedAutomation) => Promise.resolve(),
+  unpin: () => Promise.resolve(),
 };
 
 const NO_PARTS: WorkspaceParts = {
