@@ -17,6 +17,7 @@ import {
   KBD_HINT_CLASS,
   MainLandmark,
   mergeClassNames,
+  onDemandModule,
   routePath,
   ROUTE_PATHS,
   shortcutHint,
@@ -47,10 +48,20 @@ import { isNewChatPath, mainAreaKind } from './signedInPaths';
 import { useSignedInResets } from './signedInResets';
 import { contentStateAfterAnimation, contentStateForModeChange, initialContentState } from './sidebarModeTransition';
 import { useCurrentProject } from './useCurrentProject';
+import { PinnedSection, SessionsSection, useSidebarCollections } from './SidebarCollections';
+import { preloadRowMenusWhenIdle } from './PinnedRows';
+import { RailCollectionsStandIn } from './RailCollectionsStandIn';
 import { useWorkspaceShortcuts } from './workspaceShortcuts';
 import './sidebar.css';
 
 const RAIL_WIDTH = '3.5rem';
+
+const sidebarDialogs = onDemandModule(() => import('./sidebarDialogs'));
+const RenameSessionDialogOnDemand = sidebarDialogs.view((dialogs) => dialogs.RenameSessionDialog);
+const DeleteSessionDialogOnDemand = sidebarDialogs.view((dialogs) => dialogs.DeleteSessionDialog);
+// The rail's popovers load on demand; until they are in, their buttons stand in their place.
+const railCollections = onDemandModule(() => import('./RailCollections'));
+const RailCollectionsOnDemand = railCollections.view((module) => module.RailCollections, () => <RailCollectionsStandIn />);
 /** How long a content animation may take before the frame moves on without its end event. */
 const ANIMATION_FALLBACK_MS = 600;
 
@@ -155,6 +166,10 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
   const currentProject = useCurrentProject(pathname);
   const projectThreads = useProjectThreads(currentProject);
   const target = useCurrentNavigationTarget();
+  const collections = useSidebarCollections(target);
+  const { operations } = collections;
+  const { AutomationDetailsDialog } = collections.parts;
+  useLayoutEffect(() => preloadRowMenusWhenIdle(), []);
   const newChatHref = currentProject === null ? ROUTE_PATHS.newChat : `${ROUTE_PATHS.newChat}?project=${encodeURIComponent(currentProject)}`;
 
   const renderedMode = content.renderedMode;
@@ -259,9 +274,17 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                       mode={renderedMode}
                     />
                     <SidebarMoreNavigation mode={renderedMode} />
+                    {isRail ? <RailCollectionsOnDemand state={collections} /> : null}
                   </nav>
                 </header>
-                <SidebarCollectionsScroll className="min-h-0">{null}</SidebarCollectionsScroll>
+                <SidebarCollectionsScroll className="min-h-0">
+                  {isRail ? null : (
+                    <>
+                      <PinnedSection state={collections} />
+                      <SessionsSection state={collections} />
+                    </>
+                  )}
+                </SidebarCollectionsScroll>
                 <footer className={mergeClassNames('flex flex-col gap-2 border-t border-border p-2', isRail && 'items-center')}>
                   {isDesktop ? null : <DesktopDownloadCard isCollapsed={isRail} onDismiss={() => accountTriggerRef.current?.focus()} />}
                   {isRail ? (
@@ -306,6 +329,29 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
           ) : null}
           <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
           <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
+          {operations.renameTarget ? (
+            <RenameSessionDialogOnDemand
+              session={{ id: operations.renameTarget.id, title: operations.renameTarget.title ?? '' }}
+              onClose={operations.closeRename}
+              onRename={operations.renameSession}
+              testIdPrefix="sidebar-session-rename"
+            />
+          ) : null}
+          {operations.deleteTarget ? (
+            <DeleteSessionDialogOnDemand
+              session={{ id: operations.deleteTarget.id, title: operations.deleteTarget.title ?? '' }}
+              onClose={operations.closeDelete}
+              onDelete={operations.deleteSession}
+            />
+          ) : null}
+          {operations.detailsTarget ? (
+            <AutomationDetailsDialog
+              automation={operations.detailsTarget}
+              onClose={operations.closeDetails}
+              onSave={operations.saveAutomationDetails}
+              testIdPrefix="sidebar-automation-edit"
+            />
+          ) : null}
         </div>
       </ProjectThreadsContext.Provider>
     </TooltipProvider>
