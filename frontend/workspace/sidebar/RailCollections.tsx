@@ -10,7 +10,9 @@ import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import type { PinnedEntry } from './pinnedList';
 import { appReference, PlainProjectRow, RecentSessionRow } from './PinnedRows';
-import { SessionsAlert, type SidebarCollectionsState } from './SidebarCollections';
+import { SessionsAlert } from './SidebarCollections';
+import type { SidebarCollectionsState } from './useSidebarCollections';
+import { useSessionRowOperations } from './sidebarOperations';
 import { SidebarEmptyText, SidebarListSkeleton } from './SidebarSection';
 import { matchesRailQuery, SidebarRailPopover } from './SidebarRailPopover';
 
@@ -69,7 +71,8 @@ export function RailCollections({ state }: { state: SidebarCollectionsState }) {
   const { t } = useTexts('common');
   const locale = useUiLanguage();
   const projectsState = useProjects();
-  const { pinned, sessions, chats, target, operations } = state;
+  const { pinned, sessions, chats, target } = state;
+  const operations = useSessionRowOperations(state.requests);
   const labels = { pinned: t('shell.sections.pinned'), projects: t('shell.sections.projects'), sessions: t('shell.sections.sessions') };
 
   return (
@@ -139,7 +142,7 @@ export function RailCollections({ state }: { state: SidebarCollectionsState }) {
                     session={session}
                     pinned={isPinned}
                     active={isActiveSidebarSession(target, session.id, 'sessions', isPinned)}
-                    operations={operations.sessionOperations}
+                    operations={operations}
                   />
                 );
               })}

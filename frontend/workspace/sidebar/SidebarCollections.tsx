@@ -1,105 +1,49 @@
-// The sidebar's Pinned and Sessions collections: what the frame loads for them (the pinned sources
-// in the member's order, the sessions list) and the lists drawn in the expanded column's sections
-// and in the rail's popovers. The frame holds one `useSidebarCollections` for both, with the
-// operations that every row asks for and the dialogs they open.
+// The expanded sidebar's Pinned and Sessions sections. The filled lists load on demand
+// (SidebarCollectionLists.tsx): a first paint shows the sections' placeholders, since their data
+// is not in yet either.
 import { ListTree } from 'lucide-react';
-import { useMemo, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { Link } from 'react-router';
-import { usePinnedChats, useSessionsList } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { Alert, AlertDescription, Button, FOCUS_RING_CLASSES, mergeClassNames, routePath, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
-import { useProjects } from '../projects/ProjectsContext';
-import { useWorkspaceParts } from '../surfaces/workspaceParts';
-import { isActiveSidebarResource, isActiveSidebarSession, type CurrentNavigationTarget } from './currentNavigation';
-import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, PlainProjectRow, RecentSessionRow } from './PinnedRows';
+import { Alert, AlertDescription, Button, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, routePath, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
 import { SidebarEmptyText, SidebarListSkeleton, SidebarSection } from './SidebarSection';
-import { useSidebarOperations } from './sidebarOperations';
-import { usePinnedReorder, type PinnedDragProps } from './usePinnedReorder';
+import type { SidebarCollectionsState } from './useSidebarCollections';
 
-export function useSidebarCollections(target: CurrentNavigationTarget) {
-  const parts = useWorkspaceParts().sidebar;
-  const projectsState = useProjects();
-  const { projects } = projectsState;
-  const apps = parts.usePinnedApps();
-  const chats = usePinnedChats();
-  const automations = parts.usePinnedAutomations(projects);
-  const sessions = useSessionsList();
-  const sources = useMemo(
-    () => ({
-      apps: apps.apps,
-      appsLoading: apps.loading,
-      chats: chats.pinneds,
-      automations: automations.pinneds,
-      projects,
-      projectsLoading: projectsState.isLoading,
-    }),
-    [apps, chats.pinneds, automations.pinneds, projects, projectsState.isLoading],
+const collectionLists = onDemandModule(() => import('./SidebarCollectionLists'));
+/** A section's loading placeholder while its list's code or data is on the way. */
+function SectionSkeleton({ testId, section, rows }: { testId: string; section: 'pinned' | 'sessions'; rows?: number }) {
+  const { t } = useTexts('common');
+  return <SidebarListSkeleton testId={testId} label={t(`shell.sections.${section}`)} rows={rows} />;
+}
+const PinnedRowsListOnDemand = collectionLists.view(
+  (lists) => lists.PinnedRowsList,
+  () => <SectionSkeleton testId="sidebar-pinneds-skeleton" section="pinned" rows={2} />,
+);
+const RecentSessionsListOnDemand = collectionLists.view(
+  (lists) => lists.RecentSessionsList,
+  () => <SectionSkeleton testId="sidebar-recent-skeleton" section="sessions" />,
+);
+
+/**
+ * Starts loading the filled lists now, so that they are in by the time their data is, and the
+ * rows' menus once the lists are in and the page is idle, so the first menu opens at once.
+ * Returns the cancel of what has not started.
+ */
+export function preloadSidebarLists(): () => void {
+  let cancelled = false;
+  let cancelMenus: () => void = () => undefined;
+  collectionLists.load().then(
+    (lists) => {
+      if (!cancelled) cancelMenus = lists.preloadRowMenusWhenIdle();
+    },
+    () => undefined,
   );
-  const pinned = usePinnedList(sources);
-  const reorder = usePinnedReorder(pinned.order, pinned.preview, pinned.commit);
-  const operations = useSidebarOperations({
-    openSessionId: target.kind === 'session' ? target.sessionId : null,
-    projects,
-    projectsError: projectsState.error && projects === null,
-    automations,
-    updateAutomationDetails: parts.updateAutomationDetails,
-  });
-  return { pinned, reorder, chats, automations, sessions, operations, target, parts };
+  return () => {
+    cancelled = true;
+    cancelMenus();
+  };
 }
 
-export type SidebarCollectionsState = ReturnType<typeof useSidebarCollections>;
-
-/** One pinned entry as its row. */
-function PinnedEntryRow({ entry, state, drag }: { entry: PinnedEntry; state: SidebarCollectionsState; drag: PinnedDragProps }) {
-  const { target, automations, operations } = state;
-  switch (entry.kind) {
-    case 'app':
-      return <PinnedAppRow app={entry.record} drag={drag} active={isActiveSidebarResource(target, `app:${appReference(entry.record)}`, { collection: 'pinned' }, true)} />;
-    case 'chat':
-      return (
-        <PinnedChatRow
-          session={entry.record}
-          pinned
-          drag={drag}
-          active={isActiveSidebarSession(target, entry.record.id, 'pinned', true)}
-          operations={operations.sessionOperations}
-        />
-      );
-    case 'automation': {
-      const automation = entry.record;
-      return (
-        <PinnedAutomationRow
-          automation={automation}
-          drag={drag}
-          active={target.kind === 'resource' && target.surface === `automation:${automation.id}`}
-          pinning={automations.pinning.has(automation.id)}
-          onUnpin={() => operations.unpinAutomation(automation)}
-          onEditDetails={() =>
-            operations.editAutomationDetails({ id: automation.id, projectId: automation.projectId, name: automation.name, description: automation.description })
-          }
-        />
-      );
-    }
-    case 'project':
-      return <PlainProjectRow project={entry.record} drag={drag} active={target.kind === 'project' && target.projectId === entry.record.id} />;
-    default: {
-      const unknown: never = entry;
-      return unknown;
-    }
-  }
-}
-
-/** The ordered pinned rows, each with the drag props of its key. */
-export function PinnedRowsList({ state, entries }: { state: SidebarCollectionsState; entries: readonly PinnedEntry[] }) {
-  return (
-    <ul data-testid="sidebar-pinned-list" className="flex flex-col gap-px">
-      {entries.map((entry) => (
-        <PinnedEntryRow key={entry.key} entry={entry} state={state} drag={state.reorder.getItemDragProps(entry.key)} />
-      ))}
-    </ul>
-  );
-}
 
 export function PinnedSection({ state }: { state: SidebarCollectionsState }) {
   const { t } = useTexts('common');
@@ -108,7 +52,7 @@ export function PinnedSection({ state }: { state: SidebarCollectionsState }) {
   let content: ReactNode;
   if (pinned.unknown) content = <SidebarListSkeleton testId="sidebar-pinneds-skeleton" label={label} rows={2} />;
   else if (pinned.entries.length === 0) content = <SidebarEmptyText testId="sidebar-pinneds-empty">{t('shell.nothingPinned')}</SidebarEmptyText>;
-  else content = <PinnedRowsList state={state} entries={pinned.entries} />;
+  else content = <PinnedRowsListOnDemand state={state} />;
   return (
     <SidebarSection id="sidebar-pinneds" label={label}>
       {content}
@@ -136,7 +80,7 @@ export function unpinnedSessions(sessions: readonly Chat[] | null, pinnedIds: Re
 
 export function SessionsSection({ state }: { state: SidebarCollectionsState }) {
   const { t } = useTexts('common');
-  const { sessions, chats, target, operations } = state;
+  const { sessions, chats } = state;
   const label = t('shell.sections.sessions');
   const known = sessions.sessions !== null && chats.pinneds !== null;
   const hasAny = (sessions.sessions?.length ?? 0) > 0 || (chats.pinneds?.length ?? 0) > 0;
@@ -172,17 +116,7 @@ export function SessionsSection({ state }: { state: SidebarCollectionsState }) {
         <SidebarListSkeleton testId="sidebar-recent-skeleton" label={label} />
       ) : (
         <>
-          <ul data-testid="sidebar-recent-list" className="flex flex-col gap-px">
-            {recent.map((session) => (
-              <RecentSessionRow
-                key={session.id}
-                session={session}
-                pinned={false}
-                active={isActiveSidebarSession(target, session.id, 'sessions', false)}
-                operations={operations.sessionOperations}
-              />
-            ))}
-          </ul>
+          <RecentSessionsListOnDemand state={state} sessions={recent} />
           {known ? (
             <Link
               to={routePath('sessions')}

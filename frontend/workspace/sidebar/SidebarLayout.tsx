@@ -48,8 +48,8 @@ import { isNewChatPath, mainAreaKind } from './signedInPaths';
 import { useSignedInResets } from './signedInResets';
 import { contentStateAfterAnimation, contentStateForModeChange, initialContentState } from './sidebarModeTransition';
 import { useCurrentProject } from './useCurrentProject';
-import { PinnedSection, SessionsSection, useSidebarCollections } from './SidebarCollections';
-import { preloadRowMenusWhenIdle } from './PinnedRows';
+import { PinnedSection, preloadSidebarLists, SessionsSection } from './SidebarCollections';
+import { useSidebarCollections } from './useSidebarCollections';
 import { RailCollectionsStandIn } from './RailCollectionsStandIn';
 import { useWorkspaceShortcuts } from './workspaceShortcuts';
 import './sidebar.css';
@@ -57,8 +57,7 @@ import './sidebar.css';
 const RAIL_WIDTH = '3.5rem';
 
 const sidebarDialogs = onDemandModule(() => import('./sidebarDialogs'));
-const RenameSessionDialogOnDemand = sidebarDialogs.view((dialogs) => dialogs.RenameSessionDialog);
-const DeleteSessionDialogOnDemand = sidebarDialogs.view((dialogs) => dialogs.DeleteSessionDialog);
+const SidebarDialogsOnDemand = sidebarDialogs.view((dialogs) => dialogs.SidebarDialogs);
 // The rail's popovers load on demand; until they are in, their buttons stand in their place.
 const railCollections = onDemandModule(() => import('./RailCollections'));
 const RailCollectionsOnDemand = railCollections.view((module) => module.RailCollections, () => <RailCollectionsStandIn />);
@@ -167,9 +166,8 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
   const projectThreads = useProjectThreads(currentProject);
   const target = useCurrentNavigationTarget();
   const collections = useSidebarCollections(target);
-  const { operations } = collections;
-  const { AutomationDetailsDialog } = collections.parts;
-  useLayoutEffect(() => preloadRowMenusWhenIdle(), []);
+  const { requests } = collections;
+  useLayoutEffect(() => preloadSidebarLists(), []);
   const newChatHref = currentProject === null ? ROUTE_PATHS.newChat : `${ROUTE_PATHS.newChat}?project=${encodeURIComponent(currentProject)}`;
 
   const renderedMode = content.renderedMode;
@@ -329,29 +327,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
           ) : null}
           <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
           <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
-          {operations.renameTarget ? (
-            <RenameSessionDialogOnDemand
-              session={{ id: operations.renameTarget.id, title: operations.renameTarget.title ?? '' }}
-              onClose={operations.closeRename}
-              onRename={operations.renameSession}
-              testIdPrefix="sidebar-session-rename"
-            />
-          ) : null}
-          {operations.deleteTarget ? (
-            <DeleteSessionDialogOnDemand
-              session={{ id: operations.deleteTarget.id, title: operations.deleteTarget.title ?? '' }}
-              onClose={operations.closeDelete}
-              onDelete={operations.deleteSession}
-            />
-          ) : null}
-          {operations.detailsTarget ? (
-            <AutomationDetailsDialog
-              automation={operations.detailsTarget}
-              onClose={operations.closeDetails}
-              onSave={operations.saveAutomationDetails}
-              testIdPrefix="sidebar-automation-edit"
-            />
-          ) : null}
+          {requests.renameTarget || requests.deleteTarget || requests.detailsTarget ? <SidebarDialogsOnDemand requests={requests} /> : null}
         </div>
       </ProjectThreadsContext.Provider>
     </TooltipProvider>
