@@ -1,5 +1,6 @@
 // The signed-in pages run inside the workspace layout, whose scope follows the route: each chat
 // keeps its own panel visibility, and a maximised panel does not follow the user to another chat.
+// The layout's sidebar sees the parts the app lends it: the member's pinned Apps.
 import { act, screen } from '@testing-library/react';
 import { Link, Route, Routes } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
@@ -45,5 +46,21 @@ describe('the signed-in layout', () => {
     act(() => screen.getByRole('link', { name: 'Other chat' }).click());
     expect(screen.getByTestId('location')).toHaveTextContent('/chats/c2');
     expect(screen.getByTestId('panel')).toHaveTextContent('hidden normal');
+  });
+
+  it('lists the member\'s pinned App in the sidebar', async () => {
+    const { user } = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.projects.add({ id: 'close', name: 'Month-end close', organizationId: 'org-1' });
+    const app = world.server.projectApps.addApp('close', { name: 'Cash dashboard', createdBy: user.id });
+    world.server.projectApps.pin(user.id, app.id);
+    renderRoutesAt(
+      '/chats/c1',
+      <Routes>
+        <Route element={<SignedInArea />}>
+          <Route path="/chats/:chatId" element={<LayoutProbe />} />
+        </Route>
+      </Routes>,
+    );
+    expect(await screen.findByTestId(`pinned-app-${app.id}`)).toHaveTextContent('Cash dashboard');
   });
 });
