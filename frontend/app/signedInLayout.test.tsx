@@ -1,7 +1,8 @@
 // The signed-in pages run inside the workspace layout, whose scope follows the route: each chat
 // keeps its own panel visibility, and a maximised panel does not follow the user to another chat.
-// The layout's sidebar sees the parts the app lends it: the member's pinned Apps.
-import { act, screen } from '@testing-library/react';
+// The layout's sidebar sees the parts the app lends it (the member's pinned Apps), and a rail
+// button pressed before its popover's code is in opens the popover once it is.
+import { act, fireEvent, screen } from '@testing-library/react';
 import { Link, Route, Routes } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useWorkspaceLayout } from '../workspace';
@@ -62,5 +63,23 @@ describe('the signed-in layout', () => {
       </Routes>,
     );
     expect(await screen.findByTestId(`pinned-app-${app.id}`)).toHaveTextContent('Cash dashboard');
+  });
+
+  it('opens the rail popover whose button was pressed while its code loaded', async () => {
+    localStorage.setItem('qnt.workspace.sidebarCollapsed', 'true');
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    renderRoutesAt(
+      '/chats/c1',
+      <Routes>
+        <Route element={<SignedInArea />}>
+          <Route path="/chats/:chatId" element={<LayoutProbe />} />
+        </Route>
+      </Routes>,
+    );
+    const button = await screen.findByTestId('sidebar-sessions-button');
+    const standIn = !button.hasAttribute('aria-haspopup');
+    fireEvent.click(button);
+    if (!standIn) fireEvent.pointerDown(button, { button: 0, pointerType: 'mouse' });
+    expect(await screen.findByTestId('sidebar-sessions-button-search')).toBeInTheDocument();
   });
 });

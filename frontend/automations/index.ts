@@ -3,5 +3,5 @@
 export { AUTOMATIONS_ROUTES } from './routes';
 export { MapAskMessageContent } from './map/MapAskMessageContent';
 export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/automationSurfaceKinds';
-export { usePinnedAutomations, updateAutomationDetails } from './pinning/pinnedAutomations';
-export { AutomationDetailsDialogOnDemand } from './pinning/automationDetailsOnDemand';
+export { usePinnedAutomations } from './pinning/pinnedAutomations';
+export { AutomationDetailsDialogOnDemand, updateAutomationDetails } from './pinning/automationDetailsOnDemand';

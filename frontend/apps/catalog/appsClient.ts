@@ -1,17 +1,6 @@
 // The Apps of a project and the detail of one App, as the workspace reads them: names for lists
 // and menus, and the App's bindings to projects for choosing where it runs.
-import {
-  apiRoute,
-  fieldsOf,
-  invalidateProjectApps,
-  isText,
-  readJsonBody,
-  readList,
-  requestApi,
-  requestApiJson,
-  requestFailed,
-  requireRecord,
-} from '../../platform';
+import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed, requireRecord } from '../../platform';
 
 export interface AppSummary {
   id: string;
@@ -81,34 +70,4 @@ export async function fetchProjectApps(projectId: string, signal?: AbortSignal):
 /** One App's detail, by its id (a declaration reference without its "aa:" prefix). */
 export function fetchApp(appId: string, signal?: AbortSignal): Promise<AppDetail> {
   return requestApiJson(apiRoute('apps', appId), { signal, parse: requireRecord(readAppDetail) });
-}
-
-/** The message of a refused App request's body: a text, or the text inside a message object. */
-async function answerMessage(answer: Response | null): Promise<string | null> {
-  if (answer === null) return null;
-  const { message } = fieldsOf(await readJsonBody(answer));
-  if (isText(message) && message.trim() !== '') return message;
-  const nested = fieldsOf(message).message;
-  return isText(nested) && nested.trim() !== '' ? nested : null;
-}
-
-/** PATCH apps/{appId} with the new name; answers the renamed App. */
-export function renameApp(appId: string, name: string): Promise<AppSummary> {
-  return requestApiJson(apiRoute('apps', appId), {
-    method: 'PATCH',
-    json: { name },
-    readError: async (answer) =>
-      new Error((await answerMessage(answer)) ?? `Could not rename the app (request failed with ${String(answer?.status ?? 0)}).`),
-    parse: requireRecord(readAppSummary),
-  });
-}
-
-/** DELETE apps/{appId}; then every project's Apps are announced as changed. */
-export async function deleteApp(appId: string): Promise<void> {
-  await requestApi(apiRoute('apps', appId), {
-    method: 'DELETE',
-    readError: (answer) =>
-      new Error(answer?.status === 403 ? 'Only the app creator can delete this app.' : 'Could not delete the app. Please try again.'),
-  });
-  invalidateProjectApps('');
 }

@@ -16,7 +16,8 @@ import {
   useTexts,
 } from '../../platform';
 import { setAppPinned, usePinnedApps } from './pinnedApps';
-import { deleteApp, renameApp, type AppSummary } from '../catalog/appsClient';
+import type { AppSummary } from '../catalog/appsClient';
+import { deleteApp, renameApp } from './appChanges';
 
 const appDialogs = onDemandModule(() => import('./appDialogs'));
 const RenameAppDialogOnDemand = appDialogs.view((views) => views.RenameAppDialog);

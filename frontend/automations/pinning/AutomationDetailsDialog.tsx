@@ -2,7 +2,24 @@
 // dismisses the dialog, and a failed save shows its message in the dialog.
 import { useEffect, useId, useRef, useState } from 'react';
 import { useDialogWork } from '../../chat';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, Textarea, useModalDialog } from '../../platform';
+import {
+  Alert,
+  AlertDescription,
+  apiRoute,
+  Button,
+  DialogCloseButton,
+  DialogSurface,
+  fieldsOf,
+  Input,
+  invalidateProjectAutomations,
+  isText,
+  Label,
+  requestApiJson,
+  requireRecord,
+  Textarea,
+  useModalDialog,
+} from '../../platform';
+import { readAutomationSummary, type AutomationSummary } from '../automationsClient';
 import type { AutomationDetails } from './pinnedAutomations';
 
 const TEXTS = {
@@ -16,6 +33,21 @@ const TEXTS = {
   save: 'Save',
   saving: 'Saving…',
 } as const;
+
+/** PATCH projects/{projectId}/automations/{automationId}; the project's automation lists reload after. */
+export async function updateAutomationDetails(projectId: string, automationId: string, details: AutomationDetails): Promise<AutomationSummary> {
+  const updated = await requestApiJson(apiRoute('projects', projectId, 'automations', automationId), {
+    method: 'PATCH',
+    json: details,
+    readError: async (answer) => {
+      const { message } = fieldsOf(answer === null ? null : await answer.json().catch(() => null));
+      return new Error(isText(message) && message.trim() !== '' ? message : TEXTS.failed);
+    },
+    parse: requireRecord(readAutomationSummary),
+  });
+  invalidateProjectAutomations(projectId);
+  return updated;
+}
 
 export interface AutomationDetailsTarget {
   id: string;

@@ -12,7 +12,6 @@ import {
   readList,
   requestApi,
   requestApiJson,
-  requireRecord,
   toast,
   type PinnedItemsSnapshot,
 } from '../../platform';
@@ -29,7 +28,6 @@ export interface ShownPinnedAutomation extends PinnedAutomation {
 export const AUTOMATION_PIN_TEXTS = {
   pinFailed: 'Could not pin the automation',
   unpinFailed: 'Could not unpin the automation',
-  detailsFailed: 'Could not update the automation details.',
   refreshFailed: 'Pin updated, but the list could not refresh',
   refreshFailedDescription: 'Reload to see the latest automations.',
 } as const;
@@ -61,21 +59,6 @@ export function setAutomationPinned(projectId: string, automationId: string, pin
 export interface AutomationDetails {
   name: string;
   description: string;
-}
-
-/** PATCH projects/{projectId}/automations/{automationId}; the project's automation lists reload after. */
-export async function updateAutomationDetails(projectId: string, automationId: string, details: AutomationDetails): Promise<AutomationSummary> {
-  const updated = await requestApiJson(apiRoute('projects', projectId, 'automations', automationId), {
-    method: 'PATCH',
-    json: details,
-    readError: async (answer) => {
-      const { message } = fieldsOf(answer === null ? null : await answer.json().catch(() => null));
-      return new Error(isText(message) && message.trim() !== '' ? message : AUTOMATION_PIN_TEXTS.detailsFailed);
-    },
-    parse: requireRecord(readAutomationSummary),
-  });
-  invalidateProjectAutomations(projectId);
-  return updated;
 }
 
 export const pinnedAutomationsStore = createPinnedItemsStore<PinnedAutomation>({

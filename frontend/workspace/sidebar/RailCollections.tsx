@@ -67,7 +67,15 @@ function PinnedMenuLink({ entry, state }: { entry: PinnedEntry; state: SidebarCo
   );
 }
 
-export function RailCollections({ state }: { state: SidebarCollectionsState }) {
+export interface RailCollectionsProps {
+  state: SidebarCollectionsState;
+  /** The test id of the button pressed while this code loaded, whose popover opens at once. */
+  openFirst?: string | null;
+  /** Asks for a popover while this code loads (the stand-in buttons' press). */
+  onStandInPress?: (testId: string) => void;
+}
+
+export function RailCollections({ state, openFirst = null }: RailCollectionsProps) {
   const { t } = useTexts('common');
   const locale = useUiLanguage();
   const projectsState = useProjects();
@@ -77,7 +85,12 @@ export function RailCollections({ state }: { state: SidebarCollectionsState }) {
 
   return (
     <>
-      <SidebarRailPopover testId="sidebar-pinned-button" label={labels.pinned} icon={<Pin aria-hidden="true" />}>
+      <SidebarRailPopover
+        testId="sidebar-pinned-button"
+        defaultOpen={openFirst === 'sidebar-pinned-button'}
+        label={labels.pinned}
+        icon={<Pin aria-hidden="true" />}
+      >
         {(query) => {
           if (pinned.unknown) return <SidebarListSkeleton testId="sidebar-pinned-popover-skeleton" label={labels.pinned} rows={2} />;
           const shown = pinned.entries.filter((entry) => matchesRailQuery(entry.name, query, locale));
@@ -87,6 +100,7 @@ export function RailCollections({ state }: { state: SidebarCollectionsState }) {
       </SidebarRailPopover>
       <SidebarRailPopover
         testId="sidebar-nav-projects"
+        defaultOpen={openFirst === 'sidebar-nav-projects'}
         label={labels.projects}
         icon={<Folders aria-hidden="true" />}
         headerAction={
@@ -119,6 +133,7 @@ export function RailCollections({ state }: { state: SidebarCollectionsState }) {
       </SidebarRailPopover>
       <SidebarRailPopover
         testId="sidebar-sessions-button"
+        defaultOpen={openFirst === 'sidebar-sessions-button'}
         label={labels.sessions}
         icon={<MessagesSquare aria-hidden="true" />}
         headerAction={

@@ -50,6 +50,7 @@ import { contentStateAfterAnimation, contentStateForModeChange, initialContentSt
 import { useCurrentProject } from './useCurrentProject';
 import { PinnedSection, preloadSidebarLists, SessionsSection } from './SidebarCollections';
 import { useSidebarCollections } from './useSidebarCollections';
+import type { RailCollectionsProps } from './RailCollections';
 import { RailCollectionsStandIn } from './RailCollectionsStandIn';
 import { useWorkspaceShortcuts } from './workspaceShortcuts';
 import './sidebar.css';
@@ -60,7 +61,10 @@ const sidebarDialogs = onDemandModule(() => import('./sidebarDialogs'));
 const SidebarDialogsOnDemand = sidebarDialogs.view((dialogs) => dialogs.SidebarDialogs);
 // The rail's popovers load on demand; until they are in, their buttons stand in their place.
 const railCollections = onDemandModule(() => import('./RailCollections'));
-const RailCollectionsOnDemand = railCollections.view((module) => module.RailCollections, () => <RailCollectionsStandIn />);
+const RailCollectionsOnDemand = railCollections.view(
+  (module) => module.RailCollections,
+  (props: RailCollectionsProps) => <RailCollectionsStandIn onPress={(testId) => props.onStandInPress?.(testId)} />,
+);
 /** How long a content animation may take before the frame moves on without its end event. */
 const ANIMATION_FALLBACK_MS = 600;
 
@@ -168,6 +172,9 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
   const collections = useSidebarCollections(target);
   const { requests } = collections;
   useLayoutEffect(() => preloadSidebarLists(), []);
+  // The rail's popovers load when the page is idle; a button pressed before they are in opens its popover once they are.
+  const [railRequest, setRailRequest] = useState<string | null>(null);
+  useLayoutEffect(() => railCollections.preloadWhenIdle(), []);
   const newChatHref = currentProject === null ? ROUTE_PATHS.newChat : `${ROUTE_PATHS.newChat}?project=${encodeURIComponent(currentProject)}`;
 
   const renderedMode = content.renderedMode;
@@ -272,7 +279,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                       mode={renderedMode}
                     />
                     <SidebarMoreNavigation mode={renderedMode} />
-                    {isRail ? <RailCollectionsOnDemand state={collections} /> : null}
+                    {isRail ? <RailCollectionsOnDemand state={collections} openFirst={railRequest} onStandInPress={setRailRequest} /> : null}
                   </nav>
                 </header>
                 <SidebarCollectionsScroll className="min-h-0">

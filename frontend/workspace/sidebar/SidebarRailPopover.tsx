@@ -31,6 +31,8 @@ export function matchesRailQuery(name: string, query: string, locale: string): b
 
 export interface SidebarRailPopoverProps {
   testId: string;
+  /** Open when first shown (its button was pressed while the code loaded). */
+  defaultOpen?: boolean;
   label: string;
   icon: ReactNode;
   headerAction?: ReactNode;
@@ -38,11 +40,11 @@ export interface SidebarRailPopoverProps {
   children: ReactNode | ((query: string) => ReactNode);
 }
 
-export function SidebarRailPopover({ testId, label, icon, headerAction, footerAction, children }: SidebarRailPopoverProps) {
+export function SidebarRailPopover({ testId, label, icon, headerAction, footerAction, defaultOpen = false, children }: SidebarRailPopoverProps) {
   const { t } = useTexts('common');
   const locale = useUiLanguage();
   const location = useLocation();
-  const [open, setOpen] = useState(false);
+  const [open, setOpen] = useState(defaultOpen);
   const [search, setSearch] = useState('');
   const searchRef = useRef<HTMLInputElement>(null);
   const searchId = useId();
