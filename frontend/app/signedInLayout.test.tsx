@@ -25,6 +25,17 @@ function LayoutProbe() {
   );
 }
 
+function renderSignedInChat() {
+  renderRoutesAt(
+    '/chats/c1',
+    <Routes>
+      <Route element={<SignedInArea />}>
+        <Route path="/chats/:chatId" element={<LayoutProbe />} />
+      </Route>
+    </Routes>,
+  );
+}
+
 describe('the signed-in layout', () => {
   beforeEach(() => {
     localStorage.clear();
@@ -33,14 +44,7 @@ describe('the signed-in layout', () => {
 
   it('gives each chat its own panel visibility and leaves maximise behind', async () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
-    renderRoutesAt(
-      '/chats/c1',
-      <Routes>
-        <Route element={<SignedInArea />}>
-          <Route path="/chats/:chatId" element={<LayoutProbe />} />
-        </Route>
-      </Routes>,
-    );
+    renderSignedInChat();
     expect(await screen.findByTestId('panel')).toHaveTextContent('visible normal');
     act(() => screen.getByRole('button', { name: 'Maximize' }).click());
     expect(screen.getByTestId('panel')).toHaveTextContent('visible maximized');
@@ -54,28 +58,14 @@ describe('the signed-in layout', () => {
     world.server.projects.add({ id: 'close', name: 'Month-end close', organizationId: 'org-1' });
     const app = world.server.projectApps.addApp('close', { name: 'Cash dashboard', createdBy: user.id });
     world.server.projectApps.pin(user.id, app.id);
-    renderRoutesAt(
-      '/chats/c1',
-      <Routes>
-        <Route element={<SignedInArea />}>
-          <Route path="/chats/:chatId" element={<LayoutProbe />} />
-        </Route>
-      </Routes>,
-    );
+    renderSignedInChat();
     expect(await screen.findByTestId(`pinned-app-${app.id}`)).toHaveTextContent('Cash dashboard');
   });
 
   it('opens the rail popover whose button was pressed while its code loaded', async () => {
     localStorage.setItem('qnt.workspace.sidebarCollapsed', 'true');
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
-    renderRoutesAt(
-      '/chats/c1',
-      <Routes>
-        <Route element={<SignedInArea />}>
-          <Route path="/chats/:chatId" element={<LayoutProbe />} />
-        </Route>
-      </Routes>,
-    );
+    renderSignedInChat();
     const button = await screen.findByTestId('sidebar-sessions-button');
     const standIn = !button.hasAttribute('aria-haspopup');
     fireEvent.click(button);
