@@ -8,7 +8,7 @@ import { chromeIconButtonClassName, DropdownMenuItem, mergeClassNames, routePath
 import { useProjects } from '../projects/ProjectsContext';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
-import type { PinnedEntry } from './pinnedList';
+import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PlainProjectRow, RecentSessionRow } from './PinnedRows';
 import { SessionsAlert } from './SidebarCollections';
 import type { SidebarCollectionsState } from './useSidebarCollections';
@@ -79,7 +79,8 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
   const { t } = useTexts('common');
   const locale = useUiLanguage();
   const projectsState = useProjects();
-  const { pinned, sessions, chats, target } = state;
+  const { sessions, chats, target } = state;
+  const pinned = usePinnedList(state.pinned.sources);
   const operations = useSessionRowOperations(state.requests);
   const labels = { pinned: t('shell.sections.pinned'), projects: t('shell.sections.projects'), sessions: t('shell.sections.sessions') };
 

@@ -3,7 +3,7 @@
 // they show; until then the sections show their loading placeholders.
 import type { Chat } from '../../chat/contracts';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
-import type { PinnedEntry } from './pinnedList';
+import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, PlainProjectRow, RecentSessionRow } from './PinnedRows';
 import type { SidebarCollectionsState } from './useSidebarCollections';
 import { unpinAutomation, useSessionRowOperations } from './sidebarOperations';
@@ -53,7 +53,7 @@ function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps)
 
 /** The ordered pinned rows, each with the drag props of its key. */
 export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
-  const { pinned } = state;
+  const pinned = usePinnedList(state.pinned.sources);
   const reorder = usePinnedReorder(pinned.order, pinned.preview, pinned.commit);
   const operations = useSessionRowOperations(state.requests);
   return (

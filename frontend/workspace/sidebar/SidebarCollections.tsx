@@ -51,7 +51,7 @@ export function PinnedSection({ state }: { state: SidebarCollectionsState }) {
   const { pinned } = state;
   let content: ReactNode;
   if (pinned.unknown) content = <SidebarListSkeleton testId="sidebar-pinneds-skeleton" label={label} rows={2} />;
-  else if (pinned.entries.length === 0) content = <SidebarEmptyText testId="sidebar-pinneds-empty">{t('shell.nothingPinned')}</SidebarEmptyText>;
+  else if (pinned.empty) content = <SidebarEmptyText testId="sidebar-pinneds-empty">{t('shell.nothingPinned')}</SidebarEmptyText>;
   else content = <PinnedRowsListOnDemand state={state} />;
   return (
     <SidebarSection id="sidebar-pinneds" label={label}>

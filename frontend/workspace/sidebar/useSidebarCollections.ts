@@ -6,7 +6,7 @@ import { usePinnedChats, useSessionsList } from '../../chat';
 import { useProjects } from '../projects/ProjectsContext';
 import { useWorkspaceParts } from '../surfaces/workspaceParts';
 import type { CurrentNavigationTarget } from './currentNavigation';
-import { usePinnedList } from './pinnedList';
+import { defaultPinnedEntries, isPinnedListUnknown, type PinnedSources } from './pinnedSources';
 import { useSidebarRequests } from './sidebarRequests';
 
 export function useSidebarCollections(target: CurrentNavigationTarget) {
@@ -17,7 +17,7 @@ export function useSidebarCollections(target: CurrentNavigationTarget) {
   const chats = usePinnedChats();
   const automations = parts.usePinnedAutomations(projects);
   const sessions = useSessionsList();
-  const sources = useMemo(
+  const sources = useMemo<PinnedSources>(
     () => ({
       apps: apps.apps,
       appsLoading: apps.loading,
@@ -28,7 +28,9 @@ export function useSidebarCollections(target: CurrentNavigationTarget) {
     }),
     [apps, chats.pinneds, automations.pinneds, projects, projectsState.isLoading],
   );
-  const pinned = usePinnedList(sources);
+  // The list itself (the member's order, reordering) loads with the rows; the frame knows whether
+  // there is anything to show.
+  const pinned = useMemo(() => ({ sources, unknown: isPinnedListUnknown(sources), empty: defaultPinnedEntries(sources).length === 0 }), [sources]);
   const requests = useSidebarRequests({
     openSessionId: target.kind === 'session' ? target.sessionId : null,
     projects,
