@@ -16,15 +16,16 @@ export function SignedInArea() {
   const areaKey = signedInAreaKey(data?.user.id, data?.session.activeOrganizationId);
   return (
     <SessionGate>
-      <WorkspaceProviders>
-        <ProjectOrganizationFollower>
-          <SurfacePoolProvider key={areaKey}>
-            <SubsystemSlots>
+      {/* The slots hold the sidebar too (pinned Apps and automations), so they enclose the frame. */}
+      <SubsystemSlots>
+        <WorkspaceProviders>
+          <ProjectOrganizationFollower>
+            <SurfacePoolProvider key={areaKey}>
               <ResourceSwitch />
-            </SubsystemSlots>
-          </SurfacePoolProvider>
-        </ProjectOrganizationFollower>
-      </WorkspaceProviders>
+            </SurfacePoolProvider>
+          </ProjectOrganizationFollower>
+        </WorkspaceProviders>
+      </SubsystemSlots>
     </SessionGate>
   );
 }

@@ -11,3 +11,5 @@ export {
 } from './links/reconciliationFilterContext';
 export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBrief';
 export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
+export type { AppSummary } from './catalog/appsClient';
+export type { PinnedAppsSnapshot } from './pinning/pinnedApps';

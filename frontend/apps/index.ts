@@ -2,3 +2,5 @@
 // What this subsystem offers the others is exported from here.
 export { APPS_ROUTES } from './routes';
 export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurfaceKinds';
+export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
+export { usePinnedApps } from './pinning/pinnedApps';

@@ -4,3 +4,5 @@ export { AUTOMATIONS_ROUTES } from './routes';
 export { MapAskMessageContent } from './map/MapAskMessageContent';
 export { CodeViewerPanelOnDemand } from './code/codeViewerOnDemand';
 export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/automationSurfaceKinds';
+export { usePinnedAutomations } from './pinning/pinnedAutomations';
+export { AutomationDetailsDialogOnDemand, updateAutomationDetails } from './pinning/automationDetailsOnDemand';

@@ -25,11 +25,20 @@ export {
   ChatWorkspaceHostsContext,
   type ChatForkCloning,
   type ChatProjectChoices,
+  type ChatProjectOption,
   type ChatWorkspaceHosts,
   type NewChatBandHostProps,
   type ProjectChatHostProps,
 } from './sessions/chatWorkspaceHosts';
-export { moveChatToProject, notifyChatsChanged } from './sessions/chatOperations';
+export { deleteChat, moveChatToProject, notifyChatsChanged, renameChat } from './sessions/chatOperations';
+export { changeChatProject, removeChatProject } from './sessions/chatProjectChange';
+export { SessionDeleteConfirm } from './sessions/SessionDeleteConfirm';
+export { useDialogWork } from './sessions/useDialogWork';
+export { DeleteSessionDialog } from './sessions/DeleteSessionDialog';
+export { RenameSessionDialog } from './sessions/RenameSessionDialog';
+export { SessionChangeProjectMenu } from './sessions/SessionChangeProjectMenu';
+export { usePinnedChats } from './sessions/pinnedChats';
+export { useSessionsList } from './sessions/useSessionsList';
 export { CHAT_SUMMARY_RESOURCE } from './sessions/chatSummaryResource';
 export { useProjectThreads } from './sessions/useProjectThreads';
 export { fetchProjectChats } from './sessions/projectChats';

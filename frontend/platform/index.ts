@@ -202,7 +202,7 @@ export {
   RESOURCE_STALE_TIME_MS,
   writeCachedResource,
 } from './cache/resourceCache';
-export { createPinnedItemsStore } from './cache/createPinnedItemsStore';
+export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export {
   SPREADSHEET_EXTENSIONS,

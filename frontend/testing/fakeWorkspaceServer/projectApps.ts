@@ -1,7 +1,8 @@
 // The fake server's Apps and parameter tables of each project: the Apps list, one App's detail with
 // its project bindings, the published tables and the drafts in pages of 200 (403 for a project
-// whose drafts the test hides).
-import { apiError, json, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
+// whose drafts the test hides), the member's pinned Apps (newest pin first), renaming and, for the
+// App's creator, deleting.
+import { apiError, json, readBody, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
 
 export interface FakeApp {
   id: string;
@@ -32,7 +33,13 @@ export class FakeProjectApps implements FakeServerArea {
   readonly parameterTables: FakeParameterTable[] = [];
   /** Projects whose drafts are refused with 403. */
   readonly hiddenDrafts = new Set<string>();
+  /** The pinned App ids of each user, newest pin first. */
+  readonly pinnedByUser = new Map<string, string[]>();
   private nextNumber = 1;
+
+  pin(userId: string, appId: string): void {
+    this.pinnedByUser.set(userId, [appId, ...(this.pinnedByUser.get(userId) ?? []).filter((id) => id !== appId)]);
+  }
 
   /** Adds an App to the project (bound to it, available) and answers it. */
   addApp(projectId: string, fields: Partial<FakeApp> = {}): FakeApp {
@@ -68,7 +75,38 @@ export class FakeProjectApps implements FakeServerArea {
       const refused = signedIn(context);
       if (refused) return refused;
       const apps = this.appsByProject.get(context.params.projectId ?? '') ?? [];
-      return json(apps.map(({ id, appId, name, createdBy, status }) => ({ id, appId: appId === '' ? null : appId, name, createdBy, status })));
+      return json(apps.map(summary));
+    });
+    const summary = ({ id, appId, name, createdBy, status }: FakeApp) => ({ id, appId: appId === '' ? null : appId, name, createdBy, status });
+    const pinRoute = (pinned: boolean) => (context: RouteContext) => {
+      if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const appId = context.params.appId ?? '';
+      if (!this.apps.has(appId)) return apiError(404, 'NOT_FOUND', 'No such app');
+      const userId = context.session.userId;
+      if (pinned) this.pin(userId, appId);
+      else this.pinnedByUser.set(userId, (this.pinnedByUser.get(userId) ?? []).filter((id) => id !== appId));
+      return new Response(null, { status: 204 });
+    };
+    server.route('PUT', '/apps/:appId/pin', pinRoute(true));
+    server.route('DELETE', '/apps/:appId/pin', pinRoute(false));
+    server.route('PATCH', '/apps/:appId', (context) => {
+      if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const app = this.apps.get(context.params.appId ?? '');
+      if (!app) return apiError(404, 'NOT_FOUND', 'No such app');
+      const name = readBody(context.body)?.name;
+      if (typeof name !== 'string' || name.trim() === '') return apiError(400, 'INVALID_NAME', 'The app name cannot be empty.');
+      app.name = name.trim();
+      return json(summary(app));
+    });
+    server.route('DELETE', '/apps/:appId', (context) => {
+      if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const app = this.apps.get(context.params.appId ?? '');
+      if (!app) return apiError(404, 'NOT_FOUND', 'No such app');
+      if (app.createdBy !== context.session.userId) return apiError(403, 'FORBIDDEN', 'Only the creator can delete this app');
+      this.apps.delete(app.id);
+      for (const [projectId, apps] of this.appsByProject) this.appsByProject.set(projectId, apps.filter((entry) => entry.id !== app.id));
+      for (const [userId, ids] of this.pinnedByUser) this.pinnedByUser.set(userId, ids.filter((id) => id !== app.id));
+      return new Response(null, { status: 204 });
     });
     server.route('GET', '/apps/:appId', (context) => {
       const refused = signedIn(context);
@@ -88,6 +126,15 @@ export class FakeProjectApps implements FakeServerArea {
       if (this.hiddenDrafts.has(projectId)) return apiError(403, 'FORBIDDEN', 'Not allowed');
       const offset = Math.max(0, Number(context.url.searchParams.get('offset') ?? '0') || 0);
       return json(tablesOf(projectId, true).slice(offset, offset + DRAFTS_PAGE_SIZE));
+    });
+    // A later route wins: the fixed "pinned" path comes after the App-id pattern.
+    server.route('GET', '/apps/pinned', (context) => {
+      if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+      const ids = this.pinnedByUser.get(context.session.userId) ?? [];
+      return json(ids.flatMap((id) => {
+        const app = this.apps.get(id);
+        return app ? [summary(app)] : [];
+      }));
     });
   }
 }

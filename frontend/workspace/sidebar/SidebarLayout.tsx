@@ -17,6 +17,7 @@ import {
   KBD_HINT_CLASS,
   MainLandmark,
   mergeClassNames,
+  onDemandModule,
   routePath,
   ROUTE_PATHS,
   shortcutHint,
@@ -47,10 +48,23 @@ import { isNewChatPath, mainAreaKind } from './signedInPaths';
 import { useSignedInResets } from './signedInResets';
 import { contentStateAfterAnimation, contentStateForModeChange, initialContentState } from './sidebarModeTransition';
 import { useCurrentProject } from './useCurrentProject';
+import { PinnedSection, preloadSidebarLists, SessionsSection } from './SidebarCollections';
+import { useSidebarCollections } from './useSidebarCollections';
+import type { RailCollectionsProps } from './RailCollections';
+import { RailCollectionsStandIn } from './RailCollectionsStandIn';
 import { useWorkspaceShortcuts } from './workspaceShortcuts';
 import './sidebar.css';
 
 const RAIL_WIDTH = '3.5rem';
+
+const sidebarDialogs = onDemandModule(() => import('./sidebarDialogs'));
+const SidebarDialogsOnDemand = sidebarDialogs.view((dialogs) => dialogs.SidebarDialogs);
+// The rail's popovers load on demand; until they are in, their buttons stand in their place.
+const railCollections = onDemandModule(() => import('./RailCollections'));
+const RailCollectionsOnDemand = railCollections.view(
+  (module) => module.RailCollections,
+  (props: RailCollectionsProps) => <RailCollectionsStandIn onPress={(testId) => props.onStandInPress?.(testId)} />,
+);
 /** How long a content animation may take before the frame moves on without its end event. */
 const ANIMATION_FALLBACK_MS = 600;
 
@@ -155,6 +169,12 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
   const currentProject = useCurrentProject(pathname);
   const projectThreads = useProjectThreads(currentProject);
   const target = useCurrentNavigationTarget();
+  const collections = useSidebarCollections(target);
+  const { requests } = collections;
+  useLayoutEffect(() => preloadSidebarLists(), []);
+  // The rail's popovers load when the page is idle; a button pressed before they are in opens its popover once they are.
+  const [railRequest, setRailRequest] = useState<string | null>(null);
+  useLayoutEffect(() => railCollections.preloadWhenIdle(), []);
   const newChatHref = currentProject === null ? ROUTE_PATHS.newChat : `${ROUTE_PATHS.newChat}?project=${encodeURIComponent(currentProject)}`;
 
   const renderedMode = content.renderedMode;
@@ -259,9 +279,17 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                       mode={renderedMode}
                     />
                     <SidebarMoreNavigation mode={renderedMode} />
+                    {isRail ? <RailCollectionsOnDemand state={collections} openFirst={railRequest} onStandInPress={setRailRequest} /> : null}
                   </nav>
                 </header>
-                <SidebarCollectionsScroll className="min-h-0">{null}</SidebarCollectionsScroll>
+                <SidebarCollectionsScroll className="min-h-0">
+                  {isRail ? null : (
+                    <>
+                      <PinnedSection state={collections} />
+                      <SessionsSection state={collections} />
+                    </>
+                  )}
+                </SidebarCollectionsScroll>
                 <footer className={mergeClassNames('flex flex-col gap-2 border-t border-border p-2', isRail && 'items-center')}>
                   {isDesktop ? null : <DesktopDownloadCard isCollapsed={isRail} onDismiss={() => accountTriggerRef.current?.focus()} />}
                   {isRail ? (
@@ -306,6 +334,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
           ) : null}
           <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
           <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
+          {requests.renameTarget || requests.deleteTarget || requests.detailsTarget ? <SidebarDialogsOnDemand requests={requests} /> : null}
         </div>
       </ProjectThreadsContext.Provider>
     </TooltipProvider>

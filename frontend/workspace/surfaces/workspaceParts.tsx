@@ -1,16 +1,62 @@
-// The parts of later subsystems that the workspace shows inside its own surfaces: the panel of one
-// of the chat's schedules and the read-only code viewer of text documents. They build on the
-// workspace, so it cannot import them: the app lends them through this context, as it lends the
-// chat its parts. Without it, a schedule's panel stays empty and code shows as plain text.
-import { createContext, useContext, type ComponentType } from 'react';
+// The parts of later subsystems that the workspace shows inside its own surfaces and its sidebar:
+// the panel of one of the chat's schedules, the read-only code viewer of text documents, and the
+// pinned Apps and automations with their menus and dialog. They build on the workspace, so it
+// cannot import them: the app lends them through this context, as it lends the chat its parts.
+// Without it, a schedule's panel and the pinned entries stay empty and code shows as plain text.
+import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
+import type { AppSummary, PinnedAppsSnapshot } from '../../apps/contracts';
+import type { AutomationDetails, PinnedAutomations, ProjectName } from '../../automations/contracts';
 import { PlainCodeView, type CodeViewerPanelProps } from '../documents/viewer/TextDocumentView';
+
+export interface SidebarAppActionsMenuProps {
+  app: AppSummary;
+  className?: string;
+  onRenamed?: (app: AppSummary) => void;
+  onRequestRename?: () => void;
+  icon?: ReactNode;
+}
+
+export interface SidebarAutomationDetailsDialogProps {
+  automation: { id: string; projectId: string; name: string; description: string } | null;
+  onClose: () => void;
+  onSave: (id: string, details: AutomationDetails) => Promise<unknown>;
+  testIdPrefix: string;
+}
+
+export interface SidebarPinParts {
+  usePinnedApps: () => PinnedAppsSnapshot;
+  usePinnedAutomations: (projects: readonly ProjectName[] | null) => PinnedAutomations;
+  AppActionsMenu: ComponentType<SidebarAppActionsMenuProps>;
+  AutomationDetailsDialog: ComponentType<SidebarAutomationDetailsDialogProps>;
+  updateAutomationDetails: (projectId: string, automationId: string, details: AutomationDetails) => Promise<unknown>;
+}
 
 export interface WorkspaceParts {
   SchedulePanel: ComponentType<{ scheduledId: string }>;
   CodeViewerPanel: ComponentType<CodeViewerPanelProps>;
+  sidebar: SidebarPinParts;
 }
 
-const NO_PARTS: WorkspaceParts = { SchedulePanel: () => null, CodeViewerPanel: PlainCodeView };
+const NO_PINNED_APPS: PinnedAppsSnapshot = { apps: [], loading: false, error: false, pending: new Set() };
+const NO_PINNED_AUTOMATIONS: PinnedAutomations = {
+  pinneds: [],
+  ids: new Set(),
+  pinning: new Set(),
+  setPinned: () => Promise.resolve(),
+  unpin: () => Promise.resolve(),
+};
+
+const NO_PARTS: WorkspaceParts = {
+  SchedulePanel: () => null,
+  CodeViewerPanel: PlainCodeView,
+  sidebar: {
+    usePinnedApps: () => NO_PINNED_APPS,
+    usePinnedAutomations: () => NO_PINNED_AUTOMATIONS,
+    AppActionsMenu: () => null,
+    AutomationDetailsDialog: () => null,
+    updateAutomationDetails: () => Promise.resolve(),
+  },
+};
 
 export const WorkspacePartsContext = createContext<WorkspaceParts>(NO_PARTS);
 

@@ -91,6 +91,18 @@ export const common = {
     clearSearch: 'Clear search',
     loading: 'Loading {label}',
   },
+  renameApp: {
+    title: 'Rename app',
+    close: 'Close rename app',
+    field: 'App name',
+    empty: 'Enter an app name.',
+    unchangedTitle: 'Make a change to rename the app',
+    savingTitle: 'Saving app name',
+    saving: 'Saving…',
+    submit: 'Rename',
+    cancel: 'Cancel',
+    failed: 'Could not rename the app.',
+  },
   toasts: {
     areaLabel: 'Notifications',
     dismiss: 'Dismiss notification',

@@ -93,6 +93,18 @@ export const common: Translation<typeof english> = {
     clearSearch: 'Borrar la búsqueda',
     loading: 'Cargando {label}',
   },
+  renameApp: {
+    title: 'Renombrar app',
+    close: 'Cerrar renombrar app',
+    field: 'Nombre de la app',
+    empty: 'Escribe un nombre para la app.',
+    unchangedTitle: 'Cambia el nombre para renombrar la app',
+    savingTitle: 'Guardando el nombre de la app',
+    saving: 'Guardando…',
+    submit: 'Renombrar',
+    cancel: 'Cancelar',
+    failed: 'No se pudo renombrar la app.',
+  },
   toasts: {
     areaLabel: 'Notificaciones',
     dismiss: 'Descartar notificación',

@@ -93,6 +93,18 @@ export const common: Translation<typeof english> = {
     clearSearch: 'Cancella la ricerca',
     loading: 'Caricamento di {label}',
   },
+  renameApp: {
+    title: 'Rinomina app',
+    close: 'Chiudi rinomina app',
+    field: "Nome dell'app",
+    empty: "Inserisci un nome per l'app.",
+    unchangedTitle: "Modifica il nome per rinominare l'app",
+    savingTitle: "Salvataggio del nome dell'app",
+    saving: 'Salvataggio…',
+    submit: 'Rinomina',
+    cancel: 'Annulla',
+    failed: "Impossibile rinominare l'app.",
+  },
   toasts: {
     areaLabel: 'Notifiche',
     dismiss: 'Chiudi notifica',

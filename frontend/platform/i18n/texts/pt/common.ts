@@ -93,6 +93,18 @@ export const common: Translation<typeof english> = {
     clearSearch: 'Limpar a pesquisa',
     loading: 'Carregando {label}',
   },
+  renameApp: {
+    title: 'Renomear app',
+    close: 'Fechar renomear app',
+    field: 'Nome do app',
+    empty: 'Digite um nome para o app.',
+    unchangedTitle: 'Altere o nome para renomear o app',
+    savingTitle: 'Salvando o nome do app',
+    saving: 'Salvando…',
+    submit: 'Renomear',
+    cancel: 'Cancelar',
+    failed: 'Não foi possível renomear o app.',
+  },
   toasts: {
     areaLabel: 'Notificações',
     dismiss: 'Dispensar notificação',

@@ -1,0 +1,115 @@
+// The sidebar's Pinned list and Sessions section in Chromium against the fake server: a pinned
+// App, session and project, recent sessions; ArrowUp on a handle and a pointer drag store the
+// order, which a reload finds; a narrow window shows the rail, whose Sessions popover searches.
+// The expanded sidebar at two window sizes in both themes passes the accessibility check; its
+// screenshots and the rail's Pinned popover's go to QUARLENT_SCREENSHOT_DIR or a new temporary
+// folder.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
+import { signedInOwnerPage, startWebClientWorld, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 180_000;
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-sidebar-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`sidebar screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+/** A pinned App, a pinned session, a pinned project and three recent sessions. */
+function seed(organizationId: string, userId: string) {
+  world.api.projects.add({ id: `close-${organizationId}`, name: 'Month-end close', organizationId });
+  world.api.projects.pins.set(userId, new Map([[`close-${organizationId}`, new Date().toISOString()]]));
+  const app = world.api.projectApps.addApp(`close-${organizationId}`, { name: 'Cash dashboard', createdBy: userId });
+  world.api.projectApps.pin(userId, app.id);
+  for (const title of ['Unmatched card transactions', 'Accruals still open', 'Intercompany eliminations']) {
+    world.api.chats.add({ organizationId, title, projectId: null, messages: [{ role: 'user', content: title }] });
+  }
+  world.api.chats.add({ organizationId, title: 'Quarter close checklist', projectId: null, pinnedAt: new Date().toISOString(), messages: [{ role: 'user', content: 'Checklist' }] });
+}
+
+const pinnedKeys = (page: Page) =>
+  page.locator('[data-testid="sidebar-pinned-list"] > li').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-testid')));
+
+describe('the sidebar pinned list', () => {
+  it(
+    'reorders by keys, keeps the order after a reload, and searches the rail',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+      seed(organizationId, userId);
+      await page.goto(`${world.pageOrigin}/sessions`);
+      await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toHaveLength(3);
+      const before = await pinnedKeys(page);
+      const second = before[1] ?? '';
+      await page.locator(`[data-testid="${second}"] [data-drag-handle]`).focus();
+      await page.keyboard.press('ArrowUp');
+      await expect.poll(() => pinnedKeys(page)).toEqual([second, before[0], before[2]]);
+
+      // Drag the last row above the first: the ghost follows the pointer while the rows slide.
+      const last = page.getByTestId(before[2] ?? '');
+      const top = await page.getByTestId(second).boundingBox();
+      const from = await last.boundingBox();
+      if (top === null || from === null) throw new Error('The pinned rows have no boxes');
+      await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+      await page.mouse.down();
+      for (let step = 1; step <= 8; step += 1) {
+        await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2 - ((from.y - top.y + top.height / 2) * step) / 8);
+      }
+      await expect.poll(() => page.getByTestId('pinned-drag-ghost').count()).toBe(1);
+      await page.mouse.up();
+      const dragged = [before[2], second, before[0]];
+      await expect.poll(() => pinnedKeys(page)).toEqual(dragged);
+      await expect.poll(() => page.getByTestId('pinned-drag-ghost').count()).toBe(0);
+
+      await page.reload();
+      await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toEqual(dragged);
+
+      await page.setViewportSize({ width: 900, height: 640 });
+      await page.keyboard.press('Control+b');
+      await page.getByTestId('sidebar-sessions-button').click();
+      await page.getByTestId('sidebar-sessions-button-search').fill('accru');
+      await expect.poll(() => page.locator('li[data-testid^="recent-session-"]').count()).toBe(1);
+      await page.screenshot({ path: join(screenshotDir, 'sidebar-rail-sessions.png') });
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'passes the accessibility check at two sizes in both themes, and shows the rail\'s Pinned popover',
+    async () => {
+      for (const look of SCREENSHOT_LOOKS) {
+        const { page, organizationId } = await signedInOwnerPage(world, look);
+        const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+        seed(organizationId, userId);
+        await page.goto(`${world.pageOrigin}/sessions`);
+        await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toHaveLength(3);
+        const name = `${look.colorScheme}-${String(look.viewport.width)}`;
+        // The keyboard's focus on the first row's handle shows in the screenshot.
+        await page.locator('[data-testid="sidebar-pinned-list"] [data-drag-handle]').first().focus();
+        await page.screenshot({ path: join(screenshotDir, `sidebar-${name}.png`) });
+        expect(await seriousAccessibilityViolations(page)).toEqual([]);
+
+        await page.keyboard.press('Control+b');
+        await page.getByTestId('sidebar-pinned-button').click();
+        await expect.poll(() => page.locator('[data-testid^="rail-pinned-"]').count()).toBe(3);
+        await page.screenshot({ path: join(screenshotDir, `sidebar-rail-pinned-${name}.png`) });
+        await page.context().close();
+      }
+    },
+    WALK_TIMEOUT_MS,
+  );
+});

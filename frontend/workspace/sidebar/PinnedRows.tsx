@@ -1,0 +1,258 @@
+// The rows of the sidebar's Pinned list and Sessions section. A pinned row carries the drag props
+// of its key (a handle, pointer handlers, the click it may swallow); its menu opens from an
+// "Options for …" button shown while the row is hovered or focused. The menus' items load on
+// demand (sidebarRowMenus.tsx): no menu is open on a first paint.
+import { AppWindow, FolderClosed, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
+import { useState, type ReactNode } from 'react';
+import { Link } from 'react-router';
+import type { AppSummary } from '../../apps/contracts';
+import type { ShownPinnedAutomation } from '../../automations/contracts';
+import { AnimatedChatTitle } from '../../chat';
+import type { Chat } from '../../chat/contracts';
+import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, ProjectIcon, routePath, toAppDeclarationRef, useTexts } from '../../platform';
+import type { Project } from '../projects/projectRecords';
+import { projectSurfaceHref } from '../surfaces/workspaceLinks';
+import { useWorkspaceParts } from '../surfaces/workspaceParts';
+import { ChatRunIndicator, ScheduledTasksIndicator } from './RowMarks';
+import { SessionLink } from './SessionLink';
+import { SidebarOverflowText } from './SidebarOverflowText';
+import type { SessionRowOperations } from './sidebarRowMenus';
+import type { PinnedDragProps } from './usePinnedReorder';
+
+const rowMenus = onDemandModule(() => import('./sidebarRowMenus'));
+const SessionMenuContent = rowMenus.view((menus) => menus.SessionMenuContent);
+const AutomationMenuContent = rowMenus.view((menus) => menus.AutomationMenuContent);
+
+/** Starts loading the rows' menus when the page is idle, so the first one opens at once. */
+export const preloadRowMenusWhenIdle = rowMenus.preloadWhenIdle;
+
+const ROW_LINK_CLASSES = mergeClassNames(
+  'flex h-8 min-w-0 flex-1 items-center gap-2 rounded-md px-2 text-sm text-muted-foreground hover:text-foreground aria-[current=page]:font-medium aria-[current=page]:text-foreground [&_svg]:size-4 [&_svg]:shrink-0',
+  FOCUS_RING_CLASSES,
+);
+const OPTIONS_BUTTON_CLASSES = mergeClassNames(
+  'mr-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-secondary-hover hover:text-foreground',
+  'opacity-100 pointer-fine:opacity-0 pointer-fine:group-hover/row:opacity-100 pointer-fine:group-focus-within/row:opacity-100 pointer-fine:data-[state=open]:opacity-100',
+  FOCUS_RING_CLASSES,
+);
+
+interface RowFrameProps {
+  testId: string;
+  active: boolean;
+  drag?: PinnedDragProps;
+  children: ReactNode;
+  extra?: Record<string, string>;
+}
+
+/** The list item of a row: the drag props when it is a pinned row, and the current mark. */
+function RowFrame({ testId, active, drag, children, extra }: RowFrameProps) {
+  const reorderable = drag?.reorderable === true;
+  return (
+    <li
+      ref={drag?.setItemRef}
+      data-sidebar-row=""
+      data-testid={testId}
+      data-active={active || undefined}
+      data-dragging={drag?.dragging || undefined}
+      data-reordering={drag?.isReordering || undefined}
+      onPointerDown={drag?.onPointerDown}
+      onPointerMove={drag?.onPointerMove}
+      onPointerUp={drag?.onPointerUp}
+      onPointerCancel={drag?.onPointerCancel}
+      onClickCapture={drag?.onClickCapture}
+      className={mergeClassNames(
+        'group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover',
+        active && 'bg-secondary-hover',
+        reorderable && 'cursor-grab touch-none select-none',
+        drag?.dragging && 'opacity-35 shadow-md',
+      )}
+      {...extra}
+    >
+      {drag?.reorderable ? <DragHandle drag={drag} /> : null}
+      {children}
+    </li>
+  );
+}
+
+function DragHandle({ drag }: { drag: PinnedDragProps }) {
+  const { t } = useTexts('sidebar');
+  const label = t('actions.dragToReorder');
+  return (
+    <button
+      type="button"
+      data-drag-source=""
+      data-drag-handle=""
+      aria-label={label}
+      title={label}
+      aria-keyshortcuts="ArrowUp ArrowDown"
+      onKeyDown={drag.onReorderKeyDown}
+      data-testid={`pinned-drag-handle-${drag.itemKey}`}
+      className={mergeClassNames(
+        'ml-0.5 inline-flex h-6 w-3.5 shrink-0 cursor-grab items-center justify-center rounded-sm text-faint opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100 [&_svg]:size-3.5',
+        FOCUS_RING_CLASSES,
+      )}
+    >
+      <GripVertical aria-hidden="true" />
+    </button>
+  );
+}
+
+function OptionsButton({ name, testId }: { name: string; testId: string }) {
+  const { t } = useTexts('sidebar');
+  const label = t('actions.optionsFor', { name });
+  return (
+    <DropdownMenuTrigger aria-label={label} title={label} data-pinned-action="" data-testid={testId} className={OPTIONS_BUTTON_CLASSES}>
+      <MoreHorizontal aria-hidden="true" className="size-4" />
+    </DropdownMenuTrigger>
+  );
+}
+
+/** The menu of a row: a plain trigger until the member opens it, then the items loaded on demand. */
+function RowMenu({ name, testId, children }: { name: string; testId: string; children: ReactNode }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <DropdownMenu modal={false} open={open} onOpenChange={setOpen}>
+      <OptionsButton name={name} testId={testId} />
+      {open ? children : null}
+    </DropdownMenu>
+  );
+}
+
+export interface PinnedAppRowProps {
+  app: AppSummary;
+  active: boolean;
+  drag: PinnedDragProps;
+}
+
+/** The App's declaration reference, as its page and its surface name it. */
+export function appReference(app: AppSummary): string {
+  return toAppDeclarationRef(app.appId ?? app.id);
+}
+
+export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
+  const { AppActionsMenu } = useWorkspaceParts().sidebar;
+  return (
+    <RowFrame testId={`pinned-app-${app.id}`} active={active} drag={drag}>
+      <Link to={routePath('app', { appId: appReference(app) })} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
+        <AppWindow aria-hidden="true" />
+        <SidebarOverflowText disableMarquee={drag.isReordering}>{app.name}</SidebarOverflowText>
+      </Link>
+      <AppActionsMenu app={app} className={mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES)} />
+    </RowFrame>
+  );
+}
+
+export interface PinnedAutomationRowProps {
+  automation: ShownPinnedAutomation;
+  active: boolean;
+  pinning: boolean;
+  onUnpin: () => void;
+  onEditDetails: () => void;
+  drag: PinnedDragProps;
+}
+
+export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEditDetails, drag }: PinnedAutomationRowProps) {
+  return (
+    <RowFrame testId={`pinned-automation-${automation.id}`} active={active} drag={drag}>
+      <Link
+        to={projectSurfaceHref(automation.projectId, `automation:${automation.id}`)}
+        title={`${automation.name} · ${automation.projectName}`}
+        draggable={false}
+        data-drag-source=""
+        aria-current={active ? 'page' : undefined}
+        className={ROW_LINK_CLASSES}
+      >
+        <Workflow aria-hidden="true" />
+        <SidebarOverflowText disableMarquee={drag.isReordering}>{automation.name}</SidebarOverflowText>
+      </Link>
+      <RowMenu name={automation.name} testId={`pinned-automation-options-${automation.id}`}>
+        <AutomationMenuContent automationId={automation.id} pinning={pinning} onUnpin={onUnpin} onEditDetails={onEditDetails} />
+      </RowMenu>
+    </RowFrame>
+  );
+}
+
+export interface SessionRowProps {
+  session: Chat;
+  active: boolean;
+  pinned: boolean;
+  operations: SessionRowOperations;
+}
+
+function SessionRowBody({ session, collection, animated, disableMarquee }: { session: Chat; collection: 'pinned' | 'sessions'; animated: boolean; disableMarquee: boolean }) {
+  const { t } = useTexts('sidebar');
+  const title = session.title ?? '';
+  const projectName = session.projectName ?? t('noProject');
+  return (
+    <>
+      <SessionLink
+        sessionId={session.id}
+        collection={collection}
+        aria-label={`${title} - ${projectName}`}
+        draggable={false}
+        data-drag-source=""
+        className={ROW_LINK_CLASSES}
+      >
+        <MessageSquare aria-hidden="true" />
+        <SidebarOverflowText disableMarquee={disableMarquee} className="min-w-0 flex-1">
+          {animated ? <AnimatedChatTitle title={title} testId={`sidebar-session-title-${session.id}`} /> : title}
+        </SidebarOverflowText>
+        <span aria-hidden="true" className="hidden max-w-1/2 shrink-0 truncate text-xs text-faint group-hover/row:inline group-focus-within/row:inline">
+          {` - ${projectName}`}
+        </span>
+      </SessionLink>
+      <ScheduledTasksIndicator scheduled={session.scheduled} />
+      <ChatRunIndicator chatId={session.id} />
+    </>
+  );
+}
+
+export interface PinnedChatRowProps extends SessionRowProps {
+  drag: PinnedDragProps;
+}
+
+export function PinnedChatRow({ session, active, operations, drag }: PinnedChatRowProps) {
+  return (
+    <RowFrame testId={`pinned-chat-${session.id}`} active={active} drag={drag}>
+      <SessionRowBody session={session} collection="pinned" animated={false} disableMarquee={drag.isReordering} />
+      <RowMenu name={session.title ?? ''} testId={`pinned-chat-options-${session.id}`}>
+        <SessionMenuContent session={session} pinned showPinItem={false} operations={operations} />
+      </RowMenu>
+    </RowFrame>
+  );
+}
+
+export function RecentSessionRow({ session, active, pinned, operations }: SessionRowProps) {
+  return (
+    <RowFrame testId={`recent-session-${session.id}`} active={active} extra={{ 'data-project-name': session.projectName ?? '' }}>
+      <SessionRowBody session={session} collection="sessions" animated disableMarquee={false} />
+      <RowMenu name={session.title ?? ''} testId={`recent-session-options-${session.id}`}>
+        <SessionMenuContent session={session} pinned={pinned} showPinItem operations={operations} />
+      </RowMenu>
+    </RowFrame>
+  );
+}
+
+export interface PlainProjectRowProps {
+  project: Project;
+  active: boolean;
+  drag?: PinnedDragProps;
+}
+
+/** A project as a plain link row (pinned list and Projects popover). */
+export function PlainProjectRow({ project, active, drag }: PlainProjectRowProps) {
+  return (
+    <RowFrame testId={`sidebar-project-${project.id}`} active={active} drag={drag}>
+      <Link
+        to={routePath('project', { id: project.id })}
+        draggable={false}
+        data-drag-source=""
+        aria-current={active ? 'page' : undefined}
+        className={ROW_LINK_CLASSES}
+      >
+        {project.appearance ? <ProjectIcon appearance={project.appearance} className="size-4" /> : <FolderClosed aria-hidden="true" />}
+        <SidebarOverflowText disableMarquee={drag?.isReordering === true}>{project.name}</SidebarOverflowText>
+      </Link>
+    </RowFrame>
+  );
+}

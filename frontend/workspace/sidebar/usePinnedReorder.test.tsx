@@ -1,0 +1,167 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { usePinnedReorder } from './usePinnedReorder';
+
+interface Recorded {
+  previews: string[][];
+  commits: string[][];
+  clicks: string[];
+}
+
+// Rows of 32 px stacked in their DOM order, since jsdom lays nothing out.
+const ROW_HEIGHT = 32;
+function boxOf(element: Element) {
+  const rows = [...(element.parentElement?.children ?? [])];
+  const top = rows.indexOf(element) * ROW_HEIGHT;
+  return { top, bottom: top + ROW_HEIGHT, left: 0, right: 200, width: 200, height: ROW_HEIGHT, x: 0, y: top, toJSON: () => ({}) } as DOMRect;
+}
+
+function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) {
+  const [order, setOrder] = useState<readonly string[]>(initial);
+  const { getItemDragProps } = usePinnedReorder(
+    order,
+    (next) => {
+      recorded.previews.push([...next]);
+      setOrder(next);
+    },
+    (next) => {
+      recorded.commits.push([...next]);
+      setOrder(next);
+    },
+  );
+  return (
+    <ul>
+      {order.map((key) => {
+        const drag = getItemDragProps(key);
+        return (
+          <li
+            key={key}
+            ref={(element) => {
+              if (element) element.getBoundingClientRect = () => boxOf(element);
+              drag.setItemRef(element);
+            }}
+            data-testid={`row-${key}`}
+            data-dragging={drag.dragging || undefined}
+            onPointerDown={drag.onPointerDown}
+            onPointerMove={drag.onPointerMove}
+            onPointerUp={drag.onPointerUp}
+            onPointerCancel={drag.onPointerCancel}
+            onClickCapture={drag.onClickCapture}
+          >
+            {drag.reorderable ? <button type="button" data-drag-source="" data-drag-handle="" aria-label={`move ${key}`} onKeyDown={drag.onReorderKeyDown} /> : null}
+            <a href={`#${key}`} data-drag-source="" onClick={(event) => {
+              event.preventDefault();
+              recorded.clicks.push(key);
+            }}>
+              {key}
+            </a>
+            <button type="button" data-pinned-action="" aria-label={`options ${key}`} />
+            <ul>
+              <li data-testid={`tree-${key}`}>nested</li>
+            </ul>
+          </li>
+        );
+      })}
+    </ul>
+  );
+}
+
+function setUp(initial = ['a', 'b', 'c']) {
+  const recorded: Recorded = { previews: [], commits: [], clicks: [] };
+  render(<List initial={initial} recorded={recorded} />);
+  const order = () => screen.getAllByTestId(/^row-/).map((row) => row.dataset.testid?.slice(4));
+  return { recorded, order };
+}
+
+const pointer = (clientY: number) => ({ pointerId: 1, button: 0, clientY, isPrimary: true });
+
+afterEach(() => {
+  document.body.querySelectorAll('[data-testid="pinned-drag-ghost"]').forEach((ghost) => ghost.remove());
+});
+
+describe('reordering the pinned list with keys', () => {
+  it('ArrowUp on the second handle makes it first and stores the order at once', () => {
+    const { recorded, order } = setUp();
+    fireEvent.keyDown(screen.getByRole('button', { name: 'move b' }), { key: 'ArrowUp' });
+    expect(order()).toEqual(['b', 'a', 'c']);
+    expect(recorded.commits).toEqual([['b', 'a', 'c']]);
+  });
+
+  it('does nothing at the ends of the list', () => {
+    const { recorded, order } = setUp();
+    fireEvent.keyDown(screen.getByRole('button', { name: 'move a' }), { key: 'ArrowUp' });
+    fireEvent.keyDown(screen.getByRole('button', { name: 'move c' }), { key: 'ArrowDown' });
+    expect(order()).toEqual(['a', 'b', 'c']);
+    expect(recorded.commits).toEqual([]);
+  });
+
+  it('ignores keys while a pointer drag runs', () => {
+    const { recorded, order } = setUp();
+    const row = screen.getByTestId('row-c');
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'move c' }), pointer(80));
+    fireEvent.pointerMove(row, pointer(60));
+    fireEvent.keyDown(screen.getByRole('button', { name: 'move a' }), { key: 'ArrowDown' });
+    expect(recorded.commits).toEqual([]);
+    expect(order()).toEqual(['a', 'b', 'c']);
+  });
+
+  it('shows no handle for a list of one', () => {
+    setUp(['a']);
+    expect(screen.queryByRole('button', { name: 'move a' })).toBeNull();
+  });
+});
+
+describe('reordering the pinned list with the pointer', () => {
+  it('does not drag or swallow the click under 10 px of movement', () => {
+    const { recorded } = setUp();
+    const link = screen.getByRole('link', { name: 'b' });
+    fireEvent.pointerDown(link, pointer(48));
+    fireEvent.pointerMove(link, pointer(56));
+    fireEvent.pointerUp(link, pointer(56));
+    fireEvent.click(link);
+    expect(recorded.previews).toEqual([]);
+    expect(recorded.clicks).toEqual(['b']);
+    expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
+  });
+
+  it.each([
+    ['the menu button', (key: string) => screen.getByRole('button', { name: `options ${key}` })],
+    ['the unfolded tree inside the row', (key: string) => screen.getByTestId(`tree-${key}`)],
+  ])('never drags from a press on %s', (_name, pressed) => {
+    const { recorded } = setUp();
+    fireEvent.pointerDown(pressed('c'), pointer(80));
+    fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(0));
+    expect(recorded.previews).toEqual([]);
+    expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
+  });
+
+  it('moves the row under the pointer with a ghost, commits once on release and swallows one click', () => {
+    const { recorded, order } = setUp();
+    const link = screen.getByRole('link', { name: 'c' });
+    fireEvent.pointerDown(link, pointer(80));
+    fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
+    expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).not.toBeNull();
+    expect(screen.getByTestId('row-c').dataset.dragging).toBe('true');
+    expect(order()).toEqual(['c', 'a', 'b']);
+    fireEvent.pointerUp(screen.getByTestId('row-c'), pointer(5));
+    expect(recorded.commits).toEqual([['c', 'a', 'b']]);
+    fireEvent.click(screen.getByRole('link', { name: 'c' }));
+    expect(recorded.clicks).toEqual([]);
+    fireEvent.click(screen.getByRole('link', { name: 'c' }));
+    expect(recorded.clicks).toEqual(['c']);
+  });
+
+  it('restores the order of the press on a cancel and stores nothing', () => {
+    const { recorded, order } = setUp();
+    fireEvent.pointerDown(screen.getByRole('link', { name: 'a' }), pointer(16));
+    fireEvent.pointerMove(screen.getByTestId('row-a'), pointer(90));
+    expect(order()).toEqual(['b', 'c', 'a']);
+    act(() => {
+      fireEvent.pointerCancel(screen.getByTestId('row-a'), pointer(90));
+    });
+    expect(order()).toEqual(['a', 'b', 'c']);
+    expect(recorded.commits).toEqual([]);
+    expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
+  });
+});

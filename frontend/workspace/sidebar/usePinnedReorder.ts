@@ -1,0 +1,299 @@
+// Reordering the Pinned list by pointer or keys. A press becomes a drag after 10 px of vertical
+// movement: a floating copy of the row (the ghost) follows the pointer, the other rows slide to
+// their new places, and the release stores the order and swallows the click that follows; a
+// cancelled pointer puts back the order of the press and stores nothing. Arrow keys on a row's
+// handle move it one place and store the order at once. The ghost and the slides are written
+// straight to the elements, so a pointer move re-renders nothing unless the drop place changes.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
+import { usePrefersReducedMotion } from '../../platform';
+import { movedByOne, orderForDrop, sameOrder, type RowBox } from './pinnedOrder';
+
+export const DRAG_START_DISTANCE_PX = 10;
+export const ROW_SLIDE_MS = 200;
+export const GHOST_GLIDE_MS = 180;
+const EASING = 'cubic-bezier(0.2, 0, 0, 1)';
+
+/** Elements a press on which never starts a drag, unless marked as a drag source. */
+const ACTION_SELECTOR = 'a, button, [role="menuitem"], [data-pinned-action]';
+
+export interface PinnedDragProps {
+  itemKey: string;
+  /** At least two entries. */
+  reorderable: boolean;
+  /** This row is being dragged. */
+  dragging: boolean;
+  /** Some row is being dragged. */
+  isReordering: boolean;
+  setItemRef: (element: HTMLElement | null) => void;
+  onReorderKeyDown: (event: KeyboardEvent<HTMLElement>) => void;
+  onPointerDown: (event: PointerEvent<HTMLElement>) => void;
+  onPointerMove: (event: PointerEvent<HTMLElement>) => void;
+  onPointerUp: (event: PointerEvent<HTMLElement>) => void;
+  onPointerCancel: (event: PointerEvent<HTMLElement>) => void;
+  onClickCapture: (event: MouseEvent<HTMLElement>) => void;
+}
+
+/** Whether a press on `target` inside the row `row` may start a drag. */
+export function pressCanDrag(target: Element, row: Element): boolean {
+  const item = target.closest('li');
+  if (item !== null && item !== row) return false;
+  const action = target.closest(ACTION_SELECTOR);
+  return action === null || !row.contains(action) || action.closest('[data-drag-source]') !== null;
+}
+
+interface PointerSession {
+  pointerId: number;
+  key: string;
+  element: HTMLElement;
+  startY: number;
+  offsetY: number;
+  pressOrder: readonly string[];
+  order: readonly string[];
+  started: boolean;
+  reordered: boolean;
+  lastY: number;
+}
+
+export interface PinnedReorder {
+  getItemDragProps: (key: string) => PinnedDragProps;
+  isReordering: boolean;
+}
+
+export function usePinnedReorder(
+  orderKeys: readonly string[],
+  onPreview: (order: readonly string[]) => void,
+  onCommit: (order: readonly string[]) => void,
+): PinnedReorder {
+  const reducedMotion = usePrefersReducedMotion();
+  const [draggingKey, setDraggingKey] = useState<string | null>(null);
+  const latest = useRef({ orderKeys, onPreview, onCommit, reducedMotion });
+  useLayoutEffect(() => {
+    latest.current = { orderKeys, onPreview, onCommit, reducedMotion };
+  });
+  const elements = useRef(new Map<string, HTMLElement>());
+  const session = useRef<PointerSession | null>(null);
+  const ghost = useRef<HTMLElement | null>(null);
+  const animations = useRef<Animation[]>([]);
+  const measured = useRef<Map<string, number> | null>(null);
+  const frame = useRef<number | null>(null);
+  const clickTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const swallowClick = useRef(false);
+  const refocusKey = useRef<string | null>(null);
+
+  const cancelAnimations = () => {
+    for (const animation of animations.current) animation.cancel();
+    animations.current = [];
+  };
+  const measure = () => new Map([...elements.current].map(([key, element]) => [key, element.getBoundingClientRect().top]));
+  const removeGhost = () => {
+    ghost.current?.remove();
+    ghost.current = null;
+  };
+
+  // After an order change with measured positions, the rows that moved slide to their new places.
+  useLayoutEffect(() => {
+    const before = measured.current;
+    if (before !== null) {
+      measured.current = null;
+      cancelAnimations();
+      const dragged = session.current?.started ? session.current.key : null;
+      if (!latest.current.reducedMotion) {
+        for (const [key, element] of elements.current) {
+          const top = before.get(key);
+          if (key === dragged || top === undefined || typeof element.animate !== 'function') continue;
+          const shift = top - element.getBoundingClientRect().top;
+          if (shift === 0) continue;
+          animations.current.push(
+            element.animate([{ transform: `translateY(${String(shift)}px)` }, { transform: 'translateY(0)' }], { duration: ROW_SLIDE_MS, easing: EASING }),
+          );
+        }
+      }
+    }
+    const key = refocusKey.current;
+    if (key !== null) {
+      refocusKey.current = null;
+      const handle = elements.current.get(key)?.querySelector<HTMLElement>('[data-drag-handle]');
+      if (handle && document.activeElement !== handle) handle.focus();
+    }
+  }, [orderKeys]);
+
+  useEffect(
+    () => () => {
+      removeGhost();
+      cancelAnimations();
+      if (frame.current !== null) cancelAnimationFrame(frame.current);
+      if (clickTimer.current !== null) clearTimeout(clickTimer.current);
+    },
+    [],
+  );
+
+  const startDrag = (current: PointerSession) => {
+    current.started = true;
+    try {
+      current.element.setPointerCapture(current.pointerId);
+    } catch {
+      // The pointer may already be gone; the drag goes on without the capture.
+    }
+    cancelAnimations();
+    const box = current.element.getBoundingClientRect();
+    const copy = current.element.cloneNode(true) as HTMLElement;
+    copy.removeAttribute('id');
+    for (const withId of copy.querySelectorAll('[id]')) withId.removeAttribute('id');
+    copy.setAttribute('aria-hidden', 'true');
+    copy.setAttribute('inert', '');
+    copy.setAttribute('data-reordering', 'true');
+    copy.setAttribute('data-testid', 'pinned-drag-ghost');
+    Object.assign(copy.style, {
+      position: 'fixed',
+      left: `${String(box.left)}px`,
+      top: `${String(box.top)}px`,
+      width: `${String(box.width)}px`,
+      height: `${String(box.height)}px`,
+      margin: '0',
+      zIndex: '100',
+      pointerEvents: 'none',
+      listStyle: 'none',
+      background: 'var(--color-sidebar, Canvas)',
+      boxShadow: '0 8px 24px rgb(0 0 0 / 0.18)',
+      borderRadius: '9999px',
+      opacity: '1',
+    });
+    document.body.append(copy);
+    ghost.current = copy;
+    setDraggingKey(current.key);
+  };
+
+  const writeGhost = () => {
+    frame.current = null;
+    const current = session.current;
+    if (current && ghost.current) ghost.current.style.top = `${String(current.lastY - current.offsetY)}px`;
+  };
+
+  const endSession = (current: PointerSession) => {
+    try {
+      if (current.element.hasPointerCapture(current.pointerId)) current.element.releasePointerCapture(current.pointerId);
+    } catch {
+      // Nothing to release.
+    }
+    if (frame.current !== null) {
+      cancelAnimationFrame(frame.current);
+      frame.current = null;
+    }
+    session.current = null;
+    setDraggingKey(null);
+  };
+
+  const reorderable = orderKeys.length >= 2;
+  const getItemDragProps = useCallback(
+    (key: string): PinnedDragProps => {
+      return {
+        itemKey: key,
+        reorderable,
+        dragging: draggingKey === key,
+        isReordering: draggingKey !== null,
+        setItemRef: (element) => {
+          if (element) elements.current.set(key, element);
+          else elements.current.delete(key);
+        },
+        onReorderKeyDown: (event) => {
+          if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
+          event.preventDefault();
+          event.stopPropagation();
+          if (session.current !== null) return;
+          const next = movedByOne(latest.current.orderKeys, key, event.key === 'ArrowUp' ? -1 : 1);
+          if (next === null) return;
+          measured.current = measure();
+          refocusKey.current = key;
+          latest.current.onPreview(next);
+          latest.current.onCommit(next);
+        },
+        onPointerDown: (event) => {
+          if (event.button !== 0 || latest.current.orderKeys.length < 2 || session.current !== null) return;
+          if (!(event.target instanceof Element) || !pressCanDrag(event.target, event.currentTarget)) return;
+          const box = event.currentTarget.getBoundingClientRect();
+          session.current = {
+            pointerId: event.pointerId,
+            key,
+            element: event.currentTarget,
+            startY: event.clientY,
+            offsetY: event.clientY - box.top,
+            pressOrder: latest.current.orderKeys,
+            order: latest.current.orderKeys,
+            started: false,
+            reordered: false,
+            lastY: event.clientY,
+          };
+        },
+        onPointerMove: (event) => {
+          const current = session.current;
+          if (current?.pointerId !== event.pointerId) return;
+          current.lastY = event.clientY;
+          if (!current.started) {
+            if (Math.abs(event.clientY - current.startY) < DRAG_START_DISTANCE_PX) return;
+            startDrag(current);
+          }
+          event.preventDefault();
+          frame.current ??= requestAnimationFrame(writeGhost);
+          const boxes: RowBox[] = [];
+          for (const [rowKey, element] of elements.current) {
+            if (rowKey === current.key) continue;
+            const box = element.getBoundingClientRect();
+            boxes.push({ key: rowKey, top: box.top, height: box.height });
+          }
+          const next = orderForDrop(current.order, current.key, event.clientY, boxes);
+          if (sameOrder(next, current.order)) return;
+          measured.current = measure();
+          current.order = next;
+          current.reordered = true;
+          latest.current.onPreview(next);
+        },
+        onPointerUp: (event) => {
+          const current = session.current;
+          if (current?.pointerId !== event.pointerId) return;
+          if (!current.started) {
+            session.current = null;
+            return;
+          }
+          swallowClick.current = true;
+          if (clickTimer.current !== null) clearTimeout(clickTimer.current);
+          clickTimer.current = setTimeout(() => {
+            swallowClick.current = false;
+            clickTimer.current = null;
+          }, 0);
+          writeGhost();
+          const copy = ghost.current;
+          ghost.current = null;
+          if (copy) {
+            const target = current.element.getBoundingClientRect();
+            if (latest.current.reducedMotion || typeof copy.animate !== 'function') copy.remove();
+            else {
+              const glide = copy.animate([{ top: copy.style.top }, { top: `${String(target.top)}px` }], { duration: GHOST_GLIDE_MS, easing: EASING, fill: 'forwards' });
+              glide.onfinish = () => copy.remove();
+              glide.oncancel = () => copy.remove();
+            }
+          }
+          endSession(current);
+          if (current.reordered) latest.current.onCommit(current.order);
+        },
+        onPointerCancel: (event) => {
+          const current = session.current;
+          if (current?.pointerId !== event.pointerId) return;
+          removeGhost();
+          cancelAnimations();
+          endSession(current);
+          if (current.started && !sameOrder(current.order, current.pressOrder)) latest.current.onPreview(current.pressOrder);
+        },
+        onClickCapture: (event) => {
+          if (!swallowClick.current) return;
+          swallowClick.current = false;
+          event.preventDefault();
+          event.stopPropagation();
+        },
+      };
+    },
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the handlers read the latest values through refs
+    [draggingKey, reorderable],
+  );
+
+  return { getItemDragProps, isReordering: draggingKey !== null };
+}

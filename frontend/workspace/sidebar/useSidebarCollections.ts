@@ -1,0 +1,44 @@
+// What the sidebar's Pinned and Sessions collections show: the pinned sources in the member's order,
+// the sessions list, and what the rows have asked for (the dialogs' targets). The frame holds one
+// for the expanded column's sections and the rail's popovers.
+import { useMemo } from 'react';
+import { usePinnedChats, useSessionsList } from '../../chat';
+import { useProjects } from '../projects/ProjectsContext';
+import { useWorkspaceParts } from '../surfaces/workspaceParts';
+import type { CurrentNavigationTarget } from './currentNavigation';
+import { defaultPinnedEntries, isPinnedListUnknown, type PinnedSources } from './pinnedSources';
+import { useSidebarRequests } from './sidebarRequests';
+
+export function useSidebarCollections(target: CurrentNavigationTarget) {
+  const parts = useWorkspaceParts().sidebar;
+  const projectsState = useProjects();
+  const { projects } = projectsState;
+  const apps = parts.usePinnedApps();
+  const chats = usePinnedChats();
+  const automations = parts.usePinnedAutomations(projects);
+  const sessions = useSessionsList();
+  const sources = useMemo<PinnedSources>(
+    () => ({
+      apps: apps.apps,
+      appsLoading: apps.loading,
+      chats: chats.pinneds,
+      automations: automations.pinneds,
+      projects,
+      projectsLoading: projectsState.isLoading,
+    }),
+    [apps, chats.pinneds, automations.pinneds, projects, projectsState.isLoading],
+  );
+  // The list itself (the member's order, reordering) loads with the rows; the frame knows whether
+  // there is anything to show.
+  const pinned = useMemo(() => ({ sources, unknown: isPinnedListUnknown(sources), empty: defaultPinnedEntries(sources).length === 0 }), [sources]);
+  const requests = useSidebarRequests({
+    openSessionId: target.kind === 'session' ? target.sessionId : null,
+    projects,
+    projectsError: projectsState.error && projects === null,
+    automations,
+    updateAutomationDetails: parts.updateAutomationDetails,
+  });
+  return { pinned, chats, automations, sessions, requests, target, parts };
+}
+
+export type SidebarCollectionsState = ReturnType<typeof useSidebarCollections>;
