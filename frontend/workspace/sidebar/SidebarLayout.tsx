@@ -266,14 +266,14 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                   {isDesktop ? null : <DesktopDownloadCard isCollapsed={isRail} onDismiss={() => accountTriggerRef.current?.focus()} />}
                   {isRail ? (
                     <>
-                      <FeedbackButton isCompact disabled={feedback.isCapturing} onClick={feedback.open} />
+                      <FeedbackButton isCapturing={feedback.isCapturing} onOpen={feedback.open} />
                       <AccountMenu mode="rail" onOpenFeedback={feedback.open} triggerRef={accountTriggerRef} />
                     </>
                   ) : (
                     <div className="flex min-w-0 items-center gap-1">
                       <AccountMenu mode="expanded" triggerRef={accountTriggerRef} />
                       {isDesktop ? <DesktopUpdateButton /> : null}
-                      <FeedbackButton disabled={feedback.isCapturing} onClick={feedback.open} />
+                      <FeedbackButton isCapturing={feedback.isCapturing} onOpen={feedback.open} />
                     </div>
                   )}
                 </footer>
