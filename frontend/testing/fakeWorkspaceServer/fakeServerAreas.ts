@@ -23,6 +23,7 @@ import { FakeProjectAccess } from './projectAccess';
 import { FakeProjectClones } from './projectClones';
 import { FakeProjects } from './projects';
 import { FakeScriptedAgent } from './scriptedAgent';
+import { FakeSearch } from './search';
 import { FakeSignInMethods } from './signInMethods';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
@@ -80,6 +81,8 @@ export const FAKE_SERVER_AREAS = {
   modelSettings: () => new FakeModelSettings(),
   /** Feedback reports with their multipart parts, and scripted refusals. */
   feedbackReports: () => new FakeFeedbackReports(),
+  /** Each organization's searchable items, paged by kind, with failing and late kinds. */
+  search: () => new FakeSearch(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

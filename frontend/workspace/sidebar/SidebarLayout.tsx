@@ -36,7 +36,7 @@ import {
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
 import { AccountMenu } from '../shell/AccountMenu';
 import { FeedbackButton, FeedbackDialog, useFeedbackCapture, useFeedbackShortcut } from '../shell/feedback';
-import { GlobalSearchDialog } from '../shell/globalSearchStandIn';
+import { GlobalSearchDialog } from '../shell/globalSearchOnDemand';
 import { TitlebarNavigation } from '../surfaces/TitlebarNavigation';
 import { useWorkspaceLayout } from '../surfaces/workspaceLayoutContext';
 import { useCurrentNavigationTarget } from './currentNavigation';
@@ -304,7 +304,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
               )}
             </>
           ) : null}
-          <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
+          <GlobalSearchDialog isOpen={isSearchOpen} onOpenChange={setSearchOpen} />
           <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
         </div>
       </ProjectThreadsContext.Provider>
