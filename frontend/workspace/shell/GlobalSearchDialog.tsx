@@ -1,7 +1,7 @@
 // The global search dialog: a combobox over the workspace's results, grouped by kind, with a tab per
 // kind, further pages per kind on demand, and the chosen result opened.
 import { AppWindow, CornerDownLeft, Folder, MessageSquare, Search, Table2, Workflow, X, type LucideIcon } from 'lucide-react';
-import { memo, useEffect, useId, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
+import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { DialogSurface, mergeClassNames, onWindowEvent, ORGANIZATION_CHANGED_EVENT, Skeleton, useModalDialog, useTexts } from '../../platform';
 import { FileTypeIcon } from '../documents/FileTypeIcon';
@@ -155,8 +155,13 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
 
   useEffect(() => onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => store.searchAgain()), [store]);
 
+  const panelRef = useRef<HTMLDivElement | null>(null);
+  const attachPanel = useCallback((node: HTMLDivElement | null) => {
+    panelRef.current = node;
+    setPanel(node);
+  }, []);
   useLayoutEffect(() => {
-    panel?.scrollTo({ top: 0 });
+    if (panelRef.current) panelRef.current.scrollTop = 0;
   }, [state.scrollToTop, panel]);
 
   const visible = store.visible();
@@ -293,7 +298,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
           data-edge="top"
           className={mergeClassNames('pointer-events-none absolute inset-x-0 top-0 z-10 h-6 bg-gradient-to-b from-popover to-transparent transition-opacity', edges.up ? 'opacity-100' : 'opacity-0')}
         />
-        <div ref={setPanel} data-testid="global-search-panel" className="h-full max-h-[min(26rem,60dvh)] overflow-y-auto p-2">
+        <div ref={attachPanel} data-testid="global-search-panel" className="h-full max-h-[min(26rem,60dvh)] overflow-y-auto p-2">
           <div>
             {state.loading ? (
               tabKinds.map((kind) => (
