@@ -33,19 +33,20 @@ function newUser() {
   const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
   world.api.auth.passwords.set(user.id, PASSWORD);
   world.api.auth.addMember(organization.id, user.id, 'owner');
-  world.api.search.pageSize = 3;
+  // The first page's load-more row lies below the panel's fold, so only Down asks for more.
+  world.api.search.pageSize = 12;
   world.api.search.add(
     organization.id,
     { kind: 'session', id: 's1', name: 'Bank reconciliation chat', context: 'Month-end close' },
     { kind: 'project', id: 'p1', name: 'Bank operations' },
     { kind: 'folder', id: 'f1', name: 'bank', projectId: 'p1', path: 'bank' },
-    ...['jan', 'feb', 'mar', 'apr', 'may'].map((month, index) => ({
+    ...Array.from({ length: 20 }, (_, index) => ({
       kind: 'document',
       id: `d${String(index + 1)}`,
-      name: `bank-statement-${month}.pdf`,
+      name: `bank-statement-${String(index + 1).padStart(2, '0')}.pdf`,
       projectId: 'p1',
       context: 'Bank operations',
-      snippet: `Statement of the main account, ${month} 2026`,
+      snippet: `Statement of the main account, period ${String(index + 1)}`,
     })),
   );
   return user;
@@ -79,7 +80,7 @@ describe('global search', () => {
       const input = dialog.getByRole('combobox', { name: 'Search' });
       await expect.poll(() => input.evaluate((element) => element === document.activeElement)).toBe(true);
       await input.pressSequentially('bank');
-      await expect.poll(() => dialog.getByRole('option').count()).toBe(5);
+      await expect.poll(() => dialog.getByRole('option').count()).toBe(14);
       expect(await dialog.getByRole('option').allTextContents()).not.toContain('bank');
 
       await page.keyboard.press('ArrowDown');
@@ -89,16 +90,17 @@ describe('global search', () => {
 
       await dialog.getByRole('tab', { name: 'Documents' }).click();
       await input.focus();
+      for (let step = 0; step < 11; step += 1) await page.keyboard.press('ArrowDown');
+      await expect.poll(() => activeOption(page)).toBe('global-search-result-document-d12');
+      expect(await dialog.getByRole('option').count()).toBe(12);
       await page.keyboard.press('ArrowDown');
+      await expect.poll(() => dialog.getByRole('option').count()).toBe(20);
+      expect(world.api.search.requests.at(-1)?.toString()).toBe('q=bank&kind=document&offset=12');
+      expect(await activeOption(page)).toBe('global-search-result-document-d12');
       await page.keyboard.press('ArrowDown');
-      await expect.poll(() => activeOption(page)).toBe('global-search-result-document-d3');
-      await page.keyboard.press('ArrowDown');
-      await expect.poll(() => dialog.getByRole('option').count()).toBe(5);
-      expect(await activeOption(page)).toBe('global-search-result-document-d3');
-      await page.keyboard.press('ArrowDown');
-      await expect.poll(() => activeOption(page)).toBe('global-search-result-document-d4');
+      await expect.poll(() => activeOption(page)).toBe('global-search-result-document-d13');
       await page.keyboard.press('Enter');
-      await expect.poll(() => new URL(page.url()).pathname + new URL(page.url()).search).toBe('/projects/p1?surface=document%3Ad4');
+      await expect.poll(() => new URL(page.url()).pathname + new URL(page.url()).search).toBe('/projects/p1?surface=document%3Ad13');
       expect(await dialog.isVisible()).toBe(false);
       await page.context().close();
     },
@@ -119,9 +121,13 @@ describe('feedback reports', () => {
       await createDialog.waitFor();
       const createWidth = await createDialog.evaluate((element) => element.getBoundingClientRect().width);
 
+      const pageMessages: string[] = [];
+      page.on('console', (message) => pageMessages.push(message.text()));
       await page.keyboard.press('Control+Alt+f');
       const dialog = page.getByRole('dialog', { name: 'Send feedback' });
       await dialog.waitFor();
+      // What the page said, should the screenshot be missing.
+      await expect.poll(async () => ((await dialog.getByRole('img').count()) > 0 ? 'shown' : `${await dialog.innerText()} ${pageMessages.join(' | ')}`)).toBe('shown');
       const preview = dialog.getByRole('img', { name: 'Screenshot of the current screen' });
       await preview.waitFor();
       await expect.poll(() => preview.evaluate((image: HTMLImageElement) => image.naturalWidth)).toBeGreaterThan(0);
@@ -164,7 +170,7 @@ describe('the dialogs’ looks', () => {
           await page.keyboard.press('Control+j');
           const search = page.getByRole('dialog', { name: 'Search workspace' });
           await search.getByRole('combobox', { name: 'Search' }).pressSequentially('bank');
-          await expect.poll(() => search.getByRole('option').count()).toBe(5);
+          await expect.poll(() => search.getByRole('option').count()).toBe(14);
           await page.keyboard.press('ArrowDown');
           const size = `${String(viewport.width)}x${String(viewport.height)}`;
           await page.screenshot({ path: join(screenshotDir, `search-${theme}-${size}.png`) });

@@ -298,7 +298,15 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
           data-edge="top"
           className={mergeClassNames('pointer-events-none absolute inset-x-0 top-0 z-10 h-6 bg-gradient-to-b from-popover to-transparent transition-opacity', edges.up ? 'opacity-100' : 'opacity-0')}
         />
-        <div ref={attachPanel} data-testid="global-search-panel" className="h-full max-h-[min(26rem,60dvh)] overflow-y-auto p-2">
+        <div
+          ref={attachPanel}
+          // Scrollable by keyboard too: the options themselves take no tab stop.
+          tabIndex={0}
+          role="region"
+          aria-label={t('search.results')}
+          data-testid="global-search-panel"
+          className="h-full max-h-[min(26rem,60dvh)] overflow-y-auto p-2 outline-none focus-visible:ring-2 focus-visible:ring-ring focus-visible:ring-inset"
+        >
           <div>
             {state.loading ? (
               tabKinds.map((kind) => (
@@ -381,8 +389,9 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
           {t('search.move')}
         </span>
         <span className="flex items-center gap-1">
-          <kbd className="rounded border border-border px-1" aria-label={t('search.enter')}>
+          <kbd className="rounded border border-border px-1">
             <CornerDownLeft aria-hidden="true" className="inline size-3" />
+            <span className="sr-only">{t('search.enter')}</span>
           </kbd>
           {t('search.open')}
         </span>

@@ -36,7 +36,9 @@ export async function captureFeedbackScreenshot(element?: HTMLElement, maxWidth 
     const { domToBlob } = await import('modern-screenshot');
     const blob = await domToBlob(target, { scale, type: 'image/png' });
     return blob.size > 0 ? blob : null;
-  } catch {
+  } catch (error) {
+    // Kept in the page's diagnostics, so the report that goes without a picture tells why.
+    console.warn('The feedback screenshot could not be taken', error);
     return null;
   }
 }
