@@ -5,14 +5,7 @@ import { FeedbackDialog } from './FeedbackDialog';
 
 const world = setUpPageWorld();
 
-// The test document makes no object URLs; the preview needs only an address.
-class PreviewURL extends URL {
-  static override createObjectURL = () => 'blob:preview';
-  static override revokeObjectURL = () => undefined;
-}
-
 beforeEach(() => {
-  vi.stubGlobal('URL', PreviewURL);
   signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
 });
 
@@ -37,7 +30,7 @@ const send = () => fireEvent.click(screen.getByRole('button', { name: 'Send' }))
 describe('the feedback dialog', () => {
   it('sends the description with the automatic screenshot and acknowledges the short id', async () => {
     const onClose = openDialog();
-    expect(screen.getByRole('img', { name: 'Screenshot of the current screen' })).toHaveAttribute('title', 'Automatic screenshot');
+    expect(await screen.findByRole('img', { name: 'Screenshot of the current screen' })).toHaveAttribute('title', 'Automatic screenshot');
     describeIssue('  The totals are off  ');
     send();
     await waitFor(() => expect(onClose).toHaveBeenCalled());
@@ -65,10 +58,10 @@ describe('the feedback dialog', () => {
     expect(world.server.feedbackReports.reports[0]?.parts.map((part) => part.name)).toEqual(['payload']);
   });
 
-  it('takes an uploaded PNG of any name and refuses a JPEG, keeping the choice before it', () => {
+  it('takes an uploaded PNG of any name and refuses a JPEG, keeping the choice before it', async () => {
     openDialog(null);
     choose(new File([new Uint8Array([1, 2])], 'capture from phone.png', { type: 'image/png' }));
-    expect(screen.getByRole('img', { name: 'Selected screenshot' })).toHaveAttribute('title', 'capture from phone.png');
+    expect(await screen.findByRole('img', { name: 'Selected screenshot' })).toHaveAttribute('title', 'capture from phone.png');
     choose(new File([new Uint8Array([1])], 'photo.jpg', { type: 'image/jpeg' }));
     expect(screen.getByRole('alert')).toHaveTextContent('Choose a PNG image.');
     expect(screen.getByRole('img', { name: 'Selected screenshot' })).toHaveAttribute('title', 'capture from phone.png');

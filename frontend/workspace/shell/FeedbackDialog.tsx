@@ -1,7 +1,7 @@
 // The dialog that sends a feedback report: a description, the screenshot (automatic, uploaded or
 // none) and the disclosure of what goes with it. Its texts are fixed English.
 import { ImagePlus, RotateCcw, Trash2, Upload } from 'lucide-react';
-import { useEffect, useId, useMemo, useRef } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { Button, DialogCloseButton, DialogSurface, mergeClassNames, Textarea, useModalDialog } from '../../platform';
 import { FEEDBACK_DESCRIPTION_MAX_LENGTH } from './feedbackReport';
 import { AUTOMATIC_SCREENSHOT_LABEL, useFeedbackSending } from './feedbackSending';
@@ -14,16 +14,19 @@ export interface FeedbackDialogProps {
 
 const SENDING_TITLE = 'Sending feedback';
 
-/** An object URL of the blob while it is shown, revoked when it changes or goes. */
+/** The blob as a data address while it is shown; read anew when it changes. */
 function usePreviewAddress(blob: Blob | null, shown: boolean): string | null {
-  const address = useMemo(() => (blob && shown ? URL.createObjectURL(blob) : null), [blob, shown]);
-  useEffect(
-    () => () => {
-      if (address !== null) URL.revokeObjectURL(address);
-    },
-    [address],
-  );
-  return address;
+  const [preview, setPreview] = useState<{ blob: Blob; address: string } | null>(null);
+  useEffect(() => {
+    if (!blob || !shown) return undefined;
+    const reader = new FileReader();
+    reader.onload = () => {
+      if (typeof reader.result === 'string') setPreview({ blob, address: reader.result });
+    };
+    reader.readAsDataURL(blob);
+    return () => reader.abort();
+  }, [blob, shown]);
+  return shown && preview !== null && preview.blob === blob ? preview.address : null;
 }
 
 export function FeedbackDialog({ open, screenshot: automatic, onClose }: FeedbackDialogProps) {

@@ -27,7 +27,12 @@ function seed() {
   return signedIn;
 }
 
-const options = () => screen.getAllByRole('option').map((option) => option.textContent);
+/** The results listed, without the load-more rows. */
+const options = () =>
+  screen
+    .getAllByRole('option')
+    .filter((option) => !option.hasAttribute('data-load-more'))
+    .map((option) => option.textContent);
 const input = () => screen.getByRole('combobox', { name: 'Search' });
 
 describe('the global search dialog', () => {
@@ -53,11 +58,11 @@ describe('the global search dialog', () => {
     seed();
     world.server.search.failingKinds.add('document');
     renderPageAt(<Host />, '/chat/new');
-    fireEvent.click(await screen.findByRole('button', { name: 'Load more' }));
-    expect(await screen.findByRole('button', { name: 'Could not load more. Retry' })).toBeInTheDocument();
+    fireEvent.click(await screen.findByRole('option', { name: 'Load more' }));
+    expect(await screen.findByRole('option', { name: 'Could not load more. Retry' })).toBeInTheDocument();
     const requests = world.server.search.requests.length;
     world.server.search.failingKinds.clear();
-    fireEvent.click(screen.getByRole('button', { name: 'Could not load more. Retry' }));
+    fireEvent.click(screen.getByRole('option', { name: 'Could not load more. Retry' }));
     await waitFor(() => expect(options()).toContain('bank-mar.csv'));
     expect(world.server.search.requests.length).toBe(requests + 1);
   });

@@ -356,20 +356,25 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
                     );
                   })}
                   {state.hasMore.includes(group.kind) ? (
-                    <div data-load-more="" data-kind={group.kind} role="presentation">
-                      {state.loadingKind === group.kind ? (
+                    // The list holds only options, so the load-more row is one (never selected).
+                    state.loadingKind === group.kind ? (
+                      <div data-load-more="" data-kind={group.kind} role="option" aria-selected={false} aria-disabled>
                         <SearchLoadingRows kind={group.kind} />
-                      ) : (
-                        <button
-                          type="button"
-                          tabIndex={-1}
-                          className="w-full rounded-md px-2.5 py-1.5 text-left text-xs text-primary-ink hover:bg-muted"
-                          onClick={() => store.loadMore(group.kind)}
-                        >
-                          {state.failedKind === group.kind ? t('search.retryMore') : t('search.loadMore')}
-                        </button>
-                      )}
-                    </div>
+                      </div>
+                    ) : (
+                      <button
+                        type="button"
+                        role="option"
+                        aria-selected={false}
+                        tabIndex={-1}
+                        data-load-more=""
+                        data-kind={group.kind}
+                        className="w-full rounded-md px-2.5 py-1.5 text-left text-xs text-primary-ink hover:bg-muted"
+                        onClick={() => store.loadMore(group.kind)}
+                      >
+                        {state.failedKind === group.kind ? t('search.retryMore') : t('search.loadMore')}
+                      </button>
+                    )
                   ) : null}
                 </div>
               ))}
