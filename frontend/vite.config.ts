@@ -13,6 +13,7 @@ export default defineConfig({
   define: {
     __QUARLENT_API_BASE__: JSON.stringify(settings.apiBase),
     __QUARLENT_DESKTOP_UPDATES_ENABLED__: JSON.stringify(settings.desktopUpdatesEnabled),
+    __QUARLENT_BUILD_VERSION__: JSON.stringify(settings.buildVersion),
   },
   // The code highlighter's worker loads each language's grammar when first needed, as a module.
   worker: { format: 'es' },

@@ -11,7 +11,9 @@ export {
 } from './records/recordReaders';
 export type { NotificationPermissionState } from './desktop/shellCommands';
 export { isDesktopShell, listenWindowFocus, type QuarlentBridge } from './desktop/shellBridge';
-export { diagnosticsSnapshot, installDiagnosticsBuffer } from './diagnostics/diagnosticsBuffer';
+export { type DiagnosticEntry, diagnosticsSnapshot, installDiagnosticsBuffer } from './diagnostics/diagnosticsBuffer';
+export { redactDiagnosticText } from './diagnostics/redactDiagnosticText';
+export { BUILD_VERSION } from './config/buildSettings';
 export {
   completeDesktopSignIn,
   forgetDesktopSession,
@@ -52,7 +54,7 @@ export {
   requestApiOptionalJson,
   requestFailed,
 } from './api/requestApi';
-export { CORRELATION_HEADER, withCorrelationId } from './api/correlation';
+export { CORRELATION_HEADER, lastCorrelationId, newCorrelationId, withCorrelationId } from './api/correlation';
 export {
   currentUiLanguage,
   fixedTexts,

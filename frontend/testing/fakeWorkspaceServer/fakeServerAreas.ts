@@ -9,6 +9,7 @@ import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
+import { FakeFeedbackReports } from './feedbackReports';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeInferenceUsage } from './inferenceUsage';
 import { FakeModelSettings } from './modelSettings';
@@ -22,6 +23,7 @@ import { FakeProjectAccess } from './projectAccess';
 import { FakeProjectClones } from './projectClones';
 import { FakeProjects } from './projects';
 import { FakeScriptedAgent } from './scriptedAgent';
+import { FakeSearch } from './search';
 import { FakeSignInMethods } from './signInMethods';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
@@ -77,6 +79,10 @@ export const FAKE_SERVER_AREAS = {
   personalMemories: () => new FakePersonalMemories(),
   /** Each organization's model policy: enabled models and the default, changed by admins and owners. */
   modelSettings: () => new FakeModelSettings(),
+  /** Feedback reports with their multipart parts, and scripted refusals. */
+  feedbackReports: () => new FakeFeedbackReports(),
+  /** Each organization's searchable items, paged by kind, with failing and late kinds. */
+  search: () => new FakeSearch(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

@@ -1,7 +1,13 @@
-// The feedback capture as the frame uses it: its open flag and shortcut. Taking the screenshot,
-// the dialog and the button are drawn by later work; here the capture opens at once without a
-// screenshot and the dialog and button draw nothing.
-import { useCallback, useEffect, useEffectEvent, useState } from 'react';
+// The feedback capture as the frame uses it: the screenshot taken before the dialog shows, the
+// button, the shortcut, and the dialog, whose code loads when it first opens.
+import { MessageSquareWarning } from 'lucide-react';
+import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
+import { chromeIconButtonClassName, KBD_HINT_CLASS, mergeClassNames, onDemandModule, shortcutHint, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
+import { captureFeedbackScreenshot } from './feedbackScreenshot';
+
+export const FEEDBACK_SHORTCUT_LABEL = '⌘⌥F';
+/** The accessible key-shortcut value of the controls that open the feedback dialog. */
+export const FEEDBACK_SHORTCUT_KEYS = 'Meta+Alt+F Control+Alt+F';
 
 export type FeedbackCapturePhase = 'idle' | 'capturing' | 'open';
 
@@ -14,11 +20,42 @@ export interface FeedbackCapture {
   close: () => void;
 }
 
+const feedbackDialogModule = onDemandModule(() => import('./FeedbackDialog'));
+
+/**
+ * Opening takes the screenshot first and shows the dialog after it, so the picture holds the screen
+ * as it was; a failed capture opens the dialog without one.
+ */
 export function useFeedbackCapture(): FeedbackCapture {
   const [phase, setPhase] = useState<FeedbackCapturePhase>('idle');
-  const open = useCallback(() => setPhase((current) => (current === 'idle' ? 'open' : current)), []);
-  const close = useCallback(() => setPhase('idle'), []);
-  return { phase, isCapturing: phase === 'capturing', isOpen: phase === 'open', screenshot: null, open, close };
+  const [screenshot, setScreenshot] = useState<Blob | null>(null);
+  const phaseRef = useRef<FeedbackCapturePhase>('idle');
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+  const moveTo = useCallback((next: FeedbackCapturePhase) => {
+    phaseRef.current = next;
+    setPhase(next);
+  }, []);
+  const open = useCallback(() => {
+    if (phaseRef.current !== 'idle') return;
+    moveTo('capturing');
+    feedbackDialogModule.preload();
+    void captureFeedbackScreenshot().then((image) => {
+      if (!mounted.current || phaseRef.current !== 'capturing') return;
+      setScreenshot(image);
+      moveTo('open');
+    });
+  }, [moveTo]);
+  const close = useCallback(() => {
+    moveTo('idle');
+    setScreenshot(null);
+  }, [moveTo]);
+  return { phase, isCapturing: phase === 'capturing', isOpen: phase === 'open', screenshot, open, close };
 }
 
 export interface FeedbackDialogProps {
@@ -27,18 +64,47 @@ export interface FeedbackDialogProps {
   onClose: () => void;
 }
 
-export function FeedbackDialog({ open }: FeedbackDialogProps) {
-  return open ? <span hidden data-testid="feedback-dialog-open" /> : null;
+const FeedbackDialogOnDemand = feedbackDialogModule.view((module) => module.FeedbackDialog);
+
+/** The feedback dialog; its code is fetched the first time it opens, and stays for later openings. */
+export function FeedbackDialog(props: FeedbackDialogProps) {
+  const [wanted, setWanted] = useState(props.open);
+  if (props.open && !wanted) setWanted(true);
+  return wanted ? <FeedbackDialogOnDemand {...props} /> : null;
 }
 
 export interface FeedbackButtonProps {
-  disabled?: boolean;
-  onClick: () => void;
-  isCompact?: boolean;
+  onOpen: () => void;
+  isCapturing: boolean;
+  className?: string;
 }
 
-export function FeedbackButton({ disabled = false }: FeedbackButtonProps) {
-  return <span hidden data-slot="feedback-button" data-disabled={disabled || undefined} />;
+export function FeedbackButton({ onOpen, isCapturing, className }: FeedbackButtonProps) {
+  const { t } = useTexts('common');
+  const label = t('identity.sendFeedback');
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>
+        <button
+          type="button"
+          data-slot="feedback-button"
+          data-testid="feedback-button"
+          aria-label={label}
+          aria-keyshortcuts={FEEDBACK_SHORTCUT_KEYS}
+          disabled={isCapturing}
+          aria-busy={isCapturing || undefined}
+          className={mergeClassNames(chromeIconButtonClassName('size-8'), 'disabled:cursor-wait', className)}
+          onClick={onOpen}
+        >
+          <MessageSquareWarning aria-hidden="true" />
+        </button>
+      </TooltipTrigger>
+      <TooltipContent side="top">
+        {label}
+        <kbd className={KBD_HINT_CLASS}>{shortcutHint('F', { alt: true })}</kbd>
+      </TooltipContent>
+    </Tooltip>
+  );
 }
 
 /** Ctrl or Cmd with Alt and F, without Shift, matched by physical key. */

@@ -37,7 +37,7 @@ import {
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
 import { AccountMenu } from '../shell/AccountMenu';
 import { FeedbackButton, FeedbackDialog, useFeedbackCapture, useFeedbackShortcut } from '../shell/feedback';
-import { GlobalSearchDialog } from '../shell/globalSearchStandIn';
+import { GlobalSearchDialog } from '../shell/globalSearchOnDemand';
 import { TitlebarNavigation } from '../surfaces/TitlebarNavigation';
 import { useWorkspaceLayout } from '../surfaces/workspaceLayoutContext';
 import { useCurrentNavigationTarget } from './currentNavigation';
@@ -294,14 +294,14 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                   {isDesktop ? null : <DesktopDownloadCard isCollapsed={isRail} onDismiss={() => accountTriggerRef.current?.focus()} />}
                   {isRail ? (
                     <>
-                      <FeedbackButton isCompact disabled={feedback.isCapturing} onClick={feedback.open} />
+                      <FeedbackButton isCapturing={feedback.isCapturing} onOpen={feedback.open} />
                       <AccountMenu mode="rail" onOpenFeedback={feedback.open} triggerRef={accountTriggerRef} />
                     </>
                   ) : (
                     <div className="flex min-w-0 items-center gap-1">
                       <AccountMenu mode="expanded" triggerRef={accountTriggerRef} />
                       {isDesktop ? <DesktopUpdateButton /> : null}
-                      <FeedbackButton disabled={feedback.isCapturing} onClick={feedback.open} />
+                      <FeedbackButton isCapturing={feedback.isCapturing} onOpen={feedback.open} />
                     </div>
                   )}
                 </footer>
@@ -332,7 +332,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
               )}
             </>
           ) : null}
-          <GlobalSearchDialog open={isSearchOpen} onOpenChange={setSearchOpen} />
+          <GlobalSearchDialog isOpen={isSearchOpen} onOpenChange={setSearchOpen} />
           <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
           {requests.renameTarget || requests.deleteTarget || requests.detailsTarget ? <SidebarDialogsOnDemand requests={requests} /> : null}
         </div>
