@@ -28,6 +28,17 @@ export const PAGE_LOADER_MARGIN_PX = 160;
 
 type Columns = Record<DocumentColumn, boolean>;
 
+/** Where a drawn row stands in a table that draws only some of its rows. */
+export interface DrawnRowPlace {
+  /** The row's index among the rows that are drawn in turn. */
+  index: number;
+  /** Its position among all the table's rows, the header's row first (1). */
+  rowIndex: number;
+  measure: (row: HTMLTableRowElement | null) => void;
+}
+
+const placeProps = (place: DrawnRowPlace | undefined) => (place === undefined ? {} : { ref: place.measure, 'data-index': place.index, 'aria-rowindex': place.rowIndex });
+
 function RowMenu({ name, children }: { name: string; children: ReactNode }) {
   const { t } = useTexts('projects');
   return (
@@ -59,11 +70,11 @@ function OptionalCells({ columns, type, size, location, created }: { columns: Co
   );
 }
 
-export function DocumentUploadRow({ upload, columns, onRetry, onDiscard }: { upload: DocumentUpload; columns: Columns; onRetry: () => void; onDiscard: () => void }) {
+export function DocumentUploadRow({ upload, columns, rowIndex, onRetry, onDiscard }: { upload: DocumentUpload; columns: Columns; rowIndex: number; onRetry: () => void; onDiscard: () => void }) {
   const { t } = useTexts('projects');
   const failed = upload.status === 'failed';
   return (
-    <TableRow data-testid={`project-document-upload-${upload.id}`} className="group/row">
+    <TableRow data-testid={`project-document-upload-${upload.id}`} aria-rowindex={rowIndex} className="group/row">
       <TableCell />
       <TableCell>
         <span className="flex min-w-0 items-center gap-2">
@@ -109,6 +120,7 @@ function isPlainRowClick(event: MouseEvent<HTMLElement>): boolean {
 export interface DocumentFolderRowProps {
   folder: FolderTableEntry;
   columns: Columns;
+  place?: DrawnRowPlace;
   uploads: FolderUploadState | undefined;
   onOpen: () => void;
   onRename: () => void;
@@ -118,7 +130,7 @@ export interface DocumentFolderRowProps {
   onDropDocument: (documentId: string) => void;
 }
 
-export function DocumentFolderRow({ folder, columns, uploads, onOpen, onRename, onMove, onDelete, onDropDocument }: DocumentFolderRowProps) {
+export function DocumentFolderRow({ folder, columns, place, uploads, onOpen, onRename, onMove, onDelete, onDropDocument }: DocumentFolderRowProps) {
   const { t } = useTexts('projects');
   const { mediumDate } = useFormatters();
   const [dragOver, setDragOver] = useState(false);
@@ -133,6 +145,7 @@ export function DocumentFolderRow({ folder, columns, uploads, onOpen, onRename, 
   );
   return (
     <TableRow
+      {...placeProps(place)}
       data-testid={`project-hub-document-folder-${folder.path}`}
       data-drop-target={dragOver ? '' : undefined}
       className={mergeClassNames('group/row cursor-pointer', dragOver && 'bg-accent outline-2 -outline-offset-2 outline-primary')}
@@ -217,6 +230,7 @@ function useSearchStatusText(status: string): string | null {
 export interface DocumentRowProps {
   document: Document;
   columns: Columns;
+  place?: DrawnRowPlace;
   href: string;
   selected: boolean;
   onSelect: (selected: boolean) => void;
@@ -227,7 +241,7 @@ export interface DocumentRowProps {
   onDelete: () => void;
 }
 
-export function DocumentRow({ document, columns, href, selected, onSelect, onOpen, onDownload, onRename, onMove, onDelete }: DocumentRowProps) {
+export function DocumentRow({ document, columns, place, href, selected, onSelect, onOpen, onDownload, onRename, onMove, onDelete }: DocumentRowProps) {
   const { t } = useTexts('projects');
   const { mediumDate } = useFormatters();
   const status = useSearchStatusText(document.searchStatus);
@@ -240,6 +254,7 @@ export function DocumentRow({ document, columns, href, selected, onSelect, onOpe
   };
   return (
     <TableRow
+      {...placeProps(place)}
       data-testid={`project-hub-document-card-${document.id}`}
       data-state={selected ? 'selected' : undefined}
       className="group/row data-[state=selected]:bg-muted"
@@ -286,6 +301,7 @@ export function DocumentRow({ document, columns, href, selected, onSelect, onOpe
 
 export interface DocumentsPageLoaderProps {
   columnCount: number;
+  rowIndex: number;
   loading: boolean;
   failed: boolean;
   onLoadMore: () => void;
@@ -293,7 +309,7 @@ export interface DocumentsPageLoaderProps {
 }
 
 /** The last row while pages remain, load or failed: it loads the next page as it comes into view. */
-export function DocumentsPageLoader({ columnCount, loading, failed, onLoadMore, onRetry }: DocumentsPageLoaderProps) {
+export function DocumentsPageLoader({ columnCount, rowIndex, loading, failed, onLoadMore, onRetry }: DocumentsPageLoaderProps) {
   const { t } = useTexts('projects');
   const rowRef = useRef<HTMLTableRowElement>(null);
   const idle = !loading && !failed;
@@ -310,7 +326,7 @@ export function DocumentsPageLoader({ columnCount, loading, failed, onLoadMore, 
     return () => observer.disconnect();
   }, [idle, onLoadMore]);
   return (
-    <TableRow ref={rowRef} data-testid="project-documents-page-loader" className="hover:bg-transparent">
+    <TableRow ref={rowRef} aria-rowindex={rowIndex} data-testid="project-documents-page-loader" className="hover:bg-transparent">
       <TableCell colSpan={columnCount} className="py-3 text-center text-muted-foreground">
         {failed ? (
           <span className="inline-flex items-center gap-3">
@@ -324,5 +340,15 @@ export function DocumentsPageLoader({ columnCount, loading, failed, onLoadMore, 
         )}
       </TableCell>
     </TableRow>
+  );
+}
+
+/** The height of rows that are not drawn. */
+export function UndrawnRows({ height, columnCount }: { height: number; columnCount: number }) {
+  if (height <= 0) return null;
+  return (
+    <tr aria-hidden="true">
+      <td colSpan={columnCount} className="p-0" style={{ height }} />
+    </tr>
   );
 }

@@ -1,9 +1,10 @@
 // A project's documents as a table of folders and files with its header (title or breadcrumb,
 // search, type filter, new folder, upload, columns), selection with bulk move and delete, drag of
 // a document onto a folder, drop of files to upload, infinite paging and the dialogs of each row.
-// What the table shows is worked out by `composeDocumentTable`; this composes and draws.
+// What the table shows is worked out by `composeDocumentTable`; this composes and draws the rows
+// in view (the table names its full row count and each drawn row its position).
 import { ArrowDown, ArrowLeft, ArrowUp, Columns3, Ellipsis, FolderPlus, Upload, X } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type ComponentType, type ReactNode } from 'react';
+import { Fragment, useCallback, useEffect, useMemo, useState, type ComponentType, type ReactNode } from 'react';
 import {
   Button,
   Checkbox,
@@ -45,7 +46,7 @@ import {
   type FolderDialogTarget,
   type MoveSubject,
 } from './DocumentDialogs';
-import { DocumentFolderRow, DocumentRow, DocumentsPageLoader, DocumentUploadRow } from './DocumentRows';
+import { DocumentFolderRow, DocumentRow, DocumentsPageLoader, DocumentUploadRow, UndrawnRows } from './DocumentRows';
 import { DocumentsDropZone, DocumentsEmptyState, DocumentsSearchEmptyState, DocumentTypeFilter, FolderEmptyState } from './DocumentStates';
 import {
   ancestorsOf,
@@ -61,6 +62,7 @@ import {
   type OptionalDocumentColumn,
 } from './documentTable';
 import { useDocumentFolders, useDocumentListing } from './useDocumentListing';
+import { useDocumentRowWindow } from './useDocumentRowWindow';
 
 export const DOCUMENT_EDIT_PERMISSION = 'document.edit';
 const SEARCH_MAX_LENGTH = 120;
@@ -144,6 +146,10 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
     () => sortDocumentRows(table.rows, sort, { folderType: t('documents.browser.folderType'), fileType: t('documents.browser.fileType') }, language),
     [table.rows, sort, t, language],
   );
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  const tableRef = useCallback((element: HTMLTableElement | null) => setScroller(element?.parentElement ?? null), []);
+  const rowKey = useCallback((index: number) => rows[index]?.key ?? String(index), [rows]);
+  const { drawn, spaceBelow, measureRow, bodyRef, bodyEvents } = useDocumentRowWindow(rows.length, rowKey, scroller);
   const columns = visibleDocumentColumns(columnOverrides, table.searching);
   const columnCount = 2 + DOCUMENT_COLUMNS.filter((column) => column !== 'name' && columns[column]).length + 1;
 
@@ -227,14 +233,19 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
     const failedCount = uploads.filter((upload) => upload.status === 'failed').length;
     const footerCount = rows.length + table.uploadRows.length;
     const searchEmpty = table.searching && nothingShown && !loading && !failed && !hasMore;
+    const showLoader = loading || failed || hasMore;
+    // Row positions: the header's row, the uploads', the table's rows, then the last row if any.
+    const firstRowIndex = 2 + table.uploadRows.length;
+    const lastRowIndex = firstRowIndex + rows.length;
+    const rowCount = lastRowIndex - 1 + (searchEmpty || showLoader ? 1 : 0);
     body = (
       <div className="flex min-h-0 flex-1 flex-col">
         <span className="sr-only" role="status" aria-live="polite">
           {pending ? t('documents.browser.uploadStatus', { uploading: uploadingCount, failed: failedCount }) : ''}
         </span>
-        <Table data-testid="project-documents-table" containerClassName="min-h-0 flex-1" className="table-fixed">
+        <Table ref={tableRef} data-testid="project-documents-table" aria-rowcount={rowCount} containerClassName="min-h-0 flex-1" className="table-fixed">
           <TableHeader className="sticky top-0 z-10 bg-background">
-            <TableRow className="hover:bg-transparent">
+            <TableRow className="hover:bg-transparent" aria-rowindex={1}>
               <TableHead className="w-10">
                 <Checkbox
                   aria-label={t('documents.browser.selectAll')}
@@ -255,55 +266,75 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
               <TableHead className="w-10" />
             </TableRow>
           </TableHeader>
-          <TableBody>
-            {table.uploadRows.map((upload) => (
-              <DocumentUploadRow key={upload.id} upload={upload} columns={columns} onRetry={() => retryDocumentUpload(upload.id)} onDiscard={() => discardDocumentUpload(upload.id)} />
-            ))}
-            {rows.map((row) =>
-              row.kind === 'folder' ? (
-                <DocumentFolderRow
-                  key={row.key}
-                  folder={row.folder}
+          {table.uploadRows.length > 0 && (
+            <TableBody>
+              {table.uploadRows.map((upload, index) => (
+                <DocumentUploadRow
+                  key={upload.id}
+                  upload={upload}
                   columns={columns}
-                  uploads={table.folderUploads.get(row.folder.path.toLowerCase())}
-                  onOpen={() => navigate(row.folder.path)}
-                  onRename={() => setFolderDialog({ mode: 'rename', folder: row.folder })}
-                  onMove={() => setMoving({ kind: 'folder', folder: row.folder })}
-                  onDelete={() => setDeletingFolder(row.folder)}
-                  onDropDocument={(id) => dropDocumentOnFolder(row.folder, id)}
+                  rowIndex={2 + index}
+                  onRetry={() => retryDocumentUpload(upload.id)}
+                  onDiscard={() => discardDocumentUpload(upload.id)}
                 />
-              ) : (
-                <DocumentRow
-                  key={row.key}
-                  document={row.document}
-                  columns={columns}
-                  href={documentHref(row.document)}
-                  selected={selected.has(row.document.id)}
-                  onSelect={(on) =>
-                    setSelected((current) => {
-                      const next = new Set(current);
-                      if (on) next.add(row.document.id);
-                      else next.delete(row.document.id);
-                      return next;
-                    })
-                  }
-                  onOpen={() => onOpenDocument(row.document)}
-                  onDownload={() => download(row.document)}
-                  onRename={() => setRenaming(row.document)}
-                  onMove={() => setMoving({ kind: 'document', document: row.document })}
-                  onDelete={() => setDeletingDocument(row.document)}
-                />
-              ),
-            )}
+              ))}
+            </TableBody>
+          )}
+          <TableBody ref={bodyRef} {...bodyEvents}>
+            {drawn.map(({ index, spaceBefore }) => {
+              const row = rows[index];
+              if (row === undefined) return null;
+              const place = { index, rowIndex: firstRowIndex + index, measure: measureRow };
+              return (
+                <Fragment key={row.key}>
+                  <UndrawnRows height={spaceBefore} columnCount={columnCount} />
+                  {row.kind === 'folder' ? (
+                    <DocumentFolderRow
+                      folder={row.folder}
+                      columns={columns}
+                      place={place}
+                      uploads={table.folderUploads.get(row.folder.path.toLowerCase())}
+                      onOpen={() => navigate(row.folder.path)}
+                      onRename={() => setFolderDialog({ mode: 'rename', folder: row.folder })}
+                      onMove={() => setMoving({ kind: 'folder', folder: row.folder })}
+                      onDelete={() => setDeletingFolder(row.folder)}
+                      onDropDocument={(id) => dropDocumentOnFolder(row.folder, id)}
+                    />
+                  ) : (
+                    <DocumentRow
+                      document={row.document}
+                      columns={columns}
+                      place={place}
+                      href={documentHref(row.document)}
+                      selected={selected.has(row.document.id)}
+                      onSelect={(on) =>
+                        setSelected((current) => {
+                          const next = new Set(current);
+                          if (on) next.add(row.document.id);
+                          else next.delete(row.document.id);
+                          return next;
+                        })
+                      }
+                      onOpen={() => onOpenDocument(row.document)}
+                      onDownload={() => download(row.document)}
+                      onRename={() => setRenaming(row.document)}
+                      onMove={() => setMoving({ kind: 'document', document: row.document })}
+                      onDelete={() => setDeletingDocument(row.document)}
+                    />
+                  )}
+                </Fragment>
+              );
+            })}
+            <UndrawnRows height={spaceBelow} columnCount={columnCount} />
             {searchEmpty && (
-              <TableRow className="hover:bg-transparent">
+              <TableRow className="hover:bg-transparent" aria-rowindex={lastRowIndex}>
                 <td colSpan={columnCount}>
                   <DocumentsSearchEmptyState filter={typeFilter} query={query} onClear={clearSearch} />
                 </td>
               </TableRow>
             )}
-            {(loading || failed || hasMore) && (
-              <DocumentsPageLoader columnCount={columnCount} loading={listing.loading} failed={failed} onLoadMore={listing.loadMore} onRetry={retry} />
+            {showLoader && (
+              <DocumentsPageLoader columnCount={columnCount} rowIndex={lastRowIndex} loading={listing.loading} failed={failed} onLoadMore={listing.loadMore} onRetry={retry} />
             )}
           </TableBody>
         </Table>

@@ -134,9 +134,19 @@ export function folderTree(folders: readonly DocumentFolder[], uploads: readonly
 
 function folderRows(tree: readonly DocumentFolder[], documents: readonly Document[], parents: Iterable<string>): DocumentTableRow[] {
   const created = new Map(tree.map((folder) => [folder.path.toLowerCase(), folder.createdAt]));
+  // The documents in or below each folder (lower-cased path), so that each parent reads only its own.
+  const within = new Map<string, Document[]>();
+  for (const document of documents) {
+    for (const path of [...ancestorsOf(document.folder), document.folder]) {
+      const key = path.toLowerCase();
+      const bucket = within.get(key);
+      if (bucket === undefined) within.set(key, [document]);
+      else if (bucket.at(-1) !== document) bucket.push(document);
+    }
+  }
   const rows = new Map<string, DocumentTableRow>();
   for (const parent of parents) {
-    for (const child of childFolders(tree, documents, parent)) {
+    for (const child of childFolders(tree, within.get(parent.toLowerCase()) ?? [], parent)) {
       const key = child.path.toLowerCase();
       if (rows.has(key)) continue;
       const folder: FolderTableEntry = { ...child, parent: cutAtLastSlash(child.path).folder, createdAt: created.get(key) ?? null };
