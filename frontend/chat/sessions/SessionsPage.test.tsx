@@ -109,7 +109,7 @@ describe('the sessions page', () => {
     expect(rows[0]).toHaveAttribute('aria-posinset', '1');
     typeSearch('ledger 0');
     await waitFor(() => expect(within(screen.getByRole('list', { name: 'Sessions' })).getAllByRole('listitem')).toHaveLength(1), { timeout: 3000 });
-    expect(screen.getByRole('link', { name: /Ledger 0/ })).toBeInTheDocument();
+    expect(within(screen.getByRole('list', { name: 'Sessions' })).getByRole('link', { name: /Ledger 0/ })).toBeInTheDocument();
   });
 
   it('opens the one row menu for the row asked: by a key on its first item, and gone once closed', async () => {
@@ -133,9 +133,12 @@ describe('the sessions page', () => {
     signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
     world.server.refuseNext('GET', '/chats', () => new Response('{}', { status: 500 }));
     renderRoutesAt('/sessions');
-    expect(await screen.findByText('Could not load sessions.', {}, { timeout: 5000 })).toBeInTheDocument();
-    fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    // The sidebar's Sessions section shares the read and shows its own alert; the page's comes after
+    // its skeleton's minimum time.
+    const page = await screen.findByRole('main');
+    expect(await within(page).findByText('Could not load sessions.', {}, { timeout: 5000 })).toBeInTheDocument();
+    fireEvent.click(within(page).getByRole('button', { name: 'Try again' }));
     expect(await screen.findByTestId('sessions-empty-state', {}, { timeout: 5000 })).toHaveTextContent('No sessions yet');
-    expect(screen.queryByText('Could not load sessions.')).toBeNull();
+    expect(within(page).queryByText('Could not load sessions.')).toBeNull();
   });
 });
