@@ -3,7 +3,7 @@
 // page's screenshot library and sends the report, which reaches the server with the bearer token,
 // no cookie, its payload and "screenshot.png".
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { forgetStoredToken, startDesktopWorld, storeToken, waitFor, type DesktopWorld } from './support/desktopWorld';
+import { forgetStoredToken, startDesktopWorld, storeNewOwnerSession, waitFor, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST } from './support/shellUnderTest';
 import { startDrivenShell, type DrivenShell } from './support/webDriver';
 
@@ -19,17 +19,13 @@ describe.skipIf(SHELL_UNDER_TEST === '')('search and feedback in the shell', () 
 
   beforeAll(async () => {
     world = await startDesktopWorld();
-    const organization = world.api.addOrganization({ name: 'Northwind Finance' });
-    const user = world.api.addUser({ name: 'Ada Lovelace', locale: 'en' });
-    world.api.auth.addMember(organization.id, user.id, 'owner');
+    const owner = await storeNewOwnerSession(world.api);
+    token = owner.token;
     world.api.search.add(
-      organization.id,
+      owner.organizationId,
       { kind: 'session', id: 's1', name: 'Bank reconciliation chat', context: 'Month-end close' },
       { kind: 'project', id: 'p1', name: 'Bank operations' },
     );
-    token = world.api.startSession(user.id, organization.id);
-    await forgetStoredToken();
-    await storeToken(token);
   });
   afterAll(async () => {
     await shell?.close();
