@@ -45,10 +45,12 @@ describe('usage and activity', () => {
     const page = await openSignedInPage(world, token(), '/settings/activity?action=project.created&from=2025-03-01&to=2025-03-03');
     const filters = page.getByRole('region', { name: 'Filters' });
     await filters.getByRole('button', { name: 'Action' }).filter({ hasText: 'Created project' }).waitFor();
-    const rows = page.getByRole('table', { name: 'Organization activity' }).locator('tbody tr');
-    await expect.poll(() => rows.count()).toBe(50);
+    // The table draws only the rows in view and names the whole count, its header's row included.
+    const table = page.getByRole('table', { name: 'Organization activity' });
+    await expect.poll(() => table.getAttribute('aria-rowcount')).toBe('51');
     await page.getByRole('button', { name: 'Load more' }).click();
-    await expect.poll(() => rows.count()).toBe(100);
+    await expect.poll(() => table.getAttribute('aria-rowcount')).toBe('101');
+    expect(await table.locator('tbody tr[aria-rowindex]').count()).toBeLessThan(100);
     await page.getByRole('button', { name: 'Show details' }).first().click();
     await page.getByRole('definition').filter({ hasText: 'Project' }).first().waitFor();
 

@@ -154,6 +154,18 @@ export { Skeleton } from './ui/Skeleton';
 export { StatusPill } from './ui/StatusPill';
 export { Switch } from './ui/Switch';
 export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './ui/Table';
+export {
+  drawnRowProps,
+  measureRowOr,
+  observeScrollerRect,
+  scrollingAreaOf,
+  TABLE_ROW_ESTIMATE_PX,
+  UndrawnRows,
+  useScrollMargin,
+  useTableRowWindow,
+  type DrawnRowPlace,
+  type TableRowWindow,
+} from './ui/useTableRowWindow';
 export { Textarea } from './ui/Textarea';
 export { Toaster } from './ui/overlays/Toaster';
 export { ToggleGroup, ToggleGroupItem } from './ui/ToggleGroup';

@@ -1,9 +1,9 @@
 // The sessions page's list. It draws only the rows in view (and a few either side) inside the
 // page's scrolling area, however many sessions there are, reads the row texts once for all rows,
 // and mounts the one row menu for the row whose options were asked for.
-import { measureElement, observeElementRect, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { useTexts, useUiLanguage } from '../../platform';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { measureRowOr, observeScrollerRect, useScrollMargin, useTexts, useUiLanguage } from '../../platform';
 import type { Chat } from './chatRecord';
 import type { ChatProjectOption } from './chatWorkspaceHosts';
 import { SessionRow, type RowMenuOpening, type SessionRowTexts } from './SessionRow';
@@ -36,19 +36,7 @@ const ROW_ESTIMATE_PX = 56;
 const ROW_GAP_PX = 2;
 const ROWS_BEYOND_VIEW = 8;
 
-/**
- * The scrolling area's size; where it has none yet (a page still hidden, or a document without
- * layout) the window's height, so that the first rows are drawn at once.
- */
-function observeScrollerRect(instance: Virtualizer<HTMLElement, HTMLLIElement>, report: (rect: { width: number; height: number }) => void) {
-  return observeElementRect(instance, (rect) => report(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight }));
-}
-
-/** A row's height; one without layout yet counts as its estimate, so that a hidden list does not draw every row. */
-function measureRow(element: HTMLLIElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, HTMLLIElement>) {
-  const size = measureElement(element, entry, instance);
-  return size > 0 ? size : ROW_ESTIMATE_PX;
-}
+const measureRow = measureRowOr<HTMLLIElement>(ROW_ESTIMATE_PX);
 
 export function SessionsList(props: SessionsListProps) {
   const { sessions, scroller } = props;
@@ -65,24 +53,10 @@ export function SessionsList(props: SessionsListProps) {
     [t, tSessions, locale],
   );
 
-  const listRef = useRef<HTMLUListElement>(null);
-  const [scrollMargin, setScrollMargin] = useState(0);
+  const [list, setList] = useState<HTMLUListElement | null>(null);
   // Where the list starts in the scrolling area; what stands above it (the header, an alert) may
-  // change height, which changes the size of the column that holds them both.
-  useLayoutEffect(() => {
-    const list = listRef.current;
-    const column = list?.parentElement;
-    if (!list || !column || scroller === null) return;
-    const measure = () => {
-      const margin = Math.round(list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
-      setScrollMargin((current) => (current === margin ? current : margin));
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(column);
-    return () => observer.disconnect();
-  }, [scroller]);
+  // change height.
+  const scrollMargin = useScrollMargin(list, scroller);
 
   // The virtualizer's functions are read afresh on each render, so this component is not memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
@@ -132,7 +106,7 @@ export function SessionsList(props: SessionsListProps) {
   }, [menu, menuRowDrawn]);
 
   return (
-    <ul ref={listRef} aria-label={props.label} className="relative" style={{ height: virtualizer.getTotalSize() }}>
+    <ul ref={setList} aria-label={props.label} className="relative" style={{ height: virtualizer.getTotalSize() }}>
       {items.map((item) => {
         const session = sessions[item.index];
         if (session === undefined) return null;

@@ -78,10 +78,11 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
   await table.waitFor({ timeout: 60_000 });
   const appends = await page.evaluate(
     async ({ total, pageSize }) => {
-      const rows = () => document.querySelectorAll('table[aria-label="Organization activity"] tbody tr').length;
+      // The table draws only the rows in view and names the whole count, its header's row included.
+      const table = document.querySelector('table[aria-label="Organization activity"]');
+      if (table === null) throw new Error('no table');
+      const rows = () => Number(table.getAttribute('aria-rowcount')) - 1;
       const loadMore = () => Array.from(document.querySelectorAll('button')).find((button) => button.textContent.trim() === 'Load more');
-      const body = document.querySelector('table[aria-label="Organization activity"] tbody');
-      if (body === null) throw new Error('no table body');
       const figures: { rows: number; ms: number; committed: number; layout: number }[] = [];
       while (rows() < total) {
         const target = rows() + pageSize;
@@ -101,7 +102,7 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
           document.body.getBoundingClientRect();
           layoutMs = performance.now() - committedAt;
         });
-        observer.observe(body, { childList: true });
+        observer.observe(table, { attributes: true, attributeFilter: ['aria-rowcount'] });
         button.click();
         const painted = await new Promise<number>((resolve) => {
           const check = () => {
@@ -128,9 +129,14 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
   const details: { committed: number; laidOut: number; nextFrame: number }[] = [];
   for (let round = 0; round < 5; round += 1) {
     details.push(
-      await page.evaluate(async (index) => {
+      await page.evaluate(async (fraction) => {
+        // Scrolled to that far down the log first: the table draws the rows in view.
+        const scroller = document.querySelector<HTMLElement>('[data-slot="settings-content"]');
+        if (scroller === null) throw new Error('no scrolling area');
+        scroller.scrollTop = scroller.scrollHeight * fraction;
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         const buttons = document.querySelectorAll<HTMLButtonElement>('table[aria-label="Organization activity"] button[aria-label="Show details"]');
-        const button = buttons[index];
+        const button = buttons[Math.floor(buttons.length / 2)];
         if (button === undefined) throw new Error('no detail button');
         const start = performance.now();
         button.click();
@@ -155,7 +161,7 @@ await withBuiltClient('quarlent-bench-insights-', async ({ api, organizationId, 
         document.querySelector<HTMLButtonElement>('button[aria-label="Hide details"]')?.click();
         await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
         return { committed, laidOut, nextFrame };
-      }, 4_000 + round * 1_000),
+      }, 0.4 + round * 0.1),
     );
   }
   await context.close();

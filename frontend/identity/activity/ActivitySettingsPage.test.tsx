@@ -42,6 +42,8 @@ function openAt(address: string) {
 
 const table = () => screen.findByRole('table', { name: 'Organization activity' });
 const bodyRows = async () => within(await table()).getAllByRole('row').slice(1);
+// The table draws only the rows in view and names the whole count, its header's row included.
+const rowCount = async () => Number((await table()).getAttribute('aria-rowcount')) - 1;
 const requestedQueries = () => world.server.requestsTo(ACTIVITY).map((request) => new URL(request.url).searchParams);
 
 describe('who may see the log', () => {
@@ -69,12 +71,12 @@ describe('the log', () => {
     const filters = await screen.findByRole('region', { name: 'Filters' });
     expect(within(filters).getByRole('button', { name: 'Action' })).toHaveTextContent('Created project');
     expect(within(filters).getByRole('button', { name: 'Date range' })).toHaveTextContent(/–/);
-    await waitFor(async () => expect(await bodyRows()).toHaveLength(50));
+    await waitFor(async () => expect(await rowCount()).toBe(50));
     expect(requestedQueries()[0]?.get('action')).toBe('project.created');
     expect(requestedQueries()[0]?.get('limit')).toBe('50');
 
     fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
-    await waitFor(async () => expect((await bodyRows()).length).toBeGreaterThan(50));
+    await waitFor(async () => expect(await rowCount()).toBe(100));
     expect(requestedQueries()[1]?.get('cursor')).toBeTruthy();
 
     const [first] = screen.getAllByRole('button', { name: 'Show details' });
@@ -82,6 +84,14 @@ describe('the log', () => {
     const detail = await screen.findByRole('definition', { hidden: false });
     expect(detail.closest('dl')).toHaveAccessibleName('Details of this event');
     expect(screen.getByRole('button', { name: 'Hide details' })).toHaveAttribute('aria-expanded', 'true');
+
+    // Only the rows in view are drawn, each naming its place; the open detail is a row of its own.
+    const drawn = (await bodyRows()).filter((row) => row.hasAttribute('aria-rowindex'));
+    expect(drawn.length).toBeGreaterThan(0);
+    expect(drawn.length).toBeLessThan(100);
+    expect(drawn.slice(0, 3).map((row) => row.getAttribute('aria-rowindex'))).toEqual(['2', '3', '4']);
+    expect(drawn[1]).toContainElement(detail);
+    expect(await rowCount()).toBe(101);
   });
 
   it('writes a cleared filter back to the address and says when nothing matches', async () => {

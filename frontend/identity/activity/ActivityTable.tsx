@@ -1,7 +1,7 @@
 // The activity log as a table: when, who (with an agent's principal, approver and origin), what,
 // on which resource and from where, and an expandable detail row per event.
 import { ArrowRight, ChevronDown, ChevronRight } from 'lucide-react';
-import { Fragment, memo, useCallback, useState } from 'react';
+import { Fragment, memo, useCallback, useLayoutEffect, useMemo, useState } from 'react';
 import { Link } from 'react-router';
 import {
   Button,
@@ -12,9 +12,14 @@ import {
   TableHead,
   TableHeader,
   TableRow,
+  UndrawnRows,
+  drawnRowProps,
   routePath,
+  scrollingAreaOf,
   useFormatters,
+  useTableRowWindow,
   useTexts,
+  type DrawnRowPlace,
   type Formatters,
   type Texts,
 } from '../../platform';
@@ -138,61 +143,84 @@ export function ActivityDetailList({ id, items }: { id: string; items: readonly 
   );
 }
 
+/** One row of the table: an event, or the detail of the event above it. */
+type ActivityTableRow = { kind: 'event' | 'detail'; event: OrganizationActivityEvent; key: string };
+
+/** The table's rows in order: each event, and below an open one its detail. */
+function activityTableRows(events: readonly OrganizationActivityEvent[], openIds: ReadonlySet<string>): ActivityTableRow[] {
+  const rows: ActivityTableRow[] = [];
+  for (const event of events) {
+    rows.push({ kind: 'event', event, key: event.id });
+    if (openIds.has(event.id)) rows.push({ kind: 'detail', event, key: `${event.id}:detail` });
+  }
+  return rows;
+}
+
+const COLUMN_COUNT = 6;
+
 interface ActivityRowProps {
   event: OrganizationActivityEvent;
+  place: DrawnRowPlace;
   open: boolean;
   onToggle: (id: string) => void;
   t: SettingsTexts;
   formatters: Formatters;
 }
 
-const ActivityRow = memo(function ActivityRow({ event, open, onToggle, t, formatters }: ActivityRowProps) {
-  const items = activityDetailItems(event, { t, formatters });
+const ActivityEventRow = memo(function ActivityEventRow({ event, place, open, onToggle, t, formatters }: ActivityRowProps) {
+  const hasDetail = activityDetailItems(event, { t, formatters }).length > 0;
   const detailId = `activity-detail-${event.id}`;
   const actionText = Object.hasOwn(ACTIVITY_ACTION_CATEGORIES, event.action)
     ? t(`activity.actions.${activityActionTextKey(event.action)}` as 'activity.actions.project_created')
     : event.action;
   return (
-    <>
-      <TableRow>
-        <TableCell className="min-w-32">
-          <time dateTime={event.occurredAt}>{formatters.dateTime(event.occurredAt)}</time>
-        </TableCell>
-        <TableCell>
-          <ActivityActorCell event={event} />
-        </TableCell>
-        <TableCell>{actionText}</TableCell>
-        <TableCell>
-          <ResourceCell event={event} />
-        </TableCell>
-        <TableCell className="whitespace-nowrap">{event.ip ?? '—'}</TableCell>
-        <TableCell className="w-10 text-right">
-          {items.length === 0 ? null : (
-            <Button
-              type="button"
-              variant="ghost"
-              size="icon"
-              aria-label={open ? t('activity.detail.hide') : t('activity.detail.show')}
-              aria-expanded={open}
-              aria-controls={open ? detailId : undefined}
-              onClick={() => onToggle(event.id)}
-            >
-              {open ? <ChevronDown aria-hidden="true" /> : <ChevronRight aria-hidden="true" />}
-            </Button>
-          )}
-        </TableCell>
-      </TableRow>
-      {open && items.length > 0 ? (
-        <TableRow className="bg-muted/40 hover:bg-muted/40">
-          <TableCell colSpan={6}>
-            <ActivityDetailList id={detailId} items={items} />
-          </TableCell>
-        </TableRow>
-      ) : null}
-    </>
+    <TableRow {...drawnRowProps(place)}>
+      <TableCell className="min-w-32">
+        <time dateTime={event.occurredAt}>{formatters.dateTime(event.occurredAt)}</time>
+      </TableCell>
+      <TableCell>
+        <ActivityActorCell event={event} />
+      </TableCell>
+      <TableCell>{actionText}</TableCell>
+      <TableCell>
+        <ResourceCell event={event} />
+      </TableCell>
+      <TableCell className="whitespace-nowrap">{event.ip ?? '—'}</TableCell>
+      <TableCell className="w-10 text-right">
+        {hasDetail ? (
+          <Button
+            type="button"
+            variant="ghost"
+            size="icon"
+            aria-label={open ? t('activity.detail.hide') : t('activity.detail.show')}
+            aria-expanded={open}
+            aria-controls={open ? detailId : undefined}
+            onClick={() => onToggle(event.id)}
+          >
+            {open ? <ChevronDown aria-hidden="true" /> : <ChevronRight aria-hidden="true" />}
+          </Button>
+        ) : null}
+      </TableCell>
+    </TableRow>
   );
 });
 
+const ActivityDetailRow = memo(function ActivityDetailRow({ event, place, t, formatters }: Omit<ActivityRowProps, 'open' | 'onToggle'>) {
+  const items = activityDetailItems(event, { t, formatters });
+  if (items.length === 0) return null;
+  return (
+    <TableRow {...drawnRowProps(place)} className="bg-muted/40 hover:bg-muted/40">
+      <TableCell colSpan={COLUMN_COUNT}>
+        <ActivityDetailList id={`activity-detail-${event.id}`} items={items} />
+      </TableCell>
+    </TableRow>
+  );
+});
+
+/**
+ * The log's table. It draws only the rows in view of the area that scrolls it (thousands of events
+ * after many "Load more"), and tells assistive technology the whole count and each drawn row's place.
+ */
 export function ActivityTable({ events }: { events: readonly OrganizationActivityEvent[] }) {
   const { t } = useTexts('settings');
   const formatters = useFormatters();
@@ -207,10 +235,27 @@ export function ActivityTable({ events }: { events: readonly OrganizationActivit
       }),
     [],
   );
+  const rows = useMemo(() => activityTableRows(events, openIds), [events, openIds]);
+  const rowKey = useCallback((index: number) => rows[index]?.key ?? String(index), [rows]);
+
+  const [container, setContainer] = useState<HTMLElement | null>(null);
+  const tableRef = useCallback((table: HTMLTableElement | null) => setContainer(table?.parentElement ?? null), []);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  // The settings page scrolls in its content area on wide windows; on narrow ones the table's own
+  // container holds the rows in a bounded height.
+  useLayoutEffect(() => {
+    if (container === null) return;
+    const find = () => setScroller(scrollingAreaOf(container));
+    find();
+    window.addEventListener('resize', find);
+    return () => window.removeEventListener('resize', find);
+  }, [container]);
+  const { drawn, spaceBelow, measureRow, bodyRef, bodyEvents } = useTableRowWindow(rows.length, rowKey, scroller);
+
   return (
-    <Table aria-label={t('activity.tableLabel')}>
+    <Table ref={tableRef} aria-label={t('activity.tableLabel')} aria-rowcount={rows.length + 1} containerClassName="max-md:max-h-[80dvh]">
       <TableHeader>
-        <TableRow>
+        <TableRow aria-rowindex={1}>
           <TableHead>{t('activity.columns.date')}</TableHead>
           <TableHead>{t('activity.columns.actor')}</TableHead>
           <TableHead>{t('activity.columns.action')}</TableHead>
@@ -221,10 +266,24 @@ export function ActivityTable({ events }: { events: readonly OrganizationActivit
           </TableHead>
         </TableRow>
       </TableHeader>
-      <TableBody>
-        {events.map((event) => (
-          <ActivityRow key={event.id} event={event} open={openIds.has(event.id)} onToggle={toggle} t={t} formatters={formatters} />
-        ))}
+      <TableBody ref={bodyRef} {...bodyEvents}>
+        {drawn.map(({ index, spaceBefore }) => {
+          const row = rows[index];
+          if (row === undefined) return null;
+          // The header's row is the table's first.
+          const place = { index, rowIndex: index + 2, measure: measureRow };
+          return (
+            <Fragment key={row.key}>
+              <UndrawnRows height={spaceBefore} columnCount={COLUMN_COUNT} />
+              {row.kind === 'event' ? (
+                <ActivityEventRow event={row.event} place={place} open={openIds.has(row.event.id)} onToggle={toggle} t={t} formatters={formatters} />
+              ) : (
+                <ActivityDetailRow event={row.event} place={place} t={t} formatters={formatters} />
+              )}
+            </Fragment>
+          );
+        })}
+        <UndrawnRows height={spaceBelow} columnCount={COLUMN_COUNT} />
       </TableBody>
     </Table>
   );

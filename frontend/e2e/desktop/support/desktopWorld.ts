@@ -65,6 +65,20 @@ export async function storeNewUserSession(api: FakeWorkspaceServer): Promise<str
   return token;
 }
 
+/**
+ * An owner of a new organization, "Northwind Finance", whose session token the Secret Service holds
+ * for the program: the shell starts signed in as them.
+ */
+export async function storeNewOwnerSession(api: FakeWorkspaceServer): Promise<{ organizationId: string; token: string }> {
+  const organization = api.addOrganization({ name: 'Northwind Finance' });
+  const user = api.addUser({ name: 'Ada Lovelace', locale: 'en' });
+  api.auth.addMember(organization.id, user.id, 'owner');
+  const token = api.startSession(user.id, organization.id);
+  await forgetStoredToken();
+  await storeToken(token);
+  return { organizationId: organization.id, token };
+}
+
 /** Polls `read` every 100 ms until it answers something other than null. */
 export async function waitFor<T>(read: () => T | null | Promise<T | null>, what: string, timeoutMs = 30_000): Promise<T> {
   const end = Date.now() + timeoutMs;

@@ -122,3 +122,8 @@ export async function startDrivenShell(environment: Record<string, string | null
     },
   };
 }
+
+/** Goes to the path inside the client as one of its own links would, through the history the router follows. */
+export async function goInClient(shell: DrivenShell, path: string): Promise<void> {
+  await shell.execute<null>('history.pushState(null, "", arguments[0]); dispatchEvent(new PopStateEvent("popstate")); return null;', path);
+}

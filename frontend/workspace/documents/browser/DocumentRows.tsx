@@ -9,11 +9,13 @@ import {
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuTrigger,
+  drawnRowProps,
   mergeClassNames,
   TableCell,
   TableRow,
   useFormatters,
   useTexts,
+  type DrawnRowPlace,
 } from '../../../platform';
 import type { Document } from '../documentRecords';
 import { FileTypeIcon } from '../FileTypeIcon';
@@ -28,16 +30,6 @@ export const PAGE_LOADER_MARGIN_PX = 160;
 
 type Columns = Record<DocumentColumn, boolean>;
 
-/** Where a drawn row stands in a table that draws only some of its rows. */
-export interface DrawnRowPlace {
-  /** The row's index among the rows that are drawn in turn. */
-  index: number;
-  /** Its position among all the table's rows, the header's row first (1). */
-  rowIndex: number;
-  measure: (row: HTMLTableRowElement | null) => void;
-}
-
-const placeProps = (place: DrawnRowPlace | undefined) => (place === undefined ? {} : { ref: place.measure, 'data-index': place.index, 'aria-rowindex': place.rowIndex });
 
 function RowMenu({ name, children }: { name: string; children: ReactNode }) {
   const { t } = useTexts('projects');
@@ -145,7 +137,7 @@ export function DocumentFolderRow({ folder, columns, place, uploads, onOpen, onR
   );
   return (
     <TableRow
-      {...placeProps(place)}
+      {...drawnRowProps(place)}
       data-testid={`project-hub-document-folder-${folder.path}`}
       data-drop-target={dragOver ? '' : undefined}
       className={mergeClassNames('group/row cursor-pointer', dragOver && 'bg-accent outline-2 -outline-offset-2 outline-primary')}
@@ -254,7 +246,7 @@ export function DocumentRow({ document, columns, place, href, selected, onSelect
   };
   return (
     <TableRow
-      {...placeProps(place)}
+      {...drawnRowProps(place)}
       data-testid={`project-hub-document-card-${document.id}`}
       data-state={selected ? 'selected' : undefined}
       className="group/row data-[state=selected]:bg-muted"
@@ -340,15 +332,5 @@ export function DocumentsPageLoader({ columnCount, rowIndex, loading, failed, on
         )}
       </TableCell>
     </TableRow>
-  );
-}
-
-/** The height of rows that are not drawn. */
-export function UndrawnRows({ height, columnCount }: { height: number; columnCount: number }) {
-  if (height <= 0) return null;
-  return (
-    <tr aria-hidden="true">
-      <td colSpan={columnCount} className="p-0" style={{ height }} />
-    </tr>
   );
 }

@@ -21,9 +21,11 @@ import {
   TableHead,
   TableHeader,
   TableRow,
+  UndrawnRows,
   downloadApiFile,
   invalidateProjectDocuments,
   toast,
+  useTableRowWindow,
   useTexts,
   useUiLanguage,
 } from '../../../platform';
@@ -46,7 +48,7 @@ import {
   type FolderDialogTarget,
   type MoveSubject,
 } from './DocumentDialogs';
-import { DocumentFolderRow, DocumentRow, DocumentsPageLoader, DocumentUploadRow, UndrawnRows } from './DocumentRows';
+import { DocumentFolderRow, DocumentRow, DocumentsPageLoader, DocumentUploadRow } from './DocumentRows';
 import { DocumentsDropZone, DocumentsEmptyState, DocumentsSearchEmptyState, DocumentTypeFilter, FolderEmptyState } from './DocumentStates';
 import {
   ancestorsOf,
@@ -62,7 +64,6 @@ import {
   type OptionalDocumentColumn,
 } from './documentTable';
 import { useDocumentFolders, useDocumentListing } from './useDocumentListing';
-import { useDocumentRowWindow } from './useDocumentRowWindow';
 
 export const DOCUMENT_EDIT_PERMISSION = 'document.edit';
 const SEARCH_MAX_LENGTH = 120;
@@ -149,7 +150,7 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   const tableRef = useCallback((element: HTMLTableElement | null) => setScroller(element?.parentElement ?? null), []);
   const rowKey = useCallback((index: number) => rows[index]?.key ?? String(index), [rows]);
-  const { drawn, spaceBelow, measureRow, bodyRef, bodyEvents } = useDocumentRowWindow(rows.length, rowKey, scroller);
+  const { drawn, spaceBelow, measureRow, bodyRef, bodyEvents } = useTableRowWindow(rows.length, rowKey, scroller);
   const columns = visibleDocumentColumns(columnOverrides, table.searching);
   const columnCount = 2 + DOCUMENT_COLUMNS.filter((column) => column !== 'name' && columns[column]).length + 1;
 
