@@ -1,9 +1,9 @@
 // The sidebar's Pinned list and Sessions section in Chromium against the fake server: a pinned
 // App, session and project, recent sessions; ArrowUp on a handle and a pointer drag store the
-// order, which a reload finds; a narrow window shows the rail, whose Sessions popover searches.
-// The expanded sidebar at two window sizes in both themes passes the accessibility check; its
-// screenshots and the rail's Pinned popover's go to QUARLENT_SCREENSHOT_DIR or a new temporary
-// folder.
+// order, which a reload finds; a narrow window shows the rail, whose Sessions popover searches and
+// is walked by keys. The expanded sidebar and the rail's Pinned popover at two window sizes in both
+// themes pass the accessibility check; their screenshots go to QUARLENT_SCREENSHOT_DIR or a new
+// temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -83,13 +83,22 @@ describe('the sidebar pinned list', () => {
       await page.getByTestId('sidebar-sessions-button-search').fill('accru');
       await expect.poll(() => page.locator('li[data-testid^="recent-session-"]').count()).toBe(1);
       await page.screenshot({ path: join(screenshotDir, 'sidebar-rail-sessions.png') });
+      await page.keyboard.press('ArrowDown');
+      await expect.poll(() => page.evaluate(() => document.activeElement?.closest('li')?.dataset.testid ?? '')).toMatch(/^recent-session-/);
+      await page.keyboard.press('ArrowUp');
+      await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('sidebar-sessions-button-search');
+      await page.keyboard.press('Escape');
+      await expect.poll(() => page.getByTestId('sidebar-sessions-button-menu').count()).toBe(0);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('sidebar-sessions-button');
+      await page.getByTestId('sidebar-sessions-button').click();
+      await expect.poll(() => page.getByTestId('sidebar-sessions-button-search').inputValue()).toBe('');
       await page.context().close();
     },
     WALK_TIMEOUT_MS,
   );
 
   it(
-    'passes the accessibility check at two sizes in both themes, and shows the rail\'s Pinned popover',
+    'passes the accessibility check at two sizes in both themes, the rail\'s Pinned popover included',
     async () => {
       for (const look of SCREENSHOT_LOOKS) {
         const { page, organizationId } = await signedInOwnerPage(world, look);
@@ -107,6 +116,7 @@ describe('the sidebar pinned list', () => {
         await page.getByTestId('sidebar-pinned-button').click();
         await expect.poll(() => page.locator('[data-testid^="rail-pinned-"]').count()).toBe(3);
         await page.screenshot({ path: join(screenshotDir, `sidebar-rail-pinned-${name}.png`) });
+        expect(await seriousAccessibilityViolations(page)).toEqual([]);
         await page.context().close();
       }
     },

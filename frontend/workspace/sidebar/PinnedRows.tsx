@@ -3,7 +3,7 @@
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
 import { AppWindow, FolderClosed, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+import { memo, useState, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import type { AppSummary } from '../../apps/contracts';
 import type { ShownPinnedAutomation } from '../../automations/contracts';
@@ -222,7 +222,11 @@ export function PinnedChatRow({ session, active, operations, drag }: PinnedChatR
   );
 }
 
-export function RecentSessionRow({ session, active, pinned, operations }: SessionRowProps) {
+/**
+ * A session of the Sessions section or popover. The section lists every session, so a row renders
+ * again only when its own props change, not with each change of the sidebar around it.
+ */
+export const RecentSessionRow = memo(function RecentSessionRow({ session, active, pinned, operations }: SessionRowProps) {
   return (
     <RowFrame testId={`recent-session-${session.id}`} active={active} extra={{ 'data-project-name': session.projectName ?? '' }}>
       <SessionRowBody session={session} collection="sessions" animated disableMarquee={false} />
@@ -231,7 +235,7 @@ export function RecentSessionRow({ session, active, pinned, operations }: Sessio
       </RowMenu>
     </RowFrame>
   );
-}
+});
 
 export interface PlainProjectRowProps {
   project: Project;

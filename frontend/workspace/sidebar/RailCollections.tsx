@@ -4,7 +4,7 @@
 import { AppWindow, FolderClosed, FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin, Workflow } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
-import { chromeIconButtonClassName, DropdownMenuItem, mergeClassNames, routePath, useTexts, useUiLanguage } from '../../platform';
+import { chromeIconButtonClassName, FOCUS_RING_CLASSES, mergeClassNames, routePath, useTexts, useUiLanguage } from '../../platform';
 import { useProjects } from '../projects/ProjectsContext';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
@@ -16,7 +16,11 @@ import { useSessionRowOperations } from './sidebarOperations';
 import { SidebarEmptyText, SidebarListSkeleton } from './SidebarSection';
 import { matchesRailQuery, SidebarRailPopover } from './SidebarRailPopover';
 
-const MENU_LINK_CLASSES = 'flex min-w-0 items-center gap-2 aria-[current=page]:font-medium [&_svg]:size-4 [&_svg]:shrink-0';
+const POPOVER_LINK_CLASSES = mergeClassNames(
+  'flex h-8 min-w-0 flex-1 items-center gap-2 rounded-md px-2 text-sm hover:bg-secondary-hover aria-[current=page]:bg-secondary-hover aria-[current=page]:font-medium [&_svg]:size-4 [&_svg]:shrink-0',
+  FOCUS_RING_CLASSES,
+);
+const POPOVER_LIST_CLASSES = 'flex flex-col gap-px';
 
 function IconLink({ to, label, testId, state, children }: { to: string; label: string; testId: string; state?: unknown; children: ReactNode }) {
   return (
@@ -26,7 +30,7 @@ function IconLink({ to, label, testId, state, children }: { to: string; label: s
   );
 }
 
-function PinnedMenuLink({ entry, state }: { entry: PinnedEntry; state: SidebarCollectionsState }) {
+function PinnedPopoverRow({ entry, state }: { entry: PinnedEntry; state: SidebarCollectionsState }) {
   const { target } = state;
   let to: string;
   let icon: ReactNode;
@@ -58,12 +62,12 @@ function PinnedMenuLink({ entry, state }: { entry: PinnedEntry; state: SidebarCo
     }
   }
   return (
-    <DropdownMenuItem asChild>
-      <Link to={to} aria-current={active ? 'page' : undefined} data-testid={`rail-pinned-${entry.key}`} className={MENU_LINK_CLASSES}>
+    <li data-sidebar-row="" className="flex min-w-0">
+      <Link to={to} aria-current={active ? 'page' : undefined} data-testid={`rail-pinned-${entry.key}`} className={POPOVER_LINK_CLASSES}>
         {icon}
         <span className="min-w-0 flex-1 truncate">{entry.name}</span>
       </Link>
-    </DropdownMenuItem>
+    </li>
   );
 }
 
@@ -96,7 +100,13 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           if (pinned.unknown) return <SidebarListSkeleton testId="sidebar-pinned-popover-skeleton" label={labels.pinned} rows={2} />;
           const shown = pinned.entries.filter((entry) => matchesRailQuery(entry.name, query, locale));
           if (shown.length === 0) return <SidebarEmptyText>{query === '' ? t('shell.nothingPinned') : t('shell.noMatches')}</SidebarEmptyText>;
-          return shown.map((entry) => <PinnedMenuLink key={entry.key} entry={entry} state={state} />);
+          return (
+            <ul aria-label={labels.pinned} className={POPOVER_LIST_CLASSES}>
+              {shown.map((entry) => (
+                <PinnedPopoverRow key={entry.key} entry={entry} state={state} />
+              ))}
+            </ul>
+          );
         }}
       </SidebarRailPopover>
       <SidebarRailPopover
@@ -110,12 +120,10 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           </IconLink>
         }
         footerAction={
-          <DropdownMenuItem asChild>
-            <Link to={routePath('projects')} state={{ openCreateProject: true }} className={MENU_LINK_CLASSES} data-testid="sidebar-projects-popover-create">
-              <FolderPlus aria-hidden="true" />
-              {t('shell.createProject')}
-            </Link>
-          </DropdownMenuItem>
+          <Link to={routePath('projects')} state={{ openCreateProject: true }} className={POPOVER_LINK_CLASSES} data-testid="sidebar-projects-popover-create">
+            <FolderPlus aria-hidden="true" />
+            {t('shell.createProject')}
+          </Link>
         }
       >
         {(query) => {
@@ -124,7 +132,7 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           const shown = (projects ?? []).filter((project) => project.pinnedAt === null && matchesRailQuery(project.name, query, locale));
           if (shown.length === 0) return <SidebarEmptyText>{query === '' ? t('shell.noProjects') : t('shell.noMatches')}</SidebarEmptyText>;
           return (
-            <ul className="flex flex-col gap-px">
+            <ul aria-label={labels.projects} className={POPOVER_LIST_CLASSES}>
               {shown.map((project) => (
                 <PlainProjectRow key={project.id} project={project} active={target.kind === 'project' && target.projectId === project.id} />
               ))}
@@ -149,7 +157,7 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           const shown = sessions.sessions.filter((session) => matchesRailQuery(session.title ?? '', query, locale));
           if (shown.length === 0) return <SidebarEmptyText>{t('shell.noMatches')}</SidebarEmptyText>;
           return (
-            <ul className={mergeClassNames('flex flex-col gap-px')}>
+            <ul aria-label={labels.sessions} className={POPOVER_LIST_CLASSES}>
               {shown.map((session) => {
                 const isPinned = chats.ids.has(session.id);
                 return (

@@ -1,16 +1,18 @@
-// A rail button that opens a collection as a searchable, non-modal menu on its right. The search
-// keeps its keys from the menu (no type-ahead; Escape still closes it), is cleared when the menu
-// closes, and any navigation closes the menu.
+// A rail button that opens a collection as a searchable, non-modal popover on its right: a labelled
+// dialog holding the search field and the list of items. ArrowDown in the search goes to the first
+// item; the arrow keys, Home and End move between the items and ArrowUp on the first goes back to
+// the search. The search has no type-ahead, is cleared when the popover closes, and any navigation
+// closes the popover; Escape closes it and gives the focus back to the rail button.
 import { X } from 'lucide-react';
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useId, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useLocation } from 'react-router';
 import {
   chromeIconButtonClassName,
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuTrigger,
   FOCUS_RING_CLASSES,
   mergeClassNames,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
   Tooltip,
   TooltipContent,
   TooltipTrigger,
@@ -27,6 +29,29 @@ export function normalizedRailQuery(text: string, locale: string): string {
 
 export function matchesRailQuery(name: string, query: string, locale: string): boolean {
   return query === '' || name.toLocaleLowerCase(locale).includes(query);
+}
+
+/** The rows of a rail popover's list, each a list item whose first link is what the arrow keys reach. */
+export const RAIL_ROW_SELECTOR = 'li[data-sidebar-row]';
+
+/**
+ * Where the arrow keys go from the row at `index` (-1: the search) among `count` rows: a row's
+ * index, -1 for the search, or null when the key moves nothing.
+ */
+export function railFocusTarget(key: string, index: number, count: number): number | null {
+  if (count === 0) return null;
+  switch (key) {
+    case 'ArrowDown':
+      return index < count - 1 ? index + 1 : null;
+    case 'ArrowUp':
+      return index >= 0 ? index - 1 : null;
+    case 'Home':
+      return index >= 0 ? 0 : null;
+    case 'End':
+      return index >= 0 ? count - 1 : null;
+    default:
+      return null;
+  }
 }
 
 export interface SidebarRailPopoverProps {
@@ -47,42 +72,68 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
   const [open, setOpen] = useState(defaultOpen);
   const [search, setSearch] = useState('');
   const searchRef = useRef<HTMLInputElement>(null);
+  const resultsRef = useRef<HTMLDivElement>(null);
   const searchId = useId();
 
-  // Any navigation closes the menu and clears the search.
+  // Any navigation closes the popover and clears the search.
   const [shownLocation, setShownLocation] = useState(location);
   if (shownLocation !== location) {
     setShownLocation(location);
     setOpen(false);
     setSearch('');
   }
-  useEffect(() => {
-    if (!open) return;
-    const frame = requestAnimationFrame(() => searchRef.current?.focus());
-    return () => cancelAnimationFrame(frame);
-  }, [open]);
 
   const onOpenChange = (next: boolean) => {
     setOpen(next);
     if (!next) setSearch('');
   };
-  const onSearchKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key !== 'Escape') event.stopPropagation();
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    const results = resultsRef.current;
+    if (results === null || event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
+    const target = event.target as HTMLElement;
+    const rows = Array.from(results.querySelectorAll<HTMLElement>(RAIL_ROW_SELECTOR));
+    let index: number;
+    if (target === searchRef.current) {
+      // Home and End stay with the text field.
+      if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+      index = -1;
+    } else {
+      const row = target.closest<HTMLElement>(RAIL_ROW_SELECTOR);
+      index = row === null ? -2 : rows.indexOf(row);
+      if (index < 0) return;
+    }
+    const next = railFocusTarget(event.key, index, rows.length);
+    if (next === null) return;
+    event.preventDefault();
+    if (next === -1) searchRef.current?.focus();
+    else rows[next]?.querySelector<HTMLElement>('a[href]')?.focus();
   };
   const query = normalizedRailQuery(search, locale);
 
   return (
-    <DropdownMenu modal={false} open={open} onOpenChange={onOpenChange}>
+    <Popover open={open} onOpenChange={onOpenChange}>
       <Tooltip delayDuration={300}>
         <TooltipTrigger asChild>
-          <DropdownMenuTrigger aria-label={label} data-testid={testId} className={chromeIconButtonClassName('size-8')}>
+          <PopoverTrigger aria-label={label} data-testid={testId} className={chromeIconButtonClassName('size-8')}>
             {icon}
-          </DropdownMenuTrigger>
+          </PopoverTrigger>
         </TooltipTrigger>
         <TooltipContent side="right">{label}</TooltipContent>
       </Tooltip>
       {open ? (
-        <DropdownMenuContent side="right" align="start" sideOffset={8} aria-label={label} className="w-70 p-0" data-testid={`${testId}-menu`}>
+        <PopoverContent
+          side="right"
+          align="start"
+          sideOffset={8}
+          aria-label={label}
+          className="w-70 p-0"
+          data-testid={`${testId}-menu`}
+          onOpenAutoFocus={(event) => {
+            event.preventDefault();
+            searchRef.current?.focus();
+          }}
+          onKeyDown={onKeyDown}
+        >
           <div className="flex items-center gap-1 border-b border-border p-1.5">
             <label htmlFor={searchId} className="sr-only">
               {t('shell.searchIn', { label })}
@@ -97,7 +148,6 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
                 maxLength={RAIL_SEARCH_MAX_LENGTH}
                 value={search}
                 onChange={(event) => setSearch(event.target.value)}
-                onKeyDown={onSearchKey}
                 data-testid={`${testId}-search`}
                 className="h-8 w-full rounded-sm bg-transparent px-2 pr-7 text-sm outline-none placeholder:text-muted-foreground focus-visible:ring-2 focus-visible:ring-ring"
               />
@@ -123,12 +173,12 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
             </div>
             {headerAction}
           </div>
-          <div className="max-h-64 overflow-y-auto p-1" data-testid={`${testId}-results`}>
+          <div ref={resultsRef} className="max-h-64 overflow-y-auto p-1" data-testid={`${testId}-results`}>
             {typeof children === 'function' ? children(query) : children}
           </div>
           {footerAction ? <div className="border-t border-border p-1">{footerAction}</div> : null}
-        </DropdownMenuContent>
+        </PopoverContent>
       ) : null}
-    </DropdownMenu>
+    </Popover>
   );
 }

@@ -5,6 +5,7 @@ import { scrollEdgeOpacities } from './SidebarCollectionsScroll';
 import { marqueeDurationMs, marqueeShift } from './SidebarOverflowText';
 import { isInProject, mainAreaKind, workspaceScopeFor } from './signedInPaths';
 import { sidebarKeyTarget } from './SidebarResizeHandle';
+import { matchesRailQuery, normalizedRailQuery, railFocusTarget } from './SidebarRailPopover';
 import { contentStateAfterAnimation, contentStateForModeChange } from './sidebarModeTransition';
 import { workspaceShortcutOf } from './workspaceShortcuts';
 import { isFeedbackShortcut } from '../shell/feedback';
@@ -124,6 +125,36 @@ describe('the resize handle keys', () => {
     ['Enter', false, 300, null],
   ])('%s (Shift %s) from %d asks for %s', (key, shiftKey, width, target) => {
     expect(sidebarKeyTarget(key, shiftKey, width)).toBe(target);
+  });
+});
+
+describe('the rail popover keys and search', () => {
+  // From the search (-1) or a row's index, among 3 rows; null moves nothing.
+  it.each([
+    ['ArrowDown', -1, 0],
+    ['ArrowUp', -1, null],
+    ['ArrowDown', 0, 1],
+    ['ArrowDown', 2, null],
+    ['ArrowUp', 0, -1],
+    ['ArrowUp', 2, 1],
+    ['Home', 2, 0],
+    ['End', 0, 2],
+    ['Home', -1, null],
+    ['a', 1, null],
+  ])('%s from %d goes to %s', (key, index, target) => {
+    expect(railFocusTarget(key, index, 3)).toBe(target);
+  });
+
+  it('moves nothing in an empty list', () => {
+    expect(railFocusTarget('ArrowDown', -1, 0)).toBeNull();
+  });
+
+  it('matches names by the trimmed search in the language\'s lower case', () => {
+    const query = normalizedRailQuery('  İSTANBUL ', 'tr');
+    expect(query).toBe('istanbul');
+    expect(matchesRailQuery('Istanbul office', query, 'tr')).toBe(false);
+    expect(matchesRailQuery('İstanbul office', query, 'tr')).toBe(true);
+    expect(matchesRailQuery('Anything', normalizedRailQuery('   ', 'en'), 'en')).toBe(true);
   });
 });
 

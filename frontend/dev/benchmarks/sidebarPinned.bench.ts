@@ -1,0 +1,186 @@
+// The expanded sidebar with 5,000 sessions that are not pinned (the Sessions section lists them
+// all) and 60 pinned items (40 sessions, 10 Apps, 10 projects) in Chromium: the client built as
+// users get it, against the fake workspace server over HTTPS. Each round opens "/chat/new" with the
+// sessions' answer held a moment, then prints the time from that answer's arrival in the page to
+// the end of the frame that draws both lists whole; the cost of redrawing after one session's agent
+// run starts (from the run statuses' answer to the end of the frame that shows its mark, less the
+// wait for that frame); and the longest frame while a pinned row is dragged down the list (from
+// the frame's first pointer move to the end of its drawing). With the machine's load average.
+// Run from frontend/ (about two minutes):
+//   npm run --silent bench:sidebar
+// Goal: first render under 200 ms; a status change and each drag frame within 16 ms.
+import { loadavg } from 'node:os';
+import type { Page } from 'playwright-core';
+import { withBuiltClient } from './builtClientBench';
+import { percentile } from './developmentPageBench';
+
+const ROUNDS = 3;
+const SESSIONS = 5_000;
+const PINNED_SESSIONS = 40;
+const PINNED_APPS = 10;
+const PINNED_PROJECTS = 10;
+const PINNED = PINNED_SESSIONS + PINNED_APPS + PINNED_PROJECTS;
+const STATUS_CHANGES = 4;
+const DRAG_STEPS = 40;
+const DRAG_ROWS = 12;
+const HOLD_MS = 900;
+
+/**
+ * In the page: a promise of the end of the current frame's drawing, and when the last answer from
+ * an address that matches a pattern arrived, both as performance.now().
+ */
+const PAGE_HELPERS_SOURCE = `
+  window.benchAnswerEnd = (pattern) =>
+    performance.getEntriesByType('resource').filter((entry) => new RegExp(pattern).test(entry.name)).at(-1)?.responseEnd ?? NaN;
+  window.benchFrameEnd = () => new Promise((resolve) => {
+    requestAnimationFrame(() => {
+      const drawnFrom = performance.now();
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve({ drawnFrom, drawn: performance.now() });
+      channel.port2.postMessage(null);
+    });
+  });
+`;
+
+interface FrameEnd {
+  /** When the frame's animation callbacks ran, just before its style, layout and paint. */
+  drawnFrom: number;
+  /** When the frame's drawing was done. */
+  drawn: number;
+}
+
+interface PageHelpers {
+  benchFrameEnd: () => Promise<FrameEnd>;
+  benchAnswerEnd: (pattern: string) => number;
+  benchRunMark?: Promise<number>;
+  /** The drag's frame costs, gathered in the page. */
+  benchFrames?: number[];
+}
+
+
+async function firstRender(page: Page): Promise<number> {
+  return page.evaluate(
+    async ({ sessions, pinned, answers }) => {
+      const page = window as unknown as PageHelpers;
+      const shown = () =>
+        document.querySelectorAll('[data-testid="sidebar-recent-list"] > li').length === sessions &&
+        document.querySelectorAll('[data-testid="sidebar-pinned-list"] > li').length === pinned;
+      while (!shown()) await new Promise((resolve) => requestAnimationFrame(resolve));
+      const { drawn } = await page.benchFrameEnd();
+      return drawn - page.benchAnswerEnd(answers);
+    },
+    { sessions: SESSIONS, pinned: PINNED, answers: '/api/chats(\\?|$)' },
+  );
+}
+
+/** Starts watching for the run mark on the session's row; resolves with the redraw's cost. */
+async function watchRunMark(page: Page, chatId: string): Promise<() => Promise<number>> {
+  await page.evaluate(
+    ({ id, answers }) => {
+      const page = window as unknown as PageHelpers;
+      const selector = `[data-testid="recent-session-${id}"] [data-testid="chat-run-working"]`;
+      page.benchRunMark = new Promise<number>((resolve) => {
+        const observer = new MutationObserver(() => {
+          if (document.querySelector(selector) === null) return;
+          const updated = performance.now();
+          observer.disconnect();
+          void page.benchFrameEnd().then(({ drawnFrom, drawn }) => {
+            // The script's work from the answer to the updated row, then the frame's drawing.
+            resolve(updated - page.benchAnswerEnd(answers) + (drawn - drawnFrom));
+          });
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+      });
+    },
+    { id: chatId, answers: '/api/agent-runs/chat-statuses' },
+  );
+  return () => page.evaluate(() => (window as unknown as PageHelpers).benchRunMark ?? Promise.resolve(NaN));
+}
+
+async function dragFrames(page: Page): Promise<number[]> {
+  await page.evaluate(() => {
+    const page = window as unknown as PageHelpers;
+    page.benchFrames = [];
+    let start: number | null = null;
+    window.addEventListener(
+      'pointermove',
+      () => {
+        if (start !== null) return;
+        start = performance.now();
+        void page.benchFrameEnd().then(({ drawn }) => {
+          page.benchFrames?.push(drawn - (start ?? drawn));
+          start = null;
+        });
+      },
+      { capture: true },
+    );
+  });
+  const rows = page.locator('[data-testid="sidebar-pinned-list"] > li');
+  const from = await rows.nth(1).boundingBox();
+  const to = await rows.nth(1 + DRAG_ROWS).boundingBox();
+  if (from === null || to === null) throw new Error('The pinned rows have no boxes');
+  const x = from.x + from.width / 2;
+  await page.mouse.move(x, from.y + from.height / 2);
+  await page.mouse.down();
+  for (let step = 1; step <= DRAG_STEPS; step += 1) {
+    await page.mouse.move(x, from.y + from.height / 2 + ((to.y - from.y) * step) / DRAG_STEPS);
+  }
+  await page.mouse.up();
+  await page.waitForFunction(() => document.querySelector('[data-testid="pinned-drag-ghost"]') === null);
+  return page.evaluate(() => (window as unknown as PageHelpers).benchFrames ?? []);
+}
+
+await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, pageOrigin, signedInContext }) => {
+  const userId = api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+  const now = Date.now();
+  const projectPins = new Map<string, string>();
+  for (let index = 0; index < PINNED_PROJECTS; index += 1) {
+    const project = api.projects.add({ organizationId, name: `Entity ${String(index + 1)} close` });
+    projectPins.set(project.id, new Date(now - index * 60_000).toISOString());
+    if (index < PINNED_APPS) api.projectApps.pin(userId, api.projectApps.addApp(project.id, { name: `Cash dashboard ${String(index + 1)}`, createdBy: userId }).id);
+  }
+  api.projects.pins.set(userId, projectPins);
+  for (let index = 0; index < PINNED_SESSIONS; index += 1) {
+    api.chats.add({ organizationId, title: `Pinned review ${String(index + 1)}`, pinnedAt: new Date(now - index * 1_000).toISOString() });
+  }
+  for (let index = 0; index < SESSIONS; index += 1) {
+    api.chats.add({ organizationId, title: `Reconciliation ${String(index)} for account ${String(4000 + (index % 97))}` });
+  }
+
+  const toFirstRender: number[] = [];
+  const statusRedraws: number[] = [];
+  const longestDragFrames: number[] = [];
+  for (let round = 0; round < ROUNDS; round += 1) {
+    const context = await signedInContext();
+    await context.addInitScript(PAGE_HELPERS_SOURCE);
+    const page = await context.newPage();
+    const held = api.holdNext('GET', '/chats');
+    await page.goto(`${pageOrigin}/chat/new`);
+    await held.arrived;
+    await page.waitForTimeout(HOLD_MS);
+    held.release();
+    toFirstRender.push(await firstRender(page));
+
+    // Sessions at the top of the list, whose rows are in view, each once over the rounds.
+    const topIds = await page
+      .locator('[data-testid="sidebar-recent-list"] > li')
+      .evaluateAll((rows, count) => rows.slice(0, count).map((row) => (row.getAttribute('data-testid') ?? '').replace('recent-session-', '')), ROUNDS * STATUS_CHANGES);
+    for (let change = 0; change < STATUS_CHANGES; change += 1) {
+      const chatId = topIds[round * STATUS_CHANGES + change] ?? '';
+      const redraw = await watchRunMark(page, chatId);
+      api.agentRuns.createRun(chatId);
+      statusRedraws.push(await redraw());
+    }
+
+    const frames = await dragFrames(page);
+    longestDragFrames.push(Math.max(...frames));
+    await context.close();
+  }
+  const figure = (values: number[]) =>
+    `median ${percentile(values, 0.5).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms (${values.map((value) => value.toFixed(1)).join(', ')})`;
+  console.log(`sessions not pinned: ${String(SESSIONS)}, pinned items: ${String(PINNED)}, rounds: ${String(ROUNDS)}`);
+  console.log(`sessions' answer to the drawn sidebar: ${figure(toFirstRender)} (goal 200 ms)`);
+  console.log(`redraw after a session's run starts: ${figure(statusRedraws)} (goal 16 ms)`);
+  console.log(`longest frame while dragging a pinned row, per round: ${figure(longestDragFrames)} (goal 16 ms)`);
+  console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
+});
