@@ -63,8 +63,8 @@ describe('the projects page', () => {
 
     await page.getByRole('button', { name: 'List view' }).click();
     await page.getByRole('button', { name: 'Expand Month-end close' }).click();
-    await page.getByRole('link', { name: 'march.csv' }).waitFor();
-    await page.getByRole('link', { name: 'Accruals review' }).waitFor();
+    await page.getByTestId('projects-page').getByRole('link', { name: 'march.csv' }).waitFor();
+    await page.getByTestId('projects-page').getByRole('link', { name: 'Accruals review' }).waitFor();
     await page.getByRole('button', { name: 'Card view' }).click();
 
     await page.getByRole('button', { name: 'Actions for Month-end close' }).click();
@@ -103,7 +103,7 @@ describe('the projects page', () => {
       await shot('projects-cards');
       await page.getByRole('button', { name: 'List view' }).click();
       await page.getByRole('button', { name: 'Expand Month-end close' }).click();
-      await page.getByRole('link', { name: 'march.csv' }).waitFor();
+      await page.getByTestId('projects-page').getByRole('link', { name: 'march.csv' }).waitFor();
       await shot('projects-list');
       await page.getByTestId('projects-page').getByRole('button', { name: 'Archived', exact: true }).click();
       await page.getByRole('button', { name: 'Card view' }).click();

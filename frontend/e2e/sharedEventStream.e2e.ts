@@ -23,6 +23,7 @@ async function bundleEvents(apiBase: string): Promise<string> {
     define: {
       __QUARLENT_API_BASE__: JSON.stringify(apiBase),
       __QUARLENT_DESKTOP_UPDATES_ENABLED__: 'false',
+      __QUARLENT_BUILD_VERSION__: JSON.stringify('0.0.0-test'),
       'process.env.NODE_ENV': JSON.stringify('production'),
     },
     build: {
