@@ -106,7 +106,11 @@ add_vitest_counts() {
     const names = [];
     for (const file of report.testResults) {
       const failedTests = file.assertionResults.filter((test) => test.status === "failed");
-      for (const test of failedTests) names.push(`${file.name}: ${test.fullName}`);
+      // The name, and the first line of the failure, so that a log that keeps only its end still says why.
+      for (const test of failedTests) {
+        const reason = (test.failureMessages || []).join("\n").replace(/\x1b\[[0-9;]*m/g, "").split("\n").find((line) => line.trim() !== "");
+        names.push(`${file.name}: ${test.fullName}${reason ? ` (${reason.trim().slice(0, 240)})` : ""}`);
+      }
       if (file.status === "failed" && failedTests.length === 0) {
         bad += 1;
         names.push(`${file.name}: ${(file.message || "the file did not run").split("\n")[0]}`);

@@ -1,6 +1,5 @@
-// The start of a signed-in page behind the loading screen. It runs in a file of its own: the page
-// renders hidden at React's lowest priority, and after an earlier case in the same test process had
-// mounted and unmounted a whole page, that hidden render was at times never resumed in jsdom.
+// The start of a signed-in page behind the loading screen, in a file of its own so that the page
+// and its overlays' code start from fresh modules, as in a page that has just loaded.
 import { act, screen, waitFor } from '@testing-library/react';
 import { $getSelection, getNearestEditorFromDOMNode } from 'lexical';
 import { setupServer } from 'msw/node';

@@ -1,10 +1,12 @@
 // Menus and popovers load their code on demand: a press on the trigger before the code is in opens
 // the overlay once it arrives.
-import { fireEvent, render, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { Activity, createContext, use, useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from './DropdownMenu';
 import { Popover, PopoverContent, PopoverTrigger } from './Popover';
+import { StandInTrigger, onDemandParts } from './onDemandParts';
+import * as popoverPartsModule from './popoverParts';
 
 function ControlledPopover({ onOpenChange }: { onOpenChange: (open: boolean) => void }) {
   const [open, setOpen] = useState(false);
@@ -48,6 +50,48 @@ describe('overlays whose code loads on demand', () => {
     render(<ControlledPopover onOpenChange={onOpenChange} />);
     fireEvent.click(screen.getByRole('button', { name: 'Icon' }));
     expect(onOpenChange).toHaveBeenCalledWith(true);
+    expect(await screen.findByRole('dialog', { name: 'Icon picker' })).toHaveTextContent('Icons');
+  });
+
+  it('keeps a page hidden behind the loading screen whole when the code arrives before its overlay parts render', async () => {
+    let arrive: (parts: typeof popoverPartsModule) => void = () => undefined;
+    const parts = onDemandParts(() => new Promise<typeof popoverPartsModule>((resolve) => (arrive = resolve)));
+    const Root = parts.root('PopoverRoot');
+    const Content = parts.openPart('PopoverContent');
+    function Trigger() {
+      const loaded = parts.useParts();
+      return loaded ? <loaded.PopoverTrigger>Icon</loaded.PopoverTrigger> : <StandInTrigger popup="dialog">Icon</StandInTrigger>;
+    }
+    // The trigger and the content render only after the code came, while the root (one element for
+    // the page's life) renders nothing again.
+    const Late = createContext(false);
+    function LateParts() {
+      return use(Late) ? (
+        <>
+          <Trigger />
+          <Content aria-label="Icon picker">Icons</Content>
+        </>
+      ) : null;
+    }
+    const overlay = (
+      <Root>
+        <LateParts />
+      </Root>
+    );
+    const page = (mode: 'hidden' | 'visible', late: boolean) => (
+      <Late value={late}>
+        <Activity mode={mode}>{overlay}</Activity>
+      </Late>
+    );
+
+    const { rerender } = render(page('hidden', false));
+    await act(async () => {
+      arrive(popoverPartsModule);
+      await parts.load();
+    });
+    rerender(page('hidden', true));
+    rerender(page('visible', true));
+    fireEvent.click(await screen.findByRole('button', { name: 'Icon' }));
     expect(await screen.findByRole('dialog', { name: 'Icon picker' })).toHaveTextContent('Icons');
   });
 });

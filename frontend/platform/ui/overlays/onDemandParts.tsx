@@ -4,13 +4,17 @@
 // shows. Until it is in, the root renders its children alone and its trigger is the overlay's own
 // stand-in, which asks the root to open (`useRequestOpen`): the overlay is open from that press
 // on and shows once its code is in.
+//
+// The parts inside an overlay take the code from their root, not from the load: a hidden page does
+// not follow the load (it subscribes to nothing), so a part rendered after the code came could
+// otherwise draw the real part under a root that still stands in, which the primitive refuses.
 import { createContext, use, useState, useSyncExternalStore, type ComponentPropsWithRef, type ComponentType, type ReactNode } from 'react';
 import { Slot } from '../Slot';
 
 export interface OnDemandParts<Parts extends object> {
   /** Loads the parts once; a failed load may be tried again. */
   load: () => Promise<Parts>;
-  /** The parts once they are in, else null. */
+  /** Inside the overlay's root: the parts once the root renders with them, else null. */
   useParts: () => Parts | null;
   /** A part shown only inside the open overlay, whose code is in by then; nothing before. */
   openPart: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]>>;
@@ -52,7 +56,10 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     );
     return loading;
   };
-  const useParts = () => useSyncExternalStore(subscribe, read, read);
+  const useLoadedParts = () => useSyncExternalStore(subscribe, read, read);
+  // The parts the nearest root renders with.
+  const RootPartsContext = createContext<Parts | null>(null);
+  const useParts = () => use(RootPartsContext);
   function openPart<Name extends keyof Parts>(name: Name) {
     function OpenPart(props: PartProps<Parts[Name]>) {
       const current = useParts();
@@ -65,11 +72,15 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
   const RequestOpenContext = createContext<() => void>(() => undefined);
   function root<Name extends keyof Parts>(name: Name) {
     function OnDemandRoot(props: PartProps<Parts[Name]> & RootProps) {
-      const current = useParts();
+      const current = useLoadedParts();
       const [openRequested, setOpenRequested] = useState(false);
       if (current !== null) {
         const Root = current[name] as ComponentType<PartProps<Parts[Name]> & RootProps>;
-        return <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} />;
+        return (
+          <RootPartsContext value={current}>
+            <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} />
+          </RootPartsContext>
+        );
       }
       // A failed load is tried again by the next press on the trigger.
       void load().catch(() => undefined);
@@ -78,7 +89,11 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
         props.onOpenChange?.(true);
         void load().catch(() => undefined);
       };
-      return <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>;
+      return (
+        <RootPartsContext value={null}>
+          <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>
+        </RootPartsContext>
+      );
     }
     return OnDemandRoot;
   }
