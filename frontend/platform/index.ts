@@ -159,12 +159,10 @@ export {
   measureRowOr,
   observeScrollerRect,
   scrollingAreaOf,
-  TABLE_ROW_ESTIMATE_PX,
   UndrawnRows,
   useScrollMargin,
   useTableRowWindow,
   type DrawnRowPlace,
-  type TableRowWindow,
 } from './ui/useTableRowWindow';
 export { Textarea } from './ui/Textarea';
 export { Toaster } from './ui/overlays/Toaster';
