@@ -161,6 +161,7 @@ export {
   scrollingAreaOf,
   TABLE_ROW_ESTIMATE_PX,
   UndrawnRows,
+  useKeptRowsRange,
   useScrollMargin,
   useTableRowWindow,
   type DrawnRowPlace,
