@@ -261,8 +261,9 @@ export function PinnedChatRow({ session, active, operations, drag }: PinnedChatR
 }
 
 /**
- * A session of the Sessions section or popover. The section lists every session, so a row renders
- * again only when its own props change, not with each change of the sidebar around it.
+ * A session of the Sessions section or popover. The section lists every session (drawing the rows
+ * in view), so a row renders again only when its own props change, not with each change of the
+ * sidebar around it.
  */
 export const RecentSessionRow = memo(function RecentSessionRow({ session, active, pinned, operations, ...place }: RecentSessionRowProps) {
   return (
