@@ -1,8 +1,9 @@
 // The signed-in pages run inside the workspace layout, whose scope follows the route: each chat
 // keeps its own panel visibility, and a maximised panel does not follow the user to another chat.
 // The layout's sidebar sees the parts the app lends it (the member's pinned Apps), and a rail
-// button pressed before its popover's code is in opens the popover once it is.
-import { act, fireEvent, screen } from '@testing-library/react';
+// button pressed before its popover's code is in opens the popover once it is. Its Sessions section
+// draws only the rows in view, each with its place in the whole list, and keeps the focused one.
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Link, Route, Routes } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useWorkspaceLayout } from '../workspace';
@@ -60,6 +61,35 @@ describe('the signed-in layout', () => {
     world.server.projectApps.pin(user.id, app.id);
     renderSignedInChat();
     expect(await screen.findByTestId(`pinned-app-${app.id}`)).toHaveTextContent('Cash dashboard');
+  });
+
+  it('draws only the sessions in view, in their places, and keeps the focused row drawn while it scrolls away', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const count = 400;
+    for (let index = 0; index < count; index += 1) world.server.chats.add({ organizationId: 'org-1', title: `Reconciliation ${String(index)}` });
+    renderSignedInChat();
+    const list = await screen.findByTestId('sidebar-recent-list');
+    const places = () => Array.from(list.children, (row) => [Number(row.getAttribute('aria-posinset')), row.getAttribute('aria-setsize')] as const);
+    await waitFor(() => expect(places().length).toBeGreaterThan(0));
+    expect(places().length).toBeLessThan(60);
+    expect(places()).toEqual(places().map((_, index) => [index + 1, String(count)]));
+
+    const firstRow = list.children[0] as HTMLElement;
+    const firstLink = within(firstRow).getAllByRole('link')[0] as HTMLElement;
+    act(() => firstLink.focus());
+    const scroller = list.closest<HTMLElement>('.overflow-y-auto');
+    if (scroller === null) throw new Error('The sidebar has no scrolling area');
+    scroller.scrollTop = 33 * 300;
+    fireEvent.scroll(scroller);
+    await waitFor(() => expect(places().map(([place]) => place)).toContain(300));
+    // The focused row stays drawn, first, and keeps the focus; the rows between are not drawn.
+    expect(places()[0]?.[0]).toBe(1);
+    expect(places()[1]?.[0]).toBeGreaterThan(250);
+    expect(firstRow).toContainElement(document.activeElement as HTMLElement);
+
+    act(() => firstLink.blur());
+    await waitFor(() => expect(places()[0]?.[0]).toBeGreaterThan(250));
+    expect(firstRow).not.toBeInTheDocument();
   });
 
   it('opens the rail popover whose button was pressed while its code loaded', async () => {

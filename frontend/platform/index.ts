@@ -160,6 +160,7 @@ export {
   observeScrollerRect,
   scrollingAreaOf,
   UndrawnRows,
+  useKeptRowsRange,
   useScrollMargin,
   useTableRowWindow,
   type DrawnRowPlace,

@@ -1,5 +1,5 @@
 // The expanded sidebar with 5,000 sessions that are not pinned (the Sessions section lists them
-// all) and 60 pinned items (40 sessions, 10 Apps, 10 projects) in Chromium: the client built as
+// all, drawing the rows in view) and 60 pinned items (40 sessions, 10 Apps, 10 projects) in Chromium: the client built as
 // users get it, against the fake workspace server over HTTPS. Each round opens "/chat/new" with the
 // sessions' answer held a moment, then prints the time from that answer's arrival in the page to
 // the end of the frame that draws both lists whole; the cost of redrawing after one session's agent
@@ -62,8 +62,9 @@ async function firstRender(page: Page): Promise<number> {
   return page.evaluate(
     async ({ sessions, pinned, answers }) => {
       const page = window as unknown as PageHelpers;
+      // The Sessions section draws only its rows in view, each naming the size of the whole list.
       const shown = () =>
-        document.querySelectorAll('[data-testid="sidebar-recent-list"] > li').length === sessions &&
+        document.querySelector(`[data-testid="sidebar-recent-list"] > li[aria-setsize="${String(sessions)}"]`) !== null &&
         document.querySelectorAll('[data-testid="sidebar-pinned-list"] > li').length === pinned;
       while (!shown()) await new Promise((resolve) => requestAnimationFrame(resolve));
       const { drawn } = await page.benchFrameEnd();
@@ -95,6 +96,15 @@ async function watchRunMark(page: Page, chatId: string): Promise<() => Promise<n
     { id: chatId, answers: '/api/agent-runs/chat-statuses' },
   );
   return () => page.evaluate(() => (window as unknown as PageHelpers).benchRunMark ?? Promise.resolve(NaN));
+}
+
+/** Scrolls the sidebar until the element is at its top, and waits for the frame that draws it there. */
+async function scrollSidebarTo(page: Page, selector: string): Promise<void> {
+  await page.evaluate(async (target) => {
+    document.querySelector(target)?.scrollIntoView({ block: 'start' });
+    await (window as unknown as PageHelpers).benchFrameEnd();
+    await (window as unknown as PageHelpers).benchFrameEnd();
+  }, selector);
 }
 
 async function dragFrames(page: Page): Promise<number[]> {
@@ -161,7 +171,8 @@ await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, p
     held.release();
     toFirstRender.push(await firstRender(page));
 
-    // Sessions at the top of the list, whose rows are in view, each once over the rounds.
+    // Sessions at the top of the list, scrolled into view below the pinned rows, each once over the rounds.
+    await scrollSidebarTo(page, '[data-testid="sidebar-recent"]');
     const topIds = await page
       .locator('[data-testid="sidebar-recent-list"] > li')
       .evaluateAll((rows, count) => rows.slice(0, count).map((row) => (row.getAttribute('data-testid') ?? '').replace('recent-session-', '')), ROUNDS * STATUS_CHANGES);
@@ -172,6 +183,7 @@ await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, p
       statusRedraws.push(await redraw());
     }
 
+    await scrollSidebarTo(page, '[data-testid="sidebar-pinneds"]');
     const frames = await dragFrames(page);
     longestDragFrames.push(Math.max(...frames));
     await context.close();

@@ -27,6 +27,23 @@ export function measureRowOr<Item extends Element>(estimate: number) {
 
 const measureTableRow = measureRowOr<HTMLTableRowElement>(TABLE_ROW_ESTIMATE_PX);
 
+/**
+ * A virtualizer's range extractor that draws the `keep` rows (the focused one, the dragged one)
+ * besides those in view, so that they are not lost when they scroll out of view.
+ */
+export function useKeptRowsRange(keep: readonly number[]): (range: Range) => number[] {
+  // The kept rows are few numbers; a new extractor only when they change makes the virtualizer recompute.
+  const kept = keep.join(',');
+  return useCallback(
+    (range: Range) => {
+      const indexes = defaultRangeExtractor(range);
+      const extra = kept === '' ? [] : kept.split(',').map(Number).filter((index) => !indexes.includes(index));
+      return extra.length === 0 ? indexes : [...indexes, ...extra].sort((first, second) => first - second);
+    },
+    [kept],
+  );
+}
+
 /** The index that a drawn row carries in `data-index`, of the row around the event's target. */
 function rowIndexOf(target: EventTarget | null): number | null {
   const row = target instanceof Element ? target.closest<HTMLElement>('tr[data-index]') : null;
@@ -97,17 +114,7 @@ export function useTableRowWindow(count: number, rowKey: (index: number) => stri
   // table there.
   const scrollMargin = useScrollMargin(body, scroller);
 
-  const keep = [focused, dragged].filter((index): index is number => index !== null && index < count);
-  const rangeExtractor = useCallback(
-    (range: Range) => {
-      const indexes = defaultRangeExtractor(range);
-      const extra = keep.filter((index) => !indexes.includes(index));
-      return extra.length === 0 ? indexes : [...indexes, ...extra].sort((first, second) => first - second);
-    },
-    // The kept rows are few numbers; a new extractor when they change makes the virtualizer recompute.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [keep.join(',')],
-  );
+  const rangeExtractor = useKeptRowsRange([focused, dragged].filter((index): index is number => index !== null && index < count));
 
   // The virtualizer's functions are read afresh on each render.
   // eslint-disable-next-line react-hooks/incompatible-library

@@ -3,7 +3,7 @@
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
 import { AppWindow, FolderClosed, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
-import { memo, useState, type ReactNode } from 'react';
+import { memo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import type { AppSummary } from '../../apps/contracts';
 import type { ShownPinnedAutomation } from '../../automations/contracts';
@@ -36,16 +36,47 @@ const OPTIONS_BUTTON_CLASSES = mergeClassNames(
   FOCUS_RING_CLASSES,
 );
 
+/** Where a row of a list that draws only its rows in view stands, and how it tells the list it holds the focus. */
+export interface DrawnSessionPlace {
+  index: number;
+  setSize: number;
+  /** Its top within the list. */
+  offset: number;
+  measure: (row: HTMLLIElement | null) => void;
+  /** Called as the focus enters the row (or its menu) and leaves it. */
+  onFocusWithin: (sessionId: string, within: boolean) => void;
+}
+
 interface RowFrameProps {
   testId: string;
   active: boolean;
   drag?: PinnedDragProps;
   children: ReactNode;
   extra?: Record<string, string>;
+  /** The attributes of its place in a windowed list. */
+  place?: DrawnRowAttributes | undefined;
+}
+
+type DrawnRowAttributes = ComponentPropsWithRef<'li'> & { 'data-index': number };
+
+/** The attributes of a drawn row of a windowed list: measured, placed, and numbered for assistive technology. */
+function drawnPlaceProps(sessionId: string, place: DrawnSessionPlace): DrawnRowAttributes {
+  return {
+    ref: place.measure,
+    'data-index': place.index,
+    'aria-setsize': place.setSize,
+    'aria-posinset': place.index + 1,
+    style: { position: 'absolute', top: 0, left: 0, width: '100%', transform: `translateY(${String(place.offset)}px)` },
+    // React passes on the focus of the row's menu too, which sits in a portal.
+    onFocus: () => place.onFocusWithin(sessionId, true),
+    onBlur: (event) => {
+      if (!(event.relatedTarget instanceof Node && event.currentTarget.contains(event.relatedTarget))) place.onFocusWithin(sessionId, false);
+    },
+  };
 }
 
 /** The list item of a row: the drag props when it is a pinned row, and the current mark. */
-function RowFrame({ testId, active, drag, children, extra }: RowFrameProps) {
+function RowFrame({ testId, active, drag, children, extra, place }: RowFrameProps) {
   const reorderable = drag?.reorderable === true;
   return (
     <li
@@ -67,6 +98,7 @@ function RowFrame({ testId, active, drag, children, extra }: RowFrameProps) {
         drag?.dragging && 'opacity-35 shadow-md',
       )}
       {...extra}
+      {...place}
     >
       {drag?.reorderable ? <DragHandle drag={drag} /> : null}
       {children}
@@ -179,6 +211,12 @@ export interface SessionRowProps {
   operations: SessionRowOperations;
 }
 
+/**
+ * A session row; in a list that draws only the rows in view, with its place there given one value
+ * at a time, so that a row whose place stays the same renders no more as the list scrolls.
+ */
+export type RecentSessionRowProps = SessionRowProps & (DrawnSessionPlace | { [Key in keyof DrawnSessionPlace]?: undefined });
+
 function SessionRowBody({ session, collection, animated, disableMarquee }: { session: Chat; collection: 'pinned' | 'sessions'; animated: boolean; disableMarquee: boolean }) {
   const { t } = useTexts('sidebar');
   const title = session.title ?? '';
@@ -223,12 +261,18 @@ export function PinnedChatRow({ session, active, operations, drag }: PinnedChatR
 }
 
 /**
- * A session of the Sessions section or popover. The section lists every session, so a row renders
- * again only when its own props change, not with each change of the sidebar around it.
+ * A session of the Sessions section or popover. The section lists every session (drawing the rows
+ * in view), so a row renders again only when its own props change, not with each change of the
+ * sidebar around it.
  */
-export const RecentSessionRow = memo(function RecentSessionRow({ session, active, pinned, operations }: SessionRowProps) {
+export const RecentSessionRow = memo(function RecentSessionRow({ session, active, pinned, operations, ...place }: RecentSessionRowProps) {
   return (
-    <RowFrame testId={`recent-session-${session.id}`} active={active} extra={{ 'data-project-name': session.projectName ?? '' }}>
+    <RowFrame
+      testId={`recent-session-${session.id}`}
+      active={active}
+      extra={{ 'data-project-name': session.projectName ?? '' }}
+      place={place.index === undefined ? undefined : drawnPlaceProps(session.id, place)}
+    >
       <SessionRowBody session={session} collection="sessions" animated disableMarquee={false} />
       <RowMenu name={session.title ?? ''} testId={`recent-session-options-${session.id}`}>
         <SessionMenuContent session={session} pinned={pinned} showPinItem operations={operations} />

@@ -1,10 +1,14 @@
 // The filled lists of the sidebar's Pinned and Sessions sections: the rows with their menus, the
 // Pinned list's reordering and the operations the rows run. They load on demand, beside the data
 // they show; until then the sections show their loading placeholders.
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { useCallback, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
+import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, PlainProjectRow, RecentSessionRow } from './PinnedRows';
+import { useSidebarScroller } from './SidebarCollectionsScroll';
 import type { SidebarCollectionsState } from './useSidebarCollections';
 import { unpinAutomation, useSessionRowOperations } from './sidebarOperations';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -65,20 +69,70 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
   );
 }
 
-/** The recent sessions' rows. */
+// A session row's height before it is measured (one line and its padding), and the gap between rows.
+const SESSION_ROW_ESTIMATE_PX = 32;
+const SESSION_ROW_GAP_PX = 1;
+const ROWS_BEYOND_VIEW = 10;
+
+const measureSessionRow = measureRowOr<HTMLLIElement>(SESSION_ROW_ESTIMATE_PX);
+
+/**
+ * The recent sessions' rows. The section lists every session, so only the rows in view of the
+ * sidebar's scrolling area (and a few either side) are drawn, and the row that holds the keyboard
+ * focus, so that the focus is not lost when it scrolls out of view.
+ */
 export function RecentSessionsList({ state, sessions }: { state: SidebarCollectionsState; sessions: readonly Chat[] }) {
   const operations = useSessionRowOperations(state.requests);
+  const [list, setList] = useState<HTMLUListElement | null>(null);
+  const sidebarScroller = useSidebarScroller();
+  const scroller = sidebarScroller ?? (list === null ? null : scrollingAreaOf(list));
+  // Where the list starts in the scrolling area: below the Pinned section, whose height changes.
+  const scrollMargin = useScrollMargin(list, scroller);
+
+  // The focused row by its session, so that it stays drawn when the list's order changes.
+  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const onFocusWithin = useCallback(
+    (sessionId: string, within: boolean) => setFocusedId((current) => (within ? sessionId : current === sessionId ? null : current)),
+    [],
+  );
+  const focusedIndex = focusedId === null ? -1 : sessions.findIndex((session) => session.id === focusedId);
+  const rangeExtractor = useKeptRowsRange(focusedIndex < 0 ? [] : [focusedIndex]);
+
+  // The virtualizer's functions are read afresh on each render, so this component is not memoised.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer<HTMLElement, HTMLLIElement>({
+    count: sessions.length,
+    getScrollElement: () => scroller,
+    estimateSize: () => SESSION_ROW_ESTIMATE_PX,
+    gap: SESSION_ROW_GAP_PX,
+    overscan: ROWS_BEYOND_VIEW,
+    scrollMargin,
+    getItemKey: (index) => sessions[index]?.id ?? index,
+    rangeExtractor,
+    observeElementRect: observeScrollerRect,
+    measureElement: measureSessionRow,
+  });
+
   return (
-    <ul data-testid="sidebar-recent-list" className="flex flex-col gap-px">
-      {sessions.map((session) => (
-        <RecentSessionRow
-          key={session.id}
-          session={session}
-          pinned={false}
-          active={isActiveSidebarSession(state.target, session.id, 'sessions', false)}
-          operations={operations}
-        />
-      ))}
+    <ul ref={setList} data-testid="sidebar-recent-list" className="relative" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((item) => {
+        const session = sessions[item.index];
+        if (session === undefined) return null;
+        return (
+          <RecentSessionRow
+            key={item.key}
+            session={session}
+            pinned={false}
+            active={isActiveSidebarSession(state.target, session.id, 'sessions', false)}
+            operations={operations}
+            index={item.index}
+            setSize={sessions.length}
+            offset={item.start - scrollMargin}
+            measure={virtualizer.measureElement}
+            onFocusWithin={onFocusWithin}
+          />
+        );
+      })}
     </ul>
   );
 }

@@ -1,5 +1,6 @@
-// The scrolling middle of the sidebar, with edges that fade in as there is more to scroll to.
-import { useLayoutEffect, useRef, type ReactNode } from 'react';
+// The scrolling middle of the sidebar, with edges that fade in as there is more to scroll to. The
+// lists inside that draw only their rows in view find the element that scrolls them here.
+import { createContext, useCallback, useContext, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { mergeClassNames } from '../../platform';
 
 const EDGE_FADE_DISTANCE_PX = 16;
@@ -13,6 +14,13 @@ export function scrollEdgeOpacities(scrollTop: number, scrollHeight: number, cli
   };
 }
 
+const SidebarScrollerContext = createContext<HTMLElement | null>(null);
+
+/** The element that scrolls the sidebar's collections, once it is drawn. */
+export function useSidebarScroller(): HTMLElement | null {
+  return useContext(SidebarScrollerContext);
+}
+
 export interface SidebarCollectionsScrollProps {
   className?: string;
   children?: ReactNode;
@@ -20,6 +28,11 @@ export interface SidebarCollectionsScrollProps {
 
 export function SidebarCollectionsScroll({ className, children }: SidebarCollectionsScrollProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
+  const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
+  const setScrollElement = useCallback((element: HTMLDivElement | null) => {
+    scrollRef.current = element;
+    setScroller(element);
+  }, []);
   const contentRef = useRef<HTMLDivElement>(null);
   const topRef = useRef<HTMLDivElement>(null);
   const bottomRef = useRef<HTMLDivElement>(null);
@@ -48,8 +61,10 @@ export function SidebarCollectionsScroll({ className, children }: SidebarCollect
   return (
     <div data-slot="sidebar-collections-scroll" className={mergeClassNames('relative min-h-0', className)}>
       <div ref={topRef} aria-hidden="true" data-testid="sidebar-scroll-top-edge" className="pointer-events-none absolute inset-x-0 top-0 z-10 h-10 border-t border-border bg-linear-to-b from-sidebar to-transparent opacity-0" />
-      <div ref={scrollRef} className="h-full overflow-y-auto px-2">
-        <div ref={contentRef}>{children}</div>
+      <div ref={setScrollElement} className="h-full overflow-y-auto px-2">
+        <div ref={contentRef}>
+          <SidebarScrollerContext value={scroller}>{children}</SidebarScrollerContext>
+        </div>
       </div>
       <div ref={bottomRef} aria-hidden="true" data-testid="sidebar-scroll-bottom-edge" className="pointer-events-none absolute inset-x-0 bottom-0 z-10 h-10 border-b border-border bg-linear-to-t from-sidebar to-transparent opacity-0" />
     </div>
