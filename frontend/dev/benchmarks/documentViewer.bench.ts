@@ -4,18 +4,21 @@
 // Each round starts in a fresh browser (nothing cached, as on a first opening) on the project page.
 // Prints, with the machine's load average:
 // - opening each document in the contextual panel, from the navigation to its drawn preview (the
-//   whole text, the whole Markdown, the PDF's first page), and from its content's answer in the
-//   page to that paint, which leaves out the request and the renderer's first load;
+//   whole text, the Markdown's rendered beginning, the PDF's first page), and from its content's
+//   answer in the page to that paint, which leaves out the request and the renderer's first load;
+// - for the Markdown, which the reply renderer shows up to its limit before "Show more" and puts
+//   into the page a part at a time, the time until that whole part is drawn;
 // - opening a citation in the project's chat: from the click (which fetches the cited fragment,
 //   then opens the document's tab) to the cited page drawn in view, once with the PDF not yet
 //   open, then turning the open PDF to other cited pages.
 // Run from frontend/ (a few minutes):
 //   npm run --silent bench:document-viewer
-// Goal: text and the PDF's first page drawn within 500 ms of their answer, the Markdown within
-// 1,000 ms; a cited page drawn in view within 1,000 ms when the PDF opens with it and within
+// Goal: the text, the Markdown's beginning and the PDF's first page drawn within 500 ms of their
+// answer, the Markdown's shown part within 1,000 ms of the navigation; a cited page drawn in view within 1,000 ms when the PDF opens with it and within
 // 200 ms when the PDF is already open.
 import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
+import { REPLY_SHOWN_LIMIT, replyHead } from '../../chat/thread/longReply';
 import { pagedPdf } from '../../e2e/support/documentFixtures';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
@@ -28,7 +31,8 @@ const LINES_PER_PAGE = 40;
 const FIRST_CITED_PAGE = 150;
 const TURNED_TO_PAGES = [40, 199, 90, 3];
 const ROUNDS = 3;
-const MARKDOWN_END = 'End of the close notes';
+/** How long a preview may take before the run stops with what the page shows. */
+const WAIT_TIMEOUT_MS = 120_000;
 
 const figure = (values: readonly number[]) => `median ${percentile(values, 0.5).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
 
@@ -71,7 +75,6 @@ function closeNotesMarkdown(bytes: number): string {
     parts.push(part);
     length += part.length + 1;
   }
-  parts.push(`###### ${MARKDOWN_END}`);
   return parts.join('\n');
 }
 
@@ -87,27 +90,38 @@ type PreviewKind = 'text' | 'markdown' | 'pdf';
 
 /**
  * Opens the document's surface by a navigation inside the page, then waits for its preview to be
- * drawn and two frames more (the second begins once the first is painted). Answers the time from
- * the navigation and from the end of the content's answer to that paint.
+ * drawn (the whole text, the Markdown's first heading rendered, the PDF's first page) and two frames
+ * more (the second begins once the first is painted). Answers the time from the navigation and from
+ * the end of the content's answer to that paint, and from the navigation until the last heading
+ * given is drawn too.
  */
-async function openDocument(page: Page, path: string, documentId: string, kind: PreviewKind): Promise<{ fromNavigation: number; fromAnswer: number }> {
+async function openDocument(
+  page: Page,
+  path: string,
+  documentId: string,
+  kind: PreviewKind,
+  lastHeading: string | null,
+): Promise<{ fromNavigation: number; fromAnswer: number; complete: number }> {
   return page.evaluate(
-    async ({ path, documentId, kind, markdownEnd }) => {
+    async ({ path, documentId, kind, lastHeading, timeoutMs }) => {
       const drawn = () => {
         const viewer = document.querySelector(`[data-testid="project-document-viewer-${documentId}"]`);
         if (viewer === null) return false;
         if (kind === 'pdf') return viewer.querySelector('[data-pdf-page="1"][data-drawn]') !== null;
-        if (kind === 'markdown') return viewer.querySelector('[data-slot="document-markdown"] h6')?.textContent === markdownEnd;
+        if (kind === 'markdown') return viewer.querySelector('[data-slot="document-markdown"] h1') !== null;
         return (viewer.querySelector('pre')?.firstChild?.nodeValue?.length ?? 0) > 0;
       };
       performance.clearResourceTimings();
       const started = performance.now();
       history.pushState(null, '', path);
       dispatchEvent(new PopStateEvent('popstate', { state: null }));
-      const painted = await new Promise<number>((resolve) => {
+      const painted = await new Promise<number>((resolve, reject) => {
         const check = () => {
           if (drawn()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
-          else requestAnimationFrame(check);
+          else if (performance.now() - started > timeoutMs) {
+            const viewer = document.querySelector(`[data-testid="project-document-viewer-${documentId}"]`);
+            reject(new Error(`no ${kind} preview drawn at ${location.href}: ${viewer === null ? 'no viewer' : viewer.textContent.slice(0, 300)}`));
+          } else requestAnimationFrame(check);
         };
         check();
       });
@@ -115,9 +129,23 @@ async function openDocument(page: Page, path: string, documentId: string, kind: 
         .getEntriesByType('resource')
         .filter((entry) => entry.name.includes(`/documents/${documentId}/content`))
         .at(-1) as PerformanceResourceTiming | undefined;
-      return { fromNavigation: painted - started, fromAnswer: painted - (answer?.responseEnd ?? Number.NaN) };
+      // A long Markdown text goes into the page a part at a time after its beginning: the last
+      // heading of the part shown tells when all of it is in.
+      const complete =
+        lastHeading === null
+          ? painted
+          : await new Promise<number>((resolve, reject) => {
+              const check = () => {
+                const headings = document.querySelectorAll('[data-slot="document-markdown"] h2');
+                if (headings[headings.length - 1]?.textContent === lastHeading) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+                else if (performance.now() - started > timeoutMs) reject(new Error(`"${lastHeading}" not drawn at ${location.href}`));
+                else requestAnimationFrame(check);
+              };
+              check();
+            });
+      return { fromNavigation: painted - started, fromAnswer: painted - (answer?.responseEnd ?? Number.NaN), complete: complete - started };
     },
-    { path, documentId, kind, markdownEnd: MARKDOWN_END },
+    { path, documentId, kind, lastHeading, timeoutMs: WAIT_TIMEOUT_MS },
   );
 }
 
@@ -127,7 +155,7 @@ async function openCitation(page: Page, citedPage: number): Promise<number> {
   await chip.waitFor({ timeout: 60_000 });
   const handle = await chip.elementHandle();
   return page.evaluate(
-    async ({ chip, citedPage }) => {
+    async ({ chip, citedPage, timeoutMs }) => {
       const inView = () => {
         const box = document.querySelector('[data-slot="pdf-pages"]');
         const cited = box?.querySelector<HTMLElement>(`[data-pdf-page="${String(citedPage)}"]`);
@@ -138,16 +166,17 @@ async function openCitation(page: Page, citedPage: number): Promise<number> {
       };
       const started = performance.now();
       (chip as HTMLElement).click();
-      const painted = await new Promise<number>((resolve) => {
+      const painted = await new Promise<number>((resolve, reject) => {
         const check = () => {
           if (inView()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+          else if (performance.now() - started > timeoutMs) reject(new Error(`page ${String(citedPage)} not drawn in view at ${location.href}`));
           else requestAnimationFrame(check);
         };
         check();
       });
       return painted - started;
     },
-    { chip: handle, citedPage },
+    { chip: handle, citedPage, timeoutMs: WAIT_TIMEOUT_MS },
   );
 }
 
@@ -156,7 +185,9 @@ await withBuiltClient('quarlent-bench-document-viewer-', async ({ api, organizat
   const encoder = new TextEncoder();
   const add = (path: string, contentType: string, content: Uint8Array<ArrayBuffer>) => api.documents.add({ projectId: project.id, path, contentType, content, bytes: content.length });
   const text = add('ledger export.txt', 'text/plain', encoder.encode(ledgerText(TEXT_BYTES)));
-  const markdown = add('close notes.md', 'text/markdown', encoder.encode(closeNotesMarkdown(MARKDOWN_BYTES)));
+  const markdownText = closeNotesMarkdown(MARKDOWN_BYTES);
+  const markdown = add('close notes.md', 'text/markdown', encoder.encode(markdownText));
+  const markdownShownLastHeading = [...replyHead(markdownText, REPLY_SHOWN_LIMIT).matchAll(/^## (.+)$/gm)].at(-1)?.[1] ?? null;
   const pdf = add('bank statement.pdf', 'application/pdf', statementPdf());
   // Each citation's fragment names the project document, so opening it opens the document's tab.
   const cite = (citedPage: number) => {
@@ -187,6 +218,8 @@ await withBuiltClient('quarlent-bench-document-viewer-', async ({ api, organizat
     markdown: { fromNavigation: [], fromAnswer: [] },
     pdf: { fromNavigation: [], fromAnswer: [] },
   };
+  let contentRequests = 0;
+  const markdownShown: number[] = [];
   const citedWithOpening: number[] = [];
   const citedWhileOpen: number[] = [];
   for (let round = 0; round < ROUNDS; round += 1) {
@@ -198,12 +231,16 @@ await withBuiltClient('quarlent-bench-document-viewer-', async ({ api, organizat
       const context = await signedInContext();
       const page = await context.newPage();
       page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+      page.on('request', (request) => {
+        if (request.url().includes('/content')) contentRequests += 1;
+      });
       await page.goto(`${pageOrigin}/projects/${project.id}`);
       // The project opens on its latest chat.
       await page.getByRole('heading', { name: 'Card fees in November', level: 1 }).waitFor({ timeout: 60_000 });
-      const times = await openDocument(page, surfacePath(document.id), document.id, kind);
+      const times = await openDocument(page, surfacePath(document.id), document.id, kind, kind === 'markdown' ? markdownShownLastHeading : null);
       opened[kind].fromNavigation.push(times.fromNavigation);
       opened[kind].fromAnswer.push(times.fromAnswer);
+      if (kind === 'markdown') markdownShown.push(times.complete);
       await context.close();
     }
 
@@ -222,11 +259,15 @@ await withBuiltClient('quarlent-bench-document-viewer-', async ({ api, organizat
   );
   for (const [kind, label, goal] of [
     ['text', 'text at the 2 MiB limit, whole text drawn', 500],
-    ['markdown', 'Markdown, whole document drawn', 1_000],
+    ['markdown', 'Markdown, its rendered beginning drawn', 500],
     ['pdf', 'PDF, first page drawn', 500],
   ] as const) {
     console.log(`${label}: from the navigation ${figure(opened[kind].fromNavigation)}; from the content's answer ${figure(opened[kind].fromAnswer)} (goal ${String(goal)} ms)`);
   }
+  console.log(
+    `Markdown, the part shown before "Show more" (${REPLY_SHOWN_LIMIT.toLocaleString('en')} characters) all drawn, from the navigation: ${figure(markdownShown)} (goal 1,000 ms)`,
+  );
+  console.log(`content requests while opening: ${String(contentRequests)} for ${String(ROUNDS * 3)} openings`);
   console.log(`citation opening the PDF at page ${String(FIRST_CITED_PAGE)}, click to the page drawn in view: ${figure(citedWithOpening)} (goal 1,000 ms)`);
   console.log(`citation turning the open PDF to pages ${TURNED_TO_PAGES.join(', ')}, click to the page drawn in view: ${figure(citedWhileOpen)} (goal 200 ms)`);
   console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
