@@ -160,9 +160,10 @@ async function openCitation(page: Page, citedPage: number): Promise<number> {
         const box = document.querySelector('[data-slot="pdf-pages"]');
         const cited = box?.querySelector<HTMLElement>(`[data-pdf-page="${String(citedPage)}"]`);
         if (!box || !cited || cited.dataset.drawn === undefined) return false;
-        const boxTop = box.getBoundingClientRect().top;
-        const top = cited.getBoundingClientRect().top;
-        return top >= boxTop - 1 && top < boxTop + box.clientHeight / 2;
+        // Scrolled to its top; pages drawn around it may shift it by a few pixels.
+        const line = box.getBoundingClientRect().top + box.clientHeight / 4;
+        const { top, bottom } = cited.getBoundingClientRect();
+        return top <= line && bottom >= line;
       };
       const started = performance.now();
       (chip as HTMLElement).click();
