@@ -1,17 +1,30 @@
-// Small documents that the viewers draw: a one-page PDF with a line of text and a PNG gradient,
+// Documents that the viewers draw: PDFs of lines of text (one page or many) and a PNG gradient,
 // made in memory so that the browser and desktop tests need no binary files.
 import { crc32, deflateSync } from 'node:zlib';
 
 /** A one-page PDF that writes the text in Helvetica. */
 export function onePagePdf(text: string): Uint8Array<ArrayBuffer> {
-  const stream = `BT /F1 28 Tf 72 700 Td (${text}) Tj ET`;
+  return pagedPdf([[text]]);
+}
+
+/** A PDF of US Letter pages, each writing its lines in Helvetica from the top down. */
+export function pagedPdf(pages: readonly (readonly string[])[]): Uint8Array<ArrayBuffer> {
+  const font = 3 + pages.length * 2;
   const objects = [
     '<< /Type /Catalog /Pages 2 0 R >>',
-    '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
-    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>',
-    `<< /Length ${String(stream.length)} >>\nstream\n${stream}\nendstream`,
-    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+    `<< /Type /Pages /Kids [${pages.map((_, index) => `${String(3 + index * 2)} 0 R`).join(' ')}] /Count ${String(pages.length)} >>`,
   ];
+  for (const [index, lines] of pages.entries()) {
+    // One line is written large; more lines small, each below the one before.
+    const [first = '', ...more] = lines;
+    const text = more.length === 0 ? `/F1 28 Tf 72 700 Td (${first}) Tj` : `/F1 11 Tf 15 TL 72 720 Td (${first}) Tj ${more.map((line) => `(${line}) '`).join(' ')}`;
+    const stream = `BT ${text} ET`;
+    objects.push(
+      `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents ${String(4 + index * 2)} 0 R /Resources << /Font << /F1 ${String(font)} 0 R >> >> >>`,
+      `<< /Length ${String(stream.length)} >>\nstream\n${stream}\nendstream`,
+    );
+  }
+  objects.push('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>');
   let body = '%PDF-1.4\n';
   const offsets: number[] = [];
   objects.forEach((object, index) => {

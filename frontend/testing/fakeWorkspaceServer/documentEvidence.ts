@@ -9,6 +9,9 @@ export interface FakeEvidence {
   documentPath?: string;
   viewerKind?: string;
   previewUrl?: string;
+  /** Set when the upload is a project document. */
+  projectId?: string;
+  documentId?: string;
 }
 
 export interface FakeEvidenceRequest {
