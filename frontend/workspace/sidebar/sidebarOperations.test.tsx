@@ -57,7 +57,8 @@ describe('deleting a session from the sidebar', () => {
     expect(screen.getByTestId('location')).toHaveTextContent('/chats/first');
     fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(toastLines()).toEqual([`success: ${fixedTexts('sessions')('toasts.deleted')}`]));
-    expect(screen.getByTestId('location')).toHaveTextContent(after);
+    // The page moves on after the toast, once the delete's answer is handled.
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(after));
     expect(world.server.chats.chats.has(deleted)).toBe(false);
     // Back from the sessions page skips the deleted session's address.
     act(() => screen.getByRole('button', { name: 'Back' }).click());
