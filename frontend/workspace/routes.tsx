@@ -1,7 +1,9 @@
 // The workspace pages: projects, and the snapshot page that renders one surface alone.
 import { LegacyProjectRedirect, LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 
-const projectRoute = () => onDemand(() => import('./surfaces/ProjectRoute'), (m) => m.ProjectRoute);
+// One element for both of a project's addresses, so opening an automation (which moves to its own
+// address) keeps the page mounted instead of drawing it anew.
+const projectRoute = onDemand(() => import('./surfaces/ProjectRoute'), (m) => m.ProjectRoute);
 
 export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   {
@@ -12,6 +14,6 @@ export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.legacyProjects, access: 'open', element: <LegacyRedirect to={ROUTE_PATHS.projects} /> },
   { path: ROUTE_PATHS.legacyProject, access: 'open', element: <LegacyProjectRedirect /> },
   { path: ROUTE_PATHS.projects, access: 'signed-in', element: onDemand(() => import('./projectsPage/ProjectsPage'), (m) => m.ProjectsPage) },
-  { path: ROUTE_PATHS.project, access: 'signed-in', element: projectRoute() },
-  { path: ROUTE_PATHS.projectAutomation, access: 'signed-in', element: projectRoute() },
+  { path: ROUTE_PATHS.project, access: 'signed-in', element: projectRoute },
+  { path: ROUTE_PATHS.projectAutomation, access: 'signed-in', element: projectRoute },
 ];

@@ -37,6 +37,17 @@ describe('the project route', () => {
     await findStandIn('ProjectHubPage');
   });
 
+  it('keeps the page mounted when opening an automation moves to its address', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    renderRoutesAt(`/projects/${project.id}?workspace=code`);
+    fireEvent.click(await screen.findByTitle('Reconcile banks'));
+    const workspace = screen.getByTestId('project-chat-workspace');
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/${automation.id}`));
+    expect(screen.getByTestId('project-chat-workspace')).toBe(workspace);
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+  });
+
   it.each([
     { answer: () => apiError(500, 'SOMETHING_NEW', 'down'), text: 'Could not load the project' },
     { answer: () => new Response('<html>bad gateway</html>', { status: 502 }), text: 'Could not load the project' },
