@@ -2,7 +2,8 @@
 // keeps its own panel visibility, and a maximised panel does not follow the user to another chat.
 // The layout's sidebar sees the parts the app lends it (the member's pinned Apps), and a rail
 // button pressed before its popover's code is in opens the popover once it is. Its Sessions section
-// draws only the rows in view, each with its place in the whole list, and keeps the focused one.
+// draws only the rows in view, each with its place in the whole list, and keeps the focused one;
+// so does the rail's Sessions popover, whose arrow keys reach rows that are not drawn.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Link, Route, Routes } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
@@ -90,6 +91,35 @@ describe('the signed-in layout', () => {
     act(() => firstLink.blur());
     await waitFor(() => expect(places()[0]?.[0]).toBeGreaterThan(250));
     expect(firstRow).not.toBeInTheDocument();
+  });
+
+  it('draws only the rows in view of the rail\'s Sessions popover, and its arrow keys reach the rows not drawn', async () => {
+    localStorage.setItem('qnt.workspace.sidebarCollapsed', 'true');
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const count = 400;
+    for (let index = 0; index < count; index += 1) world.server.chats.add({ organizationId: 'org-1', title: `Reconciliation ${String(index)}` });
+    renderSignedInChat();
+    const button = await screen.findByTestId('sidebar-sessions-button');
+    await waitFor(() => expect(button).toHaveAttribute('aria-haspopup'));
+    fireEvent.pointerDown(button, { button: 0, pointerType: 'mouse' });
+    fireEvent.click(button);
+    const list = await screen.findByTestId('sidebar-sessions-popover-list', {}, { timeout: 30_000 });
+    const rows = () => Array.from(list.children) as HTMLElement[];
+    const places = () => rows().map((row) => Number(row.getAttribute('aria-posinset')));
+    await waitFor(() => expect(rows().length).toBeGreaterThan(0));
+    expect(rows().length).toBeLessThan(60);
+    expect(rows().every((row) => row.getAttribute('aria-setsize') === String(count))).toBe(true);
+
+    const focusedPlace = () => Number(document.activeElement?.closest('li')?.getAttribute('aria-posinset'));
+    fireEvent.keyDown(screen.getByTestId('sidebar-sessions-button-search'), { key: 'ArrowDown' });
+    await waitFor(() => expect(focusedPlace()).toBe(1));
+    fireEvent.keyDown(document.activeElement as HTMLElement, { key: 'End' });
+    await waitFor(() => expect(focusedPlace()).toBe(count));
+    expect(places()).toContain(count);
+    fireEvent.keyDown(document.activeElement as HTMLElement, { key: 'ArrowUp' });
+    await waitFor(() => expect(focusedPlace()).toBe(count - 1));
+    fireEvent.keyDown(document.activeElement as HTMLElement, { key: 'Home' });
+    await waitFor(() => expect(focusedPlace()).toBe(1));
   });
 
   it('opens the rail popover whose button was pressed while its code loaded', async () => {

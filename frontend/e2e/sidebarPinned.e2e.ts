@@ -98,6 +98,34 @@ describe('the sidebar pinned list', () => {
   );
 
   it(
+    'draws a long Sessions list in the rail popover a window at a time and walks it to its end by keys',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const count = 300;
+      for (let index = 0; index < count; index += 1) world.api.chats.add({ organizationId, title: `Reconciliation ${String(index)}`, projectId: null });
+      // The sidebar starts as the rail.
+      await page.addInitScript(() => localStorage.setItem('qnt.workspace.sidebarCollapsed', 'true'));
+      await page.goto(`${world.pageOrigin}/sessions`);
+      await page.getByTestId('sidebar-sessions-button').click();
+      const rows = page.getByTestId('sidebar-sessions-popover-list').locator('> li');
+      await expect.poll(() => rows.count(), { timeout: 30_000 }).toBeGreaterThan(0);
+      expect(await rows.count()).toBeLessThan(60);
+      const focusedPlace = () => page.evaluate(() => document.activeElement?.closest('li')?.getAttribute('aria-posinset') ?? '');
+      await page.keyboard.press('ArrowDown');
+      await expect.poll(focusedPlace).toBe('1');
+      await page.keyboard.press('End');
+      await expect.poll(focusedPlace).toBe(String(count));
+      await page.keyboard.press('ArrowUp');
+      await expect.poll(focusedPlace).toBe(String(count - 1));
+      await page.screenshot({ path: join(screenshotDir, 'sidebar-rail-sessions-end.png') });
+      await page.keyboard.press('Home');
+      await expect.poll(focusedPlace).toBe('1');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'passes the accessibility check at two sizes in both themes, the rail\'s Pinned popover included',
     async () => {
       for (const look of SCREENSHOT_LOOKS) {

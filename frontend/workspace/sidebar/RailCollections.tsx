@@ -1,6 +1,6 @@
 // The rail's collections: Pinned, Projects and Sessions, each a searchable popover. Pinned shows
 // the pinned entries in the member's order as links; Projects the projects that are not pinned;
-// Sessions every session, pinned ones included, with their menus.
+// Sessions every session, pinned ones included, with their menus (only the rows in view are drawn).
 import { AppWindow, FolderClosed, FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin, Workflow } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
@@ -9,10 +9,10 @@ import { useProjects } from '../projects/ProjectsContext';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PlainProjectRow, RecentSessionRow } from './PinnedRows';
+import { appReference, PlainProjectRow } from './PinnedRows';
+import { RecentSessionsList } from './SidebarCollectionLists';
 import { SessionsAlert } from './SidebarCollections';
 import type { SidebarCollectionsState } from './useSidebarCollections';
-import { useSessionRowOperations } from './sidebarOperations';
 import { SidebarEmptyText, SidebarListSkeleton } from './SidebarSection';
 import { matchesRailQuery, SidebarRailPopover } from './SidebarRailPopover';
 
@@ -85,7 +85,6 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
   const projectsState = useProjects();
   const { sessions, chats, target } = state;
   const pinned = usePinnedList(state.pinned.sources);
-  const operations = useSessionRowOperations(state.requests);
   const labels = { pinned: t('shell.sections.pinned'), projects: t('shell.sections.projects'), sessions: t('shell.sections.sessions') };
 
   return (
@@ -156,22 +155,7 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           if (sessions.sessions === null || chats.pinneds === null) return <SidebarListSkeleton testId="sidebar-sessions-popover-skeleton" label={labels.sessions} />;
           const shown = sessions.sessions.filter((session) => matchesRailQuery(session.title ?? '', query, locale));
           if (shown.length === 0) return <SidebarEmptyText>{t('shell.noMatches')}</SidebarEmptyText>;
-          return (
-            <ul aria-label={labels.sessions} className={POPOVER_LIST_CLASSES}>
-              {shown.map((session) => {
-                const isPinned = chats.ids.has(session.id);
-                return (
-                  <RecentSessionRow
-                    key={session.id}
-                    session={session}
-                    pinned={isPinned}
-                    active={isActiveSidebarSession(target, session.id, 'sessions', isPinned)}
-                    operations={operations}
-                  />
-                );
-              })}
-            </ul>
-          );
+          return <RecentSessionsList state={state} sessions={shown} pinnedIds={chats.ids} label={labels.sessions} testId="sidebar-sessions-popover-list" />;
         }}
       </SidebarRailPopover>
     </>

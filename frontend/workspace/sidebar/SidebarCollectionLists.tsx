@@ -2,12 +2,13 @@
 // Pinned list's reordering and the operations the rows run. They load on demand, beside the data
 // they show; until then the sections show their loading placeholders.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useCallback, useState } from 'react';
+import { use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
 import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, PlainProjectRow, RecentSessionRow } from './PinnedRows';
+import { RailListControlContext } from './SidebarRailPopover';
 import { useSidebarScroller } from './SidebarCollectionsScroll';
 import type { SidebarCollectionsState } from './useSidebarCollections';
 import { unpinAutomation, useSessionRowOperations } from './sidebarOperations';
@@ -76,12 +77,24 @@ const ROWS_BEYOND_VIEW = 10;
 
 const measureSessionRow = measureRowOr<HTMLLIElement>(SESSION_ROW_ESTIMATE_PX);
 
+export interface RecentSessionsListProps {
+  state: SidebarCollectionsState;
+  sessions: readonly Chat[];
+  /** The pinned sessions' ids, when the list shows them too (the rail's popover). */
+  pinnedIds?: ReadonlySet<string>;
+  label?: string;
+  testId?: string;
+}
+
+const NO_PINNED: ReadonlySet<string> = new Set();
+
 /**
- * The recent sessions' rows. The section lists every session, so only the rows in view of the
- * sidebar's scrolling area (and a few either side) are drawn, and the row that holds the keyboard
- * focus, so that the focus is not lost when it scrolls out of view.
+ * The recent sessions' rows, in the sidebar's Sessions section or the rail's Sessions popover. The
+ * list holds every session, so only the rows in view of the scrolling area around it (and a few
+ * either side) are drawn, and the row that holds the keyboard focus, so that the focus is not lost
+ * when it scrolls out of view. In a rail popover the arrow keys reach rows that are not drawn yet.
  */
-export function RecentSessionsList({ state, sessions }: { state: SidebarCollectionsState; sessions: readonly Chat[] }) {
+export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, label, testId = 'sidebar-recent-list' }: RecentSessionsListProps) {
   const operations = useSessionRowOperations(state.requests);
   const [list, setList] = useState<HTMLUListElement | null>(null);
   const sidebarScroller = useSidebarScroller();
@@ -95,8 +108,11 @@ export function RecentSessionsList({ state, sessions }: { state: SidebarCollecti
     (sessionId: string, within: boolean) => setFocusedId((current) => (within ? sessionId : current === sessionId ? null : current)),
     [],
   );
+  // A row the arrow keys asked for: drawn, then focused, which scrolls it into view.
+  const [requestedIndex, setRequestedIndex] = useState<number | null>(null);
   const focusedIndex = focusedId === null ? -1 : sessions.findIndex((session) => session.id === focusedId);
-  const rangeExtractor = useKeptRowsRange(focusedIndex < 0 ? [] : [focusedIndex]);
+  const kept = [focusedIndex, requestedIndex ?? -1].filter((index) => index >= 0 && index < sessions.length);
+  const rangeExtractor = useKeptRowsRange(kept);
 
   // The virtualizer's functions are read afresh on each render, so this component is not memoised.
   // eslint-disable-next-line react-hooks/incompatible-library
@@ -113,17 +129,33 @@ export function RecentSessionsList({ state, sessions }: { state: SidebarCollecti
     measureElement: measureSessionRow,
   });
 
+  const railControl = use(RailListControlContext);
+  const count = sessions.length;
+  useLayoutEffect(() => {
+    if (railControl === null) return;
+    railControl.current = { count, focusRow: setRequestedIndex };
+    return () => {
+      railControl.current = null;
+    };
+  }, [railControl, count]);
+  useLayoutEffect(() => {
+    if (requestedIndex === null || list === null) return;
+    list.querySelector<HTMLElement>(`li[data-index="${String(requestedIndex)}"] a[href]`)?.focus();
+    setRequestedIndex(null);
+  }, [requestedIndex, list]);
+
   return (
-    <ul ref={setList} data-testid="sidebar-recent-list" className="relative" style={{ height: virtualizer.getTotalSize() }}>
+    <ul ref={setList} aria-label={label} data-testid={testId} className="relative" style={{ height: virtualizer.getTotalSize() }}>
       {virtualizer.getVirtualItems().map((item) => {
         const session = sessions[item.index];
         if (session === undefined) return null;
+        const pinned = pinnedIds.has(session.id);
         return (
           <RecentSessionRow
             key={item.key}
             session={session}
-            pinned={false}
-            active={isActiveSidebarSession(state.target, session.id, 'sessions', false)}
+            pinned={pinned}
+            active={isActiveSidebarSession(state.target, session.id, 'sessions', pinned)}
             operations={operations}
             index={item.index}
             setSize={sessions.length}

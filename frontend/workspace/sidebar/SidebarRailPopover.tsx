@@ -4,7 +4,7 @@
 // the search. The search has no type-ahead, is cleared when the popover closes, and any navigation
 // closes the popover; Escape closes it and gives the focus back to the rail button.
 import { X } from 'lucide-react';
-import { useId, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { createContext, useId, useRef, useState, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { useLocation } from 'react-router';
 import {
   chromeIconButtonClassName,
@@ -54,6 +54,18 @@ export function railFocusTarget(key: string, index: number, count: number): numb
   }
 }
 
+/**
+ * A list that draws only some of its rows registers here, so that the arrow keys walk all of its
+ * rows by their place (`aria-posinset`) and reach one that is not drawn yet.
+ */
+export interface RailListControl {
+  count: number;
+  /** Brings the row at `index` into view and gives its link the focus. */
+  focusRow: (index: number) => void;
+}
+
+export const RailListControlContext = createContext<RefObject<RailListControl | null> | null>(null);
+
 export interface SidebarRailPopoverProps {
   testId: string;
   /** Open when first shown (its button was pressed while the code loaded). */
@@ -73,6 +85,7 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
   const [search, setSearch] = useState('');
   const searchRef = useRef<HTMLInputElement>(null);
   const resultsRef = useRef<HTMLDivElement>(null);
+  const listControl = useRef<RailListControl | null>(null);
   const searchId = useId();
 
   // Any navigation closes the popover and clears the search.
@@ -92,6 +105,7 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
     if (results === null || event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
     const target = event.target as HTMLElement;
     const rows = Array.from(results.querySelectorAll<HTMLElement>(RAIL_ROW_SELECTOR));
+    const control = listControl.current;
     let index: number;
     if (target === searchRef.current) {
       // Home and End stay with the text field.
@@ -99,13 +113,15 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
       index = -1;
     } else {
       const row = target.closest<HTMLElement>(RAIL_ROW_SELECTOR);
-      index = row === null ? -2 : rows.indexOf(row);
-      if (index < 0) return;
+      if (row === null) return;
+      index = control === null ? rows.indexOf(row) : Number(row.getAttribute('aria-posinset')) - 1;
+      if (!(index >= 0)) return;
     }
-    const next = railFocusTarget(event.key, index, rows.length);
+    const next = railFocusTarget(event.key, index, control?.count ?? rows.length);
     if (next === null) return;
     event.preventDefault();
     if (next === -1) searchRef.current?.focus();
+    else if (control !== null) control.focusRow(next);
     else rows[next]?.querySelector<HTMLElement>('a[href]')?.focus();
   };
   const query = normalizedRailQuery(search, locale);
@@ -174,7 +190,7 @@ export function SidebarRailPopover({ testId, label, icon, headerAction, footerAc
             {headerAction}
           </div>
           <div ref={resultsRef} className="max-h-64 overflow-y-auto p-1" data-testid={`${testId}-results`}>
-            {typeof children === 'function' ? children(query) : children}
+            <RailListControlContext.Provider value={listControl}>{typeof children === 'function' ? children(query) : children}</RailListControlContext.Provider>
           </div>
           {footerAction ? <div className="border-t border-border p-1">{footerAction}</div> : null}
         </PopoverContent>
