@@ -3,6 +3,14 @@
 // a plain string (no arguments) or a function of its values over the helpers of
 // platform/i18n/compiledTexts.ts; the page then carries no message parser and parses nothing. A
 // message that is not valid ICU, or uses a form the helpers do not format, fails the build.
+//
+// English is split by namespace ("virtual:ui-texts/en/<namespace>"). The page's text instance holds
+// the namespaces every page needs (ALWAYS_PRESENT_NAMESPACES) from its start; each other English
+// namespace comes with the code that uses it: a module that names the namespace (in `useTexts`,
+// `fixedTexts` or a "<namespace>:" key) gets an import of "virtual:ui-texts/uses/<namespace>", which
+// adds the namespace to the instance when it is evaluated. The bundler puts the texts in the same
+// load as that code, and they are in before any of its views draws; the start of the page carries
+// only the namespaces its own code names.
 import { TYPE, parse, type MessageFormatElement } from '@formatjs/icu-messageformat-parser';
 import { createJiti } from 'jiti';
 import { readdirSync } from 'node:fs';
@@ -12,11 +20,17 @@ import type { Plugin } from 'vite';
 
 export const UI_TEXTS_MODULE_PREFIX = 'virtual:ui-texts/';
 const RESOLVED_PREFIX = `\0${UI_TEXTS_MODULE_PREFIX}`;
+const USES_PREFIX = 'uses/';
+const ENGLISH_NAMESPACE_PREFIX = 'en/';
 const LANGUAGES = ['en', 'es', 'pt', 'it'] as const;
+/** The English namespaces in the text instance from the page's start: the default one and the error texts. */
+export const ALWAYS_PRESENT_NAMESPACES: readonly string[] = ['common', 'errors'];
 
 const frontendRoot = join(dirname(fileURLToPath(import.meta.url)), '..');
-const TEXTS_FOLDER = join(frontendRoot, 'platform', 'i18n', 'texts');
-const HELPERS_MODULE = join(frontendRoot, 'platform', 'i18n', 'compiledTexts.ts');
+const I18N_FOLDER = join(frontendRoot, 'platform', 'i18n');
+const TEXTS_FOLDER = join(I18N_FOLDER, 'texts');
+const HELPERS_MODULE = join(I18N_FOLDER, 'compiledTexts.ts');
+const INSTANCE_MODULE = join(I18N_FOLDER, 'i18n.ts');
 
 interface SourceTree {
   readonly [key: string]: string | SourceTree;
@@ -101,24 +115,91 @@ export function compiledTextsModule(tables: SourceTree, language: string, helper
   ].join('\n');
 }
 
+/** The module of one English namespace's compiled texts. */
+function compiledNamespaceModule(tree: SourceTree, namespace: string): string {
+  return [
+    `import { message as m, argument as a, numberArgument as n, formatNumber as f, plural as p, select as s } from ${quote(HELPERS_MODULE)};`,
+    `export const texts = ${treeExpression(tree, `en.${namespace}`)};`,
+    '',
+  ].join('\n');
+}
+
+/** The whole English tables, gathered from the namespace modules (tests and the language loader read them). */
+function englishTablesModule(namespaces: readonly string[]): string {
+  return [
+    ...namespaces.map((namespace, index) => `import { texts as n${String(index)} } from ${quote(`${UI_TEXTS_MODULE_PREFIX}${ENGLISH_NAMESPACE_PREFIX}${namespace}`)};`),
+    `export const texts = { ${namespaces.map((namespace, index) => `${quote(namespace)}: n${String(index)}`).join(', ')} };`,
+    '',
+  ].join('\n');
+}
+
+/** The module that adds an English namespace to the page's text instance when it is evaluated. */
+function usesNamespaceModule(namespace: string): string {
+  return [
+    `import { addCompiledTexts } from ${quote(INSTANCE_MODULE)};`,
+    `import { texts } from ${quote(`${UI_TEXTS_MODULE_PREFIX}${ENGLISH_NAMESPACE_PREFIX}${namespace}`)};`,
+    `addCompiledTexts("en", ${quote(namespace)}, texts);`,
+    '',
+  ].join('\n');
+}
+
+/**
+ * The English namespaces, other than those always present, whose texts the code reads: it names
+ * the namespace in `useTexts`, `fixedTexts`, `useTranslation` or an `ns` option, or starts a key
+ * with "<namespace>:". Texts are reached in no other way; naming one too many only brings its
+ * texts along early.
+ */
+export function namespacesNamedIn(code: string, namespaces: readonly string[]): string[] {
+  return namespaces.filter((namespace) => {
+    if (ALWAYS_PRESENT_NAMESPACES.includes(namespace)) return false;
+    const name = `['"\`]${namespace}['"\`]`;
+    return new RegExp(`\\b(?:useTexts|fixedTexts|useTranslation)\\(\\s*${name}|\\bns:\\s*${name}|['"\`]${namespace}:`).test(code);
+  });
+}
+
 export function uiTextsPlugin(): Plugin {
+  // Read afresh each time, so that an edited table shows in the development server.
+  const readTables = async (language: string) => {
+    const folder = join(TEXTS_FOLDER, language);
+    const jiti = createJiti(import.meta.url, { moduleCache: false, fsCache: false });
+    const tables = await jiti.import<Record<string, Record<string, SourceTree>>>(join(folder, 'index.ts'));
+    const languageTables = tables[language];
+    if (!languageTables) throw new Error(`${folder}/index.ts exports no "${language}" tables`);
+    return { folder, tables: languageTables };
+  };
+  let englishNamespaces: Promise<string[]> | null = null;
   return {
     name: 'quarlent-ui-texts',
+    buildStart() {
+      englishNamespaces = null;
+    },
     resolveId(id) {
       return id.startsWith(UI_TEXTS_MODULE_PREFIX) ? `\0${id}` : null;
     },
     async load(id) {
       if (!id.startsWith(RESOLVED_PREFIX)) return null;
-      const language = id.slice(RESOLVED_PREFIX.length);
+      const name = id.slice(RESOLVED_PREFIX.length);
+      if (name.startsWith(USES_PREFIX)) return usesNamespaceModule(name.slice(USES_PREFIX.length));
+      const [language = '', namespace] = name.split('/');
       if (!(LANGUAGES as readonly string[]).includes(language)) throw new Error(`No interface texts for "${language}"`);
-      const folder = join(TEXTS_FOLDER, language);
-      // Read afresh each time, so that an edited table shows in the development server.
-      const jiti = createJiti(import.meta.url, { moduleCache: false, fsCache: false });
-      const tables = await jiti.import<Record<string, SourceTree>>(join(folder, 'index.ts'));
-      const languageTables = tables[language];
-      if (!languageTables) throw new Error(`${folder}/index.ts exports no "${language}" tables`);
+      const { folder, tables } = await readTables(language);
       for (const file of readdirSync(folder)) this.addWatchFile(join(folder, file));
-      return compiledTextsModule(languageTables, language);
+      if (language !== 'en') return compiledTextsModule(tables, language);
+      if (namespace === undefined) return englishTablesModule(Object.keys(tables));
+      const tree = tables[namespace];
+      if (!tree) throw new Error(`No English interface texts in the namespace "${namespace}"`);
+      return compiledNamespaceModule(tree, namespace);
+    },
+    async transform(code, id) {
+      if (id.startsWith('\0') || id.includes('/node_modules/') || !/\.[cm]?[jt]sx?(?:\?|$)/.test(id)) return null;
+      // The tables and the instance name every namespace and bring none.
+      if (id.startsWith(TEXTS_FOLDER) || id.startsWith(INSTANCE_MODULE)) return null;
+      englishNamespaces ??= readTables('en').then(({ tables }) => Object.keys(tables));
+      const named = namespacesNamedIn(code, await englishNamespaces);
+      if (named.length === 0) return null;
+      // On the first line, so that every other line keeps its number.
+      const imports = named.map((namespace) => `import ${quote(`${UI_TEXTS_MODULE_PREFIX}${USES_PREFIX}${namespace}`)};`).join('');
+      return { code: imports + code, map: null };
     },
   };
 }

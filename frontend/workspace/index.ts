@@ -34,4 +34,4 @@ export { ProjectPickerChip } from './projects/ProjectPickerChip';
 export { forgetCloneKey } from './projects/cloneStore';
 export { useCloneProject } from './projects/useCloneProject';
 export { setDocumentUploadLimitsSource } from './documents/documentUploadLimits';
-export { MemoryManagerList } from './memory/MemoryManagerList';
+export { MemoryManagerList } from './memory/memoryManagerListOnDemand';

@@ -15,7 +15,11 @@ async function freshInstance(browserLanguages: string[]): Promise<Module> {
   vi.spyOn(navigator, 'languages', 'get').mockReturnValue(browserLanguages);
   vi.resetModules();
   // The text instance and its hooks, from one fresh set of modules.
-  return { ...(await import('./i18n')), ...(await import('./useTexts')), ...(await import('./useFormatters')) };
+  const instance = await import('./i18n');
+  // With the English namespaces that the page's modules bring along (tools/uiTextsPlugin.ts).
+  const { texts: english } = await import('virtual:ui-texts/en');
+  for (const [namespace, texts] of Object.entries(english)) instance.addCompiledTexts('en', namespace, texts);
+  return { ...instance, ...(await import('./useTexts')), ...(await import('./useFormatters')) };
 }
 
 beforeEach(() => {

@@ -1,12 +1,14 @@
 // The one text instance of the page. It is created and initialised synchronously in English when
-// this module is first evaluated, so texts are ready before any view renders. Another language's
+// this module is first evaluated, with the English namespaces every page needs; each other English
+// namespace is added when the code that names it is evaluated (tools/uiTextsPlugin.ts), so texts
+// are ready before any view renders. Another language's
 // texts load when the interface first switches to it, and the switch shows only once they are in.
 import i18next, { type TFunction } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { compiledTextFormat, type CompiledTextTree } from './compiledTexts';
 import { LANGUAGE_LOCALES } from './locales';
 import { DEFAULT_LANGUAGE, SUPPORTED_LANGUAGES, pickBrowserLanguage, toSupportedLanguage, type UiLanguage } from './languages';
-import { DEFAULT_TEXT_NAMESPACE, ENGLISH_TEXTS, I18N_NAMESPACES, loadTextTables, type TextNamespace } from './texts';
+import { DEFAULT_TEXT_NAMESPACE, ENGLISH_START_TEXTS, I18N_NAMESPACES, loadTextTables, type TextNamespace } from './texts';
 
 export const i18n = i18next.createInstance();
 
@@ -24,7 +26,7 @@ function initialise(): void {
       .use(compiledTextFormat((language) => LANGUAGE_LOCALES[toSupportedLanguage(language)]))
       .use(initReactI18next)
       .init({
-        resources: { [DEFAULT_LANGUAGE]: ENGLISH_TEXTS },
+        resources: { [DEFAULT_LANGUAGE]: { ...ENGLISH_START_TEXTS } },
         // The other languages are added by `loadUiLanguage`.
         partialBundledLanguages: true,
         ns: [...I18N_NAMESPACES],
