@@ -62,6 +62,11 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly startKeys: string[] = [];
   /** Called with the run whenever a run is created or reaches its end. */
   readonly runChangeListeners = new Set<(run: FakeAgentRun) => void>();
+  /**
+   * Takes a start queued behind a working run and answers the queue item it became (the message
+   * queue area sets it); without it the item exists only in the start's answer.
+   */
+  queueStart: ((chatId: string, body: string) => { queueItemId: string; sequence: number; version: number }) | null = null;
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
   /** Called with every run a start created and the start's body (the scripted agent follows them). */
@@ -238,8 +243,11 @@ export class FakeAgentRuns implements FakeServerArea {
     let outcome: IdempotentAttempt['outcome'];
     const busy = [...this.runs.values()].some((run) => run.chatId === chatId && isWorking(run));
     if (busy && this.queueWhenBusy) {
+      const queued = this.queueStart?.(chatId, body);
       const item = this.nextQueueItem++;
-      outcome = { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
+      outcome = queued
+        ? { disposition: 'queued', status: 'queued', ...queued }
+        : { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
     } else {
       const run = this.createRun(chatId);
       outcome = { runId: run.runId };
