@@ -62,7 +62,7 @@ export async function downloadSessionSource(chatId: string, source: SessionSourc
   const url = `${apiRoute('chats', chatId, 'sources', source.id, 'content')}?download=1`;
   try {
     const answer = await requestApiAnswer(url, { signal, cache: 'no-store', readError: () => new Error(SOURCES_LOAD_FAILED_TEXT) });
-    const bytes = await answer.blob();
+    const bytes = await answer.arrayBuffer();
     return new File([bytes], source.name, { type: source.contentType ?? 'application/octet-stream' });
   } catch (error) {
     if (signal?.aborted) throw error;

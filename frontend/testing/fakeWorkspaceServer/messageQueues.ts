@@ -58,6 +58,8 @@ export class FakeMessageQueues {
   readonly queues = new Map<string, FakeChatQueue>();
   /** Each chat's sources, in listing order. */
   readonly sources = new Map<string, FakeSource[]>();
+  /** The "If-Match" of every item action received, in order. */
+  readonly ifMatchHeaders: (string | null)[] = [];
   /** Sources per page of the listing. */
   sourcesPageSize = 100;
   /** When true, every page of the sources listing names the same next cursor (a faulty server). */
@@ -165,6 +167,7 @@ export class FakeMessageQueues {
 
   private act({ session, params, request }: RouteContext, action: 'claim-edit' | 'retry' | 'move-to-front' | 'delete'): Response {
     if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+    this.ifMatchHeaders.push(request.headers.get('If-Match'));
     const chatId = params.chatId ?? '';
     const queue = this.queueOf(chatId);
     const item = queue.items.find((entry) => entry.id === params.itemId);
