@@ -17,9 +17,12 @@ const world = setUpPageWorld();
 
 function textOf(file: File | undefined): Promise<string> {
   return new Promise((resolve, reject) => {
-    if (!file) return reject(new Error('no file'));
+    if (!file) {
+      reject(new Error('no file'));
+      return;
+    }
     const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
+    reader.onload = () => resolve(typeof reader.result === 'string' ? reader.result : '');
     reader.onerror = () => reject(new Error('unreadable'));
     reader.readAsText(file);
   });

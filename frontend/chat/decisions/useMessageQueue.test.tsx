@@ -103,7 +103,9 @@ describe('what reads the queue again', () => {
     const before = reads();
     act(() => dispatchWindowEvent(MESSAGE_QUEUE_CHANGED_EVENT, { chatId: 'chat-2' }));
     act(() => setVisibility('hidden'));
-    act(() => window.dispatchEvent(new Event('focus')));
+    act(() => {
+      window.dispatchEvent(new Event('focus'));
+    });
     await new Promise((resolve) => setTimeout(resolve, 50));
     expect(reads()).toBe(before);
     act(() => setVisibility('visible'));

@@ -197,7 +197,6 @@ export class FakeMessageQueues {
   }
 }
 
-function itemRecord(item: FakeQueueItem): Record<string, unknown> {
-  const { snapshot: _snapshot, ...record } = item;
-  return record;
+function itemRecord({ id, content, status, sequence, version, createdAt, failureCode, failureMessage, canRetry }: FakeQueueItem): Record<string, unknown> {
+  return { id, content, status, sequence, version, createdAt, failureCode, failureMessage, canRetry };
 }
