@@ -32,6 +32,15 @@ afterAll(async () => {
   await world.close();
 });
 
+/** Waits until the queue's text has taken the page's text colour of the new theme (its transition ended). */
+async function settledColors(page: Page): Promise<void> {
+  await page.waitForFunction((selector) => {
+    const text = document.querySelector(selector);
+    const settled = text !== null && getComputedStyle(text).color === getComputedStyle(document.body).color;
+    return settled && document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity);
+  }, `${ROW} p[title]`);
+}
+
 const rowTexts = (page: Page) => page.locator(`${ROW} p[title]`).allTextContents();
 
 describe('the message queue', () => {
@@ -57,12 +66,13 @@ describe('the message queue', () => {
       const queued = ['Flag the duplicates too.', 'Then draft the summary.', 'And export it as CSV.'];
       await expect.poll(() => rowTexts(first)).toEqual(queued);
       await expect.poll(() => rowTexts(second)).toEqual(queued);
-      expect(await first.locator(`${ROW}`).first().textContent()).toContain('Next');
+      expect(await first.locator(ROW).first().textContent()).toContain('Next');
 
       for (const look of SCREENSHOT_LOOKS) {
         await first.setViewportSize(look.viewport);
         await first.emulateMedia({ colorScheme: look.colorScheme });
         await first.locator(PANEL).scrollIntoViewIfNeeded();
+        await settledColors(first);
         await first.screenshot({ path: join(screenshotDir, `queue-${look.colorScheme}-${String(look.viewport.width)}.png`) });
       }
       expect(await seriousAccessibilityViolations(first)).toEqual([]);
