@@ -162,6 +162,14 @@ export class FakeAgentRuns implements FakeServerArea {
     return run;
   }
 
+  /** Starts a run of the body as an accepted start does (the queue starts its next message so). */
+  startRun(chatId: string, body: string): FakeAgentRun {
+    const run = this.createRun(chatId);
+    if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
+    for (const listener of this.runStartListeners) listener(run, body);
+    return run;
+  }
+
   install(server: FakeServer): void {
     // A later route wins, so the fixed "active" path comes after the run-status pattern.
     server.route('POST', '/chats/:chatId/agent-runs', async (context) => {
@@ -249,10 +257,7 @@ export class FakeAgentRuns implements FakeServerArea {
         ? { disposition: 'queued', status: 'queued', ...queued }
         : { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
     } else {
-      const run = this.createRun(chatId);
-      outcome = { runId: run.runId };
-      if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
-      for (const listener of this.runStartListeners) listener(run, body);
+      outcome = { runId: this.startRun(chatId, body).runId };
     }
     this.attempts.set(attemptKey, { body, outcome });
     for (const listener of this.startListeners) listener(chatId, body);

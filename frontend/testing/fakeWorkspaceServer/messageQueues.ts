@@ -3,7 +3,7 @@
 // version and answer conflicts as the server does; every change is announced as "chat-queue" on the
 // workspace events stream. Also each chat's sources in pages and their content, which taking a
 // queued message back reads its files from.
-import type { FakeAgentRuns } from './agentRuns';
+import { isWorking, type FakeAgentRuns } from './agentRuns';
 import type { FakeChats } from './chats';
 import { apiError, json, type FakeServer, type RouteContext } from './fakeServerKit';
 import type { FakeScriptedAgent } from './scriptedAgent';
@@ -60,6 +60,8 @@ export class FakeMessageQueues {
   readonly sources = new Map<string, FakeSource[]>();
   /** The "If-Match" of every item action received, in order. */
   readonly ifMatchHeaders: (string | null)[] = [];
+  /** When true, a run's end starts the chat's next queued message as a run of its own. */
+  runsNextWhenIdle = true;
   /** Sources per page of the listing. */
   sourcesPageSize = 100;
   /** When true, every page of the sources listing names the same next cursor (a faulty server). */
@@ -74,6 +76,9 @@ export class FakeMessageQueues {
       const item = this.enqueue(chatId, body);
       return { queueItemId: item.id, sequence: item.sequence, version: item.version };
     };
+    server.agentRuns.runChangeListeners.add((run) => {
+      if (!isWorking(run)) queueMicrotask(() => this.runNext(run.chatId));
+    });
     server.route('GET', '/chats/:chatId/agent-message-queue', ({ session, params }) => {
       if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
       const queue = this.queueOf(params.chatId ?? '');
@@ -153,6 +158,19 @@ export class FakeMessageQueues {
     if (!item) throw new Error(`No fake queue item ${itemId}`);
     Object.assign(item, fields, { version: item.version + 1 });
     this.changed(chatId);
+  }
+
+  /** Starts the chat's next queued message, unless a decision holds the queue or a run still works. */
+  runNext(chatId: string): void {
+    const runs = this.server?.agentRuns;
+    const queue = this.queueOf(chatId);
+    if (!runs || !this.runsNextWhenIdle || queue.blockedBy !== null) return;
+    if ([...runs.runs.values()].some((run) => run.chatId === chatId && isWorking(run))) return;
+    const next = queue.items.filter((item) => WAITING.has(item.status)).sort((first, second) => first.sequence - second.sequence)[0];
+    if (next?.status !== 'queued') return;
+    Object.assign(next, { status: 'consumed', version: next.version + 1 });
+    this.changed(chatId);
+    runs.startRun(chatId, JSON.stringify({ content: next.content, delivery: 'queue_if_busy' }));
   }
 
   setBlocked(chatId: string, blockedBy: 'hitl_pending' | null): void {
