@@ -1,8 +1,8 @@
 // The project-control slot of an open chat: the send-after-stop notice, then the chat's message
-// queue while the view works, the queue holds messages or its read failed.
-import type { Ref } from 'react';
-import { MessageQueueControl } from '../decisions/MessageQueueControl';
-import { useMessageQueue } from '../decisions/useMessageQueue';
+// queue (loaded on demand; it shows while the view works, the queue holds messages or its read
+// failed).
+import { useEffect, type Ref } from 'react';
+import { ChatMessageQueueOnDemand, messageQueueViews } from '../decisions/messageQueueOnDemand';
 import { SendAfterStopNotice } from './ChatTurnBanners';
 import type { ChatConversation } from './useChatConversation';
 
@@ -13,16 +13,15 @@ export interface ConversationProjectControlProps {
 }
 
 export function ConversationProjectControl({ conversation, chatId, composerRef }: ConversationProjectControlProps) {
-  const queue = useMessageQueue(chatId);
   const { run, restoreQueued } = conversation;
-  const shown = chatId !== null && (conversation.busy || (queue.snapshot?.items.length ?? 0) > 0 || queue.error !== null);
+  useEffect(() => (chatId !== null ? messageQueueViews.preloadWhenIdle() : undefined), [chatId]);
   return (
     <>
       {run.sendsAfterStop ? <SendAfterStopNotice /> : null}
-      {shown ? (
-        <MessageQueueControl
+      {chatId !== null ? (
+        <ChatMessageQueueOnDemand
           chatId={chatId}
-          queue={queue}
+          busy={conversation.busy}
           catalog={conversation.catalog}
           currentModelId={conversation.modelId || null}
           {...(composerRef ? { composerRef } : {})}
