@@ -152,3 +152,16 @@ describe('actions', () => {
     await expect(view.result.current.retryItem(item)).rejects.toThrow('The message queue is unavailable');
   });
 });
+
+describe('changing the chat', () => {
+  it('shows nothing of the previous chat, nor of an earlier visit to this one', async () => {
+    const view = await renderQueue();
+    world.server.refuseNext('GET', '/chats/chat-2/agent-message-queue', () => new Response(null, { status: 500 }));
+    view.rerender({ id: 'chat-2' });
+    expect(view.result.current.snapshot).toBeNull();
+    await waitFor(() => expect(view.result.current.error).toBe('message queue request failed: 500'));
+    view.rerender({ id: 'chat-1' });
+    expect(view.result.current.error).toBeNull();
+    await waitFor(() => expect(view.result.current.snapshot?.items).toHaveLength(1));
+  });
+});

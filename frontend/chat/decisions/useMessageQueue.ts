@@ -57,6 +57,12 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
   const inFlight = useRef<AbortController | null>(null);
   const previous = useRef<{ chatId: string; snapshot: MessageQueueSnapshot } | null>(null);
   const [organizationEpoch, setOrganizationEpoch] = useState(0);
+  // A chat change forgets what was shown (also when the view comes back to a chat shown before).
+  const [shownChat, setShownChat] = useState(chatId);
+  if (shownChat !== chatId) {
+    setShownChat(chatId);
+    setState({ ...EMPTY_STATE, chatId });
+  }
 
   const abortRead = useCallback(() => {
     inFlight.current?.abort();
@@ -93,8 +99,7 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
     }
   }, []);
 
-  // A chat change starts afresh: older reads are dropped (what was shown of the previous chat is
-  // hidden, since only the current chat's state is answered).
+  // A chat change starts afresh: older reads are dropped.
   useEffect(() => {
     chatRef.current = chatId;
     generation.current += 1;
