@@ -85,6 +85,7 @@ export { ThemePreview } from './appearance/ThemePreview';
 export { type ResolvedTheme, THEME_MODES, THEME_PACKAGES, type ThemeMode, type ThemePackage } from './appearance/appearance';
 export { AiQuarlentIcon } from './ui/AiQuarlentIcon';
 export { Alert, AlertDescription, AlertTitle } from './ui/Alert';
+export { ComposerTray } from './ui/ComposerTray';
 export { AnimatedTabList } from './ui/AnimatedTabList';
 export { Badge, type BadgeProps } from './ui/Badge';
 export { BrandMark } from './ui/BrandMark';

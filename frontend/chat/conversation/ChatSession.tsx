@@ -10,7 +10,8 @@ import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
 import { useChatLayout } from '../runtime/chatLayout';
 import type { ThreadSlots } from '../runtime/threadSlots';
-import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice, SendAfterStopNotice } from './ChatTurnBanners';
+import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice } from './ChatTurnBanners';
+import { ConversationProjectControl } from './ConversationProjectControl';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { useAutomationBuildsReport } from './useAutomationBuildsReport';
 import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
@@ -197,7 +198,7 @@ export function ChatSession({
     onContinueStopped: () => void conversation.retry(),
     onContinueBudget: (text) => conversation.submitTurn(text, { rethrow: true }),
     errorBanner,
-    projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
+    projectControl: <ConversationProjectControl conversation={conversation} chatId={chatId} composerRef={composerRef ?? ownComposerRef} />,
     aboveComposer: conversation.modelError ? (
       <Alert variant="destructive" data-testid="chat-model-error">
         <AlertDescription>{conversation.modelError}</AlertDescription>

@@ -6,9 +6,10 @@ import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import type { ClientAction } from '../runs/streamParts';
 import type { ThreadSlots } from '../runtime/threadSlots';
-import { NotSentNotice, ResultRefreshNotice, SendAfterStopNotice, StandaloneTurnBanner } from './ChatTurnBanners';
+import { NotSentNotice, ResultRefreshNotice, StandaloneTurnBanner } from './ChatTurnBanners';
 import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
 import type { Chat } from '../sessions/chatRecord';
+import { ConversationProjectControl } from './ConversationProjectControl';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
@@ -95,7 +96,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
         cancelledWithEffects={run.cancelledWithEffects}
       />
     ),
-    projectControl: run.sendsAfterStop ? <SendAfterStopNotice /> : null,
+    projectControl: <ConversationProjectControl conversation={conversation} chatId={chat.id} composerRef={composerRef} />,
     // While a result is read again with retries, the decisions wait for what it brings.
     pendingDecision: run.isRefreshingResult ? null : (
       <ConversationDecisionSlot

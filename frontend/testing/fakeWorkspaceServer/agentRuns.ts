@@ -62,6 +62,11 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly startKeys: string[] = [];
   /** Called with the run whenever a run is created or reaches its end. */
   readonly runChangeListeners = new Set<(run: FakeAgentRun) => void>();
+  /**
+   * Takes a start queued behind a working run and answers the queue item it became (the message
+   * queue area sets it); without it the item exists only in the start's answer.
+   */
+  queueStart: ((chatId: string, body: string) => { queueItemId: string; sequence: number; version: number }) | null = null;
   /** Called with the chat id and the body of every start the server accepted (a run or a queued message). */
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
   /** Called with every run a start created and the start's body (the scripted agent follows them). */
@@ -157,6 +162,14 @@ export class FakeAgentRuns implements FakeServerArea {
     return run;
   }
 
+  /** Starts a run of the body as an accepted start does (the queue starts its next message so). */
+  startRun(chatId: string, body: string): FakeAgentRun {
+    const run = this.createRun(chatId);
+    if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
+    for (const listener of this.runStartListeners) listener(run, body);
+    return run;
+  }
+
   install(server: FakeServer): void {
     // A later route wins, so the fixed "active" path comes after the run-status pattern.
     server.route('POST', '/chats/:chatId/agent-runs', async (context) => {
@@ -238,13 +251,13 @@ export class FakeAgentRuns implements FakeServerArea {
     let outcome: IdempotentAttempt['outcome'];
     const busy = [...this.runs.values()].some((run) => run.chatId === chatId && isWorking(run));
     if (busy && this.queueWhenBusy) {
+      const queued = this.queueStart?.(chatId, body);
       const item = this.nextQueueItem++;
-      outcome = { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
+      outcome = queued
+        ? { disposition: 'queued', status: 'queued', ...queued }
+        : { disposition: 'queued', queueItemId: `queue-item-${item}`, status: 'queued', sequence: item, version: 1 };
     } else {
-      const run = this.createRun(chatId);
-      outcome = { runId: run.runId };
-      if (this.scriptedReply) this.streamScriptedReply(run.runId, this.scriptedReply);
-      for (const listener of this.runStartListeners) listener(run, body);
+      outcome = { runId: this.startRun(chatId, body).runId };
     }
     this.attempts.set(attemptKey, { body, outcome });
     for (const listener of this.startListeners) listener(chatId, body);

@@ -12,6 +12,7 @@ import { FakeDocuments } from './documents';
 import { FakeFeedbackReports } from './feedbackReports';
 import type { FakeServerArea } from './fakeServerKit';
 import { FakeInferenceUsage } from './inferenceUsage';
+import { FakeMessageQueues } from './messageQueues';
 import { FakeModelSettings } from './modelSettings';
 import { FakeOrganizationActivity } from './organizationActivity';
 import { FakeOrganizationAdmin } from './organizationAdmin';
@@ -75,6 +76,8 @@ export const FAKE_SERVER_AREAS = {
   agentSchedules: () => new FakeAgentSchedules(),
   /** The scripted agent that plays every run, each chat's agent context, model and effort, and the model catalog. */
   agent: () => new FakeScriptedAgent(),
+  /** Each chat's message queue (starts queued behind a working run) and its sources (after the runs, chats and agent it reads). */
+  messageQueues: () => new FakeMessageQueues(),
   /** Each user's personalization settings and personal memories. */
   personalMemories: () => new FakePersonalMemories(),
   /** Each organization's model policy: enabled models and the default, changed by admins and owners. */

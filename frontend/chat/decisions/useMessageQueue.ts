@@ -1,0 +1,202 @@
+// The open chat's message queue, kept current: read on the workspace stream's "chat-queue"
+// invalidations while the page is visible, on focus, when the browser is back online, and when this
+// or another tab says the chat's queue changed. Only the newest read of the current generation may
+// change what is shown; each chat, visibility or organization change starts a new generation.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { MESSAGE_QUEUE_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, fieldsOf, onWindowEvent, subscribeGlobalWorkspaceEvents } from '../../platform';
+import { MESSAGE_QUEUE_CHANNEL, notifyMessageQueueChanged } from '../controller/messageQueueEvents';
+import {
+  AgentMessageQueueMutationError,
+  QUEUE_UNAVAILABLE_TEXT,
+  fetchMessageQueue,
+  sendQueueItemAction,
+  type MessageQueueItem,
+  type MessageQueueSnapshot,
+  type QueueActionAnswer,
+  type QueueClaimAnswer,
+  type QueueItemAction,
+} from './messageQueue';
+
+export const QUEUE_LOAD_FAILED_TEXT = 'The message queue could not be loaded';
+export const STEER_NOT_APPLIED_TEXT = 'Steer was not applied before the run ended. The message is next in queue.';
+
+export interface MessageQueue {
+  snapshot: MessageQueueSnapshot | null;
+  error: string | null;
+  notice: string | null;
+  refresh: () => Promise<void>;
+  claimEdit: (item: MessageQueueItem) => Promise<QueueClaimAnswer>;
+  moveToFront: (item: MessageQueueItem) => Promise<QueueActionAnswer>;
+  deleteItem: (item: MessageQueueItem) => Promise<QueueActionAnswer>;
+  retryItem: (item: MessageQueueItem) => Promise<QueueActionAnswer>;
+}
+
+interface QueueState {
+  chatId: string | null;
+  snapshot: MessageQueueSnapshot | null;
+  error: string | null;
+  notice: string | null;
+}
+
+const EMPTY_STATE: QueueState = { chatId: null, snapshot: null, error: null, notice: null };
+
+function isVisible(): boolean {
+  return typeof document === 'undefined' || document.visibilityState !== 'hidden';
+}
+
+/** Whether an item that was steering in the previous read is back in the queue: its steer was not applied. */
+function steerWasDropped(previous: MessageQueueSnapshot, next: MessageQueueSnapshot): boolean {
+  const steering = new Set(previous.items.filter((item) => item.status === 'steering').map((item) => item.id));
+  return next.items.some((item) => item.status === 'queued' && steering.has(item.id));
+}
+
+export function useMessageQueue(chatId: string | null): MessageQueue {
+  const [state, setState] = useState<QueueState>(EMPTY_STATE);
+  const chatRef = useRef(chatId);
+  const generation = useRef(0);
+  const inFlight = useRef<AbortController | null>(null);
+  const previous = useRef<{ chatId: string; snapshot: MessageQueueSnapshot } | null>(null);
+  const [organizationEpoch, setOrganizationEpoch] = useState(0);
+  // A chat change forgets what was shown (also when the view comes back to a chat shown before).
+  const [shownChat, setShownChat] = useState(chatId);
+  if (shownChat !== chatId) {
+    setShownChat(chatId);
+    setState({ ...EMPTY_STATE, chatId });
+  }
+
+  const abortRead = useCallback(() => {
+    inFlight.current?.abort();
+    inFlight.current = null;
+  }, []);
+
+  const refresh = useCallback(async () => {
+    const id = chatRef.current;
+    if (!id) return;
+    const readGeneration = generation.current;
+    inFlight.current?.abort();
+    const controller = new AbortController();
+    inFlight.current = controller;
+    const isCurrent = () => !controller.signal.aborted && readGeneration === generation.current;
+    try {
+      const next = await fetchMessageQueue(id, controller.signal);
+      if (!isCurrent()) return;
+      const before = previous.current?.chatId === id ? previous.current.snapshot : null;
+      const dropped = before !== null && steerWasDropped(before, next);
+      previous.current = { chatId: id, snapshot: next };
+      setState((current) => {
+        const same = current.chatId === id;
+        const snapshot = same && current.snapshot?.revision === next.revision ? current.snapshot : next;
+        const notice = dropped ? STEER_NOT_APPLIED_TEXT : same ? current.notice : null;
+        if (same && snapshot === current.snapshot && current.error === null && notice === current.notice) return current;
+        return { chatId: id, snapshot, error: null, notice };
+      });
+    } catch (error) {
+      if (!isCurrent()) return;
+      const message = error instanceof Error && error.message !== '' ? error.message : QUEUE_LOAD_FAILED_TEXT;
+      setState((current) => (current.chatId === id ? { ...current, error: message } : { ...EMPTY_STATE, chatId: id, error: message }));
+    } finally {
+      if (inFlight.current === controller) inFlight.current = null;
+    }
+  }, []);
+
+  // A chat change starts afresh: older reads are dropped.
+  useEffect(() => {
+    chatRef.current = chatId;
+    generation.current += 1;
+    abortRead();
+    previous.current = null;
+  }, [chatId, abortRead]);
+
+  // The workspace stream while the page is visible, with an immediate first read.
+  useEffect(() => {
+    if (!chatId) return undefined;
+    let unsubscribe: (() => void) | null = null;
+    const follow = () => {
+      if (isVisible() && !unsubscribe) unsubscribe = subscribeGlobalWorkspaceEvents(['chat-queue'], refresh, { isImmediate: true });
+    };
+    const onVisibility = () => {
+      generation.current += 1;
+      if (isVisible()) {
+        follow();
+        return;
+      }
+      unsubscribe?.();
+      unsubscribe = null;
+      abortRead();
+    };
+    follow();
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => {
+      document.removeEventListener('visibilitychange', onVisibility);
+      unsubscribe?.();
+      abortRead();
+    };
+  }, [chatId, organizationEpoch, refresh, abortRead]);
+
+  // Focus, online, and the signals of this page and of the chat's other tabs and windows.
+  useEffect(() => {
+    if (!chatId) return undefined;
+    const readWhenVisible = () => {
+      if (isVisible()) void refresh();
+    };
+    const names = (value: unknown) => fieldsOf(value).chatId === chatId;
+    window.addEventListener('focus', readWhenVisible);
+    window.addEventListener('online', readWhenVisible);
+    const stopChanged = onWindowEvent(MESSAGE_QUEUE_CHANGED_EVENT, (event) => {
+      if (names(event.detail)) readWhenVisible();
+    });
+    const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(MESSAGE_QUEUE_CHANNEL) : null;
+    if (channel) {
+      channel.onmessage = (event: MessageEvent) => {
+        if (names(event.data)) readWhenVisible();
+      };
+    }
+    return () => {
+      window.removeEventListener('focus', readWhenVisible);
+      window.removeEventListener('online', readWhenVisible);
+      stopChanged();
+      channel?.close();
+    };
+  }, [chatId, refresh]);
+
+  // Another organization: nothing of the old one stays, and the stream is followed afresh.
+  useEffect(
+    () =>
+      onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
+        generation.current += 1;
+        abortRead();
+        previous.current = null;
+        setState({ ...EMPTY_STATE, chatId: chatRef.current });
+        setOrganizationEpoch((epoch) => epoch + 1);
+      }),
+    [abortRead],
+  );
+
+  const act = useCallback(
+    async (item: MessageQueueItem, action: QueueItemAction): Promise<QueueActionAnswer | QueueClaimAnswer> => {
+      const id = chatRef.current;
+      if (!id) throw new AgentMessageQueueMutationError(QUEUE_UNAVAILABLE_TEXT);
+      const answer = await sendQueueItemAction(id, item, action, refresh);
+      setState((current) => (current.chatId === id && current.notice !== null ? { ...current, notice: null } : current));
+      notifyMessageQueueChanged(id);
+      await refresh();
+      return answer;
+    },
+    [refresh],
+  );
+
+  const shown = state.chatId === chatId ? state : EMPTY_STATE;
+  return useMemo(
+    () => ({
+      snapshot: shown.snapshot,
+      error: shown.error,
+      notice: shown.notice,
+      refresh,
+      claimEdit: (item) => act(item, 'claim-edit') as Promise<QueueClaimAnswer>,
+      moveToFront: (item) => act(item, 'move-to-front'),
+      deleteItem: (item) => act(item, 'delete'),
+      retryItem: (item) => act(item, 'retry'),
+    }),
+    [shown.snapshot, shown.error, shown.notice, refresh, act],
+  );
+}

@@ -1,0 +1,71 @@
+// The chat's sources read page by page and the content of one of them. The reader follows
+// `nextCursor` until it is null; a server that hands out a cursor it already gave would keep the
+// page reading for ever, so a repeated cursor fails the read instead.
+import { apiRoute, fieldsOf, isText, readJsonBody, requestApiAnswer } from '../../platform';
+
+export interface SessionSourceEntry {
+  id: string;
+  name: string;
+  contentType: string | null;
+}
+
+export const SOURCES_PAGE_LIMIT = 100;
+export const SOURCES_LOAD_FAILED_TEXT = 'The queued attachments could not be loaded';
+export const SOURCES_INVALID_TEXT = 'The queued attachments response is invalid';
+
+function readSourceEntry(value: unknown): SessionSourceEntry | null {
+  const { id, name, contentType } = fieldsOf(value);
+  if (!isText(id) || id === '') return null;
+  return { id, name: isText(name) ? name : id, contentType: isText(contentType) && contentType !== '' ? contentType : null };
+}
+
+async function readSourcesPage(chatId: string, cursor: string | null, signal?: AbortSignal): Promise<{ sources: SessionSourceEntry[]; nextCursor: string | null }> {
+  const base = `${apiRoute('chats', chatId, 'sources')}?limit=${SOURCES_PAGE_LIMIT}`;
+  const url = cursor === null ? base : `${base}&cursor=${encodeURIComponent(cursor)}`;
+  const answer = await requestApiAnswer(url, { signal, cache: 'no-store', readError: () => new Error(SOURCES_LOAD_FAILED_TEXT) });
+  let value: unknown;
+  try {
+    value = await readJsonBody(answer);
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    throw new Error(SOURCES_INVALID_TEXT);
+  }
+  const { sources, nextCursor } = fieldsOf(value);
+  if (!Array.isArray(sources)) throw new Error(SOURCES_INVALID_TEXT);
+  const entries: SessionSourceEntry[] = [];
+  for (const entry of sources as unknown[]) {
+    const source = readSourceEntry(entry);
+    if (source) entries.push(source);
+  }
+  return { sources: entries, nextCursor: isText(nextCursor) && nextCursor !== '' ? nextCursor : null };
+}
+
+/** Every source of the chat, all pages; a cursor handed out twice fails the read as invalid. */
+export async function listAllSessionSources(chatId: string, signal?: AbortSignal): Promise<SessionSourceEntry[]> {
+  const all: SessionSourceEntry[] = [];
+  const seen = new Set<string>();
+  let cursor: string | null = null;
+  do {
+    const page = await readSourcesPage(chatId, cursor, signal);
+    all.push(...page.sources);
+    cursor = page.nextCursor;
+    if (cursor !== null) {
+      if (seen.has(cursor)) throw new Error(SOURCES_INVALID_TEXT);
+      seen.add(cursor);
+    }
+  } while (cursor !== null);
+  return all;
+}
+
+/** The source's bytes as a file named and typed as the source; null when the read is not OK. */
+export async function downloadSessionSource(chatId: string, source: SessionSourceEntry, signal?: AbortSignal): Promise<File | null> {
+  const url = `${apiRoute('chats', chatId, 'sources', source.id, 'content')}?download=1`;
+  try {
+    const answer = await requestApiAnswer(url, { signal, cache: 'no-store', readError: () => new Error(SOURCES_LOAD_FAILED_TEXT) });
+    const bytes = await answer.arrayBuffer();
+    return new File([bytes], source.name, { type: source.contentType ?? 'application/octet-stream' });
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    return null;
+  }
+}
