@@ -97,7 +97,9 @@ const CASES: RouteCase[] = [
 async function expectPage(page: string | RegExp): Promise<void> {
   await waitFor(() => {
     if (typeof page === 'string' && hasStandIn(page)) return;
-    expect(screen.getByRole('heading', { name: page })).toBeInTheDocument();
+    // The sidebar's section headings (such as "Projects") are not the page's.
+    const headings = screen.queryAllByRole('heading', { name: page }).filter((heading) => heading.closest('[data-testid="sidebar"]') === null);
+    expect(headings).toHaveLength(1);
   });
 }
 

@@ -46,10 +46,12 @@ describe('the sessions page', () => {
     expect(screen.getByTestId('sessions-loading-skeleton')).toBeInTheDocument();
     expect(screen.getAllByTestId(/^sessions-loading-row-/)).toHaveLength(7);
     await new Promise((resolve) => setTimeout(resolve, 300));
+    // A second key starts the wait again: the list shows no sooner than 500 ms after it.
+    const lastKeyAt = performance.now();
     typeSearch('accruals');
-    await new Promise((resolve) => setTimeout(resolve, 300));
     expect(screen.getByTestId('sessions-loading-skeleton')).toBeInTheDocument();
-    await waitFor(() => expect(rowIds()).toEqual(['session-row-c4', 'session-row-c1']), { timeout: 3000 });
+    await waitFor(() => expect(rowIds()).toEqual(['session-row-c4', 'session-row-c1']));
+    expect(performance.now() - lastKeyAt).toBeGreaterThanOrEqual(500);
     typeSearch(' ');
     expect(rowIds()).toHaveLength(4);
   });

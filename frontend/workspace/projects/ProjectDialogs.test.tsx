@@ -94,7 +94,8 @@ describe('creating a project', () => {
     const paths = world.server.requests.filter((request) => request.path === '/projects').map((request) => request.method);
     expect(paths.slice(-2)).toEqual(['POST', 'GET']);
     expect(bodiesOf('POST', '/projects')).toEqual([{ name: 'Payroll', appearance: { type: 'emoji', value: '🐶', color: 'red' } }]);
-    const opened = screen.getAllByRole('link', { name: /^Open / });
+    // The page's cards; the sidebar lists the projects too.
+    const opened = within(screen.getByTestId('projects-page')).getAllByRole('link', { name: /^Open / });
     expect(opened.map((link) => link.textContent)).toEqual([expect.stringMatching(/^🐶Payroll/), expect.stringContaining('Month-end close')]);
 
     // Opened again, the form is empty.
@@ -109,7 +110,7 @@ describe('creating a project', () => {
     fireEvent.change(name, { target: { value: 'Payroll' } });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Create project' }));
     await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Create project' })).toBeNull());
-    expect(await screen.findByRole('link', { name: 'Open Payroll' })).toBeInTheDocument();
+    expect(await within(screen.getByTestId('projects-page')).findByRole('link', { name: 'Open Payroll' })).toBeInTheDocument();
   });
 });
 

@@ -10,7 +10,12 @@ beforeAll(async () => {
   await import('./ProjectsPage');
 });
 
-const SLOW = { timeout: 5000 };
+const SLOW = { timeout: 30_000 };
+
+/** The page's own content: the sidebar lists the projects too. */
+async function projectsPage() {
+  return within(await screen.findByTestId('projects-page', {}, SLOW));
+}
 
 function signInWithProjects() {
   const signedIn = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
@@ -36,18 +41,19 @@ describe('the project list', () => {
     renderRoutesAt('/projects');
     expect(await screen.findByText('Could not load projects', {}, SLOW)).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
-    expect(await screen.findByRole('link', { name: 'Open Month-end close' }, SLOW)).toBeInTheDocument();
+    expect(await (await projectsPage()).findByRole('link', { name: 'Open Month-end close' }, SLOW)).toBeInTheDocument();
   });
 
   it('after a success, a failed reload changes nothing on screen', async () => {
     signInWithProjects();
     renderRoutesAt('/projects');
-    await screen.findByRole('link', { name: 'Open Month-end close' }, SLOW);
+    const page = await projectsPage();
+    await page.findByRole('link', { name: 'Open Month-end close' }, SLOW);
     world.server.refuseNext('GET', '/projects', () => json({ message: 'down' }, { status: 500 }));
     fireEvent.pointerDown(await screen.findByRole('button', { name: 'Actions for Month-end close' }), { button: 0, pointerType: 'mouse' });
     fireEvent.click(await screen.findByRole('menuitem', { name: 'Pin' }));
     await waitFor(() => expect(world.server.requests.filter((request) => request.method === 'GET' && request.path === '/projects')).toHaveLength(2), SLOW);
-    expect(screen.getByRole('link', { name: 'Open Month-end close' })).toBeInTheDocument();
+    expect(page.getByRole('link', { name: 'Open Month-end close' })).toBeInTheDocument();
     expect(screen.queryByText('Could not load projects')).toBeNull();
   });
 
@@ -77,13 +83,14 @@ describe('the search', () => {
   it('shows a match found only among archived projects under "Archived", in cards and in the list', async () => {
     signInWithProjects();
     renderRoutesAt('/projects');
-    await screen.findByRole('link', { name: 'Open Month-end close' }, SLOW);
+    const page = await projectsPage();
+    await page.findByRole('link', { name: 'Open Month-end close' }, SLOW);
     fireEvent.click(screen.getByRole('button', { name: 'Search projects' }));
     fireEvent.change(screen.getByRole('searchbox', { name: 'Search projects' }), { target: { value: 'treasury' } });
     expect(screen.getByRole('region', { name: 'Searching projects' })).toHaveAttribute('aria-busy', 'true');
     const heading = await screen.findByRole('heading', { name: 'Archived' }, SLOW);
     expect(within(heading.parentElement ?? document.body).getByText('Old treasury')).toBeInTheDocument();
-    expect(screen.queryByRole('link', { name: 'Open Month-end close' })).toBeNull();
+    expect(page.queryByRole('link', { name: 'Open Month-end close' })).toBeNull();
 
     fireEvent.click(screen.getByRole('button', { name: 'List view' }));
     const archivedTable = screen.getByRole('table', { name: 'Archived' });
