@@ -30,7 +30,7 @@ afterAll(async () => {
 /** A project holding automations, a folder with a document, an App, a parameter table and a session. */
 function seed(organizationId: string, userId: string): string {
   const projectId = `close-${organizationId}`;
-  world.api.projects.add({ id: projectId, name: 'Month-end close', organizationId, ownerId: userId });
+  world.api.projects.add({ id: projectId, name: 'Month-end close', organizationId, ownerId: userId, canManageAccess: true });
   for (const name of ['Bank reconciliation', 'Accrual reversal', 'Card matching', 'Payroll accrual', 'Fixed assets roll-forward']) {
     world.api.projectAutomations.addAutomation(projectId, { name });
   }
@@ -68,7 +68,8 @@ describe('the sidebar project tree', () => {
       await expect.poll(() => documents.getByRole('link', { name: 'trial-balance.csv' }).getAttribute('aria-current')).toBe('page');
       expect(new URL(page.url()).searchParams.get('surface')).toMatch(/^document:/);
 
-      await page.getByTestId(`sidebar-project-link-${projectId}`).hover();
+      // A project's own pages may fold the column; the project is archived from the sessions page.
+      await page.goto(`${world.pageOrigin}/sessions`);
       await page.getByTestId(`sidebar-project-options-${projectId}`).click();
       await page.getByTestId(`sidebar-project-archive-${projectId}`).click();
       const dialog = page.getByTestId('archive-project-dialog');
