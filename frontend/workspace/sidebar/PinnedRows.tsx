@@ -75,22 +75,29 @@ function drawnPlaceProps(sessionId: string, place: DrawnSessionPlace): DrawnRowA
   };
 }
 
+/** The list item's part in the pinned reorder: its ref, pointer handlers and marks (none outside the Pinned list). */
+export function dragItemProps(drag: PinnedDragProps | undefined) {
+  return {
+    ref: drag?.setItemRef,
+    'data-dragging': drag?.dragging || undefined,
+    'data-reordering': drag?.isReordering || undefined,
+    onPointerDown: drag?.onPointerDown,
+    onPointerMove: drag?.onPointerMove,
+    onPointerUp: drag?.onPointerUp,
+    onPointerCancel: drag?.onPointerCancel,
+    onClickCapture: drag?.onClickCapture,
+  };
+}
+
 /** The list item of a row: the drag props when it is a pinned row, and the current mark. */
 export function RowFrame({ testId, active, drag, children, extra, place }: RowFrameProps) {
   const reorderable = drag?.reorderable === true;
   return (
     <li
-      ref={drag?.setItemRef}
       data-sidebar-row=""
       data-testid={testId}
       data-active={active || undefined}
-      data-dragging={drag?.dragging || undefined}
-      data-reordering={drag?.isReordering || undefined}
-      onPointerDown={drag?.onPointerDown}
-      onPointerMove={drag?.onPointerMove}
-      onPointerUp={drag?.onPointerUp}
-      onPointerCancel={drag?.onPointerCancel}
-      onClickCapture={drag?.onClickCapture}
+      {...dragItemProps(drag)}
       className={mergeClassNames(
         'group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover',
         active && 'bg-secondary-hover',

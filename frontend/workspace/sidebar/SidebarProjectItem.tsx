@@ -24,7 +24,7 @@ import type { Project } from '../projects/projectRecords';
 import { useProjects } from '../projects/ProjectsContext';
 import { useCloneProjectAction } from '../projects/useCloneProject';
 import { isPlainLinkClick } from './SessionLink';
-import { DragHandle, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
+import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
 import { projectTreeId } from './SidebarProjectTree';
 import { SidebarOverflowText } from './SidebarOverflowText';
 import { toggleAutomationPin } from './sidebarOperations';
@@ -193,15 +193,8 @@ export function SidebarProjectItem({ project, canUnpin = true, onRemoved, state,
 
   return (
     <li
-      ref={drag?.setItemRef}
       data-testid={`sidebar-project-${id}`}
-      data-dragging={drag?.dragging || undefined}
-      data-reordering={drag?.isReordering || undefined}
-      onPointerDown={drag?.onPointerDown}
-      onPointerMove={drag?.onPointerMove}
-      onPointerUp={drag?.onPointerUp}
-      onPointerCancel={drag?.onPointerCancel}
-      onClickCapture={drag?.onClickCapture}
+      {...dragItemProps(drag)}
       className={mergeClassNames('flex min-w-0 flex-col', reorderable && 'touch-none select-none', drag?.dragging && 'opacity-35 shadow-md')}
     >
       <div
