@@ -13,3 +13,5 @@ export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBr
 export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
 export type { AppSummary } from './catalog/appsClient';
 export type { PinnedAppsSnapshot } from './pinning/pinnedApps';
+export { fetchProjectApps } from './catalog/appsClient';
+export { loadProjectParameterTables, ParameterTablesLoadError, type ParameterTableListItem, type ParameterTablesUnavailable } from './parameterTables/parameterTablesClient';

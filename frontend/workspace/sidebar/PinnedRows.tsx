@@ -2,17 +2,17 @@
 // of its key (a handle, pointer handlers, the click it may swallow); its menu opens from an
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
-import { AppWindow, FolderClosed, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
+import { AppWindow, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
 import { memo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import type { AppSummary } from '../../apps/contracts';
 import type { ShownPinnedAutomation } from '../../automations/contracts';
 import { AnimatedChatTitle } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, ProjectIcon, routePath, toAppDeclarationRef, useTexts } from '../../platform';
-import type { Project } from '../projects/projectRecords';
+import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, routePath, toAppDeclarationRef, useTexts } from '../../platform';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { useWorkspaceParts } from '../surfaces/workspaceParts';
+import type { SidebarCollection } from './currentNavigation';
 import { ChatRunIndicator, ScheduledTasksIndicator } from './RowMarks';
 import { SessionLink } from './SessionLink';
 import { SidebarOverflowText } from './SidebarOverflowText';
@@ -20,17 +20,17 @@ import type { SessionRowOperations } from './sidebarRowMenus';
 import type { PinnedDragProps } from './usePinnedReorder';
 
 const rowMenus = onDemandModule(() => import('./sidebarRowMenus'));
-const SessionMenuContent = rowMenus.view((menus) => menus.SessionMenuContent);
-const AutomationMenuContent = rowMenus.view((menus) => menus.AutomationMenuContent);
+export const SessionMenuContent = rowMenus.view((menus) => menus.SessionMenuContent);
+export const AutomationMenuContent = rowMenus.view((menus) => menus.AutomationMenuContent);
 
 /** Starts loading the rows' menus when the page is idle, so the first one opens at once. */
 export const preloadRowMenusWhenIdle = rowMenus.preloadWhenIdle;
 
-const ROW_LINK_CLASSES = mergeClassNames(
+export const ROW_LINK_CLASSES = mergeClassNames(
   'flex h-8 min-w-0 flex-1 items-center gap-2 rounded-md px-2 text-sm text-muted-foreground hover:text-foreground aria-[current=page]:font-medium aria-[current=page]:text-foreground [&_svg]:size-4 [&_svg]:shrink-0',
   FOCUS_RING_CLASSES,
 );
-const OPTIONS_BUTTON_CLASSES = mergeClassNames(
+export const OPTIONS_BUTTON_CLASSES = mergeClassNames(
   'mr-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-secondary-hover hover:text-foreground',
   'opacity-100 pointer-fine:opacity-0 pointer-fine:group-hover/row:opacity-100 pointer-fine:group-focus-within/row:opacity-100 pointer-fine:data-[state=open]:opacity-100',
   FOCUS_RING_CLASSES,
@@ -47,7 +47,7 @@ export interface DrawnSessionPlace {
   onFocusWithin: (sessionId: string, within: boolean) => void;
 }
 
-interface RowFrameProps {
+export interface RowFrameProps {
   testId: string;
   active: boolean;
   drag?: PinnedDragProps;
@@ -75,22 +75,29 @@ function drawnPlaceProps(sessionId: string, place: DrawnSessionPlace): DrawnRowA
   };
 }
 
+/** The list item's part in the pinned reorder: its ref, pointer handlers and marks (none outside the Pinned list). */
+export function dragItemProps(drag: PinnedDragProps | undefined) {
+  return {
+    ref: drag?.setItemRef,
+    'data-dragging': drag?.dragging || undefined,
+    'data-reordering': drag?.isReordering || undefined,
+    onPointerDown: drag?.onPointerDown,
+    onPointerMove: drag?.onPointerMove,
+    onPointerUp: drag?.onPointerUp,
+    onPointerCancel: drag?.onPointerCancel,
+    onClickCapture: drag?.onClickCapture,
+  };
+}
+
 /** The list item of a row: the drag props when it is a pinned row, and the current mark. */
-function RowFrame({ testId, active, drag, children, extra, place }: RowFrameProps) {
+export function RowFrame({ testId, active, drag, children, extra, place }: RowFrameProps) {
   const reorderable = drag?.reorderable === true;
   return (
     <li
-      ref={drag?.setItemRef}
       data-sidebar-row=""
       data-testid={testId}
       data-active={active || undefined}
-      data-dragging={drag?.dragging || undefined}
-      data-reordering={drag?.isReordering || undefined}
-      onPointerDown={drag?.onPointerDown}
-      onPointerMove={drag?.onPointerMove}
-      onPointerUp={drag?.onPointerUp}
-      onPointerCancel={drag?.onPointerCancel}
-      onClickCapture={drag?.onClickCapture}
+      {...dragItemProps(drag)}
       className={mergeClassNames(
         'group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover',
         active && 'bg-secondary-hover',
@@ -106,7 +113,7 @@ function RowFrame({ testId, active, drag, children, extra, place }: RowFrameProp
   );
 }
 
-function DragHandle({ drag }: { drag: PinnedDragProps }) {
+export function DragHandle({ drag }: { drag: PinnedDragProps }) {
   const { t } = useTexts('sidebar');
   const label = t('actions.dragToReorder');
   return (
@@ -140,7 +147,7 @@ function OptionsButton({ name, testId }: { name: string; testId: string }) {
 }
 
 /** The menu of a row: a plain trigger until the member opens it, then the items loaded on demand. */
-function RowMenu({ name, testId, children }: { name: string; testId: string; children: ReactNode }) {
+export function RowMenu({ name, testId, children }: { name: string; testId: string; children: ReactNode }) {
   const [open, setOpen] = useState(false);
   return (
     <DropdownMenu modal={false} open={open} onOpenChange={setOpen}>
@@ -198,7 +205,7 @@ export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEd
         <SidebarOverflowText disableMarquee={drag.isReordering}>{automation.name}</SidebarOverflowText>
       </Link>
       <RowMenu name={automation.name} testId={`pinned-automation-options-${automation.id}`}>
-        <AutomationMenuContent automationId={automation.id} pinning={pinning} onUnpin={onUnpin} onEditDetails={onEditDetails} />
+        <AutomationMenuContent automationId={automation.id} pinning={pinning} onTogglePin={onUnpin} onEditDetails={onEditDetails} />
       </RowMenu>
     </RowFrame>
   );
@@ -217,7 +224,15 @@ export interface SessionRowProps {
  */
 export type RecentSessionRowProps = SessionRowProps & (DrawnSessionPlace | { [Key in keyof DrawnSessionPlace]?: undefined });
 
-function SessionRowBody({ session, collection, animated, disableMarquee }: { session: Chat; collection: 'pinned' | 'sessions'; animated: boolean; disableMarquee: boolean }) {
+export interface SessionRowBodyProps {
+  session: Chat;
+  collection: SidebarCollection;
+  animated: boolean;
+  disableMarquee: boolean;
+}
+
+/** A session's link and marks; outside a project tree the link also names the session's project. */
+export function SessionRowBody({ session, collection, animated, disableMarquee }: SessionRowBodyProps) {
   const { t } = useTexts('sidebar');
   const title = session.title ?? '';
   const projectName = session.projectName ?? t('noProject');
@@ -226,7 +241,7 @@ function SessionRowBody({ session, collection, animated, disableMarquee }: { ses
       <SessionLink
         sessionId={session.id}
         collection={collection}
-        aria-label={`${title} - ${projectName}`}
+        aria-label={collection === 'projects' ? title : `${title} - ${projectName}`}
         draggable={false}
         data-drag-source=""
         className={ROW_LINK_CLASSES}
@@ -235,9 +250,11 @@ function SessionRowBody({ session, collection, animated, disableMarquee }: { ses
         <SidebarOverflowText disableMarquee={disableMarquee} className="min-w-0 flex-1">
           {animated ? <AnimatedChatTitle title={title} testId={`sidebar-session-title-${session.id}`} /> : title}
         </SidebarOverflowText>
-        <span aria-hidden="true" className="hidden max-w-1/2 shrink-0 truncate text-xs text-faint group-hover/row:inline group-focus-within/row:inline">
-          {` - ${projectName}`}
-        </span>
+        {collection === 'projects' ? null : (
+          <span aria-hidden="true" className="hidden max-w-1/2 shrink-0 truncate text-xs text-faint group-hover/row:inline group-focus-within/row:inline">
+            {` - ${projectName}`}
+          </span>
+        )}
       </SessionLink>
       <ScheduledTasksIndicator scheduled={session.scheduled} />
       <ChatRunIndicator chatId={session.id} />
@@ -280,27 +297,3 @@ export const RecentSessionRow = memo(function RecentSessionRow({ session, active
     </RowFrame>
   );
 });
-
-export interface PlainProjectRowProps {
-  project: Project;
-  active: boolean;
-  drag?: PinnedDragProps;
-}
-
-/** A project as a plain link row (pinned list and Projects popover). */
-export function PlainProjectRow({ project, active, drag }: PlainProjectRowProps) {
-  return (
-    <RowFrame testId={`sidebar-project-${project.id}`} active={active} drag={drag}>
-      <Link
-        to={routePath('project', { id: project.id })}
-        draggable={false}
-        data-drag-source=""
-        aria-current={active ? 'page' : undefined}
-        className={ROW_LINK_CLASSES}
-      >
-        {project.appearance ? <ProjectIcon appearance={project.appearance} className="size-4" /> : <FolderClosed aria-hidden="true" />}
-        <SidebarOverflowText disableMarquee={drag?.isReordering === true}>{project.name}</SidebarOverflowText>
-      </Link>
-    </RowFrame>
-  );
-}

@@ -1,7 +1,7 @@
 // The rail's collections: Pinned, Projects and Sessions, each a searchable popover. Pinned shows
 // the pinned entries in the member's order as links; Projects the projects that are not pinned;
 // Sessions every session, pinned ones included, with their menus (only the rows in view are drawn).
-import { AppWindow, FolderClosed, FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin, Workflow } from 'lucide-react';
+import { AppWindow, FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin, Workflow } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
 import { chromeIconButtonClassName, FOCUS_RING_CLASSES, mergeClassNames, routePath, useTexts, useUiLanguage } from '../../platform';
@@ -9,10 +9,12 @@ import { useProjects } from '../projects/ProjectsContext';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PlainProjectRow } from './PinnedRows';
+import { appReference } from './PinnedRows';
 import { RecentSessionsList } from './SidebarCollectionLists';
+import { PinnedProjectMenuRow, SidebarProjectItem } from './SidebarProjectItem';
 import { SessionsAlert } from './SidebarCollections';
 import type { SidebarCollectionsState } from './useSidebarCollections';
+import { useSessionRowOperations } from './sidebarOperations';
 import { SidebarEmptyText, SidebarListSkeleton } from './SidebarSection';
 import { matchesRailQuery, SidebarRailPopover } from './SidebarRailPopover';
 
@@ -52,10 +54,9 @@ function PinnedPopoverRow({ entry, state }: { entry: PinnedEntry; state: Sidebar
       active = target.kind === 'resource' && target.surface === `automation:${entry.record.id}`;
       break;
     case 'project':
-      to = routePath('project', { id: entry.record.id });
-      icon = <FolderClosed aria-hidden="true" />;
-      active = target.kind === 'project' && target.projectId === entry.record.id;
-      break;
+      return (
+        <PinnedProjectMenuRow project={entry.record} active={target.kind === 'project' && target.projectId === entry.record.id} testId={`rail-pinned-${entry.key}`} />
+      );
     default: {
       const unknown: never = entry;
       return unknown;
@@ -83,8 +84,9 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
   const { t } = useTexts('common');
   const locale = useUiLanguage();
   const projectsState = useProjects();
-  const { sessions, chats, target } = state;
+  const { sessions, chats } = state;
   const pinned = usePinnedList(state.pinned.sources);
+  const operations = useSessionRowOperations(state.requests);
   const labels = { pinned: t('shell.sections.pinned'), projects: t('shell.sections.projects'), sessions: t('shell.sections.sessions') };
 
   return (
@@ -133,7 +135,7 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           return (
             <ul aria-label={labels.projects} className={POPOVER_LIST_CLASSES}>
               {shown.map((project) => (
-                <PlainProjectRow key={project.id} project={project} active={target.kind === 'project' && target.projectId === project.id} />
+                <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
               ))}
             </ul>
           );

@@ -10,7 +10,7 @@ export interface SessionLinkProps extends Omit<ComponentPropsWithRef<typeof Link
 }
 
 /** True for a click that the browser handles itself: another button, a modifier or another target. */
-function isPlainLinkClick(event: MouseEvent<HTMLAnchorElement>, target: string | undefined): boolean {
+export function isPlainLinkClick(event: MouseEvent<HTMLAnchorElement>, target: string | undefined): boolean {
   return (
     event.defaultPrevented ||
     event.button !== 0 ||

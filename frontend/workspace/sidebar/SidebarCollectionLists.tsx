@@ -1,13 +1,16 @@
-// The filled lists of the sidebar's Pinned and Sessions sections: the rows with their menus, the
+// The filled lists of the sidebar's Pinned, Projects and Sessions sections: the rows with their menus, the
 // Pinned list's reordering and the operations the rows run. They load on demand, beside the data
 // they show; until then the sections show their loading placeholders.
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
+import type { Project } from '../projects/projectRecords';
 import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, PlainProjectRow, RecentSessionRow } from './PinnedRows';
+import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow } from './PinnedRows';
+import { focusGoToProjects } from './sidebarFocus';
+import { SidebarProjectItem } from './SidebarProjectItem';
 import { RailListControlContext } from './SidebarRailPopover';
 import { useSidebarScroller } from './SidebarCollectionsScroll';
 import type { SidebarCollectionsState } from './useSidebarCollections';
@@ -48,7 +51,7 @@ function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps)
       );
     }
     case 'project':
-      return <PlainProjectRow project={entry.record} drag={drag} active={target.kind === 'project' && target.projectId === entry.record.id} />;
+      return <SidebarProjectItem project={entry.record} canUnpin onRemoved={focusGoToProjects} state={state} operations={operations} drag={drag} />;
     default: {
       const unknown: never = entry;
       return unknown;
@@ -65,6 +68,18 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
     <ul data-testid="sidebar-pinned-list" className="flex flex-col gap-px">
       {pinned.entries.map((entry) => (
         <PinnedEntryRow key={entry.key} entry={entry} state={state} drag={reorder.getItemDragProps(entry.key)} operations={operations} />
+      ))}
+    </ul>
+  );
+}
+
+/** The projects that are not pinned, each with its row and, unfolded, its tree. */
+export function ProjectRowsList({ state, projects }: { state: SidebarCollectionsState; projects: readonly Project[] }) {
+  const operations = useSessionRowOperations(state.requests);
+  return (
+    <ul data-testid="sidebar-projects-list" className="flex flex-col gap-px">
+      {projects.map((project) => (
+        <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
       ))}
     </ul>
   );

@@ -1,23 +1,29 @@
-// The expanded sidebar's Pinned and Sessions sections. The filled lists load on demand
+// The expanded sidebar's Pinned, Projects and Sessions sections. The filled lists load on demand
 // (SidebarCollectionLists.tsx): a first paint shows the sections' placeholders, since their data
 // is not in yet either.
-import { ListTree } from 'lucide-react';
+import { FolderPlus, ListTree } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
 import type { Chat } from '../../chat/contracts';
 import { Alert, AlertDescription, Button, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, routePath, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
+import { useProjects } from '../projects/ProjectsContext';
+import { GO_TO_PROJECTS_ID } from './sidebarFocus';
 import { SidebarEmptyText, SidebarListSkeleton, SidebarSection } from './SidebarSection';
 import type { SidebarCollectionsState } from './useSidebarCollections';
 
 const collectionLists = onDemandModule(() => import('./SidebarCollectionLists'));
 /** A section's loading placeholder while its list's code or data is on the way. */
-function SectionSkeleton({ testId, section, rows }: { testId: string; section: 'pinned' | 'sessions'; rows?: number }) {
+function SectionSkeleton({ testId, section, rows }: { testId: string; section: 'pinned' | 'projects' | 'sessions'; rows?: number }) {
   const { t } = useTexts('common');
   return <SidebarListSkeleton testId={testId} label={t(`shell.sections.${section}`)} rows={rows} />;
 }
 const PinnedRowsListOnDemand = collectionLists.view(
   (lists) => lists.PinnedRowsList,
   () => <SectionSkeleton testId="sidebar-pinneds-skeleton" section="pinned" rows={2} />,
+);
+const ProjectRowsListOnDemand = collectionLists.view(
+  (lists) => lists.ProjectRowsList,
+  () => <SectionSkeleton testId="sidebar-projects-skeleton" section="projects" />,
 );
 const RecentSessionsListOnDemand = collectionLists.view(
   (lists) => lists.RecentSessionsList,
@@ -55,6 +61,68 @@ export function PinnedSection({ state }: { state: SidebarCollectionsState }) {
   else content = <PinnedRowsListOnDemand state={state} />;
   return (
     <SidebarSection id="sidebar-pinneds" label={label}>
+      {content}
+    </SidebarSection>
+  );
+}
+
+function SectionIconLink({ to, state, label, testId, id, active = false, children }: { to: string; state?: unknown; label: string; testId: string; id?: string; active?: boolean; children: ReactNode }) {
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>
+        <Link
+          id={id}
+          to={to}
+          state={state}
+          aria-label={label}
+          aria-current={active ? 'page' : undefined}
+          data-testid={testId}
+          className={mergeClassNames(
+            'inline-flex size-6 items-center justify-center rounded-md text-faint hover:bg-secondary-hover hover:text-foreground aria-[current=page]:text-foreground [&_svg]:size-3.5',
+            'opacity-100 pointer-fine:opacity-0 pointer-fine:group-hover/section:opacity-100 pointer-fine:group-focus-within/section:opacity-100',
+            FOCUS_RING_CLASSES,
+          )}
+        >
+          {children}
+        </Link>
+      </TooltipTrigger>
+      <TooltipContent side="right">{label}</TooltipContent>
+    </Tooltip>
+  );
+}
+
+/** The projects that are not pinned, each a row that unfolds into its tree. */
+export function ProjectsSection({ state }: { state: SidebarCollectionsState }) {
+  const { t } = useTexts('common');
+  const { projects, isLoading } = useProjects();
+  const label = t('shell.sections.projects');
+  const unpinned = (projects ?? []).filter((project) => project.pinnedAt === null);
+  let content: ReactNode;
+  if (projects === null && isLoading) content = <SidebarListSkeleton testId="sidebar-projects-skeleton" label={label} />;
+  else if (unpinned.length === 0) content = <SidebarEmptyText testId="sidebar-projects-empty">{t('shell.noProjects')}</SidebarEmptyText>;
+  else content = <ProjectRowsListOnDemand state={state} projects={unpinned} />;
+  return (
+    <SidebarSection
+      id="sidebar-projects"
+      triggerTestId="sidebar-nav-projects"
+      label={label}
+      action={
+        <div className="flex items-center">
+          <SectionIconLink
+            to={routePath('projects')}
+            id={GO_TO_PROJECTS_ID}
+            label={t('shell.goToProjects')}
+            testId="sidebar-projects-go"
+            active={state.target.kind === 'list' && state.target.list === 'projects'}
+          >
+            <ListTree aria-hidden="true" />
+          </SectionIconLink>
+          <SectionIconLink to={routePath('projects')} state={{ openCreateProject: true }} label={t('shell.newProject')} testId="sidebar-projects-new">
+            <FolderPlus aria-hidden="true" />
+          </SectionIconLink>
+        </div>
+      }
+    >
       {content}
     </SidebarSection>
   );

@@ -48,7 +48,7 @@ import { isNewChatPath, mainAreaKind } from './signedInPaths';
 import { useSignedInResets } from './signedInResets';
 import { contentStateAfterAnimation, contentStateForModeChange, initialContentState } from './sidebarModeTransition';
 import { useCurrentProject } from './useCurrentProject';
-import { PinnedSection, preloadSidebarLists, SessionsSection } from './SidebarCollections';
+import { PinnedSection, preloadSidebarLists, ProjectsSection, SessionsSection } from './SidebarCollections';
 import { useSidebarCollections } from './useSidebarCollections';
 import type { RailCollectionsProps } from './RailCollections';
 import { RailCollectionsStandIn } from './RailCollectionsStandIn';
@@ -286,6 +286,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                   {isRail ? null : (
                     <>
                       <PinnedSection state={collections} />
+                      <ProjectsSection state={collections} />
                       <SessionsSection state={collections} />
                     </>
                   )}

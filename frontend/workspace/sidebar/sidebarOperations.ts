@@ -5,7 +5,7 @@
 import { useCallback, useMemo } from 'react';
 import { useNavigate } from 'react-router';
 import { changeChatProject, deleteChat, notifyChatsChanged, removeChatProject, renameChat, usePinnedChats } from '../../chat';
-import type { PinnedAutomation, AutomationDetails } from '../../automations/contracts';
+import type { AutomationDetails, AutomationSummary, PinnedAutomation } from '../../automations/contracts';
 import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, ROUTE_PATHS, toast } from '../../platform';
 import type { SidebarRequests } from './sidebarRequests';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -41,6 +41,15 @@ export function unpinAutomation(requests: SidebarRequests, automation: PinnedAut
   requests.automations.unpin(automation).then(
     () => toast.success(t('automationToasts.unpinned')),
     (failure: unknown) => toast.error(t('automationToasts.notUnpinned'), messageOr(failure, t('automationToasts.tryAgain'))),
+  );
+}
+
+/** Pins or unpins an automation from a project's tree, with a toast either way. */
+export function toggleAutomationPin(requests: SidebarRequests, automation: AutomationSummary & { projectId: string }, pinned: boolean): void {
+  const t = fixedTexts('sidebar');
+  requests.automations.setPinned(automation, pinned).then(
+    () => toast.success(t(pinned ? 'automationToasts.pinned' : 'automationToasts.unpinned')),
+    (failure: unknown) => toast.error(t(pinned ? 'automationToasts.notPinned' : 'automationToasts.notUnpinned'), messageOr(failure, t('automationToasts.tryAgain'))),
   );
 }
 

@@ -81,18 +81,23 @@ export function SessionMenuContent({ session, pinned, showPinItem, operations }:
 
 export interface AutomationMenuContentProps {
   automationId: string;
+  /** Whether the automation is pinned now: the first item offers the other state. */
+  pinned?: boolean;
   pinning: boolean;
-  onUnpin: () => void;
+  /** Pins or unpins; without it the menu offers no pin item. */
+  onTogglePin?: (() => void) | undefined;
   onEditDetails: () => void;
 }
 
-export function AutomationMenuContent({ automationId, pinning, onUnpin, onEditDetails }: AutomationMenuContentProps) {
+export function AutomationMenuContent({ automationId, pinned = true, pinning, onTogglePin, onEditDetails }: AutomationMenuContentProps) {
   const { t } = useTexts('sidebar');
   return (
     <DropdownMenuContent align="end" className="w-48" onCloseAutoFocus={(event: Event) => event.preventDefault()}>
-      <DropdownMenuItem disabled={pinning} title={pinning ? t('pinning.updating') : undefined} onSelect={onUnpin} data-testid={`pinned-automation-unpin-${automationId}`}>
-        {pinning ? t('pinning.updatingEllipsis') : t('actions.unpin')}
-      </DropdownMenuItem>
+      {onTogglePin ? (
+        <DropdownMenuItem disabled={pinning} title={pinning ? t('pinning.updating') : undefined} onSelect={onTogglePin} data-testid={`pinned-automation-unpin-${automationId}`}>
+          {pinning ? t('pinning.updatingEllipsis') : pinned ? t('actions.unpin') : t('actions.pin')}
+        </DropdownMenuItem>
+      ) : null}
       <DropdownMenuItem onSelect={onEditDetails} data-testid={`pinned-automation-edit-${automationId}`}>
         {t('actions.editDetails')}
       </DropdownMenuItem>

@@ -1,0 +1,102 @@
+// The sidebar's project tree in Chromium against the fake server: a project unfolds into its
+// sections, five automations show three and "Show more (2)", a folder opens and its document opens
+// as the row marked current, and the project is archived from its menu. The unfolded tree at two
+// window sizes in both themes passes the accessibility check; the screenshots go to
+// QUARLENT_SCREENSHOT_DIR or a new temporary folder.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
+import { signedInOwnerPage, startWebClientWorld, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 180_000;
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-project-tree-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`project tree screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+/** A project holding automations, a folder with a document, an App, a parameter table and a session. */
+function seed(organizationId: string, userId: string): string {
+  const projectId = `close-${organizationId}`;
+  world.api.projects.add({ id: projectId, name: 'Month-end close', organizationId, ownerId: userId, canManageAccess: true });
+  for (const name of ['Bank reconciliation', 'Accrual reversal', 'Card matching', 'Payroll accrual', 'Fixed assets roll-forward']) {
+    world.api.projectAutomations.addAutomation(projectId, { name });
+  }
+  world.api.documents.add({ projectId, path: 'Q1/trial-balance.csv' });
+  world.api.projectApps.addApp(projectId, { name: 'Variance explorer', createdBy: userId });
+  world.api.projectApps.addParameterTable(projectId, { name: 'FX rates' });
+  world.api.chats.add({ organizationId, title: 'Accruals still open', projectId, messages: [{ role: 'user', content: 'Accruals' }] });
+  return projectId;
+}
+
+async function unfold(page: Page, projectId: string) {
+  await page.getByTestId(`sidebar-project-toggle-${projectId}`).click();
+  await expect.poll(() => page.getByTestId('sidebar-tree-automations').count(), { timeout: 30_000 }).toBe(1);
+  await expect.poll(() => page.getByTestId('sidebar-project-tree').getAttribute('aria-busy')).toBeNull();
+}
+
+describe('the sidebar project tree', () => {
+  it(
+    'unfolds a project, shows more automations, opens a document from a folder and archives the project',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+      const projectId = seed(organizationId, userId);
+      await page.goto(`${world.pageOrigin}/sessions`);
+      await unfold(page, projectId);
+
+      const automations = page.getByTestId('sidebar-tree-automations');
+      await expect.poll(() => automations.getByRole('link').count()).toBe(3);
+      await automations.getByRole('button', { name: 'Show 2 more automations' }).click();
+      await expect.poll(() => automations.getByRole('link').count()).toBe(5);
+
+      const documents = page.getByTestId('sidebar-tree-documents');
+      await documents.getByRole('button', { name: 'Q1' }).click();
+      await documents.getByRole('link', { name: 'trial-balance.csv' }).click();
+      await expect.poll(() => documents.getByRole('link', { name: 'trial-balance.csv' }).getAttribute('aria-current')).toBe('page');
+      expect(new URL(page.url()).searchParams.get('surface')).toMatch(/^document:/);
+
+      // A project's own pages may fold the column; the project is archived from the sessions page.
+      await page.goto(`${world.pageOrigin}/sessions`);
+      await page.getByTestId(`sidebar-project-options-${projectId}`).click();
+      await page.getByTestId(`sidebar-project-archive-${projectId}`).click();
+      const dialog = page.getByTestId('archive-project-dialog');
+      await dialog.getByRole('button', { name: 'Archive project' }).click();
+      await expect.poll(() => page.getByTestId(`sidebar-project-${projectId}`).count()).toBe(0);
+      await expect.poll(() => page.getByText('Project archived').count()).toBeGreaterThan(0);
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'passes the accessibility check unfolded, at two sizes in both themes',
+    async () => {
+      for (const look of SCREENSHOT_LOOKS) {
+        const { page, organizationId } = await signedInOwnerPage(world, look);
+        const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+        const projectId = seed(organizationId, userId);
+        await page.goto(`${world.pageOrigin}/sessions`);
+        await unfold(page, projectId);
+        // The keyboard's focus on the toggle shows in the screenshot.
+        await page.getByTestId(`sidebar-project-toggle-${projectId}`).focus();
+        const name = `${look.colorScheme}-${String(look.viewport.width)}`;
+        await page.screenshot({ path: join(screenshotDir, `project-tree-${name}.png`) });
+        expect(await seriousAccessibilityViolations(page)).toEqual([]);
+        await page.context().close();
+      }
+    },
+    WALK_TIMEOUT_MS,
+  );
+});

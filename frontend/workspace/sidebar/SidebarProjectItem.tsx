@@ -1,0 +1,326 @@
+// A project in the sidebar: its row (toggle, open link, options menu, new-session button), the
+// clone's progress under it, and the tree of what it holds while unfolded. The tree's code loads
+// when a project first unfolds, and nothing of a folded project's tree exists, requests included.
+import { ChevronRight, FolderClosed, Loader2, Plus } from 'lucide-react';
+import { useEffect, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
+import { Link, useNavigate } from 'react-router';
+import type { AutomationSummary } from '../../automations/contracts';
+import {
+  DropdownMenuItem,
+  FOCUS_RING_CLASSES,
+  mergeClassNames,
+  onDemandModule,
+  ProjectIcon,
+  ROUTE_PATHS,
+  routePath,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+  usePrefersReducedMotion,
+  useTexts,
+} from '../../platform';
+import { SidebarCloneProgress } from '../projects/CloneStatusViews';
+import type { Project } from '../projects/projectRecords';
+import { useProjects } from '../projects/ProjectsContext';
+import { useCloneProjectAction } from '../projects/useCloneProject';
+import { isPlainLinkClick } from './SessionLink';
+import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
+import { projectTreeId } from './SidebarProjectTree';
+import { SidebarOverflowText } from './SidebarOverflowText';
+import { toggleAutomationPin } from './sidebarOperations';
+import type { SessionRowOperations } from './sidebarRowMenus';
+import type { SidebarCollectionsState } from './useSidebarCollections';
+import type { PinnedDragProps } from './usePinnedReorder';
+import type { ProjectDialog } from './projectRowMenu';
+
+const projectTree = onDemandModule(() => import('./projectTreeSections'));
+const ProjectTreeContent = projectTree.view((module) => module.ProjectTreeContent);
+const projectMenu = onDemandModule(() => import('./projectRowMenu'));
+const ProjectMenuContent = projectMenu.view((module) => module.ProjectMenuContent);
+const ProjectRowDialogs = projectMenu.view((module) => module.ProjectRowDialogs);
+
+/** How long a folding tree stays mounted while its closing animation plays. */
+export const PROJECT_TREE_DURATION_MS = 280;
+
+/** Mounts the tree at once when unfolding, keeps it while it closes, and hides it from everyone while folded. */
+export function SidebarProjectTreeTransition({ isExpanded, children }: { isExpanded: boolean; children: ReactNode }) {
+  const reducedMotion = usePrefersReducedMotion();
+  const [present, setPresent] = useState(isExpanded);
+  if (isExpanded && !present) setPresent(true);
+  if (!isExpanded && present && reducedMotion) setPresent(false);
+  useEffect(() => {
+    if (isExpanded || !present) return undefined;
+    const timer = setTimeout(() => setPresent(false), PROJECT_TREE_DURATION_MS);
+    return () => clearTimeout(timer);
+  }, [isExpanded, present]);
+  if (!present) return null;
+  return (
+    <div
+      data-slot="project-tree"
+      data-state={isExpanded ? 'open' : 'closed'}
+      style={{ '--project-tree-duration': `${String(PROJECT_TREE_DURATION_MS)}ms` } as CSSProperties}
+      inert={!isExpanded || undefined}
+      aria-hidden={!isExpanded || undefined}
+    >
+      <div>{children}</div>
+    </div>
+  );
+}
+
+export interface ProjectNewSessionButtonProps {
+  project: Pick<Project, 'id' | 'name'>;
+  inMenu?: boolean;
+  isUnifiedHover?: boolean;
+}
+
+/** The link that starts a session in the project; shown while its row is hovered or focused. */
+export function ProjectNewSessionButton({ project, inMenu = false, isUnifiedHover = false }: ProjectNewSessionButtonProps) {
+  const { t } = useTexts('sidebar');
+  const to = `${ROUTE_PATHS.newChat}?project=${encodeURIComponent(project.id)}`;
+  const label = t('project.newSessionIn', { name: project.name });
+  const className = mergeClassNames(
+    OPTIONS_BUTTON_CLASSES,
+    'pointer-fine:pointer-events-none pointer-fine:group-hover/row:pointer-events-auto pointer-fine:group-focus-within/row:pointer-events-auto',
+    isUnifiedHover && 'hover:bg-transparent',
+  );
+  const link = (
+    <Link
+      to={to}
+      draggable={false}
+      aria-label={label}
+      data-testid={`sidebar-project-new-session-${project.id}`}
+      onClick={(event) => event.stopPropagation()}
+      className={inMenu ? undefined : className}
+    >
+      <Plus aria-hidden="true" className="size-4" />
+    </Link>
+  );
+  if (inMenu) {
+    return (
+      <DropdownMenuItem asChild className={className}>
+        {link}
+      </DropdownMenuItem>
+    );
+  }
+  return (
+    <Tooltip delayDuration={300}>
+      <TooltipTrigger asChild>{link}</TooltipTrigger>
+      <TooltipContent side="right">{t('project.newSession')}</TooltipContent>
+    </Tooltip>
+  );
+}
+
+/** Whether the project's clone has not finished, or finished with issues. */
+function cloneUnsettled(project: Project): boolean {
+  return project.clone !== undefined && (project.clone.phase !== 'complete' || project.clone.issues > 0);
+}
+
+export interface SidebarProjectItemProps {
+  project: Project;
+  /** The row stands in the Pinned list (its menu unpins). */
+  canUnpin?: boolean;
+  /** Runs when a row unpinned from its own menu has left the list. */
+  onRemoved?: () => void;
+  state: SidebarCollectionsState;
+  operations: SessionRowOperations;
+  drag?: PinnedDragProps;
+}
+
+export function SidebarProjectItem({ project, canUnpin = true, onRemoved, state, operations, drag }: SidebarProjectItemProps) {
+  const { t } = useTexts('sidebar');
+  const projectTexts = useTexts('projects').t;
+  const navigate = useNavigate();
+  const projectsState = useProjects();
+  const cloneAction = useCloneProjectAction();
+  const { target, sessions, chats, automations, requests, parts } = state;
+  const id = project.id;
+  const current = target.kind === 'project' && target.projectId === id;
+  const projectSessions = sessions.sessions === null ? null : sessions.sessions.filter((session) => session.projectId === id);
+  const [expanded, setExpanded] = useState(false);
+  const toggleRef = useRef<HTMLButtonElement>(null);
+
+  // The open session's project unfolds by itself, checked again whenever that session or the
+  // sessions change; it folds only through its own controls.
+  const openSessionId = target.kind === 'session' ? target.sessionId : null;
+  const [checked, setChecked] = useState<{ sessionId: string | null; sessions: unknown } | null>(null);
+  if (checked === null || checked.sessionId !== openSessionId || checked.sessions !== sessions.sessions) {
+    setChecked({ sessionId: openSessionId, sessions: sessions.sessions });
+    if (openSessionId !== null && (projectSessions ?? []).some((session) => session.id === openSessionId)) setExpanded(true);
+  }
+
+  // Unpinned from this row: once the row leaves the Pinned list, the frame places the focus.
+  const removing = useRef(false);
+  const onRemovedRef = useRef(onRemoved);
+  useEffect(() => {
+    onRemovedRef.current = onRemoved;
+  });
+  useEffect(
+    () => () => {
+      if (removing.current) onRemovedRef.current?.();
+    },
+    [],
+  );
+
+  const [dialog, setDialog] = useState<ProjectDialog | null>(null);
+  const [archiving, setArchiving] = useState(false);
+  const archivingRef = useRef(false);
+  const onArchive = async (projectId: string) => {
+    if (archivingRef.current) return;
+    archivingRef.current = true;
+    setArchiving(true);
+    try {
+      await (await projectMenu.load()).archiveSidebarProject(projectId, projectsState.reload);
+    } finally {
+      archivingRef.current = false;
+      setArchiving(false);
+    }
+  };
+
+  const onLinkClick = (event: MouseEvent<HTMLAnchorElement>) => {
+    if (isPlainLinkClick(event, undefined)) return;
+    if (current) {
+      event.preventDefault();
+      setExpanded((open) => !open);
+    } else {
+      setExpanded(false);
+    }
+  };
+
+  const toggleLabel = expanded ? t('project.collapse', { name: project.name }) : t('project.expand', { name: project.name });
+  const treeId = projectTreeId(id);
+  const reorderable = drag?.reorderable === true;
+  const pinnedAppIds = new Set(state.pinned.sources.apps.map((app) => app.id));
+
+  return (
+    <li
+      data-testid={`sidebar-project-${id}`}
+      {...dragItemProps(drag)}
+      className={mergeClassNames('flex min-w-0 flex-col', reorderable && 'touch-none select-none', drag?.dragging && 'opacity-35 shadow-md')}
+    >
+      <div
+        data-sidebar-row=""
+        data-active={current || undefined}
+        className={mergeClassNames('group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover', current && 'bg-secondary-hover', reorderable && 'cursor-grab')}
+      >
+        {drag?.reorderable ? <DragHandle drag={drag} /> : null}
+        <button
+          ref={toggleRef}
+          type="button"
+          aria-label={toggleLabel}
+          aria-expanded={expanded}
+          aria-controls={treeId}
+          data-testid={`sidebar-project-toggle-${id}`}
+          onClick={() => setExpanded((open) => !open)}
+          className={mergeClassNames(
+            'group/toggle ml-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:text-foreground [&_svg]:size-4',
+            FOCUS_RING_CLASSES,
+          )}
+        >
+          <span className="inline-flex group-hover/row:hidden group-focus-visible/toggle:hidden">
+            {project.appearance ? <ProjectIcon appearance={project.appearance} className="size-4" /> : <FolderClosed aria-hidden="true" />}
+          </span>
+          <ChevronRight
+            aria-hidden="true"
+            className={mergeClassNames('hidden transition-transform group-hover/row:inline group-focus-visible/toggle:inline', expanded && 'rotate-90')}
+          />
+        </button>
+        <Link
+          to={routePath('project', { id })}
+          draggable={false}
+          data-drag-source=""
+          aria-label={current ? toggleLabel : t('project.open', { name: project.name })}
+          aria-expanded={current ? expanded : undefined}
+          aria-controls={current ? treeId : undefined}
+          aria-current={current ? 'page' : undefined}
+          onClick={onLinkClick}
+          data-testid={`sidebar-project-link-${id}`}
+          className={mergeClassNames(ROW_LINK_CLASSES, 'pl-1')}
+        >
+          <SidebarOverflowText disableMarquee={drag?.isReordering === true}>{project.name}</SidebarOverflowText>
+          {cloneAction.cloning ? (
+            <span role="status" aria-label={projectTexts('menu.cloning')}>
+              <Loader2 aria-hidden="true" className="size-3.5 animate-spin text-faint" />
+            </span>
+          ) : null}
+        </Link>
+        <RowMenu name={project.name} testId={`sidebar-project-options-${id}`}>
+          <ProjectMenuContent
+            project={project}
+            canUnpin={canUnpin}
+            pinBusy={projectsState.fijando.has(id)}
+            onTogglePin={() => {
+              if (canUnpin) removing.current = true;
+              void projectsState.alternarPin(id, !canUnpin);
+            }}
+            clone={{ cloning: cloneAction.cloning, run: () => void cloneAction.clone(id) }}
+            archiving={archiving}
+            onOpenDialog={setDialog}
+          />
+        </RowMenu>
+        <ProjectNewSessionButton project={project} />
+      </div>
+      <SidebarCloneProgress
+        projectId={id}
+        projectName={project.name}
+        cloning={cloneUnsettled(project)}
+        onDiscarded={current ? () => void navigate(ROUTE_PATHS.projects) : undefined}
+      />
+      <SidebarProjectTreeTransition isExpanded={expanded}>
+        <ProjectTreeContent
+          projectId={id}
+          projectName={project.name}
+          hasDragHandle={reorderable}
+          toggleRef={toggleRef}
+          target={target}
+          sessions={projectSessions}
+          sessionsError={sessions.error}
+          sessionsLoading={sessions.isLoading}
+          onRetrySessions={() => void sessions.refresh()}
+          pinnedChatIds={chats.ids}
+          operations={operations}
+          pinnedAutomationIds={automations.ids}
+          pinningAutomationIds={automations.pinning}
+          onTogglePin={(automation: AutomationSummary & { projectId: string }, pinned: boolean) => toggleAutomationPin(requests, automation, pinned)}
+          onEditDetails={(automation) =>
+            requests.setDetailsTarget({ id: automation.id, projectId: automation.projectId, name: automation.name, description: automation.description })
+          }
+          pinnedAppIds={pinnedAppIds}
+          AppActionsMenu={parts.AppActionsMenu}
+        />
+      </SidebarProjectTreeTransition>
+      {dialog === null ? null : (
+        <ProjectRowDialogs project={project} dialog={dialog} onClose={() => setDialog(null)} reloadProjects={projectsState.reload} onArchive={onArchive} />
+      )}
+    </li>
+  );
+}
+
+export interface PinnedProjectMenuRowProps {
+  project: Project;
+  active: boolean;
+  testId: string;
+  isUnifiedHover?: boolean;
+  showNewSession?: boolean;
+}
+
+/** A pinned project in the rail's Pinned popover: its link and, when asked, its new-session button. */
+export function PinnedProjectMenuRow({ project, active, testId, isUnifiedHover = false, showNewSession = true }: PinnedProjectMenuRowProps) {
+  return (
+    <li data-sidebar-row="" className={mergeClassNames('group/row flex min-w-0 items-center rounded-md', isUnifiedHover && 'hover:bg-secondary-hover', isUnifiedHover && active && 'bg-secondary-hover')}>
+      <Link
+        to={routePath('project', { id: project.id })}
+        aria-current={active ? 'page' : undefined}
+        data-testid={testId}
+        className={mergeClassNames(
+          'flex h-8 min-w-0 flex-1 items-center gap-2 rounded-md px-2 text-sm aria-[current=page]:font-medium [&_svg]:size-4 [&_svg]:shrink-0',
+          !isUnifiedHover && 'hover:bg-secondary-hover aria-[current=page]:bg-secondary-hover',
+          FOCUS_RING_CLASSES,
+        )}
+      >
+        {project.appearance ? <ProjectIcon appearance={project.appearance} className="size-4" /> : <FolderClosed aria-hidden="true" />}
+        <span className="min-w-0 flex-1 truncate">{project.name}</span>
+      </Link>
+      {showNewSession ? <ProjectNewSessionButton project={project} isUnifiedHover={isUnifiedHover} /> : null}
+    </li>
+  );
+}

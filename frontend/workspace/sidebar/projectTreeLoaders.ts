@@ -1,0 +1,206 @@
+// The lists an unfolded project shows in the sidebar, each read through the resource cache: a
+// fresh cached list costs no request, window focus reloads only stale lists, a change event drops
+// the key once per event object (so every unfolded tree hearing it shares one request), and a
+// Retry drops the key first. Only the latest run's answer is applied, none after unmount.
+import { useCallback, useEffect, useState } from 'react';
+import { fetchProjectApps, loadProjectParameterTables, ParameterTablesLoadError, type AppSummary, type ParameterTableListItem, type ParameterTablesUnavailable } from '../../apps/contracts';
+import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../../automations/contracts';
+import {
+  AUTOMATIONS_CHANGED_EVENT,
+  fieldsOf,
+  invalidateCachedResource,
+  invalidateOncePer,
+  isText,
+  loadCachedResource,
+  PARAMETER_TABLES_CHANGED_EVENT,
+  peekCachedResource,
+  PROJECT_APPS_CHANGED_EVENT,
+  PROJECT_DOCUMENTS_CHANGED_EVENT,
+} from '../../platform';
+import { fetchDocumentFolders, fetchProjectDocuments } from '../documents/documentsClient';
+import type { Document, DocumentFolder } from '../documents/documentRecords';
+
+/** How long a cached list serves without a request. */
+export const TREE_LIST_STALE_TIME_MS = 30_000;
+/** How many documents the tree reads: one page. */
+export const TREE_DOCUMENTS_LIMIT = 100;
+
+export type SectionStatus = 'loading' | 'ready' | 'error';
+
+export interface SectionInventory<Value> {
+  status: SectionStatus;
+  /** The list (null while none is known for this project). */
+  value: Value | null;
+  /** The failure of the last finished load, null after a success. */
+  failure: unknown;
+}
+
+interface SectionSource<Value> {
+  /** The cache keys the value is made of; a change event or a Retry drops them. */
+  keys: readonly string[];
+  /** The value when every key is cached. */
+  peek: () => Value | undefined;
+  load: () => Promise<Value>;
+  /** The event that announces a change of the list, and whether one concerns this project. */
+  event: string;
+  concerns: (detail: Record<string, unknown>) => boolean;
+  /** What a failed load still offers (a partial answer), else nothing. */
+  salvage?: (failure: unknown) => Value | undefined;
+}
+
+interface RunState<Value> extends SectionInventory<Value> {
+  projectId: string;
+}
+
+/** Whether an event's detail names this project. */
+const namesProject = (projectId: string) => (detail: Record<string, unknown>) => detail.projectId === projectId;
+
+function useSectionList<Value>(projectId: string, source: SectionSource<Value>): { inventory: SectionInventory<Value>; retry: () => void } {
+  const [reloads, setReloads] = useState(0);
+  const [state, setState] = useState<RunState<Value>>(() => {
+    const cached = source.peek();
+    return cached === undefined ? { projectId, status: 'loading', value: null, failure: null } : { projectId, status: 'ready', value: cached, failure: null };
+  });
+  const { keys, peek, load, event, concerns, salvage } = source;
+  const keysId = keys.join('\n');
+
+  // Each run starts from the cached value, else keeps a ready list of the same project while it
+  // reloads, else shows loading (with the previous list of the same project, none of another).
+  const run = `${projectId}\n${keysId}\n${String(reloads)}`;
+  const [startedRun, setStartedRun] = useState(run);
+  if (startedRun !== run) {
+    setStartedRun(run);
+    const cached = peek();
+    setState((previous) => {
+      if (cached !== undefined) return { projectId, status: 'ready', value: cached, failure: null };
+      if (previous.projectId === projectId) return previous.status === 'ready' ? previous : { ...previous, status: 'loading' };
+      return { projectId, status: 'loading', value: null, failure: null };
+    });
+  }
+
+  useEffect(() => {
+    let live = true;
+    load().then(
+      (value) => {
+        if (live) setState({ projectId, status: 'ready', value, failure: null });
+      },
+      (failure: unknown) => {
+        if (!live) return;
+        const partial = salvage?.(failure);
+        setState((previous) => ({
+          projectId,
+          status: 'error',
+          value: partial ?? (previous.projectId === projectId ? previous.value : null),
+          failure,
+        }));
+      },
+    );
+    return () => {
+      live = false;
+    };
+    // The source's functions follow the project and its keys; a new object each render changes nothing.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [projectId, keysId, reloads]);
+
+  useEffect(() => {
+    const reload = () => setReloads((count) => count + 1);
+    const onChange = (changed: Event) => {
+      const detail = fieldsOf(changed instanceof CustomEvent ? changed.detail : undefined);
+      if (!concerns(detail)) return;
+      for (const key of keys) invalidateOncePer(key, changed);
+      reload();
+    };
+    window.addEventListener('focus', reload);
+    window.addEventListener(event, onChange);
+    return () => {
+      window.removeEventListener('focus', reload);
+      window.removeEventListener(event, onChange);
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [keysId, event]);
+
+  const retry = useCallback(() => {
+    for (const key of keysId.split('\n')) invalidateCachedResource(key);
+    setReloads((count) => count + 1);
+  }, [keysId]);
+
+  // A change of project shows no list of the previous one, even for the render before the effect.
+  const inventory: SectionInventory<Value> = state.projectId === projectId ? state : { status: 'loading', value: null, failure: null };
+  return { inventory, retry };
+}
+
+function cachedList<Value>(key: string, loader: () => Promise<Value>): Promise<Value> {
+  return loadCachedResource(key, loader, { staleTimeMs: TREE_LIST_STALE_TIME_MS });
+}
+
+export function projectAppsKey(projectId: string): string {
+  return `project:${projectId}:apps`;
+}
+
+export function useProjectApps(projectId: string) {
+  const key = projectAppsKey(projectId);
+  return useSectionList<AppSummary[]>(projectId, {
+    keys: [key],
+    peek: () => peekCachedResource<AppSummary[]>(key),
+    load: () => cachedList(key, () => fetchProjectApps(projectId)),
+    event: PROJECT_APPS_CHANGED_EVENT,
+    // No project id, or an empty one, means the Apps of every project.
+    concerns: (detail) => !isText(detail.projectId) || detail.projectId === '' || detail.projectId === projectId,
+  });
+}
+
+export function useProjectAutomations(projectId: string) {
+  const key = projectAutomationsKey(projectId);
+  return useSectionList<AutomationSummary[]>(projectId, {
+    keys: [key],
+    peek: () => peekCachedResource<AutomationSummary[]>(key),
+    load: () => cachedList(key, () => fetchProjectAutomations(projectId)),
+    event: AUTOMATIONS_CHANGED_EVENT,
+    concerns: namesProject(projectId),
+  });
+}
+
+export interface ProjectDocumentTree {
+  documents: Document[];
+  folders: DocumentFolder[];
+}
+
+export function useProjectDocumentTree(projectId: string) {
+  const documentsKey = `project:${projectId}:documents`;
+  const foldersKey = `project:${projectId}:document-folders`;
+  return useSectionList<ProjectDocumentTree>(projectId, {
+    keys: [documentsKey, foldersKey],
+    peek: () => {
+      const documents = peekCachedResource<Document[]>(documentsKey);
+      const folders = peekCachedResource<DocumentFolder[]>(foldersKey);
+      return documents === undefined || folders === undefined ? undefined : { documents, folders };
+    },
+    // Both at once; the folders only add the declared empty ones, so their failure is no error.
+    load: async () => {
+      const [documents, folders] = await Promise.all([
+        cachedList(documentsKey, async () => (await fetchProjectDocuments(projectId, { limit: TREE_DOCUMENTS_LIMIT })).items),
+        cachedList(foldersKey, () => fetchDocumentFolders(projectId)).catch((): DocumentFolder[] => []),
+      ]);
+      return { documents, folders };
+    },
+    event: PROJECT_DOCUMENTS_CHANGED_EVENT,
+    concerns: namesProject(projectId),
+  });
+}
+
+export function useProjectParameterTables(projectId: string) {
+  const key = `project:${projectId}:parameters-inventory`;
+  return useSectionList<ParameterTableListItem[]>(projectId, {
+    keys: [key],
+    peek: () => peekCachedResource<ParameterTableListItem[]>(key),
+    load: () => cachedList(key, () => loadProjectParameterTables(projectId)),
+    event: PARAMETER_TABLES_CHANGED_EVENT,
+    concerns: namesProject(projectId),
+    salvage: (failure) => (failure instanceof ParameterTablesLoadError ? failure.items : undefined),
+  });
+}
+
+/** Which part of the parameter tables failed, for the error text. */
+export function unavailableParameterPart(failure: unknown): ParameterTablesUnavailable {
+  return failure instanceof ParameterTablesLoadError ? failure.unavailable : 'all';
+}
