@@ -88,7 +88,7 @@ describe('creating and editing a project', () => {
     await signIn(page, user.email);
 
     await page.goto(`${world.pageOrigin}/projects`);
-    await page.getByText('No projects yet').waitFor();
+    await page.getByTestId('projects-page').getByText('No projects yet').waitFor();
     await page.getByTestId('projects-page').locator('header').getByRole('button', { name: 'New project' }).click();
     const createDialog = page.getByRole('dialog', { name: 'Create project' });
     await createDialog.waitFor();
@@ -122,7 +122,7 @@ describe('creating and editing a project', () => {
 
     await createDialog.getByRole('button', { name: 'Create project', exact: true }).click();
     await createDialog.waitFor({ state: 'hidden' });
-    await page.getByRole('link', { name: 'Open Treasury operations' }).waitFor();
+    await page.getByTestId('projects-page').getByRole('link', { name: 'Open Treasury operations' }).waitFor();
     const created = [...world.api.projects.projects.values()].find((project) => project.ownerId === user.id);
     expect(created).toMatchObject({
       name: 'Treasury operations',
@@ -142,7 +142,7 @@ describe('creating and editing a project', () => {
     await save.click();
     await page.getByText('Project details updated').waitFor();
     await editDialog.waitFor({ state: 'hidden' });
-    await page.getByRole('link', { name: 'Open Treasury desk' }).waitFor();
+    await page.getByTestId('projects-page').getByRole('link', { name: 'Open Treasury desk' }).waitFor();
     expect(world.api.projects.projects.get(created!.id)?.name).toBe('Treasury desk');
     await page.context().close();
   }, WALK_TIMEOUT_MS);
@@ -199,7 +199,7 @@ describe('the project dialogs as a user sees them', () => {
         const page = await openPage({ theme, viewport });
         await signIn(page, user.email);
         await page.goto(`${world.pageOrigin}/projects`);
-        await page.getByRole('link', { name: 'Open Month-end close' }).waitFor();
+        await page.getByTestId('projects-page').getByRole('link', { name: 'Open Month-end close' }).waitFor();
         await page.evaluate(() => document.fonts.ready.then(() => undefined));
         const shot = async (name: string) => {
           await page.screenshot({ path: join(screenshotDir, `${name}-${size}-${theme}.png`) });

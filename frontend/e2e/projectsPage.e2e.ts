@@ -52,13 +52,13 @@ describe('the projects page', () => {
   it('searches, shows the list view, and clones a project that fills, fails and is retried', async () => {
     const { token, close } = northwind();
     const page = await openSignedInPage(world, token, '/projects', { viewport: { width: 1440, height: 900 } });
-    await page.getByRole('link', { name: 'Open Month-end close' }).waitFor();
+    await page.getByTestId('projects-page').getByRole('link', { name: 'Open Month-end close' }).waitFor();
 
     await page.getByTestId('projects-page').getByRole('button', { name: 'Search projects', exact: true }).click();
     await page.getByTestId('projects-page').getByRole('searchbox', { name: 'Search projects', exact: true }).fill('treasury');
     await page.getByRole('heading', { name: 'Archived' }).waitFor();
     await page.getByText('Treasury 2023').waitFor();
-    expect(await page.getByRole('link', { name: 'Open Month-end close' }).count()).toBe(0);
+    expect(await page.getByTestId('projects-page').getByRole('link', { name: 'Open Month-end close' }).count()).toBe(0);
     await page.getByTestId('projects-page').getByRole('searchbox', { name: 'Search projects', exact: true }).press('Escape');
 
     await page.getByRole('button', { name: 'List view' }).click();
@@ -89,7 +89,7 @@ describe('the projects page', () => {
     it('looks right in cards and in the list, and passes the accessibility check', async () => {
       const { token } = northwind();
       const page = await openSignedInPage(world, token, '/projects', look);
-      await page.getByRole('link', { name: 'Open Month-end close' }).waitFor();
+      await page.getByTestId('projects-page').getByRole('link', { name: 'Open Month-end close' }).waitFor();
       await page.evaluate(() => document.fonts.ready.then(() => undefined));
       const size = `${String(look.viewport.width)}x${String(look.viewport.height)}`;
       const shot = async (name: string) => {

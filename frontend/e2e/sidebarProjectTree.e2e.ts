@@ -68,7 +68,9 @@ describe('the sidebar project tree', () => {
       await expect.poll(() => documents.getByRole('link', { name: 'trial-balance.csv' }).getAttribute('aria-current')).toBe('page');
       expect(new URL(page.url()).searchParams.get('surface')).toMatch(/^document:/);
 
-      // A project's own pages may fold the column; the project is archived from the sessions page.
+      // Opening the document showed the project's panel, which folds the sidebar to its rail and
+      // stores that; the project is archived from the sessions page with the sidebar open again.
+      await page.addInitScript(() => localStorage.setItem('qnt.workspace.sidebarCollapsed', 'false'));
       await page.goto(`${world.pageOrigin}/sessions`);
       await page.getByTestId(`sidebar-project-options-${projectId}`).click();
       await page.getByTestId(`sidebar-project-archive-${projectId}`).click();
