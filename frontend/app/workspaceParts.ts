@@ -1,6 +1,6 @@
 // The parts of the later subsystems that the workspace shows inside its surfaces and its sidebar:
 // the app lends them, since the workspace cannot import what builds on it.
-import { ScheduledContextPanel } from '../agents';
+import { ScheduledContextPanel, useScheduledActions } from '../agents';
 import { AppActionsMenuOnDemand, usePinnedApps } from '../apps';
 import { AutomationDetailsDialogOnDemand, CodeViewerPanelOnDemand, updateAutomationDetails, usePinnedAutomations } from '../automations';
 import type { WorkspaceParts } from '../workspace';
@@ -14,5 +14,6 @@ export const WORKSPACE_PARTS: WorkspaceParts = {
     AppActionsMenu: AppActionsMenuOnDemand,
     AutomationDetailsDialog: AutomationDetailsDialogOnDemand,
     updateAutomationDetails,
+    useScheduledActions,
   },
 };

@@ -3,8 +3,10 @@
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
 import { AppWindow, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
-import { memo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
+import { memo, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import { Link } from 'react-router';
+import { readScheduleTargets } from '../../agents/contracts';
 import type { AppSummary } from '../../apps/contracts';
 import type { ShownPinnedAutomation } from '../../automations/contracts';
 import { AnimatedChatTitle } from '../../chat';
@@ -157,6 +159,43 @@ export function RowMenu({ name, testId, children }: { name: string; testId: stri
   );
 }
 
+export interface SessionOptionsProps {
+  session: Chat;
+  pinned: boolean;
+  showPinItem: boolean;
+  operations: SessionRowOperations;
+  testId: string;
+}
+
+/**
+ * A session row's menu, ending with the submenus of the session's schedules. The row holds the
+ * dialog of a schedule's action, so it stays when the menu closes; it lies outside the row, whose
+ * pointer and click handlers drive the pinned reorder.
+ */
+export function SessionOptions({ session, pinned, showPinItem, operations, testId }: SessionOptionsProps) {
+  const scheduleActions = useWorkspaceParts().sidebar.useScheduledActions();
+  const schedules = useMemo(() => readScheduleTargets(session.scheduled), [session.scheduled]);
+  return (
+    <>
+      <RowMenu name={session.title ?? ''} testId={testId}>
+        <SessionMenuContent session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} scheduleItems={scheduleActions.sidebarItems(schedules)} />
+      </RowMenu>
+      {scheduleActions.dialog === null ? null : createPortal(<RowDialogHost>{scheduleActions.dialog}</RowDialogHost>, document.body)}
+    </>
+  );
+}
+
+const stopPress = (event: { stopPropagation: () => void }) => event.stopPropagation();
+
+/** Keeps presses inside a row's dialog from reaching the row, where they would start a reorder. */
+function RowDialogHost({ children }: { children: ReactNode }) {
+  return (
+    <div className="contents" onPointerDown={stopPress} onPointerMove={stopPress} onPointerUp={stopPress} onPointerCancel={stopPress}>
+      {children}
+    </div>
+  );
+}
+
 export interface PinnedAppRowProps {
   app: AppSummary;
   active: boolean;
@@ -270,9 +309,7 @@ export function PinnedChatRow({ session, active, operations, drag }: PinnedChatR
   return (
     <RowFrame testId={`pinned-chat-${session.id}`} active={active} drag={drag}>
       <SessionRowBody session={session} collection="pinned" animated={false} disableMarquee={drag.isReordering} />
-      <RowMenu name={session.title ?? ''} testId={`pinned-chat-options-${session.id}`}>
-        <SessionMenuContent session={session} pinned showPinItem={false} operations={operations} />
-      </RowMenu>
+      <SessionOptions session={session} pinned showPinItem={false} operations={operations} testId={`pinned-chat-options-${session.id}`} />
     </RowFrame>
   );
 }
@@ -291,9 +328,7 @@ export const RecentSessionRow = memo(function RecentSessionRow({ session, active
       place={place.index === undefined ? undefined : drawnPlaceProps(session.id, place)}
     >
       <SessionRowBody session={session} collection="sessions" animated disableMarquee={false} />
-      <RowMenu name={session.title ?? ''} testId={`recent-session-options-${session.id}`}>
-        <SessionMenuContent session={session} pinned={pinned} showPinItem operations={operations} />
-      </RowMenu>
+      <SessionOptions session={session} pinned={pinned} showPinItem operations={operations} testId={`recent-session-options-${session.id}`} />
     </RowFrame>
   );
 });

@@ -15,7 +15,7 @@ import { documentSurfaceId, parameterTableSurfaceId, type SurfaceRef } from '../
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import type { SidebarAppActionsMenuProps } from '../surfaces/workspaceParts';
 import { isActiveSidebarResource, isActiveSidebarSession, projectResourceSurface, type CurrentNavigationTarget } from './currentNavigation';
-import { appReference, AutomationMenuContent, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowFrame, RowMenu, SessionMenuContent, SessionRowBody } from './PinnedRows';
+import { appReference, AutomationMenuContent, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowFrame, RowMenu, SessionOptions, SessionRowBody } from './PinnedRows';
 import { useProjectApps, useProjectAutomations, useProjectDocumentTree, useProjectParameterTables, unavailableParameterPart } from './projectTreeLoaders';
 import { SidebarProjectTree, SidebarShowMore, useTreeSectionStatus } from './SidebarProjectTree';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -366,9 +366,7 @@ function TreeSessions({ sessions, sessionsError, sessionsLoading, onRetrySession
               <RowFrame key={session.id} testId={`sidebar-tree-session-${session.id}`} active={isActiveSidebarSession(target, session.id, 'projects', pinned)}>
                 <SessionRowBody session={session} collection="projects" animated disableMarquee={false} />
                 {operations ? (
-                  <RowMenu name={session.title ?? ''} testId={`sidebar-tree-session-options-${session.id}`}>
-                    <SessionMenuContent session={session} pinned={pinned} showPinItem operations={operations} />
-                  </RowMenu>
+                  <SessionOptions session={session} pinned={pinned} showPinItem operations={operations} testId={`sidebar-tree-session-options-${session.id}`} />
                 ) : null}
               </RowFrame>
             );

@@ -1,6 +1,8 @@
 // The items of the sidebar rows' menus, loaded when a row's menu first opens: a session's pin,
-// rename, change of project, removal from its project and deletion; an automation's unpin and
+// rename, change of project, removal from its project and deletion, then the submenus of its
+// schedules; an automation's unpin and
 // details. The frame runs the operations (sidebarOperations.ts); the items only ask.
+import type { ReactNode } from 'react';
 import { SessionChangeProjectMenu, type ChatProjectOption } from '../../chat';
 import type { Chat } from '../../chat/contracts';
 import { DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, useTexts } from '../../platform';
@@ -27,9 +29,11 @@ export interface SessionMenuContentProps {
   /** The Sessions rows begin with "Pin" or "Unpin"; a pinned row offers "Unpin" the same way. */
   showPinItem: boolean;
   operations: SessionRowOperations;
+  /** The submenus of the session's schedules, which end the menu. */
+  scheduleItems?: ReactNode;
 }
 
-export function SessionMenuContent({ session, pinned, showPinItem, operations }: SessionMenuContentProps) {
+export function SessionMenuContent({ session, pinned, showPinItem, operations, scheduleItems }: SessionMenuContentProps) {
   const { t } = useTexts('sidebar');
   const pinBusy = operations.pinning.has(session.id);
   const projectId = session.projectId ?? null;
@@ -75,6 +79,7 @@ export function SessionMenuContent({ session, pinned, showPinItem, operations }:
       <DropdownMenuItem className={DESTRUCTIVE_ITEM} onSelect={() => operations.remove(session)} data-testid={`sidebar-session-delete-${session.id}`}>
         {t('actions.delete')}
       </DropdownMenuItem>
+      {scheduleItems}
     </DropdownMenuContent>
   );
 }

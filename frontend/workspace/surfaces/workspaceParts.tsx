@@ -1,9 +1,10 @@
 // The parts of later subsystems that the workspace shows inside its own surfaces and its sidebar:
 // the panel of one of the chat's schedules, the read-only code viewer of text documents, and the
-// pinned Apps and automations with their menus and dialog. They build on the workspace, so it
+// pinned Apps and automations with their menus and dialog, and the actions of a session's schedules. They build on the workspace, so it
 // cannot import them: the app lends them through this context, as it lends the chat its parts.
 // Without it, a schedule's panel and the pinned entries stay empty and code shows as plain text.
 import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
+import type { ScheduleActionTarget } from '../../agents/contracts';
 import type { AppSummary, PinnedAppsSnapshot } from '../../apps/contracts';
 import type { AutomationDetails, PinnedAutomations, ProjectName } from '../../automations/contracts';
 import { PlainCodeView, type CodeViewerPanelProps } from '../documents/viewer/TextDocumentView';
@@ -23,12 +24,21 @@ export interface SidebarAutomationDetailsDialogProps {
   testIdPrefix: string;
 }
 
+/** The actions of the schedules of one session row: the submenus its menu ends with, and their dialog. */
+export interface SidebarScheduledActions {
+  sidebarItems: (schedules: readonly ScheduleActionTarget[]) => ReactNode;
+  /** The open dialog, which the row holds; null when none is open. */
+  dialog: ReactNode;
+}
+
 export interface SidebarPinParts {
   usePinnedApps: () => PinnedAppsSnapshot;
   usePinnedAutomations: (projects: readonly ProjectName[] | null) => PinnedAutomations;
   AppActionsMenu: ComponentType<SidebarAppActionsMenuProps>;
   AutomationDetailsDialog: ComponentType<SidebarAutomationDetailsDialogProps>;
   updateAutomationDetails: (projectId: string, automationId: string, details: AutomationDetails) => Promise<unknown>;
+  /** One instance per session row. */
+  useScheduledActions: () => SidebarScheduledActions;
 }
 
 export interface WorkspaceParts {
@@ -46,6 +56,8 @@ const NO_PINNED_AUTOMATIONS: PinnedAutomations = {
   unpin: () => Promise.resolve(),
 };
 
+const NO_SCHEDULED_ACTIONS: SidebarScheduledActions = { sidebarItems: () => null, dialog: null };
+
 const NO_PARTS: WorkspaceParts = {
   SchedulePanel: () => null,
   CodeViewerPanel: PlainCodeView,
@@ -55,6 +67,7 @@ const NO_PARTS: WorkspaceParts = {
     AppActionsMenu: () => null,
     AutomationDetailsDialog: () => null,
     updateAutomationDetails: () => Promise.resolve(),
+    useScheduledActions: () => NO_SCHEDULED_ACTIONS,
   },
 };
 
