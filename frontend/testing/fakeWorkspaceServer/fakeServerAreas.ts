@@ -23,6 +23,7 @@ import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjectAccess } from './projectAccess';
 import { FakeProjectClones } from './projectClones';
 import { FakeProjects } from './projects';
+import { FakeSchedules } from './schedules';
 import { FakeScriptedAgent } from './scriptedAgent';
 import { FakeSearch } from './search';
 import { FakeSignInMethods } from './signInMethods';
@@ -74,6 +75,8 @@ export const FAKE_SERVER_AREAS = {
   projectAutomations: () => new FakeProjectAutomations(),
   /** The schedules agents created from chats, with the writes each received and scripted failures. */
   agentSchedules: () => new FakeAgentSchedules(),
+  /** The actions of the schedules on the chats (rename, delete, pause, resume, run now), with scripted failures and held answers (after the chats it reads). */
+  schedules: () => new FakeSchedules(),
   /** The scripted agent that plays every run, each chat's agent context, model and effort, and the model catalog. */
   agent: () => new FakeScriptedAgent(),
   /** Each chat's message queue (starts queued behind a working run) and its sources (after the runs, chats and agent it reads). */
