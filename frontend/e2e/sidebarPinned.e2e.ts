@@ -1,7 +1,7 @@
 // The sidebar's Pinned list and Sessions section in Chromium against the fake server: a pinned
 // App, session and project, recent sessions; ArrowUp on a handle and a pointer drag store the
 // order, which a reload finds; a narrow window shows the rail, whose Sessions popover searches and
-// is walked by keys. The expanded sidebar and the rail's Pinned popover at two window sizes in both
+// is walked by keys; a pinned session's menu ends with its schedules, whose pause dialog confirms. The expanded sidebar and the rail's Pinned popover at two window sizes in both
 // themes pass the accessibility check; their screenshots go to QUARLENT_SCREENSHOT_DIR or a new
 // temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
@@ -120,6 +120,51 @@ describe('the sidebar pinned list', () => {
       await page.screenshot({ path: join(screenshotDir, 'sidebar-rail-sessions-end.png') });
       await page.keyboard.press('Home');
       await expect.poll(focusedPlace).toBe('1');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'ends a pinned session\'s menu with a submenu per schedule, whose pause dialog the row keeps after the menu closes',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      world.api.chats.add({
+        organizationId,
+        title: 'Bank reconciliation',
+        projectId: null,
+        pinnedAt: new Date().toISOString(),
+        scheduled: [
+          { id: 'sched-weekly', title: 'Weekly bank check', status: 'active' },
+          { id: 'sched-untitled', title: '', status: 'paused' },
+        ],
+      });
+      await page.goto(`${world.pageOrigin}/sessions`);
+      const row = page.locator('[data-testid="sidebar-pinned-list"] > li').filter({ hasText: 'Bank reconciliation' });
+      await row.hover();
+      await row.locator('[data-testid^="pinned-chat-options-"]').click();
+      const menu = page.getByRole('menu');
+      await expect.poll(() => menu.getByRole('menuitem').allTextContents(), { timeout: 30_000 }).toContain('Untitled Scheduled');
+      const labels = await menu.getByRole('menuitem').allTextContents();
+      expect(labels.slice(-2)).toEqual(['Weekly bank check', 'Untitled Scheduled']);
+
+      await page.getByTestId('schedule-submenu-sched-weekly').hover();
+      const pause = page.getByTestId('schedule-action-pause-sched-weekly');
+      await expect.poll(() => pause.isVisible()).toBe(true);
+      await page.screenshot({ path: join(screenshotDir, 'sidebar-schedule-submenu.png') });
+      await pause.click();
+      const dialog = page.getByTestId('schedule-pause-dialog');
+      await expect.poll(() => dialog.isVisible(), { timeout: 30_000 }).toBe(true);
+      await page.screenshot({ path: join(screenshotDir, 'sidebar-schedule-pause-dialog.png') });
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+      await dialog.getByRole('button', { name: 'Pause schedule' }).click();
+      await expect.poll(() => page.getByText('Schedule updated').count(), { timeout: 30_000 }).toBe(1);
+      await expect.poll(() => dialog.count()).toBe(0);
+      const stored = [...world.api.chats.chats.values()].find((chat) => chat.title === 'Bank reconciliation')?.scheduled;
+      expect(stored).toEqual([
+        { id: 'sched-weekly', title: 'Weekly bank check', status: 'paused' },
+        { id: 'sched-untitled', title: '', status: 'paused' },
+      ]);
       await page.context().close();
     },
     WALK_TIMEOUT_MS,
