@@ -14,5 +14,5 @@ export {
 } from './schedules/agentSchedulesClient';
 export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
-export { readScheduleTargets, type ScheduleAction, type ScheduleActionTarget } from './schedules/scheduleActions';
+export { readScheduleTargets, type ScheduleActionTarget } from './schedules/scheduleActions';
 export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';

@@ -5,5 +5,4 @@ export { ChatScheduleCard } from './schedules/ChatScheduleCard';
 export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
 export { ProjectFilterPopover } from './schedules/ProjectFilterPopover';
-export { ScheduleStatusBadge } from './schedules/ScheduleStatusBadge';
-export { useScheduledActions, type ScheduledActions } from './schedules/useScheduledActions';
+export { useScheduledActions } from './schedules/useScheduledActions';

@@ -1,7 +1,7 @@
 // The actions of schedules against the fake server: a session's submenus (none for no schedules,
 // "Untitled Scheduled" for an empty title), the entries each state allows, "Run now" at once with
 // its toast and events, a failed run's toast, one action at a time, and the confirmation dialogs
-// (rename refusals, a kept error, delete's events).
+// (rename refusals, a kept error, delete's events); the status badge.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import {
@@ -16,6 +16,7 @@ import {
 } from '../../platform';
 import { getToasts, renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { ScheduleActionTarget } from './scheduleActions';
+import { ScheduleStatusBadge } from './ScheduleStatusBadge';
 import { useScheduledActions } from './useScheduledActions';
 
 const world = setUpPageWorld();
@@ -220,5 +221,31 @@ describe('the confirmation dialogs', () => {
     expect(events.seen[0]).toBe(`${SCHEDULED_CHANGED_EVENT} {"id":"sched-1","deleted":true}`);
     expect(world.server.chats.chats.get('chat-1')?.scheduled).toEqual([]);
     events.stop();
+  });
+});
+
+describe('the edit dialog', () => {
+  it('opens without a request and closes with its close button', async () => {
+    seed([ACTIVE]);
+    renderActions(ACTIVE);
+    fireEvent.click(await screen.findByTestId('schedule-action-edit-sched-1'));
+    const dialog = await screen.findByTestId('schedule-edit-dialog');
+    expect(within(dialog).getByRole('heading', { hidden: true })).toHaveTextContent('Edit scheduled');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Close' }));
+    await waitFor(() => expect(screen.queryByTestId('schedule-edit-dialog')).toBeNull());
+    expect(world.server.schedules.received).toEqual([]);
+  });
+});
+
+describe('the status badge', () => {
+  it.each([
+    { status: 'active', text: 'Active', mark: true },
+    { status: 'paused', text: 'Paused', mark: true },
+    { status: 'attention', text: 'Attention', mark: false },
+  ])('shows "$status" as "$text"', ({ status, text, mark }) => {
+    renderPageAt(<ScheduleStatusBadge status={status} />, '/');
+    const badge = screen.getByTestId('schedule-status');
+    expect(badge).toHaveTextContent(text);
+    expect(badge.querySelector('svg') !== null).toBe(mark);
   });
 });
