@@ -69,6 +69,7 @@ bench: build
 	cd frontend && npm run --silent bench:insights
 	cd frontend && npm run --silent bench:documents-hub
 	cd frontend && npm run --silent bench:sidebar
+	cd frontend && npm run --silent bench:project-tree
 	cd frontend && npm run --silent bench:search
 	cd frontend && npm run --silent bench:document-viewer
 	cd frontend && npm run --silent bench:documents

@@ -1,7 +1,8 @@
 // The sidebar's project tree in Chromium against the fake server: a project unfolds into its
 // sections, five automations show three and "Show more (2)", a folder opens and its document opens
-// as the row marked current, and the project is archived from its menu. The unfolded tree at two
-// window sizes in both themes passes the accessibility check; the screenshots go to
+// as the row marked current, and the project is archived from its menu. The keyboard folds and
+// unfolds a row: Enter or Space on its toggle, Enter on the current project's name. The unfolded
+// tree at two window sizes in both themes passes the accessibility check; the screenshots go to
 // QUARLENT_SCREENSHOT_DIR or a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -10,7 +11,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
-import { signedInOwnerPage, startWebClientWorld, type WebClientWorld } from './support/webClient';
+import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
 
 const WALK_TIMEOUT_MS = 180_000;
 
@@ -41,6 +42,15 @@ function seed(organizationId: string, userId: string): string {
   return projectId;
 }
 
+/** A signed-in owner's page on the sessions list, beside a freshly seeded project. */
+async function sessionsBesideProject(look?: SignedInPageOptions): Promise<{ page: Page; projectId: string }> {
+  const { page, organizationId } = await signedInOwnerPage(world, look);
+  const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+  const projectId = seed(organizationId, userId);
+  await page.goto(`${world.pageOrigin}/sessions`);
+  return { page, projectId };
+}
+
 async function unfold(page: Page, projectId: string) {
   await page.getByTestId(`sidebar-project-toggle-${projectId}`).click();
   await expect.poll(() => page.getByTestId('sidebar-tree-automations').count(), { timeout: 30_000 }).toBe(1);
@@ -51,10 +61,7 @@ describe('the sidebar project tree', () => {
   it(
     'unfolds a project, shows more automations, opens a document from a folder and archives the project',
     async () => {
-      const { page, organizationId } = await signedInOwnerPage(world);
-      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
-      const projectId = seed(organizationId, userId);
-      await page.goto(`${world.pageOrigin}/sessions`);
+      const { page, projectId } = await sessionsBesideProject();
       await unfold(page, projectId);
 
       const automations = page.getByTestId('sidebar-tree-automations');
@@ -83,13 +90,49 @@ describe('the sidebar project tree', () => {
   );
 
   it(
+    'folds and unfolds a project from the keyboard',
+    async () => {
+      const { page, projectId } = await sessionsBesideProject();
+      const toggle = page.getByTestId(`sidebar-project-toggle-${projectId}`);
+      const trees = page.getByTestId('sidebar-project-tree');
+      await toggle.focus();
+      await page.keyboard.press('Enter');
+      await expect.poll(() => toggle.getAttribute('aria-expanded')).toBe('true');
+      await expect.poll(() => page.getByTestId('sidebar-tree-automations').count(), { timeout: 30_000 }).toBe(1);
+      await page.keyboard.press('Space');
+      await expect.poll(() => toggle.getAttribute('aria-expanded')).toBe('false');
+      // The tree leaves the page once its closing animation has played.
+      await expect.poll(() => trees.count()).toBe(0);
+      await page.keyboard.press('Space');
+      await expect.poll(() => toggle.getAttribute('aria-expanded')).toBe('true');
+      await page.keyboard.press('Enter');
+      await expect.poll(() => toggle.getAttribute('aria-expanded')).toBe('false');
+
+      // Enter on another project's name opens it, folded; on the current project's name it folds
+      // and unfolds without leaving the page.
+      const link = page.getByTestId(`sidebar-project-link-${projectId}`);
+      await link.focus();
+      await page.keyboard.press('Enter');
+      await expect.poll(() => new URL(page.url()).pathname).toBe(`/projects/${projectId}`);
+      await expect.poll(() => link.getAttribute('aria-current')).toBe('page');
+      expect(await toggle.getAttribute('aria-expanded')).toBe('false');
+      await link.focus();
+      await page.keyboard.press('Enter');
+      await expect.poll(() => link.getAttribute('aria-expanded')).toBe('true');
+      await expect.poll(() => page.getByTestId('sidebar-tree-automations').count(), { timeout: 30_000 }).toBe(1);
+      await page.keyboard.press('Enter');
+      await expect.poll(() => link.getAttribute('aria-expanded')).toBe('false');
+      expect(new URL(page.url()).pathname).toBe(`/projects/${projectId}`);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
     'passes the accessibility check unfolded, at two sizes in both themes',
     async () => {
       for (const look of SCREENSHOT_LOOKS) {
-        const { page, organizationId } = await signedInOwnerPage(world, look);
-        const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
-        const projectId = seed(organizationId, userId);
-        await page.goto(`${world.pageOrigin}/sessions`);
+        const { page, projectId } = await sessionsBesideProject(look);
         await unfold(page, projectId);
         // The keyboard's focus on the toggle shows in the screenshot.
         await page.getByTestId(`sidebar-project-toggle-${projectId}`).focus();

@@ -1,12 +1,19 @@
-// A sidebar project's menu against the fake server: archiving fails with the dialog kept open and
-// its text, or succeeds with the project gone from the list and the toast.
+// A sidebar project's row against the fake server: it unfolds by itself for the open session, its
+// name folds the current project and opens another, unpinning it from the Pinned list hands the
+// focus to "Go to Projects", and archiving fails with the dialog kept open and its text, or
+// succeeds with the project gone from the list and the toast.
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { fixedTexts } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { sessionCollectionMemory } from './currentNavigation';
+import { GO_TO_PROJECTS_ID } from './sidebarFocus';
 
 const world = setUpPageWorld();
+beforeEach(() => sessionCollectionMemory.resetForTesting());
+
+const SIDEBAR_WAIT = { timeout: 20_000 };
 
 async function openArchiveDialog() {
   signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
@@ -21,6 +28,36 @@ async function openArchiveDialog() {
 }
 
 describe('the project row', () => {
+  it('unfolds by itself for the open session, which stays marked where it was chosen', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1', ownerId: 'user-1' });
+    world.server.projects.add({ id: 'p2', name: 'Forecast', organizationId: 'org-1', ownerId: 'user-1' });
+    world.server.chats.add({ id: 's1', organizationId: 'org-1', title: 'Accruals review', projectId: 'p1' });
+    world.server.chats.add({ id: 's2', organizationId: 'org-1', title: 'Budget draft', projectId: 'p2' });
+    renderRoutesAt('/sessions');
+    const recent = await screen.findByTestId('recent-session-s1', undefined, SIDEBAR_WAIT);
+    expect(screen.getByTestId('sidebar-project-toggle-p1').getAttribute('aria-expanded')).toBe('false');
+
+    fireEvent.click(within(recent).getByRole('link', { name: /Accruals review/ }));
+    const treeRow = await screen.findByTestId('sidebar-tree-session-s1', undefined, SIDEBAR_WAIT);
+    expect(screen.getByTestId('sidebar-project-toggle-p1').getAttribute('aria-expanded')).toBe('true');
+    expect(screen.getByTestId('sidebar-project-toggle-p2').getAttribute('aria-expanded')).toBe('false');
+    expect(treeRow.hasAttribute('data-active')).toBe(false);
+    expect(screen.getByTestId('recent-session-s1').hasAttribute('data-active')).toBe(true);
+
+    // Chosen from the tree, the session is marked there instead.
+    fireEvent.click(within(treeRow).getByRole('link', { name: 'Accruals review' }));
+    await waitFor(() => expect(screen.getByTestId('sidebar-tree-session-s1').hasAttribute('data-active')).toBe(true));
+    expect(screen.getByTestId('recent-session-s1').hasAttribute('data-active')).toBe(false);
+
+    // Folded by the member, it stays folded while the same session stays open.
+    fireEvent.click(screen.getByTestId('sidebar-project-toggle-p1'));
+    expect(screen.getByTestId('sidebar-project-toggle-p1').getAttribute('aria-expanded')).toBe('false');
+    fireEvent.click(within(screen.getByTestId('recent-session-s2')).getByRole('link', { name: /Budget draft/ }));
+    await waitFor(() => expect(screen.getByTestId('sidebar-project-toggle-p2').getAttribute('aria-expanded')).toBe('true'));
+    expect(screen.getByTestId('sidebar-project-toggle-p1').getAttribute('aria-expanded')).toBe('false');
+  });
+
   it('navigates from another project\'s name and stays folded; on the current project the name folds and unfolds', async () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1', ownerId: 'user-1' });
@@ -38,6 +75,25 @@ describe('the project row', () => {
     fireEvent.click(current);
     expect(current.getAttribute('aria-expanded')).toBe('true');
     expect(current.getAttribute('aria-current')).toBe('page');
+  });
+});
+
+describe('unpinning a project from the Pinned list', () => {
+  it('moves the focus to "Go to Projects" once the row has left the list', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1', ownerId: 'user-1' });
+    world.server.projects.add({ id: 'p2', name: 'Forecast', organizationId: 'org-1', ownerId: 'user-1' });
+    world.server.projects.pins.set('user-1', new Map([['p1', new Date().toISOString()], ['p2', new Date().toISOString()]]));
+    renderRoutesAt('/sessions');
+    const pinnedList = await screen.findByTestId('sidebar-pinned-list', undefined, SIDEBAR_WAIT);
+    const options = await within(pinnedList).findByTestId('sidebar-project-options-p1', undefined, SIDEBAR_WAIT);
+    fireEvent.pointerDown(options, { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await screen.findByTestId('sidebar-project-pin-p1', undefined, { timeout: 10_000 }));
+
+    await waitFor(() => expect(within(screen.getByTestId('sidebar-pinned-list')).queryByTestId('sidebar-project-p1')).toBeNull(), { timeout: 10_000 });
+    await waitFor(() => expect(document.activeElement?.id).toBe(GO_TO_PROJECTS_ID));
+    expect(within(screen.getByTestId('sidebar-projects-list')).getByTestId('sidebar-project-p1')).toBeTruthy();
+    expect(world.server.projects.pins.get('user-1')?.has('p1')).toBe(false);
   });
 });
 

@@ -52,6 +52,11 @@ interface RunState<Value> extends SectionInventory<Value> {
   projectId: string;
 }
 
+/** Whether the state already shows this value, ready, for this project. */
+function isReadyWith<Value>(state: RunState<Value>, projectId: string, value: Value): boolean {
+  return state.projectId === projectId && state.status === 'ready' && state.value === value;
+}
+
 /** Whether an event's detail names this project. */
 const namesProject = (projectId: string) => (detail: Record<string, unknown>) => detail.projectId === projectId;
 
@@ -72,7 +77,7 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
     setStartedRun(run);
     const cached = peek();
     setState((previous) => {
-      if (cached !== undefined) return { projectId, status: 'ready', value: cached, failure: null };
+      if (cached !== undefined) return isReadyWith(previous, projectId, cached) ? previous : { projectId, status: 'ready', value: cached, failure: null };
       if (previous.projectId === projectId) return previous.status === 'ready' ? previous : { ...previous, status: 'loading' };
       return { projectId, status: 'loading', value: null, failure: null };
     });
@@ -82,7 +87,8 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
     let live = true;
     load().then(
       (value) => {
-        if (live) setState({ projectId, status: 'ready', value, failure: null });
+        // A fresh cached value is the same list: keeping the state spares the section a render.
+        if (live) setState((previous) => (isReadyWith(previous, projectId, value) ? previous : { projectId, status: 'ready', value, failure: null }));
       },
       (failure: unknown) => {
         if (!live) return;
