@@ -2,16 +2,12 @@
 // removal whose refresh fails and is retried without writing again, and the search popover that
 // Escape closes without closing the dialog.
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { apiError } from '../../../testing/fakeWorkspaceServer';
 import { getToasts, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
 import { ProjectAccessDialog } from './ProjectAccessDialogView';
 
 const world = setUpPageWorld();
-
-beforeAll(async () => {
-  await import('../../../platform/ui/overlays/popoverParts');
-});
 
 function seed() {
   const { user } = signIn(world, { user: { name: 'Olivia Owner', email: 'olivia@acme.io', locale: 'en' }, organizations: [{ name: 'Acme' }], active: 0 });
