@@ -121,7 +121,7 @@ describe('project memory', () => {
       const rows = panel.getByTestId('memory-row');
       await rows.first().getByRole('button', { name: 'Edit' }).click();
       await panel.getByRole('textbox', { name: 'Edit memory' }).fill('Close the books on the second working day.');
-      await panel.getByRole('button', { name: 'Save', exact: true }).click();
+      await rows.first().getByRole('button', { name: 'Save', exact: true }).click();
       await expect.poll(() => rows.first().textContent()).toContain('second working day');
       await expect.poll(() => rows.first().textContent()).toContain('v2');
 

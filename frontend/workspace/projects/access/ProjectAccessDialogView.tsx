@@ -131,7 +131,6 @@ function SearchField({ workflow, inputRef, invite }: { workflow: AccessDialogWor
         maxLength={MAX_QUERY_LENGTH}
         value={workflow.query}
         data-testid={invite ? 'project-access-search-more' : 'project-access-search'}
-        aria-expanded={workflow.popoverOpen}
         onChange={(event) => workflow.setQuery(event.target.value)}
         onFocus={workflow.openPopover}
         onKeyDown={(event) => {
