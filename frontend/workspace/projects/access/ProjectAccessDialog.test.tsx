@@ -4,7 +4,8 @@
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { apiError } from '../../../testing/fakeWorkspaceServer';
-import { getToasts, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
+import { FakeShell } from '../../../testing/fakeShell';
+import { TEST_ORIGIN, getToasts, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
 import { ProjectAccessDialog } from './ProjectAccessDialogView';
 
 const world = setUpPageWorld();
@@ -150,4 +151,31 @@ describe('searching', () => {
     await new Promise((resolve) => setTimeout(resolve, 50));
     expect(within(dialog).queryByRole('button', { name: /Ann Archer/ })).toBeNull();
   });
+});
+
+describe('copying the link', () => {
+  it('copies the public address inside the desktop shell, and keeps "Copied" for two seconds after the last copy', async () => {
+    seed();
+    const writeText = vi.fn(() => Promise.resolve());
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    const { dialog } = openDialog();
+    const copy = within(dialog).getByTestId('project-access-copy-link');
+    const shell = new FakeShell();
+    shell.install();
+    try {
+      fireEvent.click(copy);
+      await waitFor(() => expect(copy).toHaveTextContent('Copied'));
+    } finally {
+      FakeShell.uninstall();
+    }
+    expect(writeText).toHaveBeenCalledWith(`${TEST_ORIGIN}/projects/p1`);
+    expect(TEST_ORIGIN).not.toBe(window.location.origin);
+
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    fireEvent.click(copy);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    // 2.4 s after the first copy, 1.2 s after the second.
+    expect(copy).toHaveTextContent('Copied');
+    await waitFor(() => expect(copy).not.toHaveTextContent('Copied'), { timeout: 5000 });
+  }, 20_000);
 });
