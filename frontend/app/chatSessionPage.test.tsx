@@ -371,7 +371,7 @@ describe('the project chat', () => {
     expect(screen.queryByTestId('project-memory-panel')).toBeNull();
     fireEvent.pointerDown(within(header).getByTestId('chat-band-menu-button'), { button: 0, pointerType: 'mouse' });
     fireEvent.click(await screen.findByTestId('chat-project-memory-menu-item'));
-    await findStandIn('ProjectMemoryPanel', await screen.findByTestId('project-memory-panel'));
+    expect(await within(await screen.findByTestId('project-memory-panel')).findByRole('heading', { name: 'Project memory' })).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Close project memory' }));
     await waitFor(() => expect(screen.queryByTestId('project-memory-panel')).toBeNull());
   });

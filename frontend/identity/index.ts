@@ -6,6 +6,7 @@ export { continuePageLoadingScreen } from './gates/bootLoading';
 export { ReplacesPageLoadingScreen } from './gates/ReplacesPageLoadingScreen';
 export { signOutAndLeave } from './gates/signOutAndLeave';
 export { refetchSession, useActiveOrganization, useAuthSession } from './auth/authClient';
+export { useCustomRolesEnabled } from './auth/useCustomRolesEnabled';
 export { fetchOrganizationForProject, useMyOrganizations } from './auth/myOrganizations';
 export { dispatchOrganizationChanged, refetchActiveOrganization, setActiveOrganization } from './auth/organizationChanged';
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';

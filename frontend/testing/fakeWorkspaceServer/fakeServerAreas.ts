@@ -22,6 +22,8 @@ import { FakeProjectApps } from './projectApps';
 import { FakeProjectAutomations } from './projectAutomations';
 import { FakeProjectAccess } from './projectAccess';
 import { FakeProjectClones } from './projectClones';
+import { FakeProjectMemories } from './projectMemories';
+import { FakeProjectSharing } from './projectSharing';
 import { FakeProjects } from './projects';
 import { FakeSchedules } from './schedules';
 import { FakeScriptedAgent } from './scriptedAgent';
@@ -47,6 +49,10 @@ export const FAKE_SERVER_AREAS = {
   organizationAdmin: () => new FakeOrganizationAdmin(),
   /** Custom project roles, teams, the project grants and the access details computed from them (after the areas it reads). */
   projectAccess: () => new FakeProjectAccess(),
+  /** Each project's sharing: its access list, search, roles, visibility, grants and history (after the areas it reads). */
+  projectSharing: () => new FakeProjectSharing(),
+  /** Each project's shared memory and the agent's memory proposals. */
+  projectMemories: () => new FakeProjectMemories(),
   /** Each organization's audit log, its pages and its CSV export, read by admins and owners. */
   organizationActivity: () => new FakeOrganizationActivity(),
   /** Hourly inference usage: the organization's explorer for admins and owners, and each user's own year. */

@@ -26,7 +26,7 @@ export interface FakePersonalMemory {
 const BASE = '/agent-context/personal-memories';
 
 /** A short stand-in for the server's content hash: enough to tell two contents apart. */
-function contentHashOf(content: string): string {
+export function contentHashOf(content: string): string {
   let hash = 5381;
   for (const character of content) hash = ((hash * 33) ^ (character.codePointAt(0) ?? 0)) >>> 0;
   return `h${hash.toString(16)}-${String(content.length)}`;

@@ -1,27 +1,13 @@
-// The project's shared memory, standing in until the memory dialog is built: while open, a dialog
-// that shows only its close button; Escape, the backdrop and its close button close it through onOpenChange.
-import { Button, DialogSurface, SurfacePlaceholder, useModalDialog } from '../../platform';
+// A project's shared memory as its hosts mount it: nothing while closed, and its code loads when it
+// first opens.
+import { onDemandModule } from '../../platform';
+import type { ProjectMemoryPanelProps } from '../memory/ProjectMemoryPanelView';
 
-export interface ProjectMemoryPanelProps {
-  projectId: string;
-  /** The chat it is opened from; none from the project overview. */
-  chatId: string | null;
-  canManage: boolean;
-  open: boolean;
-  onOpenChange: (open: boolean) => void;
-}
+const projectMemoryModule = onDemandModule(() => import('../memory/ProjectMemoryPanelView'));
+const ProjectMemoryPanelOnDemand = projectMemoryModule.view((module) => module.ProjectMemoryPanel);
 
-export function ProjectMemoryPanel({ projectId, chatId, open, onOpenChange }: ProjectMemoryPanelProps) {
-  const dialogRef = useModalDialog(open);
-  if (!open) return null;
-  return (
-    <DialogSurface ref={dialogRef} size="wide" data-testid="project-memory-panel" aria-label="Project memory" onDismiss={() => onOpenChange(false)}>
-      <SurfacePlaceholder name="ProjectMemoryPanel" detail={`${projectId}:${chatId ?? 'no-chat'}`} />
-      <div className="flex justify-end p-4">
-        <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
-          Close project memory
-        </Button>
-      </div>
-    </DialogSurface>
-  );
+export type { ProjectMemoryPanelProps };
+
+export function ProjectMemoryPanel(props: ProjectMemoryPanelProps) {
+  return props.open ? <ProjectMemoryPanelOnDemand {...props} /> : null;
 }

@@ -111,7 +111,7 @@ describe('the entry effects', () => {
   it('"?access=" of a listed project opens its share dialog', async () => {
     signInWithProjects();
     renderRoutesAt('/projects?access=p1');
-    expect(await screen.findByRole('dialog', { name: 'Share Month-end close' }, SLOW)).toBeInTheDocument();
+    expect(await screen.findByRole('dialog', { name: 'Share Project "Month-end close"' }, SLOW)).toBeInTheDocument();
     await waitFor(() => expect(location()).toBe('/projects'));
   });
 });

@@ -288,7 +288,13 @@ export function ProjectsPage() {
       </div>
       <CreateProjectDialog open={creating} onClose={() => setCreating(false)} />
       {editing && <EditProjectDialog key={editing.id} project={editing} onClose={() => setEditing(null)} onSaved={saved} />}
-      {sharing && <ProjectAccessDialog project={sharing} onClose={() => setSharing(null)} onChanged={() => void reload()} />}
+      {sharing && (
+        <ProjectAccessDialog
+          project={projects?.find((entry) => entry.id === sharing.id) ?? sharing}
+          onClose={() => setSharing(null)}
+          onChanged={reload}
+        />
+      )}
       <ArchiveProjectDialog project={archiving} onClose={() => setArchiving(null)} onArchive={archive} />
     </div>
   );

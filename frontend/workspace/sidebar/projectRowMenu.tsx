@@ -90,7 +90,7 @@ export interface ProjectRowDialogsProps {
 export function ProjectRowDialogs({ project, dialog, onClose, reloadProjects, onArchive }: ProjectRowDialogsProps) {
   return (
     <>
-      {dialog === 'share' ? <ProjectAccessDialog project={project} onClose={onClose} onChanged={() => void reloadProjects()} /> : null}
+      {dialog === 'share' ? <ProjectAccessDialog project={project} onClose={onClose} onChanged={reloadProjects} /> : null}
       {dialog === 'edit' ? (
         <EditProjectDialog
           project={project}

@@ -1,0 +1,181 @@
+// The sharing dialog against the fake server: invitations whose failures are retried alone, a
+// removal whose refresh fails and is retried without writing again, and the search popover that
+// Escape closes without closing the dialog.
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { apiError } from '../../../testing/fakeWorkspaceServer';
+import { FakeShell } from '../../../testing/fakeShell';
+import { TEST_ORIGIN, getToasts, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
+import { ProjectAccessDialog } from './ProjectAccessDialogView';
+
+const world = setUpPageWorld();
+
+function seed() {
+  const { user } = signIn(world, { user: { name: 'Olivia Owner', email: 'olivia@acme.io', locale: 'en' }, organizations: [{ name: 'Acme' }], active: 0 });
+  const { server } = world;
+  const ann = server.addUser({ id: 'user-ann', name: 'Ann Archer', email: 'ann@acme.io' });
+  const bo = server.addUser({ id: 'user/bo?', name: 'Bo Baker', email: 'bo@acme.io' });
+  server.auth.addMember('org-1', ann.id);
+  server.auth.addMember('org-1', bo.id);
+  const finance = server.projectAccess.addTeam('org-1', { id: 'team-finance', name: 'Finance', userIds: [ann.id] });
+  server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1', ownerId: user.id, canManageAccess: true });
+  return { ann, bo, finance };
+}
+
+function openDialog(onChanged: () => Promise<void> = () => Promise.resolve()) {
+  const onClose = vi.fn();
+  const changed = vi.fn(onChanged);
+  renderPageAt(<ProjectAccessDialog project={{ id: 'p1', name: 'Month-end close', visibility: 'private' }} onClose={onClose} onChanged={changed} />, '/projects');
+  const dialog = screen.getByTestId('project-access-dialog');
+  return { dialog, onClose, onChanged: changed };
+}
+
+const requestsOf = (method: string, path: string) => world.server.requests.filter((request) => request.method === method && request.path === path);
+
+async function pick(dialog: HTMLElement, field: string, text: string, name: string) {
+  fireEvent.change(within(dialog).getByTestId(field), { target: { value: text } });
+  const results = await within(dialog).findByTestId('project-access-results');
+  fireEvent.click(await within(results).findByRole('button', { name: new RegExp(name) }));
+}
+
+describe('inviting', () => {
+  it('keeps only the refused invitee, names it, and its Retry sends that one request', async () => {
+    const { bo, finance } = seed();
+    const { dialog, onClose, onChanged } = openDialog();
+    expect(await within(dialog).findByTestId('project-access-owner')).toHaveTextContent('Olivia Owner');
+
+    await pick(dialog, 'project-access-search', 'bo', 'Bo Baker');
+    expect(within(dialog).getByRole('heading', { name: 'Invite people or groups' })).toBeInTheDocument();
+    await pick(dialog, 'project-access-search-more', 'bo', 'Bo Baker');
+    await pick(dialog, 'project-access-search-more', 'fin', 'Finance');
+    expect(within(dialog).getAllByTestId('project-access-invitee')).toHaveLength(2);
+
+    world.server.refuseNext('POST', '/projects/:projectId/teams', () => apiError(400, 'INVALID_TEAM_SELECTION', 'No'));
+    fireEvent.click(within(dialog).getByTestId('project-access-send'));
+    const error = await within(dialog).findByTestId('project-access-error');
+    expect(error).toHaveTextContent('Could not send invitations. Try again.');
+    expect(error).toHaveTextContent('Not granted: Finance');
+    expect(within(dialog).getAllByTestId('project-access-invitee').map((row) => row.textContent)).toEqual([expect.stringContaining('Finance')]);
+    expect(world.server.projectSharing.grantsOf('p1').map((grant) => grant.principal.id)).toEqual([bo.id]);
+    expect(requestsOf('POST', '/projects/p1/members').map((request) => JSON.parse(request.body) as unknown)).toEqual([{ userId: bo.id, level: 'view' }]);
+    await waitFor(() => expect(onChanged).toHaveBeenCalledTimes(1));
+
+    fireEvent.click(within(error).getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(onClose).toHaveBeenCalled());
+    expect(requestsOf('POST', '/projects/p1/members')).toHaveLength(1);
+    expect(requestsOf('POST', '/projects/p1/teams').map((request) => JSON.parse(request.body) as unknown)).toEqual([
+      { teamId: finance.id, level: 'view' },
+      { teamId: finance.id, level: 'view' },
+    ]);
+    expect(getToasts().map((toast) => toast.title)).toContain('Access was granted');
+  });
+
+  it('makes one invitee of a person picked twice, and two of a person and a group with the same id', async () => {
+    const { ann } = seed();
+    world.server.projectAccess.addTeam('org-1', { id: ann.id, name: 'Annex team' });
+    const { dialog } = openDialog();
+    await pick(dialog, 'project-access-search', 'ann', 'Ann Archer');
+    await pick(dialog, 'project-access-search-more', 'ann', 'Ann Archer');
+    await pick(dialog, 'project-access-search-more', 'ann', 'Annex team');
+    expect(within(dialog).getAllByTestId('project-access-invitee')).toHaveLength(2);
+  });
+});
+
+describe('changing a grant', () => {
+  it('names the remaining sources of a removed person, and after a failed refresh retries only the refresh', async () => {
+    const { bo, finance } = seed();
+    finance.userIds.push(bo.id);
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'user', id: bo.id }, level: 'edit' });
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });
+    let refreshes = 0;
+    const { dialog, onChanged } = openDialog(() => (refreshes++ === 0 ? Promise.reject(new Error('offline')) : Promise.resolve()));
+    const rows = await within(dialog).findAllByTestId('project-access-grant');
+    expect(rows[0]).toHaveTextContent('Also: Group: Finance');
+
+    fireEvent.click(within(rows[0] as HTMLElement).getByRole('button', { name: 'Remove Bo Baker' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    expect(await within(dialog).findByTestId('project-access-error')).toHaveTextContent('Access was updated, but the list could not refresh.');
+    expect(within(dialog).getByTestId('project-access-notice')).toHaveTextContent('Direct access removed. Also has access through: Group: Finance.');
+    // The id holding "/" and "?" reached the server as one segment.
+    expect(requestsOf('DELETE', '/projects/p1/members/user%2Fbo%3F')).toHaveLength(1);
+
+    fireEvent.click(within(within(dialog).getByTestId('project-access-error')).getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(within(dialog).queryByTestId('project-access-error')).toBeNull());
+    expect(onChanged).toHaveBeenCalledTimes(2);
+    expect(world.server.requests.filter((request) => request.method === 'DELETE')).toHaveLength(1);
+  });
+
+  it('shows the group notice for a removed group, and a refused write repeats the same request on Retry', async () => {
+    const { finance } = seed();
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });
+    const { dialog } = openDialog();
+    const [row] = await within(dialog).findAllByTestId('project-access-grant');
+    world.server.refuseNext('DELETE', '/projects/:projectId/teams/:id', () => apiError(403, 'PROJECT_ACCESS_EXCEEDS_GRANTOR', 'No'));
+    fireEvent.click(within(row as HTMLElement).getByRole('button', { name: 'Remove Finance' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    const error = await within(dialog).findByTestId('project-access-error');
+    expect(error).toHaveTextContent('Could not update access. Try again.');
+    fireEvent.click(within(error).getByRole('button', { name: 'Retry' }));
+    expect(await within(dialog).findByTestId('project-access-notice')).toHaveTextContent('Group access removed. Members may retain access through another source.');
+    expect(requestsOf('DELETE', `/projects/p1/teams/${finance.id}`)).toHaveLength(2);
+  });
+});
+
+describe('searching', () => {
+  it('sends nothing for blanks, and Escape closes only the results', async () => {
+    seed();
+    const { dialog, onClose } = openDialog();
+    const search = within(dialog).getByTestId('project-access-search');
+    fireEvent.change(search, { target: { value: '   ' } });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(world.server.requests.filter((request) => request.path.endsWith('/access/candidates'))).toHaveLength(0);
+    expect(within(dialog).queryByTestId('project-access-results')).toBeNull();
+
+    fireEvent.change(search, { target: { value: 'ann' } });
+    expect(await within(dialog).findByRole('button', { name: /Ann Archer/ })).toBeInTheDocument();
+    fireEvent.keyDown(search, { key: 'Escape' });
+    expect(within(dialog).queryByTestId('project-access-results')).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it('never shows an older answer after a newer query', async () => {
+    seed();
+    const { dialog } = openDialog();
+    const search = within(dialog).getByTestId('project-access-search');
+    const held = world.server.holdNext('GET', '/projects/:projectId/access/candidates');
+    fireEvent.change(search, { target: { value: 'ann' } });
+    await held.arrived;
+    fireEvent.change(search, { target: { value: 'bo' } });
+    expect(await within(dialog).findByRole('button', { name: /Bo Baker/ })).toBeInTheDocument();
+    held.release();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(within(dialog).queryByRole('button', { name: /Ann Archer/ })).toBeNull();
+  });
+});
+
+describe('copying the link', () => {
+  it('copies the public address inside the desktop shell, and keeps "Copied" for two seconds after the last copy', async () => {
+    seed();
+    const writeText = vi.fn(() => Promise.resolve());
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    const { dialog } = openDialog();
+    const copy = within(dialog).getByTestId('project-access-copy-link');
+    const shell = new FakeShell();
+    shell.install();
+    try {
+      fireEvent.click(copy);
+      await waitFor(() => expect(copy).toHaveTextContent('Copied'));
+    } finally {
+      FakeShell.uninstall();
+    }
+    expect(writeText).toHaveBeenCalledWith(`${TEST_ORIGIN}/projects/p1`);
+    expect(TEST_ORIGIN).not.toBe(window.location.origin);
+
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    fireEvent.click(copy);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    // 2.4 s after the first copy, 1.2 s after the second.
+    expect(copy).toHaveTextContent('Copied');
+    await waitFor(() => expect(copy).not.toHaveTextContent('Copied'), { timeout: 5000 });
+  }, 20_000);
+});
