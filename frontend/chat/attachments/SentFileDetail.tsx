@@ -1,4 +1,6 @@
-// The detail of a file sent in a chat. A stand-in until the detail view is built: the file's name.
+// The detail of a file sent in a chat, opened from its card; the view loads on demand.
+import { turnFilesViews } from '../sources/TurnFilesBlock';
+
 export interface SentFileDetailProps {
   chatId: string;
   uploadId: string | undefined;
@@ -7,6 +9,4 @@ export interface SentFileDetailProps {
   onOpenImage: () => void;
 }
 
-export function SentFileDetail({ name }: SentFileDetailProps) {
-  return <p className="max-w-72 truncate text-sm font-medium">{name}</p>;
-}
+export const SentFileDetail = turnFilesViews.view((views) => views.SentFileDetailView);

@@ -1,6 +1,6 @@
-// The files of the user's turn under the agent's answer, grouped by where they went. A stand-in
-// until the turn files build it: it knows no files, so it shows nothing.
-import type { ReactNode } from 'react';
+// The files of the user's turn under the agent's answer, grouped by where they went. The views load
+// on demand: the thread is on the start route.
+import { onDemandModule } from '../../platform';
 
 export interface TurnFilesBlockProps {
   chatId: string;
@@ -14,4 +14,6 @@ export interface TurnFilesBlockProps {
   turnMark: string;
 }
 
-export const TurnFilesBlock: (props: TurnFilesBlockProps) => ReactNode = () => null;
+export const turnFilesViews = onDemandModule(() => import('./turnFilesViews'));
+
+export const TurnFilesBlock = turnFilesViews.view((views) => views.TurnFilesBlockView);
