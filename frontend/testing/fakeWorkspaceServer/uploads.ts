@@ -52,6 +52,8 @@ export interface FakeUploadSession {
 
 /** A sent file to seed: its name and size, where it went, and what the server judged of it. */
 export interface FakeSentUpload {
+  /** A UUID, as the server gives; a new one by default. */
+  uploadId?: string;
   name: string;
   size?: number;
   contentType?: string;
@@ -221,6 +223,10 @@ export class FakeUploads implements FakeServerArea {
   addSentUploads(chatId: string, files: readonly FakeSentUpload[]): FakeUploadSession[] {
     return files.map((file) => {
       const session = this.createSession(`chat:${chatId}`, { name: file.name, size: file.size ?? 1024, contentType: file.contentType }, file.status ?? 'ready');
+      // Sent files carry bare UUIDs, which the messages' attachment ids name.
+      this.sessions.delete(session.uploadId);
+      session.uploadId = file.uploadId ?? crypto.randomUUID();
+      this.sessions.set(session.uploadId, session);
       session.sentAt = new Date().toISOString();
       session.destination = file.destination ?? null;
       session.failure = file.failure ?? null;
