@@ -63,7 +63,7 @@ describe('saving a chat file as a project Document', () => {
     await waitFor(() => expect(confirmButton()).toBeEnabled(), { timeout: 10_000 });
     fireEvent.change(nameField(), { target: { value } });
     expect(confirmButton()).toBeDisabled();
-    expect(screen.getByRole('alert')).toHaveTextContent('Names cannot be empty');
+    expect(screen.getByRole('alert')).toHaveTextContent("Names cannot be empty, use backslashes, or be '.' or '..'.");
     expect(nameField()).toHaveAttribute('aria-invalid', 'true');
   });
 
@@ -85,7 +85,7 @@ describe('saving a chat file as a project Document', () => {
     await waitFor(() => expect(confirmButton()).toBeEnabled(), { timeout: 10_000 });
   });
 
-  it('cancels unless it is submitting', async () => {
+  it('cancels unless it is submitting', () => {
     const first = renderDialog();
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(first.onCancel).toHaveBeenCalledTimes(1);
@@ -107,7 +107,7 @@ describe('promoting a session source', () => {
     fireEvent.click(confirm());
     expect(await screen.findByText('A document already exists at this path.', {}, { timeout: 10_000 })).toBeInTheDocument();
     const promotion = requests.find((request) => request.url.includes('/documents/promote'));
-    expect(JSON.parse(String(promotion?.init?.body))).toEqual({ chatId: 'c1', uploadId: 'u1', path: 'march.csv' });
+    expect(JSON.parse(promotion?.init?.body as string)).toEqual({ chatId: 'c1', uploadId: 'u1', path: 'march.csv' });
     expect(onPromoted).not.toHaveBeenCalled();
     expect(confirm()).toBeEnabled();
   });

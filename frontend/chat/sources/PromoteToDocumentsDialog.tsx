@@ -65,7 +65,6 @@ export function PromoteToDocumentsDialog({
 
   useEffect(() => {
     const controller = new AbortController();
-    setFolders({ status: 'loading' });
     fetchDocumentFolders(projectId, controller.signal).then(
       (loaded) => {
         if (controller.signal.aborted) return;
@@ -92,7 +91,7 @@ export function PromoteToDocumentsDialog({
     if (!isSubmitting) onCancel();
   };
   const confirm = () => {
-    if (!canConfirm || confirmed.current || folderPart === null) return;
+    if (!canConfirm || confirmed.current) return;
     confirmed.current = true;
     rememberDocumentFolder(projectId, folderPart);
     onConfirm(target.path);
@@ -126,7 +125,10 @@ export function PromoteToDocumentsDialog({
           <Alert variant="destructive">
             <AlertDescription className="flex flex-wrap items-center gap-2">
               {texts.foldersError}
-              <Button id={id('retry')} type="button" size="sm" variant="outline" onClick={() => setAttempt((count) => count + 1)}>
+              <Button id={id('retry')} type="button" size="sm" variant="outline" onClick={() => {
+                  setFolders({ status: 'loading' });
+                  setAttempt((count) => count + 1);
+                }}>
                 {texts.retry}
               </Button>
             </AlertDescription>

@@ -3,7 +3,6 @@
 import { FileText, Image as ImageIcon } from 'lucide-react';
 import { useId } from 'react';
 import { Button, TEXT_LINK_CLASSES, mergeClassNames } from '../../platform';
-import { AttachmentFrame } from '../attachments/AttachmentChip';
 import type { Upload } from '../uploads/contracts';
 import type { AutomationTargetsState } from './automationTargets';
 import { SentFileDestinationSelect } from './SentFileDestinationSelect';
@@ -85,11 +84,17 @@ export function SentFileCard({ file, group, move, projectId, integrations, texts
   const indexing = fileIndexStatus(file) === 'indexing' && progress?.pagesTotal !== undefined ? indexingText(file, texts) : undefined;
   const Icon = fileContentType(file)?.startsWith('image/') ? ImageIcon : FileText;
   return (
-    <AttachmentFrame
-      state={state}
-      orientation="vertical"
+    // The frame of an attachment item: the border tells the file's state.
+    <div
+      data-slot="sent-file-card"
+      data-state={state}
       data-upload-id={file.uploadId}
-      className={mergeClassNames('w-full gap-1.5 p-2', move?.status === 'confirmed' && 'border-primary')}
+      aria-busy={applying || undefined}
+      className={mergeClassNames(
+        'flex w-full flex-col items-start gap-1.5 rounded-lg border border-border bg-card p-2 text-sm',
+        state === 'error' && 'border-destructive',
+        move?.status === 'confirmed' && 'border-primary',
+      )}
     >
       <div className="flex w-full min-w-0 items-center gap-2">
         <Icon className="size-4 shrink-0 text-muted-foreground" aria-hidden="true" />
@@ -131,6 +136,6 @@ export function SentFileCard({ file, group, move, projectId, integrations, texts
           />
         )}
       </div>
-    </AttachmentFrame>
+    </div>
   );
 }

@@ -47,7 +47,7 @@ export function createTurnFilesStore(live: Pick<UploadLiveUpdates, 'watch' | 're
       const state = stateFor(chatId);
       state.listeners.add(listener);
       state.stop ??= live.watch({ chatId }, (update) => {
-        state.snapshot = { files: update.files.filter((file) => file.sentAt !== null && file.sentAt !== undefined), loaded: true };
+        state.snapshot = { files: update.files.filter((file) => file.sentAt !== null), loaded: true };
         for (const notify of [...state.listeners]) notify();
       });
       return () => {

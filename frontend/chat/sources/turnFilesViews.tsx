@@ -2,14 +2,13 @@
 // a sent attachment.
 import { useEffect, useMemo } from 'react';
 import { Button, formatBytes } from '../../platform';
-import type { SentFileDetailProps } from '../attachments/SentFileDetail';
 import { projectIdForChat } from '../uploads/uploadLiveUpdates';
 import { isUploadReady } from '../uploads/uploadRecords';
 import { useAutomationTargets } from './automationTargets';
 import { MoveStatusLine } from './SentFileCard';
 import { SentFileDestinationSelect } from './SentFileDestinationSelect';
 import { openSessionSource } from './sessionSourcesEvents';
-import type { TurnFilesBlockProps } from './TurnFilesBlock';
+import type { SentFileDetailProps, TurnFilesBlockProps } from './turnFilesViewProps';
 import { TurnFilesSummaryView } from './TurnFilesSummaryView';
 import { fileAssetPath, fileAutomation, fileContentType, fileFormatLabel, indexingText, needsTurnFilesSummary, sentFileDetailLine, sentFileReading, turnFileGroup, type TurnFileGroup } from './turnFileRules';
 import { turnFilesStore, useTurnFile, useTurnFiles } from './turnFilesStore';

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadEveryUiLanguage } from '../../testing/uiLanguages';
 import type { Upload, UploadDestinationBody } from '../uploads/contracts';
@@ -35,7 +35,9 @@ const hooks: { current: TurnFileMoves | null } = { current: null };
 function Harness({ files, store }: { files: Upload[]; store: TurnFilesStore }) {
   const texts = turnFilesTextsFor('en');
   const moves = useTurnFileMoves('c1', texts, store);
-  hooks.current = moves;
+  useEffect(() => {
+    hooks.current = moves;
+  });
   const [shown] = useState(files);
   return (
     <TurnFilesSummaryView
@@ -69,11 +71,13 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-async function choose(uploadId: string, choice: TurnFileDestinationChoice) {
+function choose(uploadId: string, choice: TurnFileDestinationChoice) {
   const target = files.find((candidate) => candidate.uploadId === uploadId);
   if (!target || !hooks.current) throw new Error('not rendered');
   const moves = hooks.current;
-  await act(async () => moves.changeDestination(target, choice));
+  act(() => {
+    moves.changeDestination(target, choice);
+  });
 }
 
 async function settle(call: Call | undefined, ok: boolean) {
@@ -87,7 +91,7 @@ describe('moving a sent file', () => {
   it('keeps the file in its group while the move applies, then counts it into the new group for 6 s', async () => {
     const calls: Call[] = [];
     render(<Harness files={files} store={fakeStore(calls)} />);
-    await choose('u3', { kind: 'pending' });
+    choose('u3', { kind: 'pending' });
     expect(calls.map((call) => call.body)).toEqual([{ destination: 'pending' }]);
     const context = screen.getByText('u3.csv').closest('[id^="chat-turn-files-group-"]');
     expect(context).toHaveAttribute('id', 'chat-turn-files-group-context');
@@ -101,9 +105,13 @@ describe('moving a sent file', () => {
     expect(document.getElementById('chat-turn-files-count-context')).toHaveClass('font-semibold');
     expect(screen.getByText('updated')).toBeInTheDocument();
 
-    act(() => vi.advanceTimersByTime(MOVE_CONFIRMED_MS - 1));
+    act(() => {
+      vi.advanceTimersByTime(MOVE_CONFIRMED_MS - 1);
+    });
     expect(screen.getByText('Undo')).toBeInTheDocument();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(screen.queryByText('Undo')).not.toBeInTheDocument();
     expect(document.getElementById('chat-turn-files-count-context')).not.toHaveClass('font-semibold');
   });
@@ -111,7 +119,7 @@ describe('moving a sent file', () => {
   it('shows "+1" on the group a confirmed move entered', async () => {
     const calls: Call[] = [];
     render(<Harness files={files} store={fakeStore(calls)} />);
-    await choose('u3', { kind: 'document', path: 'u3.csv' });
+    choose('u3', { kind: 'document', path: 'u3.csv' });
     await settle(calls[0], true);
     const documents = document.getElementById('chat-turn-files-group-document');
     expect(within(documents as HTMLElement).getByText('+1')).toBeInTheDocument();
@@ -122,10 +130,12 @@ describe('moving a sent file', () => {
   it('keeps a failed move with "Retry", which sends the same body again', async () => {
     const calls: Call[] = [];
     render(<Harness files={files} store={fakeStore(calls)} />);
-    await choose('u2', { kind: 'context' });
+    choose('u2', { kind: 'context' });
     await settle(calls[0], false);
     expect(screen.getByText('Could not move it. It stays in Documents.', { exact: false })).toBeInTheDocument();
-    act(() => vi.advanceTimersByTime(MOVE_CONFIRMED_MS * 2));
+    act(() => {
+      vi.advanceTimersByTime(MOVE_CONFIRMED_MS * 2);
+    });
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
     expect(calls.map((call) => call.body)).toEqual([{ destination: 'context' }, { destination: 'context' }]);
     expect(screen.getByText('Moving to the chat context…')).toBeInTheDocument();
@@ -134,25 +144,25 @@ describe('moving a sent file', () => {
   it('undoes a move out of an automation input by sending the automation body back', async () => {
     const calls: Call[] = [];
     render(<Harness files={files} store={fakeStore(calls)} />);
-    await choose('u1', { kind: 'pending' });
+    choose('u1', { kind: 'pending' });
     await settle(calls[0], true);
-    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Undo' })));
+    fireEvent.click(screen.getByRole('button', { name: 'Undo' }));
     expect(calls[1]?.body).toEqual({ destination: 'automation_input', automationId: 'a1', nodeId: 'n1' });
     expect(screen.getByText('Moving to Bank input…')).toBeInTheDocument();
   });
 
-  it('sends nothing for the destination a file already has', async () => {
+  it('sends nothing for the destination a file already has', () => {
     const calls: Call[] = [];
     render(<Harness files={files} store={fakeStore(calls)} />);
-    await choose('u3', { kind: 'context' });
-    await choose('u1', { kind: 'automation', automationId: 'a1', nodeId: 'n1', label: 'Bank input' });
+    choose('u3', { kind: 'context' });
+    choose('u1', { kind: 'automation', automationId: 'a1', nodeId: 'n1', label: 'Bank input' });
     expect(calls).toEqual([]);
   });
 
   it('forgets its timers when the view goes', async () => {
     const calls: Call[] = [];
     const view = render(<Harness files={files} store={fakeStore(calls)} />);
-    await choose('u3', { kind: 'pending' });
+    choose('u3', { kind: 'pending' });
     await settle(calls[0], true);
     view.unmount();
     expect(vi.getTimerCount()).toBe(0);

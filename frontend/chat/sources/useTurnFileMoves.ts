@@ -1,6 +1,6 @@
 // The moves of sent files to other destinations, as one view shows them: applying until the server
 // answers, confirmed for a while (with undo), or failed (with retry). Each view keeps its own moves.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { Upload, UploadDestinationBody } from '../uploads/contracts';
 import {
   automationDestinationValue,
@@ -101,7 +101,6 @@ export function useTurnFileMoves(chatId: string, texts: TurnFilesTexts, store: T
   const [moves, setMoves] = useState<ReadonlyMap<string, TurnFileMove>>(() => new Map());
   const [updated, setUpdated] = useState(false);
   const movesRef = useRef(moves);
-  movesRef.current = moves;
   const timers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
   const mounted = useRef(true);
 
@@ -114,9 +113,6 @@ export function useTurnFileMoves(chatId: string, texts: TurnFilesTexts, store: T
       pending.clear();
     };
   }, []);
-
-  const store_ = useRef(store);
-  store_.current = store;
 
   const put = useCallback((uploadId: string, move: TurnFileMove | null) => {
     setMoves((current) => {
@@ -148,12 +144,12 @@ export function useTurnFileMoves(chatId: string, texts: TurnFilesTexts, store: T
           }, MOVE_CONFIRMED_MS),
         );
       };
-      store_.current.setDestination(chatId, uploadId, move.request).then(
+      store.setDestination(chatId, uploadId, move.request).then(
         () => settle('confirmed'),
         () => settle('failed'),
       );
     },
-    [chatId, put],
+    [chatId, put, store],
   );
 
   const changeDestination = useCallback(
@@ -191,6 +187,6 @@ export function useTurnFileMoves(chatId: string, texts: TurnFilesTexts, store: T
     [changeDestination, texts],
   );
 
-  const shown = new Map([...moves].map(([uploadId, move]) => [uploadId, move.state]));
+  const shown = useMemo(() => new Map([...moves].map(([uploadId, move]) => [uploadId, move.state])), [moves]);
   return { moves: shown, updated, changeDestination, undo, retry, loadAgain };
 }

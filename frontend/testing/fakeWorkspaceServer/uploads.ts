@@ -277,7 +277,7 @@ export class FakeUploads implements FakeServerArea {
       session.destination = fields.destination;
       session.documentId = fields.destination === 'document' ? (session.documentId ?? `document-${this.nextId++}`) : null;
       // The server binds an automation input's file and unbinds it elsewhere.
-      const { automation: _automation, destinationRef: _ref, ...rest } = session.analysis;
+      const rest = Object.fromEntries(Object.entries(session.analysis).filter(([key]) => key !== 'automation' && key !== 'destinationRef'));
       session.analysis =
         fields.destination === 'automation_input' && typeof fields.nodeId === 'string'
           ? { ...rest, automation: { automationId: typeof fields.automationId === 'string' ? fields.automationId : undefined, nodeId: fields.nodeId, label: this.automationLabels.get(fields.nodeId) ?? fields.nodeId } }
