@@ -43,3 +43,11 @@ export type { MemoryManagerListProps } from './memory/memoryManagerListProps';
 // Dropped files and folders with their paths, and the entries an operating system leaves behind.
 export { filesFromDataTransfer, type FileWithPath } from './documents/droppedFiles';
 export { isSystemJunkPath } from './documents/documentPaths';
+// What the chat's promotion of a file into the project's Documents needs of the documents client.
+export { DocumentFolderSelect } from './documents/DocumentFolderSelect';
+export { preferredDocumentFolder, rememberDocumentFolder } from './documents/folderMemory';
+export { ROOT_FOLDER_SELECTION, folderSelection, resolveFolderSelection, type DocumentFolderSelection } from './documents/folderSelection';
+export { fetchDocumentFolders, promoteToDocuments } from './documents/documentsClient';
+export { ProjectDocumentError } from './documents/ProjectDocumentError';
+export { splitDocumentPath } from './documents/documentPaths';
+export type { DocumentFolder } from './documents/documentRecords';

@@ -25,6 +25,7 @@ describe('the files under a sent message', () => {
     render(<SentMessageAttachments chatId="c-1" attachments={[sent('m1-upload-u-7', 'statement.pdf')]} />);
     fireEvent.click(screen.getByRole('button', { name: 'statement.pdf' }));
     const dialog = await screen.findByRole('dialog', {}, { timeout: 10_000 });
-    expect(dialog).toHaveTextContent('statement.pdf');
+    // The detail loads on demand; a file the chat's uploads do not know shows its name alone.
+    expect(await within(dialog).findByText('statement.pdf', {}, { timeout: 10_000 })).toHaveAttribute('id', 'chat-sent-file-detail-unknown');
   });
 });

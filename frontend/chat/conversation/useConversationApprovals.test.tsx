@@ -69,13 +69,20 @@ function Harness({ kind, chatId = 'c1', start, submitTurn = vi.fn(() => Promise.
 const fetchMock = vi.fn<(input: string, init: RequestInit) => Promise<Response>>();
 const decisionAnswer = (status: number, body: unknown) => fetchMock.mockResolvedValueOnce(new Response(JSON.stringify(body), { status }));
 
+/** The dock also reads the chat's sent files: those requests get an empty list, so `fetchMock` sees only the decisions. */
+function answerByUrl(input: RequestInfo | URL, init?: RequestInit): Promise<Response> {
+  const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+  if (url.includes('/upload-sessions')) return Promise.resolve(new Response(JSON.stringify({ files: [] }), { status: 200 }));
+  return fetchMock(url, init ?? {});
+}
+
 // The chat view has preloaded the docks by the time a decision shows.
 beforeAll(async () => {
   await decisionViews.load();
 });
 beforeEach(() => {
   fetchMock.mockReset();
-  vi.stubGlobal('fetch', fetchMock);
+  vi.stubGlobal('fetch', answerByUrl);
   localStorage.clear();
 });
 afterEach(() => {

@@ -2,11 +2,11 @@ import { fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadEveryUiLanguage } from '../../testing/uiLanguages';
 import { chatActivityTextsFor } from '../thread/chatActivityTexts';
-import type { TurnFile } from '../sources/useTurnFiles';
+import { formatBatchDateRange, formatCompactCount, type TurnFile } from '../sources/turnFileRules';
 import type { AgentAuthorization } from './agentAuthorization';
 import { ApprovalDock } from './ApprovalDock';
 import { ApprovalExpiredNotice } from './ApprovalExpiredNotice';
-import { batchSelection, batchSummary, formatBatchDateRange, formatCompactCount, isMovedAway } from './approvalBatch';
+import { batchSelection, batchSummary, isMovedAway } from './approvalBatch';
 
 beforeAll(loadEveryUiLanguage);
 

@@ -4,7 +4,7 @@
 import { ArrowUp, Check, LoaderCircle, ShieldCheck, X } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { Button, mergeClassNames } from '../../platform';
-import { useTurnFiles } from '../sources/useTurnFiles';
+import { useTurnFileSummaries } from '../sources/useTurnFiles';
 import { useChatActivityTexts, type ChatActivityTexts } from '../thread/chatActivityTexts';
 import { batchFileKey, type AgentAuthorization, type ApprovalSelection } from './agentAuthorization';
 import { batchSelection, batchSummary } from './approvalBatch';
@@ -47,7 +47,7 @@ function consequenceText(authorization: AgentAuthorization, texts: ChatActivityT
 function PendingApprovalDock({ authorization, busy, chatId, onApprove, onReject }: ApprovalDockProps) {
   const texts = useChatActivityTexts();
   const baseId = useId();
-  const turnFiles = useTurnFiles(chatId);
+  const turnFiles = useTurnFileSummaries(chatId);
   const [firstDestinations, setFirstDestinations] = useState<ReadonlyMap<string, string>>(() => new Map());
   const [unchecked, setUnchecked] = useState<ReadonlySet<string>>(() => new Set());
   const [collapsed, setCollapsed] = useState(false);

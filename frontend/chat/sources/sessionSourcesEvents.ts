@@ -1,5 +1,6 @@
-// The signals that a chat's sources changed and that an artifact was published in it.
-import { ARTIFACT_SAVED_EVENT, SESSION_SOURCES_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+// The signals that a chat's sources changed, that an artifact was published in it, and that one of
+// its files is to be shown in its source viewer.
+import { ARTIFACT_SAVED_EVENT, SESSION_SOURCE_OPENED_EVENT, SESSION_SOURCES_CHANGED_EVENT, dispatchWindowEvent, type SessionSourceOpened } from '../../platform';
 
 export function notifySessionSourcesChanged(chatId: string): void {
   dispatchWindowEvent(SESSION_SOURCES_CHANGED_EVENT, { chatId });
@@ -21,4 +22,11 @@ export function notifyArtifactSaved(action: ArtifactSaved): void {
     title: action.title,
     version: action.version,
   });
+}
+
+export { SESSION_SOURCE_OPENED_EVENT, type SessionSourceOpened };
+
+/** Asks the chat's source viewer to show one of the chat's files. */
+export function openSessionSource(opened: SessionSourceOpened): void {
+  dispatchWindowEvent(SESSION_SOURCE_OPENED_EVENT, opened);
 }

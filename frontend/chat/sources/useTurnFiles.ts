@@ -1,18 +1,14 @@
-// The files the chat's turns sent, by upload id, with where each went and what was judged of it. A
-// stand-in until the turn files build it: it knows no files.
+// What other views read of the chat's sent files: the files themselves, one file, and the short
+// form that the approval dock reads by upload id.
+import { useMemo } from 'react';
+import { turnFileSummary, type TurnFile } from './turnFileRules';
+import { useTurnFiles } from './turnFilesStore';
 
-export interface TurnFile {
-  uploadId: string;
-  /** Where the file went: "automation_input", "document", "context", "pending", … */
-  destination: string;
-  /** The judged document kind, when one was judged. */
-  kind?: string;
-  /** The tabular date range, as ISO dates. */
-  dateRange?: { min: string; max: string };
-  estimatedRows?: number;
+export { useTurnFile, useTurnFiles } from './turnFilesStore';
+export type { TurnFile } from './turnFileRules';
+
+/** The chat's sent files in short form, by upload id; none without a chat. */
+export function useTurnFileSummaries(chatId: string | null): ReadonlyMap<string, TurnFile> {
+  const files = useTurnFiles(chatId);
+  return useMemo(() => new Map(files.map((file) => [file.uploadId, turnFileSummary(file)])), [files]);
 }
-
-const NO_FILES: ReadonlyMap<string, TurnFile> = new Map();
-
-/** The chat's files; the stand-in reads none. */
-export const useTurnFiles: (chatId: string | null) => ReadonlyMap<string, TurnFile> = () => NO_FILES;

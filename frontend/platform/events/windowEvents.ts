@@ -14,6 +14,7 @@ export const PROJECT_ASSETS_CHANGED_EVENT = 'qnt:project-assets-changed';
 export const CONTEXT_BUDGET_PROGRESS_EVENT = 'context-budget-progress';
 export const SESSION_SOURCES_CHANGED_EVENT = 'qnt:session-sources-changed';
 export const ARTIFACT_SAVED_EVENT = 'qnt:artifact-saved';
+export const SESSION_SOURCE_OPENED_EVENT = 'qnt:session-source-opened';
 export const MESSAGE_QUEUE_CHANGED_EVENT = 'agent-message-queue-changed';
 export const APP_DECLARATION_CHANGED_EVENT = 'app-declaration-changed';
 export const AGENT_NOTIFICATION_PREFERENCES_EVENT = 'agent-notification-preferences';
@@ -44,6 +45,8 @@ export interface WindowEventDetails {
   [SESSION_SOURCES_CHANGED_EVENT]: { chatId: string };
   /** An artifact was published in a chat. */
   [ARTIFACT_SAVED_EVENT]: { chatId: string; artifactId: string; title: string; version: number };
+  /** A file of the chat is to be shown in the chat's source viewer. */
+  [SESSION_SOURCE_OPENED_EVENT]: SessionSourceOpened;
   /** The chat's queue of waiting messages changed. */
   [MESSAGE_QUEUE_CHANGED_EVENT]: { chatId: string };
   /** An App's declaration changed (a diff, a publication, a discarded draft). */
@@ -58,6 +61,12 @@ export interface WindowEventDetails {
   [SCHEDULED_CHANGED_EVENT]: { id: string; deleted: boolean };
   /** The organization's model policy changed: the model catalogue reloads. */
   [MODEL_SETTINGS_CHANGED_EVENT]: undefined;
+}
+
+/** The chat's file to show in its source viewer. */
+export interface SessionSourceOpened {
+  chatId: string;
+  source: { id: string; name: string; bytes: number; contentType?: string; viewerKind: string; createdAt?: string };
 }
 
 /** What an opened citation names; the evidence fields once the cited fragment was loaded. */

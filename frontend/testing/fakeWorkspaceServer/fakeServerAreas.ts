@@ -3,6 +3,7 @@
 import { FakeAccessService } from './access';
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAgentSchedules } from './agentSchedules';
+import { FakeAutomationIntegrations } from './automationIntegrations';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
@@ -79,6 +80,8 @@ export const FAKE_SERVER_AREAS = {
   projectAgents: () => new FakeProjectAgents(),
   /** Each project's automations. */
   projectAutomations: () => new FakeProjectAutomations(),
+  /** Each project's automation inputs that can receive sent files, in a chosen answer shape, with a failure switch. */
+  automationIntegrations: () => new FakeAutomationIntegrations(),
   /** The schedules agents created from chats, with the writes each received and scripted failures. */
   agentSchedules: () => new FakeAgentSchedules(),
   /** The actions of the schedules on the chats (rename, delete, pause, resume, run now), with scripted failures and held answers (after the chats it reads). */

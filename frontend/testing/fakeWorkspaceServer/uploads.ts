@@ -46,6 +46,21 @@ export interface FakeUploadSession {
   tokens: Map<number, string>;
   /** Digest of the whole content, once complete. */
   digest: string | null;
+  /** What the server judged of a sent file: reason, automation, profile, index status and progress, asset path… */
+  analysis: Record<string, unknown>;
+}
+
+/** A sent file to seed: its name and size, where it went, and what the server judged of it. */
+export interface FakeSentUpload {
+  /** A UUID, as the server gives; a new one by default. */
+  uploadId?: string;
+  name: string;
+  size?: number;
+  contentType?: string;
+  status?: FakeUploadStatus;
+  destination?: string;
+  failure?: FakeUploadFailure;
+  analysis?: Record<string, unknown>;
 }
 
 /**
@@ -134,6 +149,14 @@ export class FakeUploads implements FakeServerArea {
   private readonly initItems: FakeInitItem[] = [];
   private apiBasePath = '/api';
   private nextId = 1;
+  /** Each destination PATCH, in order, with its body. */
+  readonly destinationBodies: { uploadId: string; body: Record<string, unknown> }[] = [];
+  /** The next this many destination changes fail with 500. */
+  destinationFailures = 0;
+  /** Answer a destination change with the bare record instead of {upload}. */
+  bareDestinationAnswer = false;
+  /** The label of an automation input by node id, for files moved into it. */
+  readonly automationLabels = new Map<string, string>();
 
   /** Scripts the next PUTs of the part (of any upload, or of one). */
   failPart(partNumber: number, fault: FakePartFault, uploadId: string | null = null): void {
@@ -192,7 +215,25 @@ export class FakeUploads implements FakeServerArea {
       documentId: session.documentId,
       correlationId: session.correlationId,
       createdAt: session.createdAt,
+      ...session.analysis,
     };
+  }
+
+  /** Seeds files sent in a chat's turn, in order; answers their sessions. */
+  addSentUploads(chatId: string, files: readonly FakeSentUpload[]): FakeUploadSession[] {
+    return files.map((file) => {
+      const session = this.createSession(`chat:${chatId}`, { name: file.name, size: file.size ?? 1024, contentType: file.contentType }, file.status ?? 'ready');
+      // Sent files carry bare UUIDs, which the messages' attachment ids name.
+      this.sessions.delete(session.uploadId);
+      session.uploadId = file.uploadId ?? crypto.randomUUID();
+      this.sessions.set(session.uploadId, session);
+      session.sentAt = new Date().toISOString();
+      session.destination = file.destination ?? null;
+      session.failure = file.failure ?? null;
+      session.analysis = { ...file.analysis };
+      this.announce(session);
+      return session;
+    });
   }
 
   /** Installed after the agent runs, whose accepted starts mark the uploads they name as sent. */
@@ -228,10 +269,21 @@ export class FakeUploads implements FakeServerArea {
       if (!session) return failureAnswer(404, 'not_found', 'No such upload');
       const fields = parseBody(body);
       if (!isObject(fields) || typeof fields.destination !== 'string') return failureAnswer(400, 'invalid_parts', 'destination is required');
+      this.destinationBodies.push({ uploadId: session.uploadId, body: fields });
+      if (this.destinationFailures > 0) {
+        this.destinationFailures -= 1;
+        return failureAnswer(500, 'not_found', 'The destination could not be changed');
+      }
       session.destination = fields.destination;
       session.documentId = fields.destination === 'document' ? (session.documentId ?? `document-${this.nextId++}`) : null;
+      // The server binds an automation input's file and unbinds it elsewhere.
+      const rest = Object.fromEntries(Object.entries(session.analysis).filter(([key]) => key !== 'automation' && key !== 'destinationRef'));
+      session.analysis =
+        fields.destination === 'automation_input' && typeof fields.nodeId === 'string'
+          ? { ...rest, automation: { automationId: typeof fields.automationId === 'string' ? fields.automationId : undefined, nodeId: fields.nodeId, label: this.automationLabels.get(fields.nodeId) ?? fields.nodeId } }
+          : rest;
       this.announce(session);
-      return jsonAnswer({ upload: this.record(session) });
+      return jsonAnswer(this.bareDestinationAnswer ? this.record(session) : { upload: this.record(session) });
     }));
     server.agentRuns.startListeners.add((_chatId, body) => {
       const fields = parseBody(body);
@@ -309,6 +361,7 @@ export class FakeUploads implements FakeServerArea {
       parts: new Map(),
       tokens: new Map(),
       digest: null,
+      analysis: {},
     };
     this.sessions.set(session.uploadId, session);
     this.announce(session);
