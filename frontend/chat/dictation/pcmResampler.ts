@@ -7,7 +7,8 @@ export const TARGET_SAMPLE_RATE = 16_000;
 /** A float sample as a signed 16-bit value: clamped to -1..1, scaled by 32,768 below zero and 32,767 above, cut toward zero. */
 export function toPcm16Sample(sample: number): number {
   const clamped = Number.isNaN(sample) ? 0 : Math.max(-1, Math.min(1, sample));
-  return Math.trunc(clamped < 0 ? clamped * 32_768 : clamped * 32_767);
+  // "| 0" cuts toward zero and makes -0 a plain 0.
+  return (clamped < 0 ? clamped * 32_768 : clamped * 32_767) | 0;
 }
 
 export interface PcmResampler {
