@@ -57,14 +57,16 @@ export async function startDictationRecorder(onBlock: AudioBlockListener): Promi
   const stream = await openMicrophone();
   const nodes: AudioNode[] = [];
   let context: AudioContext | null = null;
+  let worklet: AudioWorkletNode | null = null;
   const stop = () => {
+    if (worklet) worklet.port.onmessage = null;
+    worklet = null;
     for (const node of nodes) {
       try {
         node.disconnect();
       } catch {
         // A node that was never connected has nothing to undo.
       }
-      if (node instanceof AudioWorkletNode) node.port.onmessage = null;
     }
     nodes.length = 0;
     for (const track of stream.getTracks()) track.stop();
@@ -82,11 +84,12 @@ export async function startDictationRecorder(onBlock: AudioBlockListener): Promi
     if (active.audioWorklet !== undefined && typeof AudioWorkletNode !== 'undefined') {
       try {
         await active.audioWorklet.addModule(workletUrl());
-        const worklet = new AudioWorkletNode(active, DICTATION_WORKLET_NAME);
-        worklet.port.onmessage = (event: MessageEvent<Float32Array>) => onBlock(event.data, active.sampleRate);
-        nodes.push(worklet);
-        source.connect(worklet);
-        worklet.connect(silence);
+        const node = new AudioWorkletNode(active, DICTATION_WORKLET_NAME);
+        worklet = node;
+        node.port.onmessage = (event: MessageEvent<Float32Array>) => onBlock(event.data, active.sampleRate);
+        nodes.push(node);
+        source.connect(node);
+        node.connect(silence);
         connected = true;
       } catch {
         // The script processor below takes over.

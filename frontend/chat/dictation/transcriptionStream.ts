@@ -40,6 +40,13 @@ export function isSafeSpeechAddress(address: string): boolean {
   return host === 'localhost' || host === '[::1]' || /^127(\.\d{1,3}){3}$/.test(host);
 }
 
+/** The bytes of a binary message (a buffer, as the socket is set to deliver, or a view of one); null for text. */
+function binaryOf(data: unknown): Uint8Array | null {
+  if (ArrayBuffer.isView(data)) return new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+  if (Object.prototype.toString.call(data) === '[object ArrayBuffer]') return new Uint8Array(data as ArrayBuffer);
+  return null;
+}
+
 export function openTranscriptionStream(url: string, createSocket: WebSocketFactory = defaultSocket): TranscriptionStream {
   const socket = createSocket(url);
   socket.binaryType = 'arraybuffer';
@@ -58,10 +65,10 @@ export function openTranscriptionStream(url: string, createSocket: WebSocketFact
   const closed = new Promise<void>((resolve) => socket.addEventListener('close', () => resolve(), { once: true }));
 
   socket.addEventListener('message', (event: MessageEvent) => {
-    const data: unknown = event.data;
-    if (!(data instanceof ArrayBuffer)) return;
+    const bytes = binaryOf(event.data);
+    if (bytes === null) return;
     try {
-      const piece = decodeTranscriptMessage(new Uint8Array(data));
+      const piece = decodeTranscriptMessage(bytes);
       if (piece === null) return;
       texts.push(piece.text);
       if (piece.languageCode !== undefined) languageCode = piece.languageCode;
