@@ -81,7 +81,7 @@ export async function startDictationRecorder(onBlock: AudioBlockListener): Promi
     silence.gain.value = 0;
     nodes.push(source, silence);
     let connected = false;
-    if (active.audioWorklet !== undefined && typeof AudioWorkletNode !== 'undefined') {
+    if ('audioWorklet' in active && typeof AudioWorkletNode !== 'undefined') {
       try {
         await active.audioWorklet.addModule(workletUrl());
         const node = new AudioWorkletNode(active, DICTATION_WORKLET_NAME);
@@ -96,11 +96,14 @@ export async function startDictationRecorder(onBlock: AudioBlockListener): Promi
       }
     }
     if (!connected) {
+      // The script processor is deprecated, but it is what a context without worklets offers.
+      /* eslint-disable @typescript-eslint/no-deprecated */
       const processor = active.createScriptProcessor(SCRIPT_PROCESSOR_BUFFER, 1, 1);
       processor.onaudioprocess = (event) => onBlock(new Float32Array(event.inputBuffer.getChannelData(0)), active.sampleRate);
       nodes.push(processor);
       source.connect(processor);
       processor.connect(silence);
+      /* eslint-enable @typescript-eslint/no-deprecated */
     }
     silence.connect(active.destination);
     return { sampleRate: active.sampleRate, stop };

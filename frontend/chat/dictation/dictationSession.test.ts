@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getToasts, resetToastsForTesting } from '../../platform/ui/overlays/toastStore';
+import { getToasts, resetToastsForTesting } from '../../testing/pageWorld';
 import type { DictationSessionGrant } from './dictationApi';
 import { dictationFailureKind } from './dictationFailure';
 import { DictationSession, type DictationEngine, type SpeechEvent } from './dictationSession';
@@ -74,7 +74,7 @@ function makeWorld(options: WorldOptions = {}) {
   const grantAnswer = deferred<DictationSessionGrant>();
   const grant: DictationSessionGrant = { sessionId: 'dictation-1', url: 'wss://speech.example/stream', maxDurationMs: 120_000, ...options.grant };
   if (!options.manualGrant) grantAnswer.resolve(grant);
-  const recorder = { stop: vi.fn(), deliver: (_block: Float32Array) => undefined as void };
+  const recorder = { stop: vi.fn(), deliver: (() => undefined) as (block: Float32Array) => void };
   const completions: { transcript: string; audioMs: number; languageCode?: string }[] = [];
   const cancels: number[] = [];
   let finalizing = 0;

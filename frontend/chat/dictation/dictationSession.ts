@@ -77,6 +77,11 @@ export class DictationSession {
     this.now = dependencies.now ?? (() => Date.now());
   }
 
+  /** Read after an await, where a cancel may have come in between. */
+  private isCancelled(): boolean {
+    return this.cancelled;
+  }
+
   private hasEnded(): boolean {
     return this.currentStatus.type === 'ended';
   }
@@ -117,7 +122,7 @@ export class DictationSession {
     }
     const engine = await enginePromise;
     // A cancel from here on found the server's session and cancelled it itself.
-    if (this.cancelled) return;
+    if (this.isCancelled()) return;
     // The microphone's audio goes only over an encrypted socket, or to this machine.
     if (!engine.isSafeSpeechAddress(grant.url)) throw new DictationAddressError('The dictation audio address is not secure');
     const stream = engine.openTranscriptionStream(grant.url);
@@ -132,7 +137,7 @@ export class DictationSession {
       void stream.sendAudio(resampler.push(block));
     });
     this.recorder = recorder;
-    if (this.cancelled) {
+    if (this.isCancelled()) {
       this.stopRecorder();
       return;
     }

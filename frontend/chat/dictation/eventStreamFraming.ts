@@ -1,6 +1,7 @@
 // The binary event-stream framing of the speech service: every WebSocket message, both ways, is one
 // frame of a total length, a headers length, a prelude checksum, the headers, the payload and a
 // checksum of everything before it. Integers are big-endian; the checksums are zlib's CRC-32.
+import { fieldsOf } from '../../platform';
 
 const CRC_TABLE = (() => {
   const table = new Uint32Array(256);
@@ -15,7 +16,7 @@ const CRC_TABLE = (() => {
 /** CRC-32 as zlib and PNG compute it (reflected IEEE polynomial, all-ones start and final inversion). */
 export function crc32(bytes: Uint8Array, start = 0, end = bytes.length): number {
   let crc = 0xffffffff;
-  for (let index = start; index < end; index += 1) crc = CRC_TABLE[(crc ^ bytes[index]!) & 0xff]! ^ (crc >>> 8);
+  for (let index = start; index < end; index += 1) crc = (CRC_TABLE[(crc ^ (bytes[index] ?? 0)) & 0xff] ?? 0) ^ (crc >>> 8);
   return (crc ^ 0xffffffff) >>> 0;
 }
 
@@ -70,7 +71,7 @@ export function encodeMessage(headers: Uint8Array, payload: Uint8Array): Uint8Ar
 export function encodeAudioEvent(samples: Int16Array): Uint8Array {
   const payload = new Uint8Array(samples.length * 2);
   const view = new DataView(payload.buffer);
-  for (let index = 0; index < samples.length; index += 1) view.setInt16(index * 2, samples[index]!, true);
+  for (let index = 0; index < samples.length; index += 1) view.setInt16(index * 2, samples[index] ?? 0, true);
   return encodeMessage(AUDIO_EVENT_HEADERS, payload);
 }
 
@@ -87,12 +88,12 @@ function readHeaders(bytes: Uint8Array, start: number, end: number): Headers {
   };
   while (at < end) {
     need(1);
-    const nameLength = bytes[at]!;
+    const nameLength = bytes[at] ?? 0;
     at += 1;
     need(nameLength + 1);
     const name = decoder.decode(bytes.subarray(at, at + nameLength));
     at += nameLength;
-    const type = bytes[at]!;
+    const type = bytes[at] ?? 0;
     at += 1;
     let value: HeaderValue;
     switch (type) {
@@ -170,11 +171,6 @@ export interface TranscriptPiece {
   languageCode?: string;
 }
 
-interface TranscriptResult {
-  IsPartial?: unknown;
-  Alternatives?: unknown;
-  LanguageCode?: unknown;
-}
 
 /**
  * The final text of one received message, or null when it carries none. Partial results are
@@ -194,14 +190,15 @@ export function decodeTranscriptMessage(bytes: Uint8Array): TranscriptPiece | nu
     throw new EventStreamError('Event-stream payload is not JSON');
   }
   const transcript = (body as { Transcript?: { Results?: unknown } } | null)?.Transcript;
-  const results = Array.isArray(transcript?.Results) ? (transcript.Results as TranscriptResult[]) : [];
+  const results: unknown[] = Array.isArray(transcript?.Results) ? transcript.Results : [];
   for (const result of results) {
-    if (result === null || typeof result !== 'object' || result.IsPartial === true) continue;
-    const first: unknown = Array.isArray(result.Alternatives) ? result.Alternatives[0] : undefined;
-    const text = (first as { Transcript?: unknown } | undefined)?.Transcript;
+    const { IsPartial, Alternatives, LanguageCode } = fieldsOf(result);
+    if (IsPartial === true) continue;
+    const first: unknown = Array.isArray(Alternatives) ? Alternatives[0] : undefined;
+    const { Transcript: text } = fieldsOf(first);
     if (typeof text !== 'string' || text.trim() === '') continue;
     const piece: TranscriptPiece = { text: text.trim() };
-    if (typeof result.LanguageCode === 'string') piece.languageCode = result.LanguageCode;
+    if (typeof LanguageCode === 'string') piece.languageCode = LanguageCode;
     return piece;
   }
   return null;

@@ -22,7 +22,7 @@ export function createPcmResampler(inputRate: number): PcmResampler {
     return {
       push(block) {
         const out = new Int16Array(block.length);
-        for (let index = 0; index < block.length; index += 1) out[index] = toPcm16Sample(block[index]!);
+        for (let index = 0; index < block.length; index += 1) out[index] = toPcm16Sample(block[index] ?? 0);
         return out;
       },
     };
@@ -42,10 +42,11 @@ export function createPcmResampler(inputRate: number): PcmResampler {
       let written = 0;
       let next = position;
       for (let index = 0; index < length; index += 1) {
-        first += alpha * (block[index]! - first);
+        const sample = block[index] ?? 0;
+        first += alpha * (sample - first);
         second += alpha * (first - second);
         while (written < count && Math.floor(next) === index) {
-          out[written] = toPcm16Sample(inputRate > TARGET_SAMPLE_RATE ? second : block[index]!);
+          out[written] = toPcm16Sample(inputRate > TARGET_SAMPLE_RATE ? second : sample);
           written += 1;
           next += ratio;
         }

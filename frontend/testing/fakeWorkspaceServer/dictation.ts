@@ -69,7 +69,7 @@ function exceptionMessage(text: string): Uint8Array {
 export function cleanTranscript(transcript: string): string {
   const trimmed = transcript.trim();
   if (trimmed === '') return '';
-  const capitalised = trimmed[0]!.toUpperCase() + trimmed.slice(1);
+  const capitalised = trimmed.charAt(0).toUpperCase() + trimmed.slice(1);
   return /[.!?]$/.test(capitalised) ? capitalised : `${capitalised}.`;
 }
 

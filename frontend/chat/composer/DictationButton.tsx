@@ -5,9 +5,9 @@ import { Loader2, Mic } from 'lucide-react';
 import { useEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type PointerEvent } from 'react';
 import { Button, onDemandModule, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
-import { cancelActiveDictation, isDictationFinalizing, subscribeDictationFinalizing } from './dictationAdapter';
-import { formatDictationElapsed, holdGesture } from './dictationControls';
-import { useDictationHoldToRecord } from './dictationSettings';
+import { cancelActiveDictation, isDictationFinalizing, subscribeDictationFinalizing } from '../dictation/dictationAdapter';
+import { formatDictationElapsed, holdGesture } from '../dictation/dictationControls';
+import { useDictationHoldToRecord } from '../dictation/dictationSettings';
 
 export const ELAPSED_REFRESH_MS = 500;
 

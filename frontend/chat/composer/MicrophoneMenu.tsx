@@ -16,12 +16,12 @@ import {
   TooltipTrigger,
   useTexts,
 } from '../../platform';
-import { checkedMicrophone, microphoneOptions, type MicrophoneInput } from './dictationControls';
-import { setDictationHoldToRecord, setDictationMicrophoneId, useDictationHoldToRecord, useDictationMicrophoneId } from './dictationSettings';
+import { checkedMicrophone, microphoneOptions, type MicrophoneInput } from '../dictation/dictationControls';
+import { setDictationHoldToRecord, setDictationMicrophoneId, useDictationHoldToRecord, useDictationMicrophoneId } from '../dictation/dictationSettings';
 
 async function listInputs(): Promise<MicrophoneInput[]> {
   const devices = navigator.mediaDevices as MediaDevices | undefined;
-  if (!devices?.enumerateDevices) return [];
+  if (!devices) return [];
   try {
     return (await devices.enumerateDevices()).map(({ deviceId, label, kind }) => ({ deviceId, label, kind }));
   } catch {
@@ -41,10 +41,10 @@ function useAudioInputs(open: boolean): MicrophoneInput[] {
       });
     refresh();
     const devices = navigator.mediaDevices as MediaDevices | undefined;
-    devices?.addEventListener?.('devicechange', refresh);
+    devices?.addEventListener('devicechange', refresh);
     return () => {
       live = false;
-      devices?.removeEventListener?.('devicechange', refresh);
+      devices?.removeEventListener('devicechange', refresh);
     };
   }, [open]);
   return inputs;
