@@ -1,7 +1,6 @@
 // The binary event-stream framing of the speech service: every WebSocket message, both ways, is one
 // frame of a total length, a headers length, a prelude checksum, the headers, the payload and a
 // checksum of everything before it. Integers are big-endian; the checksums are zlib's CRC-32.
-import { fieldsOf } from '../../platform';
 
 const CRC_TABLE = (() => {
   const table = new Uint32Array(256);
@@ -160,6 +159,11 @@ export function decodeMessage(bytes: Uint8Array): { headers: Headers; payload: U
   if (PRELUDE_LENGTH + headersLength > total - 4) throw new EventStreamError('Event-stream headers length out of range');
   const headers = readHeaders(bytes, PRELUDE_LENGTH, PRELUDE_LENGTH + headersLength);
   return { headers, payload: bytes.subarray(PRELUDE_LENGTH + headersLength, total - 4) };
+}
+
+/** The fields of a JSON object, none for anything else (kept here so the framing stands alone). */
+function fieldsOf(value: unknown): Record<string, unknown> {
+  return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
 }
 
 export class TranscribeStreamingError extends Error {
