@@ -48,6 +48,7 @@ export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
 export {
   type ApiRequestOptions,
   type ReadApiError,
+  apiRequestInit,
   requestApi,
   requestApiAnswer,
   requestApiJson,

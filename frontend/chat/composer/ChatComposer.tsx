@@ -12,6 +12,7 @@ import { useUploadLimits } from '../uploads/uploadHooks';
 import { renderComposerDirectiveChip } from './composerChipElements';
 import { composerDraftSlot, DEFAULT_COMPOSER_INPUT_ID } from './composerDrafts';
 import { AttachButton } from './AttachButton';
+import { DictationButton } from './DictationButton';
 import { ComposerDraftSync } from './ComposerDraftSync';
 import { ComposerUploadSync } from './ComposerUploadSync';
 import { ComposerAttachmentTrayOnDemand, ContextBudgetIndicatorOnDemand, composerParts } from './composerPartsOnDemand';
@@ -233,6 +234,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
                 {paste.error}
               </p>
             ) : null}
+            <DictationButton />
             {executionControl}
           </div>
           {length.showCounter ? (

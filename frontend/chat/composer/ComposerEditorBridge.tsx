@@ -6,7 +6,7 @@
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
 import { $getSelection, HISTORIC_TAG, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
 import { useLayoutEffect } from 'react';
-import { useChatRuntime, useComposerRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
+import { useChatRuntime, useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, composerCursorOffset, importComposerMarkdown, serializeChangedComposerBlocks } from './composerMarkdown';
 import type { ComposerTriggerMenus } from './composerTriggerMenus';
 
@@ -65,10 +65,11 @@ export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeP
   }, [editor, composer, menus]);
 
   const isThreadDisabled = useThreadState((state) => state.isDisabled);
-  // (A dictation that disables input joins this rule once dictation runs.)
+  // Typing is off while a dictation that asks for it runs.
+  const isDictating = useComposerState((state) => state.dictation?.inputDisabled === true, composer);
   useLayoutEffect(() => {
-    editor.setEditable(!isThreadDisabled);
-  }, [editor, isThreadDisabled]);
+    editor.setEditable(!isThreadDisabled && !isDictating);
+  }, [editor, isThreadDisabled, isDictating]);
 
   useLayoutEffect(() => {
     if (autoFocus) editor.focus();

@@ -9,6 +9,7 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
 import { createStore, patched, type ReadableStore } from './store';
+import type { DictationAdapter } from '../dictation/dictationAdapter';
 
 export interface ThreadMessage {
   readonly display: DisplayMessage;
@@ -61,6 +62,8 @@ export interface AgentChatRuntimeInput {
   onReload?: (messageId: string) => Promise<void> | void;
   /** Null when attachments are off. */
   attachmentAdapter: ComposerAttachmentAdapter | null;
+  /** Null (or left out) when dictation is not offered. */
+  dictationAdapter?: DictationAdapter | null;
   /** The files of the upload scope are ready to send (true without files). */
   uploadsReady: boolean;
   chatId?: string;
@@ -95,7 +98,7 @@ function capabilitiesOf(input: AgentChatRuntimeInput): ThreadCapabilities {
     edit: input.onEdit !== undefined,
     reload: input.onReload !== undefined,
     attachments: input.attachmentAdapter !== null,
-    dictation: false,
+    dictation: (input.dictationAdapter ?? null) !== null,
     feedback: input.chatId !== undefined,
   };
 }
@@ -159,6 +162,7 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
   const composer = createComposerRuntime({
     kind: 'thread',
     attachmentAdapter: () => input.attachmentAdapter,
+    dictationAdapter: () => input.dictationAdapter ?? null,
     isSendBlocked: () => !input.uploadsReady,
     canCancel: () => true,
     deliver: (message: ComposedMessage) => input.onNew(message),

@@ -3,6 +3,14 @@
 // message hands the edited text back. Views follow it as a store.
 import { patched, createStore, type ReadableStore } from './store';
 import type { ComposerAttachment, ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
+import type { DictationAdapter } from '../dictation/dictationAdapter';
+import type { DictationSession } from '../dictation/dictationSession';
+
+/** A dictation of the composer, from its start until its session ends. */
+export interface ComposerDictationState {
+  /** Typing is off while it runs. */
+  readonly inputDisabled: boolean;
+}
 
 export interface ComposerState {
   readonly text: string;
@@ -11,8 +19,8 @@ export interface ComposerState {
   readonly isSending: boolean;
   readonly canSend: boolean;
   readonly canCancel: boolean;
-  /** No dictation adapter exists yet, so no dictation ever runs. */
-  readonly dictation: null;
+  /** The running dictation, or null. */
+  readonly dictation: ComposerDictationState | null;
 }
 
 /** What a send hands on: the text and the attachments as the adapter sent them. */
@@ -43,7 +51,10 @@ export interface ComposerRuntime extends ReadableStore<ComposerState> {
    */
   send: () => Promise<void>;
   cancel: () => void;
-  /** Dictation has no adapter yet: starting it does nothing, and no dictation is ever running. */
+  /**
+   * Starts a dictation through the adapter (stopping the one still held first); its final texts are
+   * appended to the composer text. Nothing happens without an adapter.
+   */
   startDictation: () => void;
   stopDictation: () => void;
   addSendGuard: (guard: SendGuard) => () => void;
@@ -55,6 +66,8 @@ export interface ComposerDependencies {
   kind: 'thread' | 'edit';
   initialText?: string;
   attachmentAdapter: () => ComposerAttachmentAdapter | null;
+  /** Null when dictation is not offered. */
+  dictationAdapter?: () => DictationAdapter | null;
   /** The runtime holds sends back (files of the scope are not ready to send). */
   isSendBlocked: () => boolean;
   canCancel: () => boolean;
@@ -62,6 +75,12 @@ export interface ComposerDependencies {
   deliver: (message: ComposedMessage) => unknown;
   cancel: () => void;
   reportError: (error: unknown) => void;
+}
+
+/** The composer text with a dictated text appended, one space between unless the text ends with one. */
+export function appendDictatedText(text: string, dictated: string): string {
+  if (text === '' || text.endsWith(' ')) return text + dictated;
+  return `${text} ${dictated}`;
 }
 
 function isDraftEmpty(state: Pick<ComposerState, 'text' | 'attachments'>): boolean {
@@ -91,6 +110,31 @@ export function createComposerRuntime(dependencies: ComposerDependencies): Compo
   const update = (patch: Partial<ComposerState>): void => store.setState(withRules(patched(store.getState(), patch)));
   update({});
 
+  let heldDictation: DictationSession | null = null;
+  const startDictation = () => {
+    const dictation = dependencies.dictationAdapter?.() ?? null;
+    if (!dictation) return;
+    const previous = heldDictation;
+    heldDictation = null;
+    if (previous) void previous.stop();
+    const session = dictation.listen();
+    heldDictation = session;
+    // An earlier session that is still stopping keeps appending its text until it ends.
+    const stopSpeech = session.onSpeech(({ transcript, isFinal }) => {
+      if (isFinal && transcript !== '') update({ text: appendDictatedText(store.getState().text, transcript) });
+    });
+    const end = () => {
+      stopSpeech();
+      stopEnd();
+      if (heldDictation !== session) return;
+      heldDictation = null;
+      update({ dictation: null });
+    };
+    const stopEnd = session.onSpeechEnd(end);
+    update({ dictation: { inputDisabled: dictation.disableInputDuringDictation } });
+    if (session.status.type === 'ended') end();
+  };
+
   const adapter = (): ComposerAttachmentAdapter => {
     const current = dependencies.attachmentAdapter();
     if (!current) throw new Error('This composer takes no attachments.');
@@ -117,6 +161,7 @@ export function createComposerRuntime(dependencies: ComposerDependencies): Compo
     async send() {
       const state = store.getState();
       if (!state.canSend) return;
+      heldDictation?.cancel();
       const { text, attachments } = state;
       update({ text: '', attachments: [], isSending: true });
       try {
@@ -139,8 +184,8 @@ export function createComposerRuntime(dependencies: ComposerDependencies): Compo
     cancel() {
       if (dependencies.canCancel()) dependencies.cancel();
     },
-    startDictation: () => undefined,
-    stopDictation: () => undefined,
+    startDictation,
+    stopDictation: () => void heldDictation?.stop(),
     addSendGuard(guard) {
       guards.add(guard);
       update({});

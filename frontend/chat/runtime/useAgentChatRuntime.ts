@@ -13,6 +13,8 @@ import {
   type NewMessage,
 } from './agentChatRuntime';
 import { composerAttachmentAdapter } from './composerAttachments';
+import { createDictationAdapter, type DictationAdapter } from '../dictation/dictationAdapter';
+import { useDictationEnabled } from '../dictation/dictationApi';
 import type { MessageHandler } from './composerRuntime';
 
 export interface AgentChatRuntimeOptions {
@@ -41,6 +43,10 @@ export function useAgentChatRuntime(options: AgentChatRuntimeOptions): AgentChat
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the scope's key, not the object, decides
   const adapter = useMemo(() => (enableAttachments ? composerAttachmentAdapter(scope) : null), [enableAttachments, scopeKey]);
 
+  // Dictation is offered once the server's configuration says so; one adapter serves the page.
+  const dictationEnabled = useDictationEnabled();
+  const [dictationAdapter] = useState<DictationAdapter>(() => createDictationAdapter());
+
   const input: AgentChatRuntimeInput = {
     messages: options.messages,
     isRunning: options.isRunning,
@@ -48,6 +54,7 @@ export function useAgentChatRuntime(options: AgentChatRuntimeOptions): AgentChat
     onNew: options.onNew,
     onCancel: options.onCancel,
     attachmentAdapter: adapter,
+    dictationAdapter: dictationEnabled ? dictationAdapter : null,
     uploadsReady,
     language,
   };

@@ -9,6 +9,7 @@ import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
+import { FakeDictation } from './dictation';
 import { FakeDocuments } from './documents';
 import { FakeFeedbackReports } from './feedbackReports';
 import type { FakeServerArea } from './fakeServerKit';
@@ -96,6 +97,8 @@ export const FAKE_SERVER_AREAS = {
   modelSettings: () => new FakeModelSettings(),
   /** Feedback reports with their multipart parts, and scripted refusals. */
   feedbackReports: () => new FakeFeedbackReports(),
+  /** Whether dictation is offered, the dictation sessions (grant, completion, cancel) and the speech socket's script. */
+  dictation: () => new FakeDictation(),
   /** Each organization's searchable items, paged by kind, with failing and late kinds. */
   search: () => new FakeSearch(),
 } satisfies Record<string, () => FakeServerArea>;

@@ -105,6 +105,28 @@ export const chat = {
     nameRequired: 'Project name is required.',
     createFailed: 'Could not create the project.',
   },
+  dictation: {
+    failure: {
+      deniedMacDesktop: 'Microphone access is off. Turn it on in System Settings → Privacy & Security → Microphone → Quarlent.',
+      deniedDesktop: "Microphone access is off. Turn it on for Quarlent in your system's privacy settings.",
+      deniedBrowser: "Microphone access is blocked. Allow it from the site settings next to the browser's address bar.",
+      notFound: 'No microphone was found. Connect one and try again.',
+      busy: 'The microphone is being used by another app.',
+      generic: 'Could not complete dictation. Please try again.',
+    },
+    mic: {
+      dictate: 'Dictate message',
+      holdTooltip: 'Press and hold to dictate',
+      stop: 'Stop dictation',
+      transcribing: 'Transcribing dictation',
+      options: 'Microphone options',
+      menuLabel: 'Microphone',
+      systemDefault: 'System default',
+      needsPermission: 'Allow microphone access to see your devices',
+      numbered: 'Microphone {number}',
+      holdToRecord: 'Hold to record',
+    },
+  },
   composerControls: {
     permissionLevels: {
       observe: {

@@ -106,6 +106,28 @@ export const chat: Translation<typeof english> = {
     nameRequired: 'El nombre del proyecto es obligatorio.',
     createFailed: 'No se pudo crear el proyecto.',
   },
+  dictation: {
+    failure: {
+      deniedMacDesktop: 'El acceso al micrófono está desactivado. Actívalo en Ajustes del Sistema → Privacidad y seguridad → Micrófono → Quarlent.',
+      deniedDesktop: 'El acceso al micrófono está desactivado. Actívalo para Quarlent en los ajustes de privacidad del sistema.',
+      deniedBrowser: 'El acceso al micrófono está bloqueado. Permítelo en los ajustes del sitio junto a la barra de direcciones del navegador.',
+      notFound: 'No se encontró ningún micrófono. Conecta uno y vuelve a intentarlo.',
+      busy: 'Otra aplicación está usando el micrófono.',
+      generic: 'No se pudo completar el dictado. Vuelve a intentarlo.',
+    },
+    mic: {
+      dictate: 'Dictar mensaje',
+      holdTooltip: 'Mantén pulsado para dictar',
+      stop: 'Detener dictado',
+      transcribing: 'Transcribiendo dictado',
+      options: 'Opciones de micrófono',
+      menuLabel: 'Micrófono',
+      systemDefault: 'Predeterminado del sistema',
+      needsPermission: 'Permite el acceso al micrófono para ver tus dispositivos',
+      numbered: 'Micrófono {number}',
+      holdToRecord: 'Mantener para grabar',
+    },
+  },
   composerControls: {
     permissionLevels: {
       observe: {

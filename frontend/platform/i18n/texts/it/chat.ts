@@ -106,6 +106,28 @@ export const chat: Translation<typeof english> = {
     nameRequired: 'Il nome del progetto è obbligatorio.',
     createFailed: 'Impossibile creare il progetto.',
   },
+  dictation: {
+    failure: {
+      deniedMacDesktop: "L'accesso al microfono è disattivato. Attivalo in Impostazioni di Sistema → Privacy e sicurezza → Microfono → Quarlent.",
+      deniedDesktop: "L'accesso al microfono è disattivato. Attivalo per Quarlent nelle impostazioni della privacy del sistema.",
+      deniedBrowser: "L'accesso al microfono è bloccato. Consentilo dalle impostazioni del sito accanto alla barra degli indirizzi del browser.",
+      notFound: 'Nessun microfono trovato. Collegane uno e riprova.',
+      busy: "Il microfono è in uso da un'altra app.",
+      generic: 'Impossibile completare la dettatura. Riprova.',
+    },
+    mic: {
+      dictate: 'Detta messaggio',
+      holdTooltip: 'Tieni premuto per dettare',
+      stop: 'Interrompi dettatura',
+      transcribing: 'Trascrizione della dettatura',
+      options: 'Opzioni del microfono',
+      menuLabel: 'Microfono',
+      systemDefault: 'Predefinito di sistema',
+      needsPermission: "Consenti l'accesso al microfono per vedere i tuoi dispositivi",
+      numbered: 'Microfono {number}',
+      holdToRecord: 'Tieni premuto per registrare',
+    },
+  },
   composerControls: {
     permissionLevels: {
       observe: {

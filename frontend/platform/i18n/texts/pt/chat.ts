@@ -106,6 +106,28 @@ export const chat: Translation<typeof english> = {
     nameRequired: 'O nome do projeto é obrigatório.',
     createFailed: 'Não foi possível criar o projeto.',
   },
+  dictation: {
+    failure: {
+      deniedMacDesktop: 'O acesso ao microfone está desativado. Ative-o em Ajustes do Sistema → Privacidade e Segurança → Microfone → Quarlent.',
+      deniedDesktop: 'O acesso ao microfone está desativado. Ative-o para o Quarlent nas configurações de privacidade do sistema.',
+      deniedBrowser: 'O acesso ao microfone está bloqueado. Permita-o nas configurações do site ao lado da barra de endereços do navegador.',
+      notFound: 'Nenhum microfone foi encontrado. Conecte um e tente novamente.',
+      busy: 'O microfone está sendo usado por outro aplicativo.',
+      generic: 'Não foi possível concluir o ditado. Tente novamente.',
+    },
+    mic: {
+      dictate: 'Ditar mensagem',
+      holdTooltip: 'Pressione e segure para ditar',
+      stop: 'Parar ditado',
+      transcribing: 'Transcrevendo ditado',
+      options: 'Opções de microfone',
+      menuLabel: 'Microfone',
+      systemDefault: 'Padrão do sistema',
+      needsPermission: 'Permita o acesso ao microfone para ver seus dispositivos',
+      numbered: 'Microfone {number}',
+      holdToRecord: 'Segurar para gravar',
+    },
+  },
   composerControls: {
     permissionLevels: {
       observe: {
