@@ -65,6 +65,22 @@ export const chat = {
     forking: 'Creating the fork…',
     forked: 'Fork created',
     forkFailed: 'The fork could not be created. Try again.',
+    helpful: 'Helpful',
+    notHelpful: 'Not helpful',
+    exportMarkdown: 'Export Markdown',
+    moreActions: 'More actions',
+  },
+  feedback: {
+    tooltip: 'Add a comment',
+    saved: 'Comment saved',
+    placeholder: "What went wrong? (optional, doesn't block your rating)",
+    save: 'Save',
+    ratingFailed: 'Could not save your rating. Please try again.',
+  },
+  budgetContinue: {
+    label: 'Continue',
+    prompt: 'Continue the remaining work from the saved progress. Preserve completed actions and existing permissions.',
+    failed: 'Could not send. Try again.',
   },
   session: {
     connectionLost: 'Communication with the server was interrupted. The agent may still be running. Retry to check its status and reconnect.',

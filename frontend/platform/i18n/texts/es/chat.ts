@@ -66,6 +66,22 @@ export const chat: Translation<typeof english> = {
     forking: 'Creando la bifurcación…',
     forked: 'Bifurcación creada',
     forkFailed: 'No se pudo crear la bifurcación. Inténtalo de nuevo.',
+    helpful: 'Útil',
+    notHelpful: 'No útil',
+    exportMarkdown: 'Exportar Markdown',
+    moreActions: 'Más acciones',
+  },
+  feedback: {
+    tooltip: 'Añadir un comentario',
+    saved: 'Comentario guardado',
+    placeholder: '¿Qué salió mal? (opcional, no bloquea tu valoración)',
+    save: 'Guardar',
+    ratingFailed: 'No se pudo guardar tu valoración. Inténtalo de nuevo.',
+  },
+  budgetContinue: {
+    label: 'Continuar',
+    prompt: 'Continúa el trabajo pendiente desde el progreso guardado. Conserva las acciones completadas y los permisos vigentes.',
+    failed: 'No se pudo enviar. Intenta de nuevo.',
   },
   session: {
     connectionLost: 'Se interrumpió la comunicación con el servidor. Es posible que el agente siga trabajando. Reintenta para comprobar su estado y volver a conectar.',

@@ -66,6 +66,22 @@ export const chat: Translation<typeof english> = {
     forking: 'Creazione del fork…',
     forked: 'Fork creato',
     forkFailed: 'Impossibile creare il fork. Riprova.',
+    helpful: 'Utile',
+    notHelpful: 'Non utile',
+    exportMarkdown: 'Esporta Markdown',
+    moreActions: 'Altre azioni',
+  },
+  feedback: {
+    tooltip: 'Aggiungi un commento',
+    saved: 'Commento salvato',
+    placeholder: "Cosa è andato storto? (facoltativo, non blocca la tua valutazione)",
+    save: 'Salva',
+    ratingFailed: 'Impossibile salvare la valutazione. Riprova.',
+  },
+  budgetContinue: {
+    label: 'Continua',
+    prompt: 'Continua il lavoro rimanente dai progressi salvati. Conserva le azioni completate e le autorizzazioni esistenti.',
+    failed: 'Invio non riuscito. Riprova.',
   },
   session: {
     connectionLost: "La comunicazione con il server si è interrotta. L'agente potrebbe essere ancora in esecuzione. Riprova per verificarne lo stato e riconnetterti.",

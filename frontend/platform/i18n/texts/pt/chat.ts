@@ -66,6 +66,22 @@ export const chat: Translation<typeof english> = {
     forking: 'Criando a bifurcação…',
     forked: 'Bifurcação criada',
     forkFailed: 'Não foi possível criar a bifurcação. Tente novamente.',
+    helpful: 'Útil',
+    notHelpful: 'Não útil',
+    exportMarkdown: 'Exportar Markdown',
+    moreActions: 'Mais ações',
+  },
+  feedback: {
+    tooltip: 'Adicionar um comentário',
+    saved: 'Comentário salvo',
+    placeholder: 'O que deu errado? (opcional, não bloqueia sua avaliação)',
+    save: 'Salvar',
+    ratingFailed: 'Não foi possível salvar sua avaliação. Tente novamente.',
+  },
+  budgetContinue: {
+    label: 'Continuar',
+    prompt: 'Continue o trabalho pendente a partir do progresso salvo. Preserve as ações concluídas e as permissões vigentes.',
+    failed: 'Não foi possível enviar. Tente novamente.',
   },
   session: {
     connectionLost: 'A comunicação com o servidor foi interrompida. O agente ainda pode estar em execução. Tente novamente para verificar o estado e reconectar.',
