@@ -103,7 +103,7 @@ describe('renderChatTranscript', () => {
     expect(blocks[2]).toContain(`- **1\\. Read** (completed): ${'s'.repeat(199)}…`);
     expect(blocks[2]).toContain('- **search** (failed)');
     expect(blocks[2]).toContain('- **\\# Write** (completed)');
-    expect(blocks[2].match(/1\\\. Read/g)).toHaveLength(1);
+    expect(blocks[2]?.match(/1\\\. Read/g)).toHaveLength(1);
     expect(text.endsWith('\n')).toBe(true);
     expect(text.endsWith('\n\n')).toBe(false);
   });
@@ -113,7 +113,7 @@ describe('downloadConversation', () => {
   const answer = (status: number, body: unknown) => Promise.resolve(new Response(JSON.stringify(body), { status }));
 
   it('loads the project chat, saves the file and answers the save', async () => {
-    const request = vi.fn(() => answer(200, [message('user', 'Hi')]));
+    const request = vi.fn((_url: string, _init: RequestInit) => answer(200, [message('user', 'Hi')]));
     const save = vi.fn(() => Promise.resolve('cancelled' as const));
     const result = await downloadConversation({ chatId: 'c 1', projectId: 'p1', title: 'Cierre de Año', locale: 'en', labels, request, save, now: () => exportedAt, timeZone: 'UTC' });
     expect(result).toBe('cancelled');
