@@ -3,6 +3,7 @@
 import { FakeAccessService } from './access';
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAgentSchedules } from './agentSchedules';
+import { FakeArtifacts } from './artifacts';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
@@ -86,6 +87,8 @@ export const FAKE_SERVER_AREAS = {
   feedbackReports: () => new FakeFeedbackReports(),
   /** Each organization's searchable items, paged by kind, with failing and late kinds. */
   search: () => new FakeSearch(),
+  /** The chats' artifacts with their HTML and share state, and the public read of a shared one (after the sign-in service, whose members it reads). */
+  artifacts: () => new FakeArtifacts(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };
