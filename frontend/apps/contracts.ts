@@ -20,5 +20,6 @@ export {
   parseShareCandidates,
   type AppShare,
   type AppShareClient,
+  type AppShareDialogProps,
   type ShareAccess,
 } from './sharing/appShareRecords';

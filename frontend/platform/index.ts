@@ -65,7 +65,7 @@ export {
   startInBrowserLanguage,
   UiLanguageLoadError,
 } from './i18n/i18n';
-export { formatDateTimeWithZone, formatMonthDayTime, formatMonthYear } from './i18n/formatters';
+export { formatDateTimeWithZone, formatLongDate, formatMonthDayTime, formatMonthYear } from './i18n/formatters';
 export {
   isSupportedLanguage,
   LANGUAGE_NAMES,

@@ -38,6 +38,18 @@ export interface AppShareClient {
   removeAppShareMember: (id: string, userId: string) => Promise<AppShare>;
 }
 
+/** The sharing panel's properties: the item, its client and how it is drawn. */
+export interface AppShareDialogProps {
+  appId: string;
+  appName: string;
+  onClose: () => void;
+  client: AppShareClient;
+  testIdPrefix?: string;
+  embedded?: boolean;
+  /** The viewer's user id, whose row reads " (you)". */
+  viewerId?: string;
+}
+
 export function readSharePerson(value: unknown): SharePerson | null {
   const { userId, name, email } = fieldsOf(value);
   if (!isText(userId)) return null;
