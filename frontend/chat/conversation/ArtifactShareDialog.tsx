@@ -2,8 +2,8 @@
 // the artifact's client, kept mounted) and "Export" (mounted while chosen). Escape, the backdrop
 // and the close button all close it.
 import { Share2, X } from 'lucide-react';
-import { useEffect, useMemo, useRef, useState } from 'react';
-import { Button, useTexts } from '../../platform';
+import { useMemo, useState } from 'react';
+import { Button, useModalDialog, useTexts } from '../../platform';
 import { useChatParts } from '../sessions/chatParts';
 import { artifactShareClient } from '../sources/artifactSharing';
 import { ArtifactExportPanel } from './ArtifactExportPanel';
@@ -19,27 +19,11 @@ export interface ArtifactShareDialogProps {
 
 type Tab = 'share' | 'export';
 
-export function ArtifactShareDialog({ chatId, artifactId, title, html, open, onClose }: ArtifactShareDialogProps) {
+function ShareDialogContent({ chatId, artifactId, title, html, onClose }: Omit<ArtifactShareDialogProps, 'open'>) {
   const { t } = useTexts('chat');
   const { SharePanel } = useChatParts();
-  const dialogRef = useRef<HTMLDialogElement>(null);
   const [tab, setTab] = useState<Tab>('share');
   const client = useMemo(() => artifactShareClient(chatId), [chatId]);
-
-  useEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return;
-    if (open && !dialog.open) {
-      setTab('share');
-      // jsdom has no modal dialogs; the attribute shows it there.
-      if (typeof dialog.showModal === 'function') dialog.showModal();
-      else dialog.setAttribute('open', '');
-    } else if (!open && dialog.open) {
-      if (typeof dialog.close === 'function') dialog.close();
-      else dialog.removeAttribute('open');
-    }
-  }, [open]);
-
   const tabButton = (value: Tab, label: string) => (
     <button
       id={`artifact-share-tab-${value}`}
@@ -53,7 +37,35 @@ export function ArtifactShareDialog({ chatId, artifactId, title, html, open, onC
       {label}
     </button>
   );
+  return (
+    <div className="flex flex-col gap-4 p-5">
+      <div className="flex items-center gap-2">
+        <h2 className="min-w-0 flex-1 truncate text-base font-semibold" title={title}>
+          {title}
+        </h2>
+        <Button id="artifact-share-close" type="button" variant="ghost" size="icon" className="rounded-full" aria-label={t('artifactShare.close')} onClick={onClose}>
+          <X aria-hidden="true" />
+        </Button>
+      </div>
+      <div role="tablist" aria-label={t('artifactShare.share')} className="flex gap-1 rounded-lg bg-muted p-1">
+        {tabButton('share', t('artifactShare.share'))}
+        {tabButton('export', t('artifactShare.export'))}
+      </div>
+      <div id="artifact-share-panel-share" role="tabpanel" aria-labelledby="artifact-share-tab-share" hidden={tab !== 'share'}>
+        <SharePanel appId={artifactId} appName={title} onClose={onClose} client={client} testIdPrefix="artifact-share" embedded />
+      </div>
+      {tab === 'export' ? (
+        <div id="artifact-share-panel-export" role="tabpanel" aria-labelledby="artifact-share-tab-export">
+          <ArtifactExportPanel title={title} html={html} />
+        </div>
+      ) : null}
+    </div>
+  );
+}
 
+export function ArtifactShareDialog({ chatId, artifactId, title, html, open, onClose }: ArtifactShareDialogProps) {
+  const dialogRef = useModalDialog(open);
+  // Every opening mounts the content anew, so it starts on the "share" tab.
   return (
     <dialog
       id="artifact-share-dialog"
@@ -71,30 +83,7 @@ export function ArtifactShareDialog({ chatId, artifactId, title, html, open, onC
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      {open ? (
-        <div className="flex flex-col gap-4 p-5">
-          <div className="flex items-center gap-2">
-            <h2 className="min-w-0 flex-1 truncate text-base font-semibold" title={title}>
-              {title}
-            </h2>
-            <Button id="artifact-share-close" type="button" variant="ghost" size="icon" className="rounded-full" aria-label={t('artifactShare.close')} onClick={onClose}>
-              <X aria-hidden="true" />
-            </Button>
-          </div>
-          <div role="tablist" aria-label={t('artifactShare.share')} className="flex gap-1 rounded-lg bg-muted p-1">
-            {tabButton('share', t('artifactShare.share'))}
-            {tabButton('export', t('artifactShare.export'))}
-          </div>
-          <div id="artifact-share-panel-share" role="tabpanel" aria-labelledby="artifact-share-tab-share" hidden={tab !== 'share'}>
-            <SharePanel appId={artifactId} appName={title} onClose={onClose} client={client} testIdPrefix="artifact-share" embedded />
-          </div>
-          {tab === 'export' ? (
-            <div id="artifact-share-panel-export" role="tabpanel" aria-labelledby="artifact-share-tab-export">
-              <ArtifactExportPanel title={title} html={html} />
-            </div>
-          ) : null}
-        </div>
-      ) : null}
+      {open ? <ShareDialogContent chatId={chatId} artifactId={artifactId} title={title} html={html} onClose={onClose} /> : null}
     </dialog>
   );
 }
