@@ -15,3 +15,11 @@ export type { AppSummary } from './catalog/appsClient';
 export type { PinnedAppsSnapshot } from './pinning/pinnedApps';
 export { fetchProjectApps } from './catalog/appsClient';
 export { loadProjectParameterTables, ParameterTablesLoadError, type ParameterTableListItem, type ParameterTablesUnavailable } from './parameterTables/parameterTablesClient';
+export {
+  parseAppShare,
+  parseShareCandidates,
+  type AppShare,
+  type AppShareClient,
+  type AppShareDialogProps,
+  type ShareAccess,
+} from './sharing/appShareRecords';

@@ -4,3 +4,4 @@ export { APPS_ROUTES } from './routes';
 export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurfaceKinds';
 export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
 export { usePinnedApps } from './pinning/pinnedApps';
+export { AppShareDialogOnDemand } from './sharing/appShareDialogOnDemand';

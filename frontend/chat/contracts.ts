@@ -21,3 +21,4 @@ export type { DecisionSubmissionStatus } from './decisions/useDecisionDockContro
 // The reasoning effort levels, for the default that a member chooses in the settings.
 export { EFFORT_LEVELS, isEffortLevel } from './composer/effort';
 export type { AgentRunEffort } from './runs/agentRunTypes';
+export { artifactShareClient } from './sources/artifactSharing';

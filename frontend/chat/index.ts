@@ -11,6 +11,7 @@ export { ChatLayoutContext } from './runtime/chatLayout';
 export { AnimatedChatTitle } from './sessions/AnimatedChatTitle';
 export {
   ChatChangeProjectItemOnDemand,
+  ChatDownloadMenuItemOnDemand,
   ChatRenameDialogOnDemand,
   ChatRenameMenuItem,
   chatOperationViews,

@@ -66,7 +66,7 @@ export {
   startInBrowserLanguage,
   UiLanguageLoadError,
 } from './i18n/i18n';
-export { formatMonthDayTime, formatMonthYear } from './i18n/formatters';
+export { formatDateTimeWithZone, formatLongDate, formatMonthDayTime, formatMonthYear } from './i18n/formatters';
 export {
   isSupportedLanguage,
   LANGUAGE_NAMES,
@@ -233,6 +233,7 @@ export { selectContextAttachmentFilesOnDesktop } from './files/selectContextAtta
 export { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from './files/uploadLimits';
 export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSizes';
 export { saveTextFile } from './files/saveTextFile';
+export type { SaveTextFileResult } from './files/saveTextFileResult';
 export { downloadBlob } from './files/downloadBlob';
 export { downloadApiFile } from './files/downloadApiFile';
 export { fetchApiBlob, useObjectUrl } from './files/apiBlob';

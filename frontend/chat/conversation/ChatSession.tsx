@@ -17,6 +17,7 @@ import { useAutomationBuildsReport } from './useAutomationBuildsReport';
 import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
 import {
   ChatChangeProjectItemOnDemand,
+  ChatDownloadMenuItemOnDemand,
   ChatForkSubmenuOnDemand,
   ChatRenameDialogOnDemand,
   ChatRenameMenuItem,
@@ -246,6 +247,7 @@ export function ChatSession({
           {lastStoredMessageId !== null ? (
             <ChatForkSubmenuOnDemand chatId={chatId} projectId={projectId} afterMessageId={lastStoredMessageId} />
           ) : null}
+          <ChatDownloadMenuItemOnDemand chatId={chatId} projectId={projectId} title={chat?.title ?? ''} />
         </>
       ) : null}
       {chatId !== null ? (

@@ -3,3 +3,4 @@
 export { ChatChangeProjectItem } from './ChatChangeProjectItem';
 export { ChatForkSubmenu } from './ChatForkMenuItems';
 export { ChatRenameDialog } from './ChatRenameDialog';
+export { ChatDownloadMenuItem } from './ChatDownloadMenuItem';

@@ -1,4 +1,4 @@
-// The chat bands' menus offer rename, change of project and fork. Their dialogs and submenus load
+// The chat bands' menus offer rename, change of project, fork and the conversation's download. Their dialogs and submenus load
 // on demand, so the start of the page does not carry them; a band preloads them when the page is
 // idle, so they show at once when the member opens the menu. The rename item itself is a plain
 // menu item that opens the dialog.
@@ -10,6 +10,7 @@ export const chatOperationViews = onDemandModule(() => import('./chatOperationVi
 export const ChatRenameDialogOnDemand = chatOperationViews.view((views) => views.ChatRenameDialog);
 export const ChatChangeProjectItemOnDemand = chatOperationViews.view((views) => views.ChatChangeProjectItem);
 export const ChatForkSubmenuOnDemand = chatOperationViews.view((views) => views.ChatForkSubmenu);
+export const ChatDownloadMenuItemOnDemand = chatOperationViews.view((views) => views.ChatDownloadMenuItem);
 
 export const RENAME_MENU_TEXT = 'Rename';
 

@@ -11,6 +11,8 @@ import { TurnFilesBlock } from '../sources/TurnFilesBlock';
 import { AgentWorkSteps } from './AgentWorkSteps';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { MessageActionBar } from './MessageActionBar';
+import { BudgetContinueOnDemand, showsBudgetContinue } from './actions/messageActionsOnDemand';
+import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { MessagePlanDocuments } from './PlanDocumentCard';
 import { readPlanDocument } from './planDocument';
 import { MessagePartGroups } from './PartGroups';
@@ -65,6 +67,25 @@ function TurnFiles({ message, previous, running }: { message: ThreadMessage; pre
   );
 }
 
+const selectRunning = (state: { isRunning: boolean }) => state.isRunning;
+
+function BudgetContinue({ message, isLast }: { message: ThreadMessage; isLast: boolean }) {
+  const onContinueBudget = useThreadSlot('onContinueBudget');
+  const hasPendingDecision = useThreadSlot('hasPendingDecision') ?? false;
+  const isContinuationBlocked = useThreadSlot('isContinuationBlocked') ?? false;
+  const threadRunning = useThreadState(selectRunning);
+  const shows = showsBudgetContinue({
+    isLast,
+    status: message.display.status,
+    stopReason: workTraceOf(message)?.stopReason,
+    threadRunning,
+    hasPendingDecision,
+    isContinuationBlocked,
+    canContinue: onContinueBudget !== undefined,
+  });
+  return shows && onContinueBudget ? <BudgetContinueOnDemand onContinue={onContinueBudget} /> : null;
+}
+
 function Extras({ text, isLast, messageId }: { text: string; isLast: boolean; messageId: string }) {
   const render = useThreadSlot('renderAssistantExtras');
   return render ? <>{render(text, isLast, messageId)}</> : null;
@@ -99,6 +120,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
         // After the user's Stop the text received shows whole at once.
         <AssistantMarkdown key={index} text={part.text} progressive={source?.textFrozen !== true} streaming={running} />
       ))}
+      {isLast ? <BudgetContinue message={message} isLast={isLast} /> : null}
       {status?.type === 'incomplete' && status.reason === 'error' ? (
         <div role="alert" className="rounded-lg border border-st-fail-bd bg-st-fail-bg px-3 py-2 text-sm text-st-fail-fg">
           {status.error}
@@ -108,7 +130,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
       <MessagePlanDocuments documents={planDocuments} />
       <TurnFiles message={message} previous={previous} running={running} />
       <Extras text={text} isLast={isLast} messageId={display.id} />
-      {closesRun && !running ? <MessageActionBar text={text} /> : null}
+      {closesRun && !running ? <MessageActionBar message={message} text={text} /> : null}
     </div>
   );
 });

@@ -3,11 +3,11 @@ import { authClient } from '../auth/authClient';
 import { pageNavigation } from '../signIn/pageNavigation';
 
 /**
- * Signs out and loads the sign-in page, also when the request failed: that page checks the session
+ * Signs out and loads the sign-in page (or the given sign-in address), also when the request failed: that page checks the session
  * again. Inside the desktop shell a sign-out the server did not confirm still drops the stored
  * token, so the member is not signed in again at the next start.
  */
-export async function signOutAndLeave(): Promise<void> {
+export async function signOutAndLeave(destination: string = ROUTE_PATHS.login): Promise<void> {
   let confirmed = false;
   try {
     const result = await authClient.signOut();
@@ -22,5 +22,5 @@ export async function signOutAndLeave(): Promise<void> {
       // The shell could not store the change; the sign-in page still opens.
     }
   }
-  pageNavigation.assign(ROUTE_PATHS.login);
+  pageNavigation.assign(destination);
 }

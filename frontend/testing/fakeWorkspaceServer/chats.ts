@@ -52,6 +52,10 @@ function noOrganization(session: FakeSession | null): Response | null {
 export class FakeChats implements FakeServerArea {
   /** Every chat by id, of all organizations. */
   readonly chats = new Map<string, FakeChat>();
+  /** The ratings and comments saved, in order. */
+  readonly feedback: { chatId: string; messageId: string; rating: 'up' | 'down'; comment?: string }[] = [];
+  /** Statuses that the next feedback saves answer instead of saving. */
+  failNextFeedback: number[] = [];
   /** Chat ids that a bulk delete leaves in place (a server that deletes only some). */
   readonly undeletable = new Set<string>();
   private server: FakeServer | null = null;
@@ -153,6 +157,11 @@ export class FakeChats implements FakeServerArea {
         return json({ id: chat.id, projectId: null });
       }),
     );
+    // A reply's rating and comment: kept on the message, and every save listed in `feedback`;
+    // a test makes the next saves fail by putting their statuses into `failNextFeedback`.
+    server.route('PUT', '/chats/:chatId/messages/:messageId/feedback', (context) =>
+      this.withChat(context, (chat) => this.saveFeedback(chat, context)),
+    );
     server.route('POST', '/chats/:chatId/fork', (context) => this.withChat(context, (chat) => this.fork(chat, context)));
     server.route('PUT', '/chats/:chatId/pin', (context) =>
       this.withChat(context, (chat) => {
@@ -203,6 +212,19 @@ export class FakeChats implements FakeServerArea {
     return [...this.chats.values()].filter(
       (chat) => chat.organizationId === session.activeOrganizationId && (chat.userId === null || chat.userId === session.userId),
     );
+  }
+
+  private saveFeedback(chat: FakeChat, { params, body }: RouteContext): Response {
+    const failure = this.failNextFeedback.shift();
+    if (failure !== undefined) return apiError(failure, 'FEEDBACK_FAILED', 'Could not save feedback');
+    const message = chat.messages.find((candidate) => candidate.id === params.messageId && candidate.role === 'assistant');
+    if (!message) return apiError(404, 'NOT_FOUND', 'Message not found');
+    const fields = readBody(body) ?? {};
+    if (fields.rating !== 'up' && fields.rating !== 'down') return apiError(400, 'INVALID_RATING', 'rating must be up or down');
+    const comment = typeof fields.comment === 'string' ? fields.comment.slice(0, 2000) : undefined;
+    message.userFeedback = fields.rating;
+    this.feedback.push({ chatId: chat.id, messageId: message.id, rating: fields.rating, ...(comment !== undefined ? { comment } : {}) });
+    return json({ rating: fields.rating, ...(comment !== undefined ? { comment } : {}) });
   }
 
   private withChat(context: RouteContext, handle: (chat: FakeChat) => Response): Response {

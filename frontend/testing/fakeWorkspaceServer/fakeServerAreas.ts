@@ -3,6 +3,7 @@
 import { FakeAccessService } from './access';
 import { FakeAgentRuns } from './agentRuns';
 import { FakeAgentSchedules } from './agentSchedules';
+import { FakeArtifacts } from './artifacts';
 import { FakeAutomationIntegrations } from './automationIntegrations';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
@@ -101,6 +102,8 @@ export const FAKE_SERVER_AREAS = {
   dictation: () => new FakeDictation(),
   /** Each organization's searchable items, paged by kind, with failing and late kinds. */
   search: () => new FakeSearch(),
+  /** The chats' artifacts with their HTML and share state, and the public read of a shared one (after the sign-in service, whose members it reads). */
+  artifacts: () => new FakeArtifacts(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

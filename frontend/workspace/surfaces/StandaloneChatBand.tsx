@@ -7,6 +7,7 @@ import { useSearchParams } from 'react-router';
 import {
   AnimatedChatTitle,
   ChatChangeProjectItemOnDemand,
+  ChatDownloadMenuItemOnDemand,
   ChatRenameDialogOnDemand,
   ChatRenameMenuItem,
   PlanDocumentsProvider,
@@ -84,6 +85,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
       <MoveChatMenuItem />
       <ChatRenameMenuItem onSelect={renameDialog.show} />
       <ChatChangeProjectItemOnDemand chatId={chatId} projectId={null} />
+      <ChatDownloadMenuItemOnDemand chatId={chatId} projectId={null} title={title} />
     </>
   ) : (
     <MoveChatMenuItem />

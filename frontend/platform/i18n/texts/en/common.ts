@@ -149,6 +149,16 @@ export const common = {
   },
   chatExport: {
     options: 'Chat options',
+    download: 'Download conversation',
+    error: 'The conversation could not be downloaded.',
+    untitled: 'Untitled conversation',
+    user: 'You',
+    agent: 'Agent',
+    toolsUsed: 'Tools used',
+    toolCompleted: 'completed',
+    toolFailed: 'failed',
+    attachments: 'Attachments',
+    exportedOn: 'Exported on {date}',
   },
   chatCancellation: {
     sendsAfterStop: 'It will be sent when the stop finishes',

@@ -151,6 +151,16 @@ export const common: Translation<typeof english> = {
   },
   chatExport: {
     options: 'Opciones del chat',
+    download: 'Descargar conversación',
+    error: 'No se pudo descargar la conversación.',
+    untitled: 'Conversación sin título',
+    user: 'Tú',
+    agent: 'Agente',
+    toolsUsed: 'Herramientas usadas',
+    toolCompleted: 'completada',
+    toolFailed: 'fallida',
+    attachments: 'Adjuntos',
+    exportedOn: 'Exportado el {date}',
   },
   chatCancellation: {
     sendsAfterStop: 'Se enviará cuando termine la detención',

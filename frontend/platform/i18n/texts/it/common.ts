@@ -151,6 +151,16 @@ export const common: Translation<typeof english> = {
   },
   chatExport: {
     options: 'Opzioni della chat',
+    download: 'Scarica conversazione',
+    error: 'Impossibile scaricare la conversazione.',
+    untitled: 'Conversazione senza titolo',
+    user: 'Tu',
+    agent: 'Agente',
+    toolsUsed: 'Strumenti usati',
+    toolCompleted: 'completato',
+    toolFailed: 'non riuscito',
+    attachments: 'Allegati',
+    exportedOn: 'Esportato il {date}',
   },
   chatCancellation: {
     sendsAfterStop: "Verrà inviato al termine dell'interruzione",

@@ -151,6 +151,16 @@ export const common: Translation<typeof english> = {
   },
   chatExport: {
     options: 'Opções do chat',
+    download: 'Baixar conversa',
+    error: 'Não foi possível baixar a conversa.',
+    untitled: 'Conversa sem título',
+    user: 'Você',
+    agent: 'Agente',
+    toolsUsed: 'Ferramentas usadas',
+    toolCompleted: 'concluída',
+    toolFailed: 'falhou',
+    attachments: 'Anexos',
+    exportedOn: 'Exportado em {date}',
   },
   chatCancellation: {
     sendsAfterStop: 'Será enviada quando a interrupção terminar',

@@ -1,0 +1,57 @@
+import { fireEvent, screen, waitFor } from '@testing-library/react';
+import { Route, Routes } from 'react-router';
+import { describe, expect, it, vi } from 'vitest';
+import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { artifactShareClient } from '../../chat/contracts';
+import { AppShareDialog } from './AppShareDialog';
+
+const world = setUpPageWorld();
+
+// The panel as an artifact's share dialog shows it: the artifact's client, its prefix, embedded.
+function renderPanel() {
+  return renderRoutesAt(
+    '/chats/chat-1',
+    <Routes>
+      <Route path="*" element={<AppShareDialog appId="art-1" appName="Résumé" onClose={() => undefined} client={artifactShareClient('chat-1')} testIdPrefix="artifact-share" embedded />} />
+    </Routes>,
+  );
+}
+
+function seed(options: { publicLinks?: boolean } = {}) {
+  const { user, organizations } = signIn(world, { user: { name: 'Ada Lovelace' }, organizations: [{ name: 'Northwind' }], active: 0 });
+  const organizationId = organizations[0]?.id ?? '';
+  const grace = world.server.addUser({ id: 'grace', name: 'Grace Hopper', email: 'grace@example.com' });
+  world.server.auth.addMember(organizationId, grace.id);
+  if (options.publicLinks === false) world.server.artifacts.publicLinksForbidden.add(organizationId);
+  world.server.artifacts.add({ id: 'art-1', chatId: 'chat-1', organizationId, authorId: user.id, title: 'Résumé: Q1 / Q2' });
+}
+
+describe('the sharing panel with an artifact\'s client', () => {
+  it('copies a never-shared link after making it: the public origin and the path', async () => {
+    seed();
+    const writeText = vi.fn<(text: string) => Promise<void>>(() => Promise.resolve());
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    renderPanel();
+    const copy = await screen.findByTestId('artifact-share-copy');
+    expect(screen.getByTestId('artifact-share-footer-text')).toHaveTextContent('Only you and admins can open this link');
+    fireEvent.click(copy);
+    await waitFor(() => expect(writeText).toHaveBeenCalledTimes(1));
+    const ensures = world.server.requestsTo('/chats/chat-1/artifacts/art-1/share').filter((request) => request.method === 'POST');
+    expect(ensures).toHaveLength(1);
+    const ref = world.server.artifacts.artifacts.get('art-1')?.share?.ref ?? '';
+    expect(writeText).toHaveBeenCalledWith(`${window.location.origin}/d/${ref}`);
+    expect(await screen.findByText('Copied')).toBeInTheDocument();
+  });
+
+  it('invites a member and offers no public option when the organization forbids it', async () => {
+    seed({ publicLinks: false });
+    renderPanel();
+    expect(await screen.findByTestId('artifact-share-public-disabled')).toBeInTheDocument();
+    expect(screen.getByTestId('artifact-share-access-public')).toBeDisabled();
+    fireEvent.change(screen.getByTestId('artifact-share-invite-input'), { target: { value: 'grace' } });
+    fireEvent.click(await screen.findByRole('button', { name: /Grace Hopper/ }));
+    expect(await screen.findByText('Can view')).toBeInTheDocument();
+    expect(screen.getByTestId('artifact-share-footer-text')).toHaveTextContent('Only people with access can open this link');
+    expect(world.server.artifacts.artifacts.get('art-1')?.members).toEqual(['grace']);
+  });
+});

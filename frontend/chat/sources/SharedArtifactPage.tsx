@@ -1,5 +1,0 @@
-import { RoutePlaceholder } from '../../platform';
-
-export function SharedArtifactPage() {
-  return <RoutePlaceholder name="SharedArtifactPage" />;
-}

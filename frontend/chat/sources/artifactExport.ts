@@ -1,0 +1,66 @@
+// What an artifact exports as: a file name from its title, and its HTML as Markdown. The
+// conversion is a small one by hand (headings, list items, paragraphs, links, bold and italics);
+// it reads the markup as text and never puts it into a document, so nothing in it runs.
+
+const EXPORT_NAME_MAX_LENGTH = 80;
+
+export function artifactExportFileName(title: string, extension: string): string {
+  const base = title
+    .normalize('NFKD')
+    .replace(/[^A-Za-z0-9_.-]+/g, '-')
+    .replace(/^-+|-+$/g, '')
+    .slice(0, EXPORT_NAME_MAX_LENGTH);
+  return `${base || 'artifact'}.${extension}`;
+}
+
+const NAMED_REFERENCES: Readonly<Record<string, string>> = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: '\u00a0' };
+
+/** Decodes the named references above and numeric ones; any other stays as written. */
+export function decodeCharacterReferences(text: string): string {
+  return text.replace(/&(?:#(\d+)|#[xX]([0-9a-fA-F]+)|([A-Za-z]+));/g, (reference, decimal?: string, hex?: string, name?: string) => {
+    if (name !== undefined) return NAMED_REFERENCES[name] ?? reference;
+    const code = decimal !== undefined ? Number.parseInt(decimal, 10) : Number.parseInt(hex ?? '', 16);
+    if (!Number.isSafeInteger(code) || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return reference;
+    return String.fromCodePoint(code);
+  });
+}
+
+function tidyInline(text: string): string {
+  return text
+    .replace(/[ \t]+\n/g, '\n')
+    .replace(/[ \t]{2,}/g, ' ')
+    .trim();
+}
+
+const HREF = /\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))/i;
+
+function inline(html: string): string {
+  const converted = html
+    .replace(/<a\b([^>]*)>([\s\S]*?)<\/a\s*>/gi, (_link, attributes: string, content: string) => {
+      const match = HREF.exec(attributes);
+      const href = decodeCharacterReferences(match?.[1] ?? match?.[2] ?? match?.[3] ?? '').trim();
+      const text = inline(content);
+      return href === '' || /^javascript:/i.test(href) ? text : `[${text}](${href})`;
+    })
+    .replace(/<(strong|b)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_bold, _tag: string, content: string) => `**${inline(content)}**`)
+    .replace(/<(em|i)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_italic, _tag: string, content: string) => `*${inline(content)}*`)
+    .replace(/<br\s*\/?>/gi, '\n')
+    .replace(/<[^>]*>/g, '');
+  return tidyInline(decodeCharacterReferences(converted));
+}
+
+export function htmlToMarkdown(html: string): string {
+  const text = html
+    .replace(/<!--[\s\S]*?-->/g, '')
+    .replace(/<script\b[\s\S]*?<\/script\s*>/gi, '')
+    .replace(/<style\b[\s\S]*?<\/style\s*>/gi, '')
+    .replace(/<h([1-6])\b[^>]*>([\s\S]*?)<\/h\1\s*>/gi, (_heading, level: string, content: string) => `\n\n${'#'.repeat(Number(level))} ${inline(content)}\n\n`)
+    .replace(/<li\b[^>]*>([\s\S]*?)(?:<\/li\s*>|(?=<li\b)|(?=<\/[uo]l\s*>))/gi, (_item, content: string) => `\n- ${inline(content)}`)
+    .replace(/<(p|div|blockquote|tr)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_block, _tag: string, content: string) => `\n\n${inline(content)}\n\n`)
+    .replace(/<br\s*\/?>/gi, '\n')
+    .replace(/<[^>]*>/g, '');
+  return decodeCharacterReferences(text)
+    .replace(/[ \t]+\n/g, '\n')
+    .replace(/\n{3,}/g, '\n\n')
+    .trim();
+}

@@ -1,0 +1,59 @@
+import { describe, expect, it, vi } from 'vitest';
+import { createRatingStore, ratingKey, type MessageFeedback } from './messageFeedback';
+
+function deferred() {
+  let resolve!: () => void;
+  const promise = new Promise<void>((yes) => {
+    resolve = yes;
+  });
+  return { promise, resolve };
+}
+
+describe('the rating store', () => {
+  const key = ratingKey('chat-1', 'a1');
+
+  it('shows a rating at once and saves the turns one after another', async () => {
+    const saves: { feedback: MessageFeedback; done: ReturnType<typeof deferred> }[] = [];
+    const store = createRatingStore((feedback) => {
+      const done = deferred();
+      saves.push({ feedback, done });
+      return done.promise;
+    }, vi.fn());
+    const first = store.rate('chat-1', 'a1', 'up', null);
+    const second = store.rate('chat-1', 'a1', 'down', null);
+    expect(store.ratingOf(key)).toBe('down');
+    await Promise.resolve();
+    expect(saves).toHaveLength(1);
+    saves[0]?.done.resolve();
+    await first;
+    await vi.waitFor(() => expect(saves).toHaveLength(2));
+    expect(saves[1]?.feedback).toEqual({ chatId: 'chat-1', messageId: 'a1', rating: 'down' });
+    saves[1]?.done.resolve();
+    await second;
+    expect(store.ratingOf(key)).toBe('down');
+  });
+
+  it('ignores an older failure and reverts only the latest to the confirmed rating, with the toast', async () => {
+    const outcomes = [new Error('older'), null, new Error('latest')];
+    const onFailure = vi.fn();
+    const store = createRatingStore(() => {
+      const outcome = outcomes.shift();
+      return outcome ? Promise.reject(outcome) : Promise.resolve();
+    }, onFailure);
+    const older = store.rate('chat-1', 'a1', 'down', 'up');
+    const newer = store.rate('chat-1', 'a1', 'up', 'up');
+    await Promise.all([older, newer]);
+    expect(onFailure).not.toHaveBeenCalled();
+    expect(store.ratingOf(key)).toBe('up');
+
+    await store.rate('chat-1', 'a1', 'down', 'up');
+    expect(onFailure).toHaveBeenCalledTimes(1);
+    expect(store.ratingOf(key)).toBe('up');
+  });
+
+  it('puts back the stored rating, or none, when the first save fails', async () => {
+    const store = createRatingStore(() => Promise.reject(new Error('no')), vi.fn());
+    await store.rate('chat-2', 'a9', 'up', null);
+    expect(store.ratingOf(ratingKey('chat-2', 'a9'))).toBeNull();
+  });
+});
