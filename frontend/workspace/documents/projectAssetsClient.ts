@@ -97,7 +97,7 @@ export function uploadProjectAsset(projectId: string, file: File, options: Proje
   const query = parameters.toString();
   const url = apiRoute('projects', projectId, 'assets');
   const form = new FormData();
-  form.append('file', file);
+  form.append('file', file, file.name);
   return requestApiJson(query === '' ? url : `${url}?${query}`, {
     method: 'POST',
     body: form,
