@@ -1,6 +1,6 @@
 import { useLocation, useParams } from 'react-router';
 import { RoutePlaceholder, onDemandModule } from '../../platform';
-import { ProjectCloneStatus } from './CloneStatusViews';
+import { ProjectCloneStatus } from '../projects/CloneStatusViews';
 
 const assetsPanel = onDemandModule(() => import('../documents/ProjectAssetsPanel'));
 const ProjectAssetsPanelOnDemand = assetsPanel.view((module) => module.ProjectAssetsPanel);
