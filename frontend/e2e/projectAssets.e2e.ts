@@ -1,5 +1,6 @@
 // A project's assets in Chromium against the fake server, on "/projects/<id>?tab=assets": two
-// images and a text file dropped at once store the images and skip the text, a card's useAsset
+// images, a text file and an image too large dropped at once store the two images, skip the text
+// and name the large one, a card's useAsset
 // call is copied, an image is deleted, and every picture is fetched through the request function
 // into a blob: address. The tab at two window sizes in both themes passes the accessibility
 // check; its screenshots go to QUARLENT_SCREENSHOT_DIR or a new temporary folder.
@@ -63,12 +64,18 @@ describe('the assets tab', () => {
     const notes = join(filesDir, 'notes.txt');
     await writeFile(logo, PICTURE);
     await writeFile(photo, PICTURE);
+    const big = join(filesDir, 'big.png');
     await writeFile(notes, 'not a picture');
-    await dropFiles(page, [logo, photo, notes]);
-    await expect.poll(() => cardPaths(page), { timeout: 30_000 }).toEqual(['assets/logo.PNG', 'assets/photo.jpeg']);
+    await writeFile(big, Buffer.concat([PICTURE, Buffer.alloc(4096)]));
+    world.api.projectClones.maxAssetBytes = 2048;
+    await dropFiles(page, [logo, photo, notes, big]);
+    // The uploads run at once, so the server may store them in either order.
+    await expect.poll(async () => (await cardPaths(page)).sort(), { timeout: 30_000 }).toEqual(['assets/logo.PNG', 'assets/photo.jpeg']);
     // The toasts may be drawn under the stack's newest, so they are counted rather than seen.
     await expect.poll(() => page.getByText('Assets accept PNG, JPEG, WEBP or GIF images.', { exact: true }).count(), { timeout: 30_000 }).toBeGreaterThan(0);
     await expect.poll(() => page.getByText('2 assets uploaded', { exact: true }).count(), { timeout: 30_000 }).toBeGreaterThan(0);
+    expect(await page.getByText('big.png: This image is too large.', { exact: true }).count()).toBeGreaterThan(0);
+    world.api.projectClones.maxAssetBytes = 5 * 1024 * 1024;
 
     // Each picture is shown from a blob: address, fetched through the request function.
     const logoCard = page.locator('[data-testid="project-asset-card"][data-path="assets/logo.PNG"]');
