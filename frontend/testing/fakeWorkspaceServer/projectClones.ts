@@ -27,7 +27,25 @@ export interface FakeAsset {
   contentType: string;
   bytes: number;
   etag: string;
+  /** The image's bytes; a small drawn square when the test gave none. */
+  content?: Uint8Array;
+  uploaderId?: string;
 }
+
+/** What an asset request carried, for tests that check the session went with it. */
+export interface FakeAssetRequest {
+  method: string;
+  path: string;
+  authorization: string | null;
+}
+
+const ASSET_TYPES: Readonly<Record<string, string>> = { png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', webp: 'image/webp', gif: 'image/gif' };
+
+/** A 16×16 PNG in one colour, the picture of a seeded asset. */
+const SEEDED_PICTURE = Uint8Array.from(
+  atob('iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAFklEQVR4nGNwyztBEmIY1TCqYfhqAACDG3wQPyQlZgAAAABJRU5ErkJggg=='),
+  (character) => character.charCodeAt(0),
+);
 
 function startingStatus(phase: string): FakeCloneStatus {
   const none = { done: 0, total: 0 };
@@ -43,6 +61,14 @@ export class FakeProjectClones implements FakeServerArea {
   startPhase = 'materializing';
   /** Each project's assets, in order. */
   readonly assets = new Map<string, FakeAsset[]>();
+  /** Every asset request, in order. */
+  readonly assetRequests: FakeAssetRequest[] = [];
+  /** Asset uploads larger than this are refused with 413. */
+  maxAssetBytes = 5 * 1024 * 1024;
+  /** Names whose upload is refused with 400 and this message. */
+  readonly invalidAssetNames = new Map<string, string>();
+  /** Projects where only the uploader may delete an asset (others get 403). */
+  readonly uploaderOnlyProjects = new Set<string>();
   private server: CloneServer | null = null;
   private nextNumber = 1;
 
@@ -128,15 +154,77 @@ export class FakeProjectClones implements FakeServerArea {
       return new Response(null, { status: 204 });
     });
 
+    const noteAsset = (context: RouteContext) =>
+      this.assetRequests.push({ method: context.request.method, path: context.path, authorization: context.request.headers.get('Authorization') });
+
     server.route('GET', '/projects/:projectId/assets', (context) => {
+      noteAsset(context);
       const found = projectOf(context);
       if (found instanceof Response) return found;
       const all = this.assets.get(found.project.id) ?? [];
       const limit = Number(context.url.searchParams.get('limit') ?? '60') || 60;
       const start = Number(context.url.searchParams.get('cursor') ?? '0') || 0;
-      const items = all.slice(start, start + limit);
+      const items = all.slice(start, start + limit).map(assetRecord);
       const next = start + limit < all.length ? String(start + limit) : null;
       return json({ items, nextCursor: next });
+    });
+
+    server.route(
+      'POST',
+      '/projects/:projectId/assets',
+      async (context) => {
+        noteAsset(context);
+        const found = projectOf(context);
+        if (found instanceof Response) return found;
+        let file: FormDataEntryValue | null = null;
+        try {
+          file = (await context.request.formData()).get('file');
+        } catch {
+          return json({ message: 'A multipart form with a file is expected.' }, { status: 400 });
+        }
+        if (file === null || typeof file === 'string') return json({ message: 'A multipart form with a file is expected.' }, { status: 400 });
+        const refusal = this.invalidAssetNames.get(file.name);
+        if (refusal !== undefined) return json({ message: refusal }, { status: 400 });
+        const extension = file.name.includes('.') ? (file.name.split('.').pop() ?? '').toLowerCase() : '';
+        const contentType = ASSET_TYPES[extension];
+        if (contentType === undefined) return json({ message: 'Unsupported' }, { status: 415 });
+        if (file.size > this.maxAssetBytes) return json({ message: 'Too large' }, { status: 413 });
+        const list = this.assets.get(found.project.id) ?? [];
+        const path = context.url.searchParams.get('path') ?? `assets/${file.name}`;
+        const existing = list.find((asset) => asset.path === path);
+        const replace = context.url.searchParams.get('replace') === 'true';
+        if (existing && !replace) return json({ message: 'Exists' }, { status: 409 });
+        const content = new Uint8Array(await file.arrayBuffer());
+        const number = this.nextNumber++;
+        const asset: FakeAsset = existing ?? { id: `asset-${String(number)}`, path, name: file.name, contentType, bytes: 0, etag: '' };
+        Object.assign(asset, { contentType, bytes: file.size, content, etag: `"etag-${String(number)}-${asset.id}"`, uploaderId: found.session.userId });
+        if (!existing) list.push(asset);
+        this.assets.set(found.project.id, list);
+        return json(assetRecord(asset), { status: 201 });
+      },
+      { rawBody: true },
+    );
+
+    server.route('DELETE', '/projects/:projectId/assets/:assetId', (context) => {
+      noteAsset(context);
+      const found = projectOf(context);
+      if (found instanceof Response) return found;
+      const list = this.assets.get(found.project.id) ?? [];
+      const asset = list.find((item) => item.id === context.params.assetId);
+      if (!asset) return json({ message: 'Not found' }, { status: 404 });
+      if (this.uploaderOnlyProjects.has(found.project.id) && asset.uploaderId !== found.session.userId) return json({ message: 'Forbidden' }, { status: 403 });
+      this.assets.set(found.project.id, list.filter((item) => item !== asset));
+      return new Response(null, { status: 204 });
+    });
+
+    server.route('GET', '/projects/:projectId/assets/:assetId/content', (context) => {
+      noteAsset(context);
+      const found = projectOf(context);
+      if (found instanceof Response) return found;
+      const asset = (this.assets.get(found.project.id) ?? []).find((item) => item.id === context.params.assetId);
+      if (!asset) return json({ message: 'Not found' }, { status: 404 });
+      const content = asset.content ?? SEEDED_PICTURE;
+      return new Response(new Uint8Array(content), { headers: { 'Content-Type': asset.content ? asset.contentType : 'image/png', ETag: asset.etag, 'X-Content-Type-Options': 'nosniff' } });
     });
   }
 
@@ -149,4 +237,8 @@ export class FakeProjectClones implements FakeServerArea {
     }
     this.assets.set(projectId, list);
   }
+}
+
+function assetRecord(asset: FakeAsset): Omit<FakeAsset, 'content' | 'uploaderId'> {
+  return { id: asset.id, path: asset.path, name: asset.name, contentType: asset.contentType, bytes: asset.bytes, etag: asset.etag };
 }

@@ -7,7 +7,7 @@ import { isKnownSurface } from './projectWorkspaceState';
 import { useSurfaceKinds } from './SurfaceKindsProvider';
 import { useChatActiveApp } from './useChatActiveApp';
 import { projectScopeKey } from './workspaceScopes';
-import { ProjectHubPage } from '../projects/ProjectHubPage';
+import { ProjectHubPage } from './ProjectHubPage';
 import { projectRouteRedirect } from '../projects/projectRouteRedirect';
 
 export interface ProjectWorkspacePageProps {
