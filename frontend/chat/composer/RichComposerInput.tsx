@@ -24,7 +24,7 @@ import { composerSendGuard } from './composerSendRules';
 import { showSkillArgumentHints } from './composerChipElements';
 import { ComposerTokenNode, renderPlainTokenChip, setDirectiveChipRenderer, type DirectiveChipRenderer } from './ComposerTokenNode';
 import { createComposerTriggerMenus, TriggerMenusScope, useComposerTriggerMenus, type ComposerTriggerMenus } from './composerTriggerMenus';
-import { hasSkillArgumentHints, skillArgumentHint, subscribeInvocableSkills } from './invocableSkills';
+import { hasSkillArgumentHints, skillArgumentHint, subscribeSkillsStore } from '../../agents/contracts';
 
 export type { SubmitMode } from './composerKeyboard';
 
@@ -127,7 +127,7 @@ function SkillArgumentHints() {
       showsAny = showSkillArgumentHints(root, composer.getState().text, skillArgumentHint);
     };
     refresh();
-    return mergeRegister(composer.subscribe(refresh), subscribeInvocableSkills(refresh), editor.registerUpdateListener(refresh), editor.registerRootListener(refresh));
+    return mergeRegister(composer.subscribe(refresh), subscribeSkillsStore(refresh), editor.registerUpdateListener(refresh), editor.registerRootListener(refresh));
   }, [editor, composer]);
   return null;
 }
