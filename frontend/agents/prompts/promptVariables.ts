@@ -66,7 +66,7 @@ export function fillPromptVariables(text: string, values: Readonly<Record<string
   let last = 0;
   for (const occurrence of parsePromptVariables(text)) {
     if (occurrence.error !== null) continue;
-    filled += text.slice(last, occurrence.start) + (Object.hasOwn(values, occurrence.name) ? values[occurrence.name] : '');
+    filled += text.slice(last, occurrence.start) + (values[occurrence.name] ?? '');
     last = occurrence.end;
   }
   return filled + text.slice(last);
