@@ -29,7 +29,7 @@ export interface CachedCatalogOptions<Value> {
   now?: () => number;
 }
 
-export function createCachedCatalog<Value>({ empty, ttlMs, fetch, now = Date.now }: CachedCatalogOptions<Value>): CachedCatalog<Value> {
+export function createCachedCatalog<Value>({ empty, ttlMs, fetch, now = () => Date.now() }: CachedCatalogOptions<Value>): CachedCatalog<Value> {
   let state: CachedCatalogState<Value> = { value: empty, loadedAt: null };
   let generation = 0;
   let running: Promise<void> | null = null;

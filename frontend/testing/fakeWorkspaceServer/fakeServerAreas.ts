@@ -6,6 +6,7 @@ import { FakeAgentSchedules } from './agentSchedules';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
+import { FakeComposerCatalogs } from './composerCatalogs';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDocuments } from './documents';
@@ -86,6 +87,8 @@ export const FAKE_SERVER_AREAS = {
   feedbackReports: () => new FakeFeedbackReports(),
   /** Each organization's searchable items, paged by kind, with failing and late kinds. */
   search: () => new FakeSearch(),
+  /** The composer menus' catalogues: invocable skills, own and shared prompts, resolved agents, each with a failure switch. */
+  composerCatalogs: () => new FakeComposerCatalogs(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };
