@@ -38,3 +38,4 @@ export {
   type PromptVariable,
   type SystemPromptValues,
 } from './prompts/promptVariables';
+export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';

@@ -43,3 +43,4 @@ export type { MemoryManagerListProps } from './memory/memoryManagerListProps';
 // Dropped files and folders with their paths, and the entries an operating system leaves behind.
 export { filesFromDataTransfer, type FileWithPath } from './documents/droppedFiles';
 export { isSystemJunkPath } from './documents/documentPaths';
+export { fetchProjectDocuments } from './documents/documentsClient';

@@ -204,7 +204,6 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
       <div ref={feedbackAreaRef} data-slot="composer-feedback" className="flex flex-col gap-2 empty:hidden">
         {errorBanner}
       </div>
-      {mentionControl}
       {projectControl}
       <div
         data-composer-area=""
@@ -223,6 +222,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
           />
           <RemoveResourceMentionListener />
           <ComposerSlashMenu draftSlot={draftSlot} />
+          {mentionControl}
         </RichComposerInput>
         {draftSlot !== null ? <ComposerDraftSync chatId={draftSlot} inputTestId={inputMarker} /> : null}
         {length.accepted ? null : (

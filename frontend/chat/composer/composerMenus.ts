@@ -2,3 +2,4 @@
 // together at first use so that the start route does not carry them.
 export { GeneralSlashMenu, ProjectSlashMenu } from './ComposerCommandMenu';
 export { AskedPromptVariables } from './PromptVariablesForm';
+export { CatalogResourceMentionMenu } from './ResourceMentionPopover';
