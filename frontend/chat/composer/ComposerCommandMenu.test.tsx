@@ -1,8 +1,6 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { resetPromptsStore } from '../../agents/prompts/promptsStore';
-import { resetSkillsStore } from '../../agents/skills/invocableSkills';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
@@ -12,14 +10,13 @@ import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
 import { ChatThreadRoot } from '../thread/ChatThreadRoot';
 import { readComposerDraft } from './composerDrafts';
 
+// The page-wide catalogue stores keep what they read across these tests; every test seeds the same catalogues.
 const world = setUpPageWorld();
 
 beforeEach(() => {
   stubResizeObserver();
   sessionStorage.clear();
   signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
-  resetSkillsStore();
-  resetPromptsStore();
   const catalogs = world.server.composerCatalogs;
   catalogs.userPrompts = [
     { id: 'u1', name: 'status-note', description: 'Dated note', body: 'Status on {{date}} for {{project}}.' },
