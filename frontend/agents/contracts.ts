@@ -17,24 +17,19 @@ export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
 export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';
 export {
   hasSkillArgumentHints,
-  INVOCABLE_SKILLS_TTL_MS,
-  loadSkillsStore,
   refreshSkillsStore,
   skillArgumentHint,
   subscribeSkillsStore,
   useInvocableSkills,
   type InvocableSkill,
-  type SkillOrigin,
 } from './skills/invocableSkills';
-export { fetchOrgPrompts, fetchUserPrompts, PromptRequestError, type Prompt } from './prompts/promptsClient';
-export { invalidatePromptsCache, loadPromptsCache, PROMPTS_TTL_MS, refreshPromptsStore, usePrompts } from './prompts/promptsStore';
+export type { Prompt } from './prompts/promptsClient';
+export { usePrompts } from './prompts/promptsStore';
 export {
-  collectPromptVariables,
   domainVariableOptions,
   fillPromptVariables,
   planPromptInsertion,
   systemPromptValues,
-  userPromptVariables,
   type PromptVariable,
   type SystemPromptValues,
 } from './prompts/promptVariables';

@@ -1,13 +1,12 @@
 // Watches for "/" before the composer's cursor and shows the thread's command menu, loaded at first
 // use; keeps a chosen prompt's variables form open after the menu has closed.
 import { useState } from 'react';
-import { onDemandModule } from '../../platform';
+import { composerMenus } from './composerMenusOnDemand';
 import { useThreadSlot } from '../runtime/threadSlots';
 import type { PromptQuestion } from './commandMenu';
 import { useComposerTriggerWatch } from './composerTriggerMenus';
 import { useComposerEditableElement } from './RichComposerInput';
 
-export const composerMenus = onDemandModule(() => import('./composerMenus'));
 const ProjectSlashMenuOnDemand = composerMenus.view((menus) => menus.ProjectSlashMenu);
 const GeneralSlashMenuOnDemand = composerMenus.view((menus) => menus.GeneralSlashMenu);
 const AskedPromptVariablesOnDemand = composerMenus.view((menus) => menus.AskedPromptVariables);

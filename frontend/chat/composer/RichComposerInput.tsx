@@ -15,6 +15,7 @@ import { createContext, useContext, useEffect, useLayoutEffect, useState, type R
 import { mergeClassNames } from '../../platform';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import { ComposerEditorBridge } from './ComposerEditorBridge';
+import { ComposerFormattingToolbarHost } from './ComposerFormattingToolbarHost';
 import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
 import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
@@ -166,6 +167,7 @@ export function RichComposerInput({ placeholder, className, submitMode = 'enter'
         <ChipRenderer renderer={directiveChip ?? renderPlainTokenChip} />
         <SkillArgumentHints />
         <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />
+        <ComposerFormattingToolbarHost />
         <EditableElementContext.Provider value={element}>{children}</EditableElementContext.Provider>
       </TriggerMenusScope>
     </LexicalExtensionComposer>

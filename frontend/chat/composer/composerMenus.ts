@@ -3,3 +3,4 @@
 export { GeneralSlashMenu, ProjectSlashMenu } from './ComposerCommandMenu';
 export { AskedPromptVariables } from './PromptVariablesForm';
 export { CatalogResourceMentionMenu } from './ResourceMentionPopover';
+export { ComposerFormattingToolbar } from './ComposerFormattingToolbar';

@@ -68,3 +68,17 @@ export function placeTriggerMenu(area: MenuPlacementArea, viewport: MenuViewport
   const offset = above ? viewport.top + viewport.height - area.top + EDGE_GAP : area.bottom + EDGE_GAP;
   return { side: above ? 'above' : 'below', offset, left, width, maxHeight };
 }
+
+// The formatting toolbar sits 48 pixels above the selection, 8 pixels inside the window.
+const TOOLBAR_OFFSET = 48;
+const TOOLBAR_WIDTH_ROOM = 272;
+const EDGE = 8;
+
+export interface ToolbarPosition {
+  top: number;
+  left: number;
+}
+
+export function formattingToolbarPosition(selection: { top: number; left: number }, windowWidth: number): ToolbarPosition {
+  return { top: Math.max(EDGE, selection.top - TOOLBAR_OFFSET), left: Math.max(EDGE, Math.min(selection.left, windowWidth - TOOLBAR_WIDTH_ROOM)) };
+}

@@ -35,7 +35,7 @@ import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
-import { chatMentionControl } from '../composer/ComposerMentionMenu';
+import { chatMentionControl } from './chatMentionControl';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';

@@ -23,7 +23,7 @@ import { useChatWorkspaceHosts } from '../sessions/chatWorkspaceHosts';
 import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from '../sessions/newChatStart';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useNewChatStart } from './useNewChatStart';
-import { chatMentionControl } from '../composer/ComposerMentionMenu';
+import { chatMentionControl } from './chatMentionControl';
 
 export const NEW_CHAT_COMPOSER_SUBMIT_ID = 'new-chat-composer-submit';
 

@@ -18,7 +18,7 @@ import { useTurnWorkspaceContext } from './turnWorkspaceContext';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
-import { chatMentionControl } from '../composer/ComposerMentionMenu';
+import { chatMentionControl } from './chatMentionControl';
 
 export interface StandaloneChatViewProps {
   chat: Chat;
