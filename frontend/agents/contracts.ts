@@ -16,3 +16,22 @@ export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
 export { readScheduleTargets, type ScheduleActionTarget } from './schedules/scheduleActions';
 export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';
+export {
+  hasSkillArgumentHints,
+  refreshSkillsStore,
+  skillArgumentHint,
+  subscribeSkillsStore,
+  useInvocableSkills,
+  type InvocableSkill,
+} from './skills/invocableSkills';
+export type { Prompt } from './prompts/promptsClient';
+export { usePrompts } from './prompts/promptsStore';
+export {
+  domainVariableOptions,
+  fillPromptVariables,
+  planPromptInsertion,
+  systemPromptValues,
+  type PromptVariable,
+  type SystemPromptValues,
+} from './prompts/promptVariables';
+export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';

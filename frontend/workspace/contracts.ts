@@ -47,7 +47,7 @@ export { isSystemJunkPath } from './documents/documentPaths';
 export { DocumentFolderSelect } from './documents/DocumentFolderSelect';
 export { preferredDocumentFolder, rememberDocumentFolder } from './documents/folderMemory';
 export { ROOT_FOLDER_SELECTION, folderSelection, resolveFolderSelection, type DocumentFolderSelection } from './documents/folderSelection';
-export { fetchDocumentFolders, promoteToDocuments } from './documents/documentsClient';
+export { fetchDocumentFolders, fetchProjectDocuments, promoteToDocuments } from './documents/documentsClient';
 export { ProjectDocumentError } from './documents/ProjectDocumentError';
 export { splitDocumentPath } from './documents/documentPaths';
 export type { DocumentFolder } from './documents/documentRecords';

@@ -18,6 +18,8 @@ import { ComposerUploadSync } from './ComposerUploadSync';
 import { ComposerAttachmentTrayOnDemand, ContextBudgetIndicatorOnDemand, composerParts } from './composerPartsOnDemand';
 import { ContextBudgetSpace } from './ContextBudgetSpace';
 import { ComposerInputRoot } from './ComposerInputRoot';
+import { ComposerSlashMenu } from './ComposerSlashMenu';
+import { ComposerTriggerMenusProvider } from './composerTriggerMenus';
 import { composerLengthState } from './composerLength';
 import { isEscapeCancelKey } from './escapeCancel';
 import { parseComposerMessage } from './parseComposerMessage';
@@ -197,14 +199,15 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
   const draftSlot = composerDraftSlot(uploadScope && 'chatId' in uploadScope ? uploadScope.chatId : null, inputMarker);
 
   return (
+    <ComposerTriggerMenusProvider>
     <div data-slot="chat-composer" className={mergeClassNames('flex flex-col gap-2', className)}>
       {pendingDecision !== undefined && pendingDecision !== null ? <PendingDecision slot={pendingDecision} /> : null}
       <div ref={feedbackAreaRef} data-slot="composer-feedback" className="flex flex-col gap-2 empty:hidden">
         {errorBanner}
       </div>
-      {mentionControl}
       {projectControl}
       <div
+        data-composer-area=""
         onPasteCapture={paste.onPaste}
         className={mergeClassNames('flex flex-col gap-1 rounded-surface border border-border bg-card p-2 shadow-elev-1', COMPOSER_BOX_FOCUS_CLASSES)}
       >
@@ -219,6 +222,8 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
             describedBy={length.accepted ? undefined : LENGTH_WARNING_ID}
           />
           <RemoveResourceMentionListener />
+          <ComposerSlashMenu draftSlot={draftSlot} />
+          {mentionControl}
         </RichComposerInput>
         {draftSlot !== null ? <ComposerDraftSync chatId={draftSlot} inputTestId={inputMarker} /> : null}
         {length.accepted ? null : (
@@ -251,5 +256,6 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
         {isRunning ? t('activity.thinking') : ''}
       </span>
     </div>
+    </ComposerTriggerMenusProvider>
   );
 }

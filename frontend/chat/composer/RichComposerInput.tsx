@@ -15,6 +15,7 @@ import { createContext, useContext, useEffect, useLayoutEffect, useState, type R
 import { mergeClassNames } from '../../platform';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import { ComposerEditorBridge } from './ComposerEditorBridge';
+import { ComposerFormattingToolbarHost } from './ComposerFormattingToolbarHost';
 import { registerComposerKeyboard, type SubmitMode } from './composerKeyboard';
 import { COMPOSER_EDITOR_NODES, COMPOSER_MARKDOWN_RULES } from './composerMarkdown';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
@@ -24,7 +25,7 @@ import { composerSendGuard } from './composerSendRules';
 import { showSkillArgumentHints } from './composerChipElements';
 import { ComposerTokenNode, renderPlainTokenChip, setDirectiveChipRenderer, type DirectiveChipRenderer } from './ComposerTokenNode';
 import { createComposerTriggerMenus, TriggerMenusScope, useComposerTriggerMenus, type ComposerTriggerMenus } from './composerTriggerMenus';
-import { hasSkillArgumentHints, skillArgumentHint, subscribeInvocableSkills } from './invocableSkills';
+import { hasSkillArgumentHints, skillArgumentHint, subscribeSkillsStore } from '../../agents/contracts';
 
 export type { SubmitMode } from './composerKeyboard';
 
@@ -127,7 +128,7 @@ function SkillArgumentHints() {
       showsAny = showSkillArgumentHints(root, composer.getState().text, skillArgumentHint);
     };
     refresh();
-    return mergeRegister(composer.subscribe(refresh), subscribeInvocableSkills(refresh), editor.registerUpdateListener(refresh), editor.registerRootListener(refresh));
+    return mergeRegister(composer.subscribe(refresh), subscribeSkillsStore(refresh), editor.registerUpdateListener(refresh), editor.registerRootListener(refresh));
   }, [editor, composer]);
   return null;
 }
@@ -166,6 +167,7 @@ export function RichComposerInput({ placeholder, className, submitMode = 'enter'
         <ChipRenderer renderer={directiveChip ?? renderPlainTokenChip} />
         <SkillArgumentHints />
         <ComposerEditorBridge autoFocus={autoFocus} menus={menus} />
+        <ComposerFormattingToolbarHost />
         <EditableElementContext.Provider value={element}>{children}</EditableElementContext.Provider>
       </TriggerMenusScope>
     </LexicalExtensionComposer>

@@ -1,7 +1,8 @@
 // The trigger menus of a composer ("@" and "/") register here: after every editor update they are
 // told where the cursor stands in the composer text, and while one is open it may claim the keys
 // it moves through.
-import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { findComposerTrigger, type ComposerTrigger } from './composerTrigger';
 
 export type TriggerMenuKey = 'Enter' | 'Tab' | 'ArrowUp' | 'ArrowDown' | 'Escape' | 'Backspace';
 
@@ -52,4 +53,47 @@ export function useComposerTriggerMenus(): ComposerTriggerMenus | null {
 export function useRegisterComposerTriggerMenu(menu: ComposerTriggerMenu): void {
   const menus = useComposerTriggerMenus();
   useEffect(() => menus?.register(menu), [menus, menu]);
+}
+
+export type TriggerMenuKeyHandler = (key: TriggerMenuKey, event: KeyboardEvent | null) => boolean;
+
+export interface ComposerTriggerWatch {
+  /** The open trigger before the cursor, or null (none, or closed by the user until it goes). */
+  trigger: ComposerTrigger | null;
+  /** Closes the menu; it stays closed while the same trigger stays before the cursor. */
+  close: () => void;
+  /** The open menu's key handler, set by the menu while it is mounted. */
+  keysRef: RefObject<TriggerMenuKeyHandler | null>;
+}
+
+/**
+ * Follows the trigger `character` before the composer's cursor. Cheap enough for the start route:
+ * the menu that shows the trigger loads only when one first opens.
+ */
+export function useComposerTriggerWatch(character: string, enabled = true): ComposerTriggerWatch {
+  const [trigger, setTrigger] = useState<ComposerTrigger | null>(null);
+  const closedAt = useRef<number | null>(null);
+  const keysRef = useRef<TriggerMenuKeyHandler | null>(null);
+  const menu = useMemo<ComposerTriggerMenu>(
+    () => ({
+      onCursorOffset(offset, text) {
+        const found = enabled ? findComposerTrigger(text, offset, character) : null;
+        if (found === null) closedAt.current = null;
+        const shown = found !== null && found.start !== closedAt.current ? found : null;
+        setTrigger((current) =>
+          current !== null && shown !== null && current.start === shown.start && current.end === shown.end && current.query === shown.query ? current : shown,
+        );
+      },
+      claimKey: (key, event) => (keysRef.current ? keysRef.current(key, event) : false),
+    }),
+    [character, enabled],
+  );
+  useRegisterComposerTriggerMenu(menu);
+  const close = useCallback(() => {
+    setTrigger((current) => {
+      if (current !== null) closedAt.current = current.start;
+      return null;
+    });
+  }, []);
+  return { trigger, close, keysRef };
 }

@@ -1,6 +1,7 @@
 // What certain stream parts do to the rest of the workspace: context events for the context meter,
 // tools that change projects, Apps, documents, assets or skills, and client actions of the agent.
 import { notifyAppDeclarationChanged } from '../../apps/contracts';
+import { refreshSkillsStore } from '../../agents/contracts';
 import {
   invalidateProjectAutomations,
   invalidateProjectDocuments,
@@ -18,9 +19,6 @@ export interface StreamPartEffectOptions {
   onClientAction: (action: ClientAction) => void;
   onProgress: (part: StreamPart) => void;
 }
-
-/** The skills the user may invoke changed; nothing keeps a store of them yet, so nothing reloads. */
-function refreshInvocableSkills(): void {}
 
 function applyToolEffects(chatId: string, toolName: string, projectId: string | null): void {
   switch (toolName) {
@@ -44,7 +42,7 @@ function applyToolEffects(chatId: string, toolName: string, projectId: string | 
       return;
     }
     case 'propose_user_skill':
-      refreshInvocableSkills();
+      refreshSkillsStore();
       return;
     default:
       return;

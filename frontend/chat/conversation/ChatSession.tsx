@@ -36,6 +36,7 @@ import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
+import { chatMentionControl } from './chatMentionControl';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
@@ -194,6 +195,7 @@ export function ChatSession({
     ...conversationControlSlots(conversation),
     uploadScope,
     slashCommands: 'project',
+    mentionControl: chatMentionControl(projectId),
     promptContext: { projectName: nameProject, automations: [] },
     onRetryTurn: () => void conversation.retry(),
     onContinueStopped: () => void conversation.retry(),

@@ -23,6 +23,7 @@ import { useChatWorkspaceHosts } from '../sessions/chatWorkspaceHosts';
 import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from '../sessions/newChatStart';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useNewChatStart } from './useNewChatStart';
+import { chatMentionControl } from './chatMentionControl';
 
 export const NEW_CHAT_COMPOSER_SUBMIT_ID = 'new-chat-composer-submit';
 
@@ -159,6 +160,7 @@ export function NewChatPage() {
     composerSubmitTestId: NEW_CHAT_COMPOSER_SUBMIT_ID,
     composerPlaceholder: NEW_CHAT_TEXTS.placeholder,
     slashCommands: 'new-chat',
+    mentionControl: chatMentionControl(project.id ?? null),
     promptContext: { automations: [], ...(project.name !== undefined ? { projectName: project.name } : {}) },
     enableAttachments: true,
     uploadScope,

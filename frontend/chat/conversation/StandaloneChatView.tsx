@@ -18,6 +18,7 @@ import { useTurnWorkspaceContext } from './turnWorkspaceContext';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
+import { chatMentionControl } from './chatMentionControl';
 
 export interface StandaloneChatViewProps {
   chat: Chat;
@@ -78,6 +79,7 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     composerInputTestId: 'chat-composer-input',
     composerSubmitTestId: 'chat-composer-submit',
     slashCommands: 'new-chat',
+    mentionControl: chatMentionControl(null),
     promptContext: { automations: [] },
     enableAttachments: true,
     ...conversationControlSlots(conversation),

@@ -8,6 +8,7 @@ import { FakeAutomationIntegrations } from './automationIntegrations';
 import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
+import { FakeComposerCatalogs } from './composerCatalogs';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDictation } from './dictation';
@@ -104,6 +105,8 @@ export const FAKE_SERVER_AREAS = {
   search: () => new FakeSearch(),
   /** The chats' artifacts with their HTML and share state, and the public read of a shared one (after the sign-in service, whose members it reads). */
   artifacts: () => new FakeArtifacts(),
+  /** The composer menus' catalogues: invocable skills, own and shared prompts, resolved agents, each with a failure switch. */
+  composerCatalogs: () => new FakeComposerCatalogs(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

@@ -1,0 +1,92 @@
+// A page-wide cache of one catalogue that composers read: it counts as stale without a load time or
+// when its load is older than the time to live, at the moment a reader renders (there is no timer).
+// One load runs at a time; a refresh raises the generation so that the answer of an older load is
+// dropped, keeps what is shown and loads again at once when anyone reads.
+import { useEffect, useSyncExternalStore } from 'react';
+
+export interface CachedCatalogState<Value> {
+  value: Value;
+  /** When the last load succeeded (milliseconds), or null before any or after a refresh. */
+  loadedAt: number | null;
+}
+
+export interface CachedCatalog<Value> {
+  getState: () => CachedCatalogState<Value>;
+  subscribe: (listener: () => void) => () => void;
+  /** Joins the running load or starts one; resolves when it ends (failures leave the state as it was). */
+  load: () => Promise<void>;
+  refresh: () => void;
+  isStale: (now?: number) => boolean;
+  /** Back to the empty state with nothing running (tests, a new user). */
+  reset: () => void;
+}
+
+export interface CachedCatalogOptions<Value> {
+  empty: Value;
+  ttlMs: number;
+  /** Reads the catalogue; `previous` is what the cache holds, for a load that keeps part of it. */
+  fetch: (previous: Value) => Promise<Value>;
+  now?: () => number;
+}
+
+export function createCachedCatalog<Value>({ empty, ttlMs, fetch, now = () => Date.now() }: CachedCatalogOptions<Value>): CachedCatalog<Value> {
+  let state: CachedCatalogState<Value> = { value: empty, loadedAt: null };
+  let generation = 0;
+  let running: Promise<void> | null = null;
+  const listeners = new Set<() => void>();
+  const tell = () => {
+    for (const listener of [...listeners]) listener();
+  };
+
+  const load = (): Promise<void> => {
+    if (running !== null) return running;
+    const started = generation;
+    const current: Promise<void> = fetch(state.value)
+      .then(
+        (value) => {
+          if (started !== generation) return;
+          state = { value, loadedAt: now() };
+          tell();
+        },
+        () => undefined,
+      )
+      .finally(() => {
+        if (running === current) running = null;
+      });
+    running = current;
+    return current;
+  };
+
+  return {
+    getState: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    load,
+    refresh() {
+      generation += 1;
+      running = null;
+      state = { ...state, loadedAt: null };
+      tell();
+      if (listeners.size > 0) void load();
+    },
+    isStale: (at = now()) => state.loadedAt === null || at - state.loadedAt > ttlMs,
+    reset() {
+      generation += 1;
+      running = null;
+      state = { value: empty, loadedAt: null };
+      tell();
+    },
+  };
+}
+
+/** Reads the cache and starts a load whenever a render finds it stale. */
+export function useCachedCatalog<Value>(catalog: CachedCatalog<Value>): CachedCatalogState<Value> {
+  const state = useSyncExternalStore(catalog.subscribe, catalog.getState, catalog.getState);
+  const stale = catalog.isStale();
+  useEffect(() => {
+    if (stale) void catalog.load();
+  });
+  return state;
+}
