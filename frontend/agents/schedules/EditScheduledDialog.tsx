@@ -10,7 +10,7 @@ export interface EditScheduledDialogProps {
 }
 
 export function EditScheduledDialog({ target, onClose }: EditScheduledDialogProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const dialogRef = useModalDialog(true);
   const titleId = useId();
   return (

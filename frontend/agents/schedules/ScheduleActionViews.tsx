@@ -36,7 +36,7 @@ export interface ScheduleActionItemsProps {
 }
 
 export function ScheduleActionItems({ target, busy, onAction }: ScheduleActionItemsProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const item = (action: ScheduleAction, className?: string) => {
     const reason = busy ? 'wait' : action === 'delete' ? null : scheduleActionDisabledReason(action, target.status);
     return (
@@ -70,7 +70,7 @@ export interface ScheduleSidebarItemsProps {
 }
 
 export function ScheduleSidebarItems({ schedules, busy, onAction }: ScheduleSidebarItemsProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   if (schedules.length === 0) return null;
   return (
     <>
@@ -104,7 +104,7 @@ export interface ScheduleActionDialogProps {
 
 /** The confirmation of one action; it cannot be closed while its action runs. */
 export function ScheduleActionDialog({ target, action, busy, error, onConfirm, onClose }: ScheduleActionDialogProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const dialogRef = useModalDialog(true);
   const inputRef = useRef<HTMLInputElement>(null);
   const cancelRef = useRef<HTMLButtonElement>(null);
@@ -216,7 +216,7 @@ export const ScheduleEditDialog = editor.view(
 );
 
 function EditLoadingDialog({ onClose }: { onClose: () => void }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const dialogRef = useModalDialog(true);
   const titleId = useId();
   return (

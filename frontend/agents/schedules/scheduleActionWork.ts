@@ -26,7 +26,7 @@ function request(target: ScheduleActionTarget, action: ScheduleRequestAction, ti
 }
 
 export async function performScheduleAction(target: ScheduleActionTarget, action: ScheduleRequestAction, title?: string): Promise<ScheduleActionOutcome> {
-  const t = fixedTexts('projects');
+  const t = fixedTexts('panels');
   try {
     await request(target, action, title);
   } catch (error) {

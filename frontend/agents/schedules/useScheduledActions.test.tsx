@@ -20,7 +20,7 @@ import { ScheduleStatusBadge } from './ScheduleStatusBadge';
 import { useScheduledActions } from './useScheduledActions';
 
 const world = setUpPageWorld();
-const t = fixedTexts('projects');
+const t = fixedTexts('panels');
 
 beforeAll(async () => {
   // The entries and dialogs load on demand; load them once so no test waits on the import.

@@ -39,7 +39,7 @@ function Person({ person, role, you, onRemove, removeLabel, testId }: { person: 
 }
 
 export function AppShareDialog({ appId, appName, onClose, client, testIdPrefix = 'app-share', embedded = false, viewerId }: AppShareDialogProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const language = useUiLanguage();
   const id = (suffix: string) => `${testIdPrefix}-${suffix}`;
   const [loaded, setLoaded] = useState<{ appId: string; load: Load } | null>(null);

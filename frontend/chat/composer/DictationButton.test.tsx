@@ -141,7 +141,7 @@ describe('dictating by click', () => {
     fake.dictation.speechScript = { finals: ['hello', 'world', 'again'], languageCode: 'en-US', fault: null, neverClose: false };
     const { composer } = await renderComposer();
     act(() => composer().setText('Notes:'));
-    expect(dictateButton()).toHaveAccessibleName('Dictate message');
+    expect(await screen.findByTestId('chat-dictation-dictate')).toHaveAccessibleName('Dictate message');
     fireEvent.click(dictateButton());
     const stop = await screen.findByRole('button', { name: 'Stop dictation' });
     expect(within(stop).getByTestId('chat-dictation-elapsed')).toHaveTextContent('0:00');
@@ -168,7 +168,7 @@ describe('dictating by click', () => {
     setDictationMicrophoneId('unplugged');
     audio.getUserMedia.mockImplementationOnce(() => Promise.reject(new DOMException('gone', 'OverconstrainedError')));
     await renderComposer();
-    fireEvent.click(dictateButton());
+    fireEvent.click(await screen.findByTestId('chat-dictation-dictate'));
     await screen.findByRole('button', { name: 'Stop dictation' });
     expect(audio.getUserMedia.mock.calls.map(([constraints]) => (constraints.audio as MediaTrackConstraints).deviceId)).toEqual([{ exact: 'unplugged' }, undefined]);
     expect(getDictationMicrophoneId()).toBeNull();

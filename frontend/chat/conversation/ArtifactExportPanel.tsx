@@ -46,7 +46,7 @@ function ExportButton({ id, icon, title, detail, download, disabled, onClick }: 
 }
 
 export function ArtifactExportPanel({ title, html }: { title: string; html: string | null }) {
-  const { t } = useTexts('chat');
+  const { t } = useTexts('panels');
   const ready = typeof html === 'string' && html !== '';
   const content = ready ? html : '';
   return (

@@ -20,7 +20,7 @@ export interface ArtifactShareDialogProps {
 type Tab = 'share' | 'export';
 
 function ShareDialogContent({ chatId, artifactId, title, html, onClose }: Omit<ArtifactShareDialogProps, 'open'>) {
-  const { t } = useTexts('chat');
+  const { t } = useTexts('panels');
   const { SharePanel } = useChatParts();
   const [tab, setTab] = useState<Tab>('share');
   const client = useMemo(() => artifactShareClient(chatId), [chatId]);
@@ -89,7 +89,7 @@ export function ArtifactShareDialog({ chatId, artifactId, title, html, open, onC
 }
 
 export function ArtifactShareButton({ chatId, artifactId, title, html }: { chatId: string; artifactId: string; title: string; html: string | null }) {
-  const { t } = useTexts('chat');
+  const { t } = useTexts('panels');
   const [open, setOpen] = useState(false);
   return (
     <>

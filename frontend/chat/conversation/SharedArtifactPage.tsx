@@ -21,7 +21,7 @@ function Notice({ id, children }: { id: string; children: React.ReactNode }) {
 }
 
 function SignedInAs({ signInPath }: { signInPath: string }) {
-  const { t } = useTexts('chat');
+  const { t } = useTexts('panels');
   const session = useAuthSession();
   const email = session.data?.user.email;
   if (!email) return null;
@@ -36,7 +36,7 @@ function SignedInAs({ signInPath }: { signInPath: string }) {
 }
 
 function ArtifactView({ view }: { view: SharedArtifactView }) {
-  const { t } = useTexts('chat');
+  const { t } = useTexts('panels');
   return (
     <main className="flex h-dvh flex-col bg-background text-foreground">
       <header id="shared-artifact-topbar" className="flex min-h-14 flex-wrap items-center gap-3 border-b border-border px-4 py-2">
@@ -64,7 +64,7 @@ function ArtifactView({ view }: { view: SharedArtifactView }) {
 }
 
 export function SharedArtifactPage() {
-  const { t } = useTexts('chat');
+  const { t } = useTexts('panels');
   const navigate = useNavigate();
   const shareRef = useParams().shareRef ?? '';
   const state = useSharedArtifact(shareRef);

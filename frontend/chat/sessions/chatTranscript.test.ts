@@ -113,7 +113,7 @@ describe('downloadConversation', () => {
   const answer = (status: number, body: unknown) => Promise.resolve(new Response(JSON.stringify(body), { status }));
 
   it('loads the project chat, saves the file and answers the save', async () => {
-    const request = vi.fn((_url: string, _init: RequestInit) => answer(200, [message('user', 'Hi')]));
+    const request = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(() => answer(200, [message('user', 'Hi')]));
     const save = vi.fn(() => Promise.resolve('cancelled' as const));
     const result = await downloadConversation({ chatId: 'c 1', projectId: 'p1', title: 'Cierre de Año', locale: 'en', labels, request, save, now: () => exportedAt, timeZone: 'UTC' });
     expect(result).toBe('cancelled');

@@ -54,7 +54,7 @@ export interface TurnFilesTexts extends TurnFileReasonTexts {
 }
 
 function buildTexts(language: UiLanguage): TurnFilesTexts {
-  const t = fixedTexts('chat', language);
+  const t = fixedTexts('panels', language);
   return {
     language,
     promotion: {

@@ -15,7 +15,7 @@ export interface DeleteAssetDialogProps {
 }
 
 export function DeleteAssetDialog({ projectId, asset, onClose, onDeleted }: DeleteAssetDialogProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const dialogRef = useModalDialog(asset !== null);
   const cancelRef = useRef<HTMLButtonElement>(null);
   const titleId = useId();

@@ -14,7 +14,7 @@ export interface ProjectAssetsPanelProps {
 }
 
 export function ProjectAssetsPanel({ projectId }: ProjectAssetsPanelProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const assets = useProjectAssets(projectId);
   const chooser = useRef<HTMLInputElement>(null);
   const [dragging, setDragging] = useState(false);

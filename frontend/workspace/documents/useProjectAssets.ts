@@ -67,7 +67,7 @@ export function useProjectAssets(projectId: string): ProjectAssets {
         setList((current) => (current.status === 'ready' ? { status: 'ready', items: appendAssetPage(current.items, page.items), nextCursor: page.nextCursor } : current));
       }
     } catch {
-      toast.error(fixedTexts('projects')('assets.loadMoreFailed'));
+      toast.error(fixedTexts('panels')('assets.loadMoreFailed'));
     } finally {
       loadingMoreRef.current = false;
       setLoadingMore(false);
@@ -76,7 +76,7 @@ export function useProjectAssets(projectId: string): ProjectAssets {
 
   const upload = useCallback(
     async (files: readonly File[]) => {
-      const t = fixedTexts('projects');
+      const t = fixedTexts('panels');
       const { accepted, skipped } = splitAssetFiles(files);
       if (skipped > 0) toast.error(t('assets.skipped', { count: skipped }));
       if (accepted.length === 0) return;

@@ -34,7 +34,7 @@ function panelError(error: unknown, answered: 'proposalsFailed' | 'saveRefused',
 }
 
 function PanelContent({ projectId, canManage }: { projectId: string; canManage: boolean }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const fieldId = useId();
   const [content, setContent] = useState('');
   const [error, setError] = useState<PanelError | null>(null);
@@ -184,7 +184,7 @@ function PanelContent({ projectId, canManage }: { projectId: string; canManage: 
 }
 
 export function ProjectMemoryPanel({ projectId, chatId, canManage, open, onOpenChange }: ProjectMemoryPanelProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const dialogRef = useModalDialog(open);
   const titleId = useId();
   return (

@@ -1,4 +1,4 @@
-// The text tables: one object per language, each with the same ten namespaces. Every language has
+// The text tables: one object per language, each with the same namespaces. Every language has
 // exactly the key paths of English (the type of each translation and a test keep them so), and
 // every text is an ICU message. The page gets them compiled ("virtual:ui-texts/<language>", made by
 // tools/uiTextsPlugin.ts). English, the default and the fallback of every missing text, starts with
@@ -23,6 +23,7 @@ export const I18N_NAMESPACES = [
   'sidebar',
   'errors',
   'connections',
+  'panels',
 ] as const satisfies readonly (keyof typeof en)[];
 export type TextNamespace = (typeof I18N_NAMESPACES)[number];
 

@@ -67,7 +67,7 @@ function Row({ children, testId }: { children: ReactNode; testId?: string }) {
 }
 
 function SearchResults({ workflow }: { workflow: AccessDialogWorkflow }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const { candidates, searchError, invitees, busy } = workflow;
   const chosen = new Set(invitees.map(accessKey));
   const empty = workflow.query.trim() === '' || candidates?.items.length === 0;
@@ -120,7 +120,7 @@ function SearchResults({ workflow }: { workflow: AccessDialogWorkflow }) {
 }
 
 function SearchField({ workflow, inputRef, invite }: { workflow: AccessDialogWorkflow; inputRef?: RefObject<HTMLInputElement | null>; invite: boolean }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const label = invite ? t('access.searchMore') : t('access.search');
   return (
     <div className="relative" data-search-area="">
@@ -147,7 +147,7 @@ function SearchField({ workflow, inputRef, invite }: { workflow: AccessDialogWor
 }
 
 function MutationErrorAlert({ workflow }: { workflow: AccessDialogWorkflow }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const error = workflow.mutationError;
   if (error === null) return null;
   const text = error.kind === 'update' ? t('access.errors.updateFailed') : error.kind === 'refresh' ? t('access.refreshFailed') : t('access.errors.inviteFailed');
@@ -172,7 +172,7 @@ function MutationErrorAlert({ workflow }: { workflow: AccessDialogWorkflow }) {
 }
 
 function GrantRow({ grant, workflow, container }: { grant: AccessGrant; workflow: AccessDialogWorkflow; container: HTMLElement | null }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const busyTitle = workflow.busy ? t('access.busyTooltip') : undefined;
   const second = grant.kind === 'team' ? groupMembersLabel(t, grant.memberCount) : grant.email ? t('access.emailDirect', { email: grant.email }) : t('access.directAccess');
   const also = grant.remainingSources.length > 0 ? t('access.also', { sources: accessSourcesLabel(t, grant.remainingSources) }) : null;
@@ -231,7 +231,7 @@ function GrantRow({ grant, workflow, container }: { grant: AccessGrant; workflow
 }
 
 function AccessList({ workflow, container }: { workflow: AccessDialogWorkflow; container: HTMLElement | null }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const { access, accessError } = workflow;
   const count = access === null ? null : access.items.length + 1;
   return (
@@ -284,7 +284,7 @@ function AccessList({ workflow, container }: { workflow: AccessDialogWorkflow; c
 }
 
 function VisibilitySection({ workflow, project, container }: { workflow: AccessDialogWorkflow; project: ProjectAccessDialogProps['project']; container: HTMLElement | null }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const selectId = useId();
   const shown = workflow.pendingVisibility ?? project.visibility ?? 'private';
   const busyTitle = workflow.busy ? t('access.busyTooltip') : undefined;
@@ -335,7 +335,7 @@ function VisibilitySection({ workflow, project, container }: { workflow: AccessD
 }
 
 function InviteView({ workflow, container }: { workflow: AccessDialogWorkflow; container: HTMLElement | null }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   if (workflow.sending) {
     return (
       <p className="flex items-center gap-2 py-6 text-muted-foreground" role="status">
@@ -399,7 +399,7 @@ function InviteView({ workflow, container }: { workflow: AccessDialogWorkflow; c
 }
 
 export function ProjectAccessDialog({ project, onClose, onChanged }: ProjectAccessDialogProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const customRolesEnabled = useCustomRolesEnabled();
   const workflow = useProjectAccessDialog({
     projectId: project.id,

@@ -13,7 +13,7 @@ function fadeOpacity(distance: number, rootFontSize: number): number {
 }
 
 export function ProjectAccessHistory({ projectId, onCountChange }: { projectId: string; onCountChange: (count: number) => void }) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const { dateTime } = useFormatters();
   const [events, setEvents] = useState<AccessHistoryEvent[]>([]);
   const [nextCursor, setNextCursor] = useState<string | null>(null);

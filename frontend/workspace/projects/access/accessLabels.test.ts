@@ -5,7 +5,7 @@ import { apiRoute, fixedTexts } from '../../../platform';
 import { accessInitials, accessSourcesLabel, accessWriteNotice, describeAccessEvent } from './accessLabels';
 import { invitationRequest, projectResourceUrl, type AccessHistoryEvent } from './projectAccessClient';
 
-const t = fixedTexts('projects', 'en');
+const t = fixedTexts('panels', 'en');
 
 describe('projectResourceUrl', () => {
   it('keeps a server id holding "/" and "?" one encoded segment, and a query its own value', () => {

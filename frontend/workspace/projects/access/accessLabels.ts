@@ -4,7 +4,7 @@ import type { TFunction } from 'i18next';
 import type { ProjectAccessSource } from '../projectRecords';
 import type { AccessCandidate, AccessHistoryEvent } from './projectAccessClient';
 
-type ProjectTexts = TFunction<'projects'>;
+type ProjectTexts = TFunction<'panels'>;
 
 /** The initials of an access avatar: the name, else the e-mail, split at blanks and at "@". */
 export function accessInitials(name: string | undefined, email: string | undefined): string {

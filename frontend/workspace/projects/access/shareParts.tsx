@@ -152,7 +152,7 @@ export function AccessLevelSelect({
   onRoleChange,
   className,
 }: AccessLevelSelectProps) {
-  const { t } = useTexts('projects');
+  const { t } = useTexts('panels');
   const members = useTexts('members').t;
   const current = roleId !== undefined && roleId !== '' ? `${ROLE_OPTION_PREFIX}${roleId}` : isAccessLevel(value) ? value : 'view';
   const choose = (next: string) => {
