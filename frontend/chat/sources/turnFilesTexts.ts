@@ -55,6 +55,8 @@ export interface TurnFilesTexts extends TurnFileReasonTexts {
 
 function buildTexts(language: UiLanguage): TurnFilesTexts {
   const t = fixedTexts('panels', language);
+  // The batch figures' texts belong to the chat's table, which the approval dock reads too.
+  const chat = fixedTexts('chat', language);
   return {
     language,
     promotion: {
@@ -95,7 +97,7 @@ function buildTexts(language: UiLanguage): TurnFilesTexts {
     alreadyLoadedReason: (label) => t('turnFiles.alreadyLoadedReason', { label }),
     indexing: (done) => t('turnFiles.indexing', { done }),
     indexingOf: (done, total) => t('turnFiles.indexingOf', { done, total }),
-    rows: (rows) => t('turnFiles.rows', { rows }),
+    rows: (rows) => chat('turnFiles.rows', { rows }),
     more: (count) => t('turnFiles.more', { count }),
     detail: {
       destination: t('turnFiles.detail.destination'),
@@ -104,8 +106,8 @@ function buildTexts(language: UiLanguage): TurnFilesTexts {
       byPages: t('turnFiles.detail.byPages'),
       whole: t('turnFiles.detail.whole'),
       change: t('turnFiles.detail.change'),
-      viewImage: t('turnFiles.detail.viewImage'),
-      closeImage: t('turnFiles.detail.closeImage'),
+      viewImage: chat('turnFiles.detail.viewImage'),
+      closeImage: chat('turnFiles.detail.closeImage'),
       pages: (pages) => t('turnFiles.detail.pages', { pages }),
     },
     detailTarget: (target) => t(`turnFiles.detailTarget.${target}`),
@@ -113,7 +115,7 @@ function buildTexts(language: UiLanguage): TurnFilesTexts {
     automationsUnavailable: t('turnFiles.automationsUnavailable'),
     destinationLabel: t('turnFiles.destinationLabel'),
     destinationOf: (name) => t('turnFiles.destinationOf', { name }),
-    decimalSeparator: t('turnFiles.decimalSeparator'),
+    decimalSeparator: chat('turnFiles.decimalSeparator'),
   };
 }
 

@@ -11,7 +11,7 @@ import { pt } from './pt';
 const I18N_RESOURCES = { en, es, pt, it: italian };
 
 describe('text tables', () => {
-  it('hold the ten namespaces in every language', () => {
+  it('hold the same namespaces in every language', () => {
     for (const language of SUPPORTED_LANGUAGES) {
       expect(Object.keys(I18N_RESOURCES[language]).sort()).toEqual([...I18N_NAMESPACES].sort());
     }

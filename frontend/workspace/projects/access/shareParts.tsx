@@ -152,7 +152,8 @@ export function AccessLevelSelect({
   onRoleChange,
   className,
 }: AccessLevelSelectProps) {
-  const { t } = useTexts('panels');
+  // The access levels' names are the projects' own texts; the select is one of their places.
+  const { t } = useTexts('projects');
   const members = useTexts('members').t;
   const current = roleId !== undefined && roleId !== '' ? `${ROLE_OPTION_PREFIX}${roleId}` : isAccessLevel(value) ? value : 'view';
   const choose = (next: string) => {
