@@ -199,10 +199,25 @@ std::vector<std::string> ShellProcess::opened_in_browser() {
 
 namespace {
 
+// A window listed by XQueryTree can be gone before its properties are read (the shell closes or
+// replaces windows while a test looks for them). Xlib's default handler ends the whole test program on
+// that error; here the call just fails and the window is skipped. Other errors keep the default.
+XErrorHandler default_error_handler = nullptr;
+
+int skip_vanished_windows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    return default_error_handler ? default_error_handler(display, error) : 0;
+}
+
 struct Display_ {
     Display* display = XOpenDisplay(nullptr);
+    XErrorHandler previous = XSetErrorHandler(skip_vanished_windows);
+    Display_() {
+        if (!default_error_handler) default_error_handler = previous;
+    }
     ~Display_() {
         if (display) XCloseDisplay(display);
+        XSetErrorHandler(previous);
     }
 };
 
@@ -274,7 +289,7 @@ std::optional<WindowInfo> find_window(pid_t pid) {
         info.title = name;
         XFree(name);
     }
-    XWindowAttributes attributes;
+    XWindowAttributes attributes{};
     XGetWindowAttributes(x.display, *window, &attributes);
     info.width = attributes.width;
     info.height = attributes.height;
