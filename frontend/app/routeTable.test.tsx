@@ -34,7 +34,7 @@ const CASES: RouteCase[] = [
   { address: '/accept-invitation/inv-1', signedIn: false, page: 'Invitation to an organization' },
   { address: '/docs/automation-sdk', signedIn: false, page: 'AutomationSdkPage' },
   { address: '/s/shared-app', signedIn: false, page: 'SharedAppPage' },
-  { address: '/d/shared-artifact', signedIn: false, page: 'SharedArtifactPage' },
+  { address: '/d/shared-artifact', signedIn: false, page: 'Page not found' },
   // Letter case does not matter.
   { address: '/LOGIN', signedIn: false, page: 'Sign in' },
   { address: '/Docs/Automation-SDK', signedIn: false, page: 'AutomationSdkPage' },

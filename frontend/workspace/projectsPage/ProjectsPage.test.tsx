@@ -1,4 +1,4 @@
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
@@ -111,10 +111,25 @@ describe('the entry effects', () => {
   it('"?access=" of a listed project opens its share dialog', async () => {
     signInWithProjects();
     renderRoutesAt('/projects?access=p1');
-    expect(await screen.findByRole('dialog', { name: 'Share Project "Month-end close"' }, SLOW)).toBeInTheDocument();
+    const dialog = await screen.findByRole('dialog', { name: 'Share Project "Month-end close"' }, SLOW);
     await waitFor(() => expect(location()).toBe('/projects'));
+    // The dialog's reads end before the test does, so none is left waiting on this test's server.
+    expect(await within(dialog).findByText('Owner', {}, SLOW)).toBeInTheDocument();
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Done' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), SLOW);
   });
 });
+
+/**
+ * Expands a project's row in the list. Its contents can wait for code that loads on demand, so the
+ * click runs in an awaited act: a render that waits is then finished, not left in React's test queue.
+ */
+async function expandProject(name: string): Promise<void> {
+  const toggle = await screen.findByRole('button', { name: `Expand ${name}` });
+  await act(async () => {
+    fireEvent.click(toggle);
+  });
+}
 
 describe('the list view', () => {
   it('expands a project into its contents: "New thread" for an untitled session, "Load more documents" past the first page', async () => {
@@ -123,7 +138,7 @@ describe('the list view', () => {
     for (let index = 0; index < 51; index += 1) world.server.documents.add({ projectId: 'p1', path: `ledger-${String(index).padStart(2, '0')}.csv` });
     renderRoutesAt('/projects');
     fireEvent.click(await screen.findByRole('button', { name: 'List view' }, SLOW));
-    fireEvent.click(await screen.findByRole('button', { name: 'Expand Month-end close' }));
+    await expandProject('Month-end close');
     expect(await screen.findByRole('button', { name: 'Collapse Month-end close' })).toHaveAttribute('aria-expanded', 'true');
     expect(await screen.findByText('New thread', {}, SLOW)).toBeInTheDocument();
     fireEvent.click(await screen.findByRole('button', { name: 'Load more documents' }, SLOW));
@@ -136,7 +151,7 @@ describe('the list view', () => {
     world.server.refuseNext('GET', '/projects/:projectId/chats', () => json({}, { status: 500 }));
     renderRoutesAt('/projects');
     fireEvent.click(await screen.findByRole('button', { name: 'List view' }, SLOW));
-    fireEvent.click(await screen.findByRole('button', { name: 'Expand Month-end close' }));
+    await expandProject('Month-end close');
     expect(await screen.findByText('Could not load sessions.', {}, SLOW)).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
     expect(await screen.findByText('Empty project', {}, SLOW)).toBeInTheDocument();
