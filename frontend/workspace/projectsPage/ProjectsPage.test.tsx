@@ -126,8 +126,9 @@ describe('the entry effects', () => {
  */
 async function expandProject(name: string): Promise<void> {
   const toggle = await screen.findByRole('button', { name: `Expand ${name}` });
-  await act(async () => {
+  await act(() => {
     fireEvent.click(toggle);
+    return Promise.resolve();
   });
 }
 
