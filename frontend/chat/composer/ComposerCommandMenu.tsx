@@ -51,7 +51,7 @@ import {
 } from './commandMenu';
 import { lockComposerDraft } from './composerDrafts';
 import { insertAtTrigger, type ComposerTrigger } from './composerTrigger';
-import { ComposerTriggerPopover } from './ComposerTriggerPopover';
+import { ComposerTriggerPopover, TriggerMenuSearch } from './ComposerTriggerPopover';
 import type { TriggerMenuKeyHandler } from './composerTriggerMenus';
 import { knownSkillMentions, registerSkillMention } from './knownSkillMentions';
 import { mentionMarkup, type MentionItem } from './mentionMarkup';
@@ -115,23 +115,7 @@ export function CommandMenuList({ items, query, onQueryChange, typedQuery, iconM
   };
   const header = (
     <div className="border-b border-border p-1">
-      <input
-        type="search"
-        aria-label={SEARCH_LABEL}
-        placeholder={SEARCH_LABEL}
-        maxLength={SEARCH_MAX}
-        autoComplete="off"
-        value={query}
-        onChange={(event) => onQueryChange(event.target.value)}
-        onKeyDown={(event) => {
-          const key = event.key;
-          if (key !== 'ArrowDown' && key !== 'ArrowUp' && key !== 'Enter' && key !== 'Escape') return;
-          event.preventDefault();
-          if (key === 'Escape') close();
-          else keysRef.current?.(key, event.nativeEvent);
-        }}
-        className="w-full rounded-sm bg-transparent px-2 py-1 text-sm outline-none placeholder:text-muted-foreground focus-visible:ring-2 focus-visible:ring-ring"
-      />
+      <TriggerMenuSearch label={SEARCH_LABEL} maxLength={SEARCH_MAX} value={query} onChange={onQueryChange} onEscape={close} keysRef={keysRef} className="w-full" />
     </div>
   );
   const footer = (

@@ -180,3 +180,40 @@ export function ComposerTriggerPopover<Item>({
     document.body,
   );
 }
+
+export interface TriggerMenuSearchProps {
+  label: string;
+  maxLength: number;
+  value: string;
+  onChange: (value: string) => void;
+  /** Escape in the field: the menu closes and the editor takes the focus back. */
+  onEscape: () => void;
+  keysRef: RefObject<TriggerMenuKeyHandler | null>;
+  className?: string;
+}
+
+/** A menu's search field: the arrow keys and Enter walk the menu's list, Escape closes the menu. */
+export function TriggerMenuSearch({ label, maxLength, value, onChange, onEscape, keysRef, className }: TriggerMenuSearchProps) {
+  return (
+    <input
+      type="search"
+      aria-label={label}
+      placeholder={label}
+      maxLength={maxLength}
+      autoComplete="off"
+      value={value}
+      onChange={(event) => onChange(event.target.value)}
+      onKeyDown={(event) => {
+        const key = event.key;
+        if (key !== 'ArrowDown' && key !== 'ArrowUp' && key !== 'Enter' && key !== 'Escape') return;
+        event.preventDefault();
+        if (key === 'Escape') onEscape();
+        else keysRef.current?.(key, event.nativeEvent);
+      }}
+      className={mergeClassNames(
+        'rounded-sm bg-transparent px-2 py-1 text-sm outline-none placeholder:text-muted-foreground focus-visible:ring-2 focus-visible:ring-ring',
+        className,
+      )}
+    />
+  );
+}

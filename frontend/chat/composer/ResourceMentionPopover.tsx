@@ -4,7 +4,7 @@ import { AppWindow, Bot, FileText, Folder, Workflow, X, type LucideIcon } from '
 import { useMemo, useState, type RefObject } from 'react';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import { insertAtTrigger, type ComposerTrigger } from './composerTrigger';
-import { ComposerTriggerPopover } from './ComposerTriggerPopover';
+import { ComposerTriggerPopover, TriggerMenuSearch } from './ComposerTriggerPopover';
 import type { TriggerMenuKeyHandler } from './composerTriggerMenus';
 import { mentionMarkup, type MentionItem } from './mentionMarkup';
 import { filterResourceMentions, RESOURCE_GROUP_LABELS, resourceMentionItems, type MentionCatalog, type MentionProject } from './resourceMentions';
@@ -65,24 +65,17 @@ export function ResourceMentionPopover({ trigger, editor, keysRef, onClose, proj
   };
   const header = (
     <div className="flex items-center gap-1 border-b border-border p-1">
-      <input
-        type="search"
-        aria-label={SEARCH_LABEL}
-        placeholder={SEARCH_LABEL}
+      <TriggerMenuSearch
+        label={SEARCH_LABEL}
         maxLength={SEARCH_MAX}
-        autoComplete="off"
         value={search}
-        onChange={(event) => setSearch(event.target.value)}
-        onKeyDown={(event) => {
-          const key = event.key;
-          if (key !== 'ArrowDown' && key !== 'ArrowUp' && key !== 'Enter' && key !== 'Escape') return;
-          event.preventDefault();
-          if (key === 'Escape') {
-            close();
-            editor?.focus({ preventScroll: true });
-          } else keysRef.current?.(key, event.nativeEvent);
+        onChange={setSearch}
+        onEscape={() => {
+          close();
+          editor?.focus({ preventScroll: true });
         }}
-        className="min-w-0 flex-1 rounded-sm bg-transparent px-2 py-1 text-sm outline-none placeholder:text-muted-foreground focus-visible:ring-2 focus-visible:ring-ring"
+        keysRef={keysRef}
+        className="min-w-0 flex-1"
       />
       {search !== '' ? (
         <button type="button" aria-label="Clear resource search" onClick={() => setSearch('')} className="rounded-sm p-1 text-muted-foreground hover:text-foreground focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none">
