@@ -57,8 +57,13 @@ describe('useBottomPin', () => {
     FakeIntersectionObserver.all = [];
     vi.stubGlobal('IntersectionObserver', FakeIntersectionObserver);
     vi.stubGlobal('ResizeObserver', FakeResizeObserver);
+    // The page does not lay out: scrolling goes nowhere.
+    HTMLElement.prototype.scrollTo = vi.fn();
   });
-  afterEach(() => vi.unstubAllGlobals());
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    delete (HTMLElement.prototype as { scrollTo?: unknown }).scrollTo;
+  });
 
   it('keeps following when the end is lost without the user scrolling up, and stops when they do', () => {
     const { pin, viewport } = renderPin();
@@ -84,6 +89,22 @@ describe('useBottomPin', () => {
     reportEnd(true);
     reportEnd(false);
     expect(pin().isAtBottom).toBe(true);
+  });
+
+  it('stays where the user scrolled up to when a glide to the end already under way arrives there, and stops that glide', () => {
+    const scrollTo = vi.fn();
+    HTMLElement.prototype.scrollTo = scrollTo;
+    const { pin, viewport } = renderPin();
+    reportEnd(false);
+    // One gesture gives several wheel events; the glide reaches the end between them.
+    fireEvent.wheel(viewport(), { deltaY: -120 });
+    reportEnd(true);
+    fireEvent.wheel(viewport(), { deltaY: -120 });
+    reportEnd(true);
+    reportEnd(false);
+    expect(pin().isAtBottom).toBe(false);
+    expect(scrollTo).toHaveBeenCalledTimes(1);
+    expect(scrollTo).toHaveBeenCalledWith({ top: viewport().scrollTop, behavior: 'instant' });
   });
 
   it.each([

@@ -82,6 +82,8 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
     };
     // Scrolling down cannot leave the end: losing it just after is following falling behind.
     const userLeftEnd = () => pointerHeld || (byUser() && userScrollDirection !== 'down');
+    // Nor can scrolling up reach it: the end shown just after is a glide that was already under way.
+    const userReachedEnd = () => userScrollDirection !== 'up' && (byUser() || userScrolledSinceStop.current);
 
     // Layout is done when a resize observer runs, so the sizes cost nothing to read here. A
     // reply's growth glides into view; a jump of more than a screen (the conversation opening) does not.
@@ -99,7 +101,7 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
         // Only the user's own scrolling leaves the end or comes back to it: a smooth scroll that
         // falls behind growing content does not.
         if (shown === following.current) return;
-        if (shown ? byUser() || userScrolledSinceStop.current : userLeftEnd()) follow(shown);
+        if (shown ? userReachedEnd() : userLeftEnd()) follow(shown);
       },
       { root: viewport, rootMargin: `0px 0px ${String(AT_END_MARGIN_PX)}px 0px` },
     );
@@ -109,8 +111,12 @@ export function useBottomPin({ smooth }: { smooth: boolean }): BottomPin {
 
     const onWheel = (event: WheelEvent) => {
       noteUserScroll(event.deltaY < 0 ? 'up' : event.deltaY > 0 ? 'down' : 'either');
-      // Up at once, so that growing content does not pull the view back down meanwhile.
-      if (event.deltaY < 0 && following.current) follow(false);
+      // Up at once, so that growing content does not pull the view back down meanwhile, and the
+      // glide to the end still under way stops where it is: the wheel scrolls up from there.
+      if (event.deltaY < 0 && following.current) {
+        follow(false);
+        viewport.scrollTo({ top: viewport.scrollTop, behavior: 'instant' });
+      }
     };
     const onKey = (event: KeyboardEvent) => {
       if (isEditable(event.target)) return;
