@@ -57,7 +57,7 @@ describe('the fake server speech socket', () => {
     const url = await grantUrl();
     expect(url).toMatch(/^ws:\/\/127\.0\.0\.1:\d+\/dictation-speech\/dictation-1$/);
     const broken = frame(1_600);
-    broken[broken.length - 1] ^= 0xff;
+    broken[broken.length - 1] = (broken.at(-1) ?? 0) ^ 0xff;
 
     const { received } = await converse(url, [frame(1_600), frame(1_600), broken, frame(700), endOfAudio()]);
 
