@@ -30,6 +30,7 @@ describe('the development world', () => {
     const signedIn = await call(server, 'POST', '/auth/sign-in/email', { body: account });
     const token = signedIn.headers.get('set-auth-token') ?? '';
     expect(signedIn.status).toBe(200);
+    expect(await (await call(server, 'GET', '/dictation/config', { token })).json()).toMatchObject({ enabled: true });
     const owner = await call(server, 'GET', '/me/organizations/for-project/cash-forecast', { token });
     expect(await owner.json()).toEqual({ id: 'org-globex', name: 'Globex Treasury', slug: 'globex-treasury' });
     const signedInSession = server.sessions.get(token);

@@ -89,6 +89,9 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
   server.projectApps.addApp('month-end-close', { name: 'Accruals tracker' });
   server.projectApps.addParameterTable('month-end-close', { name: 'FX rates', slug: 'fx-rates' });
   server.documents.add({ projectId: 'month-end-close', path: 'Statements/march.csv' });
+  // Dictation is offered; the development server's speech socket answers every dictation with this.
+  server.dictation.enabled = true;
+  server.dictation.speechScript.finals = ['reconcile the March bank statement'];
   // The scripted agent stores the message and its reply, so a conversation outlives its run and a reload.
   server.agent.turn = { reply: DEMO_REPLY, pauseMs: 60 };
   return { email: user.email, password };

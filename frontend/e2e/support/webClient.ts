@@ -21,7 +21,8 @@ export interface WebClientWorld {
   close(): Promise<void>;
 }
 
-export async function startWebClientWorld(): Promise<WebClientWorld> {
+/** `browserArgs` are passed to Chromium besides the ones every world has (a fake microphone, say). */
+export async function startWebClientWorld({ browserArgs = [] }: { browserArgs?: string[] } = {}): Promise<WebClientWorld> {
   const api = new FakeWorkspaceServer();
   const tls = makeTestCertificate();
   const apiServer: RunningFakeHttpServer = await startFakeHttpServer({ api, tls, port: inject('apiPort') });
@@ -29,7 +30,7 @@ export async function startWebClientWorld(): Promise<WebClientWorld> {
   // send the API's cookies with a request that asks for them. As the web application's host does,
   // it also answers the API under "/api" (requests written with a fixed "/api/..." path go there).
   const pageServer = await startFakeHttpServer({ api, staticRoot: inject('webClientDir'), tls });
-  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox'] });
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox', ...browserArgs] });
   return {
     api,
     apiOrigin: apiServer.origin,

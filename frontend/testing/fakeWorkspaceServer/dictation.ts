@@ -85,6 +85,18 @@ export class FakeDictation implements FakeServerArea {
   speechScript: FakeSpeechScript = { finals: ['hello world'], languageCode: 'en-US', fault: null, neverClose: false };
   readonly sessions = new Map<string, FakeDictationSession>();
   private nextNumber = 1;
+  private speechServed = false;
+
+  /**
+   * Points grants at the speech socket of a real server ("ws://host:port" or "wss://host:port").
+   * The first server that takes the sockets keeps them: a test world with two servers on one fake
+   * server sends all audio to the first.
+   */
+  serveSpeechFrom(socketOrigin: string): void {
+    if (this.speechServed) return;
+    this.speechServed = true;
+    this.speechBaseUrl = `${socketOrigin}${SPEECH_PATH_PREFIX}`;
+  }
 
   session(sessionId: string): FakeDictationSession | undefined {
     return this.sessions.get(sessionId);

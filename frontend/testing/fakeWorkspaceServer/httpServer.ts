@@ -1,11 +1,14 @@
 // The fake workspace server on a real socket, over HTTP or HTTPS, for browsers and the desktop
 // shell. It answers the API from FakeWorkspaceServer and, when given a folder, serves the built
-// web client from it with the index page for every other path (as the shell does).
+// web client from it with the index page for every other path (as the shell does). With the API it
+// also takes the dictation speech sockets (WebSocket upgrades under the speech path).
 import { readFile, stat } from 'node:fs/promises';
 import { createServer as createHttpServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import { createServer as createHttpsServer } from 'node:https';
 import type { AddressInfo } from 'node:net';
 import { extname, join, normalize, sep } from 'node:path';
+import { WebSocketServer, type RawData } from 'ws';
+import { SPEECH_PATH_PREFIX } from './dictation';
 import type { FakeWorkspaceServer } from './FakeWorkspaceServer';
 
 export interface FakeHttpServerOptions {
@@ -105,6 +108,40 @@ async function serveFile(root: string, pathname: string, reply: ServerResponse):
   reply.end(bytes);
 }
 
+function bytesOf(data: RawData): Uint8Array {
+  if (Array.isArray(data)) return Buffer.concat(data);
+  return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
+}
+
+/** Takes the speech sockets of the API's dictation sessions on the server; answers how to drop them all. */
+function serveSpeechSockets(server: ReturnType<typeof createHttpServer>, api: FakeWorkspaceServer, origin: () => string): () => void {
+  const sockets = new WebSocketServer({ noServer: true });
+  server.on('upgrade', (message: IncomingMessage, socket, head) => {
+    const pathname = new URL(message.url ?? '/', origin()).pathname;
+    if (!pathname.startsWith(SPEECH_PATH_PREFIX)) {
+      socket.destroy();
+      return;
+    }
+    sockets.handleUpgrade(message, socket, head, (client) => {
+      const onMessage = api.dictation.acceptSpeech(pathname, {
+        send: (bytes) => client.send(bytes),
+        close: () => client.close(),
+      });
+      if (!onMessage) {
+        client.close(1008, 'Unknown dictation session');
+        return;
+      }
+      client.on('message', (data, isBinary) => {
+        if (isBinary) onMessage(bytesOf(data));
+      });
+    });
+  });
+  return () => {
+    for (const client of sockets.clients) client.terminate();
+    sockets.close();
+  };
+}
+
 export async function startFakeHttpServer(options: FakeHttpServerOptions): Promise<RunningFakeHttpServer> {
   const scheme = options.tls ? 'https' : 'http';
   const host = options.host ?? '127.0.0.1';
@@ -143,16 +180,19 @@ export async function startFakeHttpServer(options: FakeHttpServerOptions): Promi
   };
 
   const server = options.tls ? createHttpsServer(options.tls, listener) : createHttpServer(listener);
+  const dropSpeechSockets = options.api ? serveSpeechSockets(server, options.api, () => origin) : () => undefined;
   await new Promise<void>((resolve, reject) => {
     server.once('error', reject);
     server.listen(options.port ?? 0, host, () => resolve());
   });
   const { port } = server.address() as AddressInfo;
   origin = `${scheme}://${host}:${port}`;
+  options.api?.dictation.serveSpeechFrom(`${options.tls ? 'wss' : 'ws'}://${host}:${port}`);
   return {
     origin,
     close: () =>
       new Promise<void>((resolve) => {
+        dropSpeechSockets();
         server.closeAllConnections();
         server.close(() => resolve());
       }),

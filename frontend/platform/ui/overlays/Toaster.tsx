@@ -36,7 +36,7 @@ function ToastCard({
   onHeight: (id: number, height: number) => void;
 }) {
   const { t } = useTexts('common');
-  const ref = useRef<HTMLLIElement>(null);
+  const ref = useRef<HTMLDivElement>(null);
   const [hasEntered, setHasEntered] = useState(false);
   const isBehind = !isExpanded && depth > 0;
 
@@ -68,8 +68,9 @@ function ToastCard({
     dismissToast(record.id);
   };
 
+  // Not list items: each toast is a live region of its own (an alert or a status), which a list item cannot be.
   return (
-    <li
+    <div
       ref={ref}
       data-slot="toast"
       data-toast-kind={record.kind}
@@ -111,7 +112,7 @@ function ToastCard({
       >
         <X />
       </Button>
-    </li>
+    </div>
   );
 }
 
@@ -176,7 +177,7 @@ export function Toaster() {
         if (!event.currentTarget.contains(event.relatedTarget)) setFocusInside(false);
       }}
     >
-      <ol className="relative size-full">
+      <div className="relative size-full">
         {drawn.map((record, depth) => (
           <ToastCard
             key={record.id}
@@ -187,7 +188,7 @@ export function Toaster() {
             onHeight={onHeight}
           />
         ))}
-      </ol>
+      </div>
     </section>
   );
 }
