@@ -3,6 +3,7 @@
 // Thread: main thread.
 
 #include "framework/application/test_hooks.hpp"
+#include "framework/core/capture_permission.hpp"
 #include "framework/core/platform.hpp"
 #include "framework/gtk/gtk_internal.hpp"
 
@@ -141,6 +142,25 @@ GObjectPtr<GdkPixbuf> icon_pixbuf(const config::IconImage& icon) {
                                                                  static_cast<int>(icon.width * 4)));
 }
 
+// Dictation needs the microphone: the app's own page gets it without a prompt. A camera or screen
+// request, or one from a page elsewhere, is refused. The engine asks only for the top frame's
+// document and for frames the page lets capture, which it does not: a frame of another origin is
+// refused by the engine itself. Other kinds of permission requests keep the engine's default (refused).
+gboolean on_permission_request(WebKitWebView* webview, WebKitPermissionRequest* request, gpointer) {
+    if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
+    auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+    const char* uri = webkit_web_view_get_uri(webview);
+    CaptureRequest capture{uri ? uri : "", webkit_user_media_permission_is_for_audio_device(media) != FALSE,
+                           webkit_user_media_permission_is_for_video_device(media) != FALSE,
+                           webkit_user_media_permission_is_for_display_device(media) != FALSE};
+    if (grants_capture(capture, app_origin())) {
+        webkit_permission_request_allow(request);
+    } else {
+        webkit_permission_request_deny(request);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 // Whether a WebDriver session may drive the program: only in a build made with QUARLENT_AUTOMATION
@@ -190,6 +210,7 @@ Result<std::unique_ptr<GtkWindowHost>> create_window(Application& app, const con
     auto web_settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_write_console_messages_to_stdout(web_settings.get(), hooks.console_to_stdout);
     webkit_settings_set_javascript_can_open_windows_automatically(web_settings.get(), FALSE);
+    webkit_settings_set_enable_media_stream(web_settings.get(), TRUE);
 
     auto* webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host().web_context,
                                                  "user-content-manager", content.get(), "settings",
@@ -216,6 +237,7 @@ Result<std::unique_ptr<GtkWindowHost>> create_window(Application& app, const con
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), webview);
     g_signal_connect(webview, "close", G_CALLBACK(on_webview_close), window);
     g_signal_connect(webview, "script-dialog", G_CALLBACK(on_script_dialog), window);
+    g_signal_connect(webview, "permission-request", G_CALLBACK(on_permission_request), nullptr);
     g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
 
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
