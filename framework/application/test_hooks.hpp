@@ -38,6 +38,9 @@ struct TestHooks {
     // Let WebKitWebDriver drive the program: the web context accepts an automation session and the
     // main window's web view is handed to it. Has effect only in a build with QUARLENT_AUTOMATION.
     bool automation = false;
+    // Capture devices that the engine makes up (a microphone and a camera), so that a test can ask
+    // for them on a machine without any.
+    bool mock_capture_devices = false;
     // The web content served in place of the compiled-in table (a test's own pages).
     std::shared_ptr<const config::WebAssetTable> web_assets;
 };

@@ -211,6 +211,7 @@ Result<std::unique_ptr<GtkWindowHost>> create_window(Application& app, const con
     webkit_settings_set_enable_write_console_messages_to_stdout(web_settings.get(), hooks.console_to_stdout);
     webkit_settings_set_javascript_can_open_windows_automatically(web_settings.get(), FALSE);
     webkit_settings_set_enable_media_stream(web_settings.get(), TRUE);
+    if (hooks.mock_capture_devices) webkit_settings_set_enable_mock_capture_devices(web_settings.get(), TRUE);
 
     auto* webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host().web_context,
                                                  "user-content-manager", content.get(), "settings",

@@ -162,6 +162,18 @@ TEST(Shell, ASandboxedFrameWithTheKeyIsRefusedOnBothRoadsAndThePageIsNot) {
     EXPECT_EQ(result["topByMessage"], refused("y"));
 }
 
+// Dictation records from the microphone: the app's page gets it without a prompt; the camera and
+// the screen are refused, also together with the microphone.
+TEST(Shell, TheAppPageGetsTheMicrophoneAndNeitherTheCameraNorTheScreen) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("capture_requests.js")},
+                                          {"QUARLENT_TEST_MOCK_CAPTURE", "1"}});
+    json result = read_result(shell);
+    EXPECT_EQ(result["microphone"], "granted") << result.dump();
+    EXPECT_EQ(result["camera"], "NotAllowedError") << result.dump();
+    EXPECT_EQ(result["both"], "NotAllowedError") << result.dump();
+    EXPECT_NE(result["screen"], "granted") << result.dump();
+}
+
 TEST(Shell, WebAddressesOpenInTheDefaultBrowserAndThePageStays) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("navigate_away.js")}});
     ASSERT_EQ(read_result(shell), json({{"ready", true}}));

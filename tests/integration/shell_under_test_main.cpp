@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     if (const char* script = std::getenv("QUARLENT_TEST_PAGE_SCRIPT")) hooks.page_script = script;
     if (const char* url = std::getenv("QUARLENT_TEST_DEVELOPMENT_URL")) hooks.context_overrides.development_url = url;
     if (std::getenv("QUARLENT_TEST_WITHOUT_UPDATER")) hooks.context_overrides.without_updater = true;
+    if (std::getenv("QUARLENT_TEST_MOCK_CAPTURE")) hooks.mock_capture_devices = true;
     // The "updater" entry as a JSON object, and the CA that the test's feed server is signed with.
     if (const char* updater = std::getenv("QUARLENT_TEST_UPDATER_SETTINGS")) {
         hooks.context_overrides.updater_settings = framework::Json::parse(updater);
