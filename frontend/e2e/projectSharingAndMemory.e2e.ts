@@ -70,10 +70,7 @@ async function openMemoryFromChat(page: Page, chatId: string) {
 }
 
 describe('sharing a project', () => {
-  // Off until a known fault is mended: opened from the sidebar, the dialog stays busy after the
-  // visibility change (the sidebar's reload of the projects never settles in this walk), so "Done"
-  // stays disabled and the history button is ignored.
-  it.skip(
+  it(
     'invites a person and a group, retries the refused one alone, opens the project to the organization and reads the history',
     async () => {
       const { page, project, colleague, group } = await ownerWithProject();

@@ -74,6 +74,26 @@ describe('loading the project list', () => {
     expect(names(store)).toEqual(['Project new']);
   });
 
+  it('settles an awaited load that a newer one overtook only once the newest list is in, and an aborted one at once', async () => {
+    const { calls, loader } = deferredLoader();
+    const store = new ProjectListStore(loader);
+    let settled = false;
+    const first = store.load().then(() => (settled = true));
+    const events = new AbortController();
+    const second = store.load(events.signal);
+    void store.load();
+    calls[0]!.resolve([project('old')]);
+    events.abort();
+    await advance(500);
+    // The aborted load gave up; the overtaken one waits for the newest list.
+    await second;
+    expect(settled).toBe(false);
+    calls[2]!.resolve([project('new')]);
+    await advance(500);
+    await first;
+    expect(names(store)).toEqual(['Project new']);
+  });
+
   it.each([
     ['a 500 answer', () => apiError(500, 'INTERNAL', 'down')],
     ['an answer that is not a list', () => json({})],

@@ -19,11 +19,24 @@ export interface ProjectListLoader {
   (signal?: AbortSignal): Promise<Project[]>;
 }
 
+/** The work's answer, or a rejection once the signal aborts, whether the work heeds the signal or not. */
+function untilAborted<T>(work: Promise<T>, signal: AbortSignal | undefined): Promise<T> {
+  if (signal === undefined) return work;
+  return new Promise<T>((resolve, reject) => {
+    const onAbort = () => reject(new DOMException('The load was aborted', 'AbortError'));
+    if (signal.aborted) onAbort();
+    signal.addEventListener('abort', onAbort, { once: true });
+    void work.then(resolve, reject).finally(() => signal.removeEventListener('abort', onAbort));
+  });
+}
+
 export class ProjectListStore {
   private state: ProjectListState = { projects: null, isLoading: true, error: false, fijando: new Set() };
   private readonly listeners = new Set<() => void>();
   private generation = 0;
   private eventLoad: AbortController | null = null;
+  /** The newest load, which the callers of an overtaken load wait on. */
+  private newest: { generation: number; done: Promise<void> } | null = null;
   private readonly loadList: ProjectListLoader;
   private readonly sendPin: (projectId: string, pinned: boolean) => Promise<void>;
 
@@ -44,15 +57,30 @@ export class ProjectListStore {
     for (const listener of this.listeners) listener();
   }
 
-  /** Loads the list; the answer lands only if no newer load began and the signal was not aborted. */
-  readonly load = async (signal?: AbortSignal): Promise<void> => {
+  /**
+   * Loads the list; the answer lands only if no newer load began and the signal was not aborted.
+   * It settles once the list is in: a load overtaken by a newer one settles with that one, so an
+   * awaited reload never answers before the newest list landed; an aborted load settles at once.
+   */
+  readonly load = (signal?: AbortSignal): Promise<void> => {
     this.generation += 1;
     const generation = this.generation;
+    const done = this.fetchAndKeep(generation, signal).then(() => {
+      const newest = this.newest;
+      if (signal?.aborted || newest === null || newest.generation <= generation) return undefined;
+      return newest.done;
+    });
+    if (this.newest === null || this.newest.generation < generation) this.newest = { generation, done };
+    return done;
+  };
+
+  /** Fetches the list and keeps it if the load is still the newest; never rejects. */
+  private async fetchAndKeep(generation: number, signal: AbortSignal | undefined): Promise<void> {
     const startTime = Date.now();
     if (!this.state.isLoading) this.update({ isLoading: true });
     const isCurrent = () => generation === this.generation && !signal?.aborted;
     try {
-      const projects = await this.loadList(signal);
+      const projects = await untilAborted(this.loadList(signal), signal);
       if (!isCurrent()) return;
       await waitMinimumLoading(startTime);
       if (!isCurrent()) return;
@@ -64,7 +92,7 @@ export class ProjectListStore {
       // A failed refresh keeps the list it had, silently.
       this.update({ error: this.state.projects === null, isLoading: false });
     }
-  };
+  }
 
   /** Loads again for an announcement, aborting the load of the previous announcement. */
   readonly loadForEvent = (): Promise<void> => {

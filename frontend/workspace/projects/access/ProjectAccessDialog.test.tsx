@@ -105,6 +105,21 @@ describe('changing a grant', () => {
     expect(world.server.requests.filter((request) => request.method === 'DELETE')).toHaveLength(1);
   });
 
+  it("is free again once a write is answered, while the opener's refresh has not settled", async () => {
+    const { finance } = seed();
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });
+    const { dialog, onClose, onChanged } = openDialog(() => new Promise<void>(() => undefined));
+    const [row] = await within(dialog).findAllByTestId('project-access-grant');
+    fireEvent.click(within(row as HTMLElement).getByRole('button', { name: 'Remove Finance' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    expect(await within(dialog).findByTestId('project-access-notice')).toHaveTextContent('Group access removed.');
+    expect(onChanged).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(within(dialog).getByTestId('project-access-done')).toBeEnabled());
+    expect(within(dialog).getByTestId('project-access-history-button')).toBeEnabled();
+    fireEvent.click(within(dialog).getByTestId('project-access-done'));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
   it('shows the group notice for a removed group, and a refused write repeats the same request on Retry', async () => {
     const { finance } = seed();
     world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });

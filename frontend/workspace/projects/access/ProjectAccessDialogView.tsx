@@ -11,6 +11,7 @@ import {
   DialogCloseButton,
   DialogSurface,
   ORGANIZATION_ACCESS_LEVELS,
+  isOneOf,
   Select,
   SelectContent,
   SelectItem,
@@ -32,7 +33,7 @@ import { LINK_COPIED_MS, useProjectAccessDialog, type AccessDialogWorkflow } fro
 export interface ProjectAccessDialogProps {
   project: Pick<Project, 'id' | 'name'> & Partial<Pick<Project, 'visibility' | 'organizationAccessLevel'>>;
   onClose: () => void;
-  /** Reloads what the opener shows of the project; awaited after every change. */
+  /** Reloads what the opener shows of the project after every change; the dialog does not wait on it. */
   onChanged: () => unknown;
 }
 
@@ -283,10 +284,10 @@ function AccessList({ workflow, container }: { workflow: AccessDialogWorkflow; c
   );
 }
 
-function VisibilitySection({ workflow, project, container }: { workflow: AccessDialogWorkflow; project: ProjectAccessDialogProps['project']; container: HTMLElement | null }) {
+function VisibilitySection({ workflow, container }: { workflow: AccessDialogWorkflow; container: HTMLElement | null }) {
   const { t } = useTexts('panels');
   const selectId = useId();
-  const shown = workflow.pendingVisibility ?? project.visibility ?? 'private';
+  const shown = workflow.visibility;
   const busyTitle = workflow.busy ? t('access.busyTooltip') : undefined;
   return (
     <section className="flex flex-col gap-2 border-t border-border pt-3">
@@ -294,7 +295,7 @@ function VisibilitySection({ workflow, project, container }: { workflow: AccessD
         {t('access.visibility')}
       </label>
       <Select
-        value={workflow.pendingVisibility ?? project.visibility ?? 'private'}
+        value={shown}
         disabled={workflow.busy}
         onValueChange={(value) => {
           if (value === 'private' || value === 'organization') void workflow.setVisibility(value);
@@ -303,7 +304,7 @@ function VisibilitySection({ workflow, project, container }: { workflow: AccessD
         <SelectTrigger id={selectId} data-testid="project-access-visibility" title={busyTitle} className="w-56">
           <span className="flex items-center gap-2">
             {workflow.pendingVisibility !== null ? <Loader2 aria-hidden className="size-4 animate-spin" /> : null}
-            {t(`access.visibilityOptions.${workflow.pendingVisibility ?? project.visibility ?? 'private'}`)}
+            {t(`access.visibilityOptions.${shown}`)}
           </span>
         </SelectTrigger>
         <SelectContent container={container}>
@@ -319,13 +320,15 @@ function VisibilitySection({ workflow, project, container }: { workflow: AccessD
           <span>{t('access.organizationCan')}</span>
           <AccessLevelSelect
             label={t('access.organizationLevel')}
-            value={project.organizationAccessLevel ?? 'view'}
+            value={workflow.organizationAccessLevel}
             levels={ORGANIZATION_ACCESS_LEVELS}
             container={container}
             disabled={workflow.busy}
             title={busyTitle}
             testId="project-access-organization-level"
-            onChange={(level) => void workflow.setOrganizationLevel(level)}
+            onChange={(level) => {
+              if (isOneOf(level, ORGANIZATION_ACCESS_LEVELS)) void workflow.setOrganizationLevel(level);
+            }}
           />
         </div>
       ) : null}
@@ -403,6 +406,7 @@ export function ProjectAccessDialog({ project, onClose, onChanged }: ProjectAcce
   const customRolesEnabled = useCustomRolesEnabled();
   const workflow = useProjectAccessDialog({
     projectId: project.id,
+    settings: { visibility: project.visibility, organizationAccessLevel: project.organizationAccessLevel },
     customRolesEnabled,
     onClose,
     onChanged,
@@ -485,7 +489,8 @@ export function ProjectAccessDialog({ project, onClose, onChanged }: ProjectAcce
                   variant="ghost"
                   size="icon"
                   aria-label={t('access.historyButton')}
-                  title={t('access.historyButton')}
+                  title={busyTitle ?? t('access.historyButton')}
+                  disabled={workflow.busy}
                   data-testid="project-access-history-button"
                   onClick={() => {
                     setHistoryCount(null);
@@ -510,7 +515,7 @@ export function ProjectAccessDialog({ project, onClose, onChanged }: ProjectAcce
               ) : null}
               <MutationErrorAlert workflow={workflow} />
               <AccessList workflow={workflow} container={container} />
-              <VisibilitySection workflow={workflow} project={project} container={container} />
+              <VisibilitySection workflow={workflow} container={container} />
               <p className="text-xs text-muted-foreground">{t('access.derivedAuthority')}</p>
               <ShareDialogFooter
                 isCopied={copied}

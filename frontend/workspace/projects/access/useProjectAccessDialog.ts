@@ -1,12 +1,15 @@
 // The sharing dialog's workflow: the access list with its pages, the debounced search of people and
 // groups, the invitees and their choices, and every write. One busy flag, tested and set before any
 // request, lets one write or page run at a time. Two generations make late answers void: the
-// search's (every query change) and the writes' (closing). A write that succeeded and whose
-// refresh failed says so, and its Retry repeats only the refresh; invitations are sent one request
-// per invitee, the granted ones leave the list and Retry sends only those that failed.
+// search's (every query change) and the writes' (closing). The opener's refresh after a write runs
+// once the write is done, without holding the dialog, so a slow or stuck reload of the opener's
+// list never leaves the dialog busy; a refresh that failed says so, and its Retry repeats only the
+// refresh. What the dialog wrote of the visibility shows until the opener's project changes.
+// Invitations are sent one request per invitee, the granted ones leave the list and Retry sends
+// only those that failed.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, onWindowEvent } from '../../../platform';
-import type { ProjectAccessSource } from '../projectRecords';
+import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type OrganizationAccessLevel } from '../../../platform';
+import type { Project, ProjectAccessSource } from '../projectRecords';
 import { accessKey, accessWriteNotice } from './accessLabels';
 import {
   fetchAccessRoles,
@@ -35,8 +38,16 @@ export type MutationError =
 
 export type Notice = { text: 'updated' } | { text: 'groupRemoved' } | { text: 'directRemoved'; sources: readonly ProjectAccessSource[] };
 
+/** The project's visibility and organization level, as the opener shows them. */
+export type VisibilitySettings = Partial<Pick<Project, 'visibility' | 'organizationAccessLevel'>>;
+
+const sameSettings = (one: VisibilitySettings, other: VisibilitySettings) =>
+  one.visibility === other.visibility && one.organizationAccessLevel === other.organizationAccessLevel;
+
 export interface AccessDialogOptions {
   projectId: string;
+  /** The opener's visibility settings of the project, which its refresh after a change updates. */
+  settings: VisibilitySettings;
   customRolesEnabled: boolean;
   onClose: () => void;
   onChanged: () => unknown;
@@ -44,7 +55,7 @@ export interface AccessDialogOptions {
   onToast: (text: 'visibilityUpdated' | 'granted') => void;
 }
 
-export function useProjectAccessDialog({ projectId, customRolesEnabled, onClose, onChanged, onToast }: AccessDialogOptions) {
+export function useProjectAccessDialog({ projectId, settings, customRolesEnabled, onClose, onChanged, onToast }: AccessDialogOptions) {
   const [view, setView] = useState<AccessView>('main');
   const [access, setAccess] = useState<ProjectAccess | null>(null);
   const [accessError, setAccessError] = useState<'loadFailed' | 'moreFailed' | null>(null);
@@ -62,6 +73,9 @@ export function useProjectAccessDialog({ projectId, customRolesEnabled, onClose,
   const [notice, setNotice] = useState<Notice | null>(null);
   const [removal, setRemoval] = useState<string | null>(null);
   const [pendingVisibility, setPendingVisibility] = useState<'private' | 'organization' | null>(null);
+  const [written, setWritten] = useState<{ basis: VisibilitySettings; settings: VisibilitySettings } | null>(null);
+  // The opener's project changed (its refresh landed): it shows the settings from then on.
+  if (written !== null && !sameSettings(written.basis, settings)) setWritten(null);
 
   const busyRef = useRef(false);
   const searchGeneration = useRef(0);
@@ -70,9 +84,13 @@ export function useProjectAccessDialog({ projectId, customRolesEnabled, onClose,
   const searchLoad = useRef<AbortController | null>(null);
   const debounce = useRef<ReturnType<typeof setTimeout> | null>(null);
   const failedRequest = useRef<{ request: ProjectResourceRequest; removed: AccessGrant | null } | null>(null);
+  /** Counts the opener's refreshes: only the newest one tells its failure. */
+  const refreshRun = useRef(0);
   const onChangedRef = useRef(onChanged);
+  const settingsRef = useRef(settings);
   useEffect(() => {
     onChangedRef.current = onChanged;
+    settingsRef.current = settings;
   });
 
   /** Takes the busy flag when it is free; answers whether it did. */
@@ -257,95 +275,104 @@ export function useProjectAccessDialog({ projectId, customRolesEnabled, onClose,
     setInvitees((current) => current.filter((entry) => accessKey(entry) !== accessKey(invitee)));
   };
 
-  /** Awaits the opener's refresh; a failure is told as such, never as a failed write. */
-  const refresh = async (generation: number): Promise<boolean> => {
+  /** Runs the opener's refresh; answers whether it succeeded. */
+  const reloadOpener = async (): Promise<boolean> => {
     try {
       await onChangedRef.current();
       return true;
     } catch {
-      if (generation === mutationGeneration.current) setMutationError({ kind: 'refresh' });
       return false;
     }
+  };
+
+  /**
+   * Refreshes the opener after a write, without holding the dialog: a failure is told as such,
+   * never as a failed write, unless the dialog closed or another change began since.
+   */
+  const refresh = (generation: number) => {
+    refreshRun.current += 1;
+    const run = refreshRun.current;
+    void reloadOpener().then((refreshed) => {
+      if (!refreshed && run === refreshRun.current && generation === mutationGeneration.current) setMutationError({ kind: 'refresh' });
+    });
   };
 
   const sendInvitations = async () => {
     if (invitees.length === 0 || !takeBusy()) return;
     const generation = mutationGeneration.current;
+    refreshRun.current += 1;
     setSending(true);
     setMutationError(null);
     setNotice(null);
     failedRequest.current = null;
     const sent = [...invitees];
-    const outcomes = await Promise.allSettled(
-      sent.map((invitee) => fetchProjectResource(projectId, invitationRequest(invitee, inviteeLevels[accessKey(invitee)], inviteeRoles[accessKey(invitee)]))),
-    );
-    if (generation !== mutationGeneration.current) return;
-    const failed = sent.filter((_invitee, index) => outcomes[index]?.status === 'rejected');
-    const grantedKeys = new Set(sent.filter((invitee) => !failed.includes(invitee)).map(accessKey));
+    let outcomes: PromiseSettledResult<unknown>[];
     try {
-      if (failed.length === 0) {
-        await refresh(generation);
-        if (generation !== mutationGeneration.current) return;
-        releaseBusy();
-        onToast('granted');
-        close();
-        return;
-      }
-      setInvitees((current) => current.filter((invitee) => !grantedKeys.has(accessKey(invitee))));
-      setMutationError({ kind: 'invite', names: failed.map((invitee) => invitee.name || invitee.email || invitee.id) });
-      if (grantedKeys.size > 0) {
-        loadAccess();
-        await onChangedRef.current();
-      }
-    } catch {
-      // The grants stand; the list of the opener reloads with the next change.
+      outcomes = await Promise.allSettled(
+        sent.map((invitee) => fetchProjectResource(projectId, invitationRequest(invitee, inviteeLevels[accessKey(invitee)], inviteeRoles[accessKey(invitee)]))),
+      );
     } finally {
       setSending(false);
       releaseBusy();
     }
+    if (generation !== mutationGeneration.current) return;
+    const failed = sent.filter((_invitee, index) => outcomes[index]?.status === 'rejected');
+    const grantedKeys = new Set(sent.filter((invitee) => !failed.includes(invitee)).map(accessKey));
+    // The grants stand whatever the opener's reload does; a failed one reloads with the next change.
+    if (grantedKeys.size > 0) void reloadOpener();
+    if (failed.length === 0) {
+      onToast('granted');
+      close();
+      return;
+    }
+    setInvitees((current) => current.filter((invitee) => !grantedKeys.has(accessKey(invitee))));
+    setMutationError({ kind: 'invite', names: failed.map((invitee) => invitee.name || invitee.email || invitee.id) });
+    if (grantedKeys.size > 0) loadAccess();
   };
 
-  /** One write: (path, method, body); success tells its notice, reloads the list and the opener. */
-  const write = async (request: ProjectResourceRequest, removed: AccessGrant | null = null) => {
-    if (!takeBusy()) return;
+  /**
+   * One write: (path, method, body); success tells its notice, reloads the list and refreshes the
+   * opener. The dialog is busy only while the write runs; answers whether it was written.
+   */
+  const write = async (request: ProjectResourceRequest, removed: AccessGrant | null = null): Promise<boolean> => {
+    if (!takeBusy()) return false;
     const generation = mutationGeneration.current;
+    refreshRun.current += 1;
     setMutationError(null);
     setNotice(null);
     failedRequest.current = null;
     try {
-      try {
-        await fetchProjectResource(projectId, request);
-      } catch {
-        if (generation !== mutationGeneration.current) return;
+      await fetchProjectResource(projectId, request);
+    } catch {
+      if (generation === mutationGeneration.current) {
         failedRequest.current = { request, removed };
         setMutationError({ kind: 'update' });
-        return;
       }
-      if (generation !== mutationGeneration.current) return;
-      const told = accessWriteNotice(request.segments, request.method ?? 'GET', removed);
-      if (told === 'visibility') onToast('visibilityUpdated');
-      else setNotice(told);
-      setRemoval(null);
-      loadAccess();
-      await refresh(generation);
+      return false;
     } finally {
       releaseBusy();
     }
+    if (generation !== mutationGeneration.current) return false;
+    const told = accessWriteNotice(request.segments, request.method ?? 'GET', removed);
+    if (told === 'visibility') onToast('visibilityUpdated');
+    else setNotice(told);
+    setRemoval(null);
+    loadAccess();
+    refresh(generation);
+    return true;
   };
+
+  /** Shows what was written of the visibility until the opener's project changes. */
+  const keepWritten = (changes: VisibilitySettings) =>
+    setWritten((current) => ({ basis: settingsRef.current, settings: { ...current?.settings, ...changes } }));
 
   const retryMutation = async () => {
     if (mutationError?.kind === 'update' && failedRequest.current !== null) {
       const { request, removed } = failedRequest.current;
       await write(request, removed);
     } else if (mutationError?.kind === 'refresh') {
-      if (!takeBusy()) return;
-      const generation = mutationGeneration.current;
       setMutationError(null);
-      try {
-        await refresh(generation);
-      } finally {
-        releaseBusy();
-      }
+      refresh(mutationGeneration.current);
     } else if (mutationError?.kind === 'invite') {
       await sendInvitations();
     }
@@ -360,13 +387,15 @@ export function useProjectAccessDialog({ projectId, customRolesEnabled, onClose,
     if (busyRef.current) return;
     setPendingVisibility(visibility);
     try {
-      await write({ segments: ['visibility'], method: 'PATCH', body: { visibility } });
+      if (await write({ segments: ['visibility'], method: 'PATCH', body: { visibility } })) keepWritten({ visibility });
     } finally {
       setPendingVisibility(null);
     }
   };
 
-  const setOrganizationLevel = (level: string) => write({ segments: ['visibility'], method: 'PATCH', body: { organizationAccessLevel: level } });
+  const setOrganizationLevel = async (level: OrganizationAccessLevel) => {
+    if (await write({ segments: ['visibility'], method: 'PATCH', body: { organizationAccessLevel: level } })) keepWritten({ organizationAccessLevel: level });
+  };
 
   const showView = (next: AccessView) => {
     if (busyRef.current) return;
@@ -410,6 +439,9 @@ export function useProjectAccessDialog({ projectId, customRolesEnabled, onClose,
     changeGrant,
     removeGrant,
     pendingVisibility,
+    /** The visibility shown: the one being written, else the one written, else the opener's. */
+    visibility: pendingVisibility ?? written?.settings.visibility ?? settings.visibility ?? 'private',
+    organizationAccessLevel: written?.settings.organizationAccessLevel ?? settings.organizationAccessLevel ?? 'view',
     setVisibility,
     setOrganizationLevel,
     close,
