@@ -6,3 +6,4 @@ export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
 export { ProjectFilterPopover } from './schedules/ProjectFilterPopover';
 export { useScheduledActions } from './schedules/useScheduledActions';
+export { ConnectionFormOnDemand } from './connections/connectionFormOnDemand';

@@ -1,6 +1,6 @@
 // The parts of the later subsystems that the chat shows inside its views: the app lends them, since
 // the chat cannot import what builds on it.
-import { ChatScheduleCard, ProjectFilterPopover } from '../agents';
+import { ChatScheduleCard, ConnectionFormOnDemand, ProjectFilterPopover } from '../agents';
 import { AppShareDialogOnDemand } from '../apps';
 import { MapAskMessageContent } from '../automations';
 import type { ChatParts } from '../chat';
@@ -10,4 +10,5 @@ export const CHAT_PARTS: ChatParts = {
   ScheduleCard: ChatScheduleCard,
   ProjectFilter: ProjectFilterPopover,
   SharePanel: AppShareDialogOnDemand,
+  ConnectionForm: ConnectionFormOnDemand,
 };

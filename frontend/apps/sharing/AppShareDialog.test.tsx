@@ -54,4 +54,16 @@ describe('the sharing panel with an artifact\'s client', () => {
     expect(screen.getByTestId('artifact-share-footer-text')).toHaveTextContent('Only people with access can open this link');
     expect(world.server.artifacts.artifacts.get('art-1')?.members).toEqual(['grace']);
   });
+
+  it('explains the panel in its help popover', async () => {
+    seed();
+    renderPanel();
+    fireEvent.click(await screen.findByRole('button', { name: 'Help' }));
+    const help = await screen.findByRole('dialog');
+    expect(help).toHaveTextContent('Share and manage access');
+    expect(help).toHaveTextContent('Choose who can open this link.');
+    const terms = [...help.querySelectorAll('dt')].map((term) => term.textContent);
+    expect(terms).toEqual(['People with access', 'Visibility', 'Public link', 'Reset link']);
+    expect(help).toHaveTextContent('No sign-in required; expires in 30 days. Organization policy may restrict access.');
+  });
 });

@@ -1,6 +1,7 @@
 // The sharing panel of a shared item (an App, a chat's artifact): who has access, the visibility,
 // the link with its views and reset, inviting members, and copying the link (made first when there
 // is none). Every change runs one at a time; a failed one keeps the last good state.
+import { CircleHelp } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import {
   Button,
@@ -35,6 +36,38 @@ function Person({ person, role, you, onRemove, removeLabel, testId }: { person: 
         </Button>
       ) : null}
     </li>
+  );
+}
+
+/** "Help": what each part of the panel does. */
+function ShareHelp({ testId }: { testId: string }) {
+  const { t } = useTexts('panels');
+  const entries = [
+    [t('sharing.people'), t('sharing.help.people')],
+    [t('sharing.visibility'), t('sharing.help.visibility')],
+    [t('sharing.help.publicLink'), t('sharing.help.publicText')],
+    [t('sharing.reset'), t('sharing.help.reset')],
+  ];
+  return (
+    <Popover>
+      <PopoverTrigger asChild>
+        <Button type="button" variant="ghost" size="icon" className="size-8 shrink-0" aria-label={t('sharing.help.label')} data-testid={testId}>
+          <CircleHelp aria-hidden="true" />
+        </Button>
+      </PopoverTrigger>
+      <PopoverContent align="end" className="flex w-80 flex-col gap-2 text-sm">
+        <p className="font-semibold">{t('sharing.help.title')}</p>
+        <p className="text-muted-foreground">{t('sharing.help.intro')}</p>
+        <dl className="flex flex-col gap-2">
+          {entries.map(([term, text]) => (
+            <div key={term}>
+              <dt className="font-medium">{term}</dt>
+              <dd className="text-muted-foreground">{text}</dd>
+            </div>
+          ))}
+        </dl>
+      </PopoverContent>
+    </Popover>
   );
 }
 
@@ -145,9 +178,14 @@ export function AppShareDialog({ appId, appName, onClose, client, testIdPrefix =
 
   return (
     <div className="flex flex-col gap-4" data-testid={id('settings')}>
-      {embedded ? null : (
-        <div className="flex items-center justify-between gap-2">
-          <h2 className="truncate text-base font-semibold">{t('sharing.title', { name: appName })}</h2>
+      {embedded ? (
+        <div className="-mb-2 flex justify-end">
+          <ShareHelp testId={id('help')} />
+        </div>
+      ) : (
+        <div className="flex items-center gap-2">
+          <h2 className="min-w-0 flex-1 truncate text-base font-semibold">{t('sharing.title', { name: appName })}</h2>
+          <ShareHelp testId={id('help')} />
           <Button type="button" variant="ghost" size="sm" onClick={onClose} data-testid={id('close')}>
             {t('sharing.close')}
           </Button>

@@ -81,6 +81,8 @@ export interface AgentChatRuntime {
   /** Opens the edit composer of a user message with its text. */
   startEdit: (messageId: string) => void;
   reload: (messageId: string) => void;
+  /** Sends a text as a new message of the user, by the page's road for new messages. */
+  sendText: (text: string) => Promise<void>;
   /** "thread.runStart": the thread began running. */
   onRunStart: (listener: RunStartListener) => () => void;
   /** Takes the page's current list, flags and operations. */
@@ -204,6 +206,9 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
     },
     reload(messageId) {
       void Promise.resolve(input.onReload?.(messageId)).catch(reportError);
+    },
+    async sendText(text) {
+      await input.onNew({ text, attachments: [] });
     },
     onRunStart(listener) {
       runStartListeners.add(listener);

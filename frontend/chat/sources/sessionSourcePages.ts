@@ -69,3 +69,44 @@ export async function downloadSessionSource(chatId: string, source: SessionSourc
     return null;
   }
 }
+
+/** An artifact the agent published in the chat. */
+export interface ChatArtifact {
+  id: string;
+  title: string;
+  version: number | null;
+}
+
+export const ARTIFACTS_LOAD_FAILED_TEXT = 'Could not load conversation artifacts';
+
+function readChatArtifact(value: unknown): ChatArtifact | null {
+  const { id, title, version } = fieldsOf(value);
+  if (!isText(id) || id === '') return null;
+  return { id, title: isText(title) && title !== '' ? title : id, version: typeof version === 'number' && Number.isFinite(version) ? version : null };
+}
+
+/** The artifacts of the chat. */
+export async function fetchChatArtifacts(chatId: string, signal?: AbortSignal): Promise<ChatArtifact[]> {
+  const answer = await requestApiAnswer(apiRoute('chats', chatId, 'artifacts'), { signal, cache: 'no-store', readError: () => new Error(ARTIFACTS_LOAD_FAILED_TEXT) });
+  let value: unknown;
+  try {
+    value = await readJsonBody(answer);
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    throw new Error(ARTIFACTS_LOAD_FAILED_TEXT);
+  }
+  const { artifacts } = fieldsOf(value);
+  if (!Array.isArray(artifacts)) return [];
+  const read: ChatArtifact[] = [];
+  for (const entry of artifacts as unknown[]) {
+    const artifact = readChatArtifact(entry);
+    if (artifact) read.push(artifact);
+  }
+  return read;
+}
+
+/** The HTML of one of the chat's artifacts. */
+export async function fetchArtifactHtml(chatId: string, artifactId: string, signal?: AbortSignal): Promise<string> {
+  const answer = await requestApiAnswer(apiRoute('chats', chatId, 'artifacts', artifactId, 'content'), { signal, cache: 'no-store', readError: () => new Error(SOURCES_LOAD_FAILED_TEXT) });
+  return answer.text();
+}

@@ -12,6 +12,8 @@ import { AgentWorkSteps } from './AgentWorkSteps';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { MessageActionBar } from './MessageActionBar';
 import { BudgetContinueOnDemand, showsBudgetContinue } from './actions/messageActionsOnDemand';
+import { ConnectionRequestCardOnDemand } from './connectionRequestOnDemand';
+import { asksForConnection } from './connectionRequestTool';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { MessagePlanDocuments } from './PlanDocumentCard';
 import { readPlanDocument } from './planDocument';
@@ -120,6 +122,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
         // After the user's Stop the text received shows whole at once.
         <AssistantMarkdown key={index} text={part.text} progressive={source?.textFrozen !== true} streaming={running} />
       ))}
+      {asksForConnection(display.content) ? <ConnectionRequestCardOnDemand parts={display.content} /> : null}
       {isLast ? <BudgetContinue message={message} isLast={isLast} /> : null}
       {status?.type === 'incomplete' && status.reason === 'error' ? (
         <div role="alert" className="rounded-lg border border-st-fail-bd bg-st-fail-bg px-3 py-2 text-sm text-st-fail-fg">

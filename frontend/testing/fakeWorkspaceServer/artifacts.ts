@@ -14,6 +14,7 @@ export interface FakeArtifact {
   authorId: string;
   title: string;
   html: string;
+  version: number;
   share: { ref: string; generalAccess: Access; publicExpiresAt: string | null; viewCount: number } | null;
   members: string[];
 }
@@ -30,7 +31,7 @@ export class FakeArtifacts implements FakeServerArea {
   private nextRef = 1;
 
   add(fields: Pick<FakeArtifact, 'id' | 'chatId' | 'organizationId' | 'authorId'> & Partial<FakeArtifact>): FakeArtifact {
-    const artifact: FakeArtifact = { title: 'Artifact', html: '<p>Artifact</p>', share: null, members: [], ...fields };
+    const artifact: FakeArtifact = { title: 'Artifact', html: '<p>Artifact</p>', version: 1, share: null, members: [], ...fields };
     this.artifacts.set(artifact.id, artifact);
     return artifact;
   }
@@ -98,6 +99,14 @@ export class FakeArtifacts implements FakeServerArea {
       }),
     );
     server.route('GET', '/artifact-share/:shareRef', ({ params, session }) => this.publicRead(params.shareRef ?? '', session));
+    server.route('GET', '/chats/:chatId/artifacts', ({ params, session }) => {
+      if (!session) return apiError(401, 'UNAUTHORIZED', 'Not signed in');
+      const listed = [...this.artifacts.values()].filter((artifact) => artifact.chatId === params.chatId && artifact.organizationId === session.activeOrganizationId);
+      return json({ artifacts: listed.map(({ id, title, version }) => ({ id, title, version, createdAt: '2026-01-05T10:00:00.000Z' })) });
+    });
+    server.route('GET', '/chats/:chatId/artifacts/:artifactId/content', (context) =>
+      this.withArtifact(context, (artifact) => new Response(artifact.html, { headers: { 'content-type': 'text/html; charset=utf-8' } })),
+    );
   }
 
   private publicRead(ref: string, session: FakeSession | null): Response {

@@ -9,6 +9,7 @@ import { FakeAuthService } from './auth';
 import { FakeChats } from './chats';
 import { FakeChatRunStatuses } from './chatRunStatuses';
 import { FakeComposerCatalogs } from './composerCatalogs';
+import { FakeConnections } from './connections';
 import { FakeDesktopSignIn, FakeEmailVerification } from './desktopSignIn';
 import { FakeDocumentEvidence } from './documentEvidence';
 import { FakeDictation } from './dictation';
@@ -107,6 +108,8 @@ export const FAKE_SERVER_AREAS = {
   artifacts: () => new FakeArtifacts(),
   /** The composer menus' catalogues: invocable skills, own and shared prompts, resolved agents, each with a failure switch. */
   composerCatalogs: () => new FakeComposerCatalogs(),
+  /** Each organization's connections, with a failure switch. */
+  connections: () => new FakeConnections(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

@@ -166,6 +166,16 @@ export const panels = {
     copyFailed: 'Could not copy the link',
     done: 'Done',
     actionFailed: 'Could not complete the action.',
+    help: {
+      label: 'Help',
+      title: 'Share and manage access',
+      intro: 'Choose who can open this link.',
+      people: 'Invite organization members by name or email. The author and admins retain their access.',
+      visibility: 'Limit access to invited people or let your organization open it. If your organization allows it, you can enable a public, view-only link.',
+      publicLink: 'Public link',
+      publicText: 'No sign-in required; expires in 30 days. Organization policy may restrict access.',
+      reset: 'Generate a new link in Settings. The previous link will stop working.',
+    },
   },
   memory: {
     title: 'Project memory',
@@ -373,5 +383,12 @@ export const panels = {
       change: 'Change destination',
       pages: '{pages} pages',
     },
+  },
+  connectionRequest: {
+    label: 'Connection request',
+    connected: 'connected · encrypted in your organization',
+    see: 'See in My integrations',
+    secure: 'Quarlent secure form',
+    followUp: 'Done, I connected {name} in the secure form. Continue with what we were doing.',
   },
 };

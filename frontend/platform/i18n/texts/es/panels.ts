@@ -169,6 +169,16 @@ export const panels: Translation<typeof english> = {
     copyFailed: 'No se pudo copiar el enlace',
     done: 'Listo',
     actionFailed: 'No se pudo completar la acción.',
+    help: {
+      label: 'Ayuda',
+      title: 'Compartir y gestionar el acceso',
+      intro: 'Elige quién puede abrir este enlace.',
+      people: 'Invita a miembros de la organización por nombre o correo. El autor y los administradores conservan su acceso.',
+      visibility: 'Limita el acceso a las personas invitadas o deja que tu organización lo abra. Si tu organización lo permite, puedes activar un enlace público de solo lectura.',
+      publicLink: 'Enlace público',
+      publicText: 'No requiere iniciar sesión; caduca en 30 días. La política de la organización puede restringir el acceso.',
+      reset: 'Genera un enlace nuevo en Configuración. El enlace anterior dejará de funcionar.',
+    },
   },
   memory: {
     title: 'Memoria del proyecto',
@@ -376,5 +386,12 @@ export const panels: Translation<typeof english> = {
       change: 'Cambiar destino',
       pages: '{pages} páginas',
     },
+  },
+  connectionRequest: {
+    label: 'Solicitud de conexión',
+    connected: 'conectada · cifrada en tu organización',
+    see: 'Ver en Mis integraciones',
+    secure: 'Formulario seguro de Quarlent',
+    followUp: 'Listo, conecté {name} en el formulario seguro. Continúa con lo que estábamos haciendo.',
   },
 };

@@ -169,6 +169,16 @@ export const panels: Translation<typeof english> = {
     copyFailed: 'Impossibile copiare il link',
     done: 'Fatto',
     actionFailed: 'Impossibile completare l’azione.',
+    help: {
+      label: 'Aiuto',
+      title: 'Condividi e gestisci l’accesso',
+      intro: 'Scegli chi può aprire questo link.',
+      people: 'Invita i membri dell’organizzazione per nome o email. L’autore e gli amministratori mantengono l’accesso.',
+      visibility: 'Limita l’accesso alle persone invitate o lascia che la tua organizzazione lo apra. Se la tua organizzazione lo consente, puoi attivare un link pubblico di sola visualizzazione.',
+      publicLink: 'Link pubblico',
+      publicText: 'Nessun accesso richiesto; scade tra 30 giorni. Le regole dell’organizzazione possono limitare l’accesso.',
+      reset: 'Genera un nuovo link in Impostazioni. Il link precedente smetterà di funzionare.',
+    },
   },
   memory: {
     title: 'Memoria del progetto',
@@ -376,5 +386,12 @@ export const panels: Translation<typeof english> = {
       change: 'Cambia destinazione',
       pages: '{pages} pagine',
     },
+  },
+  connectionRequest: {
+    label: 'Richiesta di connessione',
+    connected: 'connessa · cifrata nella tua organizzazione',
+    see: 'Vedi in Le mie integrazioni',
+    secure: 'Modulo sicuro di Quarlent',
+    followUp: 'Fatto, ho connesso {name} nel modulo sicuro. Continua con quello che stavamo facendo.',
   },
 };

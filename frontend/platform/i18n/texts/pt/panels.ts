@@ -169,6 +169,16 @@ export const panels: Translation<typeof english> = {
     copyFailed: 'Não foi possível copiar o link',
     done: 'Concluído',
     actionFailed: 'Não foi possível concluir a ação.',
+    help: {
+      label: 'Ajuda',
+      title: 'Compartilhar e gerenciar o acesso',
+      intro: 'Escolha quem pode abrir este link.',
+      people: 'Convide membros da organização por nome ou e-mail. O autor e os administradores mantêm o acesso.',
+      visibility: 'Limite o acesso às pessoas convidadas ou deixe sua organização abri-lo. Se sua organização permitir, você pode ativar um link público somente para visualização.',
+      publicLink: 'Link público',
+      publicText: 'Não exige login; expira em 30 dias. A política da organização pode restringir o acesso.',
+      reset: 'Gere um novo link em Configurações. O link anterior deixará de funcionar.',
+    },
   },
   memory: {
     title: 'Memória do projeto',
@@ -376,5 +386,12 @@ export const panels: Translation<typeof english> = {
       change: 'Alterar destino',
       pages: '{pages} páginas',
     },
+  },
+  connectionRequest: {
+    label: 'Solicitação de conexão',
+    connected: 'conectada · criptografada na sua organização',
+    see: 'Ver em Minhas integrações',
+    secure: 'Formulário seguro do Quarlent',
+    followUp: 'Pronto, conectei {name} no formulário seguro. Continue com o que estávamos fazendo.',
   },
 };
