@@ -9,13 +9,13 @@ import { Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { Link, useSearchParams } from 'react-router';
 import {
   AnnotatableResourcePanel,
+  ChatPinMenuItem,
   moveChatToProject,
   notifyChatsChanged,
   PlanDocumentTab,
   PlanDocumentTabPanel,
   SessionSourceResolver,
   SessionSourcesInventory,
-  usePinnedChats,
   usePlanDocuments,
 } from '../../chat';
 import { ChatRequestError } from '../../chat/contracts';
@@ -343,20 +343,9 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
 
 /** The chat menu's pin toggle and its way to a new chat. */
 export function StandaloneChatMenuItems({ chatId }: { chatId: string }) {
-  const pins = usePinnedChats();
-  const pinned = pins.ids.has(chatId);
-  const busy = pins.pinning.has(chatId);
-  const label = busy ? CHAT_BAND_TEXTS.updatingPinBusy : pinned ? CHAT_BAND_TEXTS.unpinChat : CHAT_BAND_TEXTS.pinChat;
   return (
     <>
-      <DropdownMenuItem
-        data-testid="chat-pin-button"
-        disabled={busy}
-        title={busy ? CHAT_BAND_TEXTS.updatingPin : undefined}
-        onSelect={() => void pins.setPinned(chatId, !pinned)}
-      >
-        {label}
-      </DropdownMenuItem>
+      <ChatPinMenuItem chatId={chatId} />
       <DropdownMenuItem asChild data-testid="chat-new-thread-menu-item">
         <Link to="/chat/new">{CHAT_BAND_TEXTS.newThread}</Link>
       </DropdownMenuItem>
