@@ -189,7 +189,7 @@ describe('the panel\'s maximise', () => {
     // The band's header speaks the interface language; the panel's own fixed texts stay as they are.
     expect(within(screen.getByTestId('chat-band-header')).getByRole('button', { name: 'Opciones del chat' })).toBeInTheDocument();
     const panel = screen.getByTestId('map-band');
-    expect(within(panel).getByText('Project resources')).toBeInTheDocument();
+    expect(await within(panel).findByRole('tablist', { name: 'Contextual surfaces' })).toBeInTheDocument();
     typeInComposer('Compara el extracto');
     const send = () => screen.getByTestId('chat-composer-submit');
     await waitFor(() => expect(send()).toBeEnabled());

@@ -24,7 +24,7 @@ import {
   chatOperationViews,
   useRenameDialogState,
 } from '../sessions/chatOperationsOnDemand';
-import { usePinnedChats } from '../sessions/pinnedChats';
+import { ChatPinMenuItem } from '../sessions/ChatPinMenuItem';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
@@ -107,7 +107,6 @@ export function ChatSession({
   const chatId = threads.activeThread;
   const chat = threads.threads?.find((thread) => thread.id === chatId) ?? null;
   const ownComposerRef = useRef<HTMLElement>(null);
-  const pins = usePinnedChats();
   const conversation = useChatConversation({
     kind: 'project',
     chatId,
@@ -229,8 +228,6 @@ export function ChatSession({
       ) : null,
   };
 
-  const pinned = chatId !== null && pins.ids.has(chatId);
-  const pinBusy = chatId !== null && pins.pinning.has(chatId);
   const renameDialog = useRenameDialogState();
   useEffect(() => chatOperationViews.preloadWhenIdle(), []);
   const lastStoredMessageId = typeof transcript === 'string' ? null : (transcript.at(-1)?.id ?? null);
@@ -252,16 +249,7 @@ export function ChatSession({
           <ChatDownloadMenuItemOnDemand chatId={chatId} projectId={projectId} title={chat?.title ?? ''} />
         </>
       ) : null}
-      {chatId !== null ? (
-        <DropdownMenuItem
-          data-testid="chat-pin-button"
-          disabled={pinBusy}
-          title={pinBusy ? 'Updating pin' : undefined}
-          onSelect={() => void pins.setPinned(chatId, !pinned).catch(() => undefined)}
-        >
-          {pinBusy ? 'Updating pin…' : pinned ? 'Unpin chat' : 'Pin chat'}
-        </DropdownMenuItem>
-      ) : null}
+      {chatId !== null ? <ChatPinMenuItem chatId={chatId} /> : null}
       <DropdownMenuItem data-testid="chat-new-thread-menu-item" disabled={threads.creandoThread} onSelect={() => void newThread()}>
         {NEW_THREAD_TITLE}
       </DropdownMenuItem>

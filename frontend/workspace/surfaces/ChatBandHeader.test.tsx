@@ -1,10 +1,11 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { QuarlentBridge } from '../../platform';
 import { ChatBandHeader, type ChatBandProject } from './ChatBandHeader';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
-import { CHAT_POSITION_STORAGE_KEY, SIDEBAR_COLLAPSED_STORAGE_KEY } from './workspaceScopes';
+import { useWorkspaceLayout } from './workspaceLayoutContext';
+import { CHAT_POSITION_STORAGE_KEY, CONTEXTUAL_VISIBLE_STORAGE_KEY, scopedStorageKey, SIDEBAR_COLLAPSED_STORAGE_KEY } from './workspaceScopes';
 
 afterEach(() => {
   delete window.__QUARLENT_BRIDGE__;
@@ -61,5 +62,33 @@ describe('ChatBandHeader', () => {
     renderHeader(project, eitherSide);
     expect(screen.queryByTestId('desktop-traffic-lights-spacer') !== null).toBe(shown);
     expect(screen.queryByTestId('sidebar-titlebar-nav') !== null).toBe(shown);
+  });
+
+  it('hands the focus to "Open panel" when the panel hides with the focus in it', () => {
+    localStorage.setItem(scopedStorageKey(CONTEXTUAL_VISIBLE_STORAGE_KEY, 'chat:1'), 'true');
+    function Panel() {
+      const layout = useWorkspaceLayout();
+      return (
+        <section data-slot="workspace-split-panel">
+          <button type="button" onClick={() => layout.setContextualVisible(false)}>
+            Hide
+          </button>
+        </section>
+      );
+    }
+    render(
+      <MemoryRouter>
+        <WorkspaceLayoutProvider workspaceScope="chat:1">
+          <ChatBandHeader menuItems={null}>
+            <span>Title</span>
+          </ChatBandHeader>
+          <Panel />
+        </WorkspaceLayoutProvider>
+      </MemoryRouter>,
+    );
+    const hide = screen.getByRole('button', { name: 'Hide' });
+    hide.focus();
+    fireEvent.click(hide);
+    expect(screen.getByTestId('map-visibility-toggle')).toHaveFocus();
   });
 });

@@ -5,7 +5,7 @@
 // icon; then the title the band gives; at the right its extra controls, the chat menu and, while the panel is hidden,
 // "Open panel".
 import { Ellipsis, PanelRightOpen } from 'lucide-react';
-import { useRef, type ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import {
   BackToProjectsLink,
   Button,
@@ -58,6 +58,14 @@ export function ChatBandHeader({ project, children, actions, menuItems, windowCo
   const { t } = useTexts('common');
   const layout = useWorkspaceLayout();
   const openPanelRef = useRef<HTMLButtonElement>(null);
+  // When the panel hides with the focus in it (or lost), the focus goes to "Open panel".
+  const wasVisible = useRef(layout.contextualVisible);
+  useEffect(() => {
+    const active = document.activeElement;
+    const focusWasInPanel = active === null || active === document.body || active.closest('[data-slot="workspace-split-panel"]') !== null;
+    if (wasVisible.current && !layout.contextualVisible && focusWasInPanel) openPanelRef.current?.focus({ preventScroll: true });
+    wasVisible.current = layout.contextualVisible;
+  }, [layout.contextualVisible]);
   const isDesktop = isDesktopShell();
   const showsWindowNavigation = isDesktop && layout.sidebarCollapsed && (windowControlsOnEitherSide || layout.chatPosition === 'left');
   return (

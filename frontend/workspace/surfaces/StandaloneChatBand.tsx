@@ -2,7 +2,7 @@
 // chat's scope. Its header carries the chat's title and menu; the turn context the chat sends is
 // built from the band's "surface" and open Apps. The new chat page shows its welcome in it.
 import { MessageSquare } from 'lucide-react';
-import { useCallback, useEffect, useMemo, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router';
 import {
   AnimatedChatTitle,
@@ -16,15 +16,19 @@ import {
   useRenameDialogState,
 } from '../../chat';
 import type { SurfaceMention } from '../../chat/contracts';
-import { DropdownMenuItem, useTexts } from '../../platform';
-import { ChatContextualPanel } from './ChatContextualPanel';
+import { DropdownMenuItem, onDemandModule, useTexts } from '../../platform';
 import { planDocumentStore } from './planDocumentStore';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ChatBandHeader } from './ChatBandHeader';
 import { buildWorkspaceContext } from './workspaceContext';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
-import { WorkspaceSplit, WorkspaceSplitChat } from './WorkspaceSplit';
+import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
+
+// The panel's tabs and views and the menu's further items load after the band's first paint.
+const bandParts = onDemandModule(() => import('./ChatContextualPanel'));
+const ChatContextualPanelOnDemand = bandParts.view((module) => module.ChatContextualPanel);
+const ChatMenuItemsOnDemand = bandParts.view((module) => module.StandaloneChatMenuItems);
 
 /** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
 export function MoveChatMenuItem() {
@@ -50,7 +54,7 @@ export interface StandaloneChatBandProps {
   onProjectBound?: (projectId: string) => void;
 }
 
-export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, onProjectBound }: StandaloneChatBandProps) {
+export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = true, appId, appName, onCloseApp, onProjectBound }: StandaloneChatBandProps) {
   const [params, setParams] = useSearchParams();
   const surface = params.get('surface');
   // Plan documents open and close through the "surface" parameter, in place of the current history entry.
@@ -68,10 +72,17 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
     [setParams],
   );
   const planDocuments = useMemo(() => planDocumentStore(chatWorkspaceScope(chatId)), [chatId]);
-  const openAppIds = useMemo(() => (appId ? [appId] : []), [appId]);
+  // The panel tells the order of its tabs once it is in; until then the active App is the one open.
+  const [tabOrder, setTabOrder] = useState<readonly string[] | null>(null);
   const context = useMemo(
-    () => buildWorkspaceContext<SurfaceMention>({ activeSurface: surface ?? (appId ? `app:${appId}` : null), mapOpen: false, openAppIds }),
-    [surface, appId, openAppIds],
+    () =>
+      buildWorkspaceContext<SurfaceMention>({
+        activeSurface: surface ?? (appId ? `app:${appId}` : null),
+        mapOpen: false,
+        openAppIds: appId ? [appId] : [],
+        ...(tabOrder ? { openSurfaceOrder: tabOrder } : {}),
+      }),
+    [surface, appId, tabOrder],
   );
   const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
   // Only a chat that exists (not the new chat page's) can be renamed or moved.
@@ -86,6 +97,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
       <ChatRenameMenuItem onSelect={renameDialog.show} />
       <ChatChangeProjectItemOnDemand chatId={chatId} projectId={null} />
       <ChatDownloadMenuItemOnDemand chatId={chatId} projectId={null} title={title} />
+      <ChatMenuItemsOnDemand chatId={chatId} />
     </>
   ) : (
     <MoveChatMenuItem />
@@ -109,7 +121,17 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
             ) : null}
             {children}
           </WorkspaceSplitChat>
-          <ChatContextualPanel surface={panelSurface} {...(onProjectBound ? { chatId, onProjectBound } : {})} />
+          <WorkspaceSplitPanel data-testid="map-band" aria-label={CHAT_BAND_TEXTS.contextualPanel} data-surface={panelSurface}>
+            <ChatContextualPanelOnDemand
+              key={chatId}
+              chatId={chatId}
+              appId={appId}
+              appName={appName}
+              onCloseApp={onCloseApp}
+              onProjectBound={onProjectBound}
+              onTabOrderChange={setTabOrder}
+            />
+          </WorkspaceSplitPanel>
         </WorkspaceSplit>
         {renameDialog.open ? (
           <ChatRenameDialogOnDemand chat={{ id: chatId, title }} onClose={renameDialog.close} />
