@@ -374,4 +374,7 @@ export const panels = {
       pages: '{pages} pages',
     },
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Declarative apps are no longer supported.',
+  },
 };

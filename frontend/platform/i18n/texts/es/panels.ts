@@ -377,4 +377,7 @@ export const panels: Translation<typeof english> = {
       pages: '{pages} páginas',
     },
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Las apps declarativas ya no son compatibles.',
+  },
 };

@@ -377,4 +377,7 @@ export const panels: Translation<typeof english> = {
       pages: '{pages} pagine',
     },
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Le app dichiarative non sono più supportate.',
+  },
 };

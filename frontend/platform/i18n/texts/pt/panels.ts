@@ -377,4 +377,7 @@ export const panels: Translation<typeof english> = {
       pages: '{pages} páginas',
     },
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Os apps declarativos não são mais compatíveis.',
+  },
 };
