@@ -4,12 +4,10 @@
 import { screen, waitFor } from '@testing-library/react';
 import { useEffect } from 'react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { apiRoute, configuredApiBase } from '../../platform';
-import { findStandIn } from '../../testing/standIns';
-import { renderPageAt, setUpPageWorld } from '../../testing/pageWorld';
-import { registerSnapshotRenderer, type SnapshotProps } from './snapshotRenderers';
-import { loadSnapshotRenderers, setSnapshotRenderersSource } from './snapshotRenderersSource';
-import { SurfaceSnapshotPage } from './SurfaceSnapshotPage';
+import { apiRoute, configuredApiBase, type RecordFields } from '../platform';
+import { findStandIn } from '../testing/standIns';
+import { renderRoutesAt, setUpPageWorld } from '../testing/pageWorld';
+import { registerSnapshotRenderer, setSnapshotRenderersSource } from '../workspace';
 
 setUpPageWorld();
 
@@ -18,7 +16,7 @@ const UNAVAILABLE = 'Vista no disponible.';
 /** The requests a probe renderer would send: while it draws and once its effects run. */
 const sent: { drawing: string[]; effects: string[] } = { drawing: [], effects: [] };
 
-function ProbeSnapshot({ props }: { props: SnapshotProps }) {
+function ProbeSnapshot({ props }: { props: RecordFields }) {
   sent.drawing.push(apiRoute('apps', 'app-1'));
   useEffect(() => {
     sent.effects.push(apiRoute('apps', 'app-1'));
@@ -29,9 +27,10 @@ function ProbeSnapshot({ props }: { props: SnapshotProps }) {
 beforeAll(async () => {
   // As the app does at start-up: the later subsystems' renderers load with the page. Their first
   // load is slow on a busy machine, so it is awaited here rather than inside a test's wait.
-  setSnapshotRenderersSource(() => import('../../app/snapshotRenderers').then((module) => module.registerLaterSnapshotRenderers()));
+  const registering = import('./snapshotRenderers').then((module) => module.registerLaterSnapshotRenderers());
+  setSnapshotRenderersSource(() => registering);
   registerSnapshotRenderer('probe', ProbeSnapshot);
-  await loadSnapshotRenderers();
+  await registering;
 });
 
 afterEach(() => {
@@ -42,7 +41,7 @@ afterEach(() => {
 
 function renderSnapshot(request?: unknown) {
   if (request !== undefined) Reflect.set(window, '__quarlentSnapshot', request);
-  return renderPageAt(<SurfaceSnapshotPage />, '/__surface_snapshot');
+  return renderRoutesAt('/__surface_snapshot');
 }
 
 const snapshotRoot = () => document.querySelector('main[data-snapshot-root]');
@@ -76,10 +75,13 @@ describe('SurfaceSnapshotPage', () => {
 
   it('refuses a second renderer under a taken name and keeps the first', async () => {
     expect(() => registerSnapshotRenderer('probe', () => <p>Impostor</p>)).toThrow(new Error('Duplicate snapshot renderer: probe'));
-    expect(() => registerSnapshotRenderer('html-document', () => null)).toThrow(new Error('Duplicate snapshot renderer: html-document'));
     renderSnapshot({ renderer: 'probe', props: { label: 'Original' } });
     expect(await screen.findByText('Original')).toBeInTheDocument();
     expect(screen.queryByText('Impostor')).toBeNull();
+    // The page's own renderer and the later subsystems' are taken once the page has loaded.
+    for (const name of ['html-document', 'app', 'automation-graph']) {
+      expect(() => registerSnapshotRenderer(name, () => null)).toThrow(new Error(`Duplicate snapshot renderer: ${name}`));
+    }
   });
 
   it('shows an HTML document only inside a frame that runs nothing and has an origin of its own', async () => {
