@@ -49,7 +49,7 @@ export { loadUploadLimits, uploadManager } from './uploads';
 export { PlanDocumentsProvider } from './decisions/PlanDocumentsProvider';
 export { usePlanDocuments } from './thread/planDocumentsContext';
 export { PlanDocumentTab, PlanDocumentTabPanel } from './decisions/PlanDocumentTab';
-export { PlanHtmlPreview } from './decisions/PlanHtmlPreview';
+export { loadPlanHtmlPreview } from './decisions/planHtmlPreviewOnDemand';
 export { SessionInfoPanel, SessionSourceResolver, SessionSourcesInventory } from './sources/sessionSourceStandIns';
 export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';
 export { AssistantMarkdown } from './thread/AssistantMarkdown';
