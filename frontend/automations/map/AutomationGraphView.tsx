@@ -7,6 +7,6 @@ export interface AutomationGraphViewProps {
   manifest: unknown;
 }
 
-export function AutomationGraphView(_props: AutomationGraphViewProps) {
-  return <SurfacePlaceholder name="AutomationGraphView" />;
+export function AutomationGraphView({ manifest }: AutomationGraphViewProps) {
+  return <SurfacePlaceholder name="AutomationGraphView" detail={manifest === undefined ? undefined : 'manifest'} />;
 }
