@@ -14,7 +14,7 @@ import {
   toast,
   type UiLanguage,
 } from '../platform';
-import { setDocumentUploadLimitsSource } from '../workspace';
+import { setDocumentUploadLimitsSource, setSnapshotRenderersSource } from '../workspace';
 import { AppRoutes } from './AppRoutes';
 import { IDENTITY_PARTS } from './identityParts';
 
@@ -24,6 +24,8 @@ setDocumentUploadLimitsSource({
   current: () => uploadManager.limits(),
   subscribe: (listener) => uploadManager.subscribe(listener),
 });
+// The snapshot page registers the later subsystems' renderers with this module, which loads with it.
+setSnapshotRenderersSource(() => import('./snapshotRenderers').then((module) => module.registerLaterSnapshotRenderers()));
 
 /** Tells the user, in the language the interface kept, that another language could not be loaded. */
 export function showLanguageLoadFailure(language: UiLanguage): void {

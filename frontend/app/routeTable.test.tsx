@@ -17,6 +17,8 @@ interface RouteCase {
   settings?: SettingsNavId;
   /** Where the address ends, when a redirect changes it. */
   endsAt?: string;
+  /** The alert of a page that shows nothing else. */
+  alert?: string;
 }
 
 const NOT_FOUND = 'Page not found';
@@ -25,7 +27,8 @@ const NEW_CHAT = /^What do you want to \w+ today\?$/;
 
 const CASES: RouteCase[] = [
   // Open pages.
-  { address: '/__surface_snapshot', signedIn: false, page: 'SurfaceSnapshotPage' },
+  // Without an outside driver's request, the snapshot page only says that the view is unavailable.
+  { address: '/__surface_snapshot', signedIn: false, alert: 'Vista no disponible.' },
   { address: '/desktop-login?port=1&state=s&challenge=c', signedIn: false, page: 'Sign in to Quarlent desktop' },
   { address: '/login', signedIn: false, page: 'Sign in' },
   { address: '/sign-up', signedIn: false, page: 'Create your account' },
@@ -123,11 +126,12 @@ function componentNamesOnScreen(): string[] {
 }
 
 describe('route table', () => {
-  const named = CASES.map((routeCase) => ({ ...routeCase, shows: routeCase.page ?? `the settings frame at ${routeCase.settings ?? ''}` }));
-  it.each(named)('$address shows $shows', async ({ address, signedIn, page, settings, endsAt }) => {
+  const named = CASES.map((routeCase) => ({ ...routeCase, shows: routeCase.page ?? routeCase.alert ?? `the settings frame at ${routeCase.settings ?? ''}` }));
+  it.each(named)('$address shows $shows', async ({ address, signedIn, page, settings, endsAt, alert }) => {
     if (signedIn) signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     renderRoutesAt(address);
     if (page !== undefined) await expectPage(page);
+    if (alert !== undefined) expect(await screen.findByRole('alert')).toHaveTextContent(alert);
     if (settings !== undefined) {
       expect(await screen.findByRole('navigation', { name: 'Settings' })).toBeInTheDocument();
       expect(document.querySelector('[data-slot="settings-shell"]')).toHaveAttribute('data-current', settings);

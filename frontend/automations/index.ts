@@ -6,3 +6,4 @@ export { CodeViewerPanelOnDemand } from './code/codeViewerOnDemand';
 export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/automationSurfaceKinds';
 export { usePinnedAutomations } from './pinning/pinnedAutomations';
 export { AutomationDetailsDialogOnDemand, updateAutomationDetails } from './pinning/automationDetailsOnDemand';
+export { loadAutomationGraphSnapshot } from './map/automationGraphSnapshotOnDemand';

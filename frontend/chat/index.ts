@@ -52,6 +52,7 @@ export { usePlanDocuments } from './thread/planDocumentsContext';
 export { PlanDocumentTab, PlanDocumentTabPanel } from './decisions/PlanDocumentTab';
 export { SessionInfoPanel, SessionSourcesInventory } from './sources/sessionSourceStandIns';
 export { SessionSourceResolver } from './conversation/SessionSourceView';
+export { loadPlanHtmlPreview } from './decisions/planHtmlPreviewOnDemand';
 export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';
 export { AssistantMarkdown } from './thread/AssistantMarkdown';
 export { useCitationTarget } from './thread/documentEvidence';

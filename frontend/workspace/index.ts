@@ -35,3 +35,6 @@ export { forgetCloneKey } from './projects/cloneStore';
 export { useCloneProject } from './projects/useCloneProject';
 export { setDocumentUploadLimitsSource } from './documents/documentUploadLimits';
 export { MemoryManagerList } from './memory/memoryManagerListOnDemand';
+// The snapshot page's renderers: the app registers those of the later subsystems when the page loads.
+export { registerSnapshotRenderer } from './surfaces/snapshotRenderers';
+export { setSnapshotRenderersSource } from './surfaces/snapshotRenderersSource';

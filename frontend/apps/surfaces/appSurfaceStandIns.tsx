@@ -1,6 +1,6 @@
-// The App and parameter-table surfaces the workspaces mount, standing in until the Apps area builds
-// them: they show nothing a user can read.
-import { SurfacePlaceholder } from '../../platform';
+// The App and parameter-table surfaces the workspaces mount, and the App's snapshot view, standing
+// in until the Apps area builds them: they show nothing a user can read.
+import { SurfacePlaceholder, type RecordFields } from '../../platform';
 
 export interface PersistentAppSurfaceProps {
   /** The App's declaration reference ("aa:<appId>"). */
@@ -25,4 +25,15 @@ export interface PersistentParameterTableSurfaceProps {
 
 export function PersistentParameterTableSurface({ tableId }: PersistentParameterTableSurfaceProps) {
   return <SurfacePlaceholder name="PersistentParameterTableSurface" detail={tableId} />;
+}
+
+export interface ExecutableAppSnapshotViewProps {
+  /** The App's detail; its runtime is "executable". */
+  detail: RecordFields;
+  /** The render context the snapshot is fixed to ("production" or "draft"), when given. */
+  context: string | undefined;
+}
+
+export function ExecutableAppSnapshotView({ context }: ExecutableAppSnapshotViewProps) {
+  return <SurfacePlaceholder name="ExecutableAppSnapshotView" detail={context} />;
 }

@@ -391,4 +391,7 @@ export const panels = {
     secure: 'Quarlent secure form',
     followUp: 'Done, I connected {name} in the secure form. Continue with what we were doing.',
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Declarative apps are no longer supported.',
+  },
 };

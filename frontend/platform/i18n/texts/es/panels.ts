@@ -394,4 +394,7 @@ export const panels: Translation<typeof english> = {
     secure: 'Formulario seguro de Quarlent',
     followUp: 'Listo, conecté {name} en el formulario seguro. Continúa con lo que estábamos haciendo.',
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Las apps declarativas ya no son compatibles.',
+  },
 };

@@ -394,4 +394,7 @@ export const panels: Translation<typeof english> = {
     secure: 'Modulo sicuro di Quarlent',
     followUp: 'Fatto, ho connesso {name} nel modulo sicuro. Continua con quello che stavamo facendo.',
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Le app dichiarative non sono più supportate.',
+  },
 };

@@ -394,4 +394,7 @@ export const panels: Translation<typeof english> = {
     secure: 'Formulário seguro do Quarlent',
     followUp: 'Pronto, conectei {name} no formulário seguro. Continue com o que estávamos fazendo.',
   },
+  snapshots: {
+    declarativeAppUnsupported: 'Os apps declarativos não são mais compatíveis.',
+  },
 };

@@ -1,0 +1,7 @@
+// The snapshot renderer "automation-graph": the graph of the manifest in the request's props.
+import type { RecordFields } from '../../platform';
+import { AutomationGraphView } from './AutomationGraphView';
+
+export function AutomationGraphSnapshot({ props }: { props: RecordFields }) {
+  return <AutomationGraphView manifest={props.manifest} />;
+}
