@@ -23,8 +23,9 @@ interface SelectionState {
   block: BlockStyle;
 }
 
+/** The formats at the selection, read after the editor has applied the updates pending from an action. */
 function readSelectionState(editor: LexicalEditor): SelectionState {
-  return editor.getEditorState().read(() => {
+  return editor.read(() => {
     const selection = $getSelection();
     if (!$isRangeSelection(selection)) return { bold: false, italic: false, linkUrl: null, block: 'text' };
     const parent = selection.anchor.getNode().getParent();
