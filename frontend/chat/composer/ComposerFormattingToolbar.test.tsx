@@ -143,6 +143,15 @@ describe('the formatting toolbar', () => {
     expect(within(screen.getByRole('toolbar')).getByRole('button', { name: 'Bold' }).getAttribute('aria-pressed')).toBe('true');
   });
 
+  it('formats the selection as it is when pressed, not as it was when the toolbar appeared', async () => {
+    const view = await renderComposer('hello world');
+    await select(view.editor, view.input, 0, 1);
+    await toolbar();
+    await select(view.editor, view.input, 0, 5);
+    fireEvent.click(within(await toolbar()).getByRole('button', { name: 'Bold' }));
+    await waitFor(() => expect(view.composer().getState().text).toBe('**hello** world'));
+  });
+
   it('refuses a link that is not http, https or mailto, and keeps the text', async () => {
     const view = await renderComposer('hello world');
     await select(view.editor, view.input, 0, 5);
