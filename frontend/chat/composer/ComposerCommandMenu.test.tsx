@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
-import { ComposerTestHost } from './composerTestHost';
+import { ComposerTestHost } from '../thread/composerTestHost';
 import type { ThreadSlots } from '../runtime/threadSlots';
 import { readComposerDraft } from './composerDrafts';
 

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
-import { ComposerTestHost } from './composerTestHost';
+import { ComposerTestHost } from '../thread/composerTestHost';
 import { formattingToolbarPosition } from './composerTrigger';
 
 const world = setUpPageWorld();

@@ -8,7 +8,7 @@ import { mswSpeechHandler } from '../../testing/fakeWorkspaceServer/mswHandlers'
 import { resetToastsForTesting, TEST_ORIGIN } from '../../testing/pageWorld';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
-import { ComposerTestHost } from './composerTestHost';
+import { ComposerTestHost } from '../thread/composerTestHost';
 import { loadDictationConfig, resetDictationConfigForTests } from '../dictation/dictationApi';
 import { getDictationMicrophoneId, setDictationHoldToRecord, setDictationMicrophoneId } from '../dictation/dictationSettings';
 

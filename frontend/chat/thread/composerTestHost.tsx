@@ -3,7 +3,7 @@ import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
-import { ChatThreadRoot } from '../thread/ChatThreadRoot';
+import { ChatThreadRoot } from './ChatThreadRoot';
 
 const ignore = () => {};
 
