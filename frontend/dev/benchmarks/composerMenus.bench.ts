@@ -11,7 +11,7 @@ const PROJECTS = 50;
 const DOCUMENTS_PER_PROJECT = 100;
 const ROUNDS = 6;
 const INPUT = '[data-testid="new-chat-composer-input"]';
-const MENTION_QUERIES = ['@folder-7/report-4', '@report-99', '@fold', '@zz'];
+const MENTION_QUERIES = ['@report-47', '@documents/report-9', '@proj', '@zz'];
 const COMMAND_QUERIES = ['/plan', '/skill', '/month-close', '/zz'];
 
 const format = (milliseconds: number) => `${milliseconds.toFixed(2)} ms`;
@@ -76,9 +76,14 @@ await withBuiltClient('quarlent-composer-menus-bench-', async (world) => {
   await page.goto(`${world.pageOrigin}/chat/new?project=${firstProject}`);
   await page.locator(INPUT).click();
   // The first "@" loads the menus' code and the whole catalogue; the times are of the menus at work.
-  const last = `folder-${String(PROJECTS - 1)}/report-${String(DOCUMENTS_PER_PROJECT - 1)}`;
-  await page.keyboard.type(`@${last}`);
-  await page.getByRole('listbox', { name: 'Search resources' }).getByRole('option', { name: last }).first().waitFor({ timeout: 60_000 });
+  // The catalogue arrives whole, so one document shown means all are there.
+  await page.keyboard.type(`@report-${String(DOCUMENTS_PER_PROJECT - 1)}`);
+  await page
+    .getByRole('listbox', { name: 'Search resources' })
+    .getByRole('option')
+    .filter({ hasText: `report-${String(DOCUMENTS_PER_PROJECT - 1)}.md` })
+    .first()
+    .waitFor({ timeout: 60_000 });
   await page.keyboard.press('Escape');
   await page.keyboard.press('Control+a');
   await page.keyboard.press('Backspace');
