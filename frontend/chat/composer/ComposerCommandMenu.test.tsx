@@ -1,13 +1,11 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
-import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
-import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
-import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
-import { ChatThreadRoot } from '../thread/ChatThreadRoot';
+import { ComposerTestHost } from '../thread/composerTestHost';
+import type { ThreadSlots } from '../runtime/threadSlots';
 import { readComposerDraft } from './composerDrafts';
 
 // The page-wide catalogue stores keep what they read across these tests; every test seeds the same catalogues.
@@ -25,17 +23,6 @@ beforeEach(() => {
   catalogs.orgPrompts = [{ id: 'o1', name: 'old-format', description: null, body: 'Old', ownerName: 'Ana', enabled: false }];
 });
 
-function Host({ slots, onRuntime }: { slots: ThreadSlots; onRuntime: (runtime: AgentChatRuntime) => void }) {
-  const runtime = useAgentChatRuntime({ messages: [], isRunning: false, onNew: vi.fn(), onCancel: vi.fn() });
-  onRuntime(runtime);
-  return (
-    <ChatRuntimeProvider runtime={runtime}>
-      <ThreadSlotsProvider slots={slots}>
-        <ChatThreadRoot />
-      </ThreadSlotsProvider>
-    </ChatRuntimeProvider>
-  );
-}
 
 function renderComposer(slots: ThreadSlots = {}) {
   let runtime: AgentChatRuntime | undefined;
@@ -44,7 +31,7 @@ function renderComposer(slots: ThreadSlots = {}) {
       <Routes>
         <Route
           path="/chat/c1"
-          element={<Host slots={{ slashCommands: 'project', promptContext: { automations: [] }, uploadScope: { chatId: 'c1' }, ...slots }} onRuntime={(made) => (runtime = made)} />}
+          element={<ComposerTestHost slots={{ slashCommands: 'project', promptContext: { automations: [] }, uploadScope: { chatId: 'c1' }, ...slots }} onRuntime={(made) => (runtime = made)} />}
         />
         <Route path="/settings/skills" element={<p>Skills settings</p>} />
       </Routes>

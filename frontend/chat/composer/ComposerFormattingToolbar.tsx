@@ -7,7 +7,7 @@ import { $createHeadingNode, $isHeadingNode, type HeadingTagType } from '@lexica
 import { $setBlocksType } from '@lexical/selection';
 import { $createParagraphNode, $getSelection, $isRangeSelection, $setSelection, FORMAT_TEXT_COMMAND, type BaseSelection, type LexicalEditor } from 'lexical';
 import { Bold, Check, Italic, Link2 } from 'lucide-react';
-import { useState, type RefObject } from 'react';
+import { useEffect, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { mergeClassNames, useTexts } from '../../platform';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
@@ -23,8 +23,9 @@ interface SelectionState {
   block: BlockStyle;
 }
 
+/** The formats at the selection, read after the editor has applied the updates pending from an action. */
 function readSelectionState(editor: LexicalEditor): SelectionState {
-  return editor.getEditorState().read(() => {
+  return editor.read(() => {
     const selection = $getSelection();
     if (!$isRangeSelection(selection)) return { bold: false, italic: false, linkUrl: null, block: 'text' };
     const parent = selection.anchor.getNode().getParent();
@@ -50,15 +51,28 @@ const buttonClasses = (pressed: boolean) =>
 
 export function ComposerFormattingToolbar({ editor, position, toolbarRef, onFreeze, onDismiss }: ComposerFormattingToolbarProps) {
   const { t } = useTexts('chat');
-  const [saved] = useState<BaseSelection | null>(() => editor.getEditorState().read(() => $getSelection()?.clone() ?? null));
+  // The selection the actions apply to: the editor's latest, kept while the focus is in the toolbar.
+  const saved = useRef<BaseSelection | null>(null);
+  if (saved.current === null) saved.current = editor.getEditorState().read(() => $getSelection()?.clone() ?? null);
   const [state, setState] = useState(() => readSelectionState(editor));
+  useEffect(
+    () =>
+      editor.registerUpdateListener(({ editorState }) => {
+        if (toolbarRef.current?.contains(document.activeElement)) return;
+        const selection = editorState.read(() => $getSelection()?.clone() ?? null);
+        if (!$isRangeSelection(selection) || selection.isCollapsed()) return;
+        saved.current = selection;
+        setState(readSelectionState(editor));
+      }),
+    [editor, toolbarRef],
+  );
   const [linkForm, setLinkForm] = useState<string | null>(null);
   const [linkError, setLinkError] = useState(false);
   const [blockMenu, setBlockMenu] = useState(false);
 
   const act = (change: () => void) => {
     editor.update(() => {
-      if (saved !== null) $setSelection(saved.clone());
+      if (saved.current !== null) $setSelection(saved.current.clone());
     });
     change();
     setState(readSelectionState(editor));

@@ -8,10 +8,7 @@ import { mswSpeechHandler } from '../../testing/fakeWorkspaceServer/mswHandlers'
 import { resetToastsForTesting, TEST_ORIGIN } from '../../testing/pageWorld';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
-import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
-import { ThreadSlotsProvider } from '../runtime/threadSlots';
-import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
-import { ChatThreadRoot } from '../thread/ChatThreadRoot';
+import { ComposerTestHost } from '../thread/composerTestHost';
 import { loadDictationConfig, resetDictationConfigForTests } from '../dictation/dictationApi';
 import { getDictationMicrophoneId, setDictationHoldToRecord, setDictationMicrophoneId } from '../dictation/dictationSettings';
 
@@ -97,23 +94,12 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function Host({ onRuntime }: { onRuntime: (runtime: AgentChatRuntime) => void }) {
-  const runtime = useAgentChatRuntime({ messages: [], isRunning: false, onNew: vi.fn(), onCancel: vi.fn() });
-  onRuntime(runtime);
-  return (
-    <ChatRuntimeProvider runtime={runtime}>
-      <ThreadSlotsProvider slots={{}}>
-        <ChatThreadRoot />
-      </ThreadSlotsProvider>
-    </ChatRuntimeProvider>
-  );
-}
 
 async function renderComposer() {
   let runtime: AgentChatRuntime | undefined;
   render(
     <MemoryRouter>
-      <Host onRuntime={(made) => (runtime = made)} />
+      <ComposerTestHost onRuntime={(made) => (runtime = made)} />
     </MemoryRouter>,
   );
   await act(async () => {

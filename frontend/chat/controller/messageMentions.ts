@@ -1,5 +1,6 @@
 // The resources a message mentions: names written after an at sign, matched against the view's
 // nodes, Apps and documents, and document mention tokens of the composed Markdown.
+import { mentionMarkup } from '../composer/mentionMarkup';
 import type { SurfaceMention, WorkspaceContext } from '../runs/agentRunTypes';
 
 export interface MentionEntity {
@@ -9,8 +10,6 @@ export interface MentionEntity {
 }
 
 const MENTION_TYPES = new Set(['node', 'app', 'document']);
-// A mention token: ":" type "[" label "]" with "{name=" id "}" when the id differs from the label.
-const MENTION_TOKEN = /:([\w-]{1,64})\[([^\]\n]{1,1024})\](?:\{name=([^}\n]{1,1024})\})?/g;
 
 function startsWithName(words: string, name: string): boolean {
   if (!words.startsWith(name)) return false;
@@ -45,11 +44,9 @@ export function collectMessageMentions(text: string, entities: readonly MentionE
     }
     if (best && !listed(best.type, best.id)) found.push({ type: best.type, id: best.id, name: best.name });
   }
-  for (const match of text.matchAll(MENTION_TOKEN)) {
-    const [, type, label, id] = match;
-    if (type !== 'document' || label === undefined) continue;
-    const documentId = id ?? label;
-    if (!listed('document', documentId)) found.push({ type: 'document', id: documentId, name: label });
+  for (const piece of mentionMarkup.parse(text)) {
+    if (piece.kind !== 'mention' || piece.type !== 'document') continue;
+    if (!listed('document', piece.id)) found.push({ type: 'document', id: piece.id, name: piece.label });
   }
   return found;
 }
