@@ -5,3 +5,4 @@ export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurface
 export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
 export { usePinnedApps } from './pinning/pinnedApps';
 export { AppShareDialogOnDemand } from './sharing/appShareDialogOnDemand';
+export { ParameterTableListOnDemand } from './parameterTables/parameterTableListOnDemand';
