@@ -253,7 +253,7 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
                 <ProjectHubTab key={of} tab={of} selected={tab === of} count={counts[of]} onSelect={() => onChooseTab(of)} />
               ))}
             </div>
-            <div data-testid="project-hub-create-group" className="flex items-center gap-2">
+            <div data-testid="project-hub-create-group" className="ml-auto flex items-center gap-2">
               <ProjectMemoryPanel projectId={projectId} chatId={null} canManage={detail.canManageAccess === true} open={memoryOpen} onOpenChange={setMemoryOpen} />
               <div data-testid="project-hub-search">
                 <ExpandableSearchField
