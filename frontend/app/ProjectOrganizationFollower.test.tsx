@@ -2,7 +2,6 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn, type SignedIn } from '../testing/pageWorld';
-import { findStandIn } from '../testing/standIns';
 
 const world = setUpPageWorld();
 
@@ -37,7 +36,7 @@ describe('project organization follower', () => {
     // The toast lasts four seconds: it is looked for first, and the page, which stays, after it.
     const toast = await screen.findByText('Switched to Beta');
     expect(toast.closest('li')).toHaveTextContent('beta');
-    await findStandIn('ProjectHubPage');
+    await screen.findByTestId('project-hub');
     expect(switches().map((request) => JSON.parse(request.body) as unknown)).toEqual([{ organizationId: 'org-b' }]);
     expect(world.organizationChanges).toBe(1);
     // Under Beta the signed-in area is built anew and may look the project up again; it is at home
@@ -53,7 +52,7 @@ describe('project organization follower', () => {
   it('stays, without a switch, on a project of the active organization or one it cannot find', async () => {
     signInWithTwoOrganizations('org-a');
     renderRoutesAt('/projects/p1/automations/a1');
-    await findStandIn('ProjectHubPage');
+    await screen.findByTestId('project-hub');
     await waitFor(() => expect(lookups()).toHaveLength(1));
     expect(switches()).toHaveLength(0);
     expect(screen.queryByText(/Opening the project/)).not.toBeInTheDocument();
@@ -73,7 +72,7 @@ describe('project organization follower', () => {
     const { session } = signInWithTwoOrganizations('org-a', { refusals: 1 });
     renderRoutesAt('/projects/p%202');
     expect(await screen.findByText('Could not open the project in Beta')).toBeInTheDocument();
-    await findStandIn('ProjectHubPage');
+    await screen.findByTestId('project-hub');
     expect(session.activeOrganizationId).toBe('org-a');
     expect(world.organizationChanges).toBe(0);
 

@@ -11,8 +11,8 @@ const world = setUpPageWorld();
 interface RouteCase {
   address: string;
   signedIn: boolean;
-  /** The heading of the page that shows, or the name of the stand-in that shows in its place. */
-  page?: string | RegExp;
+  /** The heading of the page that shows, the name of the stand-in that shows in its place, or the page's test id. */
+  page?: string | RegExp | { testId: string };
   /** The settings page's navigation identifier, which the settings frame marks current. */
   settings?: SettingsNavId;
   /** Where the address ends, when a redirect changes it. */
@@ -49,7 +49,7 @@ const CASES: RouteCase[] = [
   { address: '/chat/nuevo?hilo=1&thread=2', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new?thread=2' },
   { address: '/chat/nuevo?hilo=1&hilo=2', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new?thread=1' },
   { address: '/Proyectos', signedIn: true, page: 'Projects', endsAt: '/projects' },
-  { address: '/PROYECTOS/a%20b', signedIn: true, page: 'ProjectHubPage', endsAt: '/projects/a%20b' },
+  { address: '/PROYECTOS/a%20b', signedIn: true, page: { testId: 'project-hub' }, endsAt: '/projects/a%20b' },
   // The landing path.
   { address: '/', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new' },
   { address: '/?tab=1', signedIn: true, page: NEW_CHAT, endsAt: '/chat/new' },
@@ -78,8 +78,8 @@ const CASES: RouteCase[] = [
   { address: '/scheduled', signedIn: true, page: 'ScheduledPage' },
   { address: '/scheduled/sch-1', signedIn: true, page: 'ScheduledItemPage' },
   { address: '/projects', signedIn: true, page: 'Projects' },
-  { address: '/projects/p1', signedIn: true, page: 'ProjectHubPage' },
-  { address: '/projects/p1/automations/a1', signedIn: true, page: 'ProjectHubPage' },
+  { address: '/projects/p1', signedIn: true, page: { testId: 'project-hub' } },
+  { address: '/projects/p1/automations/a1', signedIn: true, page: { testId: 'project-hub' } },
   { address: '/projects/p1/parameter-tables/t1', signedIn: true, page: 'ParameterTableEditorPage' },
   { address: '/projects/p/parameter-tables/new', signedIn: true, page: 'NewParameterTablePage' },
   { address: '/Projects/P/Parameter-Tables/NEW', signedIn: true, page: 'NewParameterTablePage' },
@@ -97,7 +97,12 @@ const CASES: RouteCase[] = [
 ];
 
 /** The page's heading, or the stand-in of a page that later work builds (it shows no text). */
-async function expectPage(page: string | RegExp): Promise<void> {
+async function expectPage(page: string | RegExp | { testId: string }): Promise<void> {
+  if (typeof page === 'object' && !(page instanceof RegExp)) {
+    // The page may draw anew (loading, then loaded or failed): found whenever it shows.
+    await waitFor(() => expect(screen.getByTestId(page.testId)).toBeInTheDocument());
+    return;
+  }
   await waitFor(() => {
     if (typeof page === 'string' && hasStandIn(page)) return;
     // The sidebar's section headings (such as "Projects") are not the page's.
@@ -126,7 +131,9 @@ function componentNamesOnScreen(): string[] {
 }
 
 describe('route table', () => {
-  const named = CASES.map((routeCase) => ({ ...routeCase, shows: routeCase.page ?? routeCase.alert ?? `the settings frame at ${routeCase.settings ?? ''}` }));
+  const shown = ({ page, settings, alert }: RouteCase) =>
+    page === undefined ? (alert ?? `the settings frame at ${settings ?? ''}`) : typeof page === 'object' && !(page instanceof RegExp) ? page.testId : page;
+  const named = CASES.map((routeCase) => ({ ...routeCase, shows: shown(routeCase) }));
   it.each(named)('$address shows $shows', async ({ address, signedIn, page, settings, endsAt, alert }) => {
     if (signedIn) signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     renderRoutesAt(address);

@@ -23,3 +23,4 @@ export {
   type AppShareDialogProps,
   type ShareAccess,
 } from './sharing/appShareRecords';
+export type { ParameterTableListProps } from './parameterTables/parameterTableListProps';

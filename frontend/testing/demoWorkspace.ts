@@ -86,7 +86,17 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
 
   // What the month-end close project offers to open in its workspace (the surfaces development page).
   server.projectAutomations.addAutomation('month-end-close', { name: 'Conciliación Bancaria' });
-  server.projectApps.addApp('month-end-close', { name: 'Accruals tracker' });
+  // The overview's cards in each lifecycle state.
+  server.projectAutomations.addAutomation('month-end-close', {
+    name: 'Accrual reversals',
+    description: 'Reverses last month\'s accruals on the first working day and posts the journal.',
+    productionVersion: 4,
+    nodeCount: 7,
+    lastRun: { startedAt: earlier(1) },
+  });
+  server.projectAutomations.addAutomation('month-end-close', { name: 'FX revaluation', lifecycle: 'needs_attention', compileErrors: 2, nodeCount: 5 });
+  server.projectAutomations.addAutomation('month-end-close', { name: 'Close checklist reminders', lifecycle: 'draft', nodeCount: 2 });
+  server.projectApps.addApp('month-end-close', { name: 'Accruals tracker', description: 'Tracks open accruals by entity and owner.' });
   server.projectApps.addParameterTable('month-end-close', { name: 'FX rates', slug: 'fx-rates' });
   server.documents.add({ projectId: 'month-end-close', path: 'Statements/march.csv' });
   // Dictation is offered; the development server's speech socket answers every dictation with this.

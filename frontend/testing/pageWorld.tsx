@@ -6,7 +6,7 @@ import { configure, render } from '@testing-library/react';
 import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import type { ReactElement } from 'react';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { MemoryRouter, Route, Routes, useLocation, useNavigationType } from 'react-router';
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { IDENTITY_PARTS } from '../app/identityParts';
@@ -194,7 +194,9 @@ export async function signOutBrowser(world: PageWorld): Promise<void> {
 
 function LocationProbe() {
   const { pathname, search, hash } = useLocation();
-  return <output data-testid="location">{`${pathname}${search}${hash}`}</output>;
+  // How the address was last reached: "PUSH", "REPLACE" or "POP".
+  const navigation = useNavigationType();
+  return <output data-testid="location" data-navigation={navigation}>{`${pathname}${search}${hash}`}</output>;
 }
 
 /**

@@ -10,6 +10,8 @@ export interface AppSummary {
   appId: string | null;
   /** "disabled" for an App that cannot be opened now; other states the server names. */
   status: string;
+  /** What the App is for; absent when the server names nothing. */
+  description?: string;
 }
 
 export interface AppBinding {
@@ -37,6 +39,7 @@ export function readAppSummary(value: unknown): AppSummary | null {
     createdBy: isText(fields.createdBy) ? fields.createdBy : '',
     appId,
     status: isText(fields.status) ? fields.status : '',
+    ...(isText(fields.description) && fields.description.trim() !== '' ? { description: fields.description } : {}),
   };
 }
 

@@ -11,6 +11,7 @@ export interface FakeApp {
   name: string;
   createdBy: string;
   status: string;
+  description?: string;
   runtime: string;
   /** The projects the App may run in. */
   bindings: { projectId: string; name: string; status: string }[];
@@ -77,7 +78,7 @@ export class FakeProjectApps implements FakeServerArea {
       const apps = this.appsByProject.get(context.params.projectId ?? '') ?? [];
       return json(apps.map(summary));
     });
-    const summary = ({ id, appId, name, createdBy, status }: FakeApp) => ({ id, appId: appId === '' ? null : appId, name, createdBy, status });
+    const summary = ({ id, appId, name, createdBy, status, description }: FakeApp) => ({ id, appId: appId === '' ? null : appId, name, createdBy, status, description });
     const pinRoute = (pinned: boolean) => (context: RouteContext) => {
       if (!context.session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
       const appId = context.params.appId ?? '';

@@ -1,5 +1,6 @@
-// The fake server's automations of each project, listed with their summaries; the member's pinned
-// automations (newest pin first, each with its project) and the change of a name or description.
+// The fake server's automations of each project, listed with their summaries (lifecycle, version,
+// compile errors, last run); the member's pinned automations (newest pin first, each with its
+// project) and the change of a name or description.
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type RouteContext } from './fakeServerKit';
 
 export interface FakeAutomation {
@@ -9,6 +10,11 @@ export interface FakeAutomation {
   lifecycle: string;
   enabled: boolean;
   nodeCount: number;
+  /** The published version of an automation in production. */
+  productionVersion?: number;
+  /** How many compile errors an automation that needs attention has. */
+  compileErrors?: number;
+  lastRun?: { startedAt: string } | null;
 }
 
 export class FakeProjectAutomations implements FakeServerArea {

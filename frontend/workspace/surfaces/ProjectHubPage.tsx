@@ -1,32 +1,7 @@
-import { useLocation, useParams } from 'react-router';
-import { RoutePlaceholder, onDemandModule } from '../../platform';
-import { ProjectCloneStatus } from '../projects/CloneStatusViews';
+// The project's overview loads on demand: the project route also hosts the project workspace,
+// which does not need it.
+import { onDemandModule } from '../../platform';
 
-const assetsPanel = onDemandModule(() => import('../documents/ProjectAssetsPanel'));
-const ProjectAssetsPanelOnDemand = assetsPanel.view((module) => module.ProjectAssetsPanel);
+const projectHub = onDemandModule(() => import('./ProjectHubView'));
 
-/**
- * The project's overview; it stands in until the overview is built, with the clone's progress of
- * the project and, on "?tab=assets", the project's assets.
- */
-export function ProjectHubPage() {
-  const { id } = useParams();
-  const { search } = useLocation();
-  const assetsTab = new URLSearchParams(search).get('tab') === 'assets';
-  return (
-    <div data-testid="project-hub" className="flex flex-col gap-4">
-      {id !== undefined && (
-        <div className="px-6 pt-6">
-          <ProjectCloneStatus projectId={id} />
-        </div>
-      )}
-      {id !== undefined && assetsTab ? (
-        <div className="px-6 pb-6" data-testid="project-hub-panel-assets">
-          <ProjectAssetsPanelOnDemand key={id} projectId={id} />
-        </div>
-      ) : (
-        <RoutePlaceholder name="ProjectHubPage" />
-      )}
-    </div>
-  );
-}
+export const ProjectHubPage = projectHub.view((module) => module.ProjectHubView);

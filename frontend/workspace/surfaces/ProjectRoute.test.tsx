@@ -2,7 +2,6 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { findStandIn } from '../../testing/standIns';
 import { PARAMETER_TABLES_CHANGED_EVENT, SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent, writeCachedResource } from '../../platform';
 import { projectSummaryKey } from './useProjectSummary';
 
@@ -34,7 +33,7 @@ describe('the project route', () => {
       expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/build-7?node=n1&surface=automation%3Abuild-7#log`),
     );
     // Not a surface the workspace accepts: the overview shows.
-    await findStandIn('ProjectHubPage');
+    await screen.findByTestId('project-hub');
   });
 
   it('keeps the page mounted when opening an automation moves to its address', async () => {

@@ -1,0 +1,145 @@
+import { describe, expect, it } from 'vitest';
+import { ApiRequestError } from '../../platform';
+import { ParameterTablesLoadError, type AppSummary, type ParameterTableListItem } from '../../apps/contracts';
+import type { AutomationSummary } from '../../automations/contracts';
+import { deferred } from '../../testing/deferred';
+import type { Project } from '../projects/projectRecords';
+import { AutomationGenerations, ProjectHubStore, isProjectHubLoaded, type ProjectHubLoaders } from './projectHubStore';
+
+const project = { id: 'p1', name: 'Close' } as Project;
+const automation = (id: string): AutomationSummary => ({
+  id,
+  name: id,
+  description: '',
+  lastRun: null,
+  nodeCount: null,
+  lifecycle: 'production',
+  productionVersion: null,
+  compileErrors: null,
+  enabled: true,
+});
+const app: AppSummary = { id: 'app-1', name: 'Tracker', createdBy: 'u1', appId: 'app-1', status: 'active' };
+const table: ParameterTableListItem = { id: 't1', name: 'Rates', slug: 'rates', isDraft: false };
+
+function loaders(overrides: Partial<ProjectHubLoaders> = {}): ProjectHubLoaders {
+  return {
+    project: () => Promise.resolve(project),
+    automations: () => Promise.resolve([automation('a1')]),
+    apps: () => Promise.resolve([app]),
+    tables: () => Promise.resolve([table]),
+    ...overrides,
+  };
+}
+
+describe('AutomationGenerations', () => {
+  it('admits only answers at least the floor and newer than the last applied', () => {
+    const generations = new AutomationGenerations();
+    const first = generations.take(false);
+    const second = generations.take(false);
+    expect(generations.admit(second)).toBe(true);
+    expect(generations.admit(first)).toBe(false);
+    const beforeReset = generations.take(false);
+    const reset = generations.take(true);
+    expect(generations.admit(beforeReset)).toBe(false);
+    expect(generations.admit(reset)).toBe(true);
+  });
+});
+
+describe('ProjectHubStore', () => {
+  it('loads everything and is then loaded', async () => {
+    const store = new ProjectHubStore('p1', loaders());
+    await store.load(true);
+    expect(isProjectHubLoaded(store.getState())).toBe(true);
+    expect(store.getState()).toMatchObject({ project, apps: [app], tables: [table], appsError: false, tablesError: false, pageError: null });
+  });
+
+  it('never lets a refresh started before a reset change the cards', async () => {
+    const stale = deferred<AutomationSummary[]>();
+    let calls = 0;
+    const store = new ProjectHubStore(
+      'p1',
+      loaders({
+        automations: () => {
+          calls += 1;
+          return calls === 1 ? stale.promise : Promise.resolve([automation('fresh')]);
+        },
+      }),
+    );
+    const refresh = store.refreshAutomations();
+    await store.load(true);
+    stale.resolve([automation('stale')]);
+    await refresh;
+    expect(store.getState().automations?.map((item) => item.id)).toEqual(['fresh']);
+  });
+
+  it('keeps the newer of two refreshes whatever order they answer in', async () => {
+    const slow = deferred<AutomationSummary[]>();
+    const answers = [slow.promise, Promise.resolve([automation('newer')])];
+    let automations: ProjectHubLoaders['automations'] = () => Promise.resolve([automation('a1')]);
+    const store = new ProjectHubStore('p1', loaders({ automations: (id, signal) => automations(id, signal) }));
+    await store.load(true);
+    automations = () => answers.shift() ?? Promise.resolve([]);
+    const older = store.refreshAutomations();
+    await store.refreshAutomations();
+    slow.resolve([automation('older')]);
+    await older;
+    expect(store.getState().automations?.map((item) => item.id)).toEqual(['newer']);
+  });
+
+  it('keeps the content during a load without reset and empties it with reset', async () => {
+    const store = new ProjectHubStore('p1', loaders());
+    await store.load(true);
+    void store.load(false);
+    expect(isProjectHubLoaded(store.getState())).toBe(true);
+    void store.load(true);
+    expect(isProjectHubLoaded(store.getState())).toBe(false);
+  });
+
+  it.each([
+    ['the detail\'s body code', loaders({ project: () => Promise.reject(new ApiRequestError({ code: 'PROJECT_NOT_FOUND' })) }), 'PROJECT_NOT_FOUND'],
+    ['an answer that is no error body', loaders({ project: () => Promise.reject(new Error('offline')) }), 'PROJECT_LOAD_FAILED'],
+    ['a failed automation list', loaders({ automations: () => Promise.reject(new Error('500')) }), 'PROJECT_LOAD_FAILED'],
+  ])('shows the page error of %s', async (_case, given, code) => {
+    const store = new ProjectHubStore('p1', given);
+    await store.load(true);
+    expect(store.getState().pageError).toEqual({ code });
+  });
+
+  it('counts failed Apps as none with the error set, and keeps the tables that loaded', async () => {
+    const store = new ProjectHubStore(
+      'p1',
+      loaders({ apps: () => Promise.reject(new Error('down')), tables: () => Promise.reject(new ParameterTablesLoadError([table], 'drafts')) }),
+    );
+    await store.load(true);
+    expect(store.getState()).toMatchObject({ apps: [], appsError: true, tables: [table], tablesError: true });
+    expect(isProjectHubLoaded(store.getState())).toBe(true);
+  });
+
+  it('stores only the newest Apps re-read, and a failure sets the error until the next load', async () => {
+    const slow = deferred<AppSummary[]>();
+    const answers: Promise<AppSummary[]>[] = [slow.promise, Promise.resolve([{ ...app, name: 'Newest' }]), Promise.reject(new Error('down'))];
+    let apps: ProjectHubLoaders['apps'] = () => Promise.resolve([app]);
+    const store = new ProjectHubStore('p1', loaders({ apps: (id, signal) => apps(id, signal) }));
+    await store.load(true);
+    apps = () => answers.shift() ?? Promise.resolve([app]);
+    const older = store.rereadApps();
+    await store.rereadApps();
+    slow.resolve([{ ...app, name: 'Older' }]);
+    await older;
+    expect(store.getState().apps?.[0]?.name).toBe('Newest');
+    await store.rereadApps();
+    expect(store.getState().appsError).toBe(true);
+    await store.load(false);
+    expect(store.getState().appsError).toBe(false);
+  });
+
+  it('reports nothing from a load aborted by leaving', async () => {
+    const detail = deferred<Project>();
+    const store = new ProjectHubStore('p1', loaders({ project: () => detail.promise }));
+    const load = store.load(true);
+    store.dispose();
+    detail.resolve(project);
+    await load;
+    expect(store.getState().project).toBeNull();
+  });
+});

@@ -1,0 +1,172 @@
+// The project overview's data: the project's detail, automations, Apps and parameter tables,
+// loaded together with or without emptying what shows; the automation cards' own refreshes, kept
+// in order by generation numbers; and the Apps' re-reads, of which only the newest lands.
+import { ApiRequestError, type ApiErrorInfo } from '../../platform';
+import type { AppSummary, ParameterTableListItem } from '../../apps/contracts';
+import { ParameterTablesLoadError } from '../../apps/contracts';
+import type { AutomationSummary } from '../../automations/contracts';
+import type { Project } from '../projects/projectRecords';
+
+export interface ProjectHubLoaders {
+  project: (projectId: string, signal: AbortSignal) => Promise<Project>;
+  automations: (projectId: string, signal: AbortSignal) => Promise<AutomationSummary[]>;
+  apps: (projectId: string, signal: AbortSignal) => Promise<AppSummary[]>;
+  tables: (projectId: string, signal: AbortSignal) => Promise<ParameterTableListItem[]>;
+}
+
+export interface ProjectHubState {
+  project: Project | null;
+  automations: readonly AutomationSummary[] | null;
+  apps: readonly AppSummary[] | null;
+  appsError: boolean;
+  tables: readonly ParameterTableListItem[] | null;
+  tablesError: boolean;
+  pageError: ApiErrorInfo | null;
+}
+
+const EMPTY_STATE: ProjectHubState = {
+  project: null,
+  automations: null,
+  apps: null,
+  appsError: false,
+  tables: null,
+  tablesError: false,
+  pageError: null,
+};
+
+const LOAD_FAILED: ApiErrorInfo = { code: 'PROJECT_LOAD_FAILED' };
+
+/**
+ * The automation list's generations: every load and refresh takes the next number; an answer
+ * lands only when it is at least the floor (the last load with reset) and newer than the last
+ * one that landed.
+ */
+export class AutomationGenerations {
+  private next = 0;
+  private applied = 0;
+  private floor = 0;
+
+  take(reset: boolean): number {
+    this.next += 1;
+    if (reset) this.floor = this.next;
+    return this.next;
+  }
+
+  /** Whether the answer of that generation lands; it becomes the last applied when it does. */
+  admit(generation: number): boolean {
+    if (generation < this.floor || generation <= this.applied) return false;
+    this.applied = generation;
+    return true;
+  }
+}
+
+function pageErrorOf(reason: unknown): ApiErrorInfo {
+  return reason instanceof ApiRequestError ? reason.info : LOAD_FAILED;
+}
+
+function tablesOf(result: PromiseSettledResult<ParameterTableListItem[]>): { tables: ParameterTableListItem[]; tablesError: boolean } {
+  if (result.status === 'fulfilled') return { tables: result.value, tablesError: false };
+  if (result.reason instanceof ParameterTablesLoadError) return { tables: result.reason.items, tablesError: true };
+  return { tables: [], tablesError: true };
+}
+
+export class ProjectHubStore {
+  private state: ProjectHubState = EMPTY_STATE;
+  private readonly listeners = new Set<() => void>();
+  private readonly generations = new AutomationGenerations();
+  private load_: AbortController | null = null;
+  private appsRead: AbortController | null = null;
+  private refreshes = new AbortController();
+
+  constructor(
+    readonly projectId: string,
+    private readonly loaders: ProjectHubLoaders,
+  ) {}
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  getState = (): ProjectHubState => this.state;
+
+  private set(changes: Partial<ProjectHubState>): void {
+    this.state = { ...this.state, ...changes };
+    for (const listener of this.listeners) listener();
+  }
+
+  /**
+   * Loads everything. With reset what shows is emptied first (the loading page shows) and no
+   * older automation answer may land afterwards; without it the content stays until the answers.
+   */
+  async load(reset: boolean): Promise<void> {
+    this.load_?.abort();
+    const controller = new AbortController();
+    this.load_ = controller;
+    const { signal } = controller;
+    const generation = this.generations.take(reset);
+    const emptied = reset ? { project: null, automations: null, apps: null, tables: null } : {};
+    this.set({ ...emptied, pageError: null, appsError: false, tablesError: false });
+    const id = this.projectId;
+    const [detail, automations, apps, tables] = await Promise.allSettled([
+      this.loaders.project(id, signal),
+      this.loaders.automations(id, signal),
+      this.loaders.apps(id, signal),
+      this.loaders.tables(id, signal),
+    ]);
+    if (signal.aborted) return;
+    if (detail.status === 'rejected' || automations.status === 'rejected') {
+      this.set({ pageError: detail.status === 'rejected' ? pageErrorOf(detail.reason) : LOAD_FAILED });
+      return;
+    }
+    const appsPart = apps.status === 'fulfilled' ? { apps: apps.value, appsError: false } : { apps: [], appsError: true };
+    const automationsPart = this.generations.admit(generation) ? { automations: automations.value } : {};
+    this.set({ project: detail.value, ...appsPart, ...tablesOf(tables), ...automationsPart });
+  }
+
+  /** Reads the automations again; a failure is ignored and the cards stay. */
+  async refreshAutomations(): Promise<void> {
+    const generation = this.generations.take(false);
+    const { signal } = this.refreshes;
+    let automations: AutomationSummary[];
+    try {
+      automations = await this.loaders.automations(this.projectId, signal);
+    } catch {
+      return;
+    }
+    if (!signal.aborted && this.generations.admit(generation)) this.set({ automations });
+  }
+
+  /** Reads the Apps again; only the newest re-read lands. */
+  async rereadApps(): Promise<void> {
+    this.appsRead?.abort();
+    const controller = new AbortController();
+    this.appsRead = controller;
+    try {
+      const apps = await this.loaders.apps(this.projectId, controller.signal);
+      if (!controller.signal.aborted) this.set({ apps });
+    } catch {
+      if (!controller.signal.aborted) this.set({ appsError: true });
+    }
+  }
+
+  /** Puts an App's new fields into the list (after a rename). */
+  mergeApp(app: AppSummary): void {
+    const apps = this.state.apps;
+    if (apps === null) return;
+    this.set({ apps: apps.map((entry) => (entry.id === app.id ? { ...entry, ...app } : entry)) });
+  }
+
+  /** Leaving the page: every load, refresh and re-read stops and reports nothing. */
+  dispose(): void {
+    this.load_?.abort();
+    this.appsRead?.abort();
+    this.refreshes.abort();
+    this.refreshes = new AbortController();
+  }
+}
+
+/** Everything the page needs is in; until then the loading page shows. */
+export function isProjectHubLoaded(state: ProjectHubState): boolean {
+  return state.project !== null && state.automations !== null && state.apps !== null && state.tables !== null;
+}
