@@ -35,7 +35,7 @@ describe('project organization follower', () => {
     await screen.findByText('Opening the project in Beta…');
     // The toast lasts four seconds: it is looked for first, and the page, which stays, after it.
     const toast = await screen.findByText('Switched to Beta');
-    expect(toast.closest('li')).toHaveTextContent('beta');
+    expect(toast.closest('[data-slot="toast"]')).toHaveTextContent('beta');
     await screen.findByTestId('project-hub');
     expect(switches().map((request) => JSON.parse(request.body) as unknown)).toEqual([{ organizationId: 'org-b' }]);
     expect(world.organizationChanges).toBe(1);
