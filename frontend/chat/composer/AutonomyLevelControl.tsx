@@ -41,11 +41,12 @@ export function AutonomyLevelControl({ settings, locked, onChange }: AutonomyLev
           disabled={locked}
           aria-label={`${t('composerControls.permissions')}: ${label}`}
           title={locked ? t('composerControls.permissionLocked') : t(`composerControls.permissionLevels.${level}.description`)}
-          className={mergeClassNames('gap-1 rounded-full px-2 text-xs', destructive && 'text-destructive')}
+          // Shrinks with a narrow composer, its label cut, rather than running under the model control.
+          className={mergeClassNames('min-w-0 shrink gap-1 rounded-full px-2 text-xs', destructive && 'text-destructive')}
         >
-          <Icon aria-hidden="true" className="size-3.5" />
+          <Icon aria-hidden="true" className="size-3.5 shrink-0" />
           <span className="truncate">{label}</span>
-          <ChevronDown aria-hidden="true" className="size-3.5 opacity-70" />
+          <ChevronDown aria-hidden="true" className="size-3.5 shrink-0 opacity-70" />
         </Button>
       </DropdownMenuTrigger>
       <DropdownMenuContent side="top" align="start" className="w-80">
