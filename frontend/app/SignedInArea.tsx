@@ -1,6 +1,6 @@
 import { SessionGate, useAuthSession } from '../identity';
 import { SurfacePoolProvider } from '../platform';
-import { ResourceSwitch } from '../workspace';
+import { ResourceWorkspaceSwitch } from '../workspace';
 import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
 import { SubsystemSlots } from './subsystemSlots';
 import { WorkspaceProviders } from './WorkspaceProviders';
@@ -21,7 +21,7 @@ export function SignedInArea() {
         <WorkspaceProviders>
           <ProjectOrganizationFollower>
             <SurfacePoolProvider key={areaKey}>
-              <ResourceSwitch />
+              <ResourceWorkspaceSwitch />
             </SurfacePoolProvider>
           </ProjectOrganizationFollower>
         </WorkspaceProviders>

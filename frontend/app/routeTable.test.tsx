@@ -89,7 +89,8 @@ const CASES: RouteCase[] = [
   { address: '/marketplaces/integrations', signedIn: true, page: 'IntegrationsPage' },
   { address: '/marketplaces/integrations/mine', signedIn: true, page: 'MyIntegrationsPage' },
   { address: '/apps', signedIn: true, page: 'AppsListPage' },
-  { address: '/apps/app-1', signedIn: true, page: 'AppPage' },
+  // An App's address names a resource: the resource workspace takes the page's place (its own test).
+  { address: '/apps/app-1', signedIn: true },
   // Unknown addresses, signed out and in.
   { address: '/nothing-here', signedIn: false, page: NOT_FOUND },
   { address: '/projects/p1/unknown', signedIn: true, page: NOT_FOUND },

@@ -1,7 +1,7 @@
 // What the Apps offer the other subsystems without importing any of them: types, constants, pure
 // helpers and the signal that an App's declaration changed.
 export { notifyAppDeclarationChanged } from './catalog/appDeclarationEvents';
-export { fetchApp } from './catalog/appsClient';
+export { fetchApp, type AppBinding } from './catalog/appsClient';
 export {
   parseReconciliationFilterContext,
   reconciliationFilterQuestion,

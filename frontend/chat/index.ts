@@ -31,7 +31,7 @@ export {
   type NewChatBandHostProps,
   type ProjectChatHostProps,
 } from './sessions/chatWorkspaceHosts';
-export { deleteChat, moveChatToProject, notifyChatsChanged, renameChat } from './sessions/chatOperations';
+export { createChat, deleteChat, moveChatToProject, notifyChatsChanged, renameChat } from './sessions/chatOperations';
 export { changeChatProject, removeChatProject } from './sessions/chatProjectChange';
 export { SessionDeleteConfirm } from './sessions/SessionDeleteConfirm';
 export { useDialogWork } from './sessions/useDialogWork';

@@ -1,8 +1,8 @@
 // The project workspace in Chromium against the fake server: the code workspace shows the picker;
-// automations opened from the picker and the "Open tab" menu become tabs; Ctrl+M returns to the
-// picker; a dragged tab keeps its new place over a reload; Back and Forward step through the
-// surfaces. Screenshots at two window sizes in both themes go to QUARLENT_SCREENSHOT_DIR or a new
-// temporary folder, after the accessibility check.
+// what it opens names a resource, so the resource workspace takes over, where automations opened
+// through "Open tab" become tabs, a dragged tab keeps its new place, and Back and Forward step
+// through the tabs and keep them all. Screenshots at two window sizes in both themes go to
+// QUARLENT_SCREENSHOT_DIR or a new temporary folder, after the accessibility check.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -55,31 +55,35 @@ async function signedInPage(email: string, options: { theme?: 'light' | 'dark'; 
   return page;
 }
 
-const tabNames = (page: Page) => page.getByRole('tablist', { name: 'Project surfaces' }).getByRole('tab').allTextContents();
-const selectedTab = (page: Page) => page.getByRole('tablist', { name: 'Project surfaces' }).getByRole('tab', { selected: true }).textContent();
+const resourceTabs = (page: Page) => page.getByRole('tablist', { name: 'Resource surfaces' });
+const tabNames = (page: Page) => resourceTabs(page).getByRole('tab').allTextContents();
+const selectedTab = (page: Page) => resourceTabs(page).getByRole('tab', { selected: true }).textContent();
+
+async function openFromMenu(page: Page, group: RegExp, item: RegExp): Promise<void> {
+  await page.getByRole('button', { name: 'Open tab' }).click();
+  await page.getByRole('menuitem', { name: group }).hover();
+  await page.getByRole('menuitem', { name: item }).click();
+}
 
 describe('the project workspace', () => {
-  it('opens, reorders and restores tabs, and steps through them with Back and Forward', { timeout: WALK_TIMEOUT_MS }, async () => {
+  it('hands what its picker opens to the resource workspace, whose tabs reorder and survive Back and Forward', { timeout: WALK_TIMEOUT_MS }, async () => {
     const { user, project } = projectWithAutomations();
     const page = await signedInPage(user.email);
     await page.goto(`${world.pageOrigin}/projects/${project.id}?workspace=code`);
     await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
 
+    // An automation from the picker names a resource: the resource workspace shows it as its tab.
     await page.getByTitle('Bank reconciliation').click();
-    await page.getByRole('tab', { name: 'Bank reconciliation', selected: true }).waitFor();
-    await page.getByRole('button', { name: 'Open tab' }).click();
-    await page.getByRole('menuitem', { name: /Automations/ }).hover();
-    await page.getByRole('menuitem', { name: /Accruals/ }).click();
-    await page.getByRole('tab', { name: 'Accruals', selected: true }).waitFor();
-    await page.keyboard.press('Control+KeyM');
-    await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
-    await page.getByTitle('Vendor payments').click();
-    await page.getByRole('tab', { name: 'Vendor payments', selected: true }).waitFor();
+    await resourceTabs(page).getByRole('tab', { name: 'Bank reconciliation', selected: true }).waitFor();
+    await openFromMenu(page, /Automations/, /Accruals/);
+    await resourceTabs(page).getByRole('tab', { name: 'Accruals', selected: true }).waitFor();
+    await openFromMenu(page, /Automations/, /Vendor payments/);
+    await resourceTabs(page).getByRole('tab', { name: 'Vendor payments', selected: true }).waitFor();
     expect(await tabNames(page)).toEqual(['Bank reconciliation', 'Accruals', 'Vendor payments']);
 
     // The third tab dragged to the front.
-    const third = await page.getByRole('tab', { name: 'Vendor payments' }).boundingBox();
-    const first = await page.getByRole('tab', { name: 'Bank reconciliation' }).boundingBox();
+    const third = await resourceTabs(page).getByRole('tab', { name: 'Vendor payments' }).boundingBox();
+    const first = await resourceTabs(page).getByRole('tab', { name: 'Bank reconciliation' }).boundingBox();
     if (!third || !first) throw new Error('the tabs are not drawn');
     await page.mouse.move(third.x + third.width / 2, third.y + third.height / 2);
     await page.mouse.down();
@@ -87,26 +91,21 @@ describe('the project workspace', () => {
     await page.mouse.up();
     await expect.poll(() => tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
 
-    await page.reload();
-    await page.getByRole('tab', { name: 'Vendor payments', selected: true }).waitFor();
-    expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
-
-    // Ctrl+M replaced the Accruals entry with the picker: Back shows the picker, then Bank
-    // reconciliation; Forward returns to the picker.
-    const picker = page.getByRole('heading', { name: 'What do you want to open?' });
+    // Back and Forward step through the opened tabs and keep all of them in the dragged order.
     await page.goBack();
-    await picker.waitFor();
+    await expect.poll(() => selectedTab(page)).toBe('Accruals');
     await page.goBack();
     await expect.poll(() => selectedTab(page)).toBe('Bank reconciliation');
     await page.goForward();
-    await picker.waitFor();
+    await expect.poll(() => selectedTab(page)).toBe('Accruals');
     expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals']);
 
-    // A document opened from the picker joins the tabs and shows in its own panel.
+    // A document from the picker opens in a resource workspace of its own, in its own panel.
+    await page.goto(`${world.pageOrigin}/projects/${project.id}?workspace=code`);
     await page.getByTitle('Bank statement.pdf').click();
-    await page.getByRole('tab', { name: 'Bank statement.pdf', selected: true }).waitFor();
+    await resourceTabs(page).getByRole('tab', { name: 'Bank statement.pdf', selected: true }).waitFor();
     await page.getByRole('tabpanel', { name: 'Bank statement.pdf' }).getByRole('heading', { name: 'Bank statement.pdf' }).waitFor();
-    expect(await tabNames(page)).toEqual(['Vendor payments', 'Bank reconciliation', 'Accruals', 'Bank statement.pdf']);
+    expect(await tabNames(page)).toEqual(['Bank statement.pdf']);
     await page.context().close();
   });
 
@@ -120,14 +119,11 @@ describe('the project workspace', () => {
     const page = await signedInPage(user.email, { theme, viewport });
     await page.goto(`${world.pageOrigin}/projects/${project.id}?workspace=code`);
     await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
-    await page.getByTitle('Accruals').click();
-    await page.keyboard.press('Control+KeyM');
-    await page.getByRole('heading', { name: 'What do you want to open?' }).waitFor();
-    await page.getByRole('tab', { name: 'Accruals' }).focus();
+    await page.getByTitle('Accruals').focus();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `project-workspace-picker-${String(viewport.width)}-${theme}.png`) });
-    await page.getByRole('tab', { name: 'Accruals' }).click();
-    await page.getByRole('tab', { name: 'Accruals', selected: true }).waitFor();
+    await page.getByTitle('Accruals').click();
+    await resourceTabs(page).getByRole('tab', { name: 'Accruals', selected: true }).focus();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `project-workspace-tab-${String(viewport.width)}-${theme}.png`) });
     await page.context().close();

@@ -252,6 +252,7 @@ export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
 export { onDemandModule, whenIdle } from './routing/onDemandModule';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
+export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';
 export { MainLandmark } from './routing/MainLandmark';
 export { RoutePlaceholder, SurfacePlaceholder } from './routing/RoutePlaceholder';

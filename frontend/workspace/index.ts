@@ -1,7 +1,7 @@
 // Workspace shell and projects: the signed-in layout, sidebar, panel surfaces and projects.
 // What this subsystem offers the others is exported from here; types, constants and pure helpers
 // from contracts.ts.
-export { ResourceSwitch } from './chrome';
+export { ResourceWorkspaceSwitch } from './chrome';
 export { SidebarLayout } from './sidebar/SidebarLayout';
 export { SessionLink } from './sidebar/SessionLink';
 export { sessionCollectionMemory } from './sidebar/currentNavigation';

@@ -36,15 +36,15 @@ describe('the project route', () => {
     await screen.findByTestId('project-hub');
   });
 
-  it('keeps the page mounted when opening an automation moves to its address', async () => {
+  it('hands an automation opened from the picker to the resource workspace', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
     renderRoutesAt(`/projects/${project.id}?workspace=code`);
     fireEvent.click(await screen.findByTitle('Reconcile banks'));
-    const workspace = screen.getByTestId('project-chat-workspace');
     await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/${automation.id}`));
-    expect(screen.getByTestId('project-chat-workspace')).toBe(workspace);
-    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('workspace-split')).toHaveAttribute('data-workspace-mode', 'resource');
+    expect(screen.queryByTestId('project-chat-workspace')).toBeNull();
   });
 
   it.each([
@@ -73,49 +73,6 @@ describe('the project route', () => {
 });
 
 describe('the project workspace without a chat', () => {
-  it('opens surfaces from the picker as tabs, keeps them over a reload, and closing the active one activates the one before', async () => {
-    const project = projectInWorld();
-    const first = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const second = world.server.projectAutomations.addAutomation(project.id, { name: 'Accrue expenses' });
-    const address = `/projects/${project.id}?workspace=code`;
-    const firstVisit = renderRoutesAt(address);
-    fireEvent.click(await screen.findByTitle('Reconcile banks'));
-    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
-    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`surface=automation%3A${first.id}`));
-    firstVisit.unmount();
-
-    // The code workspace without "surface" shows the picker; the stored tab stays open.
-    const secondVisit = renderRoutesAt(address);
-    fireEvent.click(await screen.findByTitle('Accrue expenses'));
-    expect(await screen.findByRole('tab', { name: 'Accrue expenses', selected: true })).toBeInTheDocument();
-    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['Reconcile banks', 'Accrue expenses']);
-    secondVisit.unmount();
-
-    renderRoutesAt(`${address}&surface=automation:${second.id}`);
-    const active = await screen.findByRole('tab', { name: 'Accrue expenses', selected: true });
-    fireEvent.keyDown(active, { key: 'Delete' });
-    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
-    expect(screen.getAllByRole('tab')).toHaveLength(1);
-  });
-
-  it('shows the picker on Ctrl or Cmd with M, also while typing elsewhere, and not with Shift, Alt or a repeat', async () => {
-    const project = projectInWorld();
-    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    renderRoutesAt(`/projects/${project.id}?surface=automation:${automation.id}`);
-    await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
-    const composer = document.body.appendChild(document.createElement('textarea'));
-    composer.addEventListener('keydown', (event) => event.stopPropagation());
-    for (const ignored of [{ shiftKey: true }, { altKey: true }, { repeat: true }, { key: 'm' }]) {
-      fireEvent.keyDown(composer, { code: 'KeyM', ctrlKey: true, ...ignored, ...('key' in ignored ? { ctrlKey: false } : {}) });
-    }
-    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
-    // A layout whose M key sends another character still matches by the physical key.
-    fireEvent.keyDown(composer, { code: 'KeyM', key: 'ь', metaKey: true });
-    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
-    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: false })).toBeInTheDocument();
-    composer.remove();
-  });
-
   it('opens the document tab of a citation of this project, and ignores another project\'s', async () => {
     const project = projectInWorld();
     renderRoutesAt(`/projects/${project.id}?workspace=code`);
@@ -137,7 +94,8 @@ describe('the project workspace without a chat', () => {
     dispatchWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, { projectId: project.id });
     expect(screen.getByRole('tab', { name: 'Parameter table' })).toBeInTheDocument();
     dispatchWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, { projectId: project.id, removedId: tableId });
-    expect(await screen.findByRole('heading', { name: PICKER_HEADING })).toBeInTheDocument();
+    // Its only tab closed, the resource workspace gives way to the project's overview.
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(new RegExp(`^/projects/${project.id}$`)));
     expect(screen.queryByRole('tab', { name: 'Parameter table' })).toBeNull();
   });
 });

@@ -60,7 +60,7 @@ export function panelViewOf(definition: AnySurfaceKind, panel: SurfacePanelDefin
   return view;
 }
 
-interface PanelProps {
+export interface SurfacePanelFrameProps {
   id: string;
   surface: SurfaceRef;
   testId?: string | undefined;
@@ -68,12 +68,24 @@ interface PanelProps {
   isAnnotatable: boolean;
   /** The id of the tab of the surface it shows. */
   labelledBy: string;
+  /** The App a panel shows, as its data-app-id. */
+  appId?: string | undefined;
   children: ReactNode;
 }
 
-function SurfacePanel({ id, surface, testId, isShown, isAnnotatable, labelledBy, children }: PanelProps) {
+/** One tab panel of a contextual panel, placed over the others and hidden unless it shows. */
+export function SurfacePanel({ id, surface, testId, isShown, isAnnotatable, labelledBy, appId, children }: SurfacePanelFrameProps) {
   return (
-    <div role="tabpanel" id={id} aria-labelledby={labelledBy} data-testid={testId} data-surface={surface} hidden={!isShown} className="absolute inset-0 overflow-auto">
+    <div
+      role="tabpanel"
+      id={id}
+      aria-labelledby={labelledBy}
+      data-testid={testId}
+      data-surface={surface}
+      data-app-id={appId}
+      hidden={!isShown}
+      className="absolute inset-0 overflow-auto"
+    >
       <SurfaceActiveContext.Provider value={isShown}>
         <AnnotatableResourcePanel active={isShown && isAnnotatable}>{children}</AnnotatableResourcePanel>
       </SurfaceActiveContext.Provider>

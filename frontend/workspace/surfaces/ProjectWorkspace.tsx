@@ -2,7 +2,7 @@
 // a chat (scope "project:<projectId>"), the contextual panel alone at full width. The panel holds
 // the tab strip of the open surfaces, the "Open tab" menu and, with no surface active, the surface
 // picker. What each kind of surface shows, lists and does comes from the registry of surface kinds.
-import { Check, ChevronDown, Plus } from 'lucide-react';
+import { Check, ChevronDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
 import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
@@ -14,17 +14,14 @@ import {
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuItem,
-  DropdownMenuSeparator,
   DropdownMenuTrigger,
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
   dispatchWindowEvent,
-  isDesktopShell,
   onWindowEvent,
   type ProjectAppearance,
   SCHEDULED_CHANGED_EVENT,
-  TRAFFIC_LIGHTS_SPACER_CLASS,
   useApiErrorText,
   useTabReorderDrag,
   useTexts,
@@ -38,13 +35,13 @@ import { ContextualSurfacePicker } from './ContextualSurfacePicker';
 import { openTabsOfKind, tabInfo, type InventoryNames } from './projectWorkspaceTabs';
 import { openIds, tabOrder, visibleTabs, type ProjectWorkspaceAction, type ProjectWorkspaceState } from './projectWorkspaceState';
 import { useProjectWorkspaceTexts, type ProjectWorkspaceTexts } from './projectWorkspaceTexts';
-import { ResourceSelectorMenus } from './ResourceSelectorMenus';
+import { OpenTabMenu } from './OpenTabMenu';
 import { useSurfaceKinds } from './SurfaceKindsProvider';
 import { ProjectSurfacePanels, panelViewOf, surfacePanelId, type InventoryItems } from './ProjectSurfacePanels';
 import type { SurfaceKindTexts, SurfaceWorkspace } from './surfaceKinds';
 import type { SurfaceKindHostHandle } from './surfaceKindHost';
 import { agentActionSurfaceId, type SurfaceRef } from './surfaceRefs';
-import { TitlebarNavigation } from './TitlebarNavigation';
+import { WindowNavigation } from './WindowNavigation';
 import { useWorkspaceChatSchedules, type WorkspaceChatSchedules } from './useWorkspaceChatSchedules';
 import type { SurfaceInventories } from './useSurfaceInventories';
 import { buildWorkspaceContext } from './workspaceContext';
@@ -120,33 +117,15 @@ interface PanelProps extends ProjectWorkspaceProps {
   workspace: SurfaceWorkspace;
 }
 
-function OpenTabMenu({ state, inventories, texts, t, workspace }: PanelProps) {
-  const single = state.kinds.list.filter((definition) => definition.menuItem !== undefined && (definition.chatOnly !== true || state.hasChat));
+function ProjectOpenTabMenu({ state, inventories, workspace }: PanelProps) {
   return (
-    <DropdownMenu modal={false}>
-      <DropdownMenuTrigger aria-label={texts.openTab} title={texts.openTab} className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS)}>
-        <Plus aria-hidden="true" />
-      </DropdownMenuTrigger>
-      <DropdownMenuContent align="start" data-testid="contextual-panel-add-menu" className="w-56">
-        <ResourceSelectorMenus
-          kinds={state.kinds}
-          inventories={inventories}
-          openIds={(kind) => openIds(state, kind)}
-          onOpen={(definition, entry) => workspace.open(definition.ref(entry.id), entry.label)}
-        />
-        <DropdownMenuSeparator />
-        {single.map((definition) => {
-          const Icon = definition.icon;
-          return (
-            <DropdownMenuItem key={definition.kind} onSelect={() => workspace.open(definition.ref(''))}>
-              <Icon aria-hidden="true" />
-              <span className="flex-1">{definition.menuItem?.(t)}</span>
-              {openIds(state, definition.kind).length > 0 && <Check aria-hidden="true" />}
-            </DropdownMenuItem>
-          );
-        })}
-      </DropdownMenuContent>
-    </DropdownMenu>
+    <OpenTabMenu
+      kinds={state.kinds}
+      inventories={inventories}
+      openIds={(kind) => openIds(state, kind)}
+      offersSingle={(definition) => definition.chatOnly !== true || state.hasChat}
+      open={workspace.open}
+    />
   );
 }
 
@@ -167,18 +146,6 @@ function OverflowMenu({ kind, state, names, t, workspace }: PanelProps & { kind:
         ))}
       </DropdownMenuContent>
     </DropdownMenu>
-  );
-}
-
-/** Inside the desktop shell with the sidebar hidden, the strip starts with the window's own controls. */
-function WindowNavigation({ hasChat }: { hasChat: boolean }) {
-  const layout = useWorkspaceLayout();
-  if (!isDesktopShell() || !layout.sidebarCollapsed || (hasChat && layout.chatPosition === 'left')) return null;
-  return (
-    <>
-      <div data-testid="desktop-traffic-lights-spacer" className={TRAFFIC_LIGHTS_SPACER_CLASS} />
-      <TitlebarNavigation isSidebarCollapsed={layout.sidebarCollapsed} onToggleSidebar={layout.toggleSidebar} />
-    </>
   );
 }
 
@@ -204,7 +171,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
             {overflowing.map((kind) => (
               <OverflowMenu key={kind} kind={kind} {...props} />
             ))}
-            <OpenTabMenu {...props} />
+            <ProjectOpenTabMenu {...props} />
           </>
         }
         actions={

@@ -1,7 +1,7 @@
 // The trail of a resource workspace: the resources opened in it as tabs, in the order they were
 // opened, each with the location that shows it.
 import { EMPTY_WORKSPACE_TABS, type WorkspaceTabs } from './workspaceTabs';
-import { resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
+import { resourceKindLabel, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
 
 export interface ResourceTrailEntry {
   resource: WorkspaceResource;
@@ -61,3 +61,43 @@ export function workspaceTabsFromResources(trail: readonly ResourceTrailEntry[],
     reconciliationLabels: labels('reconciliation', reconciliationId),
   };
 }
+
+export interface TrailLocation {
+  resource: WorkspaceResource;
+  /** The current path, query and fragment. */
+  href: string;
+  search: string;
+  /** How the browser got here: a push without "resourcePanel" starts a new trail. */
+  navigationType: 'PUSH' | 'POP' | 'REPLACE';
+}
+
+/** The trail once the browser is at a new location: emptied first for a fresh push, then the resource upserted. */
+export function trailAtLocation(trail: readonly ResourceTrailEntry[], location: TrailLocation): readonly ResourceTrailEntry[] {
+  const isFreshPush = location.navigationType === 'PUSH' && !new URLSearchParams(location.search).has('resourcePanel');
+  const base = isFreshPush ? [] : trail;
+  return upsertResourceTrailEntry(base, { resource: location.resource, href: location.href, label: resourceKindLabel(location.resource.kind) });
+}
+
+/** The trail with the entry's label replaced; a blank label or an unknown key changes nothing. */
+export function renameResourceTrailEntry(trail: readonly ResourceTrailEntry[], key: string, label: string): readonly ResourceTrailEntry[] {
+  const index = trail.findIndex((entry) => entryKey(entry) === key);
+  const existing = trail[index];
+  if (existing === undefined || label.trim() === '' || existing.label === label) return trail;
+  return trail.map((entry, position) => (position === index ? { ...entry, label } : entry));
+}
+
+/** The trail in the order of the keys; entries not named are dropped. */
+export function reorderResourceTrail(trail: readonly ResourceTrailEntry[], keys: readonly string[]): readonly ResourceTrailEntry[] {
+  const byKey = new Map(trail.map((entry) => [entryKey(entry), entry]));
+  return [...new Set(keys)].flatMap((key) => {
+    const entry = byKey.get(key);
+    return entry === undefined ? [] : [entry];
+  });
+}
+
+/** Where the browser goes when the active entry closes and nothing is left of the trail. */
+export function emptyTrailHref(resource: WorkspaceResource): string {
+  return resource.projectId === null ? '/apps' : `/projects/${encodeURIComponent(resource.projectId)}`;
+}
+
+export { entryKey as resourceTrailKey };

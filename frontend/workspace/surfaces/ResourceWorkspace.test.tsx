@@ -1,0 +1,192 @@
+// The resource workspace in the signed-in pages: a resource's location shows it instead of the
+// page, further tabs open from "Open tab", an App without a project asks for one, and "Start
+// Session" turns the trail into a new chat with the same tabs.
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { useNavigate, type NavigateFunction } from 'react-router';
+import { afterEach, describe, expect, it } from 'vitest';
+import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
+import { renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { projectSurfaceHref, withResourcePanel } from './workspaceLinks';
+import { resourceFromLocation, type WorkspaceResource } from './workspaceLocation';
+import type { ResourceTrailEntry } from './resourceTrail';
+import { useStartResourceConversation, type StartResourceConversation } from './useStartResourceConversation';
+import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
+import { readWorkspaceTabs } from './workspaceTabs';
+import { storedContextualVisible } from './workspaceLayoutStorage';
+
+const world = setUpPageWorld();
+afterEach(() => localStorage.clear());
+
+function projectInWorld() {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  return world.server.projects.add({ organizationId: organizations[0]?.id ?? '', name: 'Month-end close' });
+}
+
+async function openTabMenu(submenu: string) {
+  fireEvent.pointerDown(await screen.findByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+  fireEvent.keyDown(await screen.findByRole('menuitem', { name: submenu }), { key: 'ArrowRight' });
+  const content = screen.getAllByRole('menu').at(-1);
+  if (!content) throw new Error('no submenu');
+  return within(content);
+}
+
+describe('the resource workspace', () => {
+  it('shows a resource in the page’s place and opens a table from "Open tab" beside it', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const table = world.server.projectApps.addParameterTable(project.id, { id: '7d3c1a9e-2b4f-4e6a-8c1d-3f5e7a9b1c2d', name: 'FX rates' });
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    const split = await screen.findByTestId('workspace-split');
+    expect(split).toHaveAttribute('data-workspace-mode', 'resource');
+    expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getByRole('tablist', { name: 'Resource surfaces' })).toBeInTheDocument();
+
+    const menu = await openTabMenu('Parameter tables');
+    fireEvent.click(await menu.findByRole('menuitem', { name: 'FX rates' }));
+    expect(await screen.findByRole('tab', { name: 'FX rates', selected: true })).toBeInTheDocument();
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: false })).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent(`resourcePanel=automation%3A${automation.id}`);
+    expect(screen.getByTestId('map-band')).toHaveAttribute('data-surface', `parameter-table:${table.id}`);
+    // The automation's panel stays mounted, hidden, while the table shows.
+    expect(screen.getByTestId('contextual-map-panel')).not.toBeVisible();
+  });
+
+  it('closing the only tab goes to the project’s overview', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    fireEvent.click(await screen.findByTitle('Close Reconcile banks'));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(new RegExp(`^/projects/${project.id}$`)));
+    expect(screen.queryByTestId('workspace-split')).toBeNull();
+  });
+
+  it('asks an App without a project for one: a failure offers Retry, two bindings a choice that enables Start Session', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    world.server.projectApps.addApp('p1', {
+      id: 'budget',
+      name: 'Budget',
+      bindings: [
+        { projectId: 'p1', name: 'Ledger', status: 'available' },
+        { projectId: 'p2', name: 'Payroll', status: 'available' },
+      ],
+    });
+    world.server.refuseNext('GET', '/apps/budget', () => apiError(500, 'BROKEN', 'Broken'));
+    renderRoutesAt('/apps/budget');
+    const start = await screen.findByTestId('resource-start-conversation');
+    expect(start).toBeDisabled();
+    expect(start).toHaveAttribute('title', 'Choose an available project in Open tab before starting a session');
+
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    const menu = within(await screen.findByTestId('app-project-menu'));
+    await waitFor(() => expect(menu.getByText('Could not load app project')).toBeInTheDocument());
+    fireEvent.click(menu.getByRole('menuitem', { name: 'Retry' }));
+    await waitFor(() => expect(screen.queryByTestId('app-project-menu')).toBeNull());
+
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    const choices = within(await screen.findByTestId('app-project-menu'));
+    fireEvent.click(await choices.findByRole('menuitem', { name: 'Payroll' }));
+    await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
+    expect(screen.getByTestId('resource-start-conversation')).toHaveAccessibleName('Start Session');
+  });
+});
+
+const DOCUMENT = '11111111-2222-4333-8444-555555555555';
+const AUTOMATION = '0b6f2c52-5d0a-4c47-9d0e-6f1f6c1e2a11';
+
+function startProbe(address: string) {
+  const seen: { current: StartResourceConversation | null; navigate: NavigateFunction | null } = { current: null, navigate: null };
+  function Probe() {
+    seen.current = useStartResourceConversation();
+    seen.navigate = useNavigate();
+    return null;
+  }
+  renderPageAt(
+    <WorkspaceLayoutProvider workspaceScope="global">
+      <Probe />
+    </WorkspaceLayoutProvider>,
+    address,
+  );
+  const hook = () => {
+    if (!seen.current) throw new Error('not rendered');
+    return seen.current;
+  };
+  const navigate = (to: string) => void seen.navigate?.(to);
+  return { hook, navigate };
+}
+
+function entryAt(href: string, label: string): ResourceTrailEntry {
+  const url = new URL(href, 'https://workspace.invalid');
+  const resource = resourceFromLocation({ pathname: url.pathname, search: url.search });
+  if (resource === null) throw new Error(`no resource at ${href}`);
+  return { resource, href, label };
+}
+
+/** Signs in with an organization whose project has the id "p1". */
+function signInWithProject() {
+  const { organizations } = signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  world.server.projects.add({ id: 'p1', organizationId: organizations[0]?.id ?? '', name: 'Month-end close' });
+}
+
+describe('useStartResourceConversation', () => {
+  const appHref = projectSurfaceHref('p1', 'app:aa:budget');
+  const app: WorkspaceResource = { kind: 'app', id: 'aa:budget', projectId: 'p1' };
+  const trail = () => [
+    entryAt(withResourcePanel(projectSurfaceHref('p1', `document:${DOCUMENT}`), 'app:aa:budget'), 'Invoice.pdf'),
+    entryAt(withResourcePanel(projectSurfaceHref('p1', `recon:${AUTOMATION}:n1`), 'app:aa:budget'), 'Manual reconciliation · Banks'),
+  ];
+
+  it('creates the chat with the trail’s tabs stored under its scope and its panel visible, then goes to it', async () => {
+    signInWithProject();
+    const { hook } = startProbe(appHref);
+    act(() => hook().start(app, trail()));
+    expect(hook().creating).toBe(true);
+    act(() => hook().start(app, trail()));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/chats\/[^?]+\?surface=app%3Aaa%3Abudget$/));
+    expect(world.server.requestsTo('/chats').filter((request) => request.method === 'POST')).toHaveLength(1);
+    const chatId = decodeURIComponent(/^\/chats\/([^?]+)/.exec(screen.getByTestId('location').textContent)?.[1] ?? '');
+    const scope = `chat:${chatId}`;
+    expect(readWorkspaceTabs(scope)).toMatchObject({
+      activeSurface: 'app:aa:budget',
+      openAppIds: ['aa:budget'],
+      openDocumentIds: [DOCUMENT],
+      documentLabels: { [DOCUMENT]: 'Invoice.pdf' },
+      openReconciliationIds: [`${AUTOMATION}:n1`],
+      reconciliationLabels: { [`${AUTOMATION}:n1`]: 'Manual reconciliation · Banks' },
+    });
+    expect(storedContextualVisible(scope)).toBe(true);
+    await waitFor(() => expect(hook().creating).toBe(false));
+  });
+
+  it('without a project only says so', async () => {
+    signInWithProject();
+    const { hook } = startProbe('/apps/budget');
+    act(() => hook().start({ ...app, projectId: null }, []));
+    expect(await screen.findByText('Choose an app project before starting a conversation')).toBeInTheDocument();
+    expect(world.server.requestsTo('/chats')).toHaveLength(0);
+    expect(hook().creating).toBe(false);
+  });
+
+  it('a failure says so and the workspace stays', async () => {
+    signInWithProject();
+    world.server.refuseNext('POST', '/chats', () => apiError(500, 'BROKEN', 'Broken'));
+    const { hook } = startProbe(appHref);
+    act(() => hook().start(app, []));
+    expect(await screen.findByText('Could not start the conversation')).toBeInTheDocument();
+    expect(screen.getByText('Please try again.')).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent('/projects/p1?surface=app');
+    await waitFor(() => expect(hook().creating).toBe(false));
+  });
+
+  it('announces a chat created after the user moved on, without going to it', async () => {
+    signInWithProject();
+    const held = world.server.holdNext('POST', '/chats');
+    const { hook, navigate } = startProbe(appHref);
+    act(() => hook().start(app, []));
+    await held.arrived;
+    act(() => navigate('/projects/p1?surface=documents'));
+    held.release();
+    expect(await screen.findByText('Conversation created')).toBeInTheDocument();
+    expect(screen.getByText('You can find it in Sessions.')).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent('/projects/p1?surface=documents');
+  });
+});

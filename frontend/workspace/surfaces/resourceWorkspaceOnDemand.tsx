@@ -1,0 +1,6 @@
+// The resource workspace loads on demand: most pages never show it.
+import { onDemandModule } from '../../platform';
+
+const resourceWorkspace = onDemandModule(() => import('./ResourceWorkspace'));
+
+export const ResourceWorkspaceOnDemand = resourceWorkspace.view((module) => module.ResourceWorkspace);

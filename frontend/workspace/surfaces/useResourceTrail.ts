@@ -1,0 +1,114 @@
+// The trail of a resource workspace as the browser moves: each location's resource joins it, a
+// fresh push (a link from outside the workspace) starts it anew, and opening, selecting and closing
+// tabs move the browser, so back and forward step through them.
+import { useEffect, useRef, useState } from 'react';
+import { useLocation, useNavigate, useNavigationType } from 'react-router';
+import { onWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
+import {
+  emptyTrailHref,
+  removeResourceTrailEntry,
+  renameResourceTrailEntry,
+  reorderResourceTrail,
+  resourceTrailKey,
+  trailAtLocation,
+  upsertResourceTrailEntry,
+  type ResourceTrailEntry,
+} from './resourceTrail';
+import { withResourcePanel } from './workspaceLinks';
+import { resourceFromLocation, resourceKindLabel, resourcePanelKey, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
+
+export interface ResourceTrail {
+  tabs: readonly ResourceTrailEntry[];
+  activeKey: string;
+  open: (href: string, label?: string) => void;
+  select: (key: string) => void;
+  close: (key: string) => void;
+  rename: (key: string, label: string) => void;
+  reorder: (keys: readonly string[]) => void;
+}
+
+interface TrailState {
+  locationKey: string;
+  tabs: readonly ResourceTrailEntry[];
+  /** The active entry closed and the browser is leaving this location: it does not join again. */
+  isLeaving?: boolean;
+}
+
+function hrefOfLocation(location: { pathname: string; search: string; hash: string }): string {
+  return `${location.pathname}${location.search}${location.hash}`;
+}
+
+export function useResourceTrail(resource: WorkspaceResource): ResourceTrail {
+  const location = useLocation();
+  const navigationType = useNavigationType();
+  const navigate = useNavigate();
+  const href = hrefOfLocation(location);
+  const activeKey = resourceSurfaceId(resource);
+  const panelKey = resourcePanelKey(resource, location.search);
+  const at = { resource, href, search: location.search, navigationType };
+  const [state, setState] = useState<TrailState>(() => ({ locationKey: location.key, tabs: trailAtLocation([], at) }));
+  // Each new location, and the resource's project once it is known, update the trail in this draw.
+  let { tabs } = state;
+  if (state.locationKey !== location.key) {
+    tabs = trailAtLocation(tabs, at);
+    setState({ locationKey: location.key, tabs });
+  } else if (state.isLeaving !== true) {
+    const upserted = upsertResourceTrailEntry(tabs, { resource, href, label: resourceKindLabel(resource.kind) });
+    if (upserted !== tabs) {
+      tabs = upserted;
+      setState({ locationKey: location.key, tabs });
+    }
+  }
+  const update = (change: (current: readonly ResourceTrailEntry[]) => readonly ResourceTrailEntry[]) =>
+    setState((current) => ({ ...current, tabs: change(current.tabs) }));
+
+  const open = (target: string, label?: string) => {
+    const next = withResourcePanel(target, panelKey);
+    const url = new URL(next, 'https://workspace.invalid');
+    const opened = resourceFromLocation({ pathname: url.pathname, search: url.search });
+    if (opened !== null) {
+      update((current) => upsertResourceTrailEntry(current, { resource: opened, href: next, label: label ?? resourceKindLabel(opened.kind) }));
+    }
+    void navigate(next);
+  };
+  const close = (key: string) => {
+    const { tabs: rest, next } = removeResourceTrailEntry(tabs, key, activeKey);
+    if (rest === tabs) return;
+    const isLeaving = key === activeKey;
+    setState((current) => ({ ...current, isLeaving: current.isLeaving === true || isLeaving, tabs: current.tabs.filter((entry) => resourceTrailKey(entry) !== key) }));
+    if (!isLeaving) return;
+    void navigate(next === null ? emptyTrailHref(resource) : withResourcePanel(next.href, panelKey), { replace: true });
+  };
+  const trail: ResourceTrail = {
+    tabs,
+    activeKey,
+    open,
+    select: (key) => {
+      const entry = tabs.find((item) => resourceTrailKey(item) === key);
+      if (entry !== undefined && entry.href !== href) open(entry.href);
+    },
+    close,
+    rename: (key, label) => update((current) => renameResourceTrailEntry(current, key, label)),
+    reorder: (keys) => update((current) => reorderResourceTrail(current, keys)),
+  };
+
+  // A table removed from its project closes its tab.
+  const closeRef = useRef(close);
+  const tabsRef = useRef(tabs);
+  useEffect(() => {
+    closeRef.current = close;
+    tabsRef.current = tabs;
+  });
+  useEffect(
+    () =>
+      onWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, ({ detail }) => {
+        if (detail.removedId === undefined) return;
+        const entry = tabsRef.current.find(
+          (item) => item.resource.kind === 'parameter-table' && item.resource.id === detail.removedId && item.resource.projectId === detail.projectId,
+        );
+        if (entry !== undefined) closeRef.current(resourceTrailKey(entry));
+      }),
+    [],
+  );
+  return trail;
+}
