@@ -69,6 +69,8 @@ describe('the project overview', () => {
     await expect.poll(() => new URL(page.url()).search).toBe('?tab=documents&folder=Statements');
     await page.getByTestId('project-hub-breadcrumb').getByRole('link', { name: 'Documents' }).click();
     await expect.poll(() => new URL(page.url()).search).toBe('?tab=documents');
+    // The address changes before the page draws it: the root's folders show once it has.
+    await page.getByRole('button', { name: 'Open folder Statements' }).waitFor();
 
     await tabs.getByRole('tab', { name: /Automations/ }).click();
     await page.getByTestId('project-hub-create').click();

@@ -54,7 +54,8 @@ it(
           return null;
         }
       })).toBeNull();
-      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+      // The frame holds the document's own HTML, drawn without scripts: the page around it is checked.
+      expect(await seriousAccessibilityViolations(page, { exclude: ['main[data-snapshot-root] iframe'] })).toEqual([]);
       await page.screenshot({ path: join(screenshotDir, 'surface-snapshot-html-document-light-1440x900.png') });
     } finally {
       await context.close();

@@ -5,10 +5,16 @@ import type { Page } from 'playwright-core';
 
 const FAILING_IMPACTS = new Set(['serious', 'critical']);
 
-/** Lines naming each serious or critical violation on the page as it stands; empty when none. */
-export async function seriousAccessibilityViolations(page: Page): Promise<string[]> {
+/**
+ * Lines naming each serious or critical violation on the page as it stands; empty when none.
+ * `exclude` leaves out elements by selector: a sandboxed frame without scripts, whose content is
+ * not the client's own and which the checker cannot enter (it would wait on it for ever).
+ */
+export async function seriousAccessibilityViolations(page: Page, { exclude = [] }: { exclude?: string[] } = {}): Promise<string[]> {
   await finiteAnimationsSettled(page);
-  const results = await new AxeBuilder({ page }).analyze();
+  const builder = new AxeBuilder({ page });
+  for (const selector of exclude) builder.exclude(selector);
+  const results = await builder.analyze();
   return results.violations
     .filter((violation) => FAILING_IMPACTS.has(violation.impact ?? ''))
     .flatMap((violation) =>
