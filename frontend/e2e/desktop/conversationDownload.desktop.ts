@@ -16,7 +16,7 @@ const QUESTION = 'Compare the ledger with the March bank statement.';
 // The fence is left open, as a reply cut short leaves it: the file closes it.
 const REPLY = 'Two entries differ:\n\n| Entry | Amount |\n| --- | --- |\n| ACME-114 | 1,200.00 |\n| ACME-117 | -300.00 |\n\n```sql\nselect * from ledger where matched = false';
 const TOOL = { toolCallId: 'call-1', toolName: 'read_document', label: 'Read bank_statement.csv', status: 'completed', summary: 'Read 214 rows [March].' };
-// What the file holds besides the line of its export time, with the shell in UTC.
+// What the file holds besides the line of its export time, with the shell in UTC (spaces plain).
 const TRANSCRIPT_HEAD = '# Month-end \\*close\\*\n\n';
 const TRANSCRIPT_BODY =
   '## You · 03/03/2025, 09:15 AM UTC\n\n' +
@@ -25,7 +25,20 @@ const TRANSCRIPT_BODY =
   `${REPLY}\n\`\`\`\n\n` +
   '**Tools used**\n\n' +
   '- **Read bank\\_statement.csv** (completed): Read 214 rows \\[March\\].\n';
-const EXPORTED_ON = /^_Exported on \d{2}\/\d{2}\/\d{4}, \d{2}:\d{2} [AP]M UTC_\n\n$/;
+const MINUTE_MS = 60_000;
+const UTC_TIME = new Intl.DateTimeFormat('en-US', { day: '2-digit', month: '2-digit', year: 'numeric', hour: '2-digit', minute: '2-digit', timeZoneName: 'short', timeZone: 'UTC' });
+
+/** The export lines a file made between the two moments may hold, one per minute. */
+function exportLinesBetween(start: Date, end: Date): string[] {
+  const lines: string[] = [];
+  for (let minute = Math.floor(start.getTime() / MINUTE_MS); minute <= Math.floor(end.getTime() / MINUTE_MS); minute += 1) {
+    lines.push(`_Exported on ${UTC_TIME.format(new Date(minute * MINUTE_MS))}_\n\n`);
+  }
+  return lines;
+}
+
+/** Spaces as plain spaces: time formats put narrow or no-break ones before the hour's half, by ICU version. */
+const plainSpaces = (text: string) => text.replace(/[\u00a0\u202f]/g, ' ');
 
 describe.skipIf(SHELL_UNDER_TEST === '')('a chat’s Markdown exports in the shell', () => {
   let world: DesktopWorld;
@@ -80,19 +93,20 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a chat’s Markdown exports in the she
     await goInClient(shell, `/chats/${chatId}`);
     await shell.waitForElement("//*[@data-slot='assistant-message'][contains(., 'ACME-117')]", 'xpath', 60_000);
     const readsBefore = messageReads();
+    const startedAt = new Date();
     await downloadConversation();
     await waitFor(() => (messageReads() > readsBefore ? true : null), 'the first download’s messages request');
     await downloadConversation();
 
     const transcript = await waitFor(
-      () => readFile(transcriptFile, 'utf8').then((text) => (text.endsWith(TRANSCRIPT_BODY) ? text : null), () => null),
+      () => readFile(transcriptFile, 'utf8').then((text) => (plainSpaces(text).endsWith(TRANSCRIPT_BODY) ? plainSpaces(text) : null), () => null),
       'the conversation’s file',
       60_000,
     );
     expect(transcript.startsWith(TRANSCRIPT_HEAD)).toBe(true);
-    // The export time is the machine's clock; every other byte is fixed.
+    // The export time is the minute of the download; every other byte is fixed.
     const exportedOn = transcript.slice(TRANSCRIPT_HEAD.length, transcript.length - TRANSCRIPT_BODY.length);
-    expect(exportedOn.replace(/[\u00a0\u202f]/g, ' ')).toMatch(EXPORTED_ON);
+    expect(exportLinesBetween(startedAt, new Date()).map(plainSpaces)).toContain(exportedOn);
     expect(messageReads()).toBe(readsBefore + 2);
     expect(await toasts()).toEqual([]);
 
