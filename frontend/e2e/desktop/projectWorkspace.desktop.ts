@@ -1,4 +1,4 @@
-// The project workspace inside the real shell, driven through WebKitWebDriver: with the sidebar
+// A project's automations inside the real shell, driven through WebKitWebDriver: with the sidebar
 // hidden the tab strip starts with the window controls' spacer and the window's Back, which steps
 // back to the surface shown before; the workspace fills the page's area, not the whole window.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -39,12 +39,12 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the project workspace in the shell', (
     await shell.waitForElement('[data-testid="sidebar"]', 'css selector', 60_000);
 
     const [first = '', second = ''] = automations;
-    // The sidebar hidden as a person left it last time: the project's layout reads it when it opens.
-    await driven.execute<null>('localStorage.setItem("qnt.workspace.sidebarCollapsed", "true"); return null;');
     await go(`/projects/${projectId}?surface=automation:${first}`);
     await shell.waitForElement(`[data-testid="contextual-tab-automation-${first}"][aria-selected="true"]`);
     await go(`/projects/${projectId}?surface=automation:${second}`);
     await shell.waitForElement(`[data-testid="contextual-tab-automation-${second}"][aria-selected="true"]`);
+    // An automation opens in the resource workspace, which leaves the sidebar as it was: the person hides it.
+    await shell.click(await shell.waitForElement('[data-testid="sidebar"] [data-testid="sidebar-collapse-button"]'));
     await shell.waitForElement('[data-slot="surface-tab-strip"] [data-testid="desktop-traffic-lights-spacer"]');
     const leading = await shell.execute<string[]>(
       'return [...document.querySelector(\'[data-slot="surface-tab-strip"]\').querySelectorAll("[data-testid]")].slice(0, 4).map((element) => element.dataset.testid)',
