@@ -34,19 +34,23 @@ function tidyInline(text: string): string {
 
 const HREF = /\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))/i;
 
+// The inline steps leave character references as written: the whole text is decoded once, after
+// every tag is gone, so that an escaped "&lt;b&gt;" is neither taken for a tag nor decoded twice.
 function inline(html: string): string {
+  if (!html.includes('<')) return tidyInline(html);
   const converted = html
     .replace(/<a\b([^>]*)>([\s\S]*?)<\/a\s*>/gi, (_link, attributes: string, content: string) => {
       const match = HREF.exec(attributes);
-      const href = decodeCharacterReferences(match?.[1] ?? match?.[2] ?? match?.[3] ?? '').trim();
+      const href = (match?.[1] ?? match?.[2] ?? match?.[3] ?? '').trim();
       const text = inline(content);
-      return href === '' || /^javascript:/i.test(href) ? text : `[${text}](${href})`;
+      const target = decodeCharacterReferences(href).trim();
+      return target === '' || /^javascript:/i.test(target) ? text : `[${text}](${href})`;
     })
     .replace(/<(strong|b)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_bold, _tag: string, content: string) => `**${inline(content)}**`)
     .replace(/<(em|i)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_italic, _tag: string, content: string) => `*${inline(content)}*`)
     .replace(/<br\s*\/?>/gi, '\n')
     .replace(/<[^>]*>/g, '');
-  return tidyInline(decodeCharacterReferences(converted));
+  return tidyInline(converted);
 }
 
 export function htmlToMarkdown(html: string): string {

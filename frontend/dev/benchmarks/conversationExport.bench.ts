@@ -85,10 +85,9 @@ function storedMessage(index: number): Record<string, unknown> {
   };
 }
 
+/** The middle value; the rounds are an odd number. */
 function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? Number.NaN;
 }
 
 /** The median of the rounds after one round that warms the code up. */
@@ -127,8 +126,9 @@ async function downloadTime(count: number): Promise<{ milliseconds: number; answ
 
 /** About `bytes` of report HTML: sections with headings, paragraphs, lists, tables and links. */
 function artifactHtml(bytes: number): string {
-  const parts = ['<!doctype html><html><head><title>Quarterly report</title><style>body { font: 14px sans-serif; }</style></head><body>'];
-  let size = parts[0].length;
+  const head = '<!doctype html><html><head><title>Quarterly report</title><style>body { font: 14px sans-serif; }</style></head><body>';
+  const parts = [head];
+  let size = head.length;
   for (let section = 0; size < bytes; section += 1) {
     const block = [
       '<section>',
@@ -162,31 +162,25 @@ function conversionTime(bytes: number): Promise<{ milliseconds: number; htmlByte
 }
 
 const megabytes = (bytes: number) => `${(bytes / (1024 * 1024)).toFixed(1)} MB`;
-const verdict = (milliseconds: number, goal: number) => (milliseconds < goal ? 'met' : 'missed');
-function growth(single: number, double: number): string {
-  const ratio = double / single;
-  return `${ratio.toFixed(2)} (linear would be 2; goal at most linear: ${ratio <= LINEAR_RATIO ? 'met' : 'missed'})`;
+
+/** The two sizes' times beside the goal, and the growth from one to the other. */
+function report(name: string, goalMs: number, single: { milliseconds: number; size: string }, double: { milliseconds: number; size: string }): void {
+  console.log(`${name} of ${single.size}: ${single.milliseconds.toFixed(1)} ms (goal under ${String(goalMs)} ms: ${single.milliseconds < goalMs ? 'met' : 'missed'})`);
+  console.log(`${name} of ${double.size}: ${double.milliseconds.toFixed(1)} ms`);
+  const ratio = double.milliseconds / single.milliseconds;
+  console.log(`${name} growth from 1x to 2x: ${ratio.toFixed(2)} (linear is 2; goal at most linear: ${ratio <= LINEAR_RATIO ? 'met' : 'missed'})`);
 }
 
 it('prints the figures of the conversation download and the artifact conversion', async () => {
   console.log(`median of ${String(ROUNDS)} rounds after one warm-up round`);
-  const download = [await downloadTime(MESSAGES), await downloadTime(MESSAGES * 2)];
-  for (const [index, figures] of download.entries()) {
-    console.log(
-      `download of ${String(MESSAGES * (index + 1))} messages (answer ${megabytes(figures.answerBytes)}, file ${megabytes(figures.fileBytes)}): ` +
-        `${figures.milliseconds.toFixed(1)} ms (goal under ${String(DOWNLOAD_GOAL_MS)} ms at ${String(MESSAGES)}: ` +
-        `${index === 0 ? verdict(figures.milliseconds, DOWNLOAD_GOAL_MS) : 'for reference'})`,
-    );
-  }
-  console.log(`download growth from 1x to 2x: ${growth(download[0].milliseconds, download[1].milliseconds)}`);
-
-  const conversion = [await conversionTime(ARTIFACT_BYTES), await conversionTime(ARTIFACT_BYTES * 2)];
-  for (const [index, figures] of conversion.entries()) {
-    console.log(
-      `conversion of ${megabytes(figures.htmlBytes)} of HTML (Markdown ${megabytes(figures.markdownBytes)}): ` +
-        `${figures.milliseconds.toFixed(1)} ms (goal under ${String(CONVERSION_GOAL_MS)} ms at ${megabytes(ARTIFACT_BYTES)}: ` +
-        `${index === 0 ? verdict(figures.milliseconds, CONVERSION_GOAL_MS) : 'for reference'})`,
-    );
-  }
-  console.log(`conversion growth from 1x to 2x: ${growth(conversion[0].milliseconds, conversion[1].milliseconds)}`);
+  const download = async (count: number) => {
+    const figures = await downloadTime(count);
+    return { milliseconds: figures.milliseconds, size: `${String(count)} messages (answer ${megabytes(figures.answerBytes)}, file ${megabytes(figures.fileBytes)})` };
+  };
+  report('download', DOWNLOAD_GOAL_MS, await download(MESSAGES), await download(MESSAGES * 2));
+  const conversion = async (bytes: number) => {
+    const figures = await conversionTime(bytes);
+    return { milliseconds: figures.milliseconds, size: `${megabytes(figures.htmlBytes)} of HTML (Markdown ${megabytes(figures.markdownBytes)})` };
+  };
+  report('conversion', CONVERSION_GOAL_MS, await conversion(ARTIFACT_BYTES), await conversion(ARTIFACT_BYTES * 2));
 });
