@@ -42,6 +42,16 @@ describe('htmlToMarkdown', () => {
     expect(htmlToMarkdown(html)).toBe(expected);
   });
 
+  // A paragraph or heading left open ends where the next block starts.
+  it.each([
+    ['<p>One\n<p>Two\n<p>Three', 'One\n\nTwo\n\nThree'],
+    ['<h2>Title\n<p>Body', '## Title\n\nBody'],
+    ['<p>Intro<ul><li>a</li></ul><p>End', 'Intro\n\n- a\n\nEnd'],
+    ['<div class="card"><div>Title</div><p>Text <b>bold</b></p></div>', 'Title\n\nText **bold**'],
+  ])('%j converts as if closed', (html, expected) => {
+    expect(htmlToMarkdown(html)).toBe(expected);
+  });
+
   it('converts a report section, its escaped text kept', () => {
     const section = [
       '<section><h2>Region 3 &amp; its accounts</h2>',

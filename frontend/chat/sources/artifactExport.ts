@@ -53,14 +53,20 @@ function inline(html: string): string {
   return tidyInline(converted);
 }
 
+// A heading or block ends at its closing tag or, left open (as HTML allows a paragraph), where the
+// next block or the text ends; without the block stop each open one would be searched to the end.
+const NEXT_BLOCK = '(?=<(?:p|div|blockquote|tr|h[1-6]|ul|ol|li|table|section|article|pre)\\b)';
+const HEADING = new RegExp(`<h([1-6])\\b[^>]*>([\\s\\S]*?)(?:<\\/h\\1\\s*>|${NEXT_BLOCK}|$)`, 'gi');
+const BLOCK = new RegExp(`<(p|div|blockquote|tr)\\b[^>]*>([\\s\\S]*?)(?:<\\/\\1\\s*>|${NEXT_BLOCK}|$)`, 'gi');
+
 export function htmlToMarkdown(html: string): string {
   const text = html
     .replace(/<!--[\s\S]*?-->/g, '')
     .replace(/<script\b[\s\S]*?<\/script\s*>/gi, '')
     .replace(/<style\b[\s\S]*?<\/style\s*>/gi, '')
-    .replace(/<h([1-6])\b[^>]*>([\s\S]*?)<\/h\1\s*>/gi, (_heading, level: string, content: string) => `\n\n${'#'.repeat(Number(level))} ${inline(content)}\n\n`)
+    .replace(HEADING, (_heading, level: string, content: string) => `\n\n${'#'.repeat(Number(level))} ${inline(content)}\n\n`)
     .replace(/<li\b[^>]*>([\s\S]*?)(?:<\/li\s*>|(?=<li\b)|(?=<\/[uo]l\s*>))/gi, (_item, content: string) => `\n- ${inline(content)}`)
-    .replace(/<(p|div|blockquote|tr)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_block, _tag: string, content: string) => `\n\n${inline(content)}\n\n`)
+    .replace(BLOCK, (_block, _tag: string, content: string) => `\n\n${inline(content)}\n\n`)
     .replace(/<br\s*\/?>/gi, '\n')
     .replace(/<[^>]*>/g, '');
   return decodeCharacterReferences(text)

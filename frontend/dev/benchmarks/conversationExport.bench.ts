@@ -124,7 +124,7 @@ async function downloadTime(count: number): Promise<{ milliseconds: number; answ
   return { milliseconds, answerBytes: answer.length, fileBytes };
 }
 
-/** About `bytes` of report HTML: sections with headings, paragraphs, lists, tables and links. */
+/** About `bytes` of report HTML: sections with headings, paragraphs (every other one left open, as HTML allows), lists, tables and links. */
 function artifactHtml(bytes: number): string {
   const head = '<!doctype html><html><head><title>Quarterly report</title><style>body { font: 14px sans-serif; }</style></head><body>';
   const parts = [head];
@@ -133,7 +133,7 @@ function artifactHtml(bytes: number): string {
     const block = [
       '<section>',
       `<h2>Region ${String(section)} &amp; its accounts</h2>`,
-      `<p>Revenue grew by <strong>${String(section % 17)}%</strong> against the <em>previous quarter</em>; see the <a href="https://example.com/reports/${String(section)}?a=1&amp;b=2">detailed ledger</a> for the entries &#8212; all of them &lt;reconciled&gt;.</p>`,
+      `<p>Revenue grew by <strong>${String(section % 17)}%</strong> against the <em>previous quarter</em>; see the <a href="https://example.com/reports/${String(section)}?a=1&amp;b=2">detailed ledger</a> for the entries &#8212; all of them &lt;reconciled&gt;.${section % 2 === 0 ? '</p>' : ''}`,
       '<ul>',
       '<li>Entries booked late were moved to the right month.</li>',
       '<li>Duplicate refunds were <b>removed</b>.</li>',
