@@ -73,6 +73,7 @@ bench: build
 	cd frontend && npm run --silent bench:search
 	cd frontend && npm run --silent bench:document-viewer
 	cd frontend && npm run --silent bench:documents
+	cd frontend && npm run --silent bench:conversation-export
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -8,7 +8,7 @@ export default defineConfig({
   test: {
     ...viteConfig.test,
     // The other benchmarks of dev/benchmarks are scripts that drive Chromium or time plain code.
-    include: ['dev/benchmarks/documentQueue.bench.ts'],
+    include: ['dev/benchmarks/documentQueue.bench.ts', 'dev/benchmarks/conversationExport.bench.ts'],
     exclude: ['node_modules/**', 'dist/**'],
     testTimeout: 120_000,
   },

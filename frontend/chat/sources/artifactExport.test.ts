@@ -28,6 +28,53 @@ describe('htmlToMarkdown', () => {
   ])('%j', (html, expected) => {
     expect(htmlToMarkdown(html)).toBe(expected);
   });
+
+  // References are decoded once, after the tags are gone: escaped markup is text, kept whole.
+  it.each([
+    ['<p>Use the &lt;table&gt; element</p>', 'Use the <table> element'],
+    ['<ul><li>a &lt;b&gt; c</li></ul>', '- a <b> c'],
+    ['<h2>x &amp;amp; y</h2>', '## x &amp; y'],
+    ['<p>&amp;lt;b&amp;gt; <b>&lt;i&gt;</b></p>', '&lt;b&gt; **<i>**'],
+    ['<p><a href="https://example.com/?a=1&amp;b=2">A &amp; B</a></p>', '[A & B](https://example.com/?a=1&b=2)'],
+    ['<p><a href="https://example.com/?q=&amp;amp;">Q</a></p>', '[Q](https://example.com/?q=&amp;)'],
+    ['<p><a href="&#106;avascript:alert(1)">Go</a></p>', 'Go'],
+  ])('%j keeps its escaped text', (html, expected) => {
+    expect(htmlToMarkdown(html)).toBe(expected);
+  });
+
+  // A paragraph or heading left open ends where the next block starts.
+  it.each([
+    ['<p>One\n<p>Two\n<p>Three', 'One\n\nTwo\n\nThree'],
+    ['<h2>Title\n<p>Body', '## Title\n\nBody'],
+    ['<p>Intro<ul><li>a</li></ul><p>End', 'Intro\n\n- a\n\nEnd'],
+    ['<div class="card"><div>Title</div><p>Text <b>bold</b></p></div>', 'Title\n\nText **bold**'],
+  ])('%j converts as if closed', (html, expected) => {
+    expect(htmlToMarkdown(html)).toBe(expected);
+  });
+
+  it('converts a report section, its escaped text kept', () => {
+    const section = [
+      '<section><h2>Region 3 &amp; its accounts</h2>',
+      '<p>Revenue grew by <strong>3%</strong> against the <em>previous quarter</em>; see the <a href="https://example.com/r/3">ledger</a> &#8212; all &lt;reconciled&gt;.</p>',
+      '<ul><li>Entries moved.</li><li>Refunds <b>removed</b>.</li></ul>',
+      '<table><tr><td>3</td><td>12.00&nbsp;USD</td></tr></table>',
+      '<div>Prepared by finance.<br>In thousands.</div><!-- reviewed --></section>',
+    ].join('\n');
+    expect(htmlToMarkdown(section)).toBe(
+      [
+        '## Region 3 & its accounts',
+        '',
+        'Revenue grew by **3%** against the *previous quarter*; see the [ledger](https://example.com/r/3) \u2014 all <reconciled>.',
+        '',
+        '- Entries moved.',
+        '- Refunds **removed**.',
+        '',
+        '312.00\u00a0USD',
+        '',
+        'Prepared by finance.\nIn thousands.',
+      ].join('\n'),
+    );
+  });
 });
 
 describe('character references', () => {

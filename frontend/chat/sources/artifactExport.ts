@@ -34,29 +34,39 @@ function tidyInline(text: string): string {
 
 const HREF = /\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))/i;
 
+// The inline steps leave character references as written: the whole text is decoded once, after
+// every tag is gone, so that an escaped "&lt;b&gt;" is neither taken for a tag nor decoded twice.
 function inline(html: string): string {
+  if (!html.includes('<')) return tidyInline(html);
   const converted = html
     .replace(/<a\b([^>]*)>([\s\S]*?)<\/a\s*>/gi, (_link, attributes: string, content: string) => {
       const match = HREF.exec(attributes);
-      const href = decodeCharacterReferences(match?.[1] ?? match?.[2] ?? match?.[3] ?? '').trim();
+      const href = (match?.[1] ?? match?.[2] ?? match?.[3] ?? '').trim();
       const text = inline(content);
-      return href === '' || /^javascript:/i.test(href) ? text : `[${text}](${href})`;
+      const target = decodeCharacterReferences(href).trim();
+      return target === '' || /^javascript:/i.test(target) ? text : `[${text}](${href})`;
     })
     .replace(/<(strong|b)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_bold, _tag: string, content: string) => `**${inline(content)}**`)
     .replace(/<(em|i)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_italic, _tag: string, content: string) => `*${inline(content)}*`)
     .replace(/<br\s*\/?>/gi, '\n')
     .replace(/<[^>]*>/g, '');
-  return tidyInline(decodeCharacterReferences(converted));
+  return tidyInline(converted);
 }
+
+// A heading or block ends at its closing tag or, left open (as HTML allows a paragraph), where the
+// next block or the text ends; without the block stop each open one would be searched to the end.
+const NEXT_BLOCK = '(?=<(?:p|div|blockquote|tr|h[1-6]|ul|ol|li|table|section|article|pre)\\b)';
+const HEADING = new RegExp(`<h([1-6])\\b[^>]*>([\\s\\S]*?)(?:<\\/h\\1\\s*>|${NEXT_BLOCK}|$)`, 'gi');
+const BLOCK = new RegExp(`<(p|div|blockquote|tr)\\b[^>]*>([\\s\\S]*?)(?:<\\/\\1\\s*>|${NEXT_BLOCK}|$)`, 'gi');
 
 export function htmlToMarkdown(html: string): string {
   const text = html
     .replace(/<!--[\s\S]*?-->/g, '')
     .replace(/<script\b[\s\S]*?<\/script\s*>/gi, '')
     .replace(/<style\b[\s\S]*?<\/style\s*>/gi, '')
-    .replace(/<h([1-6])\b[^>]*>([\s\S]*?)<\/h\1\s*>/gi, (_heading, level: string, content: string) => `\n\n${'#'.repeat(Number(level))} ${inline(content)}\n\n`)
+    .replace(HEADING, (_heading, level: string, content: string) => `\n\n${'#'.repeat(Number(level))} ${inline(content)}\n\n`)
     .replace(/<li\b[^>]*>([\s\S]*?)(?:<\/li\s*>|(?=<li\b)|(?=<\/[uo]l\s*>))/gi, (_item, content: string) => `\n- ${inline(content)}`)
-    .replace(/<(p|div|blockquote|tr)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_block, _tag: string, content: string) => `\n\n${inline(content)}\n\n`)
+    .replace(BLOCK, (_block, _tag: string, content: string) => `\n\n${inline(content)}\n\n`)
     .replace(/<br\s*\/?>/gi, '\n')
     .replace(/<[^>]*>/g, '');
   return decodeCharacterReferences(text)
