@@ -17,6 +17,9 @@ describe('htmlToMarkdown', () => {
   it.each([
     ['<p><a href="javascript:alert(1)">Go</a></p>', 'Go'],
     ['<p><a href="JavaScript:x">Go</a></p>', 'Go'],
+    ['<p><a href="java&#9;script:alert(1)">Go</a></p>', 'Go'],
+    ['<p><a href="java\nscript:alert(1)">Go</a></p>', 'Go'],
+    ['<p><a href="&#1;javascript:alert(1)">Go</a></p>', 'Go'],
     ['<p><a href=" https://example.com/a ">Go</a></p>', '[Go](https://example.com/a)'],
     ['<a href="https://example.com">Go</a>', 'Go'],
     ['<h2>Totals &amp; fees</h2>', '## Totals & fees'],

@@ -34,6 +34,12 @@ function tidyInline(text: string): string {
 
 const HREF = /\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))/i;
 
+function withoutLeadingControls(text: string): string {
+  let start = 0;
+  while (start < text.length && text.charCodeAt(start) <= 0x20) start += 1;
+  return text.slice(start);
+}
+
 // The inline steps leave character references as written: the whole text is decoded once, after
 // every tag is gone, so that an escaped "&lt;b&gt;" is neither taken for a tag nor decoded twice.
 function inline(html: string): string {
@@ -43,7 +49,9 @@ function inline(html: string): string {
       const match = HREF.exec(attributes);
       const href = (match?.[1] ?? match?.[2] ?? match?.[3] ?? '').trim();
       const text = inline(content);
-      const target = decodeCharacterReferences(href).trim();
+      // Read as a browser reads an address: tabs and line breaks anywhere, and controls and spaces
+      // at the start, do not count, so "java&#9;script:" is the script scheme too.
+      const target = withoutLeadingControls(decodeCharacterReferences(href).replace(/[\t\n\r]/g, '')).trim();
       return target === '' || /^javascript:/i.test(target) ? text : `[${text}](${href})`;
     })
     .replace(/<(strong|b)\b[^>]*>([\s\S]*?)<\/\1\s*>/gi, (_bold, _tag: string, content: string) => `**${inline(content)}**`)
