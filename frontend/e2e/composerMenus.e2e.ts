@@ -89,6 +89,10 @@ describe('the composer menus and toolbar', () => {
       expect(await page.locator(TOOLBAR).count()).toBe(0);
 
       await page.keyboard.press('End');
+      // The editor learns of the collapsed selection on its next update: two frames later it has,
+      // and the toolbar may show again for the next selection.
+      await expect.poll(() => page.evaluate(() => window.getSelection()?.isCollapsed ?? false)).toBe(true);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       for (let step = 0; step < 'month'.length; step += 1) await page.keyboard.press('Shift+ArrowLeft');
       await page.locator(TOOLBAR).getByRole('button', { name: 'Bold' }).click();
       await expect.poll(() => page.locator(`${INPUT} .font-semibold`).allTextContents()).toEqual(['month']);
