@@ -66,6 +66,7 @@ framework::Result<ApplicationContext> generate_context(std::shared_ptr<const Web
     for (const auto& [directive, sources] : configured_policy_directives) {
         policy.emplace(std::string(directive), std::string(sources));
     }
+    if (overrides.extra_connect_source) policy["connect-src"] += " " + *overrides.extra_connect_source;
 
     // 4. Security settings.
     SecuritySettings& security = config.app.security;

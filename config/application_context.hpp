@@ -288,6 +288,8 @@ struct ContextOverrides {
     std::optional<std::string> version;          // in place of version_text (both uses of it)
     bool without_updater = false;                // leave out the "updater" plug-in entry
     std::optional<framework::Json> updater_settings;  // in place of the "updater" entry's value
+    // A source added to the policy's "connect-src" (a test server's socket address).
+    std::optional<std::string> extra_connect_source;
 };
 
 // Builds the context from the constants; the context owns `assets` from then on. Fails only if the

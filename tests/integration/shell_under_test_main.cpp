@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     if (const char* url = std::getenv("QUARLENT_TEST_DEVELOPMENT_URL")) hooks.context_overrides.development_url = url;
     if (std::getenv("QUARLENT_TEST_WITHOUT_UPDATER")) hooks.context_overrides.without_updater = true;
     if (std::getenv("QUARLENT_TEST_MOCK_CAPTURE")) hooks.mock_capture_devices = true;
+    // A socket address the page may connect to besides the configured ones (a test server's).
+    if (const char* source = std::getenv("QUARLENT_TEST_CONNECT_SOURCE")) {
+        hooks.context_overrides.extra_connect_source = source;
+    }
     // The "updater" entry as a JSON object, and the CA that the test's feed server is signed with.
     if (const char* updater = std::getenv("QUARLENT_TEST_UPDATER_SETTINGS")) {
         hooks.context_overrides.updater_settings = framework::Json::parse(updater);

@@ -390,6 +390,19 @@ TEST(GenerateContext, WithoutUpdaterLeavesOutOnlyThatEntry) {
     EXPECT_EQ(built->authority.grants.allowed.size(), 119u);
 }
 
+TEST(GenerateContext, AnExtraConnectSourceJoinsTheEndOfConnectSrcAndNothingElse) {
+    ContextOverrides overrides;
+    overrides.extra_connect_source = "wss://app.quarlent.example";
+    auto built = config::generate_context(nullptr, overrides);
+    ASSERT_TRUE(built.ok()) << built.error();
+    auto policy = built->config.app.security.csp;
+    auto plain = context().config.app.security.csp;
+    EXPECT_EQ(policy.at("connect-src"), plain.at("connect-src") + " wss://app.quarlent.example");
+    policy.erase("connect-src");
+    plain.erase("connect-src");
+    EXPECT_EQ(policy, plain);
+}
+
 TEST(GenerateContext, PlainCallEqualsTheCallWithoutOverrides) {
     auto plain = context();
     auto explicit_none = config::generate_context(nullptr, ContextOverrides{});

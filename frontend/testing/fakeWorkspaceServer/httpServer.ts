@@ -20,6 +20,11 @@ export interface FakeHttpServerOptions {
   tls?: { key: string; cert: string };
   host?: string;
   port?: number;
+  /**
+   * The origin ("wss://host[:port]") at which clients reach the speech sockets, for a server that
+   * stands behind a proxy under another host's name; by default the server's own address.
+   */
+  speechSocketOrigin?: string;
 }
 
 export interface RunningFakeHttpServer {
@@ -187,7 +192,7 @@ export async function startFakeHttpServer(options: FakeHttpServerOptions): Promi
   });
   const { port } = server.address() as AddressInfo;
   origin = `${scheme}://${host}:${port}`;
-  options.api?.dictation.serveSpeechFrom(`${options.tls ? 'wss' : 'ws'}://${host}:${port}`);
+  options.api?.dictation.serveSpeechFrom(options.speechSocketOrigin ?? `${options.tls ? 'wss' : 'ws'}://${host}:${port}`);
   return {
     origin,
     close: () =>

@@ -102,7 +102,11 @@ export interface DesktopWorld {
 export async function startDesktopWorld(): Promise<DesktopWorld> {
   const api = new FakeWorkspaceServer();
   const tls = makeTestCertificate([WEB_ORIGIN.hostname]);
-  const server = await startFakeHttpServer({ api, tls, port: 0 });
+  // The shell reaches the speech sockets as it reaches everything else: at the web application's
+  // host, through the proxy, with the certificate made for that host. The page's policy lets it
+  // connect there too (the configured one names only the speech service's own hosts).
+  const speechSocketOrigin = `wss://${WEB_ORIGIN.host}`;
+  const server = await startFakeHttpServer({ api, tls, port: 0, speechSocketOrigin });
   const proxy = await startConnectProxy(Number(new URL(server.origin).port));
   const certificateFolder = mkdtempSync(join(tmpdir(), 'quarlent-desktop-cert-'));
   writeFileSync(join(certificateFolder, 'cert.pem'), tls.cert);
@@ -112,6 +116,7 @@ export async function startDesktopWorld(): Promise<DesktopWorld> {
     shellEnvironment: {
       QUARLENT_TEST_WEB_PROXY: proxy.url,
       QUARLENT_TEST_TRUSTED_CERTIFICATE: `${WEB_ORIGIN.hostname}=${join(certificateFolder, 'cert.pem')}`,
+      QUARLENT_TEST_CONNECT_SOURCE: speechSocketOrigin,
     },
     async close() {
       await proxy.close();

@@ -27,6 +27,8 @@ export interface DrivenShell {
   type(element: string, text: string): Promise<void>;
   /** Presses the keys together and releases them, as a user would: modifiers first ("\uE009" is Control). */
   pressKeys(...keys: string[]): Promise<void>;
+  /** Sends the next commands to the frame the element is, or with null back to the top document. */
+  switchToFrame(element: string | null): Promise<void>;
   openedInBrowser(): string[];
   close(): Promise<void>;
 }
@@ -108,6 +110,9 @@ export async function startDrivenShell(environment: Record<string, string | null
       const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...[...keys].reverse().map((value) => ({ type: 'keyUp', value }))];
       await command('POST', `${session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
       await command('DELETE', `${session}/actions`);
+    },
+    async switchToFrame(element) {
+      await command('POST', `${session}/frame`, { id: element === null ? null : { [ELEMENT_KEY]: element } });
     },
     openedInBrowser: () => home.openedInBrowser(),
     async close() {
