@@ -80,6 +80,9 @@ describe('fences and cuts', () => {
     const cut = truncateText(`${'x'.repeat(198)} ${'y'.repeat(101)}`, 200);
     expect(cut).toBe(`${'x'.repeat(198)}…`);
     expect(Array.from(truncateText('z'.repeat(300), 200))).toHaveLength(200);
+    // Counted in characters, not code units: 150 emoji are 300 units and stay whole.
+    expect(truncateText('\u{1F600}'.repeat(150), 200)).toBe('\u{1F600}'.repeat(150));
+    expect(Array.from(truncateText('\u{1F600}'.repeat(250), 200))).toHaveLength(200);
   });
 });
 

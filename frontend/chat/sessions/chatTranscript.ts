@@ -40,6 +40,8 @@ const SLUG_MAX_LENGTH = 60;
 
 /** The text as it is when short enough; else its first max − 1 characters and "…". */
 export function truncateText(text: string, max: number): string {
+  // No text has more characters than code units: a short one needs no count.
+  if (text.length <= max) return text;
   const characters = Array.from(text);
   if (characters.length <= max) return text;
   return `${characters.slice(0, max - 1).join('').trimEnd()}…`;

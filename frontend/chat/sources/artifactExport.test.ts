@@ -55,6 +55,38 @@ describe('htmlToMarkdown', () => {
     expect(htmlToMarkdown(html)).toBe(expected);
   });
 
+  it.each([
+    ['lists', '<ul><li>One</li><li>Two</li></ul><ol><li>First</li><li>Second</li></ol>', '- One\n- Two\n\n- First\n- Second'],
+    ['a nested list, indented', '<ul><li>Fruit<ul><li>Apple</li><li>Pear</li></ul></li><li>Bread</li></ul>', '- Fruit\n  - Apple\n  - Pear\n- Bread'],
+    ['lists nested twice', '<ul><li>a<ul><li>b<ol><li>c</li></ol></li></ul></li></ul>', '- a\n  - b\n    - c'],
+    ['text after a list, apart from its last item', '<ul><li>Last</li></ul>Then text', '- Last\n\nThen text'],
+    ['an item the text ends in', '<ul><li>Open item', '- Open item'],
+    ['a table, row by row', '<table><tr><th>Name</th><th>Total</th></tr><tr><td>A</td><td>1</td></tr></table>', 'NameTotal\n\nA1'],
+    ['a code block, its indentation kept', '<pre><code>const a = 1;\n  if (a &lt; 2) {\n    run();\n  }</code></pre>', 'const a = 1;\n  if (a < 2) {\n    run();\n  }'],
+    ['inline code', '<p>Run <code>npm test</code> now</p>', 'Run npm test now'],
+    [
+      'links of each quoting, and one without an address',
+      `<p><a href="https://example.com/a?b=1&amp;c=2">Docs</a> <a href='/local'>local</a> <a href=https://example.com/x>bare</a> <a>none</a></p>`,
+      '[Docs](https://example.com/a?b=1&c=2) [local](/local) [bare](https://example.com/x) none',
+    ],
+    ['a bold link', '<p><a href="https://example.com"><b>Bold link</b></a></p>', '[**Bold link**](https://example.com)'],
+    ['an image, left out', '<p>Look: <img src="chart.png" alt="Chart"> here</p>', 'Look: here'],
+    ['headings of each level', '<h1>One</h1><h3>Three</h3><h6>Six</h6>', '# One\n\n### Three\n\n###### Six'],
+    ['emphasis of each tag', '<p><strong>S</strong> <b>B</b> <em>E</em> <i>I</i> <b><i>both</i></b> <b> padded </b>text</p>', '**S** **B** *E* *I* ***both*** **padded**text'],
+    ['bold never closed, as text', '<p><b>never closed</p>', 'never closed'],
+    ['tags in capitals', '<P CLASS="x">Upper <B>case</B></P>', 'Upper **case**'],
+    ['a quotation', '<blockquote>Quoted <em>words</em></blockquote>', 'Quoted *words*'],
+    ['line breaks of each form', '<p>line<br/>break<br />again<br class="x">end</p>', 'line\nbreak\nagain\nend'],
+    ['references', '<p>&copy; &unknown; &#65; &#x1F600; &#1114112; &amp;lt;</p>', '&copy; &unknown; A \u{1F600} &#1114112; &lt;'],
+    ['a "<" that starts no tag', '<p>1 < 2 and 3 > 2</p>', '1 < 2 and 3 > 2'],
+    ['a script holding markup', '<script>if (a < b) document.write("<p>x</p>")</script><p>After</p>', 'After'],
+    ['a comment holding markup', '<!-- a <p>hidden</p> --><p>Shown</p>', 'Shown'],
+    ['spaces and tabs in a paragraph', '<p>tab\there  and   spaces \n next</p>', 'tab\there and spaces\n next'],
+    ['emphasis outside a paragraph, as its text', 'Loose <b>text</b> outside blocks', 'Loose text outside blocks'],
+  ])('converts %s', (_name, html, expected) => {
+    expect(htmlToMarkdown(html)).toBe(expected);
+  });
+
   it('converts a report section, its escaped text kept', () => {
     const section = [
       '<section><h2>Region 3 &amp; its accounts</h2>',
@@ -88,6 +120,8 @@ describe('character references', () => {
     ['&copy; &unknown;', '&copy; &unknown;'],
     ['&#1114112; &#x110000; &#xD800;', '&#1114112; &#x110000; &#xD800;'],
     ['&#99999999999999999999;', '&#99999999999999999999;'],
+    ['&constructor; &toString; &__proto__;', '&constructor; &toString; &__proto__;'],
+    ['&amp &#65 &#x; &#; &;', '&amp &#65 &#x; &#; &;'],
   ])('%j decodes to %j', (text, expected) => {
     expect(decodeCharacterReferences(text)).toBe(expected);
   });
