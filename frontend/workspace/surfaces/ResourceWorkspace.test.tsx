@@ -88,6 +88,39 @@ describe('the resource workspace', () => {
     await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
     expect(screen.getByTestId('resource-start-conversation')).toHaveAccessibleName('Start Session');
   });
+
+  it('shows an App without a project at once, and keeps the same view once its project is chosen', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    world.server.projectApps.addApp('p1', {
+      id: 'budget',
+      name: 'Budget',
+      bindings: [
+        { projectId: 'p1', name: 'Ledger', status: 'available' },
+        { projectId: 'p2', name: 'Payroll', status: 'available' },
+      ],
+    });
+    renderRoutesAt('/apps/budget');
+    const panel = await screen.findByTestId('contextual-app-panel');
+    expect(panel).toHaveAttribute('data-app-id', 'aa:budget');
+    const view = await within(panel).findByTestId('app-surface');
+    expect(view).toHaveAttribute('data-active', 'true');
+
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await within(await screen.findByTestId('app-project-menu')).findByRole('menuitem', { name: 'Ledger' }));
+    await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
+    expect(screen.getByTestId('app-surface')).toBe(view);
+  });
+
+  it('shows an App bound to no available project, and says why it cannot start a session', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    world.server.projectApps.addApp('p1', { id: 'budget', name: 'Budget', bindings: [{ projectId: 'p1', name: 'Ledger', status: 'archived' }] });
+    renderRoutesAt('/apps/budget');
+    expect(await within(await screen.findByTestId('contextual-app-panel')).findByTestId('app-surface')).toBeVisible();
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    const menu = within(await screen.findByTestId('app-project-menu'));
+    await waitFor(() => expect(menu.getByRole('menuitem', { name: 'No accessible project for this app' })).toHaveAttribute('aria-disabled', 'true'));
+    expect(screen.getByTestId('resource-start-conversation')).toBeDisabled();
+  });
 });
 
 const DOCUMENT = '11111111-2222-4333-8444-555555555555';

@@ -230,13 +230,16 @@ export function ResourceSurface({ resource, isActive, kinds, projectName, worksp
   const surface = resourceSurfaceId(resource);
   const of = kinds.surfaceOf(surface);
   const panel = of?.definition.panel;
-  if (of === null || panel === undefined || resource.projectId === null) return null;
+  if (of === null || panel === undefined) return null;
+  // Only an App may lack a project (one opened from its own address): its panel needs none, so it
+  // shows while the project is resolved, and when the App has none at all.
+  if (resource.projectId === null && resource.kind !== 'app') return null;
   return renderPanel(panelViewOf(of.definition, panel), {
     id: of.id,
     surface,
     isShown: isActive,
     isNamed: isActive,
-    projectId: resource.projectId,
+    projectId: resource.projectId ?? '',
     projectName,
     chatId: null,
     item,
