@@ -2,10 +2,13 @@
 // page, further tabs open from "Open tab", an App without a project asks for one, and "Start
 // Session" turns the trail into a new chat with the same tabs.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { Puzzle } from 'lucide-react';
 import { useNavigate, type NavigateFunction } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
+import { PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
-import { renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { registerSurfaceKind, renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import type { SurfaceKindDefinition, SurfaceKindHost } from './surfaceKinds';
 import { projectSurfaceHref, withResourcePanel } from './workspaceLinks';
 import { resourceFromLocation, type WorkspaceResource } from './workspaceLocation';
 import type { ResourceTrailEntry } from './resourceTrail';
@@ -22,12 +25,47 @@ function projectInWorld() {
   return world.server.projects.add({ organizationId: organizations[0]?.id ?? '', name: 'Month-end close' });
 }
 
+/** Signs in beside the App "budget", bound to the projects "Ledger" and "Payroll". */
+function signInWithAppOfTwoProjects() {
+  signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  world.server.projectApps.addApp('p1', {
+    id: 'budget',
+    name: 'Budget',
+    bindings: [
+      { projectId: 'p1', name: 'Ledger', status: 'available' },
+      { projectId: 'p2', name: 'Payroll', status: 'available' },
+    ],
+  });
+}
+
 async function openTabMenu(submenu: string) {
   fireEvent.pointerDown(await screen.findByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
   fireEvent.keyDown(await screen.findByRole('menuitem', { name: submenu }), { key: 'ArrowRight' });
   const content = screen.getAllByRole('menu').at(-1);
   if (!content) throw new Error('no submenu');
   return within(content);
+}
+
+/** The host the made-up kind's provider was last given. */
+let probedHost: SurfaceKindHost | null = null;
+
+/** A kind of no tabs of its own whose provider only keeps the host it is given, as a kind's provider would act through it. */
+const hostProbeKind: SurfaceKindDefinition = {
+  kind: 'host-probe',
+  parse: () => null,
+  ref: (id) => `host-probe:${id}`,
+  icon: Puzzle,
+  label: () => 'Probe',
+  isOffered: false,
+  Provider: ({ host, children }) => {
+    probedHost = host;
+    return children;
+  },
+};
+
+function probed(): SurfaceKindHost {
+  if (probedHost === null) throw new Error('the kinds\' providers are not mounted');
+  return probedHost;
 }
 
 describe('the resource workspace', () => {
@@ -51,6 +89,42 @@ describe('the resource workspace', () => {
     expect(screen.getByTestId('contextual-map-panel')).not.toBeVisible();
   });
 
+  it('lends the kinds\' providers its tabs: they open a further tab, list, name and close tabs of the trail', async () => {
+    probedHost = null;
+    registerSurfaceKind(world, hostProbeKind);
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const table = world.server.projectApps.addParameterTable(project.id, { id: crypto.randomUUID(), name: 'FX rates' });
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    await waitFor(() => expect(probed().listed('parameter-table')).toEqual([table.id]));
+    expect(probed().nameOf(`automation:${automation.id}`)).toBe('Reconcile banks');
+
+    act(() => probed().open(`parameter-table:${table.id}`, 'FX rates'));
+    expect(await screen.findByRole('tab', { name: 'FX rates', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent(`resourcePanel=automation%3A${automation.id}`);
+
+    act(() => probed().close(`parameter-table:${table.id}`));
+    await waitFor(() => expect(screen.queryByRole('tab', { name: 'FX rates' })).toBeNull());
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('map-band')).toHaveAttribute('data-surface', `automation:${automation.id}`);
+  });
+
+  it('a table removed from its project closes its tab, which both the trail and the table\'s kind hear of, and shows the tab before it', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const table = world.server.projectApps.addParameterTable(project.id, { id: crypto.randomUUID(), name: 'FX rates' });
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    const menu = await openTabMenu('Parameter tables');
+    fireEvent.click(await menu.findByRole('menuitem', { name: 'FX rates' }));
+    await screen.findByRole('tab', { name: 'FX rates', selected: true });
+
+    act(() => void window.dispatchEvent(new CustomEvent(PARAMETER_TABLES_CHANGED_EVENT, { detail: { projectId: project.id, removedId: table.id } })));
+    await waitFor(() => expect(screen.queryByRole('tab', { name: 'FX rates' })).toBeNull());
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/${automation.id}`);
+  });
+
   it('closing the only tab goes to the project’s overview', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
@@ -61,15 +135,7 @@ describe('the resource workspace', () => {
   });
 
   it('asks an App without a project for one: a failure offers Retry, two bindings a choice that enables Start Session', async () => {
-    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
-    world.server.projectApps.addApp('p1', {
-      id: 'budget',
-      name: 'Budget',
-      bindings: [
-        { projectId: 'p1', name: 'Ledger', status: 'available' },
-        { projectId: 'p2', name: 'Payroll', status: 'available' },
-      ],
-    });
+    signInWithAppOfTwoProjects();
     world.server.refuseNext('GET', '/apps/budget', () => apiError(500, 'BROKEN', 'Broken'));
     renderRoutesAt('/apps/budget');
     const start = await screen.findByTestId('resource-start-conversation');
@@ -90,15 +156,7 @@ describe('the resource workspace', () => {
   });
 
   it('shows an App without a project at once, and keeps the same view once its project is chosen', async () => {
-    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
-    world.server.projectApps.addApp('p1', {
-      id: 'budget',
-      name: 'Budget',
-      bindings: [
-        { projectId: 'p1', name: 'Ledger', status: 'available' },
-        { projectId: 'p2', name: 'Payroll', status: 'available' },
-      ],
-    });
+    signInWithAppOfTwoProjects();
     renderRoutesAt('/apps/budget');
     const panel = await screen.findByTestId('contextual-app-panel');
     expect(panel).toHaveAttribute('data-app-id', 'aa:budget');

@@ -2,7 +2,7 @@
 // visited since as tabs (the trail), the "Open tab" menu of the project (or, for an App without a
 // project, the choice of one) and "Start Session", which turns the tabs into a new chat.
 import { Check, Loader2, MessageSquarePlus, Plus } from 'lucide-react';
-import { useMemo, useState, type ComponentType } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
 import {
   Button,
   CHROME_CONTROL_SIZE_CLASS,
@@ -25,7 +25,7 @@ import { panelViewOf, SurfacePanel } from './ProjectSurfacePanels';
 import type { ResourceTrailEntry } from './resourceTrail';
 import { OpenTabMenu } from './OpenTabMenu';
 import type { SurfaceKindRegistry, SurfacePanelProps, SurfaceWorkspace } from './surfaceKinds';
-import { SurfaceKindProviders, useSurfaceKindHost } from './surfaceKindHost';
+import { SurfaceKindProviders, useSurfaceKindHost, type AttachedWorkspace, type SurfaceKindHostHandle } from './surfaceKindHost';
 import { useSurfaceKinds } from './SurfaceKindsProvider';
 import type { SurfaceRef } from './surfaceRefs';
 import { useAppProjectResolution, type AppProjectResolution } from './useAppProjectResolution';
@@ -62,6 +62,8 @@ interface ViewProps {
   kinds: SurfaceKindRegistry;
   resolution: AppProjectResolution;
   inventories: SurfaceInventories | null;
+  /** The kinds' providers' view of the workspace, with a project. */
+  kindHost?: SurfaceKindHostHandle;
 }
 
 /** With a project: its inventories name the tabs and fill the "Open tab" menu; its kinds' providers sit around. */
@@ -70,7 +72,7 @@ function ProjectResourceWorkspace(props: Omit<ViewProps, 'inventories'> & { proj
   const kindHost = useSurfaceKindHost();
   return (
     <SurfaceKindProviders kinds={props.kinds} projectId={props.projectId} host={kindHost.host}>
-      <ResourceWorkspaceView {...props} inventories={inventories} />
+      <ResourceWorkspaceView {...props} inventories={inventories} kindHost={kindHost} />
     </SurfaceKindProviders>
   );
 }
@@ -90,7 +92,35 @@ function inventoryItem(kinds: SurfaceKindRegistry, inventories: SurfaceInventori
   return inventories.byKind.get(of.definition.kind)?.items?.find((item) => inventory.entry(item)?.id === of.id);
 }
 
-function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories }: ViewProps) {
+/** The ids a kind's inventory lists once ready, else null. */
+function listedIds(inventories: SurfaceInventories | null, kind: string): readonly string[] | null {
+  const inventory = inventories?.byKind.get(kind);
+  return inventory?.status === 'ready' ? inventory.entries.map((entry) => entry.id) : null;
+}
+
+/**
+ * Lends the kinds' providers the workspace's operations while it shows; they act on the trail as it
+ * is when they act, not as it was when it was attached.
+ */
+function useAttachedOperations(kindHost: SurfaceKindHostHandle | undefined, operations: AttachedWorkspace): void {
+  const latest = useRef(operations);
+  useLayoutEffect(() => {
+    latest.current = operations;
+  });
+  useLayoutEffect(
+    () =>
+      kindHost?.attach({
+        open: (surface, label) => latest.current.open(surface, label),
+        close: (surface) => latest.current.close(surface),
+        nameOf: (surface) => latest.current.nameOf(surface),
+        openWhenListed: (surface) => latest.current.openWhenListed(surface),
+        listed: (kind) => latest.current.listed(kind),
+      }),
+    [kindHost],
+  );
+}
+
+function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories, kindHost }: ViewProps) {
   const { t } = useTexts('panels');
   const texts = useProjectWorkspaceTexts();
   const { projects } = useProjects();
@@ -110,6 +140,8 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
     close: trail.close,
     nameOf: (surface) => inventoryName(kinds, inventories, surface),
   };
+  // A tab of the trail shows its surface whether or not the kind's inventory lists it yet.
+  useAttachedOperations(kindHost, { ...workspace, openWhenListed: (surface) => workspace.open(surface), listed: (kind) => listedIds(inventories, kind) });
   const startLabel = creating ? t('resourceWorkspace.starting') : t('resourceWorkspace.start');
   return (
     <div
