@@ -325,6 +325,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
       open: (surface, label) => dispatch({ type: 'open', surface, label }),
       close: (surface) => dispatch({ type: 'close', surface }),
       nameOf,
+      rename: (surface, name) => dispatch({ type: 'rename', surface, name }),
     }),
     [dispatch, nameOf],
   );

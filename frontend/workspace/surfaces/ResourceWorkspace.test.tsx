@@ -108,6 +108,10 @@ describe('the resource workspace', () => {
     await waitFor(() => expect(screen.queryByRole('tab', { name: 'FX rates' })).toBeNull());
     expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
     expect(screen.getByTestId('map-band')).toHaveAttribute('data-surface', `automation:${automation.id}`);
+
+    // A node's reconciliation is named in its kind's words.
+    act(() => probed().open(`recon:${automation.id}:match`, 'Match invoices'));
+    expect(await screen.findByRole('tab', { name: 'Manual reconciliation · Match invoices', selected: true })).toBeInTheDocument();
   });
 
   it('a table removed from its project closes its tab, which both the trail and the table\'s kind hear of, and shows the tab before it', async () => {
@@ -123,6 +127,15 @@ describe('the resource workspace', () => {
     await waitFor(() => expect(screen.queryByRole('tab', { name: 'FX rates' })).toBeNull());
     expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
     expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/${automation.id}`);
+  });
+
+  it('names a document\'s tab with the name its viewer loaded, though the project\'s list of documents failed', async () => {
+    const project = projectInWorld();
+    const document = world.server.documents.add({ projectId: project.id, path: 'Statements/march.csv', content: new TextEncoder().encode('a,b') });
+    world.server.refuseNext('GET', '/projects/:projectId/documents', () => apiError(500, 'BROKEN', 'Broken'), 10);
+    renderRoutesAt(projectSurfaceHref(project.id, `document:${document.id}`));
+    expect(await screen.findByRole('tab', { name: 'Document', selected: true })).toBeInTheDocument();
+    expect(await screen.findByRole('tab', { name: 'march.csv', selected: true })).toBeInTheDocument();
   });
 
   it('closing the only tab goes to the project’s overview', async () => {

@@ -24,7 +24,7 @@ import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { panelViewOf, SurfacePanel } from './ProjectSurfacePanels';
 import type { ResourceTrailEntry } from './resourceTrail';
 import { OpenTabMenu } from './OpenTabMenu';
-import type { SurfaceKindRegistry, SurfacePanelProps, SurfaceWorkspace } from './surfaceKinds';
+import type { SurfaceKindRegistry, SurfaceKindTexts, SurfacePanelProps, SurfaceWorkspace } from './surfaceKinds';
 import { SurfaceKindProviders, useSurfaceKindHost, type AttachedWorkspace, type SurfaceKindHostHandle } from './surfaceKindHost';
 import { useSurfaceKinds } from './SurfaceKindsProvider';
 import type { SurfaceRef } from './surfaceRefs';
@@ -34,7 +34,7 @@ import { useStartResourceConversation } from './useStartResourceConversation';
 import { useSurfaceInventories, type SurfaceInventories } from './useSurfaceInventories';
 import { WindowNavigation } from './WindowNavigation';
 import { projectSurfaceHref } from './workspaceLinks';
-import { resourceSurfaceId, type WorkspaceResource, type WorkspaceResourceKind } from './workspaceLocation';
+import { resourceKindLabel, resourceSurfaceId, type WorkspaceResource, type WorkspaceResourceKind } from './workspaceLocation';
 
 /** Kinds whose panels stay mounted once shown; the others unmount when left. */
 const KEPT_MOUNTED: ReadonlySet<WorkspaceResourceKind> = new Set(['automation', 'app', 'documents', 'document', 'parameter-table']);
@@ -92,6 +92,16 @@ function inventoryItem(kinds: SurfaceKindRegistry, inventories: SurfaceInventori
   return inventories.byKind.get(of.definition.kind)?.items?.find((item) => inventory.entry(item)?.id === of.id);
 }
 
+/**
+ * A tab's label in its kind's words: the inventory's name of the surface, else the name the entry
+ * was given or its panel loaded; a kind's own word when neither is known.
+ */
+function tabLabel(kinds: SurfaceKindRegistry, t: SurfaceKindTexts, entry: ResourceTrailEntry, listedName: string | undefined): string {
+  const definition = kinds.surfaceOf(resourceSurfaceId(entry.resource))?.definition;
+  const known = listedName ?? (entry.label === resourceKindLabel(entry.resource.kind) ? undefined : entry.label);
+  return definition === undefined ? (known ?? entry.label) : definition.label(t, known);
+}
+
 /** The ids a kind's inventory lists once ready, else null. */
 function listedIds(inventories: SurfaceInventories | null, kind: string): readonly string[] | null {
   const inventory = inventories?.byKind.get(kind);
@@ -113,6 +123,7 @@ function useAttachedOperations(kindHost: SurfaceKindHostHandle | undefined, oper
         open: (surface, label) => latest.current.open(surface, label),
         close: (surface) => latest.current.close(surface),
         nameOf: (surface) => latest.current.nameOf(surface),
+        rename: (surface, name) => latest.current.rename?.(surface, name),
         openWhenListed: (surface) => latest.current.openWhenListed(surface),
         listed: (kind) => latest.current.listed(kind),
       }),
@@ -132,13 +143,15 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
   const { projectId } = resource;
   const projectName = projects?.find((project) => project.id === projectId)?.name ?? '';
 
-  const labelOf = (entry: ResourceTrailEntry) => inventoryName(kinds, inventories, resourceSurfaceId(entry.resource)) ?? entry.label;
+  const { t: kindTexts } = useTexts('projects');
+  const labelOf = (entry: ResourceTrailEntry) => tabLabel(kinds, kindTexts, entry, inventoryName(kinds, inventories, resourceSurfaceId(entry.resource)));
   const workspace: SurfaceWorkspace = {
     open: (surface, label) => {
       if (projectId !== null) trail.open(projectSurfaceHref(projectId, surface), label);
     },
     close: trail.close,
     nameOf: (surface) => inventoryName(kinds, inventories, surface),
+    rename: trail.rename,
   };
   // A tab of the trail shows its surface whether or not the kind's inventory lists it yet.
   useAttachedOperations(kindHost, { ...workspace, openWhenListed: (surface) => workspace.open(surface), listed: (kind) => listedIds(inventories, kind) });

@@ -21,6 +21,7 @@ export function projectWorkspaceOperations(
     open: (surface, label) => dispatch({ type: 'open', surface, label }),
     close: (surface) => dispatch({ type: 'close', surface }),
     nameOf,
+    rename: (surface, name) => dispatch({ type: 'rename', surface, name }),
     openWhenListed: (surface) => dispatch({ type: 'openWhenListed', surface }),
     listed: (kind) => state().listed[kind] ?? null,
   };
@@ -42,6 +43,7 @@ export function useSurfaceKindHost(): SurfaceKindHostHandle {
       open: (surface, label) => attached.current?.open(surface, label),
       close: (surface) => attached.current?.close(surface),
       nameOf: (surface) => attached.current?.nameOf(surface),
+      rename: (surface, name) => attached.current?.rename?.(surface, name),
       openWhenListed: (surface) => attached.current?.openWhenListed(surface),
       listed: (kind) => attached.current?.listed(kind) ?? null,
       onClientAction: (listener) => {
