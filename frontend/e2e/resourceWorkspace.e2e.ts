@@ -39,8 +39,7 @@ async function pageBesideProject(look?: SignedInPageOptions): Promise<{ page: Pa
   const projectId = `close-${organizationId}`;
   world.api.projects.add({ id: projectId, name: 'Month-end close', organizationId, ownerId: userId, canManageAccess: true });
   for (const name of ['Bank reconciliation', 'Accrual reversal']) world.api.projectAutomations.addAutomation(projectId, { name });
-  // Tables are named by UUID, as the server names them.
-  world.api.projectApps.addParameterTable(projectId, { id: crypto.randomUUID(), name: 'FX rates' });
+  world.api.projectApps.addParameterTable(projectId, { name: 'FX rates' });
   await page.goto(`${world.pageOrigin}/sessions`);
   return { page, projectId };
 }
@@ -99,7 +98,7 @@ describe('the resource workspace', () => {
         const nodes = [...document.querySelectorAll('[data-testid="automation-surface"]')];
         const kept = (window as unknown as { keptSurface?: Element }).keptSurface;
         if (nodes.length !== 1) return `${String(nodes.length)} automation surfaces`;
-        return nodes[0] === kept && kept.isConnected ? 'the same node' : 'another node';
+        return kept !== undefined && nodes[0] === kept && kept.isConnected ? 'the same node' : 'another node';
       });
     await expect.poll(keptNode).toBe('the same node');
     await page.context().close();

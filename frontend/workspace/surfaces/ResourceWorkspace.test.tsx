@@ -72,7 +72,7 @@ describe('the resource workspace', () => {
   it('shows a resource in the page’s place and opens a table from "Open tab" beside it', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const table = world.server.projectApps.addParameterTable(project.id, { id: '7d3c1a9e-2b4f-4e6a-8c1d-3f5e7a9b1c2d', name: 'FX rates' });
+    const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
     renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
     const split = await screen.findByTestId('workspace-split');
     expect(split).toHaveAttribute('data-workspace-mode', 'resource');
@@ -94,7 +94,7 @@ describe('the resource workspace', () => {
     registerSurfaceKind(world, hostProbeKind);
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const table = world.server.projectApps.addParameterTable(project.id, { id: crypto.randomUUID(), name: 'FX rates' });
+    const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
     renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
     await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
     await waitFor(() => expect(probed().listed('parameter-table')).toEqual([table.id]));
@@ -117,7 +117,7 @@ describe('the resource workspace', () => {
   it('a table removed from its project closes its tab, which both the trail and the table\'s kind hear of, and shows the tab before it', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const table = world.server.projectApps.addParameterTable(project.id, { id: crypto.randomUUID(), name: 'FX rates' });
+    const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
     renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
     const menu = await openTabMenu('Parameter tables');
     fireEvent.click(await menu.findByRole('menuitem', { name: 'FX rates' }));
