@@ -1,8 +1,9 @@
 // The resource workspace in Chromium against the fake server: an automation opened from the sidebar
 // and a parameter table opened through "Open tab" become two tabs; Back and Forward step between
-// them and keep both; "Start Session" lands on the new chat with both tabs in its panel. The
-// workspace at two window sizes in both themes passes the accessibility check; the screenshots go
-// to QUARLENT_SCREENSHOT_DIR or a new temporary folder.
+// them and keep both; "Start Session" lands on the new chat with both tabs in its panel, the kept
+// automation's surface moved there as the same node. The workspace at two window sizes in both
+// themes passes the accessibility check; the screenshots go to QUARLENT_SCREENSHOT_DIR or a new
+// temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -38,8 +39,7 @@ async function pageBesideProject(look?: SignedInPageOptions): Promise<{ page: Pa
   const projectId = `close-${organizationId}`;
   world.api.projects.add({ id: projectId, name: 'Month-end close', organizationId, ownerId: userId, canManageAccess: true });
   for (const name of ['Bank reconciliation', 'Accrual reversal']) world.api.projectAutomations.addAutomation(projectId, { name });
-  // Tables are named by UUID, as the server names them.
-  world.api.projectApps.addParameterTable(projectId, { id: crypto.randomUUID(), name: 'FX rates' });
+  world.api.projectApps.addParameterTable(projectId, { name: 'FX rates' });
   await page.goto(`${world.pageOrigin}/sessions`);
   return { page, projectId };
 }
@@ -76,6 +76,31 @@ describe('the resource workspace', () => {
     const chatTabs = page.getByRole('tablist', { name: 'Project surfaces' });
     await expect.poll(() => chatTabs.getByRole('tab').allTextContents()).toEqual(['Bank reconciliation', 'FX rates']);
     await chatTabs.getByRole('tab', { name: 'FX rates', selected: true }).waitFor();
+    await page.context().close();
+  });
+
+  it('moves the kept automation to the new chat on "Start Session" rather than making it again', { timeout: WALK_TIMEOUT_MS }, async () => {
+    const { page, projectId } = await pageBesideProject();
+    await openAutomationAndTable(page, projectId);
+    await resourceTabs(page).getByRole('tab', { name: 'Bank reconciliation' }).click();
+    await resourceTabs(page).getByRole('tab', { name: 'Bank reconciliation', selected: true }).waitFor();
+    // The automation's surface node is remembered by the page itself: only the same node answers to it.
+    await page.getByTestId('automation-surface').evaluate((node) => {
+      (window as unknown as { keptSurface?: Element }).keptSurface = node;
+    });
+
+    await page.getByRole('button', { name: 'Start Session' }).click();
+    await expect.poll(() => page.url()).toMatch(/\/chats\//);
+    const chatTabs = page.getByRole('tablist', { name: 'Project surfaces' });
+    await chatTabs.getByRole('tab', { name: 'Bank reconciliation', selected: true }).waitFor();
+    const keptNode = () =>
+      page.evaluate(() => {
+        const nodes = [...document.querySelectorAll('[data-testid="automation-surface"]')];
+        const kept = (window as unknown as { keptSurface?: Element }).keptSurface;
+        if (nodes.length !== 1) return `${String(nodes.length)} automation surfaces`;
+        return kept !== undefined && nodes[0] === kept && kept.isConnected ? 'the same node' : 'another node';
+      });
+    await expect.poll(keptNode).toBe('the same node');
     await page.context().close();
   });
 

@@ -7,13 +7,18 @@ import { ParameterTablesLoadError, loadProjectParameterTables } from './paramete
 
 const world = setUpPageWorld();
 
+// Tables are named by UUID, as the server names them; a draft of a published table shares its id.
+const RATES = '1b7c0a52-3e1d-4f0a-9c55-0d6f1a2b3c41';
+const LIMITS = '1b7c0a52-3e1d-4f0a-9c55-0d6f1a2b3c42';
+const OTHER = '1b7c0a52-3e1d-4f0a-9c55-0d6f1a2b3c43';
+
 function seed() {
   signIn(world);
   const apps = world.server.projectApps;
-  apps.addParameterTable('p1', { id: 'rates', name: 'FX rates', slug: 'fx-rates' });
-  apps.addParameterTable('p1', { id: 'rates', name: 'FX rates (draft)', draft: true });
-  apps.addParameterTable('p1', { id: 'limits', name: 'Limits', draft: true });
-  apps.addParameterTable('p2', { id: 'other', name: 'Elsewhere' });
+  apps.addParameterTable('p1', { id: RATES, name: 'FX rates', slug: 'fx-rates' });
+  apps.addParameterTable('p1', { id: RATES, name: 'FX rates (draft)', draft: true });
+  apps.addParameterTable('p1', { id: LIMITS, name: 'Limits', draft: true });
+  apps.addParameterTable('p2', { id: OTHER, name: 'Elsewhere' });
 }
 
 const names = (items: { name: string }[]) => items.map((item) => item.name);
@@ -23,20 +28,20 @@ describe('loading a project’s parameter tables', () => {
     seed();
     const tables = await loadProjectParameterTables('p1');
     expect(tables).toEqual([
-      { id: 'limits', name: 'Limits', slug: 'table-3', isDraft: true },
-      { id: 'rates', name: 'FX rates', slug: 'fx-rates', isDraft: false },
+      { id: LIMITS, name: 'Limits', slug: 'table-3', isDraft: true },
+      { id: RATES, name: 'FX rates', slug: 'fx-rates', isDraft: false },
     ]);
   });
 
   it('reads drafts in pages of 200 until a short page, and takes hidden drafts as none', async () => {
     signIn(world);
-    for (let index = 0; index < 201; index += 1) world.server.projectApps.addParameterTable('p1', { id: `d${String(index)}`, draft: true });
+    for (let index = 0; index < 201; index += 1) world.server.projectApps.addParameterTable('p1', { draft: true });
     expect(await loadProjectParameterTables('p1')).toHaveLength(201);
     const draftPages = world.server.requests.filter((request) => request.url.includes('/drafts')).map((request) => new URL(request.url).search);
     expect(draftPages).toEqual(['?offset=0', '?offset=200']);
 
     world.server.projectApps.hiddenDrafts.add('p1');
-    world.server.projectApps.addParameterTable('p1', { id: 'pub', name: 'Published' });
+    world.server.projectApps.addParameterTable('p1', { name: 'Published' });
     expect(names(await loadProjectParameterTables('p1'))).toEqual(['Published']);
   });
 

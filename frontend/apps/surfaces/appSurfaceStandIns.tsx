@@ -6,6 +6,8 @@ export interface PersistentAppSurfaceProps {
   /** The App's declaration reference ("aa:<appId>"). */
   reference: string;
   active: boolean;
+  /** The loaded App: its name becomes the tab's label. */
+  onLoaded?: (app: { name: string }) => void;
 }
 
 export function PersistentAppSurface({ reference, active }: PersistentAppSurfaceProps) {
@@ -21,6 +23,8 @@ export interface PersistentParameterTableSurfaceProps {
   tableId: string;
   compact: boolean;
   active: boolean;
+  /** The loaded table: its name becomes the tab's label. */
+  onLoaded?: (table: { name: string }) => void;
 }
 
 export function PersistentParameterTableSurface({ tableId }: PersistentParameterTableSurfaceProps) {

@@ -42,9 +42,17 @@ export function AutomationSurfacePanel({ id, projectId, item, automationsBeingBu
   );
 }
 
-export function ReconciliationSurfacePanel({ id, projectId, workspace }: SurfacePanelProps) {
+export function ReconciliationSurfacePanel({ id, surface, projectId, workspace }: SurfacePanelProps) {
   const { t } = useTexts('projects');
   const [automationId = '', nodeId = ''] = id.split(':');
   const automationName = workspace.nameOf(`automation:${automationId.toLowerCase()}`) ?? t('surfaces.workspace.automation');
-  return <ManualReconciliationSurface projectId={projectId} automationId={automationId} nodeId={nodeId} automationName={automationName} />;
+  return (
+    <ManualReconciliationSurface
+      projectId={projectId}
+      automationId={automationId}
+      nodeId={nodeId}
+      automationName={automationName}
+      onNodeNameResolved={(name) => workspace.rename?.(surface, name)}
+    />
+  );
 }

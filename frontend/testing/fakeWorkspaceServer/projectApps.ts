@@ -62,7 +62,9 @@ export class FakeProjectApps implements FakeServerArea {
 
   addParameterTable(projectId: string, fields: Partial<FakeParameterTable> = {}): FakeParameterTable {
     const number = this.nextNumber++;
-    const table: FakeParameterTable = { id: `table-${String(number)}`, projectId, name: `Table ${String(number)}`, slug: `table-${String(number)}`, draft: false, ...fields };
+    // The server names tables by UUID, as the client requires of a table's surface.
+    const id = `00000000-0000-4000-a000-${String(number).padStart(12, '0')}`;
+    const table: FakeParameterTable = { id, projectId, name: `Table ${String(number)}`, slug: `table-${String(number)}`, draft: false, ...fields };
     this.parameterTables.push(table);
     return table;
   }

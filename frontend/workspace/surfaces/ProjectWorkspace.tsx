@@ -39,7 +39,7 @@ import { OpenTabMenu } from './OpenTabMenu';
 import { useSurfaceKinds } from './SurfaceKindsProvider';
 import { ProjectSurfacePanels, panelViewOf, surfacePanelId, type InventoryItems } from './ProjectSurfacePanels';
 import type { SurfaceKindTexts, SurfaceWorkspace } from './surfaceKinds';
-import type { SurfaceKindHostHandle } from './surfaceKindHost';
+import { projectWorkspaceOperations, type SurfaceKindHostHandle } from './surfaceKindHost';
 import { agentActionSurfaceId, type SurfaceRef } from './surfaceRefs';
 import { WindowNavigation } from './WindowNavigation';
 import { useWorkspaceChatSchedules, type WorkspaceChatSchedules } from './useWorkspaceChatSchedules';
@@ -325,6 +325,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
       open: (surface, label) => dispatch({ type: 'open', surface, label }),
       close: (surface) => dispatch({ type: 'close', surface }),
       nameOf,
+      rename: (surface, name) => dispatch({ type: 'rename', surface, name }),
     }),
     [dispatch, nameOf],
   );
@@ -333,7 +334,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   useLayoutEffect(() => {
     current.current = state;
   });
-  useLayoutEffect(() => kindHost.attach({ dispatch, state: () => current.current, nameOf }), [kindHost, dispatch, nameOf]);
+  useLayoutEffect(() => kindHost.attach(projectWorkspaceOperations(dispatch, () => current.current, nameOf)), [kindHost, dispatch, nameOf]);
   // The panels of the open kinds load while the page is idle, so a tab shows its surface at once.
   const openKinds = kinds.list.filter((definition) => openIds(state, definition.kind).length > 0).map((definition) => definition.kind).join(' ');
   useEffect(() => {

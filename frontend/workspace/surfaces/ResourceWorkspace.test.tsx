@@ -2,10 +2,13 @@
 // page, further tabs open from "Open tab", an App without a project asks for one, and "Start
 // Session" turns the trail into a new chat with the same tabs.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { Puzzle } from 'lucide-react';
 import { useNavigate, type NavigateFunction } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
+import { PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
-import { renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { registerSurfaceKind, renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import type { SurfaceKindDefinition, SurfaceKindHost } from './surfaceKinds';
 import { projectSurfaceHref, withResourcePanel } from './workspaceLinks';
 import { resourceFromLocation, type WorkspaceResource } from './workspaceLocation';
 import type { ResourceTrailEntry } from './resourceTrail';
@@ -22,6 +25,19 @@ function projectInWorld() {
   return world.server.projects.add({ organizationId: organizations[0]?.id ?? '', name: 'Month-end close' });
 }
 
+/** Signs in beside the App "budget", bound to the projects "Ledger" and "Payroll". */
+function signInWithAppOfTwoProjects() {
+  signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+  world.server.projectApps.addApp('p1', {
+    id: 'budget',
+    name: 'Budget',
+    bindings: [
+      { projectId: 'p1', name: 'Ledger', status: 'available' },
+      { projectId: 'p2', name: 'Payroll', status: 'available' },
+    ],
+  });
+}
+
 async function openTabMenu(submenu: string) {
   fireEvent.pointerDown(await screen.findByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
   fireEvent.keyDown(await screen.findByRole('menuitem', { name: submenu }), { key: 'ArrowRight' });
@@ -30,11 +46,33 @@ async function openTabMenu(submenu: string) {
   return within(content);
 }
 
+/** The host the made-up kind's provider was last given. */
+let probedHost: SurfaceKindHost | null = null;
+
+/** A kind of no tabs of its own whose provider only keeps the host it is given, as a kind's provider would act through it. */
+const hostProbeKind: SurfaceKindDefinition = {
+  kind: 'host-probe',
+  parse: () => null,
+  ref: (id) => `host-probe:${id}`,
+  icon: Puzzle,
+  label: () => 'Probe',
+  isOffered: false,
+  Provider: ({ host, children }) => {
+    probedHost = host;
+    return children;
+  },
+};
+
+function probed(): SurfaceKindHost {
+  if (probedHost === null) throw new Error('the kinds\' providers are not mounted');
+  return probedHost;
+}
+
 describe('the resource workspace', () => {
   it('shows a resource in the page’s place and opens a table from "Open tab" beside it', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    const table = world.server.projectApps.addParameterTable(project.id, { id: '7d3c1a9e-2b4f-4e6a-8c1d-3f5e7a9b1c2d', name: 'FX rates' });
+    const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
     renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
     const split = await screen.findByTestId('workspace-split');
     expect(split).toHaveAttribute('data-workspace-mode', 'resource');
@@ -51,6 +89,55 @@ describe('the resource workspace', () => {
     expect(screen.getByTestId('contextual-map-panel')).not.toBeVisible();
   });
 
+  it('lends the kinds\' providers its tabs: they open a further tab, list, name and close tabs of the trail', async () => {
+    probedHost = null;
+    registerSurfaceKind(world, hostProbeKind);
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
+    await waitFor(() => expect(probed().listed('parameter-table')).toEqual([table.id]));
+    expect(probed().nameOf(`automation:${automation.id}`)).toBe('Reconcile banks');
+
+    act(() => probed().open(`parameter-table:${table.id}`, 'FX rates'));
+    expect(await screen.findByRole('tab', { name: 'FX rates', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent(`resourcePanel=automation%3A${automation.id}`);
+
+    act(() => probed().close(`parameter-table:${table.id}`));
+    await waitFor(() => expect(screen.queryByRole('tab', { name: 'FX rates' })).toBeNull());
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('map-band')).toHaveAttribute('data-surface', `automation:${automation.id}`);
+
+    // A node's reconciliation is named in its kind's words.
+    act(() => probed().open(`recon:${automation.id}:match`, 'Match invoices'));
+    expect(await screen.findByRole('tab', { name: 'Manual reconciliation · Match invoices', selected: true })).toBeInTheDocument();
+  });
+
+  it('a table removed from its project closes its tab, which both the trail and the table\'s kind hear of, and shows the tab before it', async () => {
+    const project = projectInWorld();
+    const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
+    const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    const menu = await openTabMenu('Parameter tables');
+    fireEvent.click(await menu.findByRole('menuitem', { name: 'FX rates' }));
+    await screen.findByRole('tab', { name: 'FX rates', selected: true });
+
+    act(() => void window.dispatchEvent(new CustomEvent(PARAMETER_TABLES_CHANGED_EVENT, { detail: { projectId: project.id, removedId: table.id } })));
+    await waitFor(() => expect(screen.queryByRole('tab', { name: 'FX rates' })).toBeNull());
+    expect(screen.getByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}/automations/${automation.id}`);
+  });
+
+  it('names a document\'s tab with the name its viewer loaded, though the project\'s list of documents failed', async () => {
+    const project = projectInWorld();
+    const document = world.server.documents.add({ projectId: project.id, path: 'Statements/march.csv', content: new TextEncoder().encode('a,b') });
+    world.server.refuseNext('GET', '/projects/:projectId/documents', () => apiError(500, 'BROKEN', 'Broken'), 10);
+    renderRoutesAt(projectSurfaceHref(project.id, `document:${document.id}`));
+    expect(await screen.findByRole('tab', { name: 'Document', selected: true })).toBeInTheDocument();
+    expect(await screen.findByRole('tab', { name: 'march.csv', selected: true })).toBeInTheDocument();
+  });
+
   it('closing the only tab goes to the project’s overview', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
@@ -61,15 +148,7 @@ describe('the resource workspace', () => {
   });
 
   it('asks an App without a project for one: a failure offers Retry, two bindings a choice that enables Start Session', async () => {
-    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
-    world.server.projectApps.addApp('p1', {
-      id: 'budget',
-      name: 'Budget',
-      bindings: [
-        { projectId: 'p1', name: 'Ledger', status: 'available' },
-        { projectId: 'p2', name: 'Payroll', status: 'available' },
-      ],
-    });
+    signInWithAppOfTwoProjects();
     world.server.refuseNext('GET', '/apps/budget', () => apiError(500, 'BROKEN', 'Broken'));
     renderRoutesAt('/apps/budget');
     const start = await screen.findByTestId('resource-start-conversation');
@@ -87,6 +166,31 @@ describe('the resource workspace', () => {
     fireEvent.click(await choices.findByRole('menuitem', { name: 'Payroll' }));
     await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
     expect(screen.getByTestId('resource-start-conversation')).toHaveAccessibleName('Start Session');
+  });
+
+  it('shows an App without a project at once, and keeps the same view once its project is chosen', async () => {
+    signInWithAppOfTwoProjects();
+    renderRoutesAt('/apps/budget');
+    const panel = await screen.findByTestId('contextual-app-panel');
+    expect(panel).toHaveAttribute('data-app-id', 'aa:budget');
+    const view = await within(panel).findByTestId('app-surface');
+    expect(view).toHaveAttribute('data-active', 'true');
+
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await within(await screen.findByTestId('app-project-menu')).findByRole('menuitem', { name: 'Ledger' }));
+    await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
+    expect(screen.getByTestId('app-surface')).toBe(view);
+  });
+
+  it('shows an App bound to no available project, and says why it cannot start a session', async () => {
+    signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
+    world.server.projectApps.addApp('p1', { id: 'budget', name: 'Budget', bindings: [{ projectId: 'p1', name: 'Ledger', status: 'archived' }] });
+    renderRoutesAt('/apps/budget');
+    expect(await within(await screen.findByTestId('contextual-app-panel')).findByTestId('app-surface')).toBeVisible();
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Open tab' }), { button: 0, pointerType: 'mouse' });
+    const menu = within(await screen.findByTestId('app-project-menu'));
+    await waitFor(() => expect(menu.getByRole('menuitem', { name: 'No accessible project for this app' })).toHaveAttribute('aria-disabled', 'true'));
+    expect(screen.getByTestId('resource-start-conversation')).toBeDisabled();
   });
 });
 

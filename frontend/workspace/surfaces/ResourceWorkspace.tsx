@@ -2,7 +2,7 @@
 // visited since as tabs (the trail), the "Open tab" menu of the project (or, for an App without a
 // project, the choice of one) and "Start Session", which turns the tabs into a new chat.
 import { Check, Loader2, MessageSquarePlus, Plus } from 'lucide-react';
-import { useMemo, useState, type ComponentType } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
 import {
   Button,
   CHROME_CONTROL_SIZE_CLASS,
@@ -24,8 +24,8 @@ import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { panelViewOf, SurfacePanel } from './ProjectSurfacePanels';
 import type { ResourceTrailEntry } from './resourceTrail';
 import { OpenTabMenu } from './OpenTabMenu';
-import type { SurfaceKindRegistry, SurfacePanelProps, SurfaceWorkspace } from './surfaceKinds';
-import { SurfaceKindProviders, useSurfaceKindHost } from './surfaceKindHost';
+import type { SurfaceKindRegistry, SurfaceKindTexts, SurfacePanelProps, SurfaceWorkspace } from './surfaceKinds';
+import { SurfaceKindProviders, useSurfaceKindHost, type AttachedWorkspace, type SurfaceKindHostHandle } from './surfaceKindHost';
 import { useSurfaceKinds } from './SurfaceKindsProvider';
 import type { SurfaceRef } from './surfaceRefs';
 import { useAppProjectResolution, type AppProjectResolution } from './useAppProjectResolution';
@@ -34,7 +34,7 @@ import { useStartResourceConversation } from './useStartResourceConversation';
 import { useSurfaceInventories, type SurfaceInventories } from './useSurfaceInventories';
 import { WindowNavigation } from './WindowNavigation';
 import { projectSurfaceHref } from './workspaceLinks';
-import { resourceSurfaceId, type WorkspaceResource, type WorkspaceResourceKind } from './workspaceLocation';
+import { resourceKindLabel, resourceSurfaceId, type WorkspaceResource, type WorkspaceResourceKind } from './workspaceLocation';
 
 /** Kinds whose panels stay mounted once shown; the others unmount when left. */
 const KEPT_MOUNTED: ReadonlySet<WorkspaceResourceKind> = new Set(['automation', 'app', 'documents', 'document', 'parameter-table']);
@@ -62,6 +62,8 @@ interface ViewProps {
   kinds: SurfaceKindRegistry;
   resolution: AppProjectResolution;
   inventories: SurfaceInventories | null;
+  /** The kinds' providers' view of the workspace, with a project. */
+  kindHost?: SurfaceKindHostHandle;
 }
 
 /** With a project: its inventories name the tabs and fill the "Open tab" menu; its kinds' providers sit around. */
@@ -70,7 +72,7 @@ function ProjectResourceWorkspace(props: Omit<ViewProps, 'inventories'> & { proj
   const kindHost = useSurfaceKindHost();
   return (
     <SurfaceKindProviders kinds={props.kinds} projectId={props.projectId} host={kindHost.host}>
-      <ResourceWorkspaceView {...props} inventories={inventories} />
+      <ResourceWorkspaceView {...props} inventories={inventories} kindHost={kindHost} />
     </SurfaceKindProviders>
   );
 }
@@ -90,7 +92,46 @@ function inventoryItem(kinds: SurfaceKindRegistry, inventories: SurfaceInventori
   return inventories.byKind.get(of.definition.kind)?.items?.find((item) => inventory.entry(item)?.id === of.id);
 }
 
-function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories }: ViewProps) {
+/**
+ * A tab's label in its kind's words: the inventory's name of the surface, else the name the entry
+ * was given or its panel loaded; a kind's own word when neither is known.
+ */
+function tabLabel(kinds: SurfaceKindRegistry, t: SurfaceKindTexts, entry: ResourceTrailEntry, listedName: string | undefined): string {
+  const definition = kinds.surfaceOf(resourceSurfaceId(entry.resource))?.definition;
+  const known = listedName ?? (entry.label === resourceKindLabel(entry.resource.kind) ? undefined : entry.label);
+  return definition === undefined ? (known ?? entry.label) : definition.label(t, known);
+}
+
+/** The ids a kind's inventory lists once ready, else null. */
+function listedIds(inventories: SurfaceInventories | null, kind: string): readonly string[] | null {
+  const inventory = inventories?.byKind.get(kind);
+  return inventory?.status === 'ready' ? inventory.entries.map((entry) => entry.id) : null;
+}
+
+/**
+ * Lends the kinds' providers the workspace's operations while it shows; they act on the trail as it
+ * is when they act, not as it was when it was attached.
+ */
+function useAttachedOperations(kindHost: SurfaceKindHostHandle | undefined, operations: AttachedWorkspace): void {
+  const latest = useRef(operations);
+  useLayoutEffect(() => {
+    latest.current = operations;
+  });
+  useLayoutEffect(
+    () =>
+      kindHost?.attach({
+        open: (surface, label) => latest.current.open(surface, label),
+        close: (surface) => latest.current.close(surface),
+        nameOf: (surface) => latest.current.nameOf(surface),
+        rename: (surface, name) => latest.current.rename?.(surface, name),
+        openWhenListed: (surface) => latest.current.openWhenListed(surface),
+        listed: (kind) => latest.current.listed(kind),
+      }),
+    [kindHost],
+  );
+}
+
+function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories, kindHost }: ViewProps) {
   const { t } = useTexts('panels');
   const texts = useProjectWorkspaceTexts();
   const { projects } = useProjects();
@@ -102,14 +143,18 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
   const { projectId } = resource;
   const projectName = projects?.find((project) => project.id === projectId)?.name ?? '';
 
-  const labelOf = (entry: ResourceTrailEntry) => inventoryName(kinds, inventories, resourceSurfaceId(entry.resource)) ?? entry.label;
+  const { t: kindTexts } = useTexts('projects');
+  const labelOf = (entry: ResourceTrailEntry) => tabLabel(kinds, kindTexts, entry, inventoryName(kinds, inventories, resourceSurfaceId(entry.resource)));
   const workspace: SurfaceWorkspace = {
     open: (surface, label) => {
       if (projectId !== null) trail.open(projectSurfaceHref(projectId, surface), label);
     },
     close: trail.close,
     nameOf: (surface) => inventoryName(kinds, inventories, surface),
+    rename: trail.rename,
   };
+  // A tab of the trail shows its surface whether or not the kind's inventory lists it yet.
+  useAttachedOperations(kindHost, { ...workspace, openWhenListed: (surface) => workspace.open(surface), listed: (kind) => listedIds(inventories, kind) });
   const startLabel = creating ? t('resourceWorkspace.starting') : t('resourceWorkspace.start');
   return (
     <div
@@ -230,13 +275,16 @@ export function ResourceSurface({ resource, isActive, kinds, projectName, worksp
   const surface = resourceSurfaceId(resource);
   const of = kinds.surfaceOf(surface);
   const panel = of?.definition.panel;
-  if (of === null || panel === undefined || resource.projectId === null) return null;
+  if (of === null || panel === undefined) return null;
+  // Only an App may lack a project (one opened from its own address): its panel needs none, so it
+  // shows while the project is resolved, and when the App has none at all.
+  if (resource.projectId === null && resource.kind !== 'app') return null;
   return renderPanel(panelViewOf(of.definition, panel), {
     id: of.id,
     surface,
     isShown: isActive,
     isNamed: isActive,
-    projectId: resource.projectId,
+    projectId: resource.projectId ?? '',
     projectName,
     chatId: null,
     item,

@@ -339,3 +339,23 @@ describe('the chat\'s schedules', () => {
     expect(state.fallbackAlert).toBe(alerts);
   });
 });
+
+describe('a panel naming its tab', () => {
+  const withDocument = () => start({ requested: `document:${DOC}`, stored: tabs({ openDocumentIds: [DOC], documentLabels: { [DOC]: 'Statement' } }) });
+
+  it.each([
+    ['an open tab takes the loaded name, trimmed', `document:${DOC}`, '  March statement.csv ', 'document', DOC, 'March statement.csv'],
+    ['a blank name keeps the label it had', `document:${DOC}`, '   ', 'document', DOC, 'Statement'],
+    ['a closed surface gets no tab and no label', `agent:${AGENT}`, 'Ops agent', 'agent', AGENT, undefined],
+  ])('%s', (_case, surface, name, kind, id, label) => {
+    const state = run(withDocument(), { type: 'rename', surface, name });
+    expect(state.labels[kind]?.[id]).toBe(label);
+    expect(openIds(state, 'agent')).toEqual([]);
+    expect(state.active).toBe(`document:${DOC}`);
+  });
+
+  it('the same name again leaves the state as it was', () => {
+    const named = run(withDocument(), { type: 'rename', surface: `document:${DOC}`, name: 'March statement.csv' });
+    expect(run(named, { type: 'rename', surface: `document:${DOC}`, name: 'March statement.csv' })).toBe(named);
+  });
+});

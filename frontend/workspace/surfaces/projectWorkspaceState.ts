@@ -157,6 +157,14 @@ function withTab(state: ProjectWorkspaceState, definition: AnySurfaceKind, id: s
   return open === state.open && labels === state.labels ? state : { ...state, open, labels };
 }
 
+/** The state with an open tab's label replaced by the trimmed name; a blank name or a closed tab changes nothing. */
+function renamed(state: ProjectWorkspaceState, ref: SurfaceRef, name: string): ProjectWorkspaceState {
+  const surface = state.kinds.surfaceOf(ref);
+  const label = name.trim();
+  if (surface === null || label === '' || !openIds(state, surface.definition.kind).includes(surface.id)) return state;
+  return state.labels[surface.definition.kind]?.[surface.id] === label ? state : withTab(state, surface.definition, surface.id, label);
+}
+
 /** The tab of a reference added to its kind's list. */
 function withSurfaceTab(state: ProjectWorkspaceState, ref: SurfaceRef | null, label?: string): ProjectWorkspaceState {
   const surface = state.kinds.surfaceOf(ref);
@@ -274,6 +282,8 @@ export type ProjectWorkspaceAction =
   /** Opens a surface's tab and shows it; a kind that opens from its inventory waits for it. */
   | { type: 'open'; surface: SurfaceRef; label?: string | undefined }
   | { type: 'close'; surface: SurfaceRef }
+  /** The surface's panel loaded its name: an open tab keeps it as its label. */
+  | { type: 'rename'; surface: SurfaceRef; name: string }
   | { type: 'reorder'; order: readonly SurfaceRef[] }
   | { type: 'plans'; planIds: readonly string[] }
   /** The agent opens or closes a surface (already checked by `agentActionSurfaceId`). */
@@ -424,6 +434,8 @@ export function projectWorkspaceReducer(state: ProjectWorkspaceState, action: Pr
       return open(state, action.surface, action.label);
     case 'close':
       return close(state, action.surface);
+    case 'rename':
+      return renamed(state, action.surface, action.name);
     case 'reorder':
       return { ...state, order: mergeSurfaceOrder(action.order, openSurfaceList(state)) };
     case 'plans':

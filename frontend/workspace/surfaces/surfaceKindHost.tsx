@@ -1,17 +1,30 @@
-// The project workspace as its kinds' providers see it. The providers sit around the workspaces of
-// one project (their state outlives a change of scope), while the workspace of the current scope
-// attaches its operations and hands them the agent's client actions.
+// The workspace as its kinds' providers see it. The providers sit around the workspaces of one
+// project (their state outlives a change of scope), while the workspace now shown (the project
+// workspace of the current scope, or the resource workspace) attaches its operations and hands
+// them the agent's client actions.
 import { useMemo, useRef, type ReactNode } from 'react';
 import type { ClientAction } from '../../chat/contracts';
 import type { ProjectWorkspaceAction, ProjectWorkspaceState } from './projectWorkspaceState';
 import type { SurfaceKindHost, SurfaceKindRegistry } from './surfaceKinds';
 import type { SurfaceRef } from './surfaceRefs';
 
-/** What the workspace of the current scope lends the host. */
-export interface AttachedWorkspace {
-  dispatch: (action: ProjectWorkspaceAction) => void;
-  state: () => ProjectWorkspaceState;
-  nameOf: (surface: SurfaceRef) => string | undefined;
+/** What the workspace now shown lends the host: every operation of the host but the actions' listeners. */
+export type AttachedWorkspace = Omit<SurfaceKindHost, 'onClientAction'>;
+
+/** The operations of a project workspace, through its state's actions. */
+export function projectWorkspaceOperations(
+  dispatch: (action: ProjectWorkspaceAction) => void,
+  state: () => ProjectWorkspaceState,
+  nameOf: (surface: SurfaceRef) => string | undefined,
+): AttachedWorkspace {
+  return {
+    open: (surface, label) => dispatch({ type: 'open', surface, label }),
+    close: (surface) => dispatch({ type: 'close', surface }),
+    nameOf,
+    rename: (surface, name) => dispatch({ type: 'rename', surface, name }),
+    openWhenListed: (surface) => dispatch({ type: 'openWhenListed', surface }),
+    listed: (kind) => state().listed[kind] ?? null,
+  };
 }
 
 export interface SurfaceKindHostHandle {
@@ -27,11 +40,12 @@ export function useSurfaceKindHost(): SurfaceKindHostHandle {
   const listeners = useRef(new Set<(action: ClientAction) => void>());
   return useMemo<SurfaceKindHostHandle>(() => {
     const host: SurfaceKindHost = {
-      open: (surface, label) => attached.current?.dispatch({ type: 'open', surface, label }),
-      close: (surface) => attached.current?.dispatch({ type: 'close', surface }),
+      open: (surface, label) => attached.current?.open(surface, label),
+      close: (surface) => attached.current?.close(surface),
       nameOf: (surface) => attached.current?.nameOf(surface),
-      openWhenListed: (surface) => attached.current?.dispatch({ type: 'openWhenListed', surface }),
-      listed: (kind) => attached.current?.state().listed[kind] ?? null,
+      rename: (surface, name) => attached.current?.rename?.(surface, name),
+      openWhenListed: (surface) => attached.current?.openWhenListed(surface),
+      listed: (kind) => attached.current?.listed(kind) ?? null,
       onClientAction: (listener) => {
         listeners.current.add(listener);
         return () => void listeners.current.delete(listener);

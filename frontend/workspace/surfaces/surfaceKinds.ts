@@ -116,6 +116,11 @@ export interface SurfaceWorkspace {
   readonly close: (surface: SurfaceRef) => void;
   /** The name a kind's inventory gives a surface, when it lists it. */
   readonly nameOf: (surface: SurfaceRef) => string | undefined;
+  /**
+   * The name a surface's panel loaded (a document's, a node's): the surface's tab takes it as what
+   * is known of the surface. A workspace that keeps no names of its tabs leaves it out.
+   */
+  readonly rename?: (surface: SurfaceRef, name: string) => void;
 }
 
 export interface SurfacePanelProps<Item = unknown> {

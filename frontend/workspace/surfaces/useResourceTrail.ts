@@ -1,7 +1,7 @@
 // The trail of a resource workspace as the browser moves: each location's resource joins it, a
 // fresh push (a link from outside the workspace) starts it anew, and opening, selecting and closing
 // tabs move the browser, so back and forward step through them.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate, useNavigationType } from 'react-router';
 import { onWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import {
@@ -71,9 +71,14 @@ export function useResourceTrail(resource: WorkspaceResource): ResourceTrail {
     }
     void navigate(next);
   };
+  // The trail as the last close left it: two closes before the next draw (a removed table that both
+  // the trail and the table's own kind hear of) close it once.
+  const tabsRef = useRef(tabs);
   const close = (key: string) => {
-    const { tabs: rest, next } = removeResourceTrailEntry(tabs, key, activeKey);
-    if (rest === tabs) return;
+    const current = tabsRef.current;
+    const { tabs: rest, next } = removeResourceTrailEntry(current, key, activeKey);
+    if (rest === current) return;
+    tabsRef.current = rest;
     const isLeaving = key === activeKey;
     setState((current) => ({ ...current, isLeaving: current.isLeaving === true || isLeaving, tabs: current.tabs.filter((entry) => resourceTrailKey(entry) !== key) }));
     if (!isLeaving) return;
@@ -94,8 +99,7 @@ export function useResourceTrail(resource: WorkspaceResource): ResourceTrail {
 
   // A table removed from its project closes its tab.
   const closeRef = useRef(close);
-  const tabsRef = useRef(tabs);
-  useEffect(() => {
+  useLayoutEffect(() => {
     closeRef.current = close;
     tabsRef.current = tabs;
   });

@@ -21,9 +21,16 @@ export function DocumentsPanel({ isShown, projectId, projectName, workspace }: S
   );
 }
 
-export function DocumentPanel({ id, projectId }: SurfacePanelProps) {
+export function DocumentPanel({ id, surface, projectId, workspace }: SurfacePanelProps) {
   const { CodeViewerPanel } = useWorkspaceParts();
-  return <DocumentViewer projectId={projectId} documentId={id} codeViewer={CodeViewerPanel} />;
+  return (
+    <DocumentViewer
+      projectId={projectId}
+      documentId={id}
+      codeViewer={CodeViewerPanel}
+      onLoaded={(document: Document) => workspace.rename?.(surface, document.name)}
+    />
+  );
 }
 
 export function SourcesPanel({ chatId, projectId, projectName, workspace }: SurfacePanelProps) {
