@@ -272,12 +272,15 @@ describe('the project overview', () => {
       expect(world.server.projectAutomations.automationsByProject.get(project.id)?.[0]).toMatchObject({ name: 'Payroll run', description: 'Salaries and bonuses' });
     });
 
-    it('keeps each tab\'s search while another tab is open', async () => {
+    it('keeps the search of each project and tab while another is open', async () => {
       const project = projectInWorld();
       world.server.projectAutomations.addAutomation(project.id, { name: 'Payroll' });
       world.server.projectAutomations.addAutomation(project.id, { name: 'FX revaluation' });
       world.server.projectApps.addApp(project.id, { name: 'Payroll dashboard' });
       world.server.projectApps.addApp(project.id, { name: 'Accruals tracker' });
+      const other = world.server.projects.add({ organizationId: project.organizationId, name: 'Treasury', canManageAccess: true });
+      world.server.projectAutomations.addAutomation(other.id, { name: 'Cash sweep' });
+      world.server.projectAutomations.addAutomation(other.id, { name: 'Bank fees' });
       renderHub(`/projects/${project.id}`);
       await screen.findByRole('link', { name: 'Open automation Payroll' });
       const searchField = async (label: string) => {
@@ -305,6 +308,17 @@ describe('the project overview', () => {
       expect(await screen.findByRole('link', { name: 'Open app Payroll dashboard' })).toBeInTheDocument();
       expect(screen.queryByRole('link', { name: 'Open app Accruals tracker' })).toBeNull();
       expect(await searchField('Search apps')).toHaveValue('payroll');
+
+      // Another project has its own searches, and coming back finds this one's again.
+      fireEvent.click(screen.getByRole('tab', { name: /Automations/ }));
+      fireEvent.click(await screen.findByRole('link', { name: 'Open Treasury' }));
+      expect(await screen.findByRole('link', { name: 'Open automation Bank fees' })).toBeInTheDocument();
+      expect(screen.getByRole('link', { name: 'Open automation Cash sweep' })).toBeInTheDocument();
+      expect(await searchField('Search automations')).toHaveValue('');
+      fireEvent.click(screen.getByRole('link', { name: 'Open Month-end close' }));
+      expect(await screen.findByRole('link', { name: 'Open automation FX revaluation' })).toBeInTheDocument();
+      expect(screen.queryByRole('link', { name: 'Open automation Payroll' })).toBeNull();
+      expect(await searchField('Search automations')).toHaveValue('revaluation');
     });
   });
 });
