@@ -1,7 +1,8 @@
 // A project's overview in Chromium against the fake server, on "/projects/<id>": the tabs with
 // their counts, the automations' search, a folder opened from the documents tab and left by the
-// breadcrumb, and "New" → "Upload Document". The page at two window sizes in both themes passes
-// the accessibility check; its screenshots go to QUARLENT_SCREENSHOT_DIR or a new temporary folder.
+// breadcrumb, and "New" → "Upload Document" with an upload into a folder. The page at two window
+// sizes in both themes passes the accessibility check; its screenshots go to
+// QUARLENT_SCREENSHOT_DIR or a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -77,6 +78,17 @@ describe('the project overview', () => {
     await page.getByRole('menuitem', { name: 'Upload Document' }).click();
     await page.getByRole('dialog').waitFor();
     expect(new URL(page.url()).search).toBe('?tab=documents');
+
+    // An upload started into a folder shows that folder, as a new entry of the history.
+    await page.getByTestId('project-hub-upload-files-input').setInputFiles({ name: 'april.csv', mimeType: 'text/csv', buffer: Buffer.from('date,amount\n2026-04-30,120.00\n') });
+    await page.getByRole('button', { name: 'Change', exact: true }).click();
+    await page.getByRole('combobox', { name: 'Destination' }).click();
+    await page.getByRole('option', { name: 'Statements' }).click();
+    await page.getByTestId('project-hub-create-document-submit').click();
+    await expect.poll(() => new URL(page.url()).search).toBe('?tab=documents&folder=Statements');
+    await expect.poll(() => world.api.documents.documentsOf(project.id).map((document) => document.path), { timeout: 30_000 }).toContain('Statements/april.csv');
+    await page.goBack();
+    await expect.poll(() => new URL(page.url()).search).toBe('?tab=documents');
     await page.context().close();
   });
 

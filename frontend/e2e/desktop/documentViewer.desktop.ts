@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { gradientPng, onePagePdf } from '../support/documentFixtures';
 import { API_URL, forgetStoredToken, startDesktopWorld, storeNewOwnerSession, waitFor, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST } from './support/shellUnderTest';
-import { goInClient, startDrivenShell, type DrivenShell } from './support/webDriver';
+import { addressesStartingWith, goInClient, startDrivenShell, type DrivenShell } from './support/webDriver';
 
 // The count of dark pixels in the first page's canvas: ink where the text was drawn.
 const INK_SCRIPT = `
@@ -68,11 +68,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the document viewer in the shell', () 
     expect(await driven.execute<number>('return document.querySelectorAll("iframe, embed, object").length;')).toBe(0);
 
     // What the page shows came through blob: addresses, never from an element at the API.
-    const pointingAtApi = await driven.execute<string[]>(
-      'return [...document.querySelectorAll("[src], [href], [data]")].map((element) => element.getAttribute("src") ?? element.getAttribute("href") ?? element.getAttribute("data") ?? "").filter((address) => address.startsWith(arguments[0]));',
-      API_URL,
-    );
-    expect(pointingAtApi).toEqual([]);
+    expect(await addressesStartingWith(driven, API_URL)).toEqual([]);
     for (const documentId of [imageId, pdfId]) {
       const reads = world.api.requests.filter((request) => request.path === `/projects/${projectId}/documents/${documentId}/content`);
       expect(reads.length).toBeGreaterThan(0);

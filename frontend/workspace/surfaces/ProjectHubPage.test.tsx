@@ -1,5 +1,5 @@
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { FakeProject } from '../../testing/fakeWorkspaceServer/projects';
@@ -158,5 +158,167 @@ describe('the project overview', () => {
     expect(error).toHaveTextContent('The project does not exist or you do not have access to it.');
     fireEvent.click(within(error).getByRole('button', { name: 'Retry' }));
     expect(await screen.findByRole('heading', { level: 1, name: 'Month-end close' })).toBeInTheDocument();
+  });
+
+  describe('changes to the project and its contents', () => {
+    const requestsTo = (method: string, path: string) => world.server.requests.filter((request) => request.method === method && request.path === path);
+    // These walks make many requests in turn and load dialogs on demand: a loaded machine needs time.
+    beforeEach(() => configure({ asyncUtilTimeout: 30_000 }));
+    afterEach(() => configure({ asyncUtilTimeout: 10_000 }));
+    const openMenu = async (trigger: HTMLElement | Promise<HTMLElement>) => fireEvent.pointerDown(await trigger, { button: 0, ctrlKey: false });
+
+    it('re-icons the project from the header, and a refused change says so and keeps the icon', async () => {
+      const project = projectInWorld();
+      renderHub(`/projects/${project.id}`);
+      fireEvent.click(await screen.findByRole('button', { name: 'Change project icon and color' }));
+      fireEvent.click(await screen.findByRole('button', { name: 'Red color' }));
+      await waitFor(() => expect(world.server.projects.projects.get(project.id)?.appearance).toMatchObject({ color: 'red' }));
+      expect(requestsTo('PATCH', `/projects/${project.id}`).map((request) => Object.keys(JSON.parse(request.body) as object))).toEqual([['appearance']]);
+      // The header draws the saved appearance once the list is read again.
+      await waitFor(() => expect(screen.getByRole('button', { name: 'Change project icon and color' })).toBeEnabled());
+      await waitFor(() => expect(screen.getByRole('button', { name: 'Red color' })).toHaveAttribute('aria-pressed', 'true'));
+
+      world.server.refuseNext('PATCH', '/projects/:projectId', () => apiError(500, 'DOWN', 'down'));
+      fireEvent.click(screen.getByRole('button', { name: 'Blue color' }));
+      expect(await screen.findByText('Could not update the project icon')).toBeInTheDocument();
+      expect(world.server.projects.projects.get(project.id)?.appearance).toMatchObject({ color: 'red' });
+    });
+
+    it('renames the project in place, and refuses an empty name without sending it', async () => {
+      const project = projectInWorld();
+      renderHub(`/projects/${project.id}`);
+      fireEvent.click(await screen.findByRole('button', { name: 'Edit project name Month-end close' }));
+      const field = screen.getByRole('textbox', { name: 'Project name' });
+      fireEvent.change(field, { target: { value: '  Quarter close  ' } });
+      fireEvent.keyDown(field, { key: 'Enter' });
+      expect(await screen.findByRole('heading', { level: 1, name: 'Quarter close' })).toBeInTheDocument();
+      expect(world.server.projects.projects.get(project.id)?.name).toBe('Quarter close');
+      expect(within(screen.getByTestId('project-hub-breadcrumb')).getByText('Quarter close')).toBeInTheDocument();
+
+      fireEvent.click(screen.getByRole('button', { name: 'Edit project name Quarter close' }));
+      const again = screen.getByRole('textbox', { name: 'Project name' });
+      fireEvent.change(again, { target: { value: '   ' } });
+      fireEvent.keyDown(again, { key: 'Enter' });
+      expect(await screen.findByText('Project name cannot be empty')).toBeInTheDocument();
+      expect(screen.getByRole('textbox', { name: 'Project name' })).toBeInTheDocument();
+      expect(requestsTo('PATCH', `/projects/${project.id}`)).toHaveLength(1);
+      expect(world.server.projects.projects.get(project.id)?.name).toBe('Quarter close');
+    });
+
+    it('renames an App from its card, and the card and the list read the new name', async () => {
+      const project = projectInWorld();
+      const app = world.server.projectApps.addApp(project.id, { name: 'Accruals tracker' });
+      renderHub(`/projects/${project.id}?tab=apps`);
+      await screen.findByRole('link', { name: 'Open app Accruals tracker' });
+      // A plain button holds the menu's place until the menu's module is in.
+      await waitFor(() => expect(screen.getByTestId(`app-actions-${app.id}`)).toHaveAttribute('aria-haspopup', 'menu'));
+      await openMenu(screen.getByTestId(`app-actions-${app.id}`));
+      fireEvent.click(await screen.findByTestId(`app-rename-${app.id}`));
+      const field = await screen.findByTestId('app-rename-input');
+      fireEvent.change(field, { target: { value: 'Accruals by entity' } });
+      // The card takes the answer's name at once, before any re-read of the Apps answers.
+      const rereads = [world.server.holdNext('GET', '/projects/:projectId/apps'), world.server.holdNext('GET', '/projects/:projectId/apps')];
+      fireEvent.click(screen.getByTestId('app-rename-submit-button'));
+      expect(await screen.findByRole('link', { name: 'Open app Accruals by entity' })).toBeInTheDocument();
+      await rereads[0]?.arrived;
+      for (const reread of rereads) reread.release();
+      expect(screen.queryByRole('link', { name: 'Open app Accruals tracker' })).toBeNull();
+      expect(await screen.findByText('App renamed')).toBeInTheDocument();
+      await waitFor(() => expect(screen.queryByTestId('app-rename-dialog')).toBeNull());
+      expect(requestsTo('PATCH', `/apps/${app.id}`)).toHaveLength(1);
+    });
+
+    it('pins and unpins an automation from its card, and a refused pin says why', async () => {
+      const project = projectInWorld();
+      const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Payroll' });
+      renderHub(`/projects/${project.id}`);
+      const pinnedKeys = () => [...world.server.projectAutomations.pinnedByUser.values()].flat();
+      const card = await screen.findByTestId(`project-hub-automation-card-${automation.id}`);
+
+      world.server.refuseNext('PUT', '/projects/:projectId/automations/:automationId/pin', () => apiError(409, 'PIN_LIMIT', 'You can pin at most 10 automations.'));
+      await openMenu(within(card).findByRole('button', { name: 'Actions for Payroll' }));
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Pin' }));
+      expect(await screen.findByText('Automation not pinned')).toBeInTheDocument();
+      expect(screen.getByText('Could not pin the automation')).toBeInTheDocument();
+      expect(pinnedKeys()).toEqual([]);
+
+      await openMenu(within(card).findByRole('button', { name: 'Actions for Payroll' }));
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Pin' }));
+      expect(await screen.findByText('Automation pinned')).toBeInTheDocument();
+      expect(pinnedKeys()).toEqual([`${project.id}/${automation.id}`]);
+
+      await openMenu(within(card).findByRole('button', { name: 'Actions for Payroll' }));
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Unpin' }));
+      expect(await screen.findByText('Automation unpinned')).toBeInTheDocument();
+      expect(pinnedKeys()).toEqual([]);
+    });
+
+    it('saves an automation\'s details, and the card shows them', async () => {
+      const project = projectInWorld();
+      const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Payroll', description: 'Monthly salaries' });
+      renderHub(`/projects/${project.id}`);
+      const card = await screen.findByTestId(`project-hub-automation-card-${automation.id}`);
+      await openMenu(within(card).findByRole('button', { name: 'Actions for Payroll' }));
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Edit details' }));
+      const name = await screen.findByTestId('project-hub-automation-edit-name');
+      expect(name).toHaveValue('Payroll');
+      fireEvent.change(name, { target: { value: 'Payroll run' } });
+      fireEvent.change(screen.getByTestId('project-hub-automation-edit-description'), { target: { value: 'Salaries and bonuses' } });
+      fireEvent.click(screen.getByTestId('project-hub-automation-edit-save'));
+      expect(await screen.findByRole('link', { name: 'Open automation Payroll run' })).toBeInTheDocument();
+      expect(within(card).getByText('Salaries and bonuses')).toBeInTheDocument();
+      expect(await screen.findByText('Automation details updated')).toBeInTheDocument();
+      await waitFor(() => expect(screen.queryByTestId('project-hub-automation-edit-dialog')).toBeNull());
+      expect(world.server.projectAutomations.automationsByProject.get(project.id)?.[0]).toMatchObject({ name: 'Payroll run', description: 'Salaries and bonuses' });
+    });
+
+    it('keeps the search of each project and tab while another is open', async () => {
+      const project = projectInWorld();
+      world.server.projectAutomations.addAutomation(project.id, { name: 'Payroll' });
+      world.server.projectAutomations.addAutomation(project.id, { name: 'FX revaluation' });
+      world.server.projectApps.addApp(project.id, { name: 'Payroll dashboard' });
+      world.server.projectApps.addApp(project.id, { name: 'Accruals tracker' });
+      const other = world.server.projects.add({ organizationId: project.organizationId, name: 'Treasury', canManageAccess: true });
+      world.server.projectAutomations.addAutomation(other.id, { name: 'Cash sweep' });
+      world.server.projectAutomations.addAutomation(other.id, { name: 'Bank fees' });
+      renderHub(`/projects/${project.id}`);
+      await screen.findByRole('link', { name: 'Open automation Payroll' });
+      const searchField = async (label: string) => {
+        const toolbar = screen.getByTestId('project-hub-search');
+        const shown = within(toolbar).queryByRole('searchbox', { name: label });
+        if (shown !== null) return shown;
+        fireEvent.click(within(toolbar).getByRole('button', { name: label }));
+        return within(toolbar).findByRole('searchbox', { name: label });
+      };
+      fireEvent.change(await searchField('Search automations'), { target: { value: 'revaluation' } });
+      await waitFor(() => expect(screen.queryByRole('link', { name: 'Open automation Payroll' })).toBeNull());
+
+      fireEvent.click(screen.getByRole('tab', { name: /Apps/ }));
+      // The Apps tab starts with its own, empty search.
+      expect(await screen.findByRole('link', { name: 'Open app Accruals tracker' })).toBeInTheDocument();
+      fireEvent.change(await searchField('Search apps'), { target: { value: 'payroll' } });
+      await waitFor(() => expect(screen.queryByRole('link', { name: 'Open app Accruals tracker' })).toBeNull());
+
+      fireEvent.click(screen.getByRole('tab', { name: /Automations/ }));
+      expect(await screen.findByRole('link', { name: 'Open automation FX revaluation' })).toBeInTheDocument();
+      expect(screen.queryByRole('link', { name: 'Open automation Payroll' })).toBeNull();
+      expect(await searchField('Search automations')).toHaveValue('revaluation');
+
+      fireEvent.click(screen.getByRole('tab', { name: /Apps/ }));
+      expect(await screen.findByRole('link', { name: 'Open app Payroll dashboard' })).toBeInTheDocument();
+      expect(screen.queryByRole('link', { name: 'Open app Accruals tracker' })).toBeNull();
+      expect(await searchField('Search apps')).toHaveValue('payroll');
+
+      // Another project has its own searches, and coming back finds this one's again.
+      fireEvent.click(screen.getByRole('tab', { name: /Automations/ }));
+      fireEvent.click(await screen.findByRole('link', { name: 'Open Treasury' }));
+      expect(await screen.findByRole('link', { name: 'Open automation Bank fees' })).toBeInTheDocument();
+      expect(screen.getByRole('link', { name: 'Open automation Cash sweep' })).toBeInTheDocument();
+      expect(await searchField('Search automations')).toHaveValue('');
+      fireEvent.click(screen.getByRole('link', { name: 'Open Month-end close' }));
+      expect(await screen.findByRole('link', { name: 'Open automation FX revaluation' })).toBeInTheDocument();
+      expect(screen.queryByRole('link', { name: 'Open automation Payroll' })).toBeNull();
+      expect(await searchField('Search automations')).toHaveValue('revaluation');
+    });
   });
 });

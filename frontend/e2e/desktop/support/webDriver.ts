@@ -132,3 +132,11 @@ export async function startDrivenShell(environment: Record<string, string | null
 export async function goInClient(shell: DrivenShell, path: string): Promise<void> {
   await shell.execute<null>('history.pushState(null, "", arguments[0]); dispatchEvent(new PopStateEvent("popstate")); return null;', path);
 }
+
+/** The src, href and data addresses of the page's elements that start with the prefix. */
+export function addressesStartingWith(shell: DrivenShell, prefix: string): Promise<string[]> {
+  return shell.execute<string[]>(
+    'return [...document.querySelectorAll("[src], [href], [data]")].map((element) => element.getAttribute("src") ?? element.getAttribute("href") ?? element.getAttribute("data") ?? "").filter((address) => address.startsWith(arguments[0]));',
+    prefix,
+  );
+}
