@@ -242,7 +242,7 @@ export { asError, once } from './code/codeHighlighter';
 export { highlightCode } from './code/highlightCode';
 export { PdfPagesView } from './viewers/PdfPagesView';
 export { useApiImageSource } from './files/apiImageSource';
-export { DesktopUpdateButton } from './updates/DesktopUpdateButton';
+export { DesktopUpdateButtonOnDemand } from './updates/desktopUpdateButtonOnDemand';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';
 export { DEFAULT_LANDING_PATH } from './routing/landing';

@@ -17,7 +17,7 @@ export interface AutomationRevisions {
   byAutomation: Readonly<Record<string, { revision: number; reveal: number }>>;
 }
 
-const AutomationRevisionsContext = createContext<AutomationRevisions>({ projectRevision: 0, byAutomation: {} });
+const AutomationRevisionsContext = /* @__PURE__ */ createContext<AutomationRevisions>({ projectRevision: 0, byAutomation: {} });
 
 export function useAutomationRevisions(): AutomationRevisions {
   return useContext(AutomationRevisionsContext);

@@ -34,9 +34,10 @@ import {
   unparkJournalEntry,
 } from './sendJournal';
 import type { StreamPart } from './streamParts';
+import { IDEMPOTENCY_KEY_HEADER } from './idempotencyKey';
 import { withTimeout } from './withTimeout';
 
-export const IDEMPOTENCY_KEY_HEADER = 'Idempotency-Key';
+export { IDEMPOTENCY_KEY_HEADER };
 export const ACCEPTANCE_TIMEOUT_MS = 30_000;
 export const RECOVER_TIMEOUT_MS = 10_000;
 export const ACTIVE_RUN_TIMEOUT_MS = 10_000;

@@ -2,7 +2,7 @@
 // rename, delete one or many, move into a project or out of it, fork, read one chat, and the
 // announcement that chats changed. Each failure is a `ChatRequestError` with the text to show.
 import { CHATS_CHANGED_EVENT, apiRoute, dispatchWindowEvent, fieldsOf, isText } from '../../platform';
-import { IDEMPOTENCY_KEY_HEADER } from '../runs/agentRunApi';
+import { IDEMPOTENCY_KEY_HEADER } from '../runs/idempotencyKey';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { CHAT_OPERATION_TEXTS as TEXTS } from './chatOperationTexts';
 import { MAX_SESSION_TITLE_LENGTH, readChat, type Chat } from './chatRecord';

@@ -30,6 +30,9 @@ export interface OnDemandModule<Module> {
   view: <Props extends object>(pick: (module: Module) => ComponentType<Props>, fallback?: (props: Props) => ReactNode) => ComponentType<Props>;
 }
 
+// Pure for the bundler: declaring an on-demand module does nothing until it is used, so a module
+// that only declares one is left out of a load that uses none of its exports.
+/* @__NO_SIDE_EFFECTS__ */
 export function onDemandModule<Module>(importModule: () => Promise<Module>): OnDemandModule<Module> {
   let loaded: Module | null = null;
   let loading: Promise<Module> | null = null;

@@ -4,7 +4,7 @@ import { AnimatedTabList, type TabListDensity } from './AnimatedTabList';
 import { Button, type ButtonProps } from './Button';
 import { mergeClassNames } from './mergeClassNames';
 
-const ToggleGroupDensity = createContext<TabListDensity>('default');
+const ToggleGroupDensity = /* @__PURE__ */ createContext<TabListDensity>('default');
 
 export interface ToggleGroupProps extends ComponentPropsWithoutRef<'fieldset'> {
   density?: TabListDensity;

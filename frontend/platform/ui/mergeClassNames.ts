@@ -23,6 +23,9 @@ const mergeUtilities = extendTailwindMerge({
 
 export type ClassNameValue = ClassValue;
 
+// Pure for the bundler: a module whose only top-level work is joining class names is left out of a
+// load that uses none of its exports.
+/* @__NO_SIDE_EFFECTS__ */
 export function mergeClassNames(...inputs: ClassValue[]): string {
   return mergeUtilities(clsx(inputs));
 }

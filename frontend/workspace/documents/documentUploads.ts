@@ -3,6 +3,7 @@ import { useMemo, useSyncExternalStore } from 'react';
 import { fixedTexts, formatByteSize, invalidateProjectDocuments, maxBytesForFileName, toast } from '../../platform';
 import { currentDocumentUploadLimits, loadDocumentUploadLimits } from './documentUploadLimits';
 import type { Document } from './documentRecords';
+import { registerDocumentUploadsReset } from './documentUploadsReset';
 import { uploadProjectDocument, type DocumentReplacement } from './documentsClient';
 import { createDocumentUploadQueue, type DocumentUpload, type DocumentUploadTexts } from './uploadQueue';
 
@@ -31,6 +32,7 @@ const queue = createDocumentUploadQueue({
   target: window,
   newId: () => crypto.randomUUID(),
 });
+registerDocumentUploadsReset(() => queue.reset());
 
 /** Queues the file for the path (its name by default); answers its upload id, or "" when refused. */
 export function enqueueDocumentUpload(projectId: string, file: File, path?: string, replacement?: DocumentReplacement): Promise<string> {

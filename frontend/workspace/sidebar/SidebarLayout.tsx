@@ -11,7 +11,7 @@ import {
   chromeIconButtonClassName,
   DesktopDownloadCard,
   DesktopDragRegion,
-  DesktopUpdateButton,
+  DesktopUpdateButtonOnDemand,
   dispatchWindowEvent,
   isDesktopShell,
   KBD_HINT_CLASS,
@@ -301,7 +301,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                   ) : (
                     <div className="flex min-w-0 items-center gap-1">
                       <AccountMenu mode="expanded" triggerRef={accountTriggerRef} />
-                      {isDesktop ? <DesktopUpdateButton /> : null}
+                      {isDesktop ? <DesktopUpdateButtonOnDemand /> : null}
                       <FeedbackButton isCapturing={feedback.isCapturing} onOpen={feedback.open} />
                     </div>
                   )}
@@ -319,7 +319,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
           </MainLandmark>
           {isHiddenInShell ? (
             <>
-              <DesktopUpdateButton isCompact className="fixed bottom-3 left-3 z-40" />
+              <DesktopUpdateButtonOnDemand isCompact className="fixed bottom-3 left-3 z-40" />
               {inProject ? null : (
                 <>
                   <DesktopDragRegion />

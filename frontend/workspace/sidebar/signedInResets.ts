@@ -3,7 +3,7 @@
 // settings). A module with such state adds one row here.
 import { useLayoutEffect } from 'react';
 import { clearResourceCache, ORGANIZATION_CHANGED_EVENT, onWindowEvent } from '../../platform';
-import { resetDocumentUploads } from '../documents/documentUploads';
+import { resetDocumentUploadsIfLoaded } from '../documents/documentUploadsReset';
 
 export interface SignedInReset {
   reset: () => void;
@@ -16,7 +16,7 @@ export interface SignedInReset {
 
 export const SIGNED_IN_RESETS: readonly SignedInReset[] = [
   { reset: clearResourceCache, onOrganizationChange: false },
-  { reset: resetDocumentUploads, onOrganizationChange: true },
+  { reset: resetDocumentUploadsIfLoaded, onOrganizationChange: true },
 ];
 
 /** Registers the organization-change resets in the capture phase; runs every reset on unmount. */

@@ -7,7 +7,7 @@ import { createContext, useContext, type ComponentType, type ReactNode } from 'r
 import type { ScheduleActionTarget } from '../../agents/contracts';
 import type { AppSummary, ParameterTableListProps, PinnedAppsSnapshot } from '../../apps/contracts';
 import type { AutomationDetails, PinnedAutomations, ProjectName } from '../../automations/contracts';
-import { PlainCodeView, type CodeViewerPanelProps } from '../documents/viewer/TextDocumentView';
+import { PlainCodeView, type CodeViewerPanelProps } from '../documents/viewer/PlainCodeView';
 
 export interface SidebarAppActionsMenuProps {
   app: AppSummary;

@@ -14,7 +14,7 @@ import { TooltipContent } from './Tooltip';
 const DIALOG_LOOK =
   'modal-surface m-auto rounded-(--modal-radius) bg-popover p-(--modal-space) text-sm text-popover-foreground outline-none max-h-[calc(100dvh-2rem)] overflow-y-auto backdrop:bg-foreground/20 backdrop:backdrop-blur-sm';
 
-export const DIALOG_SURFACE_VARIANTS = cva(mergeClassNames(DIALOG_LOOK, 'w-[calc(100vw-2rem)]'), {
+export const DIALOG_SURFACE_VARIANTS = /* @__PURE__ */ cva(mergeClassNames(DIALOG_LOOK, 'w-[calc(100vw-2rem)]'), {
   variants: {
     size: {
       default: 'max-w-[28rem]',

@@ -3,10 +3,10 @@
 import { createContext, useContext } from 'react';
 
 /** The container of every dropdown menu (and submenu) and popover below it; null means the body. */
-export const DropdownPortalContext = createContext<HTMLElement | null>(null);
+export const DropdownPortalContext = /* @__PURE__ */ createContext<HTMLElement | null>(null);
 
 /** The container of every select popup below it, unless the select names its own; null means the body. */
-export const SelectPortalContext = createContext<HTMLElement | null>(null);
+export const SelectPortalContext = /* @__PURE__ */ createContext<HTMLElement | null>(null);
 
 export function useDropdownPortalContainer(): HTMLElement | null {
   return useContext(DropdownPortalContext);

@@ -3,24 +3,9 @@
 // text, or a longer one, as wrapped plain text.
 import type { ComponentType } from 'react';
 import { useTexts } from '../../../platform';
+import { PlainCodeView, type CodeViewerPanelProps } from './PlainCodeView';
 
-export interface CodeViewerPanelProps {
-  code: string;
-  language: string;
-  /** The prefix of the viewer's element identifiers. */
-  testId: string;
-  copyLabel: string;
-  copyDescription: string;
-}
-
-/** Code without highlighting, where no code viewer is lent. */
-export function PlainCodeView({ code, testId }: CodeViewerPanelProps) {
-  return (
-    <pre data-testid={`${testId}-code`} className="overflow-auto whitespace-pre rounded-md bg-muted/40 p-3 font-mono text-[13px] leading-5">
-      {code}
-    </pre>
-  );
-}
+export { PlainCodeView, type CodeViewerPanelProps };
 
 /** Longer texts stay plain: highlighting them would hold up the page. */
 export const CODE_HIGHLIGHT_LIMIT = 50_000;
