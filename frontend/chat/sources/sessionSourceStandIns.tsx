@@ -13,19 +13,6 @@ export function SessionSourcesInventory({ chatId }: SessionSourcesInventoryProps
   return <SurfacePlaceholder name="SessionSourcesInventory" detail={chatId} />;
 }
 
-export interface SessionSourceResolverProps {
-  chatId: string;
-  sourceId: string;
-  /** The resolved source's name, for its tab. */
-  onResolved?: (name: string) => void;
-  /** The source is gone: its tab closes. */
-  onUnavailable?: () => void;
-}
-
-export function SessionSourceResolver({ sourceId }: SessionSourceResolverProps) {
-  return <SurfacePlaceholder name="SessionSourceResolver" detail={sourceId} />;
-}
-
 /** A schedule of the chat, as the session info lists it. */
 export interface SessionInfoSchedule {
   id: string;
