@@ -155,6 +155,8 @@ export function SessionInfoPanel({
   const language = useUiLanguage();
   const [isOpen, setOpen] = useState(false);
   const [held, setHeld] = useState<{ chatId: string; sections: Record<SectionName, SectionState> }>({ chatId, sections: { ...ALL_AUTO } });
+  // Another chat starts every section at "auto" again, also when the member comes back to this one.
+  if (held.chatId !== chatId) setHeld({ chatId, sections: { ...ALL_AUTO } });
   const sections = held.chatId === chatId ? held.sections : ALL_AUTO;
   const [sources, reloadSources] = useSessionSources(chatId, isOpen);
   const planDocuments = usePlanDocuments();
