@@ -11,12 +11,12 @@ export interface SessionSourcesSeed {
 }
 
 export const SEEDED_SOURCE_FILES = {
-  ledger: { id: 'upload-ledger', name: 'ledger-march.csv' },
-  memo: { id: 'upload-memo', name: 'close-memo.md' },
-  screenshot: { id: 'upload-shot', name: 'anotacion-note-1.png' },
+  ledger: { id: '5e55a0a1-0000-4000-8000-000000000001', name: 'ledger-march.csv' },
+  memo: { id: '5e55a0a1-0000-4000-8000-000000000002', name: 'close-memo.md' },
+  screenshot: { id: '5e55a0a1-0000-4000-8000-000000000003', name: 'anotacion-note-1.png' },
 } as const;
-export const SEEDED_ARTIFACT = { id: 'art-close', title: 'Close summary', version: 2 } as const;
-export const SEEDED_ANNOTATION_MESSAGE = 'message-comments';
+export const SEEDED_ARTIFACT = { id: '5e55a0a1-0000-4000-8000-0000000000a1', title: 'Close summary', version: 2 } as const;
+export const SEEDED_ANNOTATION_MESSAGE = '5e55a0a1-0000-4000-8000-0000000000c1';
 
 const LEDGER = 'date,account,amount\n2026-03-01,Bank,1200.00\n2026-03-02,Fees,-12.50\n';
 const MEMO = '# March close\n\n- Six open items remain.\n- Fees to be reviewed.\n';
@@ -26,7 +26,7 @@ function comment(id: string, chatId: string, text: string, label: string, upload
     id,
     comment: text,
     capturedAt: '2026-03-02T09:00:00.000Z',
-    surface: { kind: 'resource', chatId, resourceKey: 'source:upload-ledger', title: 'ledger-march.csv', version: 'v1' },
+    surface: { kind: 'resource', chatId, resourceKey: 'source:5e55a0a1-0000-4000-8000-000000000001', title: 'ledger-march.csv', version: 'v1' },
     target: { kind: 'element', componentPath: 'table > tr:nth-child(2)', label, role: 'row', value: '', metadata: { evidence: 'visible-resource-content' } },
     capture: { status: uploadId ? 'captured' : 'omitted', width: 800, height: 600, bounds: { x: 10, y: 40, width: 300, height: 24 }, ...(uploadId ? { uploadId } : {}) },
   };
