@@ -1,7 +1,7 @@
 // A source's tab: for an artifact, its header with the share button (loaded on demand) above the
 // source's view.
 import { onDemandModule } from '../../platform';
-import { SessionSourceResolver as SourceContent, type SessionSourceResolverProps } from '../sources/sessionSourceStandIns';
+import { SessionSourceResolver as SourceContent, type SessionSourceResolverProps } from '../sourceViews/SessionSourceResolver';
 
 const ARTIFACT_PREFIX = 'artifact:';
 const artifactHeaderModule = onDemandModule(() => import('./ArtifactSourceHeader'));

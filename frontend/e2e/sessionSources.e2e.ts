@@ -1,0 +1,110 @@
+// The chat's sources in Chromium against the fake server: in a project chat with files, an
+// artifact and a comment group, "Session info" shows its sections, "View all" lists the sources in
+// order, and the file already promoted to the project's Documents says "Promoted". Screenshots of
+// the open session info and of the inventory at two window sizes in both themes go to
+// QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { SEEDED_ANNOTATION_MESSAGE, SEEDED_ARTIFACT, SEEDED_SOURCE_FILES, seedSessionSources } from '../testing/sessionSourcesSeed';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
+import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 120_000;
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-session-sources-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`session sources screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+async function openChatWithSources(options?: SignedInPageOptions) {
+  const { page, organizationId } = await signedInOwnerPage(world, options);
+  const project = world.api.projects.add({ organizationId, name: 'Month-end close' });
+  const chat = world.api.chats.add({
+    organizationId,
+    projectId: project.id,
+    title: 'March close review',
+    messages: [{ role: 'user', content: 'Review the March ledger and the close memo' }],
+  });
+  seedSessionSources(world.api, { chatId: chat.id, organizationId, authorId: 'agent', projectId: project.id });
+  await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+  await page.getByText('Review the March ledger and the close memo').first().waitFor();
+  return { page };
+}
+
+async function openSessionInfo(page: Awaited<ReturnType<typeof openChatWithSources>>['page']) {
+  await page.getByTestId('session-information-button').click();
+  const panel = page.getByTestId('session-information-panel');
+  await panel.getByTestId('session-source-summary-row').first().waitFor();
+  return panel;
+}
+
+describe('the chat’s sources', () => {
+  it(
+    'shows the session info, lists every source in order and marks the promoted file',
+    async () => {
+      const { page } = await openChatWithSources();
+      const panel = await openSessionInfo(page);
+      await expect(panel.getByTestId('session-scheduled-toggle').textContent()).resolves.toContain('Scheduled');
+      await expect(panel.getByTestId('session-plans-toggle').textContent()).resolves.toContain('Plans');
+      await expect(panel.getByTestId('session-sources-count').textContent()).resolves.toBe('4');
+      await expect(panel.getByTestId('session-source-summary-row').allTextContents()).resolves.toEqual([
+        'Anotaciones (2) · Check this fee / Why negative?',
+        SEEDED_ARTIFACT.title,
+        SEEDED_SOURCE_FILES.ledger.name,
+      ]);
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+
+      await panel.getByTestId('session-sources-view-all').click();
+      const inventory = page.getByTestId('session-sources-inventory');
+      await inventory.getByTestId('session-source-row').nth(3).waitFor();
+      const rows = inventory.getByTestId('session-source-row');
+      await expect(rows.evaluateAll((elements) => elements.map((element) => element.getAttribute('data-source-id')))).resolves.toEqual([
+        `annotation:${SEEDED_ANNOTATION_MESSAGE}`,
+        `artifact:${SEEDED_ARTIFACT.id}`,
+        SEEDED_SOURCE_FILES.ledger.id,
+        SEEDED_SOURCE_FILES.memo.id,
+      ]);
+      const promoted = inventory.getByTestId(`session-source-promoted-badge-${SEEDED_SOURCE_FILES.ledger.id}`);
+      await promoted.waitFor();
+      await expect(promoted.textContent()).resolves.toBe('Promoted');
+      await expect(inventory.getByTestId(`session-source-promote-${SEEDED_SOURCE_FILES.memo.id}`).getAttribute('aria-label')).resolves.toBe(
+        'Promote to project documents',
+      );
+      expect(await seriousAccessibilityViolations(page)).toEqual([]);
+
+      // A row opens its source in a tab named after it.
+      await rows.nth(2).click();
+      await page.getByRole('tab', { name: SEEDED_SOURCE_FILES.ledger.name, selected: true }).waitFor();
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'looks right: the open session info and the inventory',
+    async () => {
+      for (const look of SCREENSHOT_LOOKS) {
+        const { page } = await openChatWithSources(look);
+        const name = `session-sources-${look.colorScheme}-${String(look.viewport.width)}x${String(look.viewport.height)}`;
+        const panel = await openSessionInfo(page);
+        await page.screenshot({ path: join(screenshotDir, `${name}-info.png`) });
+        await panel.getByTestId('session-sources-view-all').click();
+        await page.getByTestId(`session-source-promoted-badge-${SEEDED_SOURCE_FILES.ledger.id}`).waitFor();
+        await page.screenshot({ path: join(screenshotDir, `${name}-inventory.png`) });
+        await page.context().close();
+      }
+    },
+    WALK_TIMEOUT_MS,
+  );
+});
