@@ -1,19 +1,11 @@
 import 'fake-indexeddb/auto';
-import { openDB } from 'idb';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ANNOTATION_DRAFTS_DATABASE, ANNOTATION_DRAFTS_STORE, persistAnnotationDrafts } from './annotationDraftStorage';
-import { createAnnotationSession, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
-import { testDraft } from './annotationTestDrafts';
-
-const database = () =>
-  openDB(ANNOTATION_DRAFTS_DATABASE, 1, {
-    upgrade(db) {
-      db.createObjectStore(ANNOTATION_DRAFTS_STORE);
-    },
-  });
+import { ANNOTATION_DRAFTS_STORE, persistAnnotationDrafts } from './annotationDraftStorage';
+import { createAnnotationSession, type AnnotationSession } from './annotationSession';
+import { openAnnotationDraftsDatabase, settledAnnotationSession, testDraft } from './annotationTestDrafts';
 
 async function stored(key: string): Promise<unknown> {
-  const db = await database();
+  const db = await openAnnotationDraftsDatabase();
   try {
     return await db.get(ANNOTATION_DRAFTS_STORE, key);
   } finally {
@@ -22,26 +14,11 @@ async function stored(key: string): Promise<unknown> {
 }
 
 async function store(key: string, value: unknown): Promise<void> {
-  const db = await database();
+  const db = await openAnnotationDraftsDatabase();
   await db.put(ANNOTATION_DRAFTS_STORE, value, key);
   db.close();
 }
 
-/** Resolves once the session's state satisfies the condition. */
-function until(session: AnnotationSession, condition: (state: AnnotationSessionState) => boolean): Promise<AnnotationSessionState> {
-  return new Promise((resolve) => {
-    const check = () => {
-      const state = session.getSnapshot();
-      if (!condition(state)) return;
-      unsubscribe();
-      resolve(state);
-    };
-    const unsubscribe = session.subscribe(check);
-    check();
-  });
-}
-
-const settled = (session: AnnotationSession) => until(session, (state) => !state.isRestoring && !state.isSaving);
 
 const stops: (() => void)[] = [];
 function persist(session: AnnotationSession, key: string, restore?: boolean, previousKey?: string) {
@@ -53,7 +30,7 @@ function persist(session: AnnotationSession, key: string, restore?: boolean, pre
 afterEach(async () => {
   for (const stop of stops.splice(0)) stop();
   vi.restoreAllMocks();
-  const db = await database();
+  const db = await openAnnotationDraftsDatabase();
   await db.clear(ANNOTATION_DRAFTS_STORE);
   db.close();
 });
@@ -68,7 +45,7 @@ describe('persistAnnotationDrafts', () => {
     });
     const session = createAnnotationSession(true, () => undefined);
     persist(session, 'u1:o1:chat:c1');
-    const state = await settled(session);
+    const state = await settledAnnotationSession(session);
     expect(state.draft).toMatchObject({
       captureState: 'failed',
       error: 'La captura se interrumpió. Vuelve a capturar o continúa sin imagen.',
@@ -82,10 +59,10 @@ describe('persistAnnotationDrafts', () => {
     await store('k', { version: 2, draft: testDraft('a1', 'old'), drafts: [] });
     const session = createAnnotationSession(true, () => undefined);
     persist(session, 'k');
-    expect((await settled(session)).draft).toBeNull();
+    expect((await settledAnnotationSession(session)).draft).toBeNull();
     const recapture = vi.fn();
     session.update({ draft: testDraft('a1', 'new', { recapture }), prompt: 'p' });
-    await settled(session);
+    await settledAnnotationSession(session);
     expect(await stored('k')).toMatchObject({ version: 1, draft: { annotation: { comment: 'new' } }, drafts: [], prompt: 'p', attempt: null });
     expect(await stored('k')).not.toHaveProperty('draft.recapture');
   });
@@ -93,19 +70,19 @@ describe('persistAnnotationDrafts', () => {
   it('deletes the record when the last draft goes', async () => {
     const session = createAnnotationSession(true, () => undefined);
     persist(session, 'k');
-    await settled(session);
+    await settledAnnotationSession(session);
     session.update({ drafts: [testDraft('a1', 'x')] });
-    await settled(session);
+    await settledAnnotationSession(session);
     expect(await stored('k')).toBeDefined();
     session.update({ drafts: [], prompt: '' });
-    await settled(session);
+    await settledAnnotationSession(session);
     expect(await stored('k')).toBeUndefined();
   });
 
   it('reports only the latest write: a failed write overtaken by a later one leaves no warning', async () => {
     const session = createAnnotationSession(true, () => undefined);
     persist(session, 'k');
-    await settled(session);
+    await settledAnnotationSession(session);
     const errors: (string | null)[] = [];
     session.subscribe(() => errors.push(session.getSnapshot().storageError));
     const put = vi.spyOn(IDBObjectStore.prototype, 'put');
@@ -115,7 +92,7 @@ describe('persistAnnotationDrafts', () => {
       throw new DOMException('Quota exceeded', 'QuotaExceededError');
     });
     session.update({ draft: testDraft('a1', 'x'), prompt: 'first' });
-    await settled(session);
+    await settledAnnotationSession(session);
     expect(put).toHaveBeenCalledTimes(2);
     expect(errors).not.toContain('No pudimos guardar el borrador en este navegador. No recargues hasta enviarlo.');
     expect(await stored('k')).toMatchObject({ prompt: 'second' });
@@ -124,28 +101,28 @@ describe('persistAnnotationDrafts', () => {
   it('shows the save warning when the latest write fails, until a later one succeeds', async () => {
     const session = createAnnotationSession(false, () => undefined);
     persist(session, 'k');
-    await settled(session);
+    await settledAnnotationSession(session);
     vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementationOnce(() => {
       throw new DOMException('Quota exceeded', 'QuotaExceededError');
     });
     session.update({ draft: testDraft('a1', 'x') });
-    expect((await settled(session)).storageError).toBe('No pudimos guardar el borrador en este navegador. No recargues hasta enviarlo.');
+    expect((await settledAnnotationSession(session)).storageError).toBe('No pudimos guardar el borrador en este navegador. No recargues hasta enviarlo.');
     session.update({ prompt: 'again' });
-    expect((await settled(session)).storageError).toBeNull();
+    expect((await settledAnnotationSession(session)).storageError).toBeNull();
     expect(await stored('k')).toMatchObject({ prompt: 'again' });
   });
 
   it('runs at most one write and keeps one waiting, however fast the changes come', async () => {
     const session = createAnnotationSession(false, () => undefined);
     persist(session, 'k');
-    await settled(session);
+    await settledAnnotationSession(session);
     const put = vi.spyOn(IDBObjectStore.prototype, 'put');
     for (let index = 1; index <= 30; index += 1) {
       session.update({ draft: testDraft('a1', 'x'.repeat(index)) });
       // Let a write start now and then, so changes land while one runs.
       if (index % 10 === 0) await Promise.resolve();
     }
-    await settled(session);
+    await settledAnnotationSession(session);
     expect(put.mock.calls.length).toBeLessThanOrEqual(4);
     expect(await stored('k')).toMatchObject({ draft: { annotation: { comment: 'x'.repeat(30) } } });
   });
@@ -153,11 +130,11 @@ describe('persistAnnotationDrafts', () => {
   it('moves a record to a new key, deleting the old one in the same write', async () => {
     const first = createAnnotationSession(true, () => undefined);
     const stopFirst = persist(first, 'u1:o1:chat:new');
-    await settled(first);
+    await settledAnnotationSession(first);
     first.update({ draft: testDraft('a1', 'keep me'), prompt: 'hello' });
     stopFirst();
     persist(first, 'u1:o1:chat:c9', false, 'u1:o1:chat:new');
-    await settled(first);
+    await settledAnnotationSession(first);
     expect(await stored('u1:o1:chat:new')).toBeUndefined();
     expect(await stored('u1:o1:chat:c9')).toMatchObject({ draft: { annotation: { comment: 'keep me' } }, prompt: 'hello' });
   });
@@ -168,7 +145,7 @@ describe('persistAnnotationDrafts', () => {
     });
     const session = createAnnotationSession(true, () => undefined);
     persist(session, 'k');
-    const state = await settled(session);
+    const state = await settledAnnotationSession(session);
     expect(state.storageError).toBe('No pudimos recuperar el borrador. No recargues si tienes comentarios pendientes.');
     const put = vi.spyOn(IDBObjectStore.prototype, 'put');
     session.update({ draft: testDraft('a1', 'x') });
@@ -177,7 +154,7 @@ describe('persistAnnotationDrafts', () => {
     const other = createAnnotationSession(false, () => undefined);
     other.update({ draft: testDraft('a2', 'y') });
     persist(other, 'other', false);
-    await settled(other);
+    await settledAnnotationSession(other);
     expect(put.mock.calls.length).toBe(1);
     expect(await stored('k')).toBeUndefined();
   });
@@ -185,7 +162,7 @@ describe('persistAnnotationDrafts', () => {
   it('asks before leaving the page while a write runs, and not after the storage stops', async () => {
     const session = createAnnotationSession(false, () => undefined);
     const stop = persist(session, 'k');
-    await settled(session);
+    await settledAnnotationSession(session);
     const leave = () => {
       const event = new Event('beforeunload', { cancelable: true });
       window.dispatchEvent(event);
@@ -194,7 +171,7 @@ describe('persistAnnotationDrafts', () => {
     session.update({ draft: testDraft('a1', 'x') });
     expect(session.getSnapshot().isSaving).toBe(true);
     expect(leave()).toBe(true);
-    await settled(session);
+    await settledAnnotationSession(session);
     expect(leave()).toBe(false);
     session.update({ draft: testDraft('a1', 'y') });
     stop();

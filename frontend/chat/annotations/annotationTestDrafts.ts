@@ -1,4 +1,6 @@
 // Drafts and sessions for the annotation tests.
+import { openDB } from 'idb';
+import { ANNOTATION_DRAFTS_DATABASE, ANNOTATION_DRAFTS_STORE } from './annotationDraftStorage';
 import type { Annotation } from './annotationRecords';
 import { createAnnotationSession, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
 
@@ -22,3 +24,28 @@ export function testSession(state: Partial<AnnotationSessionState> = {}, claim: 
   session.update(state);
   return session;
 }
+
+/** Resolves once the session's state satisfies the condition. */
+export function untilAnnotationState(session: AnnotationSession, condition: (state: AnnotationSessionState) => boolean): Promise<AnnotationSessionState> {
+  return new Promise((resolve) => {
+    const check = () => {
+      const state = session.getSnapshot();
+      if (!condition(state)) return;
+      unsubscribe();
+      resolve(state);
+    };
+    const unsubscribe = session.subscribe(check);
+    check();
+  });
+}
+
+/** Resolves once the session has read its drafts and written its last change. */
+export const settledAnnotationSession = (session: AnnotationSession) => untilAnnotationState(session, (state) => !state.isRestoring && !state.isSaving);
+
+/** The drafts database, as the storage makes it. */
+export const openAnnotationDraftsDatabase = () =>
+  openDB(ANNOTATION_DRAFTS_DATABASE, 1, {
+    upgrade(db) {
+      db.createObjectStore(ANNOTATION_DRAFTS_STORE);
+    },
+  });

@@ -1,9 +1,12 @@
 // The fixed texts of annotations (English and Spanish as shown, never translated) and the capture
 // failure that carries a reason.
 
+/** Shown when the stored drafts cannot be read; the provider names it alone, so it stands apart. */
+export const ANNOTATION_RESTORE_FAILED_TEXT = 'No pudimos recuperar el borrador. No recargues si tienes comentarios pendientes.';
+
 export const ANNOTATION_TEXTS = {
   captureInterrupted: 'La captura se interrumpió. Vuelve a capturar o continúa sin imagen.',
-  restoreFailed: 'No pudimos recuperar el borrador. No recargues si tienes comentarios pendientes.',
+  restoreFailed: ANNOTATION_RESTORE_FAILED_TEXT,
   saveFailed: 'No pudimos guardar el borrador en este navegador. No recargues hasta enviarlo.',
   sendFailed: 'Could not send. Please try again.',
   missingImage: 'Could not include an image of the surface.',
