@@ -54,5 +54,6 @@ export { SessionInfoPanel, SessionSourcesInventory } from './sources/sessionSour
 export { SessionSourceResolver } from './conversation/SessionSourceView';
 export { loadPlanHtmlPreview } from './decisions/planHtmlPreviewOnDemand';
 export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';
+export { AnnotateSurfaceToggle } from './annotations/annotationViewsOnDemand';
 export { AssistantMarkdown } from './thread/AssistantMarkdown';
 export { useCitationTarget } from './thread/documentEvidence';

@@ -4,7 +4,6 @@
 // storage keeps. The operations on it live in annotationOperations.ts, which loads with the views.
 import { createContext, useContext, useSyncExternalStore } from 'react';
 import { readLocalStorageItem } from '../../platform';
-import { createStore, patched } from '../runtime/store';
 import type { Annotation, AnnotationBounds, AnnotationCaptureRecord } from './annotationRecords';
 
 export type AnnotationCapture = AnnotationCaptureRecord;
@@ -98,7 +97,7 @@ export function readIncludeScreenshot(): boolean {
 }
 
 export function createAnnotationSession(restoring: boolean, claimConversation: (chatId: string) => void): AnnotationSession {
-  const store = createStore<AnnotationSessionState>({
+  let state: AnnotationSessionState = {
     includeScreenshot: readIncludeScreenshot(),
     active: false,
     selecting: false,
@@ -117,11 +116,21 @@ export function createAnnotationSession(restoring: boolean, claimConversation: (
     submitting: false,
     sender: null,
     error: null,
-  });
+  };
+  const listeners = new Set<() => void>();
   return {
-    getSnapshot: store.getState,
-    subscribe: store.subscribe,
-    update: (changes) => store.setState(patched(store.getState(), changes)),
+    getSnapshot: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    update(changes) {
+      // A change that changes nothing keeps the same state, so nothing renders or stores again.
+      const keys = Object.keys(changes) as (keyof AnnotationSessionState)[];
+      if (keys.every((key) => Object.is(state[key], changes[key]))) return;
+      state = { ...state, ...changes };
+      for (const listener of [...listeners]) listener();
+    },
     claimConversation,
   };
 }
