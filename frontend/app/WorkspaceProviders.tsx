@@ -25,7 +25,7 @@ export function WorkspaceProviders({ children }: WorkspaceProvidersProps) {
           <AnnotationSessionProvider
             scope={annotationScopeFor(workspaceScope, search)}
             storageOwner={storageOwner}
-            activeSurface={new URLSearchParams(search).get('surface')}
+            activeSurfaceToken={new URLSearchParams(search).get('surface')}
           >
             <SidebarLayout inProject={isInProject(pathname)}>{children}</SidebarLayout>
           </AnnotationSessionProvider>

@@ -57,5 +57,6 @@ export { useSessionSourceOpener } from './sources/useSessionSources';
 export { SessionSourceResolver } from './conversation/SessionSourceView';
 export { loadPlanHtmlPreview } from './decisions/planHtmlPreviewOnDemand';
 export { AnnotatableResourcePanel } from './annotations/AnnotatableResourcePanel';
+export { AnnotateSurfaceToggle } from './annotations/annotationViewsOnDemand';
 export { AssistantMarkdown } from './thread/AssistantMarkdown';
 export { useCitationTarget } from './thread/documentEvidence';

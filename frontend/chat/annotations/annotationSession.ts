@@ -1,41 +1,158 @@
-// The annotation session of the current surface: review comments with screenshots that go with
-// the next message. Review comments are not built yet, so there is never a session; the run
-// controller already reads and tells it through this interface.
+// The annotation session of a conversation scope: the comments about a surface's elements that go
+// with the next message, ask mode, and the geometry the surface reports. A small store outside React
+// that the provider hands out, the composer and run controller read and write, and the browser
+// storage keeps. The operations on it live in annotationOperations.ts, which loads with the views.
+import { createContext, useContext, useSyncExternalStore } from 'react';
+import { readLocalStorageItem } from '../../platform';
+import type { Annotation, AnnotationBounds, AnnotationCaptureRecord } from './annotationRecords';
 
-export interface AnnotationCapture {
-  uploadId?: string;
-  [field: string]: unknown;
+export type AnnotationCapture = AnnotationCaptureRecord;
+
+export type AnnotationCaptureState = 'pending' | 'ready' | 'failed';
+
+/** Finds a picked element again after its surface reloads. */
+export interface AnnotationLiveAnchor {
+  appId: string;
+  declarationKey?: string;
+  /** Child indexes from the surface root. */
+  path: number[];
+  tagName: string;
+  columnKey?: string;
+  rowId?: string;
 }
 
 export interface AnnotationDraft {
-  annotation: { id: string; comment: string; capture: AnnotationCapture; capturedAt: string; [field: string]: unknown };
+  annotation: Annotation;
+  /** The page's "surface" parameter at pick time: the panel surface to return to. */
+  surfaceToken?: string;
+  captureState: AnnotationCaptureState;
+  /** True until the surface's version text is computed. */
+  versionPending?: boolean;
+  /** The screenshot, named "anotacion-<id>.png". */
   image?: File;
-  captureState?: string;
+  /** The screenshot's upload, reused when the send is tried again. */
   uploadId?: string;
+  /** The text of a failed capture. */
+  error?: string;
+  /** The turn's text and files of a send that failed before the server took it. */
   retryContent?: string;
   retryFiles?: File[];
+  /** Captures the same element again; never stored. */
+  recapture?: () => void;
+  liveAnchor?: AnnotationLiveAnchor;
 }
 
+/** A box to outline, with what it is. */
+export interface AnnotationHighlight extends AnnotationBounds {
+  label?: string;
+}
+
+/** The composer's send of the current text with the drafts. */
+export type AnnotationSender = () => Promise<unknown>;
+
 export interface AnnotationSessionState {
-  isRestoring: boolean;
+  includeScreenshot: boolean;
+  /** Ask mode is on. */
   active: boolean;
-  submitting: boolean;
-  busy: boolean;
-  prompt: string;
-  error: string | null;
-  attempt: { key: string; fingerprint: string } | null;
+  /** Waiting for the user to pick an element. */
+  selecting: boolean;
+  /** The next pick captures the current draft again. */
+  isRecapturing: boolean;
+  surfaceVisible: boolean;
+  surfaceBounds: AnnotationBounds | null;
+  highlight: AnnotationHighlight | null;
+  /** The draft being commented. */
   draft: AnnotationDraft | null;
+  /** The other, queued drafts. */
   drafts: AnnotationDraft[];
+  isRestoring: boolean;
+  storageError: string | null;
+  isSaving: boolean;
+  /** The composer's text, kept with the drafts. */
+  prompt: string;
+  /** The last send attempt: its idempotency key is reused while the fingerprint is the same. */
+  attempt: { key: string; fingerprint: string } | null;
+  /** The chat's agent run is working. */
+  busy: boolean;
+  /** A turn with these drafts is being sent. */
+  submitting: boolean;
+  sender: AnnotationSender | null;
+  error: string | null;
 }
 
 export interface AnnotationSession {
-  getSnapshot(): AnnotationSessionState;
-  subscribe(listener: () => void): () => void;
-  update(changes: Partial<AnnotationSessionState>): void;
-  claimConversation(chatId: string): void;
+  getSnapshot: () => AnnotationSessionState;
+  subscribe: (listener: () => void) => () => void;
+  /** Merges the changes and tells every listener (nothing when nothing changes). */
+  update: (changes: Partial<AnnotationSessionState>) => void;
+  /** The conversation got its chat: its drafts move to the chat's key. */
+  claimConversation: (chatId: string) => void;
 }
 
-/** The session of the current surface, or null outside one (always, until review comments exist). */
+export const INCLUDE_SCREENSHOT_STORAGE_KEY = 'surface-annotations:include-screenshot';
+
+/** Only a stored "true" attaches screenshots. */
+export function readIncludeScreenshot(): boolean {
+  return readLocalStorageItem(INCLUDE_SCREENSHOT_STORAGE_KEY) === 'true';
+}
+
+export function createAnnotationSession(restoring: boolean, claimConversation: (chatId: string) => void): AnnotationSession {
+  let state: AnnotationSessionState = {
+    includeScreenshot: readIncludeScreenshot(),
+    active: false,
+    selecting: false,
+    isRecapturing: false,
+    surfaceVisible: false,
+    surfaceBounds: null,
+    highlight: null,
+    draft: null,
+    drafts: [],
+    isRestoring: restoring,
+    storageError: null,
+    isSaving: false,
+    prompt: '',
+    attempt: null,
+    busy: false,
+    submitting: false,
+    sender: null,
+    error: null,
+  };
+  const listeners = new Set<() => void>();
+  return {
+    getSnapshot: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    update(changes) {
+      // A change that changes nothing keeps the same state, so nothing renders or stores again.
+      const keys = Object.keys(changes) as (keyof AnnotationSessionState)[];
+      if (keys.every((key) => Object.is(state[key], changes[key]))) return;
+      state = { ...state, ...changes };
+      for (const listener of [...listeners]) listener();
+    },
+    claimConversation,
+  };
+}
+
+export const AnnotationSessionContext = createContext<AnnotationSession | null>(null);
+
+/** The session of the current scope, or null outside a provider. */
 export function useAnnotationSession(): AnnotationSession | null {
-  return null;
+  return useContext(AnnotationSessionContext);
+}
+
+const noSubscription = () => () => undefined;
+const noSnapshot = () => null;
+
+/** The current session's state, or null without a session. */
+export function useAnnotationSessionState(): AnnotationSessionState | null {
+  const session = useAnnotationSession();
+  return useSyncExternalStore(session?.subscribe ?? noSubscription, session?.getSnapshot ?? noSnapshot);
+}
+
+/** Whether ask mode is on (false without a session). */
+export function useAnnotateModeActive(): boolean {
+  const session = useAnnotationSession();
+  return useSyncExternalStore(session?.subscribe ?? noSubscription, () => session?.getSnapshot().active ?? false);
 }

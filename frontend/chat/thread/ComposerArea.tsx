@@ -3,6 +3,7 @@
 import { ArrowDown } from 'lucide-react';
 import type { Ref } from 'react';
 import { Button, mergeClassNames, useTexts } from '../../platform';
+import { PendingAnnotationsSlot } from '../annotations/annotationViewsOnDemand';
 import { ChatComposer } from '../composer/ChatComposer';
 import { FileDropError } from '../composer/FileDropError';
 import { useThreadSlot } from '../runtime/threadSlots';
@@ -48,6 +49,7 @@ export function ComposerArea({ ref, feedbackAreaRef, scrollToBottom, dropError, 
     <div ref={ref} data-slot="thread-composer-area" className={mergeClassNames('relative flex flex-col gap-2', className)}>
       {scrollToBottom ? <ScrollToBottomButton {...scrollToBottom} /> : null}
       {aboveComposer}
+      <PendingAnnotationsSlot />
       {dropError ? <FileDropError message={dropError} onDismiss={onDismissDropError} /> : null}
       <ChatComposer feedbackAreaRef={feedbackAreaRef} />
       <p className="text-center text-xs text-muted-foreground">{THREAD_TEXTS.disclaimer}</p>

@@ -41,6 +41,30 @@ function jsonAnswer(value: unknown, status = 200): Response {
   return new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json' } });
 }
 
+/** What a start carried about a surface: its "annotations" field and the uploads of its screenshots. */
+export interface FakeStartAnnotations {
+  chatId: string;
+  annotations: unknown;
+  screenshotUploadIds: string[];
+}
+
+function startAnnotationsOf(chatId: string, body: string): FakeStartAnnotations | null {
+  let fields: unknown;
+  try {
+    fields = JSON.parse(body);
+  } catch {
+    return null;
+  }
+  const annotations = typeof fields === 'object' && fields !== null ? (fields as { annotations?: unknown }).annotations : undefined;
+  if (annotations === undefined) return null;
+  const items = typeof annotations === 'object' && annotations !== null ? (annotations as { items?: unknown }).items : undefined;
+  const screenshotUploadIds = (Array.isArray(items) ? items : []).flatMap((item: unknown) => {
+    const capture = typeof item === 'object' && item !== null ? (item as { capture?: { uploadId?: unknown } }).capture : undefined;
+    return typeof capture?.uploadId === 'string' ? [capture.uploadId] : [];
+  });
+  return { chatId, annotations, screenshotUploadIds };
+}
+
 const TERMINAL_EVENTS = new Set(['run-completed', 'run-failed', 'run-cancelled']);
 
 /** What the scripted agent answers every run with. */
@@ -71,6 +95,8 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly startListeners = new Set<(chatId: string, body: string) => void>();
   /** Called with every run a start created and the start's body (the scripted agent follows them). */
   readonly runStartListeners = new Set<(run: FakeAgentRun, body: string) => void>();
+  /** The annotations of every accepted start that carried them, with the screenshots' uploads, in order. */
+  readonly startAnnotations: FakeStartAnnotations[] = [];
   /** The message a stop ends a run with, by run (default "Stopped by the user"). */
   readonly cancelMessages = new Map<string, string>();
   /**
@@ -260,6 +286,8 @@ export class FakeAgentRuns implements FakeServerArea {
       outcome = { runId: this.startRun(chatId, body).runId };
     }
     this.attempts.set(attemptKey, { body, outcome });
+    const annotations = startAnnotationsOf(chatId, body);
+    if (annotations) this.startAnnotations.push(annotations);
     for (const listener of this.startListeners) listener(chatId, body);
     if (fault === 'accepted-conflict') return jsonAnswer({ code: 'IDEMPOTENCY_KEY_REUSED', message: 'A request with this key is in progress' }, 409);
     return fault === 'lost-answer' ? Response.error() : jsonAnswer(outcome, 202);

@@ -9,6 +9,7 @@ import { Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { Link, useSearchParams } from 'react-router';
 import {
   AnnotatableResourcePanel,
+  AnnotateSurfaceToggle,
   ChatPinMenuItem,
   moveChatToProject,
   notifyChatsChanged,
@@ -294,6 +295,7 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
         actions={
           <>
             {(activeApp !== null || activeSource !== null || isPlanActive) && <ContextualMaximizeToggle />}
+            <AnnotateSurfaceToggle isEnabled={layout.contextualVisible && (activeApp !== null || activeSource !== null || isPlanActive)} />
             <ContextualHideButton />
           </>
         }

@@ -4,7 +4,7 @@
 // picker. What each kind of surface shows, lists and does comes from the registry of surface kinds.
 import { Check, ChevronDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
-import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel, useSessionSourceOpener } from '../../chat';
+import { AnnotateSurfaceToggle, ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel, useSessionSourceOpener } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
@@ -178,6 +178,7 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
           state.hasChat ? (
             <>
               {active !== null && <ContextualMaximizeToggle />}
+              <AnnotateSurfaceToggle isEnabled={isPanelVisible && active !== null} />
               <ContextualHideButton />
             </>
           ) : undefined

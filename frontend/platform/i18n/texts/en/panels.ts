@@ -471,4 +471,9 @@ export const panels = {
     startFailed: 'Could not start the conversation',
     tryAgain: 'Please try again.',
   },
+  annotations: {
+    label: 'Ask about',
+    tooltip: 'Point to elements to ask about them or modify them',
+    limitReached: 'You can send a maximum of 4 annotations per message.',
+  },
 };

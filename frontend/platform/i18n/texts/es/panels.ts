@@ -474,4 +474,9 @@ export const panels: Translation<typeof english> = {
     startFailed: 'No se pudo iniciar la conversación',
     tryAgain: 'Inténtalo de nuevo.',
   },
+  annotations: {
+    label: 'Preguntar sobre',
+    tooltip: 'Señala elementos para preguntar sobre ellos o modificarlos',
+    limitReached: 'Puedes enviar un máximo de 4 anotaciones por mensaje.',
+  },
 };

@@ -474,4 +474,9 @@ export const panels: Translation<typeof english> = {
     startFailed: 'Impossibile avviare la conversazione',
     tryAgain: 'Riprova.',
   },
+  annotations: {
+    label: 'Chiedi informazioni',
+    tooltip: 'Indica gli elementi per fare domande su di essi o modificarli',
+    limitReached: 'Puoi inviare al massimo 4 annotazioni per messaggio.',
+  },
 };

@@ -474,4 +474,9 @@ export const panels: Translation<typeof english> = {
     startFailed: 'Não foi possível iniciar a conversa',
     tryAgain: 'Tente novamente.',
   },
+  annotations: {
+    label: 'Perguntar sobre',
+    tooltip: 'Aponte para elementos para perguntar sobre eles ou modificá-los',
+    limitReached: 'Você pode enviar no máximo 4 anotações por mensagem.',
+  },
 };

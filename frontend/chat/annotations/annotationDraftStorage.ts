@@ -1,0 +1,188 @@
+// Keeps an annotation session's drafts in the browser, so they survive a reload: one IndexedDB
+// record per "<owner>:<scope>" key, read once when the session starts and written after every
+// change of the drafts, the prompt or the send attempt. Operations on one key run one after
+// another; each opens the database and closes it when done, so no connection outlives its work.
+import { openDB } from 'idb';
+import type { AnnotationDraft, AnnotationSession, AnnotationSessionState } from './annotationSession';
+import { ANNOTATION_TEXTS } from './annotationTexts';
+
+export const ANNOTATION_DRAFTS_DATABASE = 'quarlent.annotation-drafts';
+export const ANNOTATION_DRAFTS_STORE = 'conversations';
+
+/** The stored record of one scope; screenshots are kept as files inside it. */
+export interface StoredAnnotationDrafts {
+  version: 1;
+  draft: AnnotationDraft | null;
+  drafts: AnnotationDraft[];
+  prompt: string;
+  attempt: AnnotationSessionState['attempt'];
+}
+
+type Written = Pick<AnnotationSessionState, 'draft' | 'drafts' | 'prompt' | 'attempt'>;
+
+/** The running or waiting operations of each key, forgotten when they drain. */
+const chains = new Map<string, Promise<void>>();
+
+function enqueue(key: string, operation: () => Promise<void>, after?: Promise<void>): void {
+  const previous = chains.get(key);
+  const next = Promise.all([previous, after])
+    .then(operation)
+    .catch(() => undefined);
+  chains.set(key, next);
+  void next.then(() => {
+    if (chains.get(key) === next) chains.delete(key);
+  });
+}
+
+function openDrafts() {
+  return openDB(ANNOTATION_DRAFTS_DATABASE, 1, {
+    upgrade(database) {
+      if (!database.objectStoreNames.contains(ANNOTATION_DRAFTS_STORE)) database.createObjectStore(ANNOTATION_DRAFTS_STORE);
+    },
+  });
+}
+
+async function readRecord(key: string): Promise<unknown> {
+  const database = await openDrafts();
+  try {
+    return await database.get(ANNOTATION_DRAFTS_STORE, key);
+  } finally {
+    database.close();
+  }
+}
+
+async function writeRecord(key: string, record: StoredAnnotationDrafts | null, previousKey: string | undefined): Promise<void> {
+  const database = await openDrafts();
+  try {
+    const transaction = database.transaction(ANNOTATION_DRAFTS_STORE, 'readwrite');
+    const store = transaction.objectStore(ANNOTATION_DRAFTS_STORE);
+    const pending: Promise<unknown>[] = [];
+    if (previousKey !== undefined && previousKey !== key) pending.push(store.delete(previousKey));
+    pending.push(record ? store.put(record, key) : store.delete(key));
+    await Promise.all([...pending, transaction.done]);
+  } finally {
+    database.close();
+  }
+}
+
+/** A draft as stored: without its capture function, which cannot be kept. */
+function storable(draft: AnnotationDraft): AnnotationDraft {
+  if (!draft.recapture) return draft;
+  const copy = { ...draft };
+  delete copy.recapture;
+  return copy;
+}
+
+/** A restored draft: a capture the reload cut short has failed. */
+function restored(draft: AnnotationDraft): AnnotationDraft {
+  return draft.captureState === 'pending' ? { ...draft, captureState: 'failed', error: ANNOTATION_TEXTS.captureInterrupted } : draft;
+}
+
+function isStoredDraft(value: unknown): value is AnnotationDraft {
+  return typeof value === 'object' && value !== null && typeof (value as { annotation?: { id?: unknown } }).annotation?.id === 'string';
+}
+
+function readStored(value: unknown): Written | null {
+  if (typeof value !== 'object' || value === null || (value as { version?: unknown }).version !== 1) return null;
+  const record = value as Partial<Record<keyof StoredAnnotationDrafts, unknown>>;
+  const attempt = record.attempt as Written['attempt'] | undefined;
+  return {
+    draft: isStoredDraft(record.draft) ? restored(record.draft) : null,
+    drafts: Array.isArray(record.drafts) ? record.drafts.filter(isStoredDraft).map(restored) : [],
+    prompt: typeof record.prompt === 'string' ? record.prompt : '',
+    attempt: typeof attempt?.key === 'string' && typeof attempt.fingerprint === 'string' ? attempt : null,
+  };
+}
+
+const writtenFields = (state: AnnotationSessionState): Written => ({ draft: state.draft, drafts: state.drafts, prompt: state.prompt, attempt: state.attempt });
+
+/**
+ * Reads the key's drafts into the session (with `restore`) and then writes every change. With a
+ * `previousKey` the session has moved: the first write waits for that key's operations and deletes
+ * its record in the same transaction. Returns the stop.
+ */
+export function persistAnnotationDrafts(session: AnnotationSession, key: string, restore = true, previousKey?: string): () => void {
+  let stopped = false;
+  const isStopped = () => stopped;
+  let written: Written | null = null;
+  let latest = 0;
+  let moveFrom = previousKey;
+  // Waiting writes merge: the one that has not started yet takes the newest record.
+  let waiting: { number: number; record: StoredAnnotationDrafts | null; previousKey?: string } | null = null;
+  let unsubscribe: () => void = () => undefined;
+
+  const leaveGuard = (event: BeforeUnloadEvent) => {
+    if (!session.getSnapshot().isSaving) return;
+    event.preventDefault();
+  };
+  window.addEventListener('beforeunload', leaveGuard);
+
+  const runWaiting = async () => {
+    const job = waiting;
+    waiting = null;
+    if (stopped || !job) return;
+    let failed = false;
+    try {
+      await writeRecord(key, job.record, job.previousKey);
+    } catch {
+      failed = true;
+    }
+    if (isStopped() || job.number !== latest) return;
+    session.update(failed ? { storageError: ANNOTATION_TEXTS.saveFailed, isSaving: false } : { storageError: null, isSaving: false });
+  };
+
+  const write = () => {
+    if (stopped) return;
+    const state = session.getSnapshot();
+    const last = written;
+    if (last && last.draft === state.draft && last.drafts === state.drafts && last.prompt === state.prompt && last.attempt === state.attempt) return;
+    written = writtenFields(state);
+    latest += 1;
+    const record: StoredAnnotationDrafts | null =
+      state.draft || state.drafts.length > 0
+        ? { version: 1, draft: state.draft ? storable(state.draft) : null, drafts: state.drafts.map(storable), prompt: state.prompt, attempt: state.attempt }
+        : null;
+    if (waiting) {
+      waiting.number = latest;
+      waiting.record = record;
+    } else {
+      const from = moveFrom;
+      moveFrom = undefined;
+      waiting = { number: latest, record, previousKey: from };
+      enqueue(key, runWaiting, from !== undefined ? chains.get(from) : undefined);
+    }
+    if (!state.isSaving) session.update({ isSaving: true });
+  };
+
+  const startWriting = () => {
+    if (stopped) return;
+    unsubscribe = session.subscribe(write);
+  };
+
+  if (restore) {
+    if (!session.getSnapshot().isRestoring) session.update({ isRestoring: true });
+    enqueue(key, async () => {
+      let stored: Written | null;
+      try {
+        stored = readStored(await readRecord(key));
+      } catch {
+        if (!stopped) session.update({ isRestoring: false, storageError: ANNOTATION_TEXTS.restoreFailed });
+        return;
+      }
+      if (stopped) return;
+      if (stored) session.update({ ...stored, isRestoring: false });
+      else session.update({ isRestoring: false });
+      written = writtenFields(session.getSnapshot());
+      startWriting();
+    });
+  } else {
+    startWriting();
+    write();
+  }
+
+  return () => {
+    stopped = true;
+    unsubscribe();
+    window.removeEventListener('beforeunload', leaveGuard);
+  };
+}
