@@ -8,7 +8,7 @@ const world = setUpPageWorld();
 const CHAT = 'chat-1';
 const PNG = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10, 1, 2, 3]);
 
-let screenshots = new Map<string, Uint8Array>();
+let screenshots = new Map<string, Uint8Array<ArrayBuffer>>();
 beforeEach(() => {
   screenshots = new Map();
   signIn(world);
