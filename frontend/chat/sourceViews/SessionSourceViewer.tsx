@@ -83,7 +83,6 @@ export function SessionSourceViewer({ chatId, source }: SessionSourceViewerProps
     <>
       {isPlainHtml ? (
         <ToggleGroup aria-label={t('sourceViewer.htmlView')} density="compact">
-          <legend className="sr-only">{t('sourceViewer.htmlView')}</legend>
           <ToggleGroupItem data-testid="session-source-html-preview-toggle" isSelected={mode === 'preview'} onClick={() => setMode('preview')}>
             {t('sourceViewer.preview')}
           </ToggleGroupItem>
