@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { useEffect, useState } from 'react';
 import { Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { DOCUMENT_VIEWER_HOSTS } from '../../testing/documentViewerHosts';
 import type { Annotation } from '../annotations/annotationRecords';
 import { ChatWorkspaceHostsContext } from '../sessions/chatWorkspaceHosts';
@@ -178,6 +178,26 @@ describe('an HTML source', () => {
     await waitFor(() => expect(saved).toEqual(['budget.html']));
     expect(world.server.requestsTo(contentPath('h1')).map((request) => new URL(request.url).search)).toContain('?download=1');
     click.mockRestore();
+  });
+});
+
+describe('a failed download', () => {
+  it('says so, saves nothing, and may be tried again', async () => {
+    answers.set('s1', { status: 200, body: 'Closing balance', type: 'text/plain' });
+    const saved: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      saved.push(this.download);
+    });
+    openViewer(source('s1'));
+    await screen.findByText('Closing balance');
+    world.server.refuseNext('GET', contentPath('s1'), () => new Response('down', { status: 500 }));
+    const button = screen.getByTestId('session-source-download');
+    fireEvent.click(button);
+    await waitFor(() => expect(getToasts().map((toast) => toast.title)).toEqual(['The file could not be downloaded.']));
+    expect(saved).toEqual([]);
+    await waitFor(() => expect(button).toBeEnabled());
+    fireEvent.click(button);
+    await waitFor(() => expect(saved).toEqual(['s1.txt']));
   });
 });
 
