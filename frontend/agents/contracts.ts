@@ -14,6 +14,7 @@ export {
 } from './schedules/agentSchedulesClient';
 export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
+export { ScheduleStatusBadge } from './schedules/ScheduleStatusBadge';
 export { readScheduleTargets, type ScheduleActionTarget } from './schedules/scheduleActions';
 export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';
 export {

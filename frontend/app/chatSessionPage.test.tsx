@@ -367,7 +367,7 @@ describe('the project chat', () => {
     const header = await screen.findByTestId('chat-band-header');
     await waitFor(() => expect(within(header).getByTestId('back-to-projects-link')).toHaveAttribute('href', `/projects/${project.id}`));
     await waitFor(() => expect(header.querySelector('[data-slot="project-icon"]')).toHaveTextContent('🧾'));
-    await findStandIn('SessionInfoPanel', header);
+    expect(await within(header).findByTestId('session-information-button')).toHaveAccessibleName('Session info');
     expect(screen.queryByTestId('project-memory-panel')).toBeNull();
     fireEvent.pointerDown(within(header).getByTestId('chat-band-menu-button'), { button: 0, pointerType: 'mouse' });
     fireEvent.click(await screen.findByTestId('chat-project-memory-menu-item'));

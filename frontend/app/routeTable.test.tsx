@@ -166,7 +166,7 @@ describe('route table', () => {
 
   it.each([
     { surface: 'documents', tab: 'Documents', shown: () => screen.queryByTestId('project-documents-surface') !== null },
-    { surface: 'sources', tab: 'Sources', shown: () => hasStandIn('SessionSourcesInventory') },
+    { surface: 'sources', tab: 'Sources', shown: () => screen.queryByTestId('session-sources-inventory') !== null },
   ])('shows no stand-in\'s name in a project chat with $tab open', async ({ surface, tab, shown }) => {
     const { organizations } = signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     const organizationId = organizations[0]?.id ?? '';
@@ -174,7 +174,7 @@ describe('route table', () => {
     const chat = world.server.chats.add({ organizationId, projectId: project.id, title: 'Ledger', messages: [{ role: 'user', content: 'Open the ledger' }] });
     renderRoutesAt(`/chats/${chat.id}?surface=${surface}`);
     await screen.findByRole('tab', { name: tab, selected: true });
-    await waitFor(() => expect(shown() && hasStandIn('SessionInfoPanel')).toBe(true));
+    await waitFor(() => expect(shown() && screen.queryByTestId('session-information-button') !== null).toBe(true));
     expect(componentNamesOnScreen()).toEqual([]);
   });
 

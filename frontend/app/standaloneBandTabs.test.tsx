@@ -5,7 +5,6 @@ import { MemoryRouter, useLocation } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
-import { hasStandIn, findStandIn } from '../testing/standIns';
 import { stubResizeObserver } from '../testing/stubResizeObserver';
 import { dispatchWindowEvent, SESSION_SOURCE_OPENED_EVENT, ThemeProvider } from '../platform';
 
@@ -122,7 +121,7 @@ describe('what a reload of a chat without a project keeps', () => {
     await waitFor(() => expect(storedTabs(chatId).activeSurface).toBe('sources'), LOADS);
     expect(surfaceInLocation()).toBe('sources');
     expect(selectedTab()).toBe('Sources');
-    expect(hasStandIn('SessionSourcesInventory', screen.getByTestId('map-band'))).toBe(true);
+    expect(await within(screen.getByTestId('map-band')).findByTestId('session-sources-inventory', {}, LOADS)).toBeInTheDocument();
     first.unmount();
 
     renderChat(chatId);
@@ -140,12 +139,14 @@ describe('what a reload of a chat without a project keeps', () => {
 
   it('opens a source another part of the chat opens, in a tab named after it', async () => {
     const chatId = standaloneChat();
+    world.server.messageQueues.sources.set(chatId, [{ id: SOURCE, name: 'ledger.pdf', contentType: 'application/pdf', content: '%PDF-1.4', viewerKind: 'pdf' }]);
     renderChat(chatId);
     await screen.findByTestId('contextual-choose-project', {}, LOADS);
     act(() => dispatchWindowEvent(SESSION_SOURCE_OPENED_EVENT, { chatId, source: { id: SOURCE, name: 'ledger.pdf', bytes: 0, viewerKind: 'pdf' } }));
     await waitFor(() => expect(surfaceInLocation()).toBe(`source:${SOURCE}`), LOADS);
     await waitFor(() => expect(selectedTab()).toBe('ledger.pdf'), LOADS);
-    expect(await findStandIn('SessionSourceResolver', screen.getByTestId('map-band'))).toHaveAttribute('data-surface-placeholder', 'SessionSourceResolver');
+    // The tab's resolver finds the file among the chat's sources and hands it to the viewer.
+    await waitFor(() => expect(screen.getByTestId('map-band').querySelector('#session-source-viewer')).toHaveAttribute('data-viewer-kind', 'pdf'), LOADS);
     await waitFor(() => expect(storedTabs(chatId)).toMatchObject({ openSourceIds: [SOURCE], activeSurface: `source:${SOURCE}` }), LOADS);
   });
 });

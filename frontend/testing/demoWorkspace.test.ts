@@ -37,6 +37,7 @@ describe('the development world', () => {
     if (signedInSession) signedInSession.activeOrganizationId = 'org-northwind';
     const chats = (await (await call(server, 'GET', '/chats', { token })).json()) as { id: string; title: string; projectName: string | null }[];
     expect(chats.map(({ title, projectName }) => [title, projectName])).toEqual([
+      ['March close review', 'Month-end close'],
       ['Draft the vendor payment run for Friday', null],
       ['Which accruals are still open for March?', 'Month-end close'],
       ['Reconcile the March bank statement against the ledger', 'Bank reconciliation'],

@@ -1,6 +1,7 @@
 // The development world's data: a demo account in two organizations with a few projects and chats,
 // and an agent whose replies stream, on the fake workspace server that `npm run dev` serves the client
 // against.
+import { seedSessionSources } from './sessionSourcesSeed';
 import type { FakeWorkspaceServer } from './fakeWorkspaceServer';
 
 export interface DemoAccount {
@@ -99,6 +100,15 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
   server.projectApps.addApp('month-end-close', { name: 'Accruals tracker', description: 'Tracks open accruals by entity and owner.' });
   server.projectApps.addParameterTable('month-end-close', { name: 'FX rates', slug: 'fx-rates' });
   server.documents.add({ projectId: 'month-end-close', path: 'Statements/march.csv' });
+  // A chat that gathered files, an artifact and comments, one file promoted to the project's Documents.
+  const sourcesChat = server.chats.add({
+    organizationId: finance.id,
+    userId: user.id,
+    projectId: 'month-end-close',
+    title: 'March close review',
+    messages: [{ role: 'user', content: 'Review the March ledger and the close memo' }],
+  });
+  seedSessionSources(server, { chatId: sourcesChat.id, organizationId: finance.id, authorId: user.id, projectId: 'month-end-close' });
   // Dictation is offered; the development server's speech socket answers every dictation with this.
   server.dictation.enabled = true;
   server.dictation.speechScript.finals = ['reconcile the March bank statement'];

@@ -6,6 +6,7 @@ export { notifyProjectsChanged } from './projects/projectsChanged';
 export {
   agentActionSurfaceId,
   automationSurfaceId,
+  documentSurfaceId,
   isUuid,
   parameterTableSurfaceId,
   parseAppSurface,

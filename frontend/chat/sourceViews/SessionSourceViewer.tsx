@@ -2,7 +2,7 @@
 // artifact's share button in its place; the preview or code view of an HTML file), then its
 // preview by kind. Images and PDFs are shown from bytes the page fetched, never from an element
 // that points at the API; a PDF turns to the page a citation asks for, drawn anew each time.
-import { Download, FileText, Image as ImageIcon, RotateCw } from 'lucide-react';
+import { Download, RotateCw } from 'lucide-react';
 import { useContext, useEffect, useState, type ReactNode } from 'react';
 import { Alert, AlertDescription, AlertTitle, Button, PdfPagesView, ToggleGroup, ToggleGroupItem, useObjectUrl, useTexts } from '../../platform';
 import { AnnotationSnapshot } from '../annotations/AnnotationSnapshot';
@@ -13,6 +13,7 @@ import { AssistantMarkdown } from '../thread/AssistantMarkdown';
 import { useCitationTarget } from '../thread/documentEvidence';
 import { ArtifactShareButton } from './ArtifactShareDialog';
 import { SessionSourceDownloadButton } from './SessionSourceDownloadButton';
+import { SessionSourceIcon } from './SessionSourceIcon';
 import { SourceHtmlCode } from './SourceHtmlCode';
 import { SourceHtmlPreview } from './SourceHtmlPreview';
 import { useSourcePreview, type SourcePreview } from './useSourcePreview';
@@ -42,11 +43,6 @@ function useDocumentViewerParts(): DocumentViewerPartsHost | null {
     };
   }, [load]);
   return parts;
-}
-
-function SourceKindIcon({ viewerKind }: { viewerKind: string }) {
-  const Icon = viewerKind === 'image' ? ImageIcon : viewerKind === 'download' ? Download : FileText;
-  return <Icon aria-hidden="true" className="size-5" />;
 }
 
 export function SessionSourceViewer({ chatId, source }: SessionSourceViewerProps) {
@@ -103,7 +99,7 @@ export function SessionSourceViewer({ chatId, source }: SessionSourceViewerProps
   return (
     <div data-testid="session-source-viewer" data-viewer-kind={source.viewerKind} data-source-id={source.id} className="flex h-full min-h-0 flex-col">
       <DocumentViewerHeader
-        icon={<SourceKindIcon viewerKind={source.viewerKind} />}
+        icon={<SessionSourceIcon source={source} className="size-5 text-current" />}
         title={<span title={source.name}>{source.name}</span>}
         description={description}
         actions={actions}

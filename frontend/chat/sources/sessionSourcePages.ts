@@ -19,42 +19,67 @@ function readSourceEntry(value: unknown): SessionSourceEntry | null {
   return { id, name: isText(name) ? name : id, contentType: isText(contentType) && contentType !== '' ? contentType : null };
 }
 
-async function readSourcesPage(chatId: string, cursor: string | null, signal?: AbortSignal): Promise<{ sources: SessionSourceEntry[]; nextCursor: string | null }> {
+export interface SourcePageTexts {
+  /** A status that is not OK. */
+  failed: string;
+  /** A body that is not a page, or a cursor handed out twice. */
+  invalid: string;
+}
+
+const QUEUE_PAGE_TEXTS: SourcePageTexts = { failed: SOURCES_LOAD_FAILED_TEXT, invalid: SOURCES_INVALID_TEXT };
+
+async function readSourcesPage<Entry>(
+  chatId: string,
+  cursor: string | null,
+  readEntry: (value: unknown) => Entry | null,
+  texts: SourcePageTexts,
+  signal?: AbortSignal,
+): Promise<{ sources: Entry[]; nextCursor: string | null }> {
   const base = `${apiRoute('chats', chatId, 'sources')}?limit=${SOURCES_PAGE_LIMIT}`;
   const url = cursor === null ? base : `${base}&cursor=${encodeURIComponent(cursor)}`;
-  const answer = await requestApiAnswer(url, { signal, cache: 'no-store', readError: () => new Error(SOURCES_LOAD_FAILED_TEXT) });
+  const answer = await requestApiAnswer(url, { signal, cache: 'no-store', readError: () => new Error(texts.failed) });
   let value: unknown;
   try {
     value = await readJsonBody(answer);
   } catch (error) {
     if (signal?.aborted) throw error;
-    throw new Error(SOURCES_INVALID_TEXT);
+    throw new Error(texts.invalid);
   }
   const { sources, nextCursor } = fieldsOf(value);
-  if (!Array.isArray(sources)) throw new Error(SOURCES_INVALID_TEXT);
-  const entries: SessionSourceEntry[] = [];
+  if (!Array.isArray(sources)) throw new Error(texts.invalid);
+  const entries: Entry[] = [];
   for (const entry of sources as unknown[]) {
-    const source = readSourceEntry(entry);
-    if (source) entries.push(source);
+    const source = readEntry(entry);
+    if (source !== null) entries.push(source);
   }
   return { sources: entries, nextCursor: isText(nextCursor) && nextCursor !== '' ? nextCursor : null };
 }
 
-/** Every source of the chat, all pages; a cursor handed out twice fails the read as invalid. */
-export async function listAllSessionSources(chatId: string, signal?: AbortSignal): Promise<SessionSourceEntry[]> {
-  const all: SessionSourceEntry[] = [];
+/** Every page of the chat's sources, each entry read by `readEntry`; a cursor handed out twice fails the read as invalid. */
+export async function readAllSourcePages<Entry>(
+  chatId: string,
+  readEntry: (value: unknown) => Entry | null,
+  texts: SourcePageTexts,
+  signal?: AbortSignal,
+): Promise<Entry[]> {
+  const all: Entry[] = [];
   const seen = new Set<string>();
   let cursor: string | null = null;
   do {
-    const page = await readSourcesPage(chatId, cursor, signal);
+    const page: { sources: Entry[]; nextCursor: string | null } = await readSourcesPage(chatId, cursor, readEntry, texts, signal);
     all.push(...page.sources);
     cursor = page.nextCursor;
     if (cursor !== null) {
-      if (seen.has(cursor)) throw new Error(SOURCES_INVALID_TEXT);
+      if (seen.has(cursor)) throw new Error(texts.invalid);
       seen.add(cursor);
     }
   } while (cursor !== null);
   return all;
+}
+
+/** Every source of the chat, all pages; a cursor handed out twice fails the read as invalid. */
+export function listAllSessionSources(chatId: string, signal?: AbortSignal): Promise<SessionSourceEntry[]> {
+  return readAllSourcePages(chatId, readSourceEntry, QUEUE_PAGE_TEXTS, signal);
 }
 
 /** The source's bytes as a file named and typed as the source; null when the read is not OK. */

@@ -17,6 +17,8 @@ export interface FakeArtifact {
   version: number;
   share: { ref: string; generalAccess: Access; publicExpiresAt: string | null; viewCount: number } | null;
   members: string[];
+  /** A content read answers this status instead. */
+  contentStatus?: 404 | 500;
 }
 
 interface MemberLookup {
@@ -105,7 +107,11 @@ export class FakeArtifacts implements FakeServerArea {
       return json({ artifacts: listed.map(({ id, title, version }) => ({ id, title, version, createdAt: '2026-01-05T10:00:00.000Z' })) });
     });
     server.route('GET', '/chats/:chatId/artifacts/:artifactId/content', (context) =>
-      this.withArtifact(context, (artifact) => new Response(artifact.html, { headers: { 'content-type': 'text/html; charset=utf-8' } })),
+      this.withArtifact(context, (artifact) => {
+        if (artifact.contentStatus === 404) return apiError(404, 'NOT_FOUND', 'Artifact not found');
+        if (artifact.contentStatus === 500) return apiError(500, 'INTERNAL', 'The artifact store failed');
+        return new Response(artifact.html, { headers: { 'content-type': 'text/html; charset=utf-8' } });
+      }),
     );
   }
 

@@ -16,6 +16,8 @@ export interface FakeDocument {
   viewerKind: string;
   searchStatus: string;
   content: Uint8Array<ArrayBuffer>;
+  /** The chat file it was promoted from. */
+  promotedFrom?: { chatId: string; uploadId: string };
 }
 
 export interface FakeDocumentFolder {
@@ -145,6 +147,7 @@ export class FakeDocuments implements FakeServerArea {
       updatedAt: document.updatedAt,
       viewerKind: document.viewerKind,
       searchStatus: document.searchStatus,
+      ...(document.promotedFrom ? { promotedFrom: document.promotedFrom } : {}),
     };
   }
 
@@ -278,8 +281,8 @@ export class FakeDocuments implements FakeServerArea {
         return apiError(400, 'INVALID_PROMOTION', 'Invalid promotion');
       }
       if (this.clashes(projectId, path)) return apiError(409, 'PATH_EXISTS', 'A document already exists');
-      const document = this.add({ projectId, path });
-      return json({ ...this.record(document), promotedFrom: { chatId, uploadId } }, { status: 201 });
+      const document = this.add({ projectId, path, promotedFrom: { chatId, uploadId } });
+      return json(this.record(document), { status: 201 });
     });
 
     // Installed after the document routes, so "folders" is not taken for a document id.

@@ -33,6 +33,7 @@ import { FakeProjects } from './projects';
 import { FakeSchedules } from './schedules';
 import { FakeScriptedAgent } from './scriptedAgent';
 import { FakeSearch } from './search';
+import { FakeSessionAnnotations } from './sessionAnnotations';
 import { FakeSignInMethods } from './signInMethods';
 import { FakeUploads } from './uploads';
 import { WorkspaceEventHub } from './workspaceEvents';
@@ -110,6 +111,8 @@ export const FAKE_SERVER_AREAS = {
   composerCatalogs: () => new FakeComposerCatalogs(),
   /** Each organization's connections, with a failure switch. */
   connections: () => new FakeConnections(),
+  /** The comment groups each chat's messages carried, with a failure switch. */
+  sessionAnnotations: () => new FakeSessionAnnotations(),
 } satisfies Record<string, () => FakeServerArea>;
 
 export type FakeServerAreas = { readonly [Name in keyof typeof FAKE_SERVER_AREAS]: ReturnType<(typeof FAKE_SERVER_AREAS)[Name]> };

@@ -34,6 +34,17 @@ export interface FakeSource {
   name: string;
   contentType: string;
   content: string;
+  /** The listed size; the content's length when absent. */
+  bytes?: number;
+  viewerKind?: string;
+  createdAt?: string;
+  /** A content read answers this status instead (a gone file, a failing store). */
+  contentStatus?: 404 | 500;
+}
+
+function listedSource(source: FakeSource) {
+  const { id, name, contentType, content, bytes, viewerKind, createdAt } = source;
+  return { id, name, contentType, bytes: bytes ?? new TextEncoder().encode(content).length, viewerKind: viewerKind ?? 'download', createdAt: createdAt ?? '' };
 }
 
 type QueueServer = FakeServer & {
@@ -99,14 +110,17 @@ export class FakeMessageQueues {
       const page = all.slice(start, start + this.sourcesPageSize);
       const rest = start + this.sourcesPageSize < all.length;
       const nextCursor = this.repeatSourcesCursor ? 'again' : rest ? String(start + this.sourcesPageSize) : null;
-      return json({ sources: page.map(({ id, name, contentType }) => ({ id, name, contentType })), nextCursor });
+      return json({ sources: page.map(listedSource), nextCursor });
     });
-    server.route('GET', '/chats/:chatId/sources/:sourceId/content', ({ session, params, url }) => {
-      if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
-      const source = (this.sources.get(params.chatId ?? '') ?? []).find((entry) => entry.id === params.sourceId);
-      if (!source || url.searchParams.get('download') !== '1') return apiError(404, 'NOT_FOUND', 'Source not found');
-      return new Response(source.content, { headers: { 'Content-Type': source.contentType } });
-    });
+    for (const method of ['GET', 'HEAD']) {
+      server.route(method, '/chats/:chatId/sources/:sourceId/content', ({ session, params }) => {
+        if (!session) return apiError(401, 'UNAUTHORIZED', 'Sign in first');
+        const source = (this.sources.get(params.chatId ?? '') ?? []).find((entry) => entry.id === params.sourceId);
+        if (!source || source.contentStatus === 404) return apiError(404, 'NOT_FOUND', 'Source not found');
+        if (source.contentStatus === 500) return apiError(500, 'INTERNAL', 'The source store failed');
+        return new Response(method === 'HEAD' ? null : source.content, { headers: { 'Content-Type': source.contentType } });
+      });
+    }
   }
 
   queueOf(chatId: string): FakeChatQueue {

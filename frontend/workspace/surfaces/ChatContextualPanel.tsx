@@ -17,14 +17,13 @@ import {
   SessionSourceResolver,
   SessionSourcesInventory,
   usePlanDocuments,
+  useSessionSourceOpener,
 } from '../../chat';
 import { ChatRequestError } from '../../chat/contracts';
 import {
   Alert,
   AlertDescription,
   DropdownMenuItem,
-  onWindowEvent,
-  SESSION_SOURCE_OPENED_EVENT,
   SurfaceTab,
   SurfaceTabStrip,
   useTabReorderDrag,
@@ -55,6 +54,8 @@ import {
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope, NEW_CHAT_KEY } from './workspaceScopes';
 import { readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';
+
+export { StandaloneSessionInfo } from './StandaloneSessionInfo';
 
 const SURFACE_PARAMETER = 'surface';
 const APP_PARAMETERS = ['appView', 'appFilters'];
@@ -197,14 +198,8 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
     [show],
   );
 
-  // A source that another part of the chat opens takes its tab here.
-  useEffect(
-    () =>
-      onWindowEvent(SESSION_SOURCE_OPENED_EVENT, (opened) => {
-        if (chatId !== NEW_CHAT_KEY && opened.detail.chatId === chatId) openSource(opened.detail.source);
-      }),
-    [chatId, openSource],
-  );
+  // A source that another part of the chat opens (a file, a published artifact, a cited chat file) takes its tab here.
+  useSessionSourceOpener(chatId, openSource);
 
   // The stored Sources or source shows in the location when it names nothing; a source that is not
   // open leaves it.

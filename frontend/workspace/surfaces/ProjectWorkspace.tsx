@@ -4,7 +4,7 @@
 // picker. What each kind of surface shows, lists and does comes from the registry of surface kinds.
 import { Check, ChevronDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
-import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel } from '../../chat';
+import { ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel, useSessionSourceOpener } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
 import {
   Alert,
@@ -287,6 +287,8 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     inventories,
   });
   useProjectWorkspaceEvents(projectId, dispatch);
+  // A source the chat asks to show (an opened file, a published artifact, a cited chat file) takes its tab.
+  useSessionSourceOpener(chatId, (source) => dispatch({ type: 'open', surface: `${WORKSPACE_OWN_KINDS.source}:${source.id}`, label: source.name }));
   const [isSessionInfoOpen, setSessionInfoOpen] = useState(false);
   const [isMemoryOpen, setMemoryOpen] = useState(false);
   // The automations the chat's current run is building, as the chat reports them.

@@ -29,6 +29,7 @@ import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './Works
 const bandParts = onDemandModule(() => import('./ChatContextualPanel'));
 const ChatContextualPanelOnDemand = bandParts.view((module) => module.ChatContextualPanel);
 const ChatMenuItemsOnDemand = bandParts.view((module) => module.StandaloneChatMenuItems);
+const SessionInfoOnDemand = bandParts.view((module) => module.StandaloneSessionInfo);
 
 /** "Move chat to right" while the chat sits on the left, else "Move chat to left". */
 export function MoveChatMenuItem() {
@@ -114,7 +115,7 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
         <WorkspaceSplit className="h-full min-h-0 text-foreground" hasActiveSurface={panelSurface !== 'empty'} data-chat-id={chatId}>
           <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
             {isHeaderVisible ? (
-              <ChatBandHeader menuItems={menuItems} windowControlsOnEitherSide>
+              <ChatBandHeader menuItems={menuItems} actions={chatExists ? <SessionInfoOnDemand chatId={chatId} /> : undefined} windowControlsOnEitherSide>
                 <MessageSquare aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
                 <AnimatedChatTitle title={title} />
               </ChatBandHeader>

@@ -28,7 +28,15 @@ export function DocumentPanel({ id, projectId }: SurfacePanelProps) {
 
 export function SourcesPanel({ chatId, projectId, projectName, workspace }: SurfacePanelProps) {
   if (chatId === null) return null;
-  return <SessionSourcesInventory chatId={chatId} projectId={projectId} projectName={projectName} onOpenSource={(source) => workspace.open(`source:${source.id}`, source.name)} />;
+  return (
+    <SessionSourcesInventory
+      chatId={chatId}
+      projectId={projectId}
+      projectName={projectName}
+      onOpenSource={(source) => workspace.open(`source:${source.id}`, source.name)}
+      documentHref={projectSurfaceHref}
+    />
+  );
 }
 
 export function SourcePanel({ id, surface, chatId, workspace }: SurfacePanelProps) {
