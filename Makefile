@@ -74,6 +74,7 @@ bench: build
 	cd frontend && npm run --silent bench:document-viewer
 	cd frontend && npm run --silent bench:documents
 	cd frontend && npm run --silent bench:conversation-export
+	cd frontend && npm run --silent bench:source-viewer
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

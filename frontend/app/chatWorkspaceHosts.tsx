@@ -6,6 +6,7 @@ import type { ChatForkCloning, ChatProjectChoices, ChatWorkspaceHosts, NewChatBa
 import { chatWorkspaceScope, NEW_CHAT_KEY } from '../workspace/contracts';
 import {
   forgetCloneKey,
+  loadDocumentViewerParts,
   ProjectChatWorkspace,
   preloadStandaloneChatWorkspace,
   ProjectPickerChip,
@@ -55,4 +56,5 @@ export const CHAT_WORKSPACE_HOSTS: ChatWorkspaceHosts = {
   preload: preloadStandaloneChatWorkspace,
   useProjectChoices,
   useForkCloning,
+  loadDocumentViewerParts,
 };

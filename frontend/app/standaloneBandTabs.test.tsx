@@ -146,7 +146,7 @@ describe('what a reload of a chat without a project keeps', () => {
     await waitFor(() => expect(surfaceInLocation()).toBe(`source:${SOURCE}`), LOADS);
     await waitFor(() => expect(selectedTab()).toBe('ledger.pdf'), LOADS);
     // The tab's resolver finds the file among the chat's sources and hands it to the viewer.
-    await waitFor(() => expect(screen.getByTestId('map-band').querySelector('#session-source-viewer')).toHaveAttribute('data-viewer-kind', 'pdf'), LOADS);
+    await waitFor(() => expect(screen.getByTestId('map-band').querySelector('[data-testid="session-source-viewer"]')).toHaveAttribute('data-viewer-kind', 'pdf'), LOADS);
     await waitFor(() => expect(storedTabs(chatId)).toMatchObject({ openSourceIds: [SOURCE], activeSurface: `source:${SOURCE}` }), LOADS);
   });
 });

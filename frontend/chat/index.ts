@@ -28,6 +28,7 @@ export {
   type ChatProjectChoices,
   type ChatProjectOption,
   type ChatWorkspaceHosts,
+  type DocumentViewerPartsHost,
   type NewChatBandHostProps,
   type ProjectChatHostProps,
 } from './sessions/chatWorkspaceHosts';

@@ -38,3 +38,4 @@ export { MemoryManagerList } from './memory/memoryManagerListOnDemand';
 // The snapshot page's renderers: the app registers those of the later subsystems when the page loads.
 export { registerSnapshotRenderer } from './surfaces/snapshotRenderers';
 export { setSnapshotRenderersSource } from './surfaces/snapshotRenderersSource';
+export { loadDocumentViewerParts } from './surfaces/documentViewerPartsOnDemand';

@@ -51,6 +51,15 @@ export interface ChatForkCloning {
   forgetCloneKey: (projectId: string) => void;
 }
 
+/** The document viewer's parts that the chat's source viewer shows too. */
+export interface DocumentViewerPartsHost {
+  DocumentViewerHeader: ComponentType<{ icon?: ReactNode; title?: ReactNode; description?: ReactNode; actions?: ReactNode }>;
+  DocumentLoadingSkeleton: ComponentType<{ testId?: string }>;
+  DocumentViewerSkeleton: ComponentType;
+  /** A text document, highlighted when it is code of a known kind; `id` is its element identifier. */
+  TextDocumentView: ComponentType<{ name: string; text: string; id: string }>;
+}
+
 export interface ChatWorkspaceHosts {
   Standalone: ComponentType<StandaloneChatHostProps>;
   Project: ComponentType<ProjectChatHostProps>;
@@ -60,6 +69,8 @@ export interface ChatWorkspaceHosts {
   useProjectChoices?: () => ChatProjectChoices;
   /** How a fork clones a project, a hook the fork items call; without it, a chat forks only into its own project. */
   useForkCloning?: () => ChatForkCloning;
+  /** Loads the document viewer's parts, which the source viewer loads with itself. */
+  loadDocumentViewerParts?: () => Promise<DocumentViewerPartsHost>;
   /** Starts loading the workspaces' code as a chat's page opens, so it loads while the chat is read. */
   preload?: () => void;
 }

@@ -1,0 +1,39 @@
+// An HTML file of the chat made safe to show in a frame: its own inline scripts may run (the frame
+// is sandboxed into an opaque origin), but nothing reaches out: no external script, style sheet,
+// frame, form target or link, and a content policy that refuses every connection.
+
+const REMOVED_ELEMENTS = 'noscript, meta, base, link, iframe, frame, frameset, object, embed, template, script[src]';
+const REMOVED_ATTRIBUTES = new Set(['src', 'srcset', 'href', 'xlink:href', 'action', 'formaction', 'target', 'ping']);
+const INLINE_IMAGE = /^data:image\/(avif|gif|jpeg|png|webp);base64,/i;
+
+export const SOURCE_HTML_POLICY =
+  "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:; font-src data:; connect-src 'none'; frame-src 'none'; object-src 'none'; media-src data:; base-uri 'none'; form-action 'none'";
+
+const FIXED_HEAD = [
+  '<meta charset="utf-8">',
+  `<meta http-equiv="Content-Security-Policy" content="${SOURCE_HTML_POLICY}">`,
+  '<meta name="viewport" content="width=device-width, initial-scale=1">',
+]
+  .map((line) => `${line}\n`)
+  .join('');
+
+function keptAttribute(element: Element, name: string, value: string): boolean {
+  if (name.startsWith('on')) return false;
+  if (!REMOVED_ATTRIBUTES.has(name)) return true;
+  const trimmed = value.trim();
+  if (name === 'src') return element.localName === 'img' && INLINE_IMAGE.test(trimmed);
+  if (name === 'href' || name === 'xlink:href') return trimmed.startsWith('#');
+  return false;
+}
+
+export function sanitizeSourceHtml(html: string): string {
+  const parsed = new DOMParser().parseFromString(html, 'text/html');
+  for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
+  for (const element of parsed.querySelectorAll('*')) {
+    for (const attribute of [...element.attributes]) {
+      if (!keptAttribute(element, attribute.name.toLowerCase(), attribute.value)) element.removeAttribute(attribute.name);
+    }
+  }
+  const lang = (parsed.documentElement.getAttribute('lang') ?? '').replace(/[^A-Za-z0-9-]/g, '') || 'en';
+  return `<!doctype html><html lang="${lang}"><head>\n${FIXED_HEAD}${parsed.head.innerHTML}</head>${parsed.body.outerHTML}</html>`;
+}

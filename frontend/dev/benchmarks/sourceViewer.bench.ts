@@ -1,0 +1,181 @@
+// The chat's source viewer in Chromium: the client built as users get it, against the fake
+// workspace server over HTTPS, with a chat holding a 2 MiB HTML file and a 2 MiB text file. Each
+// round starts in a fresh browser on the chat's page. Prints, with the machine's load average:
+// - the HTML file opened in code mode: from the navigation to its tab (the preview loads first),
+//   through the click on "Code", to the first screen of code highlighted;
+// - the text file: from the navigation to its text drawn;
+// - the longest main-thread task seen while each opens, and, for the code, while it is scrolled
+//   from top to bottom (which highlights the blocks that come into view).
+// Run from frontend/ (a few minutes):
+//   npm run --silent bench:source-viewer
+// Goal: the first highlighted screen and the text within 1,500 ms of the navigation; no task over 100 ms.
+import { loadavg } from 'node:os';
+import type { Page } from 'playwright-core';
+import { withBuiltClient } from './builtClientBench';
+import { percentile } from './developmentPageBench';
+
+const FILE_BYTES = 2 * 1024 * 1024;
+const ROUNDS = 3;
+const WAIT_TIMEOUT_MS = 120_000;
+
+const figure = (values: readonly number[]) => `median ${percentile(values, 0.5).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
+
+/** A long report page: sections with headings, tables, inline styles and a script, up to the byte count. */
+function reportHtml(bytes: number): string {
+  const parts = ['<!doctype html>', '<html lang="en">', '<head><title>Ledger report</title>', '<style>table { border-collapse: collapse; } td { padding: 2px 6px; }</style>', '</head>', '<body>'];
+  let length = parts.join('\n').length;
+  for (let section = 1; length < bytes - 100; section += 1) {
+    const part = [
+      `<section id="account-${String(section)}" class="account">`,
+      `  <h2>Account ${String(section)}</h2>`,
+      `  <p>The <strong>operating account ${String(section)}</strong> was reconciled on <time datetime="2026-11-28">28 November</time>.</p>`,
+      '  <table>',
+      `    <tr><td>${String(section)}.1</td><td class="amount">${String(section * 3)}.00</td><td>posted</td></tr>`,
+      `    <tr><td>${String(section)}.2</td><td class="amount">${String(section * 5)}.25</td><td>open</td></tr>`,
+      '  </table>',
+      '</section>',
+    ].join('\n');
+    parts.push(part);
+    length += part.length + 1;
+  }
+  parts.push('<script>document.title = "Ledger report (" + document.querySelectorAll("section").length + ")";</script>', '</body>', '</html>');
+  return parts.join('\n').slice(0, bytes);
+}
+
+function ledgerText(bytes: number): string {
+  const lines: string[] = [];
+  let length = 0;
+  for (let index = 1; length < bytes; index += 1) {
+    const line = `${String(index).padStart(7, '0')}  2026-11-${String((index % 28) + 1).padStart(2, '0')}  4010 Bank fees  EUR ${String((index * 37) % 10_000).padStart(5, ' ')}.${String(index % 100).padStart(2, '0')}`;
+    lines.push(line);
+    length += line.length + 1;
+  }
+  return lines.join('\n').slice(0, bytes);
+}
+
+/** Starts recording the longest main-thread task; `longestTask()` in the page reads and resets it. */
+async function watchLongTasks(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const state = window as unknown as { longest: number; longestTask: () => number };
+    state.longest = 0;
+    state.longestTask = () => {
+      const longest = state.longest;
+      state.longest = 0;
+      return longest;
+    };
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) state.longest = Math.max(state.longest, entry.duration);
+    }).observe({ type: 'longtask' });
+  });
+}
+
+const longestTask = (page: Page) => page.evaluate(() => (window as unknown as { longestTask: () => number }).longestTask());
+
+/** Opens the source's tab by a navigation inside the page and answers the time until `ready` holds, two frames later. */
+async function openSource(page: Page, path: string, ready: 'html-preview' | 'text'): Promise<number> {
+  return page.evaluate(
+    async ({ path, ready, timeoutMs }) => {
+      const done = () =>
+        ready === 'html-preview'
+          ? document.querySelector('[data-testid="source-html-preview"]') !== null
+          : (document.querySelector('[data-testid="session-source-text-viewer"]')?.textContent.length ?? 0) > 0;
+      const started = performance.now();
+      history.pushState(null, '', path);
+      dispatchEvent(new PopStateEvent('popstate', { state: null }));
+      const painted = await new Promise<number>((resolve, reject) => {
+        const check = () => {
+          if (done()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+          else if (performance.now() - started > timeoutMs) reject(new Error(`no ${ready} at ${location.href}: ${document.querySelector('[data-testid="session-source-viewer"]')?.textContent.slice(0, 300) ?? 'no viewer'}`));
+          else requestAnimationFrame(check);
+        };
+        check();
+      });
+      return painted - started;
+    },
+    { path, ready, timeoutMs: WAIT_TIMEOUT_MS },
+  );
+}
+
+/** Clicks "Code" and answers the time until the first block of code is highlighted, two frames later. */
+async function showCode(page: Page): Promise<number> {
+  return page.evaluate(async (timeoutMs) => {
+    const toggle = document.querySelector<HTMLButtonElement>('[data-testid="session-source-html-code-toggle"]');
+    if (toggle === null) throw new Error('no "Code" toggle');
+    const started = performance.now();
+    toggle.click();
+    const painted = await new Promise<number>((resolve, reject) => {
+      const check = () => {
+        if (document.querySelector('[data-testid="session-source-html-code"] [data-highlighted]') !== null) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+        else if (performance.now() - started > timeoutMs) reject(new Error('no highlighted code'));
+        else requestAnimationFrame(check);
+      };
+      check();
+    });
+    return painted - started;
+  }, WAIT_TIMEOUT_MS);
+}
+
+/** Scrolls the code from top to bottom a screen per frame. */
+async function scrollCode(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const box = document.querySelector<HTMLElement>('[data-testid="session-source-html-code"]');
+    if (box === null) return;
+    while (box.scrollTop + box.clientHeight < box.scrollHeight - 1) {
+      box.scrollTop += box.clientHeight;
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  });
+}
+
+await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizationId, signedInContext, pageOrigin }) => {
+  const chat = api.chats.add({
+    organizationId,
+    title: 'November ledger',
+    messages: [
+      { role: 'user', content: 'Export the November ledger.' },
+      { role: 'assistant', content: 'The report and the export are among the sources.' },
+    ],
+  });
+  const html = reportHtml(FILE_BYTES);
+  const text = ledgerText(FILE_BYTES);
+  api.messageQueues.sources.set(chat.id, [
+    { id: 'upload-report', name: 'ledger report.html', contentType: 'text/html', content: html, viewerKind: 'html' },
+    { id: 'upload-ledger', name: 'ledger export.txt', contentType: 'text/plain', content: text, viewerKind: 'text' },
+  ]);
+  const surfacePath = (sourceId: string) => `/chats/${chat.id}?surface=${encodeURIComponent(`source:${sourceId}`)}`;
+
+  const codeFirstScreen: number[] = [];
+  const codeClick: number[] = [];
+  const textDrawn: number[] = [];
+  const longest = { code: 0, scroll: 0, text: 0 };
+  for (let round = 0; round < ROUNDS; round += 1) {
+    for (const kind of ['code', 'text'] as const) {
+      const context = await signedInContext();
+      const page = await context.newPage();
+      page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+      await page.goto(`${pageOrigin}/chats/${chat.id}`);
+      await page.getByRole('heading', { name: 'November ledger', level: 1 }).waitFor({ timeout: 60_000 });
+      await watchLongTasks(page);
+      if (kind === 'code') {
+        const opened = await openSource(page, surfacePath('upload-report'), 'html-preview');
+        const highlighted = await showCode(page);
+        codeClick.push(highlighted);
+        codeFirstScreen.push(opened + highlighted);
+        longest.code = Math.max(longest.code, await longestTask(page));
+        await scrollCode(page);
+        longest.scroll = Math.max(longest.scroll, await longestTask(page));
+      } else {
+        textDrawn.push(await openSource(page, surfacePath('upload-ledger'), 'text'));
+        longest.text = Math.max(longest.text, await longestTask(page));
+      }
+      await context.close();
+    }
+  }
+
+  console.log(`sources: HTML ${(html.length / 1024 / 1024).toFixed(1)} MiB (${String(html.split('\n').length)} lines), text ${(text.length / 1024 / 1024).toFixed(1)} MiB; rounds: ${String(ROUNDS)}, each in a fresh browser`);
+  console.log(`HTML in code mode, navigation to the first highlighted screen: ${figure(codeFirstScreen)} (goal 1,500 ms); of which the click on "Code": ${figure(codeClick)}`);
+  console.log(`text, navigation to the text drawn: ${figure(textDrawn)} (goal 1,500 ms)`);
+  console.log(`longest main-thread task: opening the code ${longest.code.toFixed(0)} ms, scrolling it through ${longest.scroll.toFixed(0)} ms, opening the text ${longest.text.toFixed(0)} ms (goal 100 ms)`);
+  console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
+});
