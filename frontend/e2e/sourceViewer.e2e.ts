@@ -58,9 +58,9 @@ function chatWithSources() {
     ],
   });
   world.api.messageQueues.sources.set(chat.id, [
-    { id: 'upload-chart', name: 'fees chart.svg', contentType: 'image/svg+xml', content: CHART_SVG, viewerKind: 'image' },
-    { id: 'upload-ledger', name: 'ledger export.txt', contentType: 'text/plain', content: 'date,amount\n', bytes: 3 * MIB, viewerKind: 'text' },
-    { id: 'upload-report', name: 'march report', contentType: 'text/html', content: REPORT_HTML, viewerKind: 'html' },
+    { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01', name: 'fees chart.svg', contentType: 'image/svg+xml', content: CHART_SVG, viewerKind: 'image' },
+    { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02', name: 'ledger export.txt', contentType: 'text/plain', content: 'date,amount\n', bytes: 3 * MIB, viewerKind: 'text' },
+    { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03', name: 'march report', contentType: 'text/html', content: REPORT_HTML, viewerKind: 'html' },
   ]);
   return { user, chat };
 }
@@ -78,38 +78,37 @@ async function signedInPage(email: string, look: (typeof SCREENSHOT_LOOKS)[numbe
 }
 
 const SOURCES = {
-  'upload-chart': { id: 'upload-chart', name: 'fees chart.svg', bytes: CHART_SVG.length, viewerKind: 'image' },
-  'upload-ledger': { id: 'upload-ledger', name: 'ledger export.txt', bytes: 3 * MIB, viewerKind: 'text' },
-  'upload-report': { id: 'upload-report', name: 'march report', bytes: REPORT_HTML.length, viewerKind: 'html' },
+  '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01', name: 'fees chart.svg', bytes: CHART_SVG.length, viewerKind: 'image' },
+  '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02', name: 'ledger export.txt', bytes: 3 * MIB, viewerKind: 'text' },
+  '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03', name: 'march report', bytes: REPORT_HTML.length, viewerKind: 'html' },
 } as const;
 
 /** Opens the chat, then the source's tab as another part of the chat asks for it (a location naming a tab not open is dropped). */
 async function openSource(page: Page, chatId: string, sourceId: keyof typeof SOURCES): Promise<void> {
   if (!page.url().includes(`/chats/${chatId}`)) {
     await page.goto(`${world.pageOrigin}/chats/${chatId}`);
-    await page.getByRole('heading', { name: 'March close', level: 1 }).waitFor({ timeout: 60_000 });
+    await page.getByRole('heading', { name: 'March close', level: 1 }).first().waitFor({ timeout: 60_000 });
   }
   await page.evaluate(({ chatId, source }) => dispatchEvent(new CustomEvent('qnt:session-source-opened', { detail: { chatId, source } })), { chatId, source: SOURCES[sourceId] });
   await page.locator(`[data-testid="session-source-viewer"][data-source-id="${sourceId}"]`).waitFor({ timeout: 60_000 });
 }
 
-// Skipped: the tab opened by the event in a standalone chat does not show the viewer in this walk yet; to finish.
-describe.skip('the source viewer', () => {
+describe('the source viewer', () => {
   it('shows an image, a text too large to preview and an HTML file whose script stays in its frame', { timeout: WALK_TIMEOUT_MS }, async () => {
     const { user, chat } = chatWithSources();
     const page = await signedInPage(user.email);
 
-    await openSource(page, chat.id, 'upload-chart');
+    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01');
     const image = page.getByRole('img', { name: 'fees chart.svg' });
     await image.waitFor();
     await expect.poll(() => image.evaluate((element: HTMLImageElement) => element.complete && element.naturalWidth)).toBe(480);
     expect(await image.getAttribute('src')).toMatch(/^blob:/);
 
-    await openSource(page, chat.id, 'upload-ledger');
+    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02');
     await page.getByText('Preview is too large').waitFor();
     await page.getByText('3.0 MB').waitFor();
 
-    await openSource(page, chat.id, 'upload-report');
+    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
     const frame = page.frameLocator('[data-testid="source-html-preview"]');
     await frame.getByRole('heading', { name: 'March report' }).waitFor();
     await frame.getByText('blocked', { exact: true }).waitFor();
@@ -130,14 +129,14 @@ describe.skip('the source viewer', () => {
     const { user, chat } = chatWithSources();
     const page = await signedInPage(user.email, look);
     const name = `${String(look.viewport.width)}-${look.colorScheme}`;
-    await openSource(page, chat.id, 'upload-report');
+    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
     await page.frameLocator('[data-testid="source-html-preview"]').getByRole('heading', { name: 'March report' }).waitFor();
     await page.getByRole('button', { name: 'Code' }).click();
     await page.getByTestId('session-source-html-code').locator('[data-highlighted]').first().waitFor({ timeout: 60_000 });
     await page.getByTestId('session-source-download').focus();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `source-viewer-html-code-${name}.png`) });
-    await openSource(page, chat.id, 'upload-chart');
+    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01');
     await page.getByRole('img', { name: 'fees chart.svg' }).waitFor();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `source-viewer-image-${name}.png`) });
