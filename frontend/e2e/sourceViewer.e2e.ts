@@ -89,6 +89,8 @@ async function openSource(page: Page, chatId: string, sourceId: keyof typeof SOU
     await page.goto(`${world.pageOrigin}/chats/${chatId}`);
     await page.getByRole('heading', { name: 'March close', level: 1 }).first().waitFor({ timeout: 60_000 });
   }
+  // The band's panel, which listens for sources to open, arrives on demand with its session info.
+  await page.getByTestId('session-information-button').first().waitFor({ timeout: 60_000 });
   await page.evaluate(({ chatId, source }) => dispatchEvent(new CustomEvent('qnt:session-source-opened', { detail: { chatId, source } })), { chatId, source: SOURCES[sourceId] });
   await page.locator(`[data-testid="session-source-viewer"][data-source-id="${sourceId}"]`).waitFor({ timeout: 60_000 });
 }
