@@ -1,7 +1,4 @@
 import '@testing-library/jest-dom/vitest';
-// jsdom has no IndexedDB, which browsers have: without one every signed-in page would show the
-// annotation drafts' restore warning.
-import 'fake-indexeddb/auto';
 import { cleanup, configure } from '@testing-library/react';
 import { cleanStores, type Store } from 'nanostores';
 import { afterAll, afterEach } from 'vitest';

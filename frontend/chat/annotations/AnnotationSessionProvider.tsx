@@ -11,6 +11,12 @@ const draftStorage = onDemandModule(() => import('./annotationDraftStorage'));
 const AnnotationOverlayView = onDemandModule(() => import('./AnnotationOverlay')).view((module) => module.AnnotationOverlay);
 
 function startDraftStorage(session: AnnotationSession, key: string, restore: boolean, previousKey?: string): () => void {
+  // Without IndexedDB (some private windows, test pages) no draft can have been kept: the drafts
+  // live in the page only, and there is nothing to restore or warn about.
+  if (typeof indexedDB === 'undefined') {
+    if (restore && session.getSnapshot().isRestoring) session.update({ isRestoring: false });
+    return () => undefined;
+  }
   let stopped = false;
   let stop: (() => void) | null = null;
   draftStorage.load().then(
