@@ -71,17 +71,25 @@ async function watchLongTasks(page: Page): Promise<void> {
 
 const longestTask = (page: Page) => page.evaluate(() => (window as unknown as { longestTask: () => number }).longestTask());
 
-/** Opens the source's tab by a navigation inside the page and answers the time until `ready` holds, two frames later. */
-async function openSource(page: Page, path: string, ready: 'html-preview' | 'text'): Promise<number> {
+// Source tabs take upload ids, which are UUIDs.
+const REPORT_ID = '5b0f7a52-8c1d-4e3f-9a6b-2c4d6e8f0a01';
+const LEDGER_ID = '5b0f7a52-8c1d-4e3f-9a6b-2c4d6e8f0a02';
+
+interface OpenedSource {
+  chatId: string;
+  source: { id: string; name: string; bytes: number; viewerKind: string };
+}
+
+/** Opens the source's tab as another part of the chat asks for it and answers the time until `ready` holds, two frames later. */
+async function openSource(page: Page, opened: OpenedSource, ready: 'html-preview' | 'text'): Promise<number> {
   return page.evaluate(
-    async ({ path, ready, timeoutMs }) => {
+    async ({ opened, ready, timeoutMs }) => {
       const done = () =>
         ready === 'html-preview'
           ? document.querySelector('[data-testid="source-html-preview"]') !== null
           : (document.querySelector('[data-testid="session-source-text-viewer"]')?.textContent.length ?? 0) > 0;
       const started = performance.now();
-      history.pushState(null, '', path);
-      dispatchEvent(new PopStateEvent('popstate', { state: null }));
+      dispatchEvent(new CustomEvent('qnt:session-source-opened', { detail: opened }));
       const painted = await new Promise<number>((resolve, reject) => {
         const check = () => {
           if (done()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
@@ -92,7 +100,7 @@ async function openSource(page: Page, path: string, ready: 'html-preview' | 'tex
       });
       return painted - started;
     },
-    { path, ready, timeoutMs: WAIT_TIMEOUT_MS },
+    { opened, ready, timeoutMs: WAIT_TIMEOUT_MS },
   );
 }
 
@@ -140,10 +148,11 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
   const html = reportHtml(FILE_BYTES);
   const text = ledgerText(FILE_BYTES);
   api.messageQueues.sources.set(chat.id, [
-    { id: 'upload-report', name: 'ledger report.html', contentType: 'text/html', content: html, viewerKind: 'html' },
-    { id: 'upload-ledger', name: 'ledger export.txt', contentType: 'text/plain', content: text, viewerKind: 'text' },
+    { id: REPORT_ID, name: 'ledger report.html', contentType: 'text/html', content: html, viewerKind: 'html' },
+    { id: LEDGER_ID, name: 'ledger export.txt', contentType: 'text/plain', content: text, viewerKind: 'text' },
   ]);
-  const surfacePath = (sourceId: string) => `/chats/${chat.id}?surface=${encodeURIComponent(`source:${sourceId}`)}`;
+  const report: OpenedSource = { chatId: chat.id, source: { id: REPORT_ID, name: 'ledger report.html', bytes: html.length, viewerKind: 'html' } };
+  const ledger: OpenedSource = { chatId: chat.id, source: { id: LEDGER_ID, name: 'ledger export.txt', bytes: text.length, viewerKind: 'text' } };
 
   const codeFirstScreen: number[] = [];
   const codeClick: number[] = [];
@@ -155,10 +164,12 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
       const page = await context.newPage();
       page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
       await page.goto(`${pageOrigin}/chats/${chat.id}`);
-      await page.getByRole('heading', { name: 'November ledger', level: 1 }).waitFor({ timeout: 60_000 });
+      await page.getByTestId('chat-thread-title').waitFor({ timeout: 60_000 });
+      // The band's panel, which listens for sources to open, arrives on demand with its session info.
+      await page.getByTestId('session-information-button').first().waitFor({ timeout: 60_000 });
       await watchLongTasks(page);
       if (kind === 'code') {
-        const opened = await openSource(page, surfacePath('upload-report'), 'html-preview');
+        const opened = await openSource(page, report, 'html-preview');
         const highlighted = await showCode(page);
         codeClick.push(highlighted);
         codeFirstScreen.push(opened + highlighted);
@@ -166,7 +177,7 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
         await scrollCode(page);
         longest.scroll = Math.max(longest.scroll, await longestTask(page));
       } else {
-        textDrawn.push(await openSource(page, surfacePath('upload-ledger'), 'text'));
+        textDrawn.push(await openSource(page, ledger, 'text'));
         longest.text = Math.max(longest.text, await longestTask(page));
       }
       await context.close();
