@@ -98,17 +98,23 @@ describe('run notifications in a browser', () => {
       await page.addInitScript(
         ({ key, value }) => {
           localStorage.setItem(key, value);
-          // The page's clock runs 40 s ahead once the test says so, so the 30 s of work pass at once.
+          // Once the test says so the page's clock runs ten times fast, so the 30 s of work pass between
+          // two status polls (8 s apart) whenever the first poll came, before or after the switch.
           const realNow = Date.now.bind(Date);
-          Date.now = () => realNow() + ((window as unknown as { __ahead?: number }).__ahead ?? 0);
+          Date.now = () => {
+            const now = realNow();
+            const fastFrom = (window as unknown as { __fastFrom?: number }).__fastFrom;
+            return fastFrom === undefined ? now : now + (now - fastFrom) * 9;
+          };
         },
         { key: `quarlent-agent-notifications:${encodeURIComponent(user.id)}`, value: JSON.stringify(preferences) },
       );
       await page.goto(`${world.pageOrigin}/chat/new`);
       await page.getByTestId('new-chat-page').waitFor();
-      await page.evaluate(() => Object.assign(window, { __ahead: 40_000 }));
+      await page.evaluate(() => Object.assign(window, { __fastFrom: Date.now() }));
       const offer = page.getByRole('status').filter({ hasText: 'The agent is still working' });
-      await offer.waitFor({ timeout: 20_000 });
+      // At most three polls: the one that first sees the run, and two more 8 s apart.
+      await offer.waitFor({ timeout: 60_000 });
       expect(await offer.textContent()).toContain('We can alert you when it finishes or when it needs a decision.');
       expect(await seriousAccessibilityViolations(page)).toEqual([]);
       await page.keyboard.press('Tab');
@@ -124,5 +130,5 @@ describe('run notifications in a browser', () => {
       await context.close();
     }
     console.log(`notification offer screenshots: ${screenshots}`);
-  }, 90_000);
+  }, 180_000);
 });
