@@ -10,10 +10,9 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
-import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
 
 const WALK_TIMEOUT_MS = 180_000;
-const PASSWORD = 'correct horse battery';
 const MIB = 1024 * 1024;
 
 let world: WebClientWorld;
@@ -44,13 +43,12 @@ const REPORT_HTML = [
   '</script></body></html>',
 ].join('\n');
 
-function chatWithSources() {
-  const organization = world.api.addOrganization({ name: 'Northwind Finance' });
-  const user = world.api.addUser({ email: `${crypto.randomUUID()}@example.com`, name: 'Ada Lovelace' });
-  world.api.auth.passwords.set(user.id, PASSWORD);
-  world.api.auth.addMember(organization.id, user.id, 'owner');
+/** A new owner's page (not yet at any address) and a chat of theirs holding the three sources. */
+async function chatWithSources(look: SignedInPageOptions = {}): Promise<{ page: Page; chatId: string }> {
+  const { page, organizationId } = await signedInOwnerPage(world, look);
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   const chat = world.api.chats.add({
-    organizationId: organization.id,
+    organizationId,
     title: 'March close',
     messages: [
       { role: 'user', content: 'Summarise the March close.' },
@@ -62,19 +60,7 @@ function chatWithSources() {
     { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02', name: 'ledger export.txt', contentType: 'text/plain', content: 'date,amount\n', bytes: 3 * MIB, viewerKind: 'text' },
     { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03', name: 'march report', contentType: 'text/html', content: REPORT_HTML, viewerKind: 'html' },
   ]);
-  return { user, chat };
-}
-
-async function signedInPage(email: string, look: (typeof SCREENSHOT_LOOKS)[number] = SCREENSHOT_LOOKS[0]): Promise<Page> {
-  const context = await world.browser.newContext({ ignoreHTTPSErrors: true, colorScheme: look.colorScheme, viewport: look.viewport, reducedMotion: 'reduce' });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  await page.goto(`${world.pageOrigin}/login`);
-  await page.getByPlaceholder('name@company.com').fill(email);
-  await page.getByPlaceholder('Your password').fill(PASSWORD);
-  await page.getByRole('button', { name: 'Sign in', exact: true }).click();
-  await page.getByTestId('new-chat-page').waitFor();
-  return page;
+  return { page, chatId: chat.id };
 }
 
 const SOURCES = {
@@ -97,20 +83,19 @@ async function openSource(page: Page, chatId: string, sourceId: keyof typeof SOU
 
 describe('the source viewer', () => {
   it('shows an image, a text too large to preview and an HTML file whose script stays in its frame', { timeout: WALK_TIMEOUT_MS }, async () => {
-    const { user, chat } = chatWithSources();
-    const page = await signedInPage(user.email);
+    const { page, chatId } = await chatWithSources();
 
-    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01');
+    await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01');
     const image = page.getByRole('img', { name: 'fees chart.svg' });
     await image.waitFor();
     await expect.poll(() => image.evaluate((element: HTMLImageElement) => element.complete && element.naturalWidth)).toBe(480);
     expect(await image.getAttribute('src')).toMatch(/^blob:/);
 
-    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02');
+    await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02');
     await page.getByText('Preview is too large').waitFor();
     await page.getByText('3.0 MB').waitFor();
 
-    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
+    await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
     const frame = page.frameLocator('[data-testid="source-html-preview"]');
     await frame.getByRole('heading', { name: 'March report' }).waitFor();
     await frame.getByText('blocked', { exact: true }).waitFor();
@@ -128,17 +113,16 @@ describe('the source viewer', () => {
   });
 
   it.each(SCREENSHOT_LOOKS)('draws an HTML file and an image at $viewport.width px in the $colorScheme theme', { timeout: WALK_TIMEOUT_MS }, async (look) => {
-    const { user, chat } = chatWithSources();
-    const page = await signedInPage(user.email, look);
+    const { page, chatId } = await chatWithSources(look);
     const name = `${String(look.viewport.width)}-${look.colorScheme}`;
-    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
+    await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
     await page.frameLocator('[data-testid="source-html-preview"]').getByRole('heading', { name: 'March report' }).waitFor();
     await page.getByRole('button', { name: 'Code' }).click();
     await page.getByTestId('session-source-html-code').locator('[data-highlighted]').first().waitFor({ timeout: 60_000 });
     await page.getByTestId('session-source-download').focus();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `source-viewer-html-code-${name}.png`) });
-    await openSource(page, chat.id, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01');
+    await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01');
     await page.getByRole('img', { name: 'fees chart.svg' }).waitFor();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `source-viewer-image-${name}.png`) });

@@ -4,26 +4,14 @@ import { Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { DOCUMENT_VIEWER_HOSTS } from '../../testing/documentViewerHosts';
+import { pdfStandIn, recordObjectUrls } from '../../testing/viewerStandIns';
 import type { Annotation } from '../annotations/annotationRecords';
 import { ChatWorkspaceHostsContext } from '../sessions/chatWorkspaceHosts';
 import type { SourceEntry } from '../sources/sessionSourceRecords';
 import { recordOpenedCitation } from '../thread/documentEvidence';
 import { SessionSourceViewer } from './SessionSourceViewer';
 
-const pdfPages = vi.hoisted(() => ({ opened: 0, rendered: [] as number[] }));
-vi.mock('../../platform/viewers/pdfDocument', () => ({
-  openPdfDocument: () => {
-    pdfPages.opened += 1;
-    return Promise.resolve({
-      pageCount: 3,
-      renderPage: (page: number) => {
-        pdfPages.rendered.push(page);
-        return Promise.resolve();
-      },
-      destroy: () => undefined,
-    });
-  },
-}));
+vi.mock('../../platform/viewers/pdfDocument', async () => (await import('../../testing/viewerStandIns')).pdfDocumentStandIn);
 
 const world = setUpPageWorld();
 const CHAT = 'chat-1';
@@ -32,20 +20,10 @@ const PNG = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10, 0, 0]);
 
 /** What the content route answers per source id: a status and a body. */
 let answers = new Map<string, { status: number; body: BodyInit; type: string }>();
-const objectUrls = { created: [] as string[], revoked: [] as string[] };
+const objectUrls = recordObjectUrls();
 
 beforeEach(() => {
   answers = new Map();
-  pdfPages.opened = 0;
-  pdfPages.rendered = [];
-  objectUrls.created = [];
-  objectUrls.revoked = [];
-  vi.spyOn(URL, 'createObjectURL').mockImplementation(() => {
-    const url = `blob:http://localhost/${String(objectUrls.created.length + 1)}`;
-    objectUrls.created.push(url);
-    return url;
-  });
-  vi.spyOn(URL, 'revokeObjectURL').mockImplementation((url) => void objectUrls.revoked.push(url));
   world.server.route('GET', '/chats/:chatId/sources/:sourceId/content', ({ params }) => {
     const answer = answers.get(params.sourceId ?? '');
     if (!answer) return new Response('gone', { status: 404 });
@@ -127,13 +105,13 @@ describe('the source viewer by kind, size and answer', () => {
     answers.set('pdf-1', { status: 200, body: new Uint8Array([37, 80, 68, 70]), type: 'application/pdf' });
     openViewer(source('pdf-1', { viewerKind: 'pdf', name: 'ledger.pdf' }));
     const first = await screen.findByRole('region', { name: 'ledger.pdf' });
-    await waitFor(() => expect(pdfPages.opened).toBe(1));
+    await waitFor(() => expect(pdfStandIn.opened).toBe(1));
     act(() => void recordOpenedCitation('pdf-1', 3));
-    await waitFor(() => expect(pdfPages.opened).toBe(2));
+    await waitFor(() => expect(pdfStandIn.opened).toBe(2));
     const second = screen.getByRole('region', { name: 'ledger.pdf' });
     expect(second).not.toBe(first);
     act(() => void recordOpenedCitation('pdf-1', 3));
-    await waitFor(() => expect(pdfPages.opened).toBe(3));
+    await waitFor(() => expect(pdfStandIn.opened).toBe(3));
     expect(screen.getByRole('region', { name: 'ledger.pdf' })).not.toBe(second);
     expect(world.server.requestsTo(contentPath('pdf-1'))).toHaveLength(1);
   });

@@ -4,8 +4,9 @@
 // - the HTML file opened in code mode: from the navigation to its tab (the preview loads first),
 //   through the click on "Code", to the first screen of code highlighted;
 // - the text file: from the navigation to its text drawn;
-// - the longest main-thread task seen while each opens, and, for the code, while it is scrolled
-//   from top to bottom (which highlights the blocks that come into view).
+// - the code jumped through to 40 places from top to bottom: the time of each jump until the block
+//   in view is highlighted;
+// - the longest main-thread task seen while each opens, and while the code is jumped through.
 // Run from frontend/ (a few minutes):
 //   npm run --silent bench:source-viewer
 // Goal: the first highlighted screen and the text within 1,500 ms of the navigation; no task over 100 ms.
@@ -123,17 +124,43 @@ async function showCode(page: Page): Promise<number> {
   }, WAIT_TIMEOUT_MS);
 }
 
-/** Scrolls the code from top to bottom a screen per frame. */
-async function scrollCode(page: Page): Promise<void> {
-  await page.evaluate(async () => {
-    const box = document.querySelector<HTMLElement>('[data-testid="session-source-html-code"]');
-    if (box === null) return;
-    while (box.scrollTop + box.clientHeight < box.scrollHeight - 1) {
-      box.scrollTop += box.clientHeight;
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-    }
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-  });
+/** Places in the code the scroll-through jumps to, evenly spread from top to bottom. */
+const SCROLL_JUMPS = 40;
+
+/**
+ * Jumps through the code to SCROLL_JUMPS places, as a reader dragging the scroll bar does, each time
+ * waiting until the block in the middle of the view is highlighted; answers the time of each jump.
+ * (A screen per frame would be over a thousand frames for 2 MiB, each new block's drawing holding
+ * up its frame: minutes per round, and no more telling than these jumps.)
+ */
+async function scrollCode(page: Page): Promise<number[]> {
+  return page.evaluate(
+    async ({ jumps, timeoutMs }) => {
+      const box = document.querySelector<HTMLElement>('[data-testid="session-source-html-code"]');
+      if (box === null) throw new Error('no code to scroll');
+      const middleHighlighted = () => {
+        const view = box.getBoundingClientRect();
+        const hit = document.elementFromPoint(view.left + view.width / 2, view.top + view.height / 2);
+        return hit?.closest('[data-testid="session-source-html-code"] > div > div')?.hasAttribute('data-highlighted') ?? false;
+      };
+      const times: number[] = [];
+      for (let jump = 1; jump <= jumps; jump += 1) {
+        const started = performance.now();
+        box.scrollTop = ((box.scrollHeight - box.clientHeight) * jump) / jumps;
+        const painted = await new Promise<number>((resolve, reject) => {
+          const check = () => {
+            if (middleHighlighted()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+            else if (performance.now() - started > timeoutMs) reject(new Error(`no highlighted code in view after jump ${String(jump)}`));
+            else requestAnimationFrame(check);
+          };
+          check();
+        });
+        times.push(painted - started);
+      }
+      return times;
+    },
+    { jumps: SCROLL_JUMPS, timeoutMs: WAIT_TIMEOUT_MS },
+  );
 }
 
 await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizationId, signedInContext, pageOrigin }) => {
@@ -157,6 +184,7 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
   const codeFirstScreen: number[] = [];
   const codeClick: number[] = [];
   const textDrawn: number[] = [];
+  const scrollJumps: number[] = [];
   const longest = { code: 0, scroll: 0, text: 0 };
   for (let round = 0; round < ROUNDS; round += 1) {
     for (const kind of ['code', 'text'] as const) {
@@ -174,7 +202,7 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
         codeClick.push(highlighted);
         codeFirstScreen.push(opened + highlighted);
         longest.code = Math.max(longest.code, await longestTask(page));
-        await scrollCode(page);
+        scrollJumps.push(...(await scrollCode(page)));
         longest.scroll = Math.max(longest.scroll, await longestTask(page));
       } else {
         textDrawn.push(await openSource(page, ledger, 'text'));
@@ -186,7 +214,8 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
 
   console.log(`sources: HTML ${(html.length / 1024 / 1024).toFixed(1)} MiB (${String(html.split('\n').length)} lines), text ${(text.length / 1024 / 1024).toFixed(1)} MiB; rounds: ${String(ROUNDS)}, each in a fresh browser`);
   console.log(`HTML in code mode, navigation to the first highlighted screen: ${figure(codeFirstScreen)} (goal 1,500 ms); of which the click on "Code": ${figure(codeClick)}`);
+  console.log(`HTML in code mode, a jump to another place to its block highlighted (${String(SCROLL_JUMPS)} places per round, top to bottom): ${figure(scrollJumps)}`);
   console.log(`text, navigation to the text drawn: ${figure(textDrawn)} (goal 1,500 ms)`);
-  console.log(`longest main-thread task: opening the code ${longest.code.toFixed(0)} ms, scrolling it through ${longest.scroll.toFixed(0)} ms, opening the text ${longest.text.toFixed(0)} ms (goal 100 ms)`);
+  console.log(`longest main-thread task: opening the code ${longest.code.toFixed(0)} ms, jumping through it ${longest.scroll.toFixed(0)} ms, opening the text ${longest.text.toFixed(0)} ms (goal 100 ms)`);
   console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
 });

@@ -6,16 +6,9 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { gradientPng, onePagePdf } from '../support/documentFixtures';
 import { API_URL, forgetStoredToken, startDesktopWorld, storeNewOwnerSession, waitFor, type DesktopWorld } from './support/desktopWorld';
 import { SHELL_UNDER_TEST } from './support/shellUnderTest';
-import { addressesStartingWith, goInClient, startDrivenShell, type DrivenShell } from './support/webDriver';
+import { addressesStartingWith, darkPixels, goInClient, startDrivenShell, type DrivenShell } from './support/webDriver';
 
-// The count of dark pixels in the first page's canvas: ink where the text was drawn.
-const INK_SCRIPT = `
-  const canvas = document.querySelector('[data-pdf-page="1"][data-drawn] canvas');
-  if (canvas === null || canvas.width === 0) return -1;
-  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  let dark = 0;
-  for (let index = 0; index < pixels.length; index += 4) if (pixels[index] < 128) dark += 1;
-  return dark;`;
+const FIRST_PAGE_CANVAS = '[data-pdf-page="1"][data-drawn] canvas';
 
 describe.skipIf(SHELL_UNDER_TEST === '')('the document viewer in the shell', () => {
   let world: DesktopWorld;
@@ -63,7 +56,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the document viewer in the shell', () 
 
     await open(pdfId);
     await shell.waitForElement('[data-pdf-page="1"][data-drawn] canvas', 'css selector', 60_000);
-    const ink = await waitFor(() => driven.execute<number>(INK_SCRIPT).then((dark) => (dark > 100 ? dark : null)), 'the first page to be inked');
+    const ink = await waitFor(() => darkPixels(driven, FIRST_PAGE_CANVAS).then((dark) => (dark > 100 ? dark : null)), 'the first page to be inked');
     expect(ink).toBeGreaterThan(100);
     expect(await driven.execute<number>('return document.querySelectorAll("iframe, embed, object").length;')).toBe(0);
 

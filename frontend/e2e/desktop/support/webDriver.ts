@@ -140,3 +140,16 @@ export function addressesStartingWith(shell: DrivenShell, prefix: string): Promi
     prefix,
   );
 }
+
+/** The count of dark pixels in the canvas the selector finds, -1 while there is none or it is empty: ink where text was drawn. */
+export function darkPixels(shell: DrivenShell, canvasSelector: string): Promise<number> {
+  return shell.execute<number>(
+    `const canvas = document.querySelector(arguments[0]);
+    if (canvas === null || canvas.width === 0) return -1;
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let dark = 0;
+    for (let index = 0; index < pixels.length; index += 4) if (pixels[index] < 128) dark += 1;
+    return dark;`,
+    canvasSelector,
+  );
+}

@@ -1,40 +1,19 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AssistantMarkdown } from '../../../chat';
 import { renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
+import { recordObjectUrls } from '../../../testing/viewerStandIns';
 import type { Document } from '../documentRecords';
 import { DocumentViewer } from './DocumentViewer';
 import { TextDocumentView, type CodeViewerPanelProps } from './TextDocumentView';
 
-const pdfPages = vi.hoisted(() => ({ rendered: [] as number[] }));
-vi.mock('../../../platform/viewers/pdfDocument', () => ({
-  openPdfDocument: () =>
-    Promise.resolve({
-      pageCount: 3,
-      renderPage: (page: number) => {
-        pdfPages.rendered.push(page);
-        return Promise.resolve();
-      },
-      destroy: () => undefined,
-    }),
-}));
+vi.mock('../../../platform/viewers/pdfDocument', async () => (await import('../../../testing/viewerStandIns')).pdfDocumentStandIn);
 
 const world = setUpPageWorld();
 const PROJECT = 'p1';
 const MIB = 1024 * 1024;
 
-const objectUrls = { created: [] as string[], revoked: [] as string[] };
-beforeEach(() => {
-  objectUrls.created = [];
-  objectUrls.revoked = [];
-  pdfPages.rendered = [];
-  vi.spyOn(URL, 'createObjectURL').mockImplementation(() => {
-    const url = `blob:http://localhost/${String(objectUrls.created.length + 1)}`;
-    objectUrls.created.push(url);
-    return url;
-  });
-  vi.spyOn(URL, 'revokeObjectURL').mockImplementation((url) => void objectUrls.revoked.push(url));
-});
+const objectUrls = recordObjectUrls();
 afterEach(() => vi.restoreAllMocks());
 
 const bytesOf = (text: string) => new TextEncoder().encode(text);
