@@ -258,6 +258,7 @@ export { MainLandmark } from './routing/MainLandmark';
 export { RoutePlaceholder, SurfacePlaceholder } from './routing/RoutePlaceholder';
 export { SurfacePoolProvider } from './routing/surfacePool/SurfacePoolProvider';
 export { BackToProjectsLink } from './routing/BackToProjectsLink';
+export { BackToProjectsLinkOnDemand } from './routing/backToProjectsLinkOnDemand';
 export {
   type AccessLevel,
   isAccessLevel,

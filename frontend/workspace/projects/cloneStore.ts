@@ -3,7 +3,7 @@
 // organization's "project-clones" invalidations (at most one refresh a second); no timer polls.
 // It is not cleared on an organization switch: a clone in progress stays a clone in progress.
 import { useSyncExternalStore } from 'react';
-import { fixedTexts, subscribeGlobalWorkspaceEvents, toast } from '../../platform';
+import { subscribeGlobalWorkspaceEvents } from '../../platform';
 import { fetchCloneStatus, sendCloneDiscard, sendCloneRetry } from './cloneClient';
 import type { CloneStatus } from './cloneStatus';
 import { notifyProjectsChanged } from './projectsChanged';
@@ -78,18 +78,10 @@ export function setProjectCloneState(projectId: string, status: CloneStatus | nu
   }
 }
 
+// The failure toast and its texts load when a clone first fails: the start of the page shows none.
 function showCloneFailureToast(projectId: string, status: CloneStatus): void {
-  const t = fixedTexts('projects');
-  const action =
-    status.error?.retryable === false
-      ? undefined
-      : {
-          label: t('cloneFill.retry'),
-          onClick: () => {
-            retryClone(projectId).catch(() => toast.error(t('cloneFill.failed')));
-          },
-        };
-  toast.error(t('cloneFill.failedToast', { name: cloneNames.get(projectId) ?? '' }), status.error?.message ?? t('cloneFill.failed'), action);
+  const name = cloneNames.get(projectId) ?? '';
+  void import('./cloneFailureToast').then(({ showCloneFailureToast: show }) => show(projectId, name, status, retryClone));
 }
 
 /** Fetches the project's status and stores it (a 404 removes it); a failed fetch changes nothing. */

@@ -1,11 +1,8 @@
-// Starting a clone from a menu: one idempotency key per source until a clone of it succeeds, the
-// new project shown at once as a placeholder, its progress in the clone store.
-import { useRef, useState } from 'react';
-import { useNavigate } from 'react-router';
-import { routePath, toast, useTexts } from '../../platform';
-import { cloneProject, CloneUncapturableError } from './cloneClient';
+// Starting a clone: one idempotency key per source until a clone of it succeeds, the new project
+// shown at once as a placeholder, its progress in the clone store.
+import { cloneProject } from './cloneClient';
 import { clonePlaceholderProject, initialCloneStatus, type ProjectClone } from './cloneStatus';
-import { cloneKeyFor, forgetCloneKey, refreshCloneStatus, rememberCloneName, setProjectCloneState } from './cloneStore';
+import { cloneKeyFor, refreshCloneStatus, rememberCloneName, setProjectCloneState } from './cloneStore';
 import { notifyProjectsChanged } from './projectsChanged';
 import { useProjects } from './ProjectsContext';
 
@@ -24,39 +21,4 @@ export function useCloneProject(): (sourceProjectId: string) => Promise<ProjectC
     notifyProjectsChanged();
     return clone;
   };
-}
-
-export interface CloneProjectAction {
-  /** Clones the source and opens the new project; ignored while this menu's clone runs. */
-  clone: (sourceProjectId: string) => Promise<void>;
-  cloning: boolean;
-  label: string;
-  cloningLabel: string;
-}
-
-export function useCloneProjectAction(): CloneProjectAction {
-  const { t } = useTexts('projects');
-  const cloneSource = useCloneProject();
-  const navigate = useNavigate();
-  const [cloning, setCloning] = useState(false);
-  const running = useRef(false);
-
-  const clone = async (sourceProjectId: string) => {
-    if (running.current) return;
-    running.current = true;
-    setCloning(true);
-    try {
-      const created = await cloneSource(sourceProjectId);
-      forgetCloneKey(sourceProjectId);
-      void navigate(routePath('project', { id: created.projectId }));
-    } catch (error) {
-      if (error instanceof CloneUncapturableError) toast.error(t('cloneFill.failed'), error.message);
-      else toast.error(t('menu.cloneFailed'));
-    } finally {
-      running.current = false;
-      setCloning(false);
-    }
-  };
-
-  return { clone, cloning, label: t('menu.clone'), cloningLabel: t('menu.cloning') };
 }

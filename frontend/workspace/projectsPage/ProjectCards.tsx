@@ -23,7 +23,7 @@ import {
 } from '../../platform';
 import { ownAccessSourcesLabel, projectCreatorLabel, projectMemberCount } from '../projects/projectLabels';
 import type { Project } from '../projects/projectRecords';
-import { useCloneProjectAction } from '../projects/useCloneProject';
+import { useCloneProjectAction } from '../projects/useCloneProjectAction';
 import { useDialogMenuFocus } from './useDialogMenuFocus';
 
 export function ProjectsHeader({ count }: { count: number | null }) {

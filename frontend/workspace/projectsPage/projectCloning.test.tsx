@@ -121,7 +121,7 @@ describe('a failed clone', () => {
     await setProjectCloneStateFromServer('src-copy-1');
     expect(await screen.findByText('Failed at data: Source gone', {}, SLOW)).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
-    expect(getToasts().at(-1)).toMatchObject({ title: 'Could not clone «Close (copy)»', action: undefined });
+    await waitFor(() => expect(getToasts().at(-1)).toMatchObject({ title: 'Could not clone «Close (copy)»', action: undefined }), SLOW);
 
     world.server.holdNext('GET', '/projects');
     fireEvent.click(screen.getByRole('button', { name: 'Discard' }));
@@ -138,8 +138,9 @@ describe('a failed clone', () => {
     setProjectCloneState('c1', initialCloneStatus('filling'));
     world.server.projectClones.fail('c1', 'Timeout');
     await setProjectCloneStateFromServer('c1');
+    // The toast's code loads when a clone first fails.
+    await waitFor(() => expect(getToasts().at(-1)?.action?.label).toBe('Retry'), SLOW);
     const failure = getToasts().at(-1);
-    expect(failure?.action?.label).toBe('Retry');
     failure?.action?.onClick();
     await waitFor(() => expect(cloneStateOf('c1')?.phase).toBe('materializing'), SLOW);
   });

@@ -22,7 +22,7 @@ import {
 import { SidebarCloneProgress } from '../projects/CloneStatusViews';
 import type { Project } from '../projects/projectRecords';
 import { useProjects } from '../projects/ProjectsContext';
-import { useCloneProjectAction } from '../projects/useCloneProject';
+import { useCloneProjectAction } from '../projects/useCloneProjectAction';
 import { isPlainLinkClick } from './SessionLink';
 import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
 import { projectTreeId } from './SidebarProjectTree';

@@ -32,12 +32,13 @@ describe('ChatBandHeader', () => {
     { name: 'a project chat in the desktop shell', project: PROJECT, isDesktop: true, back: null, icon: 'rocket' },
     { name: 'a project without an appearance', project: { ...PROJECT, appearance: null }, isDesktop: false, back: { href: '/projects/p%201%2Fx', label: 'Back to Ledger' }, icon: 'folder' },
     { name: 'a chat without a project', project: undefined, isDesktop: false, back: null, icon: null },
-  ])('$name', ({ project, isDesktop, back, icon }) => {
+  ])('$name', async ({ project, isDesktop, back, icon }) => {
     if (isDesktop) window.__QUARLENT_BRIDGE__ = { invoke: () => Promise.resolve(null) } as unknown as QuarlentBridge;
     const { container } = renderHeader(project);
-    const link = screen.queryByTestId('back-to-projects-link');
-    if (back === null) expect(link).toBeNull();
+    if (back === null) expect(screen.queryByTestId('back-to-projects-link')).toBeNull();
     else {
+      // The link's code loads on demand.
+      const link = await screen.findByTestId('back-to-projects-link');
       expect(link).toHaveAttribute('href', back.href);
       expect(link).toHaveAccessibleName(back.label);
     }

@@ -7,7 +7,7 @@
 import { Ellipsis, PanelRightOpen } from 'lucide-react';
 import { useEffect, useRef, type ReactNode } from 'react';
 import {
-  BackToProjectsLink,
+  BackToProjectsLinkOnDemand,
   Button,
   CHROME_CONTROL_SIZE_CLASS,
   chromeIconButtonClassName,
@@ -76,7 +76,7 @@ export function ChatBandHeader({ project, children, actions, menuItems, windowCo
           <TitlebarNavigation isSidebarCollapsed={layout.sidebarCollapsed} onToggleSidebar={layout.toggleSidebar} />
         </>
       ) : null}
-      {project && !isDesktop ? <BackToProjectsLink variant="icon" projectId={project.id} projectName={project.name} /> : null}
+      {project && !isDesktop ? <BackToProjectsLinkOnDemand variant="icon" projectId={project.id} projectName={project.name} /> : null}
       <div className="flex min-w-0 flex-1 items-center gap-1.5">
         {project ? <ProjectIcon appearance={project.appearance} /> : null}
         {children}
