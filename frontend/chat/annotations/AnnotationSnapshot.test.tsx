@@ -1,9 +1,10 @@
-import { screen, within } from '@testing-library/react';
+import { fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiRoute } from '../../platform';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { Annotation, AnnotationCaptureRecord } from './annotationRecords';
+import { AnnotationMessageAttachment } from './AnnotationMessageAttachment';
 import { AnnotationSnapshot, type AnnotationSnapshotProps } from './AnnotationSnapshot';
 
 const world = setUpPageWorld();
@@ -116,5 +117,54 @@ describe('a sent comment card', () => {
     showSnapshot('/', { annotation: comment({ status: 'omitted' }, { target: { ...comment().target, value: '' } }) });
     expect(await screen.findByText('Sin valor visible')).toBeInTheDocument();
     expect(screen.getByText('Publicada al comentar')).toBeInTheDocument();
+  });
+});
+
+describe('the comments under a sent message', () => {
+  const second = comment({ uploadId: 'shot-1' }, { id: 'note-2', target: { ...comment().target, label: 'Total' } });
+
+  function showAttachment(group: unknown, preview?: unknown) {
+    signIn(world);
+    return renderRoutesAt('/', <AnnotationMessageAttachment group={group} preview={preview} chatId="chat-1" contentUrl={contentUrl} />);
+  }
+
+  it.each([
+    { name: 'one comment is named by its element', items: [comment({ uploadId: 'shot-1' })], summary: 'Comentario · Cash', cards: 1 },
+    { name: 'several are counted', items: [comment({ uploadId: 'shot-1' }), second], summary: 'Anotaciones · 2 elementos', cards: 2 },
+  ])('$name, and opens on their cards and screenshots', async ({ items, summary, cards }) => {
+    showAttachment({ version: 1, items });
+    const attachment = await screen.findByTestId('annotation-message-attachment');
+    const toggle = within(attachment).getByText(summary);
+    // Closed, it reads nothing.
+    expect(screen.queryByTestId('annotation-snapshot')).not.toBeInTheDocument();
+    expect(world.server.requests.filter((request) => request.path.includes('/content'))).toEqual([]);
+    fireEvent.click(toggle);
+    const snapshot = await screen.findByTestId('annotation-snapshot');
+    expect(within(snapshot).getAllByRole('article')).toHaveLength(cards);
+    expect(await within(snapshot).findAllByRole('img', { name: /^Surface when commenting:/ })).toHaveLength(cards);
+    expect(world.server.requestsTo('/chats/chat-1/sources/shot-1/content').length).toBeGreaterThan(0);
+  });
+
+  it('shows the picture the page holds before the upload is known', async () => {
+    showAttachment({ version: 1, items: [comment()] }, [{ id: 'note-1', image: preview }]);
+    fireEvent.click(await screen.findByText('Comentario · Cash'));
+    expect(await screen.findByRole('img', { name: 'Surface when commenting: Cash' })).toHaveAttribute('src', expect.stringMatching(/^blob:/));
+    expect(objectUrls.created).toContain(preview);
+  });
+
+  it.each([
+    { name: 'an empty group', group: { version: 1, items: [] } },
+    { name: 'a group whose comments do not read', group: { items: [{ comment: 'no id' }] } },
+  ])('shows nothing for $name', async ({ group }) => {
+    signIn(world);
+    renderRoutesAt('/', (
+      <>
+        <AnnotationMessageAttachment group={group} chatId="chat-1" contentUrl={contentUrl} />
+        <AnnotationMessageAttachment group={{ version: 1, items: [comment()] }} chatId="chat-1" contentUrl={contentUrl} />
+      </>
+    ));
+    // Once the view has loaded for the readable group, the other one still shows nothing.
+    expect(await screen.findByText('Comentario · Cash')).toBeInTheDocument();
+    expect(screen.getAllByTestId('annotation-message-attachment')).toHaveLength(1);
   });
 });
