@@ -86,8 +86,8 @@ function Screenshot({ annotation, image }: { annotation: Annotation; image: Snap
   }
   if (src === null) return <div aria-busy="true" className="h-24 animate-pulse rounded-md bg-muted motion-reduce:animate-none" />;
   return (
-    <div data-slot="annotation-screenshot" className="relative w-fit max-w-full overflow-hidden rounded-md border border-border">
-      <img src={src} alt={alt} className="block h-auto max-w-full" />
+    <div data-slot="annotation-screenshot" className="relative overflow-hidden rounded-md border border-border">
+      <img src={src} alt={alt} className="block h-auto w-full" />
       <div
         data-slot="annotation-screenshot-box"
         aria-hidden="true"

@@ -33,7 +33,8 @@ export interface FakeSource {
   id: string;
   name: string;
   contentType: string;
-  content: string;
+  /** Text, or the bytes of a binary file. */
+  content: string | Uint8Array<ArrayBuffer>;
   /** The listed size; the content's length when absent. */
   bytes?: number;
   viewerKind?: string;
@@ -44,7 +45,7 @@ export interface FakeSource {
 
 function listedSource(source: FakeSource) {
   const { id, name, contentType, content, bytes, viewerKind, createdAt } = source;
-  return { id, name, contentType, bytes: bytes ?? new TextEncoder().encode(content).length, viewerKind: viewerKind ?? 'download', createdAt: createdAt ?? '' };
+  return { id, name, contentType, bytes: bytes ?? (typeof content === 'string' ? new TextEncoder().encode(content) : content).length, viewerKind: viewerKind ?? 'download', createdAt: createdAt ?? '' };
 }
 
 type QueueServer = FakeServer & {
