@@ -6,7 +6,6 @@ import { ImageOff } from 'lucide-react';
 import { useMemo } from 'react';
 import { useParams, useSearchParams } from 'react-router';
 import { fieldsOf, isFilledText, useFetchedApiImage, useFormatters, useObjectUrl } from '../../platform';
-import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import type { Annotation, AnnotationGroup } from './annotationRecords';
 import { ANNOTATION_SNAPSHOT_TEXTS as TEXTS } from './annotationViewTexts';
 
@@ -56,16 +55,17 @@ export function snapshotImageOf(
   return held ? { kind: 'preview', image: held.image } : { kind: 'pending' };
 }
 
-/** The given chat, else the route's, else the "thread" parameter, else the project's active thread. */
+/**
+ * The given chat, else the route's, else the "thread" parameter (which is also how a project view
+ * names its active thread).
+ */
 function useSnapshotChatId(given: string | undefined): string | null {
   const { chatId: routeChatId } = useParams();
   const [search] = useSearchParams();
-  const { activeThread } = useProjectThreadsContext();
   const thread = search.get('thread');
   if (isFilledText(given)) return given;
   if (isFilledText(routeChatId)) return routeChatId;
-  if (isFilledText(thread)) return thread;
-  return activeThread;
+  return isFilledText(thread) ? thread : null;
 }
 
 function percent(part: number, whole: number): string {
