@@ -1,7 +1,8 @@
 // The chat's sources in Chromium against the fake server: in a project chat with files, an
 // artifact and a comment group, "Session info" shows its sections, "View all" lists the sources in
-// order, and the file already promoted to the project's Documents says "Promoted". Screenshots of
-// the open session info and of the inventory at two window sizes in both themes go to
+// order, the file already promoted to the project's Documents says "Promoted", and the comment group
+// opens on its cards with the screenshot and the element's box. Screenshots of the open session
+// info, of the inventory and of the comment group at two window sizes in both themes go to
 // QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -89,6 +90,39 @@ describe('the chat’s sources', () => {
       await page.context().close();
     },
     WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'opens the comment group on its cards, the screenshot with the element box drawn over it',
+    async () => {
+      for (const look of SCREENSHOT_LOOKS) {
+        const { page } = await openChatWithSources(look);
+        const panel = await openSessionInfo(page);
+        await panel.getByTestId('session-sources-view-all').click();
+        await page.getByTestId('session-sources-inventory').getByTestId('session-source-row').first().click();
+        const snapshot = page.getByTestId('annotation-snapshot');
+        const image = snapshot.getByRole('img', { name: 'Surface when commenting: Fees row' });
+        await image.waitFor();
+        await page.waitForFunction(() => {
+          const shown = document.querySelector<HTMLImageElement>('[data-testid="annotation-snapshot"] img');
+          return shown !== null && shown.complete && shown.naturalWidth > 0;
+        });
+        await expect(image.getAttribute('src')).resolves.toMatch(/^blob:/);
+        await expect(snapshot.getByRole('article').count()).resolves.toBe(2);
+        await expect(snapshot.getByText('Enviado sin imagen.').count()).resolves.toBe(1);
+        // The box sits at the capture's bounds (10, 40, 300 × 24 of 800 × 600) over the picture.
+        const [picture, box] = await Promise.all([image.boundingBox(), snapshot.locator('[data-slot="annotation-screenshot-box"]').boundingBox()]);
+        if (picture === null || box === null) throw new Error('The screenshot or its box is not shown.');
+        expect((box.x - picture.x) / picture.width).toBeCloseTo(10 / 800, 2);
+        expect((box.y - picture.y) / picture.height).toBeCloseTo(40 / 600, 2);
+        expect(box.width / picture.width).toBeCloseTo(300 / 800, 2);
+        expect(await seriousAccessibilityViolations(page)).toEqual([]);
+        const name = `session-sources-${look.colorScheme}-${String(look.viewport.width)}x${String(look.viewport.height)}`;
+        await page.screenshot({ path: join(screenshotDir, `${name}-comments.png`) });
+        await page.context().close();
+      }
+    },
+    WALK_TIMEOUT_MS * SCREENSHOT_LOOKS.length,
   );
 
   it(

@@ -241,7 +241,7 @@ export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
 export { asError, once } from './code/codeHighlighter';
 export { highlightCode } from './code/highlightCode';
 export { PdfPagesView } from './viewers/PdfPagesView';
-export { useApiImageSource } from './files/apiImageSource';
+export { useApiImageSource, useFetchedApiImage } from './files/apiImageSource';
 export { DesktopUpdateButtonOnDemand } from './updates/desktopUpdateButtonOnDemand';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';

@@ -20,6 +20,11 @@ export const SEEDED_ANNOTATION_MESSAGE = '5e55a0a1-0000-4000-8000-0000000000c1';
 
 const LEDGER = 'date,account,amount\n2026-03-01,Bank,1200.00\n2026-03-02,Fees,-12.50\n';
 const MEMO = '# March close\n\n- Six open items remain.\n- Fees to be reviewed.\n';
+/** A small picture of a table in the comment's 4:3 proportions, as its screenshot. */
+const SCREENSHOT_PNG = Uint8Array.from(
+  atob('iVBORw0KGgoAAAANSUhEUgAAABAAAAAMCAIAAADkharWAAAAJklEQVR4nGM4cfY6SYjh4ZPXJCGG/yQChq/ffpCERm2gjQ2kJg0AuWcgb8+0Fl4AAAAASUVORK5CYII='),
+  (character) => character.charCodeAt(0),
+);
 
 function comment(id: string, chatId: string, text: string, label: string, uploadId?: string) {
   return {
@@ -38,7 +43,7 @@ export function seedSessionSources(server: FakeWorkspaceServer, seed: SessionSou
   server.messageQueues.sources.set(chatId, [
     { ...ledger, contentType: 'text/csv', content: LEDGER, viewerKind: 'text', createdAt: '2026-03-01T10:00:00.000Z' },
     { ...memo, contentType: 'text/markdown', content: MEMO, viewerKind: 'markdown', createdAt: '2026-03-01T10:05:00.000Z' },
-    { ...screenshot, contentType: 'image/png', content: '', bytes: 2048, viewerKind: 'image', createdAt: '2026-03-02T09:00:00.000Z' },
+    { ...screenshot, contentType: 'image/png', content: SCREENSHOT_PNG, bytes: 2048, viewerKind: 'image', createdAt: '2026-03-02T09:00:00.000Z' },
   ]);
   server.artifacts.add({
     id: SEEDED_ARTIFACT.id,

@@ -1,19 +1,20 @@
-// The annotations sent with a user's message. A stand-in until the annotations build their view:
-// how many items the message carried.
-import { fieldsOf } from '../../platform';
+// The comments sent with a user's message. The thread shows on the start page, so the view and its
+// texts load only for a message that carries comments.
+import { fieldsOf, onDemandModule } from '../../platform';
+import type { AnnotationContentUrl } from './AnnotationSnapshot';
 
 export interface AnnotationMessageAttachmentProps {
   group: unknown;
   preview?: unknown;
+  /** The chat the message belongs to, when the thread knows it. */
+  chatId?: string;
+  /** Where the chat's uploads are read from, for the screenshots. */
+  contentUrl?: AnnotationContentUrl;
 }
 
-export function AnnotationMessageAttachment({ group }: AnnotationMessageAttachmentProps) {
-  const items = fieldsOf(group).items;
-  const count = Array.isArray(items) ? items.length : 0;
-  if (count === 0) return null;
-  return (
-    <p data-slot="annotation-message-attachment" className="text-right text-xs text-muted-foreground">
-      {count === 1 ? '1 annotation' : `${String(count)} annotations`}
-    </p>
-  );
+const AnnotationMessageView = onDemandModule(() => import('./AnnotationMessageView')).view((module) => module.AnnotationMessageView);
+
+export function AnnotationMessageAttachment(props: AnnotationMessageAttachmentProps) {
+  const items = fieldsOf(props.group).items;
+  return Array.isArray(items) && items.length > 0 ? <AnnotationMessageView {...props} /> : null;
 }

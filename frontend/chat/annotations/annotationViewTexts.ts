@@ -37,3 +37,22 @@ export const ANNOTATION_OVERLAY_TEXTS = {
   sendFailed: 'Could not send. Please try again.',
   limitReached: 'You can send a maximum of 4 annotations per message.',
 } as const;
+
+/** The fixed texts of a sent comment group, read-only. */
+export const ANNOTATION_SNAPSHOT_TEXTS = {
+  savedContext: 'Context saved when commenting. The current surface may have changed.',
+  commentOn: (title: string) => `Comentario en ${title}`,
+  selectedElement: 'Elemento seleccionado',
+  visibleValue: 'Valor visible',
+  noVisibleValue: 'Sin valor visible',
+  element: 'Elemento',
+  version: 'Versión',
+  draftVersion: 'Borrador al comentar',
+  publishedVersion: 'Publicada al comentar',
+  screenshotAlt: (label: string) => `Surface when commenting: ${label}`,
+  preparingCapture: 'Preparando captura…',
+  sentWithoutImage: 'Enviado sin imagen.',
+  elementContext: 'Contexto del elemento',
+  attachmentItems: (count: number) => `Anotaciones · ${String(count)} elementos`,
+  attachmentComment: (label: string) => `Comentario · ${label}`,
+} as const;

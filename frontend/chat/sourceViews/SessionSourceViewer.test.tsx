@@ -205,12 +205,14 @@ describe('a comment group source', () => {
     ...fields,
   });
 
-  it('lists its comments with their targets, without any content request', async () => {
+  it('shows its comments with their targets, without any content request', async () => {
     const group = source('annotation:m1', { name: 'Comentarios', viewerKind: 'annotation', contentType: 'application/json', bytes: 0, annotations: { version: 1, items: [comment('a'), comment('b')] } });
     openViewer(group);
     const snapshot = await screen.findByTestId('annotation-snapshot');
     expect(within(snapshot).getByText('Comment a')).toBeInTheDocument();
-    expect(within(snapshot).getByText('Ledger · Cell b')).toBeInTheDocument();
+    expect(within(snapshot).getAllByText('Comentario en Ledger')).toHaveLength(2);
+    expect(within(snapshot).getByText('Cell b')).toBeInTheDocument();
+    expect(within(snapshot).getAllByText('Enviado sin imagen.')).toHaveLength(2);
     expect(screen.getByText('Comentario guardado')).toBeInTheDocument();
     expect(world.server.requests.filter((request) => request.path.includes('/sources/'))).toEqual([]);
   });
@@ -223,10 +225,13 @@ describe('a comment group source', () => {
     });
     const captured = comment('a', { capture: { status: 'captured', width: 10, height: 10, bounds: { x: 0, y: 0, width: 1, height: 1 }, uploadId: 'shot-1' } });
     openViewer(source('annotation:m1', { name: 'Comentarios', viewerKind: 'annotation', bytes: 0, annotations: { version: 1, items: [captured] } }));
+    // The view reads the screenshot once to show it; the export reads it once more.
+    await screen.findByRole('img', { name: 'Surface when commenting: Cell a' });
+    expect(world.server.requestsTo(contentPath('shot-1'))).toHaveLength(1);
     const button = await screen.findByTestId('session-source-download');
     fireEvent.click(button);
     fireEvent.click(button);
     await waitFor(() => expect(saved).toEqual(['comentario-m1.html']));
-    expect(world.server.requestsTo(contentPath('shot-1'))).toHaveLength(1);
+    expect(world.server.requestsTo(contentPath('shot-1'))).toHaveLength(2);
   });
 });

@@ -8,7 +8,7 @@ import { Alert, AlertDescription, AlertTitle, Button, PdfPagesView, ToggleGroup,
 import { AnnotationSnapshot } from '../annotations/AnnotationSnapshot';
 import { PlanHtmlPreview } from '../decisions/PlanHtmlPreview';
 import { ChatWorkspaceHostsContext, type DocumentViewerPartsHost } from '../sessions/chatWorkspaceHosts';
-import { ARTIFACT_SOURCE_PREFIX, formatSourceSize, type SourceEntry } from '../sources/sessionSourceRecords';
+import { ARTIFACT_SOURCE_PREFIX, formatSourceSize, sessionSourceContentUrl, type SourceEntry } from '../sources/sessionSourceRecords';
 import { AssistantMarkdown } from '../thread/AssistantMarkdown';
 import { useCitationTarget } from '../thread/documentEvidence';
 import { ArtifactShareButton } from './ArtifactShareDialog';
@@ -140,7 +140,7 @@ function SourceBody({ chatId, source, preview, mode, parts, onRetry, onFailed }:
   if (source.annotations !== undefined) {
     return (
       <Padded>
-        <AnnotationSnapshot group={source.annotations} chatId={chatId} />
+        <AnnotationSnapshot group={source.annotations} chatId={chatId} contentUrl={sessionSourceContentUrl} />
       </Padded>
     );
   }

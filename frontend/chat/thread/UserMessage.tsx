@@ -14,6 +14,7 @@ import { DecisionReceiptSummaryCard } from './DecisionReceiptSummaryCard';
 import { MessageEditor } from '../composer/MessageEditor';
 import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
+import { sessionSourceContentUrl } from '../sources/sessionSourceRecords';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { useChatParts } from '../sessions/chatParts';
 import { CopyTextButton } from './CopyTextButton';
@@ -42,6 +43,12 @@ function ReconciliationFilterBubble({ filter }: { filter: ReconciliationFilterQu
       <UserMessageMarkdown text={filter.question} />
     </div>
   );
+}
+
+/** The comments sent with the message, their screenshots read from the chat's uploads. */
+function Annotations({ group, preview }: { group: unknown; preview: unknown }) {
+  const chatId = useScopeChatId();
+  return <AnnotationMessageAttachment group={group} preview={preview} contentUrl={sessionSourceContentUrl} {...(chatId === undefined ? {} : { chatId })} />;
 }
 
 function Attachments({ message }: { message: ThreadMessage }) {
@@ -99,7 +106,7 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
           )}
         </div>
       ) : null}
-      {source?.annotations !== undefined ? <AnnotationMessageAttachment group={source.annotations} preview={source.annotationPreview} /> : null}
+      {source?.annotations !== undefined ? <Annotations group={source.annotations} preview={source.annotationPreview} /> : null}
       <Attachments message={message} />
       {time !== null && source ? (
         <div className="flex items-center gap-1 text-xs text-muted-foreground opacity-0 transition-opacity group-focus-within/user:opacity-100 group-hover/user:opacity-100 motion-reduce:transition-none">

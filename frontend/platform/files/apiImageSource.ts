@@ -26,30 +26,38 @@ export async function fetchApiImage(path: string, signal: AbortSignal): Promise<
 }
 
 /**
+ * The bytes of an API image, fetched with the session while `path` names it: undefined while they
+ * load (or without a path), null when they cannot be read.
+ */
+export function useFetchedApiImage(path: string | null): Blob | null | undefined {
+  const [loaded, setLoaded] = useState<{ path: string; image: Blob | null } | null>(null);
+  useEffect(() => {
+    if (path === null) return undefined;
+    const controller = new AbortController();
+    fetchApiImage(path, controller.signal).then(
+      (image) => {
+        if (!controller.signal.aborted) setLoaded({ path, image });
+      },
+      () => {
+        if (!controller.signal.aborted) setLoaded({ path, image: null });
+      },
+    );
+    return () => controller.abort();
+  }, [path]);
+  return path !== null && loaded?.path === path ? loaded.image : undefined;
+}
+
+/**
  * The address an allowed image source is shown from: the source itself, or, for an API path
  * inside the desktop shell, a blob: address of the fetched image (revoked when it is no longer
  * shown). A failed fetch is "failed" and shows the image's placeholder.
  */
 export function useApiImageSource(source: string, desktopSession: boolean = isDesktopSessionMode()): ApiImageSource {
   const fetched = fetchedThroughRequests(source, desktopSession);
-  const [loaded, setLoaded] = useState<{ source: string; image: Blob | null } | null>(null);
-  useEffect(() => {
-    if (!fetched) return undefined;
-    const controller = new AbortController();
-    fetchApiImage(source, controller.signal).then(
-      (image) => {
-        if (!controller.signal.aborted) setLoaded({ source, image });
-      },
-      () => {
-        if (!controller.signal.aborted) setLoaded({ source, image: null });
-      },
-    );
-    return () => controller.abort();
-  }, [fetched, source]);
-  const current = loaded?.source === source ? loaded : null;
-  const src = useObjectUrl(current?.image ?? null);
+  const image = useFetchedApiImage(fetched ? source : null);
+  const src = useObjectUrl(image ?? null);
   if (!fetched) return { state: 'ready', src: source };
-  if (current === null) return { state: 'loading' };
-  if (current.image === null) return { state: 'failed' };
+  if (image === undefined) return { state: 'loading' };
+  if (image === null) return { state: 'failed' };
   return src === null ? { state: 'loading' } : { state: 'ready', src };
 }
