@@ -2,7 +2,7 @@
 // Pinned list's reordering and the operations the rows run. They load on demand, beside the data
 // they show; until then the sections show their loading placeholders.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { use, useCallback, useLayoutEffect, useState } from 'react';
+import { memo, use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
 import type { Project } from '../projects/projectRecords';
 import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
@@ -27,8 +27,11 @@ interface PinnedEntryRowProps {
   operations: SessionRowOperations;
 }
 
-/** One pinned entry as its row. */
-function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps) {
+/**
+ * One pinned entry as its row; it renders again only when its own props change, so that a drag
+ * that reorders the list moves the rows without drawing them again.
+ */
+const PinnedEntryRow = memo(function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps) {
   const { target, automations, requests } = state;
   switch (entry.kind) {
     case 'app':
@@ -57,7 +60,7 @@ function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps)
       return unknown;
     }
   }
-}
+});
 
 /** The ordered pinned rows, each with the drag props of its key. */
 export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
