@@ -231,6 +231,12 @@ describe('the edit dialog', () => {
     fireEvent.click(await screen.findByTestId('schedule-action-edit-sched-1'));
     const dialog = await screen.findByTestId('schedule-edit-dialog');
     expect(within(dialog).getByRole('heading', { hidden: true })).toHaveTextContent('Edit scheduled');
+    // Apart from the heading kept for assistive technology, the stand-in shows no text.
+    const shownText = [...dialog.querySelectorAll('*')]
+      .filter((element) => element.closest('.sr-only') === null)
+      .flatMap((element) => [...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE && (node.textContent ?? '').trim() !== ''));
+    expect(shownText.map((node) => node.textContent)).toEqual([]);
+    expect(dialog.querySelector('[title]')).toBeNull();
     fireEvent.click(within(dialog).getByRole('button', { name: 'Close' }));
     await waitFor(() => expect(screen.queryByTestId('schedule-edit-dialog')).toBeNull());
     expect(world.server.schedules.received).toEqual([]);

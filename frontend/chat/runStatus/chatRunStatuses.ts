@@ -72,7 +72,8 @@ export function parseChatRunStatuses(answer: unknown): ChatRunStatuses {
   return statuses;
 }
 
-function sameStatus(a: ChatRunStatus, b: ChatRunStatus): boolean {
+/** Whether two statuses of a chat say the same. */
+export function sameChatRunStatus(a: ChatRunStatus, b: ChatRunStatus): boolean {
   if (a.runId !== b.runId || a.status !== b.status || a.indicator !== b.indicator || a.title !== b.title) return false;
   const aWaits = a.indicator === 'working' ? null : a.awaitingDecision;
   const bWaits = b.indicator === 'working' ? null : b.awaitingDecision;
@@ -84,9 +85,26 @@ export function sameChatRunStatuses(a: ChatRunStatuses, b: ChatRunStatuses): boo
   if (a.size !== b.size) return false;
   for (const [chatId, status] of a) {
     const other = b.get(chatId);
-    if (!other || !sameStatus(status, other)) return false;
+    if (!other || !sameChatRunStatus(status, other)) return false;
   }
   return true;
+}
+
+/**
+ * The next statuses with the held status objects of the chats whose status did not change, so that
+ * what shows one chat's status sees a change only for that chat; the held map itself when nothing
+ * changed.
+ */
+export function keepUnchangedStatuses(held: ChatRunStatuses, next: ChatRunStatuses): ChatRunStatuses {
+  let changed = held.size !== next.size;
+  const kept = new Map<string, ChatRunStatus>();
+  for (const [chatId, status] of next) {
+    const before = held.get(chatId);
+    const same = before !== undefined && sameChatRunStatus(before, status);
+    if (!same) changed = true;
+    kept.set(chatId, same ? before : status);
+  }
+  return changed ? kept : held;
 }
 
 /** GET "agent-runs/chat-statuses", read and checked. */

@@ -3,7 +3,7 @@ import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
-import { ChatRunStatusProvider } from './ChatRunStatusProvider';
+import { ChatRunStatusProvider, useChatRunStatus } from './ChatRunStatusProvider';
 import { useChatRunStatuses } from './useChatRunStatuses';
 
 // The invalidation stream is replaced by a hand-driven one: tests announce a change by calling the
@@ -142,5 +142,38 @@ describe('ChatRunStatusProvider', () => {
     await waitFor(() => expect(document.title).toBe('(1) Quarlent Code'));
     view.unmount();
     expect(document.title).toBe('Quarlent Code');
+  });
+
+  it('redraws only the rows of the chat whose status changed', async () => {
+    const renders = new Map<string, number>();
+    function StatusRow({ chatId }: { chatId: string }) {
+      renders.set(chatId, (renders.get(chatId) ?? 0) + 1);
+      const status = useChatRunStatus(chatId);
+      return <p data-testid={`row-${chatId}`}>{status?.indicator ?? 'none'}</p>;
+    }
+    const first = world.server.agentRuns.createRun('chat-1');
+    world.server.agentRuns.createRun('chat-2');
+    const view = render(
+      <ChatRunStatusProvider>
+        {['chat-1', 'chat-2', 'chat-3'].map((chatId) => (
+          <StatusRow key={chatId} chatId={chatId} />
+        ))}
+      </ChatRunStatusProvider>,
+    );
+    await waitFor(() => expect(view.getByTestId('row-chat-2').textContent).toBe('working'));
+    const before = new Map(renders);
+
+    world.server.agentRuns.setStatus(first.runId, { status: 'completed' });
+    await announce();
+    expect(view.getByTestId('row-chat-1').textContent).toBe('unseen_result');
+    expect(renders.get('chat-1')).toBe((before.get('chat-1') ?? 0) + 1);
+    expect([renders.get('chat-2'), renders.get('chat-3')]).toEqual([before.get('chat-2'), before.get('chat-3')]);
+    const settled = new Map(renders);
+
+    world.server.agentRuns.createRun('chat-3');
+    await announce();
+    expect(view.getByTestId('row-chat-3').textContent).toBe('working');
+    expect(renders.get('chat-3')).toBe((settled.get('chat-3') ?? 0) + 1);
+    expect([renders.get('chat-1'), renders.get('chat-2')]).toEqual([settled.get('chat-1'), settled.get('chat-2')]);
   });
 });

@@ -5,8 +5,8 @@ import { NO_ARGUMENTS, defineResource, peekCachedResource, useResource, writeRes
 import {
   NO_CHAT_RUN_STATUSES,
   fetchChatRunStatuses,
+  keepUnchangedStatuses,
   markRunResultSeen,
-  sameChatRunStatuses,
   type ChatRunStatus,
   type ChatRunStatuses,
 } from './chatRunStatuses';
@@ -16,15 +16,16 @@ export const CHAT_RUN_STATUS_KINDS: readonly ResourceKind[] = ['chat-runs', 'cha
 const CHAT_RUN_STATUSES_KEY = 'agent-runs:chat-statuses';
 
 /**
- * The chats' run statuses; an answer equal to the statuses held keeps their map, so that nothing
- * that shows them renders again. A failed load keeps the last good statuses.
+ * The chats' run statuses; an answer equal to the statuses held keeps their map, and a changed one
+ * keeps the objects of the chats' statuses that did not change, so that only what shows a changed
+ * status renders again. A failed load keeps the last good statuses.
  */
 export const CHAT_RUN_STATUSES_RESOURCE = defineResource<NoArguments, ChatRunStatuses>({
   key: () => CHAT_RUN_STATUSES_KEY,
   load: async (_arguments, signal) => {
     const next = await fetchChatRunStatuses(signal);
     const held = peekCachedResource<ChatRunStatuses>(CHAT_RUN_STATUSES_KEY);
-    return held !== undefined && sameChatRunStatuses(held, next) ? held : next;
+    return held === undefined ? next : keepUnchangedStatuses(held, next);
   },
   revalidate: true,
   onlyWhileVisible: true,

@@ -2,7 +2,7 @@
 // Pinned list's reordering and the operations the rows run. They load on demand, beside the data
 // they show; until then the sections show their loading placeholders.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { use, useCallback, useLayoutEffect, useState } from 'react';
+import { memo, use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
 import type { Project } from '../projects/projectRecords';
 import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
@@ -22,14 +22,20 @@ export { preloadRowMenusWhenIdle } from './PinnedRows';
 
 interface PinnedEntryRowProps {
   entry: PinnedEntry;
-  state: SidebarCollectionsState;
+  target: SidebarCollectionsState['target'];
+  automations: SidebarCollectionsState['automations'];
+  requests: SidebarCollectionsState['requests'];
+  /** For a project's row only, which shows what the project holds: other rows need not render when the sessions change. */
+  projectState: SidebarCollectionsState | null;
   drag: PinnedDragProps;
   operations: SessionRowOperations;
 }
 
-/** One pinned entry as its row. */
-function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps) {
-  const { target, automations, requests } = state;
+/**
+ * One pinned entry as its row; it renders again only when its own props change, so that a drag
+ * that reorders the list moves the rows without drawing them again.
+ */
+const PinnedEntryRow = memo(function PinnedEntryRow({ entry, target, automations, requests, projectState, drag, operations }: PinnedEntryRowProps) {
   switch (entry.kind) {
     case 'app':
       return <PinnedAppRow app={entry.record} drag={drag} active={isActiveSidebarResource(target, `app:${appReference(entry.record)}`, { collection: 'pinned' }, true)} />;
@@ -51,13 +57,15 @@ function PinnedEntryRow({ entry, state, drag, operations }: PinnedEntryRowProps)
       );
     }
     case 'project':
-      return <SidebarProjectItem project={entry.record} canUnpin onRemoved={focusGoToProjects} state={state} operations={operations} drag={drag} />;
+      return projectState === null ? null : (
+        <SidebarProjectItem project={entry.record} canUnpin onRemoved={focusGoToProjects} state={projectState} operations={operations} drag={drag} />
+      );
     default: {
       const unknown: never = entry;
       return unknown;
     }
   }
-}
+});
 
 /** The ordered pinned rows, each with the drag props of its key. */
 export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
@@ -67,7 +75,16 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
   return (
     <ul data-testid="sidebar-pinned-list" className="flex flex-col gap-px">
       {pinned.entries.map((entry) => (
-        <PinnedEntryRow key={entry.key} entry={entry} state={state} drag={reorder.getItemDragProps(entry.key)} operations={operations} />
+        <PinnedEntryRow
+          key={entry.key}
+          entry={entry}
+          target={state.target}
+          automations={state.automations}
+          requests={state.requests}
+          projectState={entry.kind === 'project' ? state : null}
+          drag={reorder.getItemDragProps(entry.key)}
+          operations={operations}
+        />
       ))}
     </ul>
   );

@@ -1,12 +1,14 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { usePinnedReorder } from './usePinnedReorder';
+import { usePinnedReorder, type PinnedDragProps } from './usePinnedReorder';
 
 interface Recorded {
   previews: string[][];
   commits: string[][];
   clicks: string[];
+  /** The distinct drag props each key was rendered with. */
+  dragProps: Map<string, Set<PinnedDragProps>>;
 }
 
 // Rows of 32 px stacked in their DOM order, since jsdom lays nothing out.
@@ -34,6 +36,7 @@ function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) 
     <ul>
       {order.map((key) => {
         const drag = getItemDragProps(key);
+        recorded.dragProps.set(key, (recorded.dragProps.get(key) ?? new Set()).add(drag));
         return (
           <li
             key={key}
@@ -68,7 +71,7 @@ function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) 
 }
 
 function setUp(initial = ['a', 'b', 'c']) {
-  const recorded: Recorded = { previews: [], commits: [], clicks: [] };
+  const recorded: Recorded = { previews: [], commits: [], clicks: [], dragProps: new Map() };
   render(<List initial={initial} recorded={recorded} />);
   const order = () => screen.getAllByTestId(/^row-/).map((row) => row.dataset.testid?.slice(4));
   return { recorded, order };
@@ -163,5 +166,24 @@ describe('reordering the pinned list with the pointer', () => {
     expect(order()).toEqual(['a', 'b', 'c']);
     expect(recorded.commits).toEqual([]);
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
+  });
+
+  it('hands each row the same props while the drag state holds, so a reorder need not redraw the rows', () => {
+    const { recorded, order } = setUp();
+    const distinct = () => Object.fromEntries([...recorded.dragProps].map(([key, props]) => [key, props.size]));
+    fireEvent.keyDown(screen.getByRole('button', { name: 'move b' }), { key: 'ArrowUp' });
+    expect(order()).toEqual(['b', 'a', 'c']);
+    expect(distinct()).toEqual({ a: 1, b: 1, c: 1 });
+
+    fireEvent.pointerDown(screen.getByRole('link', { name: 'c' }), pointer(80));
+    fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(40));
+    fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
+    expect(order()).toEqual(['c', 'b', 'a']);
+    expect(distinct()).toEqual({ a: 2, b: 2, c: 2 });
+    expect([...(recorded.dragProps.get('c') ?? [])].map((props) => props.dragging)).toEqual([false, true]);
+    // The handlers stay the same for good: the row's element is not handed over again.
+    const [before, during] = [...(recorded.dragProps.get('a') ?? [])];
+    expect(during?.setItemRef).toBe(before?.setItemRef);
+    expect(during?.onPointerDown).toBe(before?.onPointerDown);
   });
 });

@@ -4,7 +4,7 @@
 // cancelled pointer puts back the order of the press and stores nothing. Arrow keys on a row's
 // handle move it one place and store the order at once. The ghost and the slides are written
 // straight to the elements, so a pointer move re-renders nothing unless the drop place changes.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
 import { usePrefersReducedMotion } from '../../platform';
 import { movedByOne, orderForDrop, sameOrder, type RowBox } from './pinnedOrder';
 
@@ -16,7 +16,7 @@ const EASING = 'cubic-bezier(0.2, 0, 0, 1)';
 /** Elements a press on which never starts a drag, unless marked as a drag source. */
 const ACTION_SELECTOR = 'a, button, [role="menuitem"], [data-pinned-action]';
 
-export interface PinnedDragProps {
+export interface PinnedDragProps extends ItemHandlers {
   itemKey: string;
   /** At least two entries. */
   reorderable: boolean;
@@ -24,6 +24,9 @@ export interface PinnedDragProps {
   dragging: boolean;
   /** Some row is being dragged. */
   isReordering: boolean;
+}
+
+interface ItemHandlers {
   setItemRef: (element: HTMLElement | null) => void;
   onReorderKeyDown: (event: KeyboardEvent<HTMLElement>) => void;
   onPointerDown: (event: PointerEvent<HTMLElement>) => void;
@@ -31,6 +34,21 @@ export interface PinnedDragProps {
   onPointerUp: (event: PointerEvent<HTMLElement>) => void;
   onPointerCancel: (event: PointerEvent<HTMLElement>) => void;
   onClickCapture: (event: MouseEvent<HTMLElement>) => void;
+}
+
+/** Values made once per key, on first asking. */
+function keyedValues<Value>() {
+  const values = new Map<string, Value>();
+  return {
+    valueOf(key: string, make: () => Value): Value {
+      let value = values.get(key);
+      if (value === undefined) {
+        value = make();
+        values.set(key, value);
+      }
+      return value;
+    },
+  };
 }
 
 /** Whether a press on `target` inside the row `row` may start a drag. */
@@ -183,116 +201,127 @@ export function usePinnedReorder(
     setDraggingKey(null);
   };
 
+  // A row's handlers read everything through refs, so each key keeps one set for good.
+  const makeItemHandlers = (key: string): ItemHandlers => {
+    return {
+      setItemRef: (element) => {
+        if (element) elements.current.set(key, element);
+        else elements.current.delete(key);
+      },
+      onReorderKeyDown: (event) => {
+        if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
+        event.preventDefault();
+        event.stopPropagation();
+        if (session.current !== null) return;
+        const next = movedByOne(latest.current.orderKeys, key, event.key === 'ArrowUp' ? -1 : 1);
+        if (next === null) return;
+        measured.current = measure();
+        refocusKey.current = key;
+        latest.current.onPreview(next);
+        latest.current.onCommit(next);
+      },
+      onPointerDown: (event) => {
+        if (event.button !== 0 || latest.current.orderKeys.length < 2 || session.current !== null) return;
+        if (!(event.target instanceof Element) || !pressCanDrag(event.target, event.currentTarget)) return;
+        const box = event.currentTarget.getBoundingClientRect();
+        session.current = {
+          pointerId: event.pointerId,
+          key,
+          element: event.currentTarget,
+          startY: event.clientY,
+          offsetY: event.clientY - box.top,
+          pressOrder: latest.current.orderKeys,
+          order: latest.current.orderKeys,
+          started: false,
+          reordered: false,
+          lastY: event.clientY,
+        };
+      },
+      onPointerMove: (event) => {
+        const current = session.current;
+        if (current?.pointerId !== event.pointerId) return;
+        current.lastY = event.clientY;
+        if (!current.started) {
+          if (Math.abs(event.clientY - current.startY) < DRAG_START_DISTANCE_PX) return;
+          startDrag(current);
+        }
+        event.preventDefault();
+        frame.current ??= requestAnimationFrame(writeGhost);
+        const boxes: RowBox[] = [];
+        for (const [rowKey, element] of elements.current) {
+          if (rowKey === current.key) continue;
+          const box = element.getBoundingClientRect();
+          boxes.push({ key: rowKey, top: box.top, height: box.height });
+        }
+        const next = orderForDrop(current.order, current.key, event.clientY, boxes);
+        if (sameOrder(next, current.order)) return;
+        measured.current = measure();
+        current.order = next;
+        current.reordered = true;
+        latest.current.onPreview(next);
+      },
+      onPointerUp: (event) => {
+        const current = session.current;
+        if (current?.pointerId !== event.pointerId) return;
+        if (!current.started) {
+          session.current = null;
+          return;
+        }
+        swallowClick.current = true;
+        if (clickTimer.current !== null) clearTimeout(clickTimer.current);
+        clickTimer.current = setTimeout(() => {
+          swallowClick.current = false;
+          clickTimer.current = null;
+        }, 0);
+        writeGhost();
+        const copy = ghost.current;
+        ghost.current = null;
+        if (copy) {
+          const target = current.element.getBoundingClientRect();
+          if (latest.current.reducedMotion || typeof copy.animate !== 'function') copy.remove();
+          else {
+            const glide = copy.animate([{ top: copy.style.top }, { top: `${String(target.top)}px` }], { duration: GHOST_GLIDE_MS, easing: EASING, fill: 'forwards' });
+            glide.onfinish = () => copy.remove();
+            glide.oncancel = () => copy.remove();
+          }
+        }
+        endSession(current);
+        if (current.reordered) latest.current.onCommit(current.order);
+      },
+      onPointerCancel: (event) => {
+        const current = session.current;
+        if (current?.pointerId !== event.pointerId) return;
+        removeGhost();
+        cancelAnimations();
+        endSession(current);
+        if (current.started && !sameOrder(current.order, current.pressOrder)) latest.current.onPreview(current.pressOrder);
+      },
+      onClickCapture: (event) => {
+        if (!swallowClick.current) return;
+        swallowClick.current = false;
+        event.preventDefault();
+        event.stopPropagation();
+      },
+    };
+  };
+  const [itemHandlers] = useState(() => keyedValues<ItemHandlers>());
+
+  // The same props object for a key until the drag state changes, so that a row kept from
+  // rendering while its props stay the same does not render again as the order changes.
   const reorderable = orderKeys.length >= 2;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- a new drag state starts a new set of props
+  const itemProps = useMemo(() => keyedValues<PinnedDragProps>(), [draggingKey, reorderable]);
   const getItemDragProps = useCallback(
-    (key: string): PinnedDragProps => {
-      return {
+    (key: string): PinnedDragProps =>
+      itemProps.valueOf(key, () => ({
         itemKey: key,
         reorderable,
         dragging: draggingKey === key,
         isReordering: draggingKey !== null,
-        setItemRef: (element) => {
-          if (element) elements.current.set(key, element);
-          else elements.current.delete(key);
-        },
-        onReorderKeyDown: (event) => {
-          if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
-          event.preventDefault();
-          event.stopPropagation();
-          if (session.current !== null) return;
-          const next = movedByOne(latest.current.orderKeys, key, event.key === 'ArrowUp' ? -1 : 1);
-          if (next === null) return;
-          measured.current = measure();
-          refocusKey.current = key;
-          latest.current.onPreview(next);
-          latest.current.onCommit(next);
-        },
-        onPointerDown: (event) => {
-          if (event.button !== 0 || latest.current.orderKeys.length < 2 || session.current !== null) return;
-          if (!(event.target instanceof Element) || !pressCanDrag(event.target, event.currentTarget)) return;
-          const box = event.currentTarget.getBoundingClientRect();
-          session.current = {
-            pointerId: event.pointerId,
-            key,
-            element: event.currentTarget,
-            startY: event.clientY,
-            offsetY: event.clientY - box.top,
-            pressOrder: latest.current.orderKeys,
-            order: latest.current.orderKeys,
-            started: false,
-            reordered: false,
-            lastY: event.clientY,
-          };
-        },
-        onPointerMove: (event) => {
-          const current = session.current;
-          if (current?.pointerId !== event.pointerId) return;
-          current.lastY = event.clientY;
-          if (!current.started) {
-            if (Math.abs(event.clientY - current.startY) < DRAG_START_DISTANCE_PX) return;
-            startDrag(current);
-          }
-          event.preventDefault();
-          frame.current ??= requestAnimationFrame(writeGhost);
-          const boxes: RowBox[] = [];
-          for (const [rowKey, element] of elements.current) {
-            if (rowKey === current.key) continue;
-            const box = element.getBoundingClientRect();
-            boxes.push({ key: rowKey, top: box.top, height: box.height });
-          }
-          const next = orderForDrop(current.order, current.key, event.clientY, boxes);
-          if (sameOrder(next, current.order)) return;
-          measured.current = measure();
-          current.order = next;
-          current.reordered = true;
-          latest.current.onPreview(next);
-        },
-        onPointerUp: (event) => {
-          const current = session.current;
-          if (current?.pointerId !== event.pointerId) return;
-          if (!current.started) {
-            session.current = null;
-            return;
-          }
-          swallowClick.current = true;
-          if (clickTimer.current !== null) clearTimeout(clickTimer.current);
-          clickTimer.current = setTimeout(() => {
-            swallowClick.current = false;
-            clickTimer.current = null;
-          }, 0);
-          writeGhost();
-          const copy = ghost.current;
-          ghost.current = null;
-          if (copy) {
-            const target = current.element.getBoundingClientRect();
-            if (latest.current.reducedMotion || typeof copy.animate !== 'function') copy.remove();
-            else {
-              const glide = copy.animate([{ top: copy.style.top }, { top: `${String(target.top)}px` }], { duration: GHOST_GLIDE_MS, easing: EASING, fill: 'forwards' });
-              glide.onfinish = () => copy.remove();
-              glide.oncancel = () => copy.remove();
-            }
-          }
-          endSession(current);
-          if (current.reordered) latest.current.onCommit(current.order);
-        },
-        onPointerCancel: (event) => {
-          const current = session.current;
-          if (current?.pointerId !== event.pointerId) return;
-          removeGhost();
-          cancelAnimations();
-          endSession(current);
-          if (current.started && !sameOrder(current.order, current.pressOrder)) latest.current.onPreview(current.pressOrder);
-        },
-        onClickCapture: (event) => {
-          if (!swallowClick.current) return;
-          swallowClick.current = false;
-          event.preventDefault();
-          event.stopPropagation();
-        },
-      };
-    },
+        ...itemHandlers.valueOf(key, () => makeItemHandlers(key)),
+      })),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the handlers read the latest values through refs
-    [draggingKey, reorderable],
+    [itemProps],
   );
 
   return { getItemDragProps, isReordering: draggingKey !== null };

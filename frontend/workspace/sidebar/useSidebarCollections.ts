@@ -38,7 +38,8 @@ export function useSidebarCollections(target: CurrentNavigationTarget) {
     automations,
     updateAutomationDetails: parts.updateAutomationDetails,
   });
-  return { pinned, chats, automations, sessions, requests, target, parts };
+  // One object while its parts stay the same, so the rows handed it are kept from rendering again.
+  return useMemo(() => ({ pinned, chats, automations, sessions, requests, target, parts }), [pinned, chats, automations, sessions, requests, target, parts]);
 }
 
 export type SidebarCollectionsState = ReturnType<typeof useSidebarCollections>;
