@@ -41,6 +41,11 @@ export function TooltipProvider({ delayDuration = 700, skipDelayDuration = 300, 
 
 export const Tooltip = tooltipParts.root('TooltipRoot');
 
+/** Loads the tooltip code ahead of the first tooltip (the unit tests' world starts with it in). */
+export function loadTooltipParts(): Promise<unknown> {
+  return tooltipParts.load();
+}
+
 // The stand-in trigger that has the focus. When the code comes, the real trigger takes its place as a
 // new element: the focus, which the browser then drops, goes on to it.
 let focusedStandIn: HTMLElement | null = null;
