@@ -66,7 +66,8 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
   };
 
   const latest = createLatestLoad<readonly Item[]>({
-    load: () => options.load(),
+    // The load starts a microtask after the call, once the caller has finished setting up.
+    load: () => Promise.resolve().then(() => options.load()),
     take: (items) => {
       loadedAt = Date.now();
       publish({ ...snapshot, items });

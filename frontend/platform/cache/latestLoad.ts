@@ -27,9 +27,16 @@ export function createLatestLoad<Value>({ load, take, fail }: LatestLoadOptions<
     if (current !== null) return current.done;
     const controller = new AbortController();
     const { signal } = controller;
-    // The load starts a microtask later, so even one that throws at once settles after it is marked running.
-    const done: Promise<boolean> = Promise.resolve()
-      .then(() => load(signal))
+    let started: Promise<Value>;
+    try {
+      started = load(signal);
+    } catch (error) {
+      // A load that throws at once never runs.
+      fail?.(error);
+      return Promise.resolve(false);
+    }
+    // Settles a microtask after the load at the earliest, so after it is marked running.
+    const done: Promise<boolean> = started
       .then(
         (value) => {
           if (signal.aborted) return false;
