@@ -221,6 +221,7 @@ export {
   writeCachedResource,
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
+export { createLatestLoad } from './cache/latestLoad';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export {
   SPREADSHEET_EXTENSIONS,

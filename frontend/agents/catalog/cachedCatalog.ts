@@ -1,8 +1,9 @@
 // A page-wide cache of one catalogue that composers read: it counts as stale without a load time or
 // when its load is older than the time to live, at the moment a reader renders (there is no timer).
-// One load runs at a time; a refresh raises the generation so that the answer of an older load is
-// dropped, keeps what is shown and loads again at once when anyone reads.
+// One load runs at a time; a refresh drops the load in progress so that its answer never lands,
+// keeps what is shown and loads again at once when anyone reads.
 import { useEffect, useSyncExternalStore } from 'react';
+import { createLatestLoad } from '../../platform';
 
 export interface CachedCatalogState<Value> {
   value: Value;
@@ -31,30 +32,21 @@ export interface CachedCatalogOptions<Value> {
 
 export function createCachedCatalog<Value>({ empty, ttlMs, fetch, now = () => Date.now() }: CachedCatalogOptions<Value>): CachedCatalog<Value> {
   let state: CachedCatalogState<Value> = { value: empty, loadedAt: null };
-  let generation = 0;
-  let running: Promise<void> | null = null;
   const listeners = new Set<() => void>();
   const tell = () => {
     for (const listener of [...listeners]) listener();
   };
 
-  const load = (): Promise<void> => {
-    if (running !== null) return running;
-    const started = generation;
-    const current: Promise<void> = fetch(state.value)
-      .then(
-        (value) => {
-          if (started !== generation) return;
-          state = { value, loadedAt: now() };
-          tell();
-        },
-        () => undefined,
-      )
-      .finally(() => {
-        if (running === current) running = null;
-      });
-    running = current;
-    return current;
+  // A failure leaves the state as it was.
+  const latest = createLatestLoad<Value>({
+    load: () => fetch(state.value),
+    take: (value) => {
+      state = { value, loadedAt: now() };
+      tell();
+    },
+  });
+  const load = async (): Promise<void> => {
+    await latest.run();
   };
 
   return {
@@ -65,16 +57,14 @@ export function createCachedCatalog<Value>({ empty, ttlMs, fetch, now = () => Da
     },
     load,
     refresh() {
-      generation += 1;
-      running = null;
+      latest.drop();
       state = { ...state, loadedAt: null };
       tell();
       if (listeners.size > 0) void load();
     },
     isStale: (at = now()) => state.loadedAt === null || at - state.loadedAt > ttlMs,
     reset() {
-      generation += 1;
-      running = null;
+      latest.drop();
       state = { value: empty, loadedAt: null };
       tell();
     },

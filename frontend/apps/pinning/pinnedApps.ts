@@ -3,7 +3,7 @@
 // as soon as the server accepted it, and a load that started before is ignored, so an older answer
 // cannot bring back an unpinned App. An organization change starts afresh.
 import { useSyncExternalStore } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, readList, requestApi, requestApiJson } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, readList, requestApi, requestApiJson } from '../../platform';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 export interface PinnedAppsSnapshot {
@@ -54,9 +54,7 @@ export function createPinnedAppsStore(
 ): PinnedAppsStore {
   const listeners = new Set<() => void>();
   let snapshot = INITIAL;
-  // The counter orders loads (a newer load or a pin change supersedes older answers); the
-  // generation orders organizations and subscription lifetimes.
-  let counter = 0;
+  // The generation orders organizations and subscription lifetimes.
   let generation = 0;
   let detach: (() => void) | null = null;
 
@@ -71,18 +69,19 @@ export function createPinnedAppsStore(
     return pending;
   };
 
+  // A newer load, a pin change and a reset each drop the answer of the load in progress.
+  const latest = createLatestLoad({
+    load: () => load(),
+    take: (apps) => publish({ ...snapshot, apps, loading: false, error: false }),
+    fail: () => publish({ ...snapshot, loading: false, error: true }),
+  });
   const reload = async () => {
-    const mine = ++counter;
-    try {
-      const apps = await load();
-      if (mine === counter) publish({ ...snapshot, apps, loading: false, error: false });
-    } catch {
-      if (mine === counter) publish({ ...snapshot, loading: false, error: true });
-    }
+    latest.drop();
+    await latest.run();
   };
 
   const reset = () => {
-    counter++;
+    latest.drop();
     generation++;
     publish(INITIAL);
   };
@@ -127,7 +126,7 @@ export function createPinnedAppsStore(
       try {
         await request(app.id, pinned);
         if (mine !== generation) return;
-        counter++;
+        latest.drop();
         const others = snapshot.apps.filter((entry) => entry.id !== app.id);
         publish({ ...snapshot, apps: pinned ? [app, ...others] : others });
       } catch (failure) {

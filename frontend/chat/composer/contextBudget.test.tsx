@@ -7,6 +7,7 @@ import {
   contextBudgetLabel,
   contextBudgetStatusText,
   contextBudgetVisible,
+  fetchContextBudgetPreview,
   readContextBudgetPreview,
   type ContextBudgetPreview,
   type ContextBudgetRequest,
@@ -172,5 +173,31 @@ describe('the context ring of a chat', () => {
     expect(view.result.current.state).toBe('error');
     progress({ type: 'context-compaction-started' }, 'chat-2');
     expect(view.result.current.state).toBe('error');
+  });
+});
+
+describe('fetchContextBudgetPreview', () => {
+  const asked: ContextBudgetRequest = { modelId: 'model-a', draft: 'Hello', attachments: [] };
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+
+  it('posts the request as JSON and reads the preview', async () => {
+    const send = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(() => Promise.resolve(Response.json({ estimator: 'exact', projectedTokens: 12 })));
+    vi.stubGlobal('fetch', send);
+    await expect(fetchContextBudgetPreview(asked)).resolves.toMatchObject({ estimator: 'exact', projectedTokens: 12 });
+    const [url, init] = send.mock.calls[0] ?? [];
+    expect(url).toMatch(/agent-context\/budget-preview$/);
+    expect(init?.method).toBe('POST');
+    expect(JSON.parse(init?.body as string)).toEqual(asked);
+    expect(new Headers(init?.headers).get('Content-Type')).toBe('application/json');
+  });
+
+  it.each([
+    { failure: 'an error answer', answer: () => Promise.resolve(new Response(null, { status: 503 })), message: 'context budget preview failed: 503' },
+    { failure: 'no answer', answer: () => Promise.reject(new TypeError('Failed to fetch')), message: 'context budget preview failed: no answer' },
+  ])('names the failure of $failure', async ({ answer, message }) => {
+    vi.stubGlobal('fetch', vi.fn(answer));
+    await expect(fetchContextBudgetPreview(asked)).rejects.toThrow(message);
   });
 });

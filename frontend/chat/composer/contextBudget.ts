@@ -3,12 +3,11 @@
 // as a window event, and the pure rules the composer's ring reads them with.
 import {
   CONTEXT_BUDGET_PROGRESS_EVENT,
-  apiCredentialsMode,
   apiRoute,
   dispatchWindowEvent,
   fieldsOf,
   isText,
-  withCorrelationId,
+  requestApiAnswer,
   type Texts,
 } from '../../platform';
 
@@ -74,15 +73,13 @@ export function readContextBudgetPreview(value: unknown): ContextBudgetPreview {
 }
 
 export async function fetchContextBudgetPreview(body: ContextBudgetRequest, signal?: AbortSignal): Promise<ContextBudgetPreview> {
-  const response = await fetch(apiRoute('agent-context', 'budget-preview'), {
+  const answer = await requestApiAnswer(apiRoute('agent-context', 'budget-preview'), {
     method: 'POST',
-    credentials: apiCredentialsMode(),
-    headers: withCorrelationId({ 'Content-Type': 'application/json' }),
-    body: JSON.stringify(body),
+    json: body,
+    readError: (failed) => new Error(`context budget preview failed: ${failed === null ? 'no answer' : String(failed.status)}`),
     ...(signal ? { signal } : {}),
   });
-  if (!response.ok) throw new Error(`context budget preview failed: ${String(response.status)}`);
-  return readContextBudgetPreview(await response.json().catch(() => null));
+  return readContextBudgetPreview(await answer.json().catch(() => null));
 }
 
 /** Passes a run's "context-" event on to the chat's context ring. */

@@ -6,12 +6,12 @@ import { useEffect, useState } from 'react';
 import {
   MODEL_SETTINGS_CHANGED_EVENT,
   ORGANIZATION_CHANGED_EVENT,
-  apiCredentialsMode,
   apiRoute,
   fieldsOf,
   isFilledText,
   isText,
-  withCorrelationId,
+  requestApiAnswer,
+  requestFailed,
 } from '../../platform';
 import { useAuthSession } from '../../identity';
 
@@ -50,13 +50,12 @@ export function readAgentModelCatalog(value: unknown): AgentModelCatalog {
 }
 
 export async function fetchModelCatalog(signal?: AbortSignal): Promise<AgentModelCatalog> {
-  const response = await fetch(apiRoute('agent', 'models'), {
-    credentials: apiCredentialsMode(),
-    headers: withCorrelationId({ Accept: 'application/json' }),
+  const answer = await requestApiAnswer(apiRoute('agent', 'models'), {
+    headers: { Accept: 'application/json' },
+    readError: requestFailed('model catalog'),
     ...(signal ? { signal } : {}),
   });
-  if (!response.ok) throw new Error(`model catalog request failed: ${String(response.status)}`);
-  return readAgentModelCatalog(await response.json().catch(() => null));
+  return readAgentModelCatalog(await answer.json().catch(() => null));
 }
 
 const RETRY_BASE_MS = 1000;

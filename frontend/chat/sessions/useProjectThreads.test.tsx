@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { MemoryRouter, useLocation, useNavigationType } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { CHATS_CHANGED_EVENT } from '../../platform';
+import { CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useProjectThreadsContext } from './projectThreadsContext';
@@ -96,6 +96,22 @@ describe('useProjectThreads', () => {
     await answer.arrived;
     answer.release();
     await waitFor(() => expect(titles(view.result.current.threads.threads)).toEqual(['Second project']));
+  });
+
+  it.each([
+    { change: 'the project', make: (view: ReturnType<typeof renderThreads>) => view.rerender({ project: 'p2' }), shown: ['Second project'] },
+    { change: 'the organization', make: () => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT), shown: ['First project'] },
+  ])('never shows a list that answers after $change changed', async ({ make, shown }) => {
+    addThread({ title: 'First project' });
+    world.server.chats.add({ organizationId: 'org-1', projectId: 'p2', title: 'Second project' });
+    const late = world.server.holdNext('GET', '/projects/p1/chats', () => Response.json([{ id: 'late', title: 'Late', projectId: 'p1' }]));
+    const view = renderThreads('/projects/p1');
+    await late.arrived;
+    act(() => make(view));
+    await waitFor(() => expect(titles(view.result.current.threads.threads)).toEqual(shown));
+    late.release();
+    await act(() => view.result.current.threads.refrescar());
+    expect(titles(view.result.current.threads.threads)).toEqual(shown);
   });
 
   it('creates a thread once and opens it with the kept parameters, the open surfaces and the panel visibility', async () => {

@@ -1,9 +1,10 @@
-// The threads of one project with its active thread: the list (completed by the active chat when
-// the list lacks it), reloaded on the server's "chats" and "chat-activity" announcements, and the
-// creation of a thread, one at a time, opened with the open surfaces of the current scope.
+// The threads of one project with its active thread: the list (a resource of the page, completed by
+// the active chat when the list lacks it), reloaded on the server's "chats" and "chat-activity"
+// announcements, and the creation of a thread, one at a time, opened with the open surfaces of the
+// current scope.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { matchPath, useLocation, useNavigate, type Location, type NavigateFunction } from 'react-router';
-import { ROUTE_PATHS, routePath, subscribeGlobalWorkspaceEvents } from '../../platform';
+import { ROUTE_PATHS, defineResource, routePath, useResource } from '../../platform';
 import { carryThreadWorkspace } from '../../workspace/contracts';
 import { fetchChat, notifyChatsChanged } from './chatOperations';
 import type { Chat } from './chatRecord';
@@ -11,6 +12,7 @@ import { createProjectChat, fetchProjectChats } from './projectChats';
 import type { EnsureThreadOptions, ProjectThreads, ThreadAutonomy } from './projectThreadsContext';
 
 const THREAD_PARAMETER = 'thread';
+const NO_THREADS: readonly Chat[] = Object.freeze([]);
 /** The query parameters that a new thread's address keeps. */
 const KEPT_PARAMETERS = ['surface', 'node', 'table'] as const;
 
@@ -37,96 +39,83 @@ function dropThreadParameter({ location, navigate }: Current, chatId: string): v
   void navigate({ pathname: location.pathname, search: search ? `?${search}` : '', hash: location.hash }, { replace: true, state: location.state as unknown });
 }
 
-/** The list loads of one project and its one creation in flight. */
-interface ProjectLoader {
-  load: () => Promise<void>;
-  create: (modelId?: string, autonomy?: ThreadAutonomy) => Promise<Chat | null>;
+/** The arguments of one project's list: how to read and leave the active thread as they stand when it loads. */
+interface ThreadListArguments {
+  projectId: string;
+  activeThread: () => string | null;
+  dropActiveThread: (chatId: string) => void;
 }
+
+/**
+ * The project's threads, completed by the active chat when it belongs to the project and the list
+ * lacks it; an active thread that names no chat of the project leaves the address. Each view starts
+ * a project unknown, also one it showed before.
+ */
+const PROJECT_THREADS_RESOURCE = defineResource<ThreadListArguments, readonly Chat[]>({
+  key: ({ projectId }) => `project-threads:${projectId}`,
+  load: async ({ projectId, activeThread, dropActiveThread }, signal) => {
+    const activeId = activeThread();
+    let threads: readonly Chat[] = await fetchProjectChats(projectId, signal);
+    if (activeId !== null && !threads.some((thread) => thread.id === activeId)) {
+      const active = await fetchChat(activeId, { signal }).catch(() => null);
+      signal.throwIfAborted();
+      if (active?.id === activeId && active.projectId === projectId) threads = [...threads, active];
+    }
+    if (activeId !== null && !threads.some((thread) => thread.id === activeId)) dropActiveThread(activeId);
+    return threads;
+  },
+  invalidatedBy: { kinds: ['chats', 'chat-activity'] },
+});
 
 export function useProjectThreads(projectId: string | null): ProjectThreads {
   const location = useLocation();
   const navigate = useNavigate();
   const activeThread = activeThreadOf(location);
-  const [list, setList] = useState<{ projectId: string | null; threads: readonly Chat[] | null }>({ projectId, threads: null });
-  // A new project starts unknown, also when it was shown before.
-  const [listedProject, setListedProject] = useState(projectId);
-  if (listedProject !== projectId) {
-    setListedProject(projectId);
-    setList({ projectId, threads: null });
-  }
   const [creating, setCreating] = useState(false);
   const current = useRef<Current>({ location, navigate });
-  const loader = useRef<ProjectLoader | null>(null);
+  // The one creation in flight of each project.
+  const creations = useRef(new Map<string, Promise<Chat | null>>());
   const creatingThread = useRef(false);
 
   useEffect(() => {
     current.current = { location, navigate };
   }, [location, navigate]);
 
-  useEffect(() => {
-    if (projectId === null) return undefined;
-    const controller = new AbortController();
-    const { signal } = controller;
-    let generation = 0;
-    let lastGood: readonly Chat[] | null = null;
-    let creation: Promise<Chat | null> | null = null;
+  const listArguments = useMemo<ThreadListArguments | null>(
+    () =>
+      projectId === null
+        ? null
+        : {
+            projectId,
+            activeThread: () => activeThreadOf(current.current.location),
+            dropActiveThread: (chatId) => dropThreadParameter(current.current, chatId),
+          },
+    [projectId],
+  );
+  const { state, reload: refrescar } = useResource(PROJECT_THREADS_RESOURCE, listArguments, { startsUnknown: true });
 
-    const load = async (): Promise<void> => {
-      generation += 1;
-      const run = generation;
-      const isCurrent = () => !signal.aborted && run === generation;
-      const activeId = activeThreadOf(current.current.location);
-      try {
-        let threads = await fetchProjectChats(projectId, signal);
-        if (!isCurrent()) return;
-        if (activeId !== null && !threads.some((thread) => thread.id === activeId)) {
-          const active = await fetchChat(activeId, { signal }).catch(() => null);
-          if (active?.id === activeId && active.projectId === projectId) threads = [...threads, active];
-        }
-        if (!isCurrent()) return;
-        lastGood = threads;
-        setList({ projectId, threads });
-        if (activeId !== null && !threads.some((thread) => thread.id === activeId)) dropThreadParameter(current.current, activeId);
-      } catch {
-        if (!isCurrent()) return;
-        setList({ projectId, threads: lastGood ?? [] });
-      }
-    };
-
-    const create = (modelId?: string, autonomy?: ThreadAutonomy): Promise<Chat | null> => {
-      if (creation) return creation;
-      const request: Promise<Chat | null> = createProjectChat(projectId, {
-        ...(modelId === undefined ? {} : { modelId }),
-        ...(autonomy === undefined ? {} : { autonomy }),
-      }).finally(() => {
-        if (creation === request) creation = null;
-      });
-      creation = request;
-      return request;
-    };
-
-    loader.current = { load, create };
-    void load();
-    const stopInvalidations = subscribeGlobalWorkspaceEvents(['chats', 'chat-activity'], load, { isImmediate: false });
-    return () => {
-      controller.abort();
-      stopInvalidations();
-      if (loader.current?.load === load) loader.current = null;
-    };
-  }, [projectId]);
-
-  const refrescar = useCallback(() => loader.current?.load() ?? Promise.resolve(), []);
+  const createInProject = useCallback((project: string, modelId?: string, autonomy?: ThreadAutonomy): Promise<Chat | null> => {
+    const inFlight = creations.current.get(project);
+    if (inFlight) return inFlight;
+    const request: Promise<Chat | null> = createProjectChat(project, {
+      ...(modelId === undefined ? {} : { modelId }),
+      ...(autonomy === undefined ? {} : { autonomy }),
+    }).finally(() => {
+      if (creations.current.get(project) === request) creations.current.delete(project);
+    });
+    creations.current.set(project, request);
+    return request;
+  }, []);
 
   const createThread = useCallback(
     async (modelId?: string, autonomy?: ThreadAutonomy): Promise<boolean> => {
-      const projectLoader = loader.current;
-      if (creatingThread.current || projectId === null || !projectLoader) return false;
+      if (creatingThread.current || projectId === null) return false;
       creatingThread.current = true;
       setCreating(true);
       try {
-        const chat = await projectLoader.create(modelId, autonomy);
+        const chat = await createInProject(projectId, modelId, autonomy);
         if (!chat) return false;
-        void projectLoader.load();
+        void refrescar();
         notifyChatsChanged();
         const { location: from } = current.current;
         carryThreadWorkspace(projectId, routeChatId(from), chat.id);
@@ -149,26 +138,25 @@ export function useProjectThreads(projectId: string | null): ProjectThreads {
         setCreating(false);
       }
     },
-    [projectId],
+    [projectId, createInProject, refrescar],
   );
 
   const ensureThread = useCallback(
     async (modelId?: string, autonomy?: ThreadAutonomy, options: EnsureThreadOptions = {}): Promise<string | null> => {
       const active = activeThreadOf(current.current.location);
       if (active !== null) return active;
-      const projectLoader = loader.current;
-      if (projectId === null || !projectLoader) return null;
-      const chat = await projectLoader.create(modelId, autonomy);
+      if (projectId === null) return null;
+      const chat = await createInProject(projectId, modelId, autonomy);
       if (!chat) return null;
       options.onCreated?.(chat.id);
-      void projectLoader.load();
+      void refrescar();
       notifyChatsChanged();
       if (!options.shouldPreserveWorkspace) {
         await current.current.navigate(routePath('chat', { chatId: chat.id }), { replace: true, state: { createdChat: { ...chat, projectId } } });
       }
       return chat.id;
     },
-    [projectId],
+    [projectId, createInProject, refrescar],
   );
 
   const discardRouteThread = useCallback((chatId: string): boolean => {
@@ -177,7 +165,8 @@ export function useProjectThreads(projectId: string | null): ProjectThreads {
     return true;
   }, []);
 
-  const threads = list.projectId === projectId ? list.threads : null;
+  // A failed first load lists nothing; a failed reload keeps the last list.
+  const threads = state.status === 'ready' ? state.data : state.status === 'error' ? NO_THREADS : null;
   return useMemo(
     () => ({ threads, activeThread, createThread, creandoThread: creating, ensureThread, refrescar, discardRouteThread }),
     [threads, activeThread, createThread, creating, ensureThread, refrescar, discardRouteThread],

@@ -1,7 +1,7 @@
 // The automation inputs of a project that can receive files, loaded once per project for the life
 // of the page. A failed load leaves the project without targets and is not tried again.
 import { useEffect, useReducer } from 'react';
-import { apiCredentialsMode, apiRoute, withCorrelationId } from '../../platform';
+import { apiRoute, requestApiAnswer } from '../../platform';
 
 export interface AutomationTarget {
   automationId?: string;
@@ -40,9 +40,9 @@ export function readAutomationTargets(value: unknown): AutomationTarget[] {
 
 async function fetchTargets(projectId: string): Promise<AutomationTargetsState> {
   try {
-    const response = await fetch(apiRoute('projects', projectId, 'automation-integrations'), { credentials: apiCredentialsMode(), headers: withCorrelationId() });
-    if (!response.ok) return NO_AUTOMATION_TARGETS;
-    const targets = readAutomationTargets(await response.json());
+    // Any failure, an error answer included, leaves the project without targets.
+    const answer = await requestApiAnswer(apiRoute('projects', projectId, 'automation-integrations'));
+    const targets = readAutomationTargets(await answer.json());
     return { targets, unavailable: targets.length === 0, loading: false };
   } catch {
     return NO_AUTOMATION_TARGETS;

@@ -5,6 +5,7 @@
 // or the last subscriber leaving, starts a new epoch: the outcomes of older loads and pin changes
 // are dropped.
 import { ORGANIZATION_CHANGED_EVENT, type WindowEventName } from '../events/windowEvents';
+import { createLatestLoad } from './latestLoad';
 
 export interface PinnedItemsSnapshot<Item> {
   /** The pinned records in the server's order; null until the first load ended. */
@@ -48,9 +49,7 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
   const listeners = new Set<() => void>();
   let snapshot: PinnedItemsSnapshot<Item> = { items: null, pending: NO_IDS };
   let epoch = 0;
-  let generation = 0;
   let loadedAt: number | null = null;
-  let inFlight: Promise<boolean> | null = null;
   let changeRunning = false;
   let detach: (() => void) | null = null;
 
@@ -66,41 +65,33 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
     publish({ ...snapshot, pending });
   };
 
+  const latest = createLatestLoad<readonly Item[]>({
+    // The load starts a microtask after the call, once the caller has finished setting up.
+    load: () => Promise.resolve().then(() => options.load()),
+    take: (items) => {
+      loadedAt = Date.now();
+      publish({ ...snapshot, items });
+    },
+    fail: () => {
+      // The first failure shows an empty list; later ones keep the list that was shown.
+      if (snapshot.items === null) publish({ ...snapshot, items: [] });
+    },
+  });
+
   const load = (force: boolean): Promise<boolean> => {
     if (force) {
-      generation += 1;
-      inFlight = null;
+      latest.drop();
       loadedAt = null;
     }
-    if (inFlight) return inFlight;
+    const running = latest.running();
+    if (running) return running;
     if (snapshot.items !== null && loadedAt !== null && Date.now() - loadedAt < staleTimeMs) return Promise.resolve(true);
-    const run = generation;
-    const request: Promise<boolean> = Promise.resolve()
-      .then(() => options.load())
-      .then(
-        (items) => {
-          if (run !== generation) return false;
-          loadedAt = Date.now();
-          publish({ ...snapshot, items });
-          return true;
-        },
-        () => {
-          // The first failure shows an empty list; later ones keep the list that was shown.
-          if (run === generation && snapshot.items === null) publish({ ...snapshot, items: [] });
-          return false;
-        },
-      )
-      .finally(() => {
-        if (inFlight === request) inFlight = null;
-      });
-    inFlight = request;
-    return request;
+    return latest.run();
   };
 
   const reset = (): void => {
     epoch += 1;
-    generation += 1;
-    inFlight = null;
+    latest.drop();
     loadedAt = null;
     snapshot = { items: null, pending: NO_IDS };
   };
@@ -161,7 +152,7 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
         if (!pinned && shown?.some((item) => item.id === id)) publish({ ...snapshot, items: shown.filter((item) => item.id !== id) });
         // Waits for every load in flight, so the list shown afterwards holds the change.
         let reloaded = await load(true);
-        while (inFlight) reloaded = await inFlight;
+        for (let running = latest.running(); running !== null; running = latest.running()) reloaded = await running;
         if (!sameEpoch()) return;
         changeRunning = true;
         try {

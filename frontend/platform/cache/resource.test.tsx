@@ -102,6 +102,31 @@ describe('useResource', () => {
     expect(result.current.state).toEqual(ready('Second'));
   });
 
+  it('starts each key of a view that starts unknown as loading, and loads it anew even when the cache holds it', async () => {
+    const { resource, loads } = scriptedResource();
+    writeCachedResource('project:p2:name', 'Cached second');
+    const view = renderHook(({ projectId }) => useResource(resource, { projectId }, { startsUnknown: true }), {
+      initialProps: { projectId: 'p1' },
+    });
+    const other = renderHook(() => useResource(resource, { projectId: 'p1' }, { startsUnknown: true }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    await settle(loads[0], 'First');
+    expect(view.result.current.state).toEqual(ready('First'));
+    expect(other.result.current.state).toEqual(ready('First'));
+
+    for (const [projectId, answer] of [
+      ['p2', 'Second'],
+      ['p1', 'First again'],
+    ] as const) {
+      view.rerender({ projectId });
+      expect(view.result.current.state).toEqual({ status: 'loading' });
+      await waitFor(() => expect(loads.at(-1)?.key).toBe(projectId));
+      await settle(loads.at(-1), answer);
+      expect(view.result.current.state).toEqual(ready(answer));
+    }
+    expect(loads).toHaveLength(3);
+  });
+
   it('keeps the load running while another view still waits for it', async () => {
     const { resource, loads } = scriptedResource();
     const leaving = renderHook(() => useResource(resource, { projectId: 'p1' }));

@@ -99,6 +99,11 @@ export interface ResourceView<Value> {
 export interface ResourceViewOptions {
   /** Each load of the view shows as loading (or refreshing) for at least this long: a skeleton that does not flicker. */
   minimumLoadingMs?: number;
+  /**
+   * Each set of arguments starts as loading in this view, even when the cache holds a value, until
+   * a load the view waits for answers (the load is still shared with the other views).
+   */
+  startsUnknown?: boolean;
 }
 
 const LOADING = Object.freeze({ status: 'loading' });
@@ -205,6 +210,10 @@ function cachedState<Value>(key: string | null): ResourceState<Value> {
   return value === undefined ? LOADING : { status: 'ready', data: value, refreshing: false, refreshError: null };
 }
 
+function initialState<Value>(key: string | null, startsUnknown: boolean): ResourceState<Value> {
+  return startsUnknown ? LOADING : cachedState<Value>(key);
+}
+
 interface Shown<Value> {
   key: string | null;
   state: ResourceState<Value>;
@@ -221,10 +230,12 @@ function concernedBy<Args>(pageEvent: ResourcePageEvent<Args>): { name: WindowEv
 /** The resource for the arguments; null arguments load nothing and show "loading". */
 export function useResource<Args, Value>(resource: Resource<Args, Value>, args: Args | null, options: ResourceViewOptions = {}): ResourceView<Value> {
   const key = args === null ? null : resource.key(args);
-  const [shown, setShown] = useState<Shown<Value>>(() => ({ key, state: cachedState<Value>(key) }));
+  const startsUnknown = options.startsUnknown === true;
+  const [shown, setShown] = useState<Shown<Value>>(() => ({ key, state: initialState<Value>(key, startsUnknown) }));
   const reloadNow = useRef<(() => Promise<void>) | null>(null);
   const currentArgs = useEffectEvent(() => args);
   const minimumLoadingMs = useEffectEvent(() => options.minimumLoadingMs ?? 0);
+  const firstShowsNothing = useEffectEvent(() => startsUnknown);
 
   useEffect(() => {
     const loadArgs = currentArgs();
@@ -280,9 +291,12 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
           })
         : () => undefined;
     let stopInvalidations: (() => void) | null = null;
+    // A view that starts unknown waits for a load of its own before it shows a value.
+    let meanwhileFirst: 'cached' | 'nothing' = firstShowsNothing() ? 'nothing' : 'cached';
     const startFollowing = (force: boolean) => {
       if (stopInvalidations !== null) return;
-      void load({ force }, 'cached');
+      void load({ force: force || meanwhileFirst === 'nothing' }, meanwhileFirst);
+      meanwhileFirst = 'cached';
       stopInvalidations = followInvalidations();
     };
     const stopFollowing = () => {
@@ -306,10 +320,11 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       resource.pollIntervalMs === undefined ? () => undefined : pollWhileVisible(resource.pollIntervalMs, () => void load({ force: true }, 'cached'));
     // Nothing of the previous organization stays on screen, and its load in flight is dropped;
     // the capturing listener that start-up installs has emptied the cache before this runs.
-    const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
+    const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, (event: Event) => {
       runningLoads.get(key)?.abort();
       if (!onlyWhileVisible || isPageVisible()) {
-        void load({ force: true }, 'nothing');
+        // A new load in place of the dropped one, even while the dropped one has not settled yet.
+        void load({ force: true, trigger: event }, 'nothing');
         return;
       }
       // Hidden: the old organization's value goes, and the new one loads when the page shows.
@@ -330,6 +345,6 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
   }, [resource, key]);
 
   const reload = useCallback(() => reloadNow.current?.() ?? Promise.resolve(), []);
-  const state = shown.key === key ? shown.state : cachedState<Value>(key);
+  const state = shown.key === key ? shown.state : initialState<Value>(key, startsUnknown);
   return { state, reload };
 }

@@ -1,6 +1,6 @@
 // Global search: the "search" endpoint's client, where a result leads, and how results are grouped,
 // filtered by tab and merged page by page. The server ranks and pages; the client only groups.
-import { apiCredentialsMode, apiRoute, fieldsOf, isText, toAppDeclarationRef } from '../../platform';
+import { apiRoute, fieldsOf, isText, requestApiAnswer, requestFailed, toAppDeclarationRef } from '../../platform';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 
 export const SEARCH_RESULT_KINDS = ['session', 'project', 'automation', 'app', 'document', 'folder', 'parameter-table'] as const;
@@ -56,9 +56,8 @@ export async function searchWorkspace(query: string, signal: AbortSignal, page?:
     parameters.set('offset', String(page.offset));
   }
   const text = parameters.toString();
-  const response = await fetch(text === '' ? apiRoute('search') : `${apiRoute('search')}?${text}`, { credentials: apiCredentialsMode(), signal });
-  if (!response.ok) throw new Error(`search request failed: ${String(response.status)}`);
-  const body: unknown = await response.json().catch(() => null);
+  const answer = await requestApiAnswer(text === '' ? apiRoute('search') : `${apiRoute('search')}?${text}`, { signal, readError: requestFailed('search') });
+  const body: unknown = await answer.json().catch(() => null);
   const { results, hasMore } = fieldsOf(body);
   if (!Array.isArray(results)) throw new Error('invalid search response');
   return {

@@ -1,5 +1,5 @@
-import { describe, expect, it, vi } from 'vitest';
-import { createRatingStore, ratingKey, type MessageFeedback } from './messageFeedback';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { ChatMessageFeedbackError, createRatingStore, ratingKey, saveMessageFeedback, type MessageFeedback } from './messageFeedback';
 
 function deferred() {
   let resolve!: () => void;
@@ -55,5 +55,31 @@ describe('the rating store', () => {
     const store = createRatingStore(() => Promise.reject(new Error('no')), vi.fn());
     await store.rate('chat-2', 'a9', 'up', null);
     expect(store.ratingOf(ratingKey('chat-2', 'a9'))).toBeNull();
+  });
+});
+
+describe('saveMessageFeedback', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+
+  it('puts the rating and its comment as JSON', async () => {
+    const send = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(() => Promise.resolve(Response.json({ saved: true })));
+    vi.stubGlobal('fetch', send);
+    await expect(saveMessageFeedback({ chatId: 'c1', messageId: 'm1', rating: 'down', comment: 'Wrong total' })).resolves.toEqual({ saved: true });
+    const [url, init] = send.mock.calls[0] ?? [];
+    expect(url).toMatch(/chats\/c1\/messages\/m1\/feedback$/);
+    expect(init?.method).toBe('PUT');
+    expect(JSON.parse(init?.body as string)).toEqual({ rating: 'down', comment: 'Wrong total' });
+  });
+
+  it.each([
+    { failure: 'an error answer', answer: () => Promise.resolve(new Response(null, { status: 409 })), status: 409 },
+    { failure: 'no answer', answer: () => Promise.reject(new TypeError('Failed to fetch')), status: 0 },
+  ])('fails with the feedback error for $failure', async ({ answer, status }) => {
+    vi.stubGlobal('fetch', vi.fn(answer));
+    const failure: unknown = await saveMessageFeedback({ chatId: 'c1', messageId: 'm1', rating: 'up' }).catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(ChatMessageFeedbackError);
+    expect(failure).toMatchObject({ status });
   });
 });

@@ -1,7 +1,7 @@
 // Ratings and comments of the agent's replies. A rating is kept per turn (the chat and the first
 // assistant message of the turn) and shows at once; the saves of one turn run one after another,
 // and only a failure of the latest puts back the last rating the server confirmed.
-import { apiCredentialsMode, apiRoute, withCorrelationId } from '../../../platform';
+import { apiRoute, requestApiAnswer } from '../../../platform';
 
 export type MessageRating = 'up' | 'down';
 
@@ -20,16 +20,13 @@ export interface MessageFeedback {
 }
 
 export async function saveMessageFeedback({ chatId, messageId, rating, comment }: MessageFeedback): Promise<unknown> {
-  const headers = withCorrelationId({ 'content-type': 'application/json' });
   const body = comment !== undefined && comment !== '' ? { rating, comment } : { rating };
-  // A plain request: a failure of any kind is the one feedback error with its status.
-  const answer = await fetch(apiRoute('chats', chatId, 'messages', messageId, 'feedback'), {
+  // A failure of any kind is the one feedback error with its status (0 without an answer).
+  const answer = await requestApiAnswer(apiRoute('chats', chatId, 'messages', messageId, 'feedback'), {
     method: 'PUT',
-    credentials: apiCredentialsMode(),
-    headers,
-    body: JSON.stringify(body),
+    json: body,
+    readError: (failed) => new ChatMessageFeedbackError(failed?.status ?? 0),
   });
-  if (!answer.ok) throw new ChatMessageFeedbackError(answer.status);
   return answer.json().catch(() => null);
 }
 
