@@ -484,6 +484,20 @@ describe('useAgentRun sending annotation drafts', () => {
     expect(sortedIds(session)).toEqual(['a1', 'a2']);
   });
 
+  it('drops every draft a message queued behind the working run carries, so none goes twice', async () => {
+    const session = testSession();
+    const { result } = renderController({}, session);
+    await idle(result);
+    const first = sendIn(result, 'First');
+    await waitFor(() => expect(result.current.recoveredRunId).toBe('run-1'));
+    act(() => session.update({ drafts: [testDraft('a1', 'Why?')], draft: testDraft('a2', 'And this?') }));
+    expect(await sendIn(result, 'Second')).toBe('sent');
+    expect(startBodies()[1]?.annotations).toMatchObject({ items: [{ id: 'a1' }, { id: 'a2' }] });
+    expect(session.getSnapshot()).toMatchObject({ draft: null, drafts: [], submitting: false });
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await first).toBe('sent');
+  });
+
   it('moves the drafts to a chat the send creates as soon as it exists, keeping the address', async () => {
     const claims: string[] = [];
     const session = testSession({ drafts: [testDraft('a1', 'Why?')] }, (chatId) => claims.push(chatId));
