@@ -4,8 +4,7 @@
 import type { Annotation, AnnotationGroup } from './annotationRecords';
 import type { AnnotationDraft, AnnotationSession } from './annotationSession';
 import { isDraftSendable, removeAnnotationDrafts, sortedAnnotationDrafts, updateAnnotationDraft } from './annotationOperations';
-import { sendErrorMessage } from './annotationTexts';
-import { ANNOTATION_INCOMPLETE_SESSION_TEXT, ANNOTATION_INCOMPLETE_TEXT } from '../controller/agentRunTexts';
+import { ANNOTATION_INCOMPLETE_SESSION_TEXT, ANNOTATION_INCOMPLETE_TEXT, sendErrorMessage } from './annotationTexts';
 
 export interface AnnotationTurn {
   /** The drafts sent, oldest pick first. */
