@@ -2,13 +2,10 @@
 // state first, so a change made meanwhile by another part is never lost.
 import { setLocalStorageItem } from '../../platform';
 import { MAX_ANNOTATION_DRAFTS, type AnnotationTarget } from './annotationRecords';
-import { INCLUDE_SCREENSHOT_STORAGE_KEY, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
+import { INCLUDE_SCREENSHOT_STORAGE_KEY, sortedAnnotationDrafts, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
 
-/** The queued drafts and the current one, oldest pick first. */
-export function sortedAnnotationDrafts(state: Pick<AnnotationSessionState, 'draft' | 'drafts'>): AnnotationDraft[] {
-  const all = state.draft ? [...state.drafts, state.draft] : [...state.drafts];
-  return all.sort((a, b) => (a.annotation.capturedAt < b.annotation.capturedAt ? -1 : a.annotation.capturedAt > b.annotation.capturedAt ? 1 : 0));
-}
+export { isDraftSendable, sortedAnnotationDrafts } from './annotationSession';
+
 
 export function annotationTargetLabel(target: Pick<AnnotationTarget, 'kind' | 'label' | 'rowId'>): string {
   if (target.kind === 'column') return `Columna ${target.label}`;
@@ -16,10 +13,6 @@ export function annotationTargetLabel(target: Pick<AnnotationTarget, 'kind' | 'l
   return target.label;
 }
 
-/** The draft is ready to go: its capture settled and it has a comment. */
-export function isDraftSendable(draft: AnnotationDraft): boolean {
-  return draft.captureState === 'ready' && draft.annotation.comment.trim() !== '';
-}
 
 /** Drafts the user would lose by leaving ask mode are kept: a comment or a failed send's retry. */
 function keepsWork(draft: AnnotationDraft): boolean {

@@ -89,6 +89,17 @@ export interface AnnotationSession {
   claimConversation: (chatId: string) => void;
 }
 
+/** The queued drafts and the current one, oldest pick first. */
+export function sortedAnnotationDrafts(state: Pick<AnnotationSessionState, 'draft' | 'drafts'>): AnnotationDraft[] {
+  const all = state.draft ? [...state.drafts, state.draft] : [...state.drafts];
+  return all.sort((a, b) => (a.annotation.capturedAt < b.annotation.capturedAt ? -1 : a.annotation.capturedAt > b.annotation.capturedAt ? 1 : 0));
+}
+
+/** The draft is ready to go: its capture settled and it has a comment. */
+export function isDraftSendable(draft: AnnotationDraft): boolean {
+  return draft.captureState === 'ready' && draft.annotation.comment.trim() !== '';
+}
+
 export const INCLUDE_SCREENSHOT_STORAGE_KEY = 'surface-annotations:include-screenshot';
 
 /** Only a stored "true" attaches screenshots. */

@@ -4,6 +4,10 @@
 /** Shown when the stored drafts cannot be read; the provider names it alone, so it stands apart. */
 export const ANNOTATION_RESTORE_FAILED_TEXT = 'No pudimos recuperar el borrador. No recargues si tienes comentarios pendientes.';
 
+/** A turn refused while its drafts are incomplete: the session's text, and the send's failure. */
+export const ANNOTATION_INCOMPLETE_SESSION_TEXT = 'Complete the comment and resolve the screenshot before sending.';
+export const ANNOTATION_INCOMPLETE_TEXT = 'Complete the annotation before sending';
+
 export const ANNOTATION_TEXTS = {
   captureInterrupted: 'La captura se interrumpió. Vuelve a capturar o continúa sin imagen.',
   restoreFailed: ANNOTATION_RESTORE_FAILED_TEXT,

@@ -26,6 +26,8 @@ import { parseComposerMessage } from './parseComposerMessage';
 import { RemoveResourceMentionListener } from './RemoveResourceMentionListener';
 import { COMPOSER_BOX_FOCUS_CLASSES, RichComposerInput } from './RichComposerInput';
 import { useComposerPaste } from './useComposerPaste';
+import { useComposerAnnotations } from './useComposerAnnotations';
+import { useAnnotationSession } from '../annotations/annotationSession';
 
 export { DEFAULT_COMPOSER_INPUT_ID } from './composerDrafts';
 export const DEFAULT_COMPOSER_SUBMIT_ID = 'chat-composer-submit';
@@ -194,6 +196,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
   const limits = useUploadLimits();
   const paste = useComposerPaste({ enabled: enableAttachments, composer, limits, scope: uploadScope });
   useEscapeCancel(cancellationPending);
+  useComposerAnnotations(composer, useAnnotationSession());
   useEffect(() => (enableAttachments ? composerParts.preloadWhenIdle() : undefined), [enableAttachments]);
 
   const draftSlot = composerDraftSlot(uploadScope && 'chatId' in uploadScope ? uploadScope.chatId : null, inputMarker);

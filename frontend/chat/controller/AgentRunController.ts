@@ -41,6 +41,8 @@ import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
 import { isUploadApiError } from '../uploads/UploadApiError';
 import type { UploadManager } from '../uploads/uploadManager';
 import type { AnnotationSession } from '../annotations/annotationSession';
+import type { AnnotationTurn } from '../annotations/annotationTurn';
+import { onDemandModule } from '../../platform';
 import { attachmentErrorMessage, refusalSelectionCode } from '../attachments/attachmentRules';
 import {
   AGENT_WORKING_TEXT,
@@ -147,6 +149,17 @@ export interface ControllerDependencies {
 }
 
 const NO_AUTOMATIONS: readonly string[] = Object.freeze([]);
+// The drafts' part of a turn loads only when a session holds drafts.
+const annotationTurns = onDemandModule(() => import('../annotations/annotationTurn'));
+
+/** The session's drafts as the turn's part; none for other intents or without drafts. */
+async function annotationTurnOf(session: AnnotationSession | null, content: string, files: readonly File[], options: SendOptions): Promise<AnnotationTurn | null> {
+  if (!session || (options.intent !== undefined && options.intent !== 'chat')) return null;
+  const state = session.getSnapshot();
+  if (state.draft === null && state.drafts.length === 0) return null;
+  const { beginAnnotationTurn } = await annotationTurns.load();
+  return beginAnnotationTurn(session, content, files);
+}
 export const SEND_WAIT_MS = 10_000;
 export const SEND_WAIT_STEP_MS = 100;
 const FIRST_ATTACH_RETRY_MS = 750;
@@ -357,11 +370,15 @@ export class AgentRunController {
       session.update({ active: true, error: ANNOTATION_INCOMPLETE_SESSION_TEXT });
       throw new Error(ANNOTATION_INCOMPLETE_TEXT);
     }
-    const text = content.trim();
-    const files = [...(options.files ?? [])];
+    const annotations = await annotationTurnOf(session, content, options.files ?? [], options);
+    const text = annotations?.text ?? content.trim();
+    const files = [...(annotations?.files ?? options.files ?? [])];
+    // The drafts' screenshots go after the files: upload ids match files by position, and only
+    // the files get a marker in the message.
+    const sentFiles = [...files, ...(annotations?.screenshots ?? [])];
     const limits = this.dependencies.uploads.limits();
-    if (files.length > limits.maxFilesPerTurn) throw new Error(attachmentErrorMessage('too-many-files', limits));
-    if (text === '' && files.length === 0) return;
+    if (sentFiles.length > limits.maxFilesPerTurn) throw new Error(attachmentErrorMessage('too-many-files', limits));
+    if (text === '' && sentFiles.length === 0) return;
     // The message as typed, with its files' markers: what tells one message from another.
     const messageContent = messageWithAttachmentMarkers(text, files);
 
@@ -377,13 +394,23 @@ export class AgentRunController {
       this.report('running');
     }
     this.set({ error: null, cancelledWithEffects: false, retryAfterSeconds: null });
+    if (annotations) session?.update({ submitting: true });
     const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false };
     if (!queueSubmission) this.runningSend = running;
     let chatId: string | null = null;
     let completed = false;
     try {
       const viewHadChat = this.options.activeChatId !== null;
-      chatId = await this.options.ensureThread(this.options.modelId, this.options.initialAutonomy);
+      // With drafts the new chat keeps the current address, and the drafts follow it as soon as it exists.
+      const claim = (created: string) => {
+        running.claimedChat = created;
+        session?.claimConversation(created);
+      };
+      chatId = await this.options.ensureThread(
+        this.options.modelId,
+        this.options.initialAutonomy,
+        annotations ? { shouldPreserveWorkspace: true, onCreated: claim } : undefined,
+      );
       if (!chatId) {
         this.set({ error: THREAD_NOT_OPENED_TEXT });
         this.report('failed');
@@ -391,10 +418,11 @@ export class AgentRunController {
       }
       if (controller.signal.aborted) return;
       if (!viewHadChat) running.claimedChat = chatId;
+      if (annotations) session?.claimConversation(chatId);
       if (!queueSubmission) this.set({ turnChatId: chatId });
       options.onTurnChat?.(chatId);
 
-      const attempt = this.attemptFor(chatId, text, messageContent, files, options);
+      const attempt = this.attemptFor(chatId, text, messageContent, sentFiles, options, annotations);
       running.attempt = attempt;
       const pendingSend = {
         content: text,
@@ -407,7 +435,14 @@ export class AgentRunController {
       };
       setPendingSend(chatId, pendingSend);
       rememberTypedSend(chatId, pendingSend);
-      const localIds = await this.uploadFiles(chatId, files, attempt, controller.signal);
+      if (annotations) {
+        for (const [index, uploadId] of annotations.knownUploadIds().entries()) {
+          if (uploadId && !attempt.uploadIds[files.length + index]) attempt.uploadIds[files.length + index] = uploadId;
+        }
+      }
+      const localIds = await this.uploadFiles(chatId, sentFiles, attempt, controller.signal);
+      const screenshotUploads = attempt.uploadIds.slice(files.length);
+      annotations?.recordUploads(screenshotUploads);
       // What is sent: each file's marker names its upload, so a retry of this message finds this
       // attempt's journal entry (and key) again.
       const sentContent = this.withUploadMarkers(text, files, attempt.uploadIds);
@@ -416,8 +451,14 @@ export class AgentRunController {
         this.dependencies.uploads.markSent(localIds);
         if (localIds.length > 0) notifySessionSourcesChanged(turnChat);
       };
+      const draftsSent = () => {
+        if (!annotations) return;
+        annotations.sent();
+        notifySessionSourcesChanged(turnChat);
+      };
       const result: StartAgentRunResult = await startAgentRun({
         ...this.requestFields(sentContent, attempt, options),
+        ...(annotations ? { annotations: annotations.group(screenshotUploads) } : {}),
         chatId,
         key: attempt.key,
         signal: controller.signal,
@@ -435,6 +476,7 @@ export class AgentRunController {
           }
           markSent();
           abandonNotSent(turnChat, attempt.key);
+          draftsSent();
           this.activeRunId = runId;
           this.set({ recoveredRunId: runId });
           if (queueSubmission) this.queueSubmission = false;
@@ -446,6 +488,7 @@ export class AgentRunController {
           options.onQueued?.();
           markSent();
           abandonNotSent(turnChat, attempt.key);
+          draftsSent();
         },
       });
       if ('disposition' in result) {
@@ -466,6 +509,7 @@ export class AgentRunController {
       if (this.isActiveChat(turnChat)) void this.loadRunResult(turnChat, result.runId);
       if (running.claimedChat !== null && running.claimedChat === this.options.activeChatId) this.set({ recoveryPending: false });
     } catch (error) {
+      if (annotations && !running.accepted) annotations.failed(error, chatId, this.options.activeChatId);
       this.sendFailed(error, chatId, running, queueSubmission);
     } finally {
       session?.update({ submitting: false });
@@ -486,7 +530,14 @@ export class AgentRunController {
   }
 
   /** The attempt to send: the last one again while its outcome is unknown, else a new one. */
-  private attemptFor(chatId: string, text: string, messageContent: string, files: readonly File[], options: SendOptions): SendAttempt {
+  private attemptFor(
+    chatId: string,
+    text: string,
+    messageContent: string,
+    files: readonly File[],
+    options: SendOptions,
+    annotations: AnnotationTurn | null,
+  ): SendAttempt {
     const fingerprint = JSON.stringify({
       chatId,
       content: messageContent,
@@ -494,14 +545,16 @@ export class AgentRunController {
       ...turnFields(options),
       effort: this.options.effort,
       attachmentDigest: files.length > 0 ? files.map((file) => this.clientKeyOf(file)).join(':') : undefined,
+      annotationDigest: annotations?.digest,
     });
     const last = this.attempt;
     if (last && (options.key === undefined || options.key === last.key) && !last.settled && last.fingerprint === fingerprint) return last;
 
     // A journal entry (or a given key) is reused only while its outcome is unknown: a settled
     // attempt's key would only recover the old run and start nothing.
+    const marked = files.slice(0, files.length - (annotations?.screenshots.length ?? 0));
     const journalEntry = options.isRetry
-      ? (findJournalEntryByContent(chatId, this.withUploadMarkers(text, files, files.map((file) => this.dependencies.uploads.entryForFile(file)?.uploadId ?? undefined))) ??
+      ? (findJournalEntryByContent(chatId, this.withUploadMarkers(text, marked, marked.map((file) => this.dependencies.uploads.entryForFile(file)?.uploadId ?? undefined))) ??
         findJournalEntryByContent(chatId, messageContent))
       : undefined;
     const resumable = journalEntry?.isPending ? journalEntry : undefined;
@@ -516,7 +569,7 @@ export class AgentRunController {
     const attempt: SendAttempt = {
       chatId,
       fingerprint,
-      key: resumable?.key ?? givenKey ?? (this.dependencies.newKey ?? (() => crypto.randomUUID()))(),
+      key: resumable?.key ?? annotations?.rememberedKey(fingerprint) ?? givenKey ?? (this.dependencies.newKey ?? (() => crypto.randomUUID()))(),
       uploadIds: [...(storedFields?.uploadIds ?? [])],
       workspaceContext,
       settled: false,
@@ -525,6 +578,7 @@ export class AgentRunController {
       storedFields,
     };
     this.attempt = attempt;
+    annotations?.remember(attempt.key, fingerprint);
     return attempt;
   }
 

@@ -1,8 +1,7 @@
 // The run controller's fixed texts.
 
 export const AGENT_WORKING_TEXT = 'The agent is working. Wait for it to finish, then send again.';
-export const ANNOTATION_INCOMPLETE_SESSION_TEXT = 'Complete the comment and resolve the screenshot before sending.';
-export const ANNOTATION_INCOMPLETE_TEXT = 'Complete the annotation before sending';
+export { ANNOTATION_INCOMPLETE_SESSION_TEXT, ANNOTATION_INCOMPLETE_TEXT } from '../annotations/annotationTexts';
 export const THREAD_NOT_OPENED_TEXT = 'The thread could not be opened';
 export const TURN_NOT_COMPLETED_TEXT = 'The agent turn could not be completed';
 export const RUN_NOT_RECOVERED_TEXT = 'The active agent run could not be recovered';

@@ -9,6 +9,10 @@ import { serializeAgentRunRequest } from '../runs/agentRunTypes';
 import { addPendingJournalEntry, findJournalEntry, parkJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
 import { ATTACH_RETRY_LIMIT, attachRetryDelay, type AgentRunOptions } from './AgentRunController';
 import { useAgentRun } from './useAgentRun';
+import type { ReactNode } from 'react';
+import type { EnsureThreadOptions } from '../sessions/projectThreadsContext';
+import { AnnotationSessionContext, type AnnotationSession } from '../annotations/annotationSession';
+import { testAnnotation, testDraft, testSession, untilAnnotationState } from '../annotations/annotationTestDrafts';
 
 const ORIGIN = 'https://app.quarlent.example';
 // Kept before any test fakes the clock: waiting for the network under fake timers must not move them.
@@ -66,7 +70,7 @@ function signInForUploads(): void {
   );
 }
 
-function renderController(overrides: Partial<AgentRunOptions> = {}) {
+function renderController(overrides: Partial<AgentRunOptions> = {}, session: AnnotationSession | null = null) {
   const onRunSettled = vi.fn();
   const options: AgentRunOptions = {
     projectId: null,
@@ -77,7 +81,8 @@ function renderController(overrides: Partial<AgentRunOptions> = {}) {
     onRunSettled,
     ...overrides,
   };
-  const hook = renderHook((props: AgentRunOptions) => useAgentRun(props), { initialProps: options });
+  const wrapper = ({ children }: { children: ReactNode }) => <AnnotationSessionContext.Provider value={session}>{children}</AnnotationSessionContext.Provider>;
+  const hook = renderHook((props: AgentRunOptions) => useAgentRun(props), { initialProps: options, wrapper });
   return { ...hook, options, onRunSettled };
 }
 
@@ -372,3 +377,147 @@ describe('useAgentRun attaching', () => {
     else expect(result.current.error).toEqual(expect.any(String));
   });
 });
+
+describe('useAgentRun sending annotation drafts', () => {
+  const screenshot = () => new File([new Uint8Array([137, 80, 78, 71])], 'anotacion-a2.png', { type: 'image/png' });
+
+  /** Two commented drafts, the later one current and with a screenshot; the first has an old upload id. */
+  function sessionWithDrafts(image = screenshot()) {
+    const queued = testDraft('a1', 'Why is this total negative?');
+    const current = testDraft('a2', 'Round this column', { image });
+    return { session: testSession({ drafts: [queued], draft: current, prompt: 'typed', active: true }), image };
+  }
+
+  it('uploads the screenshots, then starts the run with the group, and drops the drafts only once the server takes the turn', async () => {
+    signInForUploads();
+    const { session, image } = sessionWithDrafts();
+    const { result } = renderController({}, session);
+    await idle(result);
+    const release = server.agentRuns.holdNextStart();
+    const sent = sendIn(result, '   ');
+    await waitFor(() => expect(startBodies()).toHaveLength(1));
+    // Held by the server: still the user's drafts, marked as going out.
+    expect(session.getSnapshot()).toMatchObject({ submitting: true, draft: { annotation: { id: 'a2' } }, drafts: [{ annotation: { id: 'a1' } }] });
+    const paths = server.requests.map((request) => request.path);
+    const completed = paths.findIndex((path) => path.startsWith('/upload-sessions/') && path.endsWith('/complete'));
+    expect(completed).toBeGreaterThanOrEqual(0);
+    expect(completed).toBeLessThan(paths.findIndex((path) => path.endsWith(`/chats/${CHAT}/agent-runs`)));
+
+    const body = startBodies()[0]!;
+    const [uploadId] = body.uploadIds as string[];
+    expect(uploadId).toBeTruthy();
+    // Screenshots carry no marker: the comments are the whole text of an empty composer.
+    expect(body.content).toBe('Why is this total negative?\n\nRound this column');
+    // The first draft's old upload id is not sent: it has no screenshot now.
+    const omittedCapture = { ...testAnnotation('a1').capture, uploadId: undefined };
+    expect(body.annotations).toEqual({
+      version: 1,
+      items: [
+        { ...testAnnotation('a1', 'Why is this total negative?'), capture: omittedCapture },
+        { ...testAnnotation('a2', 'Round this column'), capture: { ...testAnnotation('a2').capture, uploadId } },
+      ],
+    });
+    expect(image.name).toBe('anotacion-a2.png');
+
+    release();
+    const after = await untilAnnotationState(session, (state) => state.draft === null && state.drafts.length === 0);
+    expect(server.agentRuns.startAnnotations).toEqual([{ chatId: CHAT, annotations: body.annotations, screenshotUploadIds: [uploadId] }]);
+    expect(after).toMatchObject({ prompt: '', attempt: null, submitting: false, error: null });
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await sent).toBe('sent');
+  });
+
+  it.each([
+    { view: 'the chat it shows', activeChatId: CHAT, error: null },
+    { view: 'a new chat', activeChatId: null, error: 'Could not send. Please try again.' },
+  ])('keeps the drafts with the turn for a retry when the start fails in $view, and the retry reuses the screenshot upload and key', async ({ activeChatId, error }) => {
+    signInForUploads();
+    refuseStarts(10);
+    const { session } = sessionWithDrafts();
+    const notes = new File(['n'], 'notes.txt', { type: 'text/plain' });
+    const { result } = renderController({ activeChatId }, session);
+    await idle(result);
+    expect(await sendIn(result, 'Check these', { files: [notes] })).toBeInstanceOf(Error);
+    const failed = session.getSnapshot();
+    expect(failed).toMatchObject({ submitting: false, error, drafts: [{ annotation: { id: 'a1' }, retryContent: 'Check these', retryFiles: [notes] }] });
+    const uploadId = failed.draft?.uploadId;
+    expect(uploadId).toBeTruthy();
+    expect(failed.attempt?.key).toBe(server.requestsTo(`/chats/${CHAT}/agent-runs`)[0]?.idempotencyKey);
+    const uploadsBefore = server.requestsTo('/upload-sessions/init').length;
+    expect(uploadsBefore).toBe(2);
+    server.stopRefusing('POST', `/chats/${CHAT}/agent-runs`);
+
+    const retried = sendIn(result, 'Check these', { files: [notes], isRetry: true });
+    await waitFor(() => expect(server.agentRuns.runs.size).toBe(1));
+    expect(server.requestsTo('/upload-sessions/init')).toHaveLength(uploadsBefore);
+    const keys = server.requestsTo(`/chats/${CHAT}/agent-runs`).map((request) => request.idempotencyKey);
+    expect(new Set(keys).size).toBe(1);
+    expect((startBodies().at(-1)?.annotations as { items: { capture: { uploadId?: string } }[] }).items[1]?.capture.uploadId).toBe(uploadId);
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await retried).toBe('sent');
+    expect(sortedIds(session)).toEqual([]);
+  });
+
+  it.each([
+    { case: 'a capture still running', draft: testDraft('a2', 'Round it', { captureState: 'pending' }) },
+    { case: 'a failed capture', draft: testDraft('a2', 'Round it', { captureState: 'failed' }) },
+    { case: 'a blank comment', draft: testDraft('a2', '  ') },
+  ])('refuses a turn while a draft has $case, sending nothing', async ({ draft }) => {
+    const session = testSession({ drafts: [testDraft('a1', 'Why?')], draft });
+    const { result } = renderController({}, session);
+    await idle(result);
+    const outcome = await sendIn(result, 'Go');
+    expect(outcome).toEqual(new Error('Complete the annotation before sending'));
+    expect(session.getSnapshot()).toMatchObject({ active: true, error: 'Complete the comment and resolve the screenshot before sending.', submitting: false });
+    expect(startBodies()).toEqual([]);
+  });
+
+  it('leaves the drafts out of a turn with another intent', async () => {
+    const { session } = sessionWithDrafts();
+    const { result } = renderController({}, session);
+    await idle(result);
+    const sent = sendIn(result, 'Approved', { intent: 'resume_authorized_action', authorizationId: 'auth-1' });
+    await waitFor(() => expect(startBodies()).toHaveLength(1));
+    expect(startBodies()[0]?.annotations).toBeUndefined();
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await sent).toBe('sent');
+    expect(sortedIds(session)).toEqual(['a1', 'a2']);
+  });
+
+  it('drops every draft a message queued behind the working run carries, so none goes twice', async () => {
+    const session = testSession();
+    const { result } = renderController({}, session);
+    await idle(result);
+    const first = sendIn(result, 'First');
+    await waitFor(() => expect(result.current.recoveredRunId).toBe('run-1'));
+    act(() => session.update({ drafts: [testDraft('a1', 'Why?')], draft: testDraft('a2', 'And this?') }));
+    expect(await sendIn(result, 'Second')).toBe('sent');
+    expect(startBodies()[1]?.annotations).toMatchObject({ items: [{ id: 'a1' }, { id: 'a2' }] });
+    expect(session.getSnapshot()).toMatchObject({ draft: null, drafts: [], submitting: false });
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await first).toBe('sent');
+  });
+
+  it('moves the drafts to a chat the send creates as soon as it exists, keeping the address', async () => {
+    const claims: string[] = [];
+    const session = testSession({ drafts: [testDraft('a1', 'Why?')] }, (chatId) => claims.push(chatId));
+    const ensureThread = vi.fn((_model: string, _autonomy: unknown, options?: EnsureThreadOptions) => {
+      options?.onCreated?.(CHAT);
+      expect(claims).toEqual([CHAT]);
+      return Promise.resolve(CHAT);
+    });
+    const { result } = renderController({ activeChatId: null, ensureThread }, session);
+    await idle(result);
+    const sent = sendIn(result, '');
+    await waitFor(() => expect(startBodies()).toHaveLength(1));
+    expect(ensureThread.mock.calls[0]?.[2]).toMatchObject({ shouldPreserveWorkspace: true });
+    expect(startBodies()[0]?.content).toBe('Why?');
+    act(() => void server.agentRuns.emit('run-1', 'run-completed'));
+    expect(await sent).toBe('sent');
+  });
+});
+
+function sortedIds(session: AnnotationSession): string[] {
+  const state = session.getSnapshot();
+  return [...state.drafts, ...(state.draft ? [state.draft] : [])].map((draft) => draft.annotation.id).sort();
+}

@@ -114,7 +114,7 @@ export function ChatSession({
     chat,
     ...(workspaceContext ? { workspaceContext } : {}),
     ...(onClientAction ? { onClientAction } : {}),
-    ensureThread: (modelId, autonomy) => threads.ensureThread(modelId, autonomy),
+    ensureThread: (modelId, autonomy, ensureOptions) => threads.ensureThread(modelId, autonomy, ensureOptions),
     refreshThreads: threads.refrescar,
     discardRouteThread: threads.discardRouteThread,
   });

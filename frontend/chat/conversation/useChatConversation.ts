@@ -5,7 +5,7 @@
 // (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { apiRoute, subscribeGlobalWorkspaceEvents, writeCachedResource } from '../../platform';
-import { useAnnotationSession } from '../annotations/annotationSession';
+import { sortedAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
@@ -49,7 +49,7 @@ import { refreshPlan } from './planRefresh';
 import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
-import type { ThreadAutonomy } from '../sessions/projectThreadsContext';
+import type { EnsureThreadOptions, ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
 
 export type ConversationKind = 'standalone' | 'project';
@@ -110,7 +110,7 @@ export interface ConversationOptions {
   /** The first turn was accepted or queued: the navigation's first-send fields have done their work. */
   onFirstTurnDelivered?: () => void;
   /** Creates the thread of a first turn (project view). */
-  ensureThread?: (modelId: string, autonomy: ThreadAutonomy) => Promise<string | null>;
+  ensureThread?: (modelId: string, autonomy: ThreadAutonomy, options?: EnsureThreadOptions) => Promise<string | null>;
   /** Reloads the project's threads (project view). */
   refreshThreads?: () => Promise<void>;
   /** Drops "thread" from the address when it names the chat (project view, on a 404). */
@@ -448,10 +448,10 @@ export function useChatConversation(options: ConversationOptions) {
   const run = useAgentRun({
     projectId: standalone ? null : projectId,
     workspaceContext: options.workspaceContext,
-    ensureThread: async (model, initial) => {
+    ensureThread: async (model, initial, ensureOptions) => {
       if (standalone) return activeChat.current;
       const before = activeChat.current;
-      const created = (await latest.current.ensureThread?.(model, { level: initial.level, budget: Number(initial.budget ?? 5) })) ?? null;
+      const created = (await latest.current.ensureThread?.(model, { level: initial.level, budget: Number(initial.budget ?? 5) }, ensureOptions)) ?? null;
       if (before === null && created !== null && latest.current.projectId) {
         setEffortOverride({ chatId: created, value: chatEffort });
         void sendChatRequest(chatPath(latest.current.projectId, created, 'effort'), {
@@ -566,7 +566,7 @@ export function useChatConversation(options: ConversationOptions) {
         if (files.length > 0) turn.attachments = files.map((file) => attachmentDescriptor(file));
         if (!standalone) turn.chatId = id;
         if (invokedSkill && parsed.invokedSkill?.name) turn.invokedSkill = { ...invokedSkill, name: parsed.invokedSkill.name };
-        const drafts = session?.getSnapshot().drafts ?? [];
+        const drafts = session ? sortedAnnotationDrafts(session.getSnapshot()) : [];
         if ((standalone || !submit.intent || submit.intent === 'chat') && drafts.length > 0) {
           turn.annotations = { version: 1, items: drafts.map((draft) => draft.annotation) };
           const previews = drafts.flatMap((draft) => (draft.image ? [{ id: draft.annotation.id, image: draft.image }] : []));

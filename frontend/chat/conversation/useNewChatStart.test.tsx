@@ -10,6 +10,8 @@ import type { CreateChatInput } from '../sessions/chatOperations';
 import { useNewChatStart, type NewChatStartSettings } from './useNewChatStart';
 import { takeCarriedComposerFiles } from '../composer/carriedComposerFiles';
 import { composerDraftStorageKey } from '../composer/composerDrafts';
+import { AnnotationSessionContext } from '../annotations/annotationSession';
+import { testDraft, testSession } from '../annotations/annotationTestDrafts';
 
 const mocks = vi.hoisted(() => ({
   createChat: vi.fn<(input: CreateChatInput) => Promise<unknown>>(),
@@ -157,5 +159,25 @@ describe('what the composer holds when the chat is created', () => {
     expect(takeCarriedComposerFiles('chat-9')).toEqual([later]);
     expect(takeCarriedComposerFiles('chat-9')).toEqual([]);
     expect(sessionStorage.getItem(composerDraftStorageKey('chat-9'))).toContain('And then April');
+  });
+});
+
+describe('the annotation drafts of the new chat', () => {
+  it.each([
+    { case: 'with drafts, they move to the created chat', drafts: [testDraft('a1', 'Why?')], claims: ['chat-9'] },
+    { case: 'without drafts, the session stays', drafts: [], claims: [] },
+  ])('$case', async ({ drafts, claims }) => {
+    mocks.createChat.mockResolvedValueOnce({ id: 'chat-9', title: null, projectId: null });
+    const claimed: string[] = [];
+    const session = testSession({ drafts }, (chatId) => claimed.push(chatId));
+    const { result } = renderHook(() => useNewChatStart(settings()), {
+      wrapper: ({ children }) => (
+        <MemoryRouter initialEntries={['/chat/new']}>
+          <AnnotationSessionContext.Provider value={session}>{children}</AnnotationSessionContext.Provider>
+        </MemoryRouter>
+      ),
+    });
+    expect(await act(() => result.current.send('Why?', []))).toBeUndefined();
+    expect(claimed).toEqual(claims);
   });
 });

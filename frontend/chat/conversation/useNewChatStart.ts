@@ -17,6 +17,7 @@ import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './autonomySettings';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
+import { useAnnotationSession } from '../annotations/annotationSession';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
 import {
   checkFirstTurn,
@@ -65,6 +66,11 @@ export interface NewChatStart {
 
 export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
   const navigate = useNavigate();
+  const annotationSession = useAnnotationSession();
+  const session = useRef(annotationSession);
+  useLayoutEffect(() => {
+    session.current = annotationSession;
+  });
   const [sending, setSending] = useState(false);
   const [pendingMessage, setPendingMessage] = useState<ChatMessage | null>(null);
   const [failedMessage, setFailedMessage] = useState<ChatMessage | null>(null);
@@ -138,6 +144,9 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);
         carryNewChatWorkspace(chat.id);
+        // The new chat's annotation drafts go with it to the chat's page, whose first turn sends them.
+        const drafts = session.current?.getSnapshot();
+        if (drafts && (drafts.draft !== null || drafts.drafts.length > 0)) session.current?.claimConversation(chat.id);
         // Stored before the chat's page opens, so its composer starts with it.
         const written = latest.current.composerText();
         if (written !== '') storeComposerDraft(chat.id, written);
