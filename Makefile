@@ -75,6 +75,7 @@ bench: build
 	cd frontend && npm run --silent bench:documents
 	cd frontend && npm run --silent bench:conversation-export
 	cd frontend && npm run --silent bench:source-viewer
+	cd frontend && npm run --silent bench:annotations
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -144,7 +144,9 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
               {total}
             </span>
           ) : null}
-          <span className="min-w-0 flex-1 truncate text-muted-foreground">{annotationTargetLabel(draft.annotation.target)}</span>
+          <span className="min-w-0 flex-1 truncate text-muted-foreground" title={annotationTargetLabel(draft.annotation.target)}>
+            {annotationTargetLabel(draft.annotation.target)}
+          </span>
           <Button type="button" size="icon" variant="ghost" aria-label={TEXTS.close} data-testid="annotation-comment-close" onClick={() => closeAnnotationComment(session)}>
             <X aria-hidden="true" />
           </Button>

@@ -139,6 +139,20 @@ describe('persistAnnotationDrafts', () => {
     expect(await stored('u1:o1:chat:c9')).toMatchObject({ draft: { annotation: { comment: 'keep me' } }, prompt: 'hello' });
   });
 
+  it('moves a session whose drafts were still being read: it reads them from the old key, stops restoring and moves them', async () => {
+    await store('u1:o1:chat:new', { version: 1, draft: null, drafts: [testDraft('a1', 'stored before the reload')], prompt: 'kept', attempt: null });
+    const session = createAnnotationSession(true, () => undefined);
+    // The chat is created before the read answers: the storage stops mid-read and restarts at the chat's key.
+    const stopFirst = persist(session, 'u1:o1:chat:new');
+    stopFirst();
+    persist(session, 'u1:o1:chat:c9', false, 'u1:o1:chat:new');
+    const state = await settledAnnotationSession(session);
+    expect(state).toMatchObject({ isRestoring: false, storageError: null, prompt: 'kept' });
+    expect(state.drafts.map((draft) => draft.annotation.comment)).toEqual(['stored before the reload']);
+    expect(await stored('u1:o1:chat:new')).toBeUndefined();
+    expect(await stored('u1:o1:chat:c9')).toMatchObject({ drafts: [{ annotation: { comment: 'stored before the reload' } }], prompt: 'kept' });
+  });
+
   it('shows the recovery warning when the read fails and writes nothing for that key', async () => {
     vi.spyOn(IDBObjectStore.prototype, 'get').mockImplementationOnce(() => {
       throw new DOMException('Broken', 'UnknownError');

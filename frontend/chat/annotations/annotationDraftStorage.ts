@@ -159,21 +159,32 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
     unsubscribe = session.subscribe(write);
   };
 
-  if (restore) {
+  // A session that moves while its drafts are still being read (its storage stopped mid-read) has
+  // not got them yet: they are read from the old key first, so the move's first write, which deletes
+  // the old record, carries them, and the session stops restoring.
+  const readFrom = restore ? key : previousKey !== undefined && session.getSnapshot().isRestoring ? previousKey : null;
+  if (readFrom !== null) {
     if (!session.getSnapshot().isRestoring) session.update({ isRestoring: true });
-    enqueue(key, async () => {
+    enqueue(readFrom, async () => {
       let stored: Written | null;
       try {
-        stored = readStored(await readRecord(key));
+        stored = readStored(await readRecord(readFrom));
       } catch {
         if (!stopped) session.update({ isRestoring: false, storageError: ANNOTATION_TEXTS.restoreFailed });
         return;
       }
       if (stopped) return;
-      if (stored) session.update({ ...stored, isRestoring: false });
-      else session.update({ isRestoring: false });
-      written = writtenFields(session.getSnapshot());
-      startWriting();
+      if (restore) {
+        session.update({ ...stored, isRestoring: false });
+        written = writtenFields(session.getSnapshot());
+        startWriting();
+      } else {
+        // The move's write starts before the restoring ends, so no moment looks settled in between.
+        if (stored) session.update(stored);
+        startWriting();
+        write();
+        session.update({ isRestoring: false });
+      }
     });
   } else {
     startWriting();
