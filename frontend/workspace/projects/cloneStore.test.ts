@@ -107,15 +107,18 @@ describe('setProjectCloneState', () => {
     changes.stop();
   });
 
-  it('toasts once when a clone enters "failed", with "Retry" unless the error forbids it', () => {
+  it('toasts once when a clone enters "failed", with "Retry" unless the error forbids it', async () => {
     rememberCloneName('p1', 'Close (copy)');
     setProjectCloneState('p1', status({ phase: 'filling' }));
     setProjectCloneState('p1', status({ phase: 'failed', error: { stage: 'data', message: 'Source gone', retryable: true } }));
     setProjectCloneState('p1', status({ phase: 'failed', error: { stage: 'data', message: 'Source gone', retryable: true } }));
+    // The toast's code loads at the first failure.
+    await vi.waitFor(() => expect(getToasts()).toHaveLength(1), { timeout: 30_000 });
     expect(getToasts().map((toast) => [toast.title, toast.description, toast.action?.label])).toEqual([['Could not clone «Close (copy)»', 'Source gone', 'Retry']]);
 
     setProjectCloneState('p2', status({ phase: 'filling' }));
     setProjectCloneState('p2', status({ phase: 'failed', error: { stage: 'data', message: 'Too big', retryable: false } }));
+    await vi.waitFor(() => expect(getToasts()).toHaveLength(2), { timeout: 30_000 });
     expect(getToasts().at(-1)).toMatchObject({ title: 'Could not clone «»', description: 'Too big', action: undefined });
   });
 
