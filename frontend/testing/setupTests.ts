@@ -1,7 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { cleanStores, type Store } from 'nanostores';
-import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { afterAll, afterEach } from 'vitest';
 
 // waitFor and the findBy queries return as soon as their condition holds; their limit is the one
 // the polls have (vite.config.ts), since a page that loads code on demand or answers through the fake
@@ -28,18 +28,6 @@ if (typeof window !== 'undefined' && !('ResizeObserver' in window)) {
     disconnect(): void {}
   }
   Object.defineProperty(window, 'ResizeObserver', { value: ResizeObserverStandIn, writable: true, configurable: true });
-}
-
-// A tooltip's code loads on demand and its real trigger then replaces the stand-in: a test holding
-// the stand-in would act on a removed element if the code came in between. Every file but the
-// tooltip's own (which tests the stand-in) starts with the code in. The import runs after the file
-// was collected, so it shares the file's modules and mocks.
-if (typeof window !== 'undefined') {
-  beforeAll(async () => {
-    if (expect.getState().testPath?.endsWith('/overlays/Tooltip.test.tsx')) return;
-    const { loadTooltipParts } = await import('../platform/ui/overlays/Tooltip');
-    await loadTooltipParts();
-  });
 }
 
 afterEach(() => {

@@ -3,7 +3,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { mergeClassNames } from '../mergeClassNames';
-import { TOOLTIP_CONTENT_CLASS } from './tooltipSettings';
+import { TOOLTIP_CONTENT_CLASS } from './Tooltip';
 import { findTruncatedElement, isTextTruncated, placeTruncationTooltip, TRUNCATION_TOOLTIP_DELAY_MS } from './truncation';
 
 interface Shown {

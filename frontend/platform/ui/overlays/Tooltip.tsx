@@ -1,105 +1,50 @@
-// Tooltips. None shows on a first paint, so the tooltip primitive and its positioning library load
-// on demand (./onDemandParts.tsx, ./tooltipParts.tsx): the first render of a tooltip starts the
-// load, and until the code is in its trigger is a plain stand-in that asks the tooltip to open on
-// hover or focus; the tooltip shows as soon as the code arrives. On the signed-in start the load
-// ends while the page still waits hidden behind the loading screen.
-import { use, useMemo, useRef, useState, type ComponentPropsWithRef, type ElementType, type FocusEvent, type PointerEvent, type ReactNode, type Ref } from 'react';
+import { Tooltip as TooltipPrimitive } from 'radix-ui';
+import { createContext, useContext, useRef, useState, type ComponentPropsWithRef, type ElementType, type ReactNode } from 'react';
 import { formatFullDateTime, formatShortDateTime } from '../../i18n/formatters';
 import { useUiLanguage } from '../../i18n/useTexts';
 import { mergeClassNames } from '../mergeClassNames';
-import { Slot } from '../Slot';
-import { onDemandParts } from './onDemandParts';
-import { recentlyOpenTooltips, TooltipOpenRequestedContext, TooltipSettingsContext, type TooltipSettings } from './tooltipSettings';
-import type * as Parts from './tooltipParts';
+import { FADE_ZOOM_CLASSES } from './motionClasses';
 import { isTextTruncated } from './truncation';
 
-export { TOOLTIP_CONTENT_CLASS, TooltipVariantContext, type TooltipVariant } from './tooltipSettings';
-export type { TooltipContentProps } from './tooltipParts';
+export type TooltipVariant = 'default' | 'sidebar';
 
-type PartsModule = typeof Parts;
+/** Tooltips below a "sidebar" value are wider, wrapping labels. */
+export const TooltipVariantContext = createContext<TooltipVariant>('default');
 
-const tooltipParts = onDemandParts(() => import('./tooltipParts'));
-
-export interface TooltipProviderProps {
-  /** How long the pointer rests on a trigger before its tooltip shows (ms). */
-  delayDuration?: number;
-  /** How soon after a tooltip closed the next one shows without the delay (ms). */
-  skipDelayDuration?: number;
-  disableHoverableContent?: boolean;
-  children?: ReactNode;
-}
-
-/** The delays of the tooltips below it. */
-export function TooltipProvider({ delayDuration = 700, skipDelayDuration = 300, disableHoverableContent = false, children }: TooltipProviderProps) {
-  const [recentlyOpen] = useState(recentlyOpenTooltips);
-  const settings = useMemo<TooltipSettings>(
-    () => ({ delayDuration, skipDelayDuration, disableHoverableContent, recentlyOpen }),
-    [delayDuration, skipDelayDuration, disableHoverableContent, recentlyOpen],
-  );
-  return <TooltipSettingsContext value={settings}>{children}</TooltipSettingsContext>;
-}
-
-export const Tooltip = tooltipParts.root('TooltipRoot');
-
-/** Loads the tooltip code ahead of the first tooltip (the unit tests' world starts with it in). */
-export function loadTooltipParts(): Promise<unknown> {
-  return tooltipParts.load();
-}
-
-// The stand-in trigger that has the focus. When the code comes, the real trigger takes its place as a
-// new element: the focus, which the browser then drops, goes on to it.
-let focusedStandIn: HTMLElement | null = null;
-
-function passRef<T>(ref: Ref<T> | undefined, node: T | null) {
-  if (typeof ref === 'function') ref(node);
-  else if (ref) ref.current = node;
-}
-
-export function TooltipTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['TooltipTrigger']>) {
-  const parts = tooltipParts.useParts();
-  const requestOpen = tooltipParts.useRequestOpen();
-  const wasRequested = use(TooltipOpenRequestedContext);
-  if (parts !== null) {
-    const takeFocus = (node: HTMLButtonElement | null) => {
-      passRef(props.ref, node);
-      const standIn = focusedStandIn;
-      if (node === null || !wasRequested || standIn === null || standIn.isConnected) return;
-      focusedStandIn = null;
-      const active = document.activeElement;
-      if (active === null || active === document.body) node.focus();
-    };
-    return <parts.TooltipTrigger asChild={asChild} {...props} ref={takeFocus} />;
-  }
-  const Trigger = asChild ? Slot : 'button';
-  const { onPointerMove, onFocus, onBlur, ...rest } = props;
-  return (
-    <Trigger
-      type={asChild ? undefined : 'button'}
-      data-state="closed"
-      {...rest}
-      onPointerMove={(event: PointerEvent<HTMLButtonElement>) => {
-        onPointerMove?.(event);
-        if (event.pointerType !== 'touch' && !event.defaultPrevented) requestOpen();
-      }}
-      onFocus={(event: FocusEvent<HTMLButtonElement>) => {
-        onFocus?.(event);
-        focusedStandIn = event.currentTarget;
-        if (!event.defaultPrevented) requestOpen();
-      }}
-      onBlur={(event: FocusEvent<HTMLButtonElement>) => {
-        onBlur?.(event);
-        // The focus left for another element (not dropped with the element itself).
-        if (event.relatedTarget !== null && focusedStandIn === event.currentTarget) focusedStandIn = null;
-      }}
-    />
-  );
-}
-
-export const TooltipContent = tooltipParts.openPart('TooltipContent');
+export const TooltipProvider = TooltipPrimitive.Provider;
+export const Tooltip = TooltipPrimitive.Root;
+export const TooltipTrigger = TooltipPrimitive.Trigger;
 
 /** The key hint after a tooltip's text ("Ctrl+B", "⌘B" on Apple; `shortcutHint`). */
 export const KBD_HINT_CLASS =
   'ml-1.5 inline-flex h-4 min-w-4 items-center justify-center rounded-sm bg-background/15 px-1 text-11 text-background';
+
+const TOOLTIP_LOOK = {
+  default: 'rounded-md px-2 py-1 text-xs',
+  sidebar: 'max-w-[20rem] whitespace-normal rounded-lg px-3 py-1.5 text-xs leading-4',
+} as const;
+
+/** The class recipe of a tooltip label, shared with the page-wide truncation tooltip. */
+export const TOOLTIP_CONTENT_CLASS = 'bg-foreground text-background';
+
+export interface TooltipContentProps extends ComponentPropsWithRef<typeof TooltipPrimitive.Content> {
+  /** Where it renders; a dialog passes its element so the tooltip shows above it. */
+  container?: HTMLElement | null;
+}
+
+export function TooltipContent({ sideOffset = 4, container, className, ...props }: TooltipContentProps) {
+  const variant = useContext(TooltipVariantContext);
+  return (
+    <TooltipPrimitive.Portal container={container ?? undefined}>
+      <TooltipPrimitive.Content
+        data-slot="tooltip-content"
+        sideOffset={sideOffset}
+        className={mergeClassNames('z-50 origin-(--radix-tooltip-content-transform-origin)', TOOLTIP_CONTENT_CLASS, TOOLTIP_LOOK[variant], FADE_ZOOM_CLASSES, className)}
+        {...props}
+      />
+    </TooltipPrimitive.Portal>
+  );
+}
 
 export interface TruncatedTextProps {
   text: string;
@@ -118,18 +63,18 @@ export function TruncatedText({ text, as: Element = 'span', side = 'top', classN
     setOpen(next && element !== null && isTextTruncated(element));
   };
   return (
-    <TooltipProvider delayDuration={300}>
-      <Tooltip open={isOpen} onOpenChange={onOpenChange}>
-        <TooltipTrigger asChild>
+    <TooltipPrimitive.Provider delayDuration={300}>
+      <TooltipPrimitive.Root open={isOpen} onOpenChange={onOpenChange}>
+        <TooltipPrimitive.Trigger asChild>
           <Element ref={ref} data-truncated-text="" data-slot="truncated-text" className={mergeClassNames('block truncate', className)}>
             {children ?? text}
           </Element>
-        </TooltipTrigger>
+        </TooltipPrimitive.Trigger>
         <TooltipContent side={side} align="start" className="max-w-[24rem] break-words whitespace-normal">
           {text}
         </TooltipContent>
-      </Tooltip>
-    </TooltipProvider>
+      </TooltipPrimitive.Root>
+    </TooltipPrimitive.Provider>
   );
 }
 
@@ -142,17 +87,17 @@ export function TimestampWithTooltip({ value, className, ...props }: TimestampWi
   const language = useUiLanguage();
   const machineValue = value instanceof Date ? value.toISOString() : value;
   return (
-    <TooltipProvider delayDuration={300}>
-      <Tooltip>
-        <TooltipTrigger asChild>
+    <TooltipPrimitive.Provider delayDuration={300}>
+      <TooltipPrimitive.Root>
+        <TooltipPrimitive.Trigger asChild>
           <time data-slot="timestamp" dateTime={machineValue} className={className} {...props}>
             {formatShortDateTime(value, language)}
           </time>
-        </TooltipTrigger>
+        </TooltipPrimitive.Trigger>
         <TooltipContent side="top" align="start">
           {formatFullDateTime(value, language)}
         </TooltipContent>
-      </Tooltip>
-    </TooltipProvider>
+      </TooltipPrimitive.Root>
+    </TooltipPrimitive.Provider>
   );
 }
