@@ -89,6 +89,11 @@ export interface AnnotationSession {
   claimConversation: (chatId: string) => void;
 }
 
+/** The session holds a draft: a queued one or the current one. */
+export function hasAnnotationDrafts(state: Pick<AnnotationSessionState, 'draft' | 'drafts'>): boolean {
+  return state.draft !== null || state.drafts.length > 0;
+}
+
 /** The queued drafts and the current one, oldest pick first. */
 export function sortedAnnotationDrafts(state: Pick<AnnotationSessionState, 'draft' | 'drafts'>): AnnotationDraft[] {
   const all = state.draft ? [...state.drafts, state.draft] : [...state.drafts];

@@ -2,12 +2,10 @@
 // "Send"), its text is kept with the drafts as the session's prompt and comes back with them, and
 // it does not send while the drafts cannot go.
 import { useEffect, useRef } from 'react';
-import { isDraftSendable, sortedAnnotationDrafts, type AnnotationSession, type AnnotationSessionState } from '../annotations/annotationSession';
+import { hasAnnotationDrafts, isDraftSendable, sortedAnnotationDrafts, type AnnotationSession, type AnnotationSessionState } from '../annotations/annotationSession';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { composerLengthState } from './composerLength';
 import { parseComposerMessage } from './parseComposerMessage';
-
-const hasDrafts = (state: AnnotationSessionState) => state.draft !== null || state.drafts.length > 0;
 
 /** The text an empty composer sends with the drafts: a failed send's text, else the comments. */
 export function annotationSendText(state: AnnotationSessionState): string {
@@ -37,7 +35,7 @@ export function useComposerAnnotations(composer: ComposerRuntime, session: Annot
     // While drafts wait, the composer sends only when the current one is ready and no run works.
     const removeGuard = composer.addSendGuard(() => {
       const state = session.getSnapshot();
-      return !hasDrafts(state) || (!state.busy && (state.draft === null || isDraftSendable(state.draft)));
+      return !hasAnnotationDrafts(state) || (!state.busy && (state.draft === null || isDraftSendable(state.draft)));
     });
     return () => {
       removeGuard();
@@ -56,7 +54,7 @@ export function useComposerAnnotations(composer: ComposerRuntime, session: Annot
       const state = session.getSnapshot();
       if (mirrored || state.isRestoring) return;
       mirrored = true;
-      if (replaced || state.prompt !== '' || hasDrafts(state)) {
+      if (replaced || state.prompt !== '' || hasAnnotationDrafts(state)) {
         awaited = state.prompt;
         composer.setText(state.prompt);
       }
@@ -74,7 +72,7 @@ export function useComposerAnnotations(composer: ComposerRuntime, session: Annot
         awaited = null;
       }
       const state = session.getSnapshot();
-      if (hasDrafts(state) && !state.submitting && state.prompt !== text) session.update({ prompt: text });
+      if (hasAnnotationDrafts(state) && !state.submitting && state.prompt !== text) session.update({ prompt: text });
     });
     return () => {
       stopSession();

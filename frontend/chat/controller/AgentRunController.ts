@@ -40,7 +40,7 @@ import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
 import { isUploadApiError } from '../uploads/UploadApiError';
 import type { UploadManager } from '../uploads/uploadManager';
-import type { AnnotationSession } from '../annotations/annotationSession';
+import { hasAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
 import type { AnnotationTurn } from '../annotations/annotationTurn';
 import { onDemandModule } from '../../platform';
 import { attachmentErrorMessage, refusalSelectionCode } from '../attachments/attachmentRules';
@@ -155,8 +155,7 @@ const annotationTurns = onDemandModule(() => import('../annotations/annotationTu
 /** The session's drafts as the turn's part; none for other intents or without drafts. */
 async function annotationTurnOf(session: AnnotationSession | null, content: string, files: readonly File[], options: SendOptions): Promise<AnnotationTurn | null> {
   if (!session || (options.intent !== undefined && options.intent !== 'chat')) return null;
-  const state = session.getSnapshot();
-  if (state.draft === null && state.drafts.length === 0) return null;
+  if (!hasAnnotationDrafts(session.getSnapshot())) return null;
   const { beginAnnotationTurn } = await annotationTurns.load();
   return beginAnnotationTurn(session, content, files);
 }

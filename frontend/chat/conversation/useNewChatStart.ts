@@ -17,7 +17,7 @@ import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './autonomySettings';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
-import { useAnnotationSession } from '../annotations/annotationSession';
+import { hasAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
 import {
   checkFirstTurn,
@@ -146,7 +146,7 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         carryNewChatWorkspace(chat.id);
         // The new chat's annotation drafts go with it to the chat's page, whose first turn sends them.
         const drafts = session.current?.getSnapshot();
-        if (drafts && (drafts.draft !== null || drafts.drafts.length > 0)) session.current?.claimConversation(chat.id);
+        if (drafts && hasAnnotationDrafts(drafts)) session.current?.claimConversation(chat.id);
         // Stored before the chat's page opens, so its composer starts with it.
         const written = latest.current.composerText();
         if (written !== '') storeComposerDraft(chat.id, written);
