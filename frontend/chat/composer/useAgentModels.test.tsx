@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { MODEL_SETTINGS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, clearResourceCache, clearResourceCacheOnOrganizationChange, dispatchWindowEvent } from '../../platform';
 import { effortForProvider, effortIndexAtPointer, effortIndexForKey, effortLevelsForProvider, resolveEffort } from './effort';
 import { INVALID_CATALOG_TEXT, modelCatalogRetryDelay, readAgentModelCatalog, useAgentModels, type AgentModelCatalog } from './useAgentModels';
 
@@ -24,26 +24,74 @@ describe('the model catalog', () => {
 });
 
 describe('useAgentModels', () => {
-  beforeEach(() => vi.useFakeTimers());
-  afterEach(() => vi.useRealTimers());
+  let stopClearing: () => void;
+  beforeEach(() => {
+    vi.useFakeTimers();
+    clearResourceCache();
+    stopClearing = clearResourceCacheOnOrganizationChange();
+  });
+  afterEach(() => {
+    stopClearing();
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
+
+  const answer = (catalog: unknown) => new Response(JSON.stringify(catalog), { status: 200, headers: { 'Content-Type': 'application/json' } });
 
   it('shows the error, retries after a growing wait, and loads again on a reload event', async () => {
-    const load = vi.fn<(signal: AbortSignal) => Promise<AgentModelCatalog>>();
-    load.mockRejectedValueOnce(new Error('down')).mockRejectedValueOnce(new Error('down')).mockResolvedValue(CATALOG);
-    const { result } = renderHook(() => useAgentModels(load));
+    const load = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
+    load
+      .mockResolvedValueOnce(new Response('', { status: 503 }))
+      .mockRejectedValueOnce(new TypeError('offline'))
+      .mockImplementation(() => Promise.resolve(answer(CATALOG)));
+    vi.stubGlobal('fetch', load);
+    const { result } = renderHook(() => useAgentModels());
     await act(async () => vi.advanceTimersByTimeAsync(0));
     expect(result.current).toBe('error');
     await act(async () => vi.advanceTimersByTimeAsync(999));
     expect(load).toHaveBeenCalledTimes(1);
     await act(async () => vi.advanceTimersByTimeAsync(1));
     expect(load).toHaveBeenCalledTimes(2);
+    expect(result.current).toBe('error');
     await act(async () => vi.advanceTimersByTimeAsync(1999));
     expect(load).toHaveBeenCalledTimes(2);
     await act(async () => vi.advanceTimersByTimeAsync(1));
     expect(result.current).toEqual(CATALOG);
 
-    act(() => dispatchWindowEvent(MODEL_SETTINGS_CHANGED_EVENT));
-    expect(load).toHaveBeenCalledTimes(4);
+    for (const name of [MODEL_SETTINGS_CHANGED_EVENT, 'online', 'focus'] as const) {
+      const before = load.mock.calls.length;
+      act(() => {
+        if (name === MODEL_SETTINGS_CHANGED_EVENT) dispatchWindowEvent(name);
+        else window.dispatchEvent(new Event(name));
+      });
+      await act(async () => vi.advanceTimersByTimeAsync(0));
+      expect(load).toHaveBeenCalledTimes(before + 1);
+    }
+    expect(result.current).toEqual(CATALOG);
+  });
+
+  it('shows nothing of the old organization, and a late answer of its catalog never lands', async () => {
+    const other: AgentModelCatalog = { defaultModelId: 'm-2', models: [{ id: 'm-2', label: 'Two', provider: 'openai' }] };
+    const answers: ((response: Response) => void)[] = [];
+    vi.stubGlobal('fetch', () => new Promise<Response>((resolve) => answers.push(resolve)));
+    const { result } = renderHook(() => useAgentModels());
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    answers[0]?.(answer(CATALOG));
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(result.current).toEqual(CATALOG);
+
+    act(() => {
+      window.dispatchEvent(new Event('focus'));
+    });
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(result.current).toBeNull();
+    expect(answers).toHaveLength(3);
+    answers[2]?.(answer(other));
+    answers[1]?.(answer(CATALOG));
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(result.current).toEqual(other);
   });
 });
 

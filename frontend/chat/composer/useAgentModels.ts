@@ -2,16 +2,19 @@
 // the model settings' change, an organization change, the network's return and the window's
 // focus; a failed load is tried again after 1 s, doubling to 30 s. Also the member's default
 // reasoning effort.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef } from 'react';
 import {
   MODEL_SETTINGS_CHANGED_EVENT,
-  ORGANIZATION_CHANGED_EVENT,
+  NO_ARGUMENTS,
   apiRoute,
+  defineResource,
   fieldsOf,
   isFilledText,
   isText,
   requestApiAnswer,
   requestFailed,
+  useResource,
+  type NoArguments,
 } from '../../platform';
 import { useAuthSession } from '../../identity';
 
@@ -30,7 +33,6 @@ export interface AgentModelCatalog {
 
 export type AgentModelCatalogState = AgentModelCatalog | 'error' | null;
 
-export const MODEL_CATALOG_RELOAD_EVENTS = [MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, 'online', 'focus'] as const;
 export const INVALID_CATALOG_TEXT = 'invalid model catalog response';
 
 function readModel(value: unknown): AgentModel | null {
@@ -67,44 +69,36 @@ export function modelCatalogRetryDelay(retries: number): number {
   return Math.min(RETRY_BASE_MS * 2 ** Math.min(retries, MAX_RETRY_EXPONENT), RETRY_MAX_MS);
 }
 
-/** The catalog, null while it loads, "error" when it could not be read (tried again later). */
-export function useAgentModels(load: (signal: AbortSignal) => Promise<AgentModelCatalog> = fetchModelCatalog): AgentModelCatalogState {
-  const [catalog, setCatalog] = useState<AgentModelCatalogState>(null);
+/** The catalog for every view: loaded on each view's opening, and again on these page events. */
+export const MODEL_CATALOG_RESOURCE = defineResource<NoArguments, AgentModelCatalog>({
+  key: () => 'agent:models',
+  load: (_arguments, signal) => fetchModelCatalog(signal),
+  revalidate: true,
+  invalidatedBy: { events: [MODEL_SETTINGS_CHANGED_EVENT, 'online', 'focus'] },
+});
+
+/**
+ * The catalog, null while it loads, "error" when its last load failed (also a reload of a catalog
+ * shown before); a failed load is tried again after a growing wait.
+ */
+export function useAgentModels(): AgentModelCatalogState {
+  const { state, reload } = useResource(MODEL_CATALOG_RESOURCE, NO_ARGUMENTS);
+  const retries = useRef(0);
+  const failed = state.status === 'error' || (state.status === 'ready' && state.refreshError !== null);
   useEffect(() => {
-    let running: AbortController | null = null;
-    let retryTimer: ReturnType<typeof setTimeout> | null = null;
-    let retries = 0;
-    const stop = () => {
-      running?.abort();
-      if (retryTimer !== null) clearTimeout(retryTimer);
-      retryTimer = null;
-    };
-    const start = () => {
-      stop();
-      const controller = new AbortController();
-      running = controller;
-      load(controller.signal).then(
-        (loaded) => {
-          if (controller.signal.aborted) return;
-          retries = 0;
-          setCatalog(loaded);
-        },
-        () => {
-          if (controller.signal.aborted) return;
-          setCatalog('error');
-          retryTimer = setTimeout(start, modelCatalogRetryDelay(retries));
-          retries = Math.min(retries + 1, MAX_RETRY_EXPONENT);
-        },
-      );
-    };
-    start();
-    for (const type of MODEL_CATALOG_RELOAD_EVENTS) window.addEventListener(type, start);
-    return () => {
-      for (const type of MODEL_CATALOG_RELOAD_EVENTS) window.removeEventListener(type, start);
-      stop();
-    };
-  }, [load]);
-  return catalog;
+    if (state.status === 'loading' || (state.status === 'ready' && state.refreshing)) return undefined;
+    if (!failed) {
+      retries.current = 0;
+      return undefined;
+    }
+    const timer = setTimeout(() => {
+      retries.current = Math.min(retries.current + 1, MAX_RETRY_EXPONENT);
+      void reload();
+    }, modelCatalogRetryDelay(retries.current));
+    return () => clearTimeout(timer);
+  }, [state, failed, reload]);
+  if (failed) return 'error';
+  return state.status === 'ready' ? state.data : null;
 }
 
 /** The member's default effort, or null when none is set. */

@@ -13,8 +13,14 @@ import { subscribeWorkspaceEvents } from '../events/workspaceEventBus';
 import { isPageVisible, pollWhileVisible } from './pollWhileVisible';
 import { loadCachedResource, peekCachedResource, writeCachedResource } from './resourceCache';
 
+/** The browser's own window events that a resource may reload on: the window's focus, the network's return. */
+export type BrowserPageEventName = 'focus' | 'online';
+
 /** A page event that reloads the resource: every event of the name, or those that concern the arguments. */
-export type ResourcePageEvent<Args> = WindowEventName | { name: WindowEventName; concerns: (args: Args, event: Event) => boolean };
+export type ResourcePageEvent<Args> =
+  | WindowEventName
+  | BrowserPageEventName
+  | { name: WindowEventName; concerns: (args: Args, event: Event) => boolean };
 
 /** The page event of the name that reloads the views whose arguments it concerns. */
 export function pageEventFor<Args, Name extends WindowEventName>(
@@ -223,7 +229,9 @@ function delay(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-function concernedBy<Args>(pageEvent: ResourcePageEvent<Args>): { name: WindowEventName; concerns: (args: Args, event: Event) => boolean } {
+function concernedBy<Args>(
+  pageEvent: ResourcePageEvent<Args>,
+): { name: WindowEventName | BrowserPageEventName; concerns: (args: Args, event: Event) => boolean } {
   return typeof pageEvent === 'string' ? { name: pageEvent, concerns: () => true } : pageEvent;
 }
 
@@ -312,9 +320,11 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
     if (!onlyWhileVisible || isPageVisible()) startFollowing(false);
     const stopEvents = (invalidatedBy?.events ?? []).map((pageEvent) => {
       const { name, concerns } = concernedBy(pageEvent);
-      return onWindowEvent(name, (event: Event) => {
+      const heard = (event: Event) => {
         if (concerns(loadArgs, event)) void load({ force: true, trigger: event }, 'cached');
-      });
+      };
+      window.addEventListener(name, heard);
+      return () => window.removeEventListener(name, heard);
     });
     const stopPolling =
       resource.pollIntervalMs === undefined ? () => undefined : pollWhileVisible(resource.pollIntervalMs, () => void load({ force: true }, 'cached'));
