@@ -205,14 +205,16 @@ describe('the preview request', () => {
       json({ status: 'pending', organizationName: ' Globex ', maskedEmail: 'g•••@example.com', expiresAt: '2031-01-01T00:00:00Z', recipientMatches: true, organizationLocale: 'xx' }),
     );
     const preview = await fetchInvitationPreview('abc');
-    expect(fetchSpy).toHaveBeenCalledWith('/api/auth/invitation/preview', {
+    const [url, init] = fetchSpy.mock.calls[0] ?? [];
+    expect(url).toBe('/api/auth/invitation/preview');
+    expect(init).toMatchObject({
       method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ invitationId: 'abc' }),
       credentials: 'same-origin',
       cache: 'no-store',
       referrerPolicy: 'no-referrer',
     });
+    expect([...new Headers(init?.headers).entries()]).toEqual([['content-type', 'application/json']]);
     expect(preview).toEqual({
       status: 'pending',
       organizationName: 'Globex',
@@ -227,6 +229,7 @@ describe('the preview request', () => {
     { name: 'a refusal', answer: () => Promise.resolve(json({ status: 'pending' }, { status: 404 })) },
     { name: 'an unknown status', answer: () => Promise.resolve(json({ status: 'archived' })) },
     { name: 'no answer', answer: () => Promise.reject(new TypeError('network')) },
+    { name: 'a body that is not JSON', answer: () => Promise.resolve(new Response('<html>', { status: 200 })) },
   ])('fails with the load failure on $name', async ({ answer }) => {
     vi.spyOn(globalThis, 'fetch').mockImplementation(answer);
     await expect(fetchInvitationPreview('abc')).rejects.toMatchObject({ info: { code: 'INVITATION_LOAD_FAILED' } });

@@ -8,6 +8,7 @@ import {
   isSupportedLanguage,
   isText,
   readJsonBody,
+  requestApiAnswer,
   useAbortableLoad,
   type AbortableLoadState,
   type UiLanguage,
@@ -51,22 +52,24 @@ export function readInvitationPreview(value: unknown): InvitationPreview | null 
  * is not 2xx or does not read; an abort stays an abort.
  */
 export async function fetchInvitationPreview(invitationId: string, signal?: AbortSignal): Promise<InvitationPreview> {
-  let preview: InvitationPreview | null = null;
+  // The fixed page-origin path, without the credentials of another site, a referrer or a correlation id.
+  const answer = await requestApiAnswer(INVITATION_PREVIEW_PATH, {
+    method: 'POST',
+    json: { invitationId },
+    uncorrelated: true,
+    credentials: 'same-origin',
+    cache: 'no-store',
+    referrerPolicy: 'no-referrer',
+    readError: () => new ApiRequestError(LOAD_FAILED),
+    ...(signal ? { signal } : {}),
+  });
+  let value: unknown = null;
   try {
-    // A direct fetch: the preview goes to the fixed page-origin path, same-origin and without referrer or correlation id.
-    const answer = await fetch(INVITATION_PREVIEW_PATH, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ invitationId }),
-      credentials: 'same-origin',
-      cache: 'no-store',
-      referrerPolicy: 'no-referrer',
-      ...(signal ? { signal } : {}),
-    });
-    if (answer.ok) preview = readInvitationPreview(await readJsonBody(answer));
+    value = await readJsonBody(answer);
   } catch (error) {
     if (signal?.aborted) throw error;
   }
+  const preview = readInvitationPreview(value);
   if (preview === null) throw new ApiRequestError(LOAD_FAILED);
   return preview;
 }

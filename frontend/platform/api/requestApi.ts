@@ -28,6 +28,10 @@ export interface ApiRequestOptions {
   signal?: AbortSignal;
   /** The browser cache's part (for example "no-store" for an answer that must be current). */
   cache?: RequestCache;
+  /** In place of the API's credentials mode, for a request that goes to the page's own origin only. */
+  credentials?: RequestCredentials;
+  /** The referrer the request may carry ("no-referrer" for an address that holds a secret). */
+  referrerPolicy?: ReferrerPolicy;
   /**
    * The error of an answer outside 2xx, and of a request that got no answer (null: the network
    * failed), for an area whose failures have a class of their own; by default an `ApiRequestError`
@@ -49,13 +53,15 @@ export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
 
 /**
  * The fetch options of a request under the API base: the method (GET unless given), the headers
- * with a correlation id (unless `uncorrelated`), the credentials mode, the JSON body with its content type (or the body as
- * it is), and the cache
- * mode when given.
+ * with a correlation id (unless `uncorrelated`), the credentials mode (the API's unless given), the
+ * JSON body with its content type (or the body as it is), and the cache mode and referrer policy
+ * when given.
  */
-export function apiRequestInit(options: Pick<ApiRequestOptions, 'method' | 'json' | 'body' | 'headers' | 'uncorrelated' | 'signal' | 'cache'>): RequestInit {
+export function apiRequestInit(
+  options: Pick<ApiRequestOptions, 'method' | 'json' | 'body' | 'headers' | 'uncorrelated' | 'signal' | 'cache' | 'credentials' | 'referrerPolicy'>,
+): RequestInit {
   const headers = options.uncorrelated === true ? new Headers(options.headers) : withCorrelationId(options.headers);
-  const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: apiCredentialsMode() };
+  const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: options.credentials ?? apiCredentialsMode() };
   if (options.json !== undefined) {
     headers.set('Content-Type', 'application/json');
     init.body = JSON.stringify(options.json);
@@ -64,6 +70,7 @@ export function apiRequestInit(options: Pick<ApiRequestOptions, 'method' | 'json
   }
   if (options.signal) init.signal = options.signal;
   if (options.cache) init.cache = options.cache;
+  if (options.referrerPolicy) init.referrerPolicy = options.referrerPolicy;
   return init;
 }
 
