@@ -13,6 +13,7 @@ import {
   FeedbackSubmissionError,
   routeContextIds,
   submitFeedbackReport,
+  FEEDBACK_FAILED_MESSAGE,
   type FeedbackContext,
 } from './feedbackReport';
 import { currentFeedbackContext } from './feedbackSending';
@@ -143,6 +144,13 @@ describe('sending a report', () => {
       status: undefined,
     });
     hold.release();
+  });
+
+  it('fails with the report failure text when no answer comes', async () => {
+    world.server.refuseNext('POST', '/feedback-reports', () => Response.error());
+    const failure = submitFeedbackReport(report());
+    await expect(failure).rejects.toBeInstanceOf(FeedbackSubmissionError);
+    await expect(failure).rejects.toMatchObject({ message: FEEDBACK_FAILED_MESSAGE, status: undefined });
   });
 
   it('fails with a plain error when an OK answer is not JSON', async () => {

@@ -1,7 +1,7 @@
 // A feedback report: what the user wrote, where they were, the environment and the page's recent
 // diagnostics, sent as one multipart POST. The route is redacted like the diagnostics, since a
 // query string can carry a token or a secret the user never meant to send.
-import { apiCredentialsMode, apiRoute, CORRELATION_HEADER, redactDiagnosticText, withCorrelationId, type DiagnosticEntry } from '../../platform';
+import { apiRoute, CORRELATION_HEADER, redactDiagnosticText, requestApiJson, type DiagnosticEntry, type ReadApiError } from '../../platform';
 
 export const FEEDBACK_DESCRIPTION_MAX_LENGTH = 4000;
 export const FEEDBACK_SCREENSHOT_MAX_BYTES = 5 * 1024 * 1024;
@@ -140,7 +140,16 @@ export function feedbackReportForm(report: FeedbackReport): FormData {
   return form;
 }
 
-/** Sends the report; a refusal or a time-out raises `FeedbackSubmissionError`, other failures pass through. */
+/** A refusal read from its body, and a request that got no answer as the plain failure. */
+const readFeedbackError: ReadApiError = async (answer) =>
+  answer === null
+    ? new FeedbackSubmissionError(FEEDBACK_FAILED_MESSAGE)
+    : new FeedbackSubmissionError(refusalMessage(await answer.text(), answer.statusText), answer.status);
+
+/**
+ * Sends the report; a refusal, no answer or a time-out raises `FeedbackSubmissionError`, an answer
+ * that does not read fails as a plain request failure.
+ */
 export async function submitFeedbackReport(report: FeedbackReport): Promise<FeedbackAnswer> {
   const form = feedbackReportForm(report);
 
@@ -148,16 +157,15 @@ export async function submitFeedbackReport(report: FeedbackReport): Promise<Feed
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(), FEEDBACK_REQUEST_TIMEOUT_MS);
   try {
-    // A multipart body: the browser sets the boundary, so the request is sent as it stands.
-    const response = await fetch(apiRoute('feedback-reports'), {
+    // A multipart body: the browser sets the boundary. The request carries the report's correlation id.
+    return await requestApiJson(apiRoute('feedback-reports'), {
       method: 'POST',
       body: form,
-      credentials: apiCredentialsMode(),
-      headers: withCorrelationId({ [CORRELATION_HEADER]: report.context.correlationId }),
+      headers: { [CORRELATION_HEADER]: report.context.correlationId },
       signal: controller.signal,
+      readError: readFeedbackError,
+      parse: readAnswer,
     });
-    if (!response.ok) throw new FeedbackSubmissionError(refusalMessage(await response.text(), response.statusText), response.status);
-    return readAnswer(await response.json());
   } catch (error) {
     if (controller.signal.aborted) throw new FeedbackSubmissionError(FEEDBACK_TIMEOUT_MESSAGE);
     throw error;
