@@ -127,6 +127,7 @@ describe('downloadConversation', () => {
   it.each([
     [() => answer(500, {}), 'messages request failed: 500'],
     [() => answer(200, { messages: [] }), 'invalid messages response'],
+    [() => Promise.reject(new TypeError('offline')), 'messages request failed: no answer'],
   ])('fails on a bad answer', async (request, text) => {
     const save = vi.fn();
     await expect(downloadConversation({ chatId: 'c', projectId: null, title: 't', locale: 'en', labels, request, save })).rejects.toThrow(text);

@@ -2,11 +2,11 @@
 // tools the agent used. The download loads the messages, renders them and saves the file; each of
 // its three outside steps can be replaced.
 import {
-  apiCredentialsMode,
   apiRoute,
   formatDateTimeWithZone,
+  requestApiAnswer,
+  requestFailed,
   saveTextFile,
-  withCorrelationId,
   type SaveTextFileResult,
   type UiLanguage,
 } from '../../platform';
@@ -156,12 +156,11 @@ export type TranscriptSave = (fileName: string, text: string) => Promise<SaveTex
 export async function fetchChatTranscriptMessages(
   chatId: string,
   projectId: string | null,
-  request: TranscriptRequest = (url, init) => fetch(url, init),
+  request?: TranscriptRequest,
 ): Promise<ChatMessage[]> {
   const url = projectId !== null ? apiRoute('projects', projectId, 'chats', chatId, 'messages') : apiRoute('chats', chatId, 'messages');
-  // A plain request: the answer's list is read leniently, entry by entry.
-  const answer = await request(url, { credentials: apiCredentialsMode(), headers: withCorrelationId() });
-  if (!answer.ok) throw new Error(`messages request failed: ${String(answer.status)}`);
+  // The answer's list is read leniently, entry by entry, so its body is read here.
+  const answer = await requestApiAnswer(url, { readError: requestFailed('messages'), ...(request ? { fetch: request } : {}) });
   const value: unknown = await answer.json();
   if (!Array.isArray(value)) throw new Error('invalid messages response');
   return readChatMessages(value);
