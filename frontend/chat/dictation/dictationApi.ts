@@ -1,7 +1,7 @@
 // The workspace server's side of dictation: whether it is offered, and the record of each
 // dictation session (created, completed with the transcript, or cancelled).
 import { useEffect, useState } from 'react';
-import { apiRequestInit, apiRoute, fieldsOf, isText, requestApiAnswer } from '../../platform';
+import { apiRoute, fieldsOf, isText, requestApi, requestApiAnswer } from '../../platform';
 
 export interface DictationConfig {
   enabled: boolean;
@@ -114,7 +114,5 @@ export async function completeDictationServerSession(sessionId: string, completi
 
 /** Cancels the server's session; the request outlives the page, and its failure is ignored. */
 export function cancelDictationServerSession(sessionId: string, audioMs: number): void {
-  const init = apiRequestInit({ method: 'POST', json: { audioMs } });
-  // A keep-alive request survives the page closing, which the platform's senders do not offer.
-  void fetch(apiRoute('dictation', 'sessions', sessionId, 'cancel'), { ...init, keepalive: true }).catch(() => undefined);
+  void requestApi(apiRoute('dictation', 'sessions', sessionId, 'cancel'), { method: 'POST', json: { audioMs }, keepalive: true }).catch(() => undefined);
 }

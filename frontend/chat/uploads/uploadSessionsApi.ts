@@ -107,6 +107,7 @@ function readInitItem(value: unknown): UploadInitItem | null {
 }
 
 /** The protocol client over a request function (the global one, looked up on every call, by default). */
+// A direct fetch: the upload protocol tells each status apart and names a failure by the correlation id it sent.
 export function createUploadSessionsApi(request: typeof fetch = (input, init) => globalThis.fetch(input, init)): UploadSessionsApi {
   /** Sends one call and answers its JSON body, or null for an empty answer. */
   async function send({ method, segments, query, body, signal }: Call): Promise<{ value: unknown; status: number; correlationId: string }> {

@@ -126,6 +126,7 @@ try {
   await page.addScriptTag({ content: bundle });
   const composition = await page.evaluate(
     async ({ listing, project, query, rounds }) => {
+      // A direct fetch: this runs inside the measured page, where the client's modules are not loaded.
       const folders = (await (await fetch(`/api/projects/${project}/documents/folders`, { credentials: 'include' })).json()) as { items: unknown };
       return window.documentTableBench.composeAndSort(listing, folders.items, query, rounds);
     },

@@ -25,6 +25,7 @@ async function viaSequentialFetch(files: File[], draftKey: string): Promise<numb
     const parts = [];
     for (const target of item.parts) {
       const start = (target.partNumber - 1) * item.partSize;
+      // A direct fetch: a part goes to its signed address, and its answer's ETag is read.
       const answer = await fetch(rebaseApiPath(target.url), { method: 'PUT', body: file.slice(start, start + item.partSize), headers: target.headers ?? {} });
       const etag = answer.headers.get('ETag');
       if (!answer.ok || etag === null) throw new Error(`part ${target.partNumber} of ${file.name} failed with ${answer.status}`);

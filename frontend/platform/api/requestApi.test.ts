@@ -5,7 +5,7 @@ import { FakeWorkspaceServer, apiError, json, mswHandlers } from '../../testing/
 import { API_BASE } from '../config/buildSettings';
 import { ApiRequestError, UNKNOWN_API_ERROR } from './apiErrors';
 import { apiRoute, setApiBase } from './apiRoute';
-import { requestApi, requestApiJson, requestFailed } from './requestApi';
+import { apiRequestInit, requestApi, requestApiJson, requestFailed } from './requestApi';
 
 const ORIGIN = 'https://app.quarlent.example';
 const network = setupServer();
@@ -82,6 +82,19 @@ describe('request functions', () => {
     expect(seen[1]).toMatchObject({ method: 'GET', contentType: null, body: '' });
     expect(seen[0]!.correlationId).toBeTruthy();
     expect(seen[1]!.correlationId).not.toBe(seen[0]!.correlationId);
+  });
+
+  it('passes on the credentials mode, referrer policy and keep-alive asked for, and the API defaults otherwise', () => {
+    expect(apiRequestInit({ credentials: 'same-origin', referrerPolicy: 'no-referrer', keepalive: true, cache: 'no-store' })).toMatchObject({
+      credentials: 'same-origin',
+      referrerPolicy: 'no-referrer',
+      keepalive: true,
+      cache: 'no-store',
+    });
+    const plain = apiRequestInit({});
+    expect(plain.credentials).toBe('include');
+    expect(plain).not.toHaveProperty('referrerPolicy');
+    expect(plain).not.toHaveProperty('keepalive');
   });
 
   it.each<[string, string, unknown]>([

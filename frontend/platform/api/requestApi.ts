@@ -32,6 +32,8 @@ export interface ApiRequestOptions {
   credentials?: RequestCredentials;
   /** The referrer the request may carry ("no-referrer" for an address that holds a secret). */
   referrerPolicy?: ReferrerPolicy;
+  /** The request outlives the page (a last word sent while the page closes). */
+  keepalive?: boolean;
   /**
    * The error of an answer outside 2xx, and of a request that got no answer (null: the network
    * failed), for an area whose failures have a class of their own; by default an `ApiRequestError`
@@ -54,11 +56,11 @@ export interface ApiJsonRequestOptions<T> extends ApiRequestOptions {
 /**
  * The fetch options of a request under the API base: the method (GET unless given), the headers
  * with a correlation id (unless `uncorrelated`), the credentials mode (the API's unless given), the
- * JSON body with its content type (or the body as it is), and the cache mode and referrer policy
- * when given.
+ * JSON body with its content type (or the body as it is), and the cache mode, referrer policy and
+ * keep-alive when given.
  */
 export function apiRequestInit(
-  options: Pick<ApiRequestOptions, 'method' | 'json' | 'body' | 'headers' | 'uncorrelated' | 'signal' | 'cache' | 'credentials' | 'referrerPolicy'>,
+  options: Pick<ApiRequestOptions, 'method' | 'json' | 'body' | 'headers' | 'uncorrelated' | 'signal' | 'cache' | 'credentials' | 'referrerPolicy' | 'keepalive'>,
 ): RequestInit {
   const headers = options.uncorrelated === true ? new Headers(options.headers) : withCorrelationId(options.headers);
   const init: RequestInit = { method: options.method ?? 'GET', headers, credentials: options.credentials ?? apiCredentialsMode() };
@@ -71,6 +73,7 @@ export function apiRequestInit(
   if (options.signal) init.signal = options.signal;
   if (options.cache) init.cache = options.cache;
   if (options.referrerPolicy) init.referrerPolicy = options.referrerPolicy;
+  if (options.keepalive === true) init.keepalive = true;
   return init;
 }
 
