@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { useEffect, useState } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { planDocumentStore, readWorkspaceTabs, saveWorkspaceTabs, EMPTY_WORKSPACE_TABS } from '../../workspace/contracts';
+import { workspaceEventBusFor } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { PlanDocument } from '../thread/planDocument';
 import { MessagePlanDocuments } from '../thread/PlanDocumentCard';
@@ -181,6 +182,36 @@ describe('PlanDocumentsProvider', () => {
       await new Promise((resolve) => setTimeout(resolve, 0));
     });
     expect(screen.queryByText('Stale')).toBeNull();
+  });
+
+  it('refreshes a running plan quietly on task changes: a failed refresh keeps what is shown, and a late answer never lands over a newer one', async () => {
+    const running = (steps: string[]) => ({ id: 'plan-1', version: 2, status: 'in_progress', objective: 'Close March', steps, successCriteria: [], progress: {} });
+    world.server.agent.plans.set('chat-1', running(['First read']));
+    render(<Workspace />);
+    act(() => plans().openDocument(planDocument('plan-1', { version: 2, status: 'in_progress' })));
+    expect(await screen.findByText('First read')).toBeInTheDocument();
+
+    world.server.refuseNext('GET', '/chats/chat-1/agent-plan', () => Response.json({}, { status: 500 }));
+    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
+    await waitFor(() => expect(world.server.requestsTo('/chats/chat-1/agent-plan')).toHaveLength(2));
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+    expect(screen.getByText('First read')).toBeInTheDocument();
+    expect(screen.queryByText('This plan document could not be opened. Try again.')).toBeNull();
+
+    const hold = world.server.holdNext('GET', '/chats/chat-1/agent-plan', () => Response.json(running(['Late read'])));
+    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
+    await hold.arrived;
+    world.server.agent.plans.set('chat-1', running(['Newest read']));
+    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
+    expect(await screen.findByText('Newest read')).toBeInTheDocument();
+    hold.release();
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+    expect(screen.queryByText('Late read')).toBeNull();
+    expect(screen.getByText('Newest read')).toBeInTheDocument();
   });
 
   it('starts from the scope’s stored tabs and leaves the plan tab when another surface shows', () => {

@@ -3,7 +3,7 @@
 // of the active one (read from the chat's plan, refreshed while the plan runs). The open documents
 // live where the hosting workspace keeps them (its store), so they come back with the chat.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { subscribeGlobalWorkspaceEvents } from '../../platform';
+import { createLatestLoad, subscribeGlobalWorkspaceEvents } from '../../platform';
 import { parsePlanSurface, planSurfaceId, type PlanDocumentStore, type SurfaceRef } from '../../workspace/contracts';
 import { useChatLayout } from '../runtime/chatLayout';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
@@ -290,11 +290,10 @@ type ContentTexts = Parameters<typeof planMarkdown>[2] & { openFailed: string };
 
 /**
  * The active document's content: a plan's is read from the chat's plan (and read again, quietly,
- * while the plan runs), another type carries its own markdown. Only the newest load lands.
+ * while the plan runs), another type carries its own markdown. Only the newest read lands.
  */
 function useActiveDocumentContent(document: PlanDocument | null, chatId: string | null, reloadNonce: number, texts: ContentTexts): DocumentContent {
   const [fetched, setFetched] = useState<{ key: string; content: DocumentContent } | null>(null);
-  const generation = useRef(0);
   const id = document?.id ?? null;
   const type = document?.type ?? null;
   const planId = document?.planId ?? null;
@@ -303,29 +302,34 @@ function useActiveDocumentContent(document: PlanDocument | null, chatId: string 
   const ownMarkdown = document?.markdown ?? null;
   const loadKey = type === 'plan' && id !== null && chatId !== null ? `${chatId}\n${id}\n${String(version)}\n${String(reloadNonce)}` : null;
   useEffect(() => {
-    generation.current += 1;
     if (loadKey === null || chatId === null) return undefined;
-    const controller = new AbortController();
-    const load = async (silent: boolean) => {
-      generation.current += 1;
-      const mine = generation.current;
-      const isLatest = () => mine === generation.current && !controller.signal.aborted;
-      try {
-        const plan = await fetchAgentPlan(chatId, controller.signal);
-        if (!isLatest()) return;
-        if (plan === null || plan.id !== planId) throw new Error('The chat no longer has this plan');
-        const content = { markdown: planMarkdown({ version }, plan, texts), html: planHtml({ version }, plan), loading: false, error: null };
-        setFetched({ key: loadKey, content });
-      } catch {
-        // A quiet refresh that fails keeps what is shown.
-        if (isLatest() && !silent) setFetched({ key: loadKey, content: { ...NO_CONTENT, error: texts.openFailed } });
-      }
+    // The first read shows its failure; a quiet refresh that fails keeps what is shown.
+    let quiet = false;
+    const openFailed = () => {
+      if (!quiet) setFetched({ key: loadKey, content: { ...NO_CONTENT, error: texts.openFailed } });
     };
-    void load(false);
+    const planLoad = createLatestLoad({
+      load: (signal) => fetchAgentPlan(chatId, signal),
+      take: (plan) => {
+        if (plan === null || plan.id !== planId) {
+          openFailed();
+          return;
+        }
+        setFetched({ key: loadKey, content: { markdown: planMarkdown({ version }, plan, texts), html: planHtml({ version }, plan), loading: false, error: null } });
+      },
+      fail: openFailed,
+    });
+    void planLoad.run();
+    // A refresh replaces a read in progress, whose answer may be older than the change announced.
+    const refresh = () => {
+      quiet = true;
+      planLoad.drop();
+      void planLoad.run();
+    };
     const isRunning = status === 'approved' || status === 'in_progress';
-    const unsubscribe = isRunning ? subscribeGlobalWorkspaceEvents(['agent-task'], () => load(true), { isImmediate: false }) : null;
+    const unsubscribe = isRunning ? subscribeGlobalWorkspaceEvents(['agent-task'], refresh, { isImmediate: false }) : null;
     return () => {
-      controller.abort();
+      planLoad.drop();
       unsubscribe?.();
     };
   }, [loadKey, chatId, planId, version, status, texts]);
