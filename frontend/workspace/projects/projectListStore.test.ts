@@ -123,8 +123,8 @@ describe('loading the project list', () => {
     const stop = store.start();
     dispatchWindowEvent(PROJECTS_CHANGED_EVENT);
     dispatchWindowEvent(PROJECTS_CHANGED_EVENT);
-    // The mount load, then one per announcement.
-    expect(calls.map((call) => call.signal?.aborted)).toEqual([false, true, false]);
+    // The mount load, then one per announcement, each replacing the load before it.
+    expect(calls.map((call) => call.signal?.aborted)).toEqual([true, true, false]);
     calls[2]!.resolve([project('latest')]);
     await advance(500);
     expect(names(store)).toEqual(['Project latest']);
@@ -151,6 +151,20 @@ describe('loading the project list', () => {
     await advance(500);
     expect(names(store)).toEqual(['Beta project']);
     releasePin();
+    stop();
+  });
+
+  it('never shows a late answer of the organization it left', async () => {
+    const { calls, loader } = deferredLoader();
+    const store = new ProjectListStore(loader);
+    const stop = store.start();
+    dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT);
+    calls[0]!.resolve([project('old organization')]);
+    await advance(500);
+    expect(store.getState()).toMatchObject({ projects: null, isLoading: true });
+    calls[1]!.resolve([project('new organization')]);
+    await advance(500);
+    expect(names(store)).toEqual(['Project new organization']);
     stop();
   });
 });

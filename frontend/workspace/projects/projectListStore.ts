@@ -1,7 +1,7 @@
-// The signed-in user's project list, outside React: loads numbered by generation so that a stale
-// answer never lands, a loading state that lasts at least 500 ms, an error only while no list was
-// ever kept, and the pin changes in flight.
-import { ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT, onWindowEvent, waitMinimumLoading } from '../../platform';
+// The signed-in user's project list, outside React: each load replaces the one before through the
+// latest-load helper, so a stale answer never lands; a loading state that lasts at least 500 ms, an
+// error only while no list was ever kept, and the pin changes in flight.
+import { ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT, createLatestLoad, onWindowEvent, waitMinimumLoading } from '../../platform';
 import { fetchProjects, setProjectPinned } from './projectsClient';
 import type { Project } from './projectRecords';
 
@@ -30,15 +30,35 @@ function untilAborted<T>(work: Promise<T>, signal: AbortSignal | undefined): Pro
   });
 }
 
+/** What a load ends with once the loading floor has passed. */
+type LoadOutcome = { projects: Project[] } | { failed: true };
+
 export class ProjectListStore {
   private state: ProjectListState = { projects: null, isLoading: true, error: false, fijando: new Set() };
   private readonly listeners = new Set<() => void>();
-  private generation = 0;
   private eventLoad: AbortController | null = null;
-  /** The newest load, which the callers of an overtaken load wait on. */
-  private newest: { generation: number; done: Promise<void> } | null = null;
   private readonly loadList: ProjectListLoader;
   private readonly sendPin: (projectId: string, pinned: boolean) => Promise<void>;
+  private readonly latest = createLatestLoad<LoadOutcome>({
+    load: async (signal) => {
+      const startTime = Date.now();
+      if (!this.state.isLoading) this.update({ isLoading: true });
+      let outcome: LoadOutcome;
+      try {
+        outcome = { projects: await untilAborted(this.loadList(signal), signal) };
+      } catch (error) {
+        if (signal.aborted) throw error;
+        outcome = { failed: true };
+      }
+      await waitMinimumLoading(startTime);
+      return outcome;
+    },
+    take: (outcome) => {
+      if ('projects' in outcome) this.update({ projects: outcome.projects, error: false, isLoading: false });
+      // A failed refresh keeps the list it had, silently.
+      else this.update({ error: this.state.projects === null, isLoading: false });
+    },
+  });
 
   constructor(loadList: ProjectListLoader = fetchProjects, sendPin = setProjectPinned) {
     this.loadList = loadList;
@@ -58,41 +78,26 @@ export class ProjectListStore {
   }
 
   /**
-   * Loads the list; the answer lands only if no newer load began and the signal was not aborted.
-   * It settles once the list is in: a load overtaken by a newer one settles with that one, so an
-   * awaited reload never answers before the newest list landed; an aborted load settles at once.
+   * Loads the list in place of a load in progress; the answer lands unless a newer load began or
+   * the signal aborted. It settles once the list is in: a load overtaken by a newer one settles with
+   * that one, so an awaited reload never answers before the newest list landed; an aborted load
+   * settles at once.
    */
-  readonly load = (signal?: AbortSignal): Promise<void> => {
-    this.generation += 1;
-    const generation = this.generation;
-    const done = this.fetchAndKeep(generation, signal).then(() => {
-      const newest = this.newest;
-      if (signal?.aborted || newest === null || newest.generation <= generation) return undefined;
-      return newest.done;
-    });
-    if (this.newest === null || this.newest.generation < generation) this.newest = { generation, done };
-    return done;
-  };
-
-  /** Fetches the list and keeps it if the load is still the newest; never rejects. */
-  private async fetchAndKeep(generation: number, signal: AbortSignal | undefined): Promise<void> {
-    const startTime = Date.now();
-    if (!this.state.isLoading) this.update({ isLoading: true });
-    const isCurrent = () => generation === this.generation && !signal?.aborted;
-    try {
-      const projects = await untilAborted(this.loadList(signal), signal);
-      if (!isCurrent()) return;
-      await waitMinimumLoading(startTime);
-      if (!isCurrent()) return;
-      this.update({ projects, error: false, isLoading: false });
-    } catch {
-      if (!isCurrent()) return;
-      await waitMinimumLoading(startTime);
-      if (!isCurrent()) return;
-      // A failed refresh keeps the list it had, silently.
-      this.update({ error: this.state.projects === null, isLoading: false });
+  readonly load = async (signal?: AbortSignal): Promise<void> => {
+    this.latest.drop();
+    const done = this.latest.run();
+    const dropOnAbort = () => {
+      if (this.latest.running() === done) this.latest.drop();
+    };
+    if (signal?.aborted) dropOnAbort();
+    else signal?.addEventListener('abort', dropOnAbort, { once: true });
+    let taken = await done;
+    while (!taken && !signal?.aborted) {
+      const newest = this.latest.running();
+      if (newest === null) return;
+      taken = await newest;
     }
-  }
+  };
 
   /** Loads again for an announcement, aborting the load of the previous announcement. */
   readonly loadForEvent = (): Promise<void> => {
@@ -104,7 +109,7 @@ export class ProjectListStore {
 
   /** Another organization is active: nothing of the old one stays, and its list loads. */
   readonly organizationChanged = (): Promise<void> => {
-    this.generation += 1;
+    this.latest.drop();
     this.update({ projects: null, error: false, fijando: new Set() });
     return this.loadForEvent();
   };
