@@ -207,6 +207,7 @@ export { subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEven
 export { openSharedEventSource, type SharedEventSource } from './events/sharedEventSource';
 export type { ResourceKind } from './events/resourceKinds';
 export {
+  cachedResourceStoredAt,
   clearResourceCache,
   clearResourceCacheOnOrganizationChange,
   invalidateCachedResource,
