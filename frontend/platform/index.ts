@@ -223,6 +223,7 @@ export {
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
 export { createLatestLoad } from './cache/latestLoad';
+export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export {
   SPREADSHEET_EXTENSIONS,
