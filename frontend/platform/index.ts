@@ -207,6 +207,7 @@ export { subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEven
 export { openSharedEventSource, type SharedEventSource } from './events/sharedEventSource';
 export type { ResourceKind } from './events/resourceKinds';
 export {
+  cachedResourceStoredAt,
   clearResourceCache,
   clearResourceCacheOnOrganizationChange,
   invalidateCachedResource,
@@ -222,6 +223,7 @@ export {
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
 export { createLatestLoad } from './cache/latestLoad';
+export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export {
   SPREADSHEET_EXTENSIONS,

@@ -53,6 +53,32 @@ describe('the pinned-Apps store', () => {
     expect(store.getSnapshot().pending.size).toBe(0);
   });
 
+  it('keeps its snapshot when a focus brings the same Apps, and shows a renamed one', async () => {
+    const answers = [[app('a'), app('b')], [app('a'), app('b')], [app('a'), { ...app('b'), name: 'Variance explorer' }]];
+    let loadCount = 0;
+    const store = createPinnedAppsStore(() => Promise.resolve(answers[loadCount++] ?? []));
+    let heard = 0;
+    cleanups.push(store.subscribe(() => (heard += 1)));
+    const settle = async () => {
+      for (let turn = 0; turn < 10; turn += 1) await Promise.resolve();
+    };
+    await settle();
+    const shown = store.getSnapshot();
+    expect(shown.apps.map((entry) => entry.id)).toEqual(['a', 'b']);
+    heard = 0;
+
+    window.dispatchEvent(new Event('focus'));
+    await settle();
+    expect(loadCount).toBe(2);
+    expect(store.getSnapshot()).toBe(shown);
+    expect(heard).toBe(0);
+
+    window.dispatchEvent(new Event('focus'));
+    await settle();
+    expect(store.getSnapshot().apps.map((entry) => entry.name)).toEqual(['App a', 'Variance explorer']);
+    expect(heard).toBeGreaterThan(0);
+  });
+
   it('keeps the list and marks the error when a load fails, and ignores a second pin of a pending App', async () => {
     const request = deferred<undefined>();
     let requests = 0;

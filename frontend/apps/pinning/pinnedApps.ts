@@ -3,7 +3,7 @@
 // as soon as the server accepted it, and a load that started before is ignored, so an older answer
 // cannot bring back an unpinned App. An organization change starts afresh.
 import { useSyncExternalStore } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, readList, requestApi, requestApiJson } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, readList, requestApi, requestApiJson, sameRecords } from '../../platform';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 export interface PinnedAppsSnapshot {
@@ -72,7 +72,11 @@ export function createPinnedAppsStore(
   // A newer load, a pin change and a reset each drop the answer of the load in progress.
   const latest = createLatestLoad({
     load: () => load(),
-    take: (apps) => publish({ ...snapshot, apps, loading: false, error: false }),
+    take: (apps) => {
+      // A reload on focus that brings the same Apps leaves the snapshot, so nothing is drawn again.
+      if (!snapshot.loading && !snapshot.error && sameRecords(snapshot.apps, apps)) return;
+      publish({ ...snapshot, apps, loading: false, error: false });
+    },
     fail: () => publish({ ...snapshot, loading: false, error: true }),
   });
   const reload = async () => {

@@ -3,13 +3,15 @@
 // 100 documents in 40 folders, 50 automations, 40 parameter tables and 200 sessions each. The 20
 // are unfolded once, so their lists are in the cache; then each round folds one of them and prints
 // the time from the click that unfolds it again to the end of the frame that draws its settled
-// tree, and, after a window focus within the lists' 30 s of freshness, the focus listeners' own
+// tree, and, after a window focus within the lists' 30 s of freshness (each round first reloads
+// every tree's lists through their change events), the focus listeners' own
 // task, the longest gap between tasks in the following second, the long tasks the browser reported
 // and the requests the focus sent, the trees' lists apart from the rest. With the load average.
 // Run from frontend/ (about two minutes):
 //   npm run --silent bench:project-tree
 // Goal: the tree drawn within 100 ms of the click; a focus sends no request and runs no task over 50 ms.
 import { loadavg } from 'node:os';
+import { AUTOMATIONS_CHANGED_EVENT, PARAMETER_TABLES_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform/events/windowEvents';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
 
@@ -166,8 +168,14 @@ await withBuiltClient('quarlent-bench-project-tree-', async ({ api, organization
   const focusOtherRequests: string[] = [];
   const toggle = page.getByTestId(`sidebar-project-toggle-${measured}`);
   for (let round = 0; round < ROUNDS; round += 1) {
-    // A focus keeps the lists fresh: it reloads those older than 30 s, if any, before the round.
-    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    // Every tree's lists are reloaded through their change events before the round, so that the
+    // round's focus finds them fresh (a focus alone leaves a list of 29 s, stale by the round's focus).
+    await page.evaluate(
+      ({ ids, events }) => {
+        for (const projectId of ids) for (const name of events) window.dispatchEvent(new CustomEvent(name, { detail: { projectId } }));
+      },
+      { ids: filled, events: [AUTOMATIONS_CHANGED_EVENT, PARAMETER_TABLES_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, PROJECT_DOCUMENTS_CHANGED_EVENT] },
+    );
     await quiet();
 
     await toggle.click();

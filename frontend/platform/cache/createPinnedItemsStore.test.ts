@@ -87,6 +87,31 @@ describe('createPinnedItemsStore', () => {
     expect(store.getSnapshot().items).toEqual(pins('a'));
   });
 
+  it('keeps its snapshot when a focus brings the same records, and shows a changed one', async () => {
+    const { store, loads } = scriptedStore();
+    const heard = vi.fn();
+    stops.push(store.subscribe(heard));
+    await flush();
+    loads[0]?.resolve([{ id: 'a' }, { id: 'b' }]);
+    await flush();
+    const shown = store.getSnapshot();
+    heard.mockClear();
+
+    window.dispatchEvent(new Event('focus'));
+    await flush();
+    loads[1]?.resolve([{ id: 'a' }, { id: 'b' }]);
+    await flush();
+    expect(store.getSnapshot()).toBe(shown);
+    expect(heard).not.toHaveBeenCalled();
+
+    window.dispatchEvent(new Event('focus'));
+    await flush();
+    loads[2]?.resolve([{ id: 'b' }, { id: 'a' }]);
+    await flush();
+    expect(ids(store)).toEqual(['b', 'a']);
+    expect(heard).toHaveBeenCalled();
+  });
+
   it('shows a pin only after the server accepted it and the list reloaded, and ignores a second pin of a pending id', async () => {
     const { store, loads, onRefreshError } = scriptedStore();
     await flush();

@@ -6,6 +6,7 @@
 // are dropped.
 import { ORGANIZATION_CHANGED_EVENT, type WindowEventName } from '../events/windowEvents';
 import { createLatestLoad } from './latestLoad';
+import { sameRecords } from './sameRecords';
 
 export interface PinnedItemsSnapshot<Item> {
   /** The pinned records in the server's order; null until the first load ended. */
@@ -70,6 +71,8 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
     load: () => Promise.resolve().then(() => options.load()),
     take: (items) => {
       loadedAt = Date.now();
+      // The same records again change nothing the subscribers show.
+      if (snapshot.items !== null && sameRecords(snapshot.items, items)) return;
       publish({ ...snapshot, items });
     },
     fail: () => {

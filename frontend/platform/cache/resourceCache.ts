@@ -110,6 +110,11 @@ export function peekCachedResource<T>(key: string): T | undefined {
   return entry.value as T | undefined;
 }
 
+/** When the key's value was stored, without counting as use; undefined when the cache holds none. */
+export function cachedResourceStoredAt(key: string): number | undefined {
+  return resourceCacheEntries.get(key)?.updatedAt;
+}
+
 export function writeCachedResource(key: string, value: unknown): void {
   const entry = entryFor(key);
   entry.value = value;

@@ -2,7 +2,7 @@
 // clone's progress under it, and the tree of what it holds while unfolded. The tree's code loads
 // when a project first unfolds, and nothing of a folded project's tree exists, requests included.
 import { ChevronRight, FolderClosed, Loader2, Plus } from 'lucide-react';
-import { useEffect, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Link, useNavigate } from 'react-router';
 import type { AutomationSummary } from '../../automations/contracts';
 import {
@@ -126,7 +126,8 @@ export interface SidebarProjectItemProps {
   drag?: PinnedDragProps;
 }
 
-export function SidebarProjectItem({ project, canUnpin = true, onRemoved, state, operations, drag }: SidebarProjectItemProps) {
+/** A project's row; it renders again only when its own props change (a list of hundreds of projects). */
+export const SidebarProjectItem = memo(function SidebarProjectItem({ project, canUnpin = true, onRemoved, state, operations, drag }: SidebarProjectItemProps) {
   const { t } = useTexts('sidebar');
   const projectTexts = useTexts('projects').t;
   const navigate = useNavigate();
@@ -189,7 +190,8 @@ export function SidebarProjectItem({ project, canUnpin = true, onRemoved, state,
   const toggleLabel = expanded ? t('project.collapse', { name: project.name }) : t('project.expand', { name: project.name });
   const treeId = projectTreeId(id);
   const reorderable = drag?.reorderable === true;
-  const pinnedAppIds = new Set(state.pinned.sources.apps.map((app) => app.id));
+  const pinnedApps = state.pinned.sources.apps;
+  const pinnedAppIds = useMemo(() => new Set(pinnedApps.map((app) => app.id)), [pinnedApps]);
 
   return (
     <li
@@ -293,7 +295,7 @@ export function SidebarProjectItem({ project, canUnpin = true, onRemoved, state,
       )}
     </li>
   );
-}
+});
 
 export interface PinnedProjectMenuRowProps {
   project: Project;

@@ -5,10 +5,10 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { useRef } from 'react';
 import { Route, Routes } from 'react-router';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { ChatRunStatusProvider } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { AUTOMATIONS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, PROJECT_APPS_CHANGED_EVENT } from '../../platform';
+import { AUTOMATIONS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, peekCachedResource, PROJECT_APPS_CHANGED_EVENT, writeCachedResource } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useCurrentNavigationTarget } from './currentNavigation';
@@ -158,6 +158,39 @@ describe('the lists of the tree', () => {
     });
     await settledTree();
     expect(requestCount('/projects/p1/apps')).toBe(before);
+  });
+
+  it('sends no request on a focus while its lists are fresh, even after the cache dropped them, and reloads them once stale', async () => {
+    signInWithProject();
+    world.server.projectApps.addApp('p1', { name: 'Variance explorer' });
+    world.server.projectAutomations.addAutomation('p1', { name: 'Bank reconciliation' });
+    renderTrees();
+    await screen.findByRole('link', { name: 'Variance explorer' });
+    await settledTree();
+    const apps = requestCount('/projects/p1/apps');
+    const automations = requestCount('/projects/p1/automations');
+
+    // Other lists push the tree's keys out of the cache's bounded set.
+    for (let index = 0; index <= 100; index += 1) writeCachedResource(`sidebar:elsewhere-${String(index)}`, []);
+    expect(peekCachedResource('project:p1:apps')).toBeUndefined();
+    act(() => {
+      window.dispatchEvent(new Event('focus'));
+    });
+    await settledTree();
+    expect([requestCount('/projects/p1/apps'), requestCount('/projects/p1/automations')]).toEqual([apps, automations]);
+
+    const now = Date.now();
+    const clock = vi.spyOn(Date, 'now').mockReturnValue(now + 31_000);
+    try {
+      act(() => {
+        window.dispatchEvent(new Event('focus'));
+      });
+      await waitFor(() => expect([requestCount('/projects/p1/apps'), requestCount('/projects/p1/automations')]).toEqual([apps + 1, automations + 1]));
+      await settledTree();
+    } finally {
+      clock.mockRestore();
+    }
+    expect(screen.getByRole('link', { name: 'Variance explorer' })).toBeTruthy();
   });
 
   it('makes one request for every unfolded tree that hears one event, and none for another project', async () => {

@@ -1,7 +1,7 @@
 // The tree under an unfolded project row: the container that gathers its sections' loading states
 // (one loading line on the first load instead of one per section, "Empty project" once everything
 // is known empty), the section's report to it, and the short list with its "Show more" button.
-import { Children, createContext, use, useCallback, useEffect, useId, useRef, useState, type MouseEvent, type ReactNode, type RefObject } from 'react';
+import { createContext, use, useCallback, useEffect, useId, useRef, useState, type MouseEvent, type ReactNode, type RefObject } from 'react';
 import { FOCUS_RING_CLASSES, mergeClassNames, Skeleton, useTexts } from '../../platform';
 
 export interface SectionReport {
@@ -134,24 +134,26 @@ export const SIDEBAR_SECTION_PREVIEW_COUNT = 3;
 
 export type ShowMoreNoun = 'sessions' | 'automations' | 'apps' | 'documents' | 'parameterTables';
 
-export interface SidebarShowMoreProps {
+export interface SidebarShowMoreProps<Item> {
   /** The list's name for assistive technology. */
   label: string;
   noun: ShowMoreNoun;
   isForcedExpanded?: boolean;
-  children: ReactNode;
+  items: readonly Item[];
+  /** One item's row, keyed; only the rows shown are built. */
+  children: (item: Item) => ReactNode;
 }
 
 /** The first rows, then a button for the rest; once opened (by the member or by force) it stays open. */
-export function SidebarShowMore({ label, noun, isForcedExpanded = false, children }: SidebarShowMoreProps) {
+export function SidebarShowMore<Item>({ label, noun, isForcedExpanded = false, items, children }: SidebarShowMoreProps<Item>) {
   const { t } = useTexts('sidebar');
-  const rows = Children.toArray(children);
   const [opened, setOpened] = useState(isForcedExpanded);
   if (isForcedExpanded && !opened) setOpened(true);
-  const hidden = opened ? 0 : Math.max(0, rows.length - SIDEBAR_SECTION_PREVIEW_COUNT);
+  const hidden = opened ? 0 : Math.max(0, items.length - SIDEBAR_SECTION_PREVIEW_COUNT);
+  const rows = (hidden === 0 ? items : items.slice(0, SIDEBAR_SECTION_PREVIEW_COUNT)).map(children);
   return (
     <ul aria-label={label} className="flex flex-col gap-px">
-      {hidden === 0 ? rows : rows.slice(0, SIDEBAR_SECTION_PREVIEW_COUNT)}
+      {rows}
       {hidden > 0 ? (
         <li>
           <button

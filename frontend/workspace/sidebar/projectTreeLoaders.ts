@@ -2,11 +2,12 @@
 // fresh cached list costs no request, window focus reloads only stale lists, a change event drops
 // the key once per event object (so every unfolded tree hearing it shares one request), and a
 // Retry drops the key first. Only the latest run's answer is applied, none after unmount.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { fetchProjectApps, loadProjectParameterTables, ParameterTablesLoadError, type AppSummary, type ParameterTableListItem, type ParameterTablesUnavailable } from '../../apps/contracts';
 import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../../automations/contracts';
 import {
   AUTOMATIONS_CHANGED_EVENT,
+  cachedResourceStoredAt,
   fieldsOf,
   invalidateCachedResource,
   invalidateOncePer,
@@ -50,6 +51,21 @@ interface SectionSource<Value> {
 
 interface RunState<Value> extends SectionInventory<Value> {
   projectId: string;
+  /** When the shown list was stored in the cache (its oldest key), null while none is shown ready. */
+  heldSince: number | null;
+}
+
+/**
+ * When the cache stored the keys' values, the oldest of them; now when it holds none of them. The
+ * section keeps this with its list, since the cache may drop a key it still shows.
+ */
+function storedSince(keys: readonly string[]): number {
+  const times = keys.map(cachedResourceStoredAt).filter((time) => time !== undefined);
+  return times.length === 0 ? Date.now() : Math.min(...times);
+}
+
+function readyState<Value>(projectId: string, value: Value, keys: readonly string[]): RunState<Value> {
+  return { projectId, status: 'ready', value, failure: null, heldSince: storedSince(keys) };
 }
 
 /** Whether the state already shows this value, ready, for this project. */
@@ -64,7 +80,7 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
   const [reloads, setReloads] = useState(0);
   const [state, setState] = useState<RunState<Value>>(() => {
     const cached = source.peek();
-    return cached === undefined ? { projectId, status: 'loading', value: null, failure: null } : { projectId, status: 'ready', value: cached, failure: null };
+    return cached === undefined ? { projectId, status: 'loading', value: null, failure: null, heldSince: null } : readyState(projectId, cached, source.keys);
   });
   const { keys, peek, load, event, concerns, salvage } = source;
   const keysId = keys.join('\n');
@@ -77,9 +93,9 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
     setStartedRun(run);
     const cached = peek();
     setState((previous) => {
-      if (cached !== undefined) return isReadyWith(previous, projectId, cached) ? previous : { projectId, status: 'ready', value: cached, failure: null };
+      if (cached !== undefined) return isReadyWith(previous, projectId, cached) ? previous : readyState(projectId, cached, keys);
       if (previous.projectId === projectId) return previous.status === 'ready' ? previous : { ...previous, status: 'loading' };
-      return { projectId, status: 'loading', value: null, failure: null };
+      return { projectId, status: 'loading', value: null, failure: null, heldSince: null };
     });
   }
 
@@ -88,7 +104,7 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
     load().then(
       (value) => {
         // A fresh cached value is the same list: keeping the state spares the section a render.
-        if (live) setState((previous) => (isReadyWith(previous, projectId, value) ? previous : { projectId, status: 'ready', value, failure: null }));
+        if (live) setState((previous) => (isReadyWith(previous, projectId, value) ? previous : readyState(projectId, value, keys)));
       },
       (failure: unknown) => {
         if (!live) return;
@@ -98,6 +114,7 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
           status: 'error',
           value: partial ?? (previous.projectId === projectId ? previous.value : null),
           failure,
+          heldSince: null,
         }));
       },
     );
@@ -108,18 +125,34 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [projectId, keysId, reloads]);
 
+  // A window focus reloads only a stale list. While the shown list is fresh and the cache holds
+  // no other value for it, nothing runs: no request, and no render of the section. A key the cache
+  // dropped to stay within its bounds does not make a fresh list stale.
+  const shown = useRef({ state, peek });
+  useEffect(() => {
+    shown.current = { state, peek };
+  });
   useEffect(() => {
     const reload = () => setReloads((count) => count + 1);
+    const onFocus = () => {
+      const { state: current, peek: peekNow } = shown.current;
+      const fresh = current.status === 'ready' && current.heldSince !== null && Date.now() - current.heldSince < TREE_LIST_STALE_TIME_MS;
+      if (fresh) {
+        const cached = peekNow();
+        if (cached === undefined || cached === current.value) return;
+      }
+      reload();
+    };
     const onChange = (changed: Event) => {
       const detail = fieldsOf(changed instanceof CustomEvent ? changed.detail : undefined);
       if (!concerns(detail)) return;
       for (const key of keys) invalidateOncePer(key, changed);
       reload();
     };
-    window.addEventListener('focus', reload);
+    window.addEventListener('focus', onFocus);
     window.addEventListener(event, onChange);
     return () => {
-      window.removeEventListener('focus', reload);
+      window.removeEventListener('focus', onFocus);
       window.removeEventListener(event, onChange);
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -171,6 +204,25 @@ export interface ProjectDocumentTree {
   folders: DocumentFolder[];
 }
 
+/** No folders, when their request failed. */
+const NO_FOLDERS: DocumentFolder[] = [];
+const documentTrees = new WeakMap<Document[], WeakMap<DocumentFolder[], ProjectDocumentTree>>();
+
+/** One object per pair of lists, so that a reload answered from the cache is the list already shown. */
+function documentTreeOf(documents: Document[], folders: DocumentFolder[]): ProjectDocumentTree {
+  let byFolders = documentTrees.get(documents);
+  if (byFolders === undefined) {
+    byFolders = new WeakMap();
+    documentTrees.set(documents, byFolders);
+  }
+  let tree = byFolders.get(folders);
+  if (tree === undefined) {
+    tree = { documents, folders };
+    byFolders.set(folders, tree);
+  }
+  return tree;
+}
+
 export function useProjectDocumentTree(projectId: string) {
   const documentsKey = `project:${projectId}:documents`;
   const foldersKey = `project:${projectId}:document-folders`;
@@ -179,15 +231,15 @@ export function useProjectDocumentTree(projectId: string) {
     peek: () => {
       const documents = peekCachedResource<Document[]>(documentsKey);
       const folders = peekCachedResource<DocumentFolder[]>(foldersKey);
-      return documents === undefined || folders === undefined ? undefined : { documents, folders };
+      return documents === undefined || folders === undefined ? undefined : documentTreeOf(documents, folders);
     },
     // Both at once; the folders only add the declared empty ones, so their failure is no error.
     load: async () => {
       const [documents, folders] = await Promise.all([
         cachedList(documentsKey, async () => (await fetchProjectDocuments(projectId, { limit: TREE_DOCUMENTS_LIMIT })).items),
-        cachedList(foldersKey, () => fetchDocumentFolders(projectId)).catch((): DocumentFolder[] => []),
+        cachedList(foldersKey, () => fetchDocumentFolders(projectId)).catch(() => NO_FOLDERS),
       ]);
-      return { documents, folders };
+      return documentTreeOf(documents, folders);
     },
     event: PROJECT_DOCUMENTS_CHANGED_EVENT,
     concerns: namesProject(projectId),

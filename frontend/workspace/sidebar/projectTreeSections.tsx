@@ -106,8 +106,8 @@ export function SidebarProjectAutomations({ projectId, target, pinnedAutomationI
       error={showError ? { text: t('unavailable.automations'), retryLabel: t('automation.retryLoading'), busy: shape.loading, onRetry: retry } : null}
     >
       {automations && automations.length > 0 ? (
-        <SidebarShowMore label={t('sections.automations')} noun="automations" isForcedExpanded={current?.startsWith('automation:') === true}>
-          {automations.map((summary) => {
+        <SidebarShowMore label={t('sections.automations')} noun="automations" isForcedExpanded={current?.startsWith('automation:') === true} items={automations}>
+          {(summary) => {
             const automation = { ...summary, projectId };
             const pinned = pinnedAutomationIds.has(automation.id);
             const pinning = pinningAutomationIds.has(automation.id);
@@ -135,7 +135,7 @@ export function SidebarProjectAutomations({ projectId, target, pinnedAutomationI
                 {automation.enabled ? null : <span className="ml-1 text-xs text-faint">{t('automation.paused')}</span>}
               </TreeLinkRow>
             );
-          })}
+          }}
         </SidebarShowMore>
       ) : null}
     </TreeSection>
@@ -173,16 +173,21 @@ export interface SidebarDocumentFolderProps {
   onToggle: (path: string) => void;
 }
 
-/** The rows inside a folder (or the root): its sub-folders, then its own documents. */
-function folderContents(props: Omit<SidebarDocumentFolderProps, 'folder'>, path: string): ReactNode[] {
-  const { projectId, documents, folders, activeSurface } = props;
+type FolderEntry = { kind: 'folder'; folder: ChildFolder } | { kind: 'document'; document: Document };
+
+/** What a folder (or the root) holds: its sub-folders, then its own documents. */
+function folderEntries(documents: readonly Document[], folders: readonly DocumentFolder[], path: string): FolderEntry[] {
   const lowerPath = path.toLowerCase();
   return [
-    ...childFolders(folders, documents, path).map((child) => <SidebarDocumentFolder key={`folder:${child.path}`} {...props} folder={child} />),
-    ...documents
-      .filter((document) => document.folder.toLowerCase() === lowerPath)
-      .map((document) => <DocumentRow key={document.id} projectId={projectId} document={document} activeSurface={activeSurface} />),
+    ...childFolders(folders, documents, path).map((folder): FolderEntry => ({ kind: 'folder', folder })),
+    ...documents.filter((document) => document.folder.toLowerCase() === lowerPath).map((document): FolderEntry => ({ kind: 'document', document })),
   ];
+}
+
+/** The row of one entry of a folder. */
+function folderEntryRow(props: Omit<SidebarDocumentFolderProps, 'folder'>, entry: FolderEntry): ReactNode {
+  if (entry.kind === 'folder') return <SidebarDocumentFolder key={`folder:${entry.folder.path}`} {...props} folder={entry.folder} />;
+  return <DocumentRow key={entry.document.id} projectId={props.projectId} document={entry.document} activeSurface={props.activeSurface} />;
 }
 
 export function SidebarDocumentFolder(props: SidebarDocumentFolderProps) {
@@ -205,7 +210,7 @@ export function SidebarDocumentFolder(props: SidebarDocumentFolderProps) {
       </button>
       {open ? (
         <ul id={contentId} className="flex flex-col gap-px pl-4">
-          {folderContents(props, folder.path)}
+          {folderEntries(props.documents, props.folders, folder.path).map((entry) => folderEntryRow(props, entry))}
         </ul>
       ) : null}
     </li>
@@ -230,7 +235,8 @@ export function SidebarProjectDocuments({ projectId, target }: { projectId: stri
       return next;
     });
   const surfaceOpen = activeSurface === 'documents';
-  const rows = folderContents({ projectId, documents, folders, activeSurface, expandedFolders, onToggle }, '');
+  const rowProps = { projectId, documents, folders, activeSurface, expandedFolders, onToggle };
+  const rows = folderEntries(documents, folders, '');
   return (
     <TreeSection
       testId="sidebar-tree-documents"
@@ -246,8 +252,8 @@ export function SidebarProjectDocuments({ projectId, target }: { projectId: stri
       error={showError ? { text: t('unavailable.documents'), busy: shape.loading, onRetry: retry } : null}
     >
       {rows.length > 0 ? (
-        <SidebarShowMore label={t('sections.documents')} noun="documents" isForcedExpanded={surfaceOpen || activeSurface?.startsWith('document:') === true}>
-          {rows}
+        <SidebarShowMore label={t('sections.documents')} noun="documents" isForcedExpanded={surfaceOpen || activeSurface?.startsWith('document:') === true} items={rows}>
+          {(entry) => folderEntryRow(rowProps, entry)}
         </SidebarShowMore>
       ) : null}
     </TreeSection>
@@ -275,8 +281,8 @@ export function SidebarProjectApps({
   return (
     <TreeSection testId="sidebar-tree-apps" heading={t('sections.apps')} error={showError ? { text: t('unavailable.apps'), busy: shape.loading, onRetry: retry } : null}>
       {apps && apps.length > 0 ? (
-        <SidebarShowMore label={t('sections.apps')} noun="apps" isForcedExpanded={current?.startsWith('app:') === true}>
-          {apps.map((app) => {
+        <SidebarShowMore label={t('sections.apps')} noun="apps" isForcedExpanded={current?.startsWith('app:') === true} items={apps}>
+          {(app) => {
             const surface: SurfaceRef = `app:${appReference(app)}`;
             return (
               <TreeLinkRow
@@ -291,7 +297,7 @@ export function SidebarProjectApps({
                 {app.name}
               </TreeLinkRow>
             );
-          })}
+          }}
         </SidebarShowMore>
       ) : null}
     </TreeSection>
@@ -315,8 +321,8 @@ export function SidebarProjectParameterTables({ projectId, target }: { projectId
       error={showError ? { text: errorText, busy: shape.loading, onRetry: retry } : null}
     >
       {tables && tables.length > 0 ? (
-        <SidebarShowMore label={t('sections.parameterTables')} noun="parameterTables" isForcedExpanded={current?.startsWith('parameter-table:') === true}>
-          {tables.map((table) => {
+        <SidebarShowMore label={t('sections.parameterTables')} noun="parameterTables" isForcedExpanded={current?.startsWith('parameter-table:') === true} items={tables}>
+          {(table) => {
             const surface = parameterTableSurfaceId(table.id);
             return (
               <TreeLinkRow
@@ -330,7 +336,7 @@ export function SidebarProjectParameterTables({ projectId, target }: { projectId
                 {table.name}
               </TreeLinkRow>
             );
-          })}
+          }}
         </SidebarShowMore>
       ) : null}
     </TreeSection>
@@ -359,8 +365,8 @@ function TreeSessions({ sessions, sessionsError, sessionsLoading, onRetrySession
       error={failedUnknown ? { text: t('unavailable.sessions'), busy: sessionsLoading, onRetry: onRetrySessions } : null}
     >
       {sessions && sessions.length > 0 ? (
-        <SidebarShowMore label={t('sections.sessions')} noun="sessions" isForcedExpanded={openInTree}>
-          {sessions.map((session) => {
+        <SidebarShowMore label={t('sections.sessions')} noun="sessions" isForcedExpanded={openInTree} items={sessions}>
+          {(session) => {
             const pinned = pinnedChatIds.has(session.id);
             return (
               <RowFrame key={session.id} testId={`sidebar-tree-session-${session.id}`} active={isActiveSidebarSession(target, session.id, 'projects', pinned)}>
@@ -370,7 +376,7 @@ function TreeSessions({ sessions, sessionsError, sessionsLoading, onRetrySession
                 ) : null}
               </RowFrame>
             );
-          })}
+          }}
         </SidebarShowMore>
       ) : null}
     </TreeSection>
