@@ -236,7 +236,7 @@ export function SidebarProjectItem({ project, canUnpin = true, onRemoved, state,
           data-testid={`sidebar-project-link-${id}`}
           className={mergeClassNames(ROW_LINK_CLASSES, 'pl-1')}
         >
-          <SidebarOverflowText disableMarquee={drag?.isReordering === true}>{project.name}</SidebarOverflowText>
+          <SidebarOverflowText>{project.name}</SidebarOverflowText>
           {cloneAction.cloning ? (
             <span role="status" aria-label={projectTexts('menu.cloning')}>
               <Loader2 aria-hidden="true" className="size-3.5 animate-spin text-faint" />

@@ -168,21 +168,26 @@ describe('reordering the pinned list with the pointer', () => {
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
   });
 
-  it('hands each row the same props while the drag state holds, so a reorder need not redraw the rows', () => {
+  it('hands each row the same props until its own drag state changes, so a reorder need not redraw the rows', () => {
     const { recorded, order } = setUp();
     const distinct = () => Object.fromEntries([...recorded.dragProps].map(([key, props]) => [key, props.size]));
     fireEvent.keyDown(screen.getByRole('button', { name: 'move b' }), { key: 'ArrowUp' });
     expect(order()).toEqual(['b', 'a', 'c']);
     expect(distinct()).toEqual({ a: 1, b: 1, c: 1 });
 
+    // Only the dragged row is handed new props, as its drag starts and as it ends.
     fireEvent.pointerDown(screen.getByRole('link', { name: 'c' }), pointer(80));
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(40));
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
     expect(order()).toEqual(['c', 'b', 'a']);
-    expect(distinct()).toEqual({ a: 2, b: 2, c: 2 });
-    expect([...(recorded.dragProps.get('c') ?? [])].map((props) => props.dragging)).toEqual([false, true]);
+    expect(distinct()).toEqual({ a: 1, b: 1, c: 2 });
+    act(() => {
+      fireEvent.pointerUp(screen.getByTestId('row-c'), pointer(5));
+    });
+    expect(distinct()).toEqual({ a: 1, b: 1, c: 3 });
+    expect([...(recorded.dragProps.get('c') ?? [])].map((props) => props.dragging)).toEqual([false, true, false]);
     // The handlers stay the same for good: the row's element is not handed over again.
-    const [before, during] = [...(recorded.dragProps.get('a') ?? [])];
+    const [before, during] = [...(recorded.dragProps.get('c') ?? [])];
     expect(during?.setItemRef).toBe(before?.setItemRef);
     expect(during?.onPointerDown).toBe(before?.onPointerDown);
   });
