@@ -21,7 +21,7 @@ function boxOf(element: Element) {
 
 function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) {
   const [order, setOrder] = useState<readonly string[]>(initial);
-  const { getItemDragProps } = usePinnedReorder(
+  const { getItemDragProps, isReordering } = usePinnedReorder(
     order,
     (next) => {
       recorded.previews.push([...next]);
@@ -33,7 +33,7 @@ function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) 
     },
   );
   return (
-    <ul>
+    <ul data-testid="list" data-reordering={isReordering || undefined}>
       {order.map((key) => {
         const drag = getItemDragProps(key);
         recorded.dragProps.set(key, (recorded.dragProps.get(key) ?? new Set()).add(drag));
@@ -146,8 +146,11 @@ describe('reordering the pinned list with the pointer', () => {
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).not.toBeNull();
     expect(screen.getByTestId('row-c').dataset.dragging).toBe('true');
+    // The list, not each row, shows that a drag runs (its rows' text stops scrolling by it).
+    expect(screen.getByTestId('list').dataset.reordering).toBe('true');
     expect(order()).toEqual(['c', 'a', 'b']);
     fireEvent.pointerUp(screen.getByTestId('row-c'), pointer(5));
+    expect(screen.getByTestId('list').dataset.reordering).toBeUndefined();
     expect(recorded.commits).toEqual([['c', 'a', 'b']]);
     fireEvent.click(screen.getByRole('link', { name: 'c' }));
     expect(recorded.clicks).toEqual([]);
