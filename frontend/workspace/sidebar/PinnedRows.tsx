@@ -82,7 +82,6 @@ export function dragItemProps(drag: PinnedDragProps | undefined) {
   return {
     ref: drag?.setItemRef,
     'data-dragging': drag?.dragging || undefined,
-    'data-reordering': drag?.isReordering || undefined,
     onPointerDown: drag?.onPointerDown,
     onPointerMove: drag?.onPointerMove,
     onPointerUp: drag?.onPointerUp,
@@ -213,7 +212,7 @@ export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
     <RowFrame testId={`pinned-app-${app.id}`} active={active} drag={drag}>
       <Link to={routePath('app', { appId: appReference(app) })} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
         <AppWindow aria-hidden="true" />
-        <SidebarOverflowText disableMarquee={drag.isReordering}>{app.name}</SidebarOverflowText>
+        <SidebarOverflowText>{app.name}</SidebarOverflowText>
       </Link>
       <AppActionsMenu app={app} className={mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES)} />
     </RowFrame>
@@ -241,7 +240,7 @@ export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEd
         className={ROW_LINK_CLASSES}
       >
         <Workflow aria-hidden="true" />
-        <SidebarOverflowText disableMarquee={drag.isReordering}>{automation.name}</SidebarOverflowText>
+        <SidebarOverflowText>{automation.name}</SidebarOverflowText>
       </Link>
       <RowMenu name={automation.name} testId={`pinned-automation-options-${automation.id}`}>
         <AutomationMenuContent automationId={automation.id} pinning={pinning} onTogglePin={onUnpin} onEditDetails={onEditDetails} />
@@ -267,11 +266,10 @@ export interface SessionRowBodyProps {
   session: Chat;
   collection: SidebarCollection;
   animated: boolean;
-  disableMarquee: boolean;
 }
 
 /** A session's link and marks; outside a project tree the link also names the session's project. */
-export function SessionRowBody({ session, collection, animated, disableMarquee }: SessionRowBodyProps) {
+export function SessionRowBody({ session, collection, animated }: SessionRowBodyProps) {
   const { t } = useTexts('sidebar');
   const title = session.title ?? '';
   const projectName = session.projectName ?? t('noProject');
@@ -286,7 +284,7 @@ export function SessionRowBody({ session, collection, animated, disableMarquee }
         className={ROW_LINK_CLASSES}
       >
         <MessageSquare aria-hidden="true" />
-        <SidebarOverflowText disableMarquee={disableMarquee} className="min-w-0 flex-1">
+        <SidebarOverflowText className="min-w-0 flex-1">
           {animated ? <AnimatedChatTitle title={title} testId={`sidebar-session-title-${session.id}`} /> : title}
         </SidebarOverflowText>
         {collection === 'projects' ? null : (
@@ -308,7 +306,7 @@ export interface PinnedChatRowProps extends SessionRowProps {
 export function PinnedChatRow({ session, active, operations, drag }: PinnedChatRowProps) {
   return (
     <RowFrame testId={`pinned-chat-${session.id}`} active={active} drag={drag}>
-      <SessionRowBody session={session} collection="pinned" animated={false} disableMarquee={drag.isReordering} />
+      <SessionRowBody session={session} collection="pinned" animated={false} />
       <SessionOptions session={session} pinned showPinItem={false} operations={operations} testId={`pinned-chat-options-${session.id}`} />
     </RowFrame>
   );
@@ -327,7 +325,7 @@ export const RecentSessionRow = memo(function RecentSessionRow({ session, active
       extra={{ 'data-project-name': session.projectName ?? '' }}
       place={place.index === undefined ? undefined : drawnPlaceProps(session.id, place)}
     >
-      <SessionRowBody session={session} collection="sessions" animated disableMarquee={false} />
+      <SessionRowBody session={session} collection="sessions" animated />
       <SessionOptions session={session} pinned={pinned} showPinItem operations={operations} testId={`recent-session-options-${session.id}`} />
     </RowFrame>
   );

@@ -45,11 +45,10 @@ export function hasSharedOverflowObserver(): boolean {
 export interface SidebarOverflowTextProps {
   children: ReactNode;
   className?: string;
-  disableMarquee?: boolean;
   overflowStyle?: 'ellipsis' | 'fade';
 }
 
-export function SidebarOverflowText({ children, className, disableMarquee = false, overflowStyle = 'ellipsis' }: SidebarOverflowTextProps) {
+export function SidebarOverflowText({ children, className, overflowStyle = 'ellipsis' }: SidebarOverflowTextProps) {
   const boxRef = useRef<HTMLSpanElement>(null);
   const textRef = useRef<HTMLSpanElement>(null);
   const [shift, setShift] = useState(0);
@@ -69,7 +68,7 @@ export function SidebarOverflowText({ children, className, disableMarquee = fals
       ref={boxRef}
       data-slot="sidebar-overflow-text"
       data-overflowing={isOverflowing || undefined}
-      data-marquee={isOverflowing && !disableMarquee ? '' : undefined}
+      data-marquee={isOverflowing ? '' : undefined}
       data-overflow-style={overflowStyle}
       style={isOverflowing ? ({ '--sidebar-marquee-shift': `${String(shift)}px`, '--sidebar-marquee-duration': `${String(marqueeDurationMs(shift))}ms` } as CSSProperties) : undefined}
       className={mergeClassNames('sidebar-overflow-text block min-w-0 overflow-hidden whitespace-nowrap', className)}

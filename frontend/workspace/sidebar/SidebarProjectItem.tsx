@@ -238,7 +238,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
           data-testid={`sidebar-project-link-${id}`}
           className={mergeClassNames(ROW_LINK_CLASSES, 'pl-1')}
         >
-          <SidebarOverflowText disableMarquee={drag?.isReordering === true}>{project.name}</SidebarOverflowText>
+          <SidebarOverflowText>{project.name}</SidebarOverflowText>
           {cloneAction.cloning ? (
             <span role="status" aria-label={projectTexts('menu.cloning')}>
               <Loader2 aria-hidden="true" className="size-3.5 animate-spin text-faint" />

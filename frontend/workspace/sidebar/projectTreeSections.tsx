@@ -370,7 +370,7 @@ function TreeSessions({ sessions, sessionsError, sessionsLoading, onRetrySession
             const pinned = pinnedChatIds.has(session.id);
             return (
               <RowFrame key={session.id} testId={`sidebar-tree-session-${session.id}`} active={isActiveSidebarSession(target, session.id, 'projects', pinned)}>
-                <SessionRowBody session={session} collection="projects" animated disableMarquee={false} />
+                <SessionRowBody session={session} collection="projects" animated />
                 {operations ? (
                   <SessionOptions session={session} pinned={pinned} showPinItem operations={operations} testId={`sidebar-tree-session-options-${session.id}`} />
                 ) : null}

@@ -21,7 +21,7 @@ function boxOf(element: Element) {
 
 function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) {
   const [order, setOrder] = useState<readonly string[]>(initial);
-  const { getItemDragProps } = usePinnedReorder(
+  const { getItemDragProps, isReordering } = usePinnedReorder(
     order,
     (next) => {
       recorded.previews.push([...next]);
@@ -33,7 +33,7 @@ function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) 
     },
   );
   return (
-    <ul>
+    <ul data-testid="list" data-reordering={isReordering || undefined}>
       {order.map((key) => {
         const drag = getItemDragProps(key);
         recorded.dragProps.set(key, (recorded.dragProps.get(key) ?? new Set()).add(drag));
@@ -146,8 +146,11 @@ describe('reordering the pinned list with the pointer', () => {
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).not.toBeNull();
     expect(screen.getByTestId('row-c').dataset.dragging).toBe('true');
+    // The list, not each row, shows that a drag runs (its rows' text stops scrolling by it).
+    expect(screen.getByTestId('list').dataset.reordering).toBe('true');
     expect(order()).toEqual(['c', 'a', 'b']);
     fireEvent.pointerUp(screen.getByTestId('row-c'), pointer(5));
+    expect(screen.getByTestId('list').dataset.reordering).toBeUndefined();
     expect(recorded.commits).toEqual([['c', 'a', 'b']]);
     fireEvent.click(screen.getByRole('link', { name: 'c' }));
     expect(recorded.clicks).toEqual([]);
@@ -168,21 +171,26 @@ describe('reordering the pinned list with the pointer', () => {
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
   });
 
-  it('hands each row the same props while the drag state holds, so a reorder need not redraw the rows', () => {
+  it('hands each row the same props until its own drag state changes, so a reorder need not redraw the rows', () => {
     const { recorded, order } = setUp();
     const distinct = () => Object.fromEntries([...recorded.dragProps].map(([key, props]) => [key, props.size]));
     fireEvent.keyDown(screen.getByRole('button', { name: 'move b' }), { key: 'ArrowUp' });
     expect(order()).toEqual(['b', 'a', 'c']);
     expect(distinct()).toEqual({ a: 1, b: 1, c: 1 });
 
+    // Only the dragged row is handed new props, as its drag starts and as it ends.
     fireEvent.pointerDown(screen.getByRole('link', { name: 'c' }), pointer(80));
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(40));
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
     expect(order()).toEqual(['c', 'b', 'a']);
-    expect(distinct()).toEqual({ a: 2, b: 2, c: 2 });
-    expect([...(recorded.dragProps.get('c') ?? [])].map((props) => props.dragging)).toEqual([false, true]);
+    expect(distinct()).toEqual({ a: 1, b: 1, c: 2 });
+    act(() => {
+      fireEvent.pointerUp(screen.getByTestId('row-c'), pointer(5));
+    });
+    expect(distinct()).toEqual({ a: 1, b: 1, c: 3 });
+    expect([...(recorded.dragProps.get('c') ?? [])].map((props) => props.dragging)).toEqual([false, true, false]);
     // The handlers stay the same for good: the row's element is not handed over again.
-    const [before, during] = [...(recorded.dragProps.get('a') ?? [])];
+    const [before, during] = [...(recorded.dragProps.get('c') ?? [])];
     expect(during?.setItemRef).toBe(before?.setItemRef);
     expect(during?.onPointerDown).toBe(before?.onPointerDown);
   });

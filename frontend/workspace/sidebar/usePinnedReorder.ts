@@ -4,7 +4,7 @@
 // cancelled pointer puts back the order of the press and stores nothing. Arrow keys on a row's
 // handle move it one place and store the order at once. The ghost and the slides are written
 // straight to the elements, so a pointer move re-renders nothing unless the drop place changes.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
 import { usePrefersReducedMotion } from '../../platform';
 import { movedByOne, orderForDrop, sameOrder, type RowBox } from './pinnedOrder';
 
@@ -22,8 +22,6 @@ export interface PinnedDragProps extends ItemHandlers {
   reorderable: boolean;
   /** This row is being dragged. */
   dragging: boolean;
-  /** Some row is being dragged. */
-  isReordering: boolean;
 }
 
 interface ItemHandlers {
@@ -306,22 +304,22 @@ export function usePinnedReorder(
   };
   const [itemHandlers] = useState(() => keyedValues<ItemHandlers>());
 
-  // The same props object for a key until the drag state changes, so that a row kept from
-  // rendering while its props stay the same does not render again as the order changes.
+  // The same props object for a key until its own drag state changes, so that a row kept from
+  // rendering while its props stay the same does not render again as the order changes, nor when
+  // another row's drag starts or ends. Whether some row is dragged is the list's to show.
   const reorderable = orderKeys.length >= 2;
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- a new drag state starts a new set of props
-  const itemProps = useMemo(() => keyedValues<PinnedDragProps>(), [draggingKey, reorderable]);
+  const [itemProps] = useState(() => new Map<string, PinnedDragProps>());
   const getItemDragProps = useCallback(
-    (key: string): PinnedDragProps =>
-      itemProps.valueOf(key, () => ({
-        itemKey: key,
-        reorderable,
-        dragging: draggingKey === key,
-        isReordering: draggingKey !== null,
-        ...itemHandlers.valueOf(key, () => makeItemHandlers(key)),
-      })),
+    (key: string): PinnedDragProps => {
+      const dragging = draggingKey === key;
+      const held = itemProps.get(key);
+      if (held?.dragging === dragging && held.reorderable === reorderable) return held;
+      const props = { itemKey: key, reorderable, dragging, ...itemHandlers.valueOf(key, () => makeItemHandlers(key)) };
+      itemProps.set(key, props);
+      return props;
+    },
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the handlers read the latest values through refs
-    [itemProps],
+    [draggingKey, reorderable],
   );
 
   return { getItemDragProps, isReordering: draggingKey !== null };
