@@ -158,6 +158,24 @@ describe('outline', () => {
     expect(session.getSnapshot().highlight).toBeNull();
   });
 
+  it('outlines nothing outside ask mode, and the element under the pointer as soon as ask mode starts', () => {
+    const session = testSession({ active: false });
+    const wrapper = surfaceFixture();
+    stop = start(session, wrapper);
+    runFrames();
+    const listener = vi.fn();
+    const unsubscribe = session.subscribe(listener);
+    pointAt(wrapper.querySelectorAll('td')[1]!, 150, 50);
+    runFrames();
+    unsubscribe();
+    expect(listener).not.toHaveBeenCalled();
+    expect(session.getSnapshot().highlight).toBeNull();
+
+    session.update({ active: true });
+    runFrames();
+    expect(session.getSnapshot().highlight).toEqual({ x: 120, y: 40, width: 100, height: 20, label: 'North' });
+  });
+
   it("outlines a draft's element, found again through its anchor when the surface was drawn anew, and not for another declaration", () => {
     const wrapper = surfaceFixture();
     const session = testSession({ active: true });

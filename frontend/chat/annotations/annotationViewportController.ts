@@ -49,6 +49,16 @@ function isChoosing(state: AnnotationSessionState, surfaceKey: string): boolean 
   return state.draft === null || state.selecting || annotationSurfaceKey(state.draft.annotation.surface) !== surfaceKey;
 }
 
+/**
+ * What to outline: nothing outside ask mode (nothing draws it then, and a pointer crossing a
+ * panel must not describe elements or wake the session's readers), else the pick under the
+ * pointer while choosing, else the current draft's element.
+ */
+function outlineMode(state: AnnotationSessionState, surfaceKey: string): 'none' | 'pointer' | 'draft' {
+  if (!state.active) return 'none';
+  return isChoosing(state, surfaceKey) ? 'pointer' : 'draft';
+}
+
 function sameJson(a: unknown, b: unknown): boolean {
   return JSON.stringify(a) === JSON.stringify(b);
 }
@@ -134,7 +144,8 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
     const rect = root.getBoundingClientRect();
     const surfaceVisible = rect.width > 0 && rect.height > 0;
     const state = session.getSnapshot();
-    const highlight = !surfaceVisible ? null : isChoosing(state, surfaceKey) ? pickedHighlight(root) : draftHighlight(root, state);
+    const mode = surfaceVisible ? outlineMode(state, surfaceKey) : 'none';
+    const highlight = mode === 'pointer' ? pickedHighlight(root) : mode === 'draft' ? draftHighlight(root, state) : null;
     report({ surfaceVisible, surfaceBounds: windowClipped(rect, view), highlight });
   };
 
@@ -152,7 +163,7 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
     if (!root) return;
     pointer = { x: event.clientX, y: event.clientY };
     pointed = event.target instanceof Element ? event.target : null;
-    if (!isChoosing(session.getSnapshot(), surfaceKey)) return;
+    if (outlineMode(session.getSnapshot(), surfaceKey) !== 'pointer') return;
     const highlight = pickedHighlight(root);
     if (!sameJson(session.getSnapshot().highlight, highlight)) session.update({ highlight });
   };
@@ -160,7 +171,7 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
   const onPointerLeave = () => {
     pointer = null;
     pointed = null;
-    if (isChoosing(session.getSnapshot(), surfaceKey) && session.getSnapshot().highlight !== null) session.update({ highlight: null });
+    if (outlineMode(session.getSnapshot(), surfaceKey) === 'pointer' && session.getSnapshot().highlight !== null) session.update({ highlight: null });
   };
 
   const onIntercepted = (event: Event) => {
