@@ -193,7 +193,7 @@ describe('outline', () => {
     const again = cell.cloneNode(true) as Element;
     placeAt(again, 20, 40, 100, 30);
     row.replaceChild(again, cell);
-    session.update({ prompt: 'redraw' });
+    window.dispatchEvent(new Event('resize'));
     runFrames();
     expect(session.getSnapshot().highlight).toEqual({ x: 20, y: 40, width: 100, height: 30, label: 'Total' });
 
@@ -208,7 +208,7 @@ describe('measuring', () => {
     const session = testSession({ active: true, selecting: true });
     const wrapper = surfaceFixture();
     stop = start(session, wrapper);
-    session.update({ prompt: 'one' });
+    session.update({ selecting: false });
     window.dispatchEvent(new Event('resize'));
     wrapper.querySelector('table')!.dispatchEvent(new Event('scroll'));
     expect(frames.size).toBe(1);
@@ -222,6 +222,10 @@ describe('measuring', () => {
     runFrames();
     unsubscribe();
     expect(listener).not.toHaveBeenCalled();
+
+    // Typing in the composer changes the session but not the outline: nothing is measured.
+    session.update({ prompt: 'Why' });
+    expect(frames.size).toBe(0);
   });
 
   it('clips the surface to the window and reports a surface without a box as not visible', () => {

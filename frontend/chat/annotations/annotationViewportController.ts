@@ -234,7 +234,16 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
   // The visible tab panel changes as panels come, go, hide and show.
   const panels = captureActivePanel ? new MutationObserver(findRoot) : null;
   panels?.observe(wrapper, { childList: true, subtree: true, attributes: true, attributeFilter: ['hidden', 'role'] });
-  const unsubscribe = session.subscribe(scheduleMeasure);
+  // The session changes with every key typed in the composer; only what decides the outline, and
+  // geometry that another writer changed, calls for a measure.
+  const outlineInputs = (state: AnnotationSessionState) => [state.active, state.selecting, state.draft, state.surfaceVisible, state.surfaceBounds, state.highlight];
+  let seen = outlineInputs(session.getSnapshot());
+  const unsubscribe = session.subscribe(() => {
+    const next = outlineInputs(session.getSnapshot());
+    if (next.every((value, index) => Object.is(value, seen[index]))) return;
+    seen = next;
+    scheduleMeasure();
+  });
   view.addEventListener('resize', scheduleMeasure);
   scheduleMeasure();
 
