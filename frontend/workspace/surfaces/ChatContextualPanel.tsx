@@ -308,7 +308,7 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
         </Suspense>
         {activeApp === null ? (
           <div className="absolute inset-0 overflow-auto">
-            <AnnotatableResourcePanel active={isAnnotatable}>
+            <AnnotatableResourcePanel chatId={hasChat ? chatId : null} resourceKey={isPlanActive ? surface : activeSource} active={isAnnotatable}>
               {isPlanActive ? (
                 <PlanDocumentTabPanel />
               ) : activeSource !== null ? (

@@ -70,26 +70,30 @@ export interface SurfacePanelFrameProps {
   labelledBy: string;
   /** The App a panel shows, as its data-app-id. */
   appId?: string | undefined;
+  /** The chat and project whose comments may name the panel's surface; without a chat it is not annotatable. */
+  chatId: string | null;
+  projectId: string | null;
   children: ReactNode;
 }
 
 /** One tab panel of a contextual panel, placed over the others and hidden unless it shows. */
-export function SurfacePanel({ id, surface, testId, isShown, isAnnotatable, labelledBy, appId, children }: SurfacePanelFrameProps) {
+export function SurfacePanel({ id, surface, testId, isShown, isAnnotatable, labelledBy, appId, chatId, projectId, children }: SurfacePanelFrameProps) {
+  // The viewport takes no box: its surface is this tab panel while it shows.
   return (
-    <div
-      role="tabpanel"
-      id={id}
-      aria-labelledby={labelledBy}
-      data-testid={testId}
-      data-surface={surface}
-      data-app-id={appId}
-      hidden={!isShown}
-      className="absolute inset-0 overflow-auto"
-    >
-      <SurfaceActiveContext.Provider value={isShown}>
-        <AnnotatableResourcePanel active={isShown && isAnnotatable}>{children}</AnnotatableResourcePanel>
-      </SurfaceActiveContext.Provider>
-    </div>
+    <AnnotatableResourcePanel chatId={chatId} projectId={projectId} resourceKey={surface} active={isShown && isAnnotatable}>
+      <div
+        role="tabpanel"
+        id={id}
+        aria-labelledby={labelledBy}
+        data-testid={testId}
+        data-surface={surface}
+        data-app-id={appId}
+        hidden={!isShown}
+        className="absolute inset-0 overflow-auto"
+      >
+        <SurfaceActiveContext.Provider value={isShown}>{children}</SurfaceActiveContext.Provider>
+      </div>
+    </AnnotatableResourcePanel>
   );
 }
 
@@ -144,6 +148,8 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
               isShown={isPanelVisible && activeId !== null}
               isAnnotatable={annotatable}
               labelledBy={tabId(activeId === null ? `${definition.kind}:` : definition.ref(activeId))}
+              chatId={state.chatId}
+              projectId={projectId}
             >
               {activeId !== null && panelOf(definition, panel, activeId, isPanelVisible)}
             </SurfacePanel>
@@ -161,6 +167,8 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
               isShown={isShown}
               isAnnotatable={annotatable}
               labelledBy={tabId(surface)}
+              chatId={state.chatId}
+              projectId={projectId}
             >
               {panelOf(definition, panel, id, isShown)}
             </SurfacePanel>

@@ -228,6 +228,8 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
                 isShown={isActive}
                 isAnnotatable={kinds.surfaceOf(key)?.definition.panel?.annotatable !== false}
                 labelledBy={tabId(key)}
+                chatId={null}
+                projectId={projectId}
                 appId={entry.resource.kind === 'app' ? entry.resource.id : undefined}
               >
                 {isMounted && (

@@ -1,0 +1,117 @@
+// Ask mode over a panel surface in Chromium against the fake server: in a project chat whose panel
+// shows a file holding a table, the pointer outlines a cell and a header outlines its whole column,
+// and a double click on a cell does not reach the surface. The panel in ask mode
+// passes the accessibility check and is pictured at two window sizes in both themes; screenshots go
+// to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
+import { mkdir, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { seedSessionSources } from '../testing/sessionSourcesSeed';
+import { seriousAccessibilityViolations } from './support/accessibility';
+import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
+import { signedInOwnerPage, startWebClientWorld, type SignedInPageOptions, type WebClientWorld } from './support/webClient';
+
+const WALK_TIMEOUT_MS = 120_000;
+const TABLE_FILE = { id: '5e55a0a1-0000-4000-8000-0000000000f1', name: 'regions.md' };
+const TABLE = '# Regions\n\n| Region | Total |\n| --- | --- |\n| North | 1200 |\n| South | 880 |\n| East | 410 |\n';
+
+let world: WebClientWorld;
+let screenshotDir: string;
+
+beforeAll(async () => {
+  world = await startWebClientWorld();
+  screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-annotatable-surfaces-')));
+  await mkdir(screenshotDir, { recursive: true });
+  console.log(`annotatable surface screenshots: ${screenshotDir}`);
+});
+afterAll(async () => {
+  await world.close();
+});
+
+/** A project chat whose panel shows the file with the table, in ask mode. */
+async function openTableInAskMode(options?: SignedInPageOptions): Promise<Page> {
+  const { page, organizationId } = await signedInOwnerPage(world, options);
+  const project = world.api.projects.add({ organizationId, name: 'Regional sales' });
+  const chat = world.api.chats.add({ organizationId, projectId: project.id, title: 'Regional totals', messages: [{ role: 'user', content: 'Compare the regions' }] });
+  seedSessionSources(world.api, { chatId: chat.id, organizationId, authorId: 'agent', projectId: project.id });
+  world.api.messageQueues.sources.get(chat.id)?.push({
+    ...TABLE_FILE,
+    contentType: 'text/markdown',
+    content: TABLE,
+    viewerKind: 'markdown',
+    createdAt: '2026-03-03T10:00:00.000Z',
+  });
+  await page.goto(`${world.pageOrigin}/chats/${chat.id}`);
+  await page.getByText('Compare the regions').first().waitFor();
+  await page.getByTestId('session-information-button').click();
+  await page.getByTestId('session-sources-view-all').click();
+  await page.locator(`[data-testid="session-source-row"][data-source-id="${TABLE_FILE.id}"]`).click();
+  await page.getByRole('tab', { name: TABLE_FILE.name, selected: true }).waitFor();
+  await page.getByRole('cell', { name: 'South' }).waitFor();
+  await page.getByTestId('annotate-surface').click();
+  await page.getByTestId('annotation-guidance').waitFor();
+  return page;
+}
+
+/** The outline's box, once it sits over the given element's box (or its column's). */
+async function outlineOver(page: Page, expected: { x: number; y: number; width: number; height: number }) {
+  const outline = page.getByTestId('annotation-highlight');
+  await expect
+    .poll(async () => {
+      const box = await outline.boundingBox();
+      return box === null ? null : [Math.round(box.x), Math.round(box.y), Math.round(box.width), Math.round(box.height)];
+    })
+    .toEqual([Math.round(expected.x), Math.round(expected.y), Math.round(expected.width), Math.round(expected.height)]);
+}
+
+async function boxOf(page: Page, selector: Parameters<Page['getByRole']>) {
+  const box = await page.getByRole(...selector).boundingBox();
+  if (box === null) throw new Error(`${selector[1]?.name?.toString() ?? selector[0]} is not shown.`);
+  return box;
+}
+
+describe('a panel surface in ask mode', () => {
+  it(
+    'outlines the cell under the pointer and a header’s whole column, and keeps a double click from the surface',
+    async () => {
+      const page = await openTableInAskMode();
+      const cell = await boxOf(page, ['cell', { name: 'South' }]);
+      await page.mouse.move(cell.x + cell.width / 2, cell.y + cell.height / 2);
+      await outlineOver(page, cell);
+
+      const header = await boxOf(page, ['columnheader', { name: 'Total' }]);
+      const lastTotal = await boxOf(page, ['cell', { name: '410' }]);
+      await page.mouse.move(header.x + header.width / 2, header.y + header.height / 2);
+      await outlineOver(page, { x: header.x, y: header.y, width: header.width, height: lastTotal.y + lastTotal.height - header.y });
+
+      await page.mouse.move(1, 1);
+      await expect.poll(() => page.getByTestId('annotation-highlight').count()).toBe(0);
+
+      // A double click selects a word on the surface; in ask mode the surface never sees it.
+      await page.getByRole('cell', { name: 'North' }).dblclick();
+      await expect(page.evaluate(() => window.getSelection()?.toString() ?? '')).resolves.toBe('');
+      await expect(page.getByTestId('annotate-surface').getAttribute('aria-pressed')).resolves.toBe('true');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'looks right while the pointer rests on a column',
+    async () => {
+      for (const look of SCREENSHOT_LOOKS) {
+        const page = await openTableInAskMode(look);
+        const header = await boxOf(page, ['columnheader', { name: 'Region' }]);
+        await page.mouse.move(header.x + header.width / 2, header.y + header.height / 2);
+        await page.getByTestId('annotation-highlight').waitFor();
+        expect(await seriousAccessibilityViolations(page)).toEqual([]);
+        const name = `annotatable-surface-${look.colorScheme}-${String(look.viewport.width)}x${String(look.viewport.height)}`;
+        await page.screenshot({ path: join(screenshotDir, `${name}.png`) });
+        await page.context().close();
+      }
+    },
+    WALK_TIMEOUT_MS * SCREENSHOT_LOOKS.length,
+  );
+});
