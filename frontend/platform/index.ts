@@ -48,7 +48,6 @@ export { apiErrorText, useApiErrorText } from './api/useApiErrorText';
 export {
   type ApiRequestOptions,
   type ReadApiError,
-  apiRequestInit,
   requestApi,
   requestApiAnswer,
   requestApiJson,

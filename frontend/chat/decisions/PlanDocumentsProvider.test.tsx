@@ -184,24 +184,11 @@ describe('PlanDocumentsProvider', () => {
     expect(screen.queryByText('Stale')).toBeNull();
   });
 
-  it('refreshes a running plan quietly on task changes: a failed refresh keeps what is shown, and a late answer never lands over a newer one', async () => {
+  it('refreshes a running plan quietly on task changes: a refresh replaces the read in progress, whose late answer never lands, and a failed refresh keeps what is shown', async () => {
     const running = (steps: string[]) => ({ id: 'plan-1', version: 2, status: 'in_progress', objective: 'Close March', steps, successCriteria: [], progress: {} });
-    world.server.agent.plans.set('chat-1', running(['First read']));
+    const hold = world.server.holdNext('GET', '/chats/chat-1/agent-plan', () => Response.json(running(['Late read'])));
     render(<Workspace />);
     act(() => plans().openDocument(planDocument('plan-1', { version: 2, status: 'in_progress' })));
-    expect(await screen.findByText('First read')).toBeInTheDocument();
-
-    world.server.refuseNext('GET', '/chats/chat-1/agent-plan', () => Response.json({}, { status: 500 }));
-    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
-    await waitFor(() => expect(world.server.requestsTo('/chats/chat-1/agent-plan')).toHaveLength(2));
-    await act(async () => {
-      await new Promise((resolve) => setTimeout(resolve, 0));
-    });
-    expect(screen.getByText('First read')).toBeInTheDocument();
-    expect(screen.queryByText('This plan document could not be opened. Try again.')).toBeNull();
-
-    const hold = world.server.holdNext('GET', '/chats/chat-1/agent-plan', () => Response.json(running(['Late read'])));
-    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
     await hold.arrived;
     world.server.agent.plans.set('chat-1', running(['Newest read']));
     act(() => workspaceEventBusFor(null).invalidate('agent-task'));
@@ -211,7 +198,15 @@ describe('PlanDocumentsProvider', () => {
       await new Promise((resolve) => setTimeout(resolve, 0));
     });
     expect(screen.queryByText('Late read')).toBeNull();
+
+    world.server.refuseNext('GET', '/chats/chat-1/agent-plan', () => Response.json({}, { status: 500 }));
+    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
+    await waitFor(() => expect(world.server.requestsTo('/chats/chat-1/agent-plan')).toHaveLength(3));
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
     expect(screen.getByText('Newest read')).toBeInTheDocument();
+    expect(screen.queryByText('This plan document could not be opened. Try again.')).toBeNull();
   });
 
   it('starts from the scope’s stored tabs and leaves the plan tab when another surface shows', () => {

@@ -324,7 +324,7 @@ function useActiveDocumentContent(document: PlanDocument | null, chatId: string 
     const refresh = () => {
       quiet = true;
       planLoad.drop();
-      void planLoad.run();
+      return planLoad.run();
     };
     const isRunning = status === 'approved' || status === 'in_progress';
     const unsubscribe = isRunning ? subscribeGlobalWorkspaceEvents(['agent-task'], refresh, { isImmediate: false }) : null;
