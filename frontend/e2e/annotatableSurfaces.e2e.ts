@@ -31,8 +31,9 @@ afterAll(async () => {
 });
 
 /** A project chat whose panel shows the file with the table, in ask mode. */
-async function openTableInAskMode(options?: SignedInPageOptions): Promise<Page> {
+async function openTableInAskMode(options?: SignedInPageOptions, withScreenshots = false): Promise<Page> {
   const { page, organizationId } = await signedInOwnerPage(world, options);
+  if (withScreenshots) await page.addInitScript(() => localStorage.setItem('surface-annotations:include-screenshot', 'true'));
   const project = world.api.projects.add({ organizationId, name: 'Regional sales' });
   const chat = world.api.chats.add({ organizationId, projectId: project.id, title: 'Regional totals', messages: [{ role: 'user', content: 'Compare the regions' }] });
   seedSessionSources(world.api, { chatId: chat.id, organizationId, authorId: 'agent', projectId: project.id });
@@ -113,5 +114,46 @@ describe('a panel surface in ask mode', () => {
       }
     },
     WALK_TIMEOUT_MS * SCREENSHOT_LOOKS.length,
+  );
+});
+
+describe('a capture of a panel surface', () => {
+  it(
+    'gives a PNG that goes with the comment to the server, and a surface that keeps changing is refused after 6 s',
+    async () => {
+      const page = await openTableInAskMode(undefined, true);
+      await page.getByRole('cell', { name: 'South' }).click();
+      const comment = page.getByTestId('annotation-comment');
+      await comment.waitFor();
+      await comment.getByText('View screenshot').click();
+      const picture = comment.getByRole('img', { name: 'Surface screenshot to be sent' });
+      await picture.waitFor();
+      await expect.poll(() => picture.evaluate((image: HTMLImageElement) => image.complete && image.naturalWidth > 0)).toBe(true);
+
+      await page.getByTestId('annotation-comment-input').fill('Why is the south lower?');
+      await page.getByTestId('annotation-comment-send').click();
+      await expect.poll(() => world.api.agentRuns.startAnnotations.length).toBe(1);
+      const [sent] = world.api.agentRuns.startAnnotations;
+      expect(sent?.screenshotUploadIds).toHaveLength(1);
+      expect(sent?.annotations).toMatchObject({
+        version: 1,
+        items: [{ comment: 'Why is the south lower?', target: { kind: 'cell', label: 'South' }, capture: { status: 'captured' } }],
+      });
+
+      // Ask mode stays on after the send, waiting for the next pick. The surface now changes every
+      // 50 ms: the capture waits for it to settle and gives up after 6 s.
+      await expect(page.getByTestId('annotate-surface').getAttribute('aria-pressed')).resolves.toBe('true');
+      await page.getByTestId('annotation-guidance').waitFor();
+      await page.getByRole('cell', { name: '410' }).evaluate((cell) => {
+        let count = 0;
+        setInterval(() => (cell.textContent = String(410 + (count += 1))), 50);
+      });
+      await page.getByRole('cell', { name: 'North' }).click();
+      const refusal = page.getByTestId('annotation-capture-error');
+      await refusal.waitFor({ timeout: 20_000 });
+      await expect(refusal.textContent()).resolves.toContain('The surface changed during capture.');
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
   );
 });
