@@ -30,8 +30,11 @@ export function sanitizeSourceHtml(html: string): string {
   const parsed = new DOMParser().parseFromString(html, 'text/html');
   for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
   for (const element of parsed.querySelectorAll('*')) {
-    for (const attribute of [...element.attributes]) {
-      if (!keptAttribute(element, attribute.name.toLowerCase(), attribute.value)) element.removeAttribute(attribute.name);
+    // Most elements of a long page carry no attributes; backwards, so a removal skips none.
+    const { attributes } = element;
+    for (let index = attributes.length - 1; index >= 0; index -= 1) {
+      const attribute = attributes[index];
+      if (attribute !== undefined && !keptAttribute(element, attribute.name.toLowerCase(), attribute.value)) element.removeAttribute(attribute.name);
     }
   }
   const lang = (parsed.documentElement.getAttribute('lang') ?? '').replace(/[^A-Za-z0-9-]/g, '') || 'en';
