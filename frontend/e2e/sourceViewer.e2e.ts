@@ -33,9 +33,13 @@ const CHART_SVG =
   '<rect x="40" y="120" width="80" height="100" fill="#2563eb"/><rect x="160" y="60" width="80" height="160" fill="#16a34a"/><rect x="280" y="90" width="80" height="130" fill="#f59e0b"/></svg>';
 
 // The script tries to reach the page that holds its frame and says in its own body what happened.
+// The lines of the ledger make the page long enough to be stripped for its frame in parts.
 const REPORT_HTML = [
   '<!doctype html><html lang="en"><head><title>March report</title><style>body{font-family:sans-serif;padding:16px}</style></head>',
   '<body><h1>March report</h1><p>412 of 418 lines match.</p><p id="outcome">not run</p>',
+  '<table>',
+  ...Array.from({ length: 2000 }, (_, index) => `<tr><td>Line ${String(index + 1)}</td><td class="amount">${String(index * 7)}.00</td></tr>`),
+  '</table><p>End of the ledger.</p>',
   '<script>',
   'let outcome = "blocked";',
   'try { window.parent.document.body.dataset.reached = "yes"; outcome = "reached"; } catch (error) { outcome = "blocked"; }',
@@ -99,6 +103,8 @@ describe('the source viewer', () => {
     const frame = page.frameLocator('[data-testid="source-html-preview"]');
     await frame.getByRole('heading', { name: 'March report' }).waitFor();
     await frame.getByText('blocked', { exact: true }).waitFor();
+    await frame.getByText('End of the ledger.').waitFor();
+    expect(await frame.locator('tr').count()).toBe(2000);
     expect(await page.evaluate(() => document.body.dataset.reached ?? null)).toBeNull();
 
     await page.getByRole('button', { name: 'Code' }).click();

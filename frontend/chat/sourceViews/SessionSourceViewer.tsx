@@ -4,7 +4,7 @@
 // that points at the API; a PDF turns to the page a citation asks for, drawn anew each time.
 import { Download, RotateCw } from 'lucide-react';
 import { useContext, useEffect, useState, type ReactNode } from 'react';
-import { Alert, AlertDescription, AlertTitle, Button, PdfPagesView, ToggleGroup, ToggleGroupItem, useObjectUrl, useTexts } from '../../platform';
+import { Alert, AlertDescription, AlertTitle, Button, PdfPagesView, ToggleGroup, ToggleGroupItem, prepareHighlighter, useObjectUrl, useTexts } from '../../platform';
 import { AnnotationSnapshot } from '../annotations/AnnotationSnapshot';
 import { PlanHtmlPreview } from '../decisions/PlanHtmlPreview';
 import { ChatWorkspaceHostsContext, type DocumentViewerPartsHost } from '../sessions/chatWorkspaceHosts';
@@ -50,6 +50,11 @@ export function SessionSourceViewer({ chatId, source }: SessionSourceViewerProps
   const parts = useDocumentViewerParts();
   const state = useSourcePreview(chatId, source);
   const [html, setHtml] = useState<{ id: string; mode: HtmlMode } | null>(null);
+  const isPlainHtml = source !== null && source.viewerKind === 'html' && !source.id.startsWith(ARTIFACT_SOURCE_PREFIX) && source.annotations === undefined;
+  // The highlighter starts while the page's preview loads, so "Code" shows highlighted lines at once.
+  useEffect(() => {
+    if (isPlainHtml) prepareHighlighter('html');
+  }, [isPlainHtml]);
 
   if (source === null) {
     return (
@@ -64,7 +69,6 @@ export function SessionSourceViewer({ chatId, source }: SessionSourceViewerProps
   if (parts === null) return <div data-testid="session-source-viewer" data-viewer-kind={source.viewerKind} aria-busy="true" className="h-full" />;
 
   const isArtifact = source.id.startsWith(ARTIFACT_SOURCE_PREFIX);
-  const isPlainHtml = source.viewerKind === 'html' && !isArtifact && source.annotations === undefined;
   const mode: HtmlMode = html?.id === source.id ? html.mode : 'preview';
   const setMode = (next: HtmlMode) => setHtml({ id: source.id, mode: next });
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { SOURCE_HTML_POLICY, sanitizeSourceHtml } from './sanitizeSourceHtml';
+import { SOURCE_HTML_POLICY, sanitizeSourceHtml, sanitizeSourceHtmlInSteps } from './sanitizeSourceHtml';
 
 const PNG_DATA = 'data:image/png;base64,iVBORw0KGgo=';
 const FIXED_HEAD = `<meta charset="utf-8">\n<meta http-equiv="Content-Security-Policy" content="${SOURCE_HTML_POLICY}">\n<meta name="viewport" content="width=device-width, initial-scale=1">\n`;
@@ -59,5 +59,16 @@ describe('sanitizeSourceHtml', () => {
   ])('writes the language $lang as $shown', ({ lang, shown }) => {
     const html = lang === null ? 'plain text' : `<html lang='${lang}'><body>plain text</body></html>`;
     expect(sanitizeSourceHtml(html)).toBe(`<!doctype html><html lang="${shown}"><head>\n${FIXED_HEAD}</head><body>plain text</body></html>`);
+  });
+});
+
+describe('sanitizeSourceHtmlInSteps', () => {
+  it('strips a long page in parts to the same document as at once, parts ending inside tags and words', async () => {
+    const section = (index: number) =>
+      `<section id="s${String(index)}"><h2 onclick="go()">Account ${String(index)}</h2><a href="https://x.example/${String(index)}" target="_blank">more</a>` +
+      `<img src="${PNG_DATA}"><script src="https://cdn.example/${String(index)}.js"></script><p>Net &amp; gross</p></section>\n`;
+    const html = `<!doctype html><html lang="de"><head><title>Ledger</title><link rel="stylesheet" href="https://x.example/a.css"></head><body>${Array.from({ length: 700 }, (_, index) => section(index)).join('')}<script>window.ready = 1 < 2;</script></body></html>`;
+    expect(html.length).toBeGreaterThan(100_000);
+    expect(await sanitizeSourceHtmlInSteps(html, new AbortController().signal)).toBe(sanitizeSourceHtml(html));
   });
 });

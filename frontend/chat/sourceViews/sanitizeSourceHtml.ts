@@ -26,14 +26,87 @@ function keptAttribute(element: Element, name: string, value: string): boolean {
   return false;
 }
 
+function removeUnsafeAttributes(element: Element): void {
+  // Most elements of a long page carry no attributes; backwards, so a removal skips none.
+  const { attributes } = element;
+  for (let index = attributes.length - 1; index >= 0; index -= 1) {
+    const attribute = attributes[index];
+    if (attribute !== undefined && !keptAttribute(element, attribute.name.toLowerCase(), attribute.value)) element.removeAttribute(attribute.name);
+  }
+}
+
+function serialised(parsed: Document): string {
+  const lang = (parsed.documentElement.getAttribute('lang') ?? '').replace(/[^A-Za-z0-9-]/g, '') || 'en';
+  return `<!doctype html><html lang="${lang}"><head>\n${FIXED_HEAD}${parsed.head.innerHTML}</head>${parsed.body.outerHTML}</html>`;
+}
+
 export function sanitizeSourceHtml(html: string): string {
   const parsed = new DOMParser().parseFromString(html, 'text/html');
   for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
-  for (const element of parsed.querySelectorAll('*')) {
-    for (const attribute of [...element.attributes]) {
-      if (!keptAttribute(element, attribute.name.toLowerCase(), attribute.value)) element.removeAttribute(attribute.name);
+  for (const element of parsed.querySelectorAll('*')) removeUnsafeAttributes(element);
+  return serialised(parsed);
+}
+
+/** Characters parsed per task, and elements cleaned per task: each step takes a few tens of milliseconds. */
+const PARSE_STEP_CHARS = 32_768;
+const CLEAN_STEP_ELEMENTS = 4_000;
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/** A document without a window, open for writing. */
+function openedDocument(): Document {
+  const parsed = document.implementation.createHTMLDocument('');
+  parsed.open();
+  return parsed;
+}
+
+/** Whether written parts reach the parser as one stream (a tag cut in two parts is still one tag); where not, the page is parsed at once. */
+const writesStream = (() => {
+  let streams: boolean | undefined;
+  return () => {
+    if (streams === undefined) {
+      try {
+        const parsed = openedDocument();
+        // eslint-disable-next-line @typescript-eslint/no-deprecated
+        parsed.write('<p id="cut');
+        // eslint-disable-next-line @typescript-eslint/no-deprecated
+        parsed.write('-tag">x</p>');
+        parsed.close();
+        streams = parsed.getElementById('cut-tag')?.textContent === 'x';
+      } catch {
+        streams = false;
+      }
     }
+    return streams;
+  };
+})();
+
+/**
+ * `sanitizeSourceHtml` cut into tasks, so a page of megabytes never holds up input for long: the
+ * text is fed to the parser of a document without a window (nothing in it runs or loads) a part
+ * per task, as a page arriving over the network is, then cleaned some elements per task. Rejects
+ * with the signal's reason once it aborts.
+ */
+export async function sanitizeSourceHtmlInSteps(html: string, signal: AbortSignal): Promise<string> {
+  if (!writesStream()) return sanitizeSourceHtml(html);
+  const parsed = openedDocument();
+  for (let start = 0; start < html.length; start += PARSE_STEP_CHARS) {
+    // The streaming parser takes the text in parts; a part may end inside a tag or a word.
+    // eslint-disable-next-line @typescript-eslint/no-deprecated
+    parsed.write(html.slice(start, start + PARSE_STEP_CHARS));
+    await nextTask();
+    signal.throwIfAborted();
   }
-  const lang = (parsed.documentElement.getAttribute('lang') ?? '').replace(/[^A-Za-z0-9-]/g, '') || 'en';
-  return `<!doctype html><html lang="${lang}"><head>\n${FIXED_HEAD}${parsed.head.innerHTML}</head>${parsed.body.outerHTML}</html>`;
+  parsed.close();
+  for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
+  const elements = parsed.querySelectorAll('*');
+  for (let start = 0; start < elements.length; start += CLEAN_STEP_ELEMENTS) {
+    for (let index = start; index < Math.min(elements.length, start + CLEAN_STEP_ELEMENTS); index += 1) {
+      const element = elements[index];
+      if (element !== undefined) removeUnsafeAttributes(element);
+    }
+    await nextTask();
+    signal.throwIfAborted();
+  }
+  return serialised(parsed);
 }

@@ -92,3 +92,8 @@ export function highlightCode(code: string, language: string): Promise<Root | nu
     current.postMessage(request);
   });
 }
+
+/** Starts the highlighter and loads the language ahead of the first block, so that block shows highlighted sooner. */
+export function prepareHighlighter(language: string): void {
+  highlightCode('', language).catch(() => undefined);
+}

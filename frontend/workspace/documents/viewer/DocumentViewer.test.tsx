@@ -5,7 +5,7 @@ import { renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld
 import { recordObjectUrls } from '../../../testing/viewerStandIns';
 import type { Document } from '../documentRecords';
 import { DocumentViewer } from './DocumentViewer';
-import { TextDocumentView, type CodeViewerPanelProps } from './TextDocumentView';
+import { TextDocumentView, textPieces, type CodeViewerPanelProps } from './TextDocumentView';
 
 vi.mock('../../../platform/viewers/pdfDocument', async () => (await import('../../../testing/viewerStandIns')).pdfDocumentStandIn);
 
@@ -175,5 +175,25 @@ describe('TextDocumentView', () => {
     const panels = renderText(name, 'y'.repeat(length));
     expect(panels).toEqual([]);
     expect(screen.getByTestId('doc').tagName).toBe('PRE');
+  });
+
+  it.each([
+    { name: 'short lines', text: 'ab\ncd\nef\ngh', pieces: ['ab\ncd\n', 'ef\ngh'] },
+    { name: 'a line longer than a piece, kept whole', text: 'a\nbcdefgh\nij', pieces: ['a\n', 'bcdefgh\n', 'ij'] },
+    { name: 'a last line longer than a piece', text: 'abcdefgh', pieces: ['abcdefgh'] },
+    { name: 'line breaks of two characters', text: 'ab\r\ncd\r\n', pieces: ['ab\r\n', 'cd\r\n'] },
+    { name: 'an empty text', text: '', pieces: [] },
+  ])('cuts plain text of $name after line breaks', ({ text, pieces }) => {
+    expect(textPieces(text, 6)).toEqual(pieces);
+  });
+
+  it('shows a long plain text whole, in pieces laid out as they come near the view', () => {
+    const text = Array.from({ length: 3000 }, (_, index) => `${String(index)}\tentry\r`).join('\n');
+    renderText('export.txt', text);
+    const shown = screen.getByTestId('doc');
+    expect(shown.textContent).toBe(text);
+    const pieces = [...shown.children] as HTMLElement[];
+    expect(pieces.length).toBeGreaterThan(2);
+    expect(pieces.every((piece) => piece.style.contentVisibility === 'auto')).toBe(true);
   });
 });
