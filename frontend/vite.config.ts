@@ -4,12 +4,13 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { readBuildSettings } from './buildSettings.config';
 import { emojiTablePlugin } from './tools/emojiTablePlugin';
+import { reexportModulesPlugin } from './tools/reexportModulesPlugin';
 import { uiTextsPlugin } from './tools/uiTextsPlugin';
 
 const settings = readBuildSettings(process.env);
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), emojiTablePlugin(), uiTextsPlugin()],
+  plugins: [react(), tailwindcss(), emojiTablePlugin(), uiTextsPlugin(), reexportModulesPlugin()],
   define: {
     __QUARLENT_API_BASE__: JSON.stringify(settings.apiBase),
     __QUARLENT_DESKTOP_UPDATES_ENABLED__: JSON.stringify(settings.desktopUpdatesEnabled),

@@ -12,7 +12,7 @@ export interface SlotProps extends HTMLAttributes<HTMLElement> {
 type AnyProps = Record<string, unknown>;
 type Handler = (...args: unknown[]) => unknown;
 
-function composeRefs<T>(...refs: (Ref<T> | undefined)[]): Ref<T> {
+export function composeRefs<T>(...refs: (Ref<T> | undefined)[]): Ref<T> {
   return (node: T | null) => {
     const cleanups: (() => void)[] = [];
     for (const ref of refs) {

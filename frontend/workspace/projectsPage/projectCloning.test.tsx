@@ -48,7 +48,11 @@ const location = () => screen.getByTestId('location').textContent;
 const statusRequests = () => world.server.requests.filter((request) => request.path.endsWith('/clone-status'));
 
 async function cloneFromCard() {
-  fireEvent.pointerDown(await screen.findByRole('button', { name: 'Actions for Close' }, SLOW), { button: 0, pointerType: 'mouse' });
+  const actions = () => screen.getByRole('button', { name: 'Actions for Close' });
+  // The menu's real trigger (with the id its menu names) replaces the stand-in when the menu's code
+  // comes; a press on a stand-in already replaced would reach no page.
+  await waitFor(() => expect(actions()).toHaveAttribute('id'), SLOW);
+  fireEvent.pointerDown(actions(), { button: 0, pointerType: 'mouse' });
   fireEvent.click(await screen.findByRole('menuitem', { name: 'Clone project' }));
 }
 

@@ -5,7 +5,8 @@
 // loading screen, so the member only ever meets the real menu.
 import type { ComponentPropsWithRef, KeyboardEvent, PointerEvent } from 'react';
 import type * as Parts from './dropdownMenuParts';
-import { StandInTrigger, onDemandParts } from './onDemandParts';
+import { StandInTrigger, onDemandParts, useCarriedTriggerFocus } from './onDemandParts';
+import { composeRefs } from '../Slot';
 
 type PartsModule = typeof Parts;
 
@@ -19,7 +20,8 @@ const OPENING_KEYS = new Set(['Enter', ' ', 'ArrowDown']);
 export function DropdownMenuTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['DropdownMenuTrigger']>) {
   const parts = menuParts.useParts();
   const requestOpen = menuParts.useRequestOpen();
-  if (parts !== null) return <parts.DropdownMenuTrigger asChild={asChild} {...props} />;
+  const takeFocus = useCarriedTriggerFocus();
+  if (parts !== null) return <parts.DropdownMenuTrigger asChild={asChild} {...props} ref={composeRefs<HTMLButtonElement>(props.ref, takeFocus)} />;
   const { onPointerDown, onKeyDown, disabled, ...rest } = props;
   return (
     <StandInTrigger

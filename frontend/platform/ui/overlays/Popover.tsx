@@ -4,7 +4,8 @@
 // code arrives. On the signed-in start the load ends while the page still waits hidden behind the
 // loading screen.
 import type { ComponentPropsWithRef, MouseEvent } from 'react';
-import { StandInTrigger, onDemandParts } from './onDemandParts';
+import { StandInTrigger, onDemandParts, useCarriedTriggerFocus } from './onDemandParts';
+import { composeRefs } from '../Slot';
 import type * as Parts from './popoverParts';
 
 export type { PopoverContentProps } from './popoverParts';
@@ -18,7 +19,8 @@ export const Popover = popoverParts.root('PopoverRoot');
 export function PopoverTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['PopoverTrigger']>) {
   const parts = popoverParts.useParts();
   const requestOpen = popoverParts.useRequestOpen();
-  if (parts !== null) return <parts.PopoverTrigger asChild={asChild} {...props} />;
+  const takeFocus = useCarriedTriggerFocus();
+  if (parts !== null) return <parts.PopoverTrigger asChild={asChild} {...props} ref={composeRefs<HTMLButtonElement>(props.ref, takeFocus)} />;
   const { onClick, disabled, ...rest } = props;
   return (
     <StandInTrigger

@@ -1,6 +1,6 @@
 // Menus and popovers load their code on demand: a press on the trigger before the code is in opens
 // the overlay once it arrives.
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Activity, createContext, use, useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from './DropdownMenu';
@@ -93,5 +93,37 @@ describe('overlays whose code loads on demand', () => {
     rerender(page('visible', true));
     fireEvent.click(await screen.findByRole('button', { name: 'Icon' }));
     expect(await screen.findByRole('dialog', { name: 'Icon picker' })).toHaveTextContent('Icons');
+  });
+
+  it('hands the focus the stand-in held to the real trigger when the code comes, so a key then opens the menu', async () => {
+    let arrive: () => void = () => undefined;
+    const arrived = new Promise<void>((resolve) => (arrive = resolve));
+    // A copy of the menu whose code comes only when the test says so.
+    vi.resetModules();
+    vi.doMock('./dropdownMenuParts', async (importOriginal) => {
+      await arrived;
+      return importOriginal();
+    });
+    try {
+      const menu = await import('./DropdownMenu');
+      render(
+        <menu.DropdownMenu>
+          <menu.DropdownMenuTrigger>Actions</menu.DropdownMenuTrigger>
+          <menu.DropdownMenuContent>
+            <menu.DropdownMenuItem>Rename</menu.DropdownMenuItem>
+          </menu.DropdownMenuContent>
+        </menu.DropdownMenu>,
+      );
+      const standIn = screen.getByRole('button', { name: 'Actions' });
+      standIn.focus();
+      arrive();
+      await waitFor(() => expect(screen.getByRole('button', { name: 'Actions' })).not.toBe(standIn));
+      const trigger = screen.getByRole('button', { name: 'Actions' });
+      expect(trigger).toHaveFocus();
+      fireEvent.keyDown(trigger, { key: 'Enter' });
+      expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
+    } finally {
+      vi.doUnmock('./dropdownMenuParts');
+    }
   });
 });

@@ -8,8 +8,48 @@
 // The parts inside an overlay take the code from their root, not from the load: a hidden page does
 // not follow the load (it subscribes to nothing), so a part rendered after the code came could
 // otherwise draw the real part under a root that still stands in, which the primitive refuses.
-import { createContext, use, useState, useSyncExternalStore, type ComponentPropsWithRef, type ComponentType, type ReactNode } from 'react';
-import { Slot } from '../Slot';
+//
+// The real trigger is a new element in the stand-in's place. When the stand-in held the focus as
+// the code came, the real trigger takes it, so that the next key reaches the menu and not the page.
+import {
+  createContext,
+  use,
+  useState,
+  useSyncExternalStore,
+  type ComponentPropsWithRef,
+  type ComponentType,
+  type ReactNode,
+  type RefCallback,
+} from 'react';
+import { Slot, composeRefs } from '../Slot';
+
+/** Whether the root's stand-in trigger had the focus when it went. */
+interface TriggerFocus {
+  /** Notes whether the stand-in holds the focus as it goes (false as it comes). */
+  note: (held: boolean) => void;
+  /** True once after a stand-in went with the focus. */
+  take: () => boolean;
+}
+function createTriggerFocus(): TriggerFocus {
+  let carried = false;
+  return {
+    note: (held) => (carried = held),
+    take: () => {
+      const held = carried;
+      carried = false;
+      return held;
+    },
+  };
+}
+const TriggerFocusContext = createContext<TriggerFocus>(createTriggerFocus());
+
+/** The real trigger's reference: takes the focus the stand-in held when it went. */
+export function useCarriedTriggerFocus(): RefCallback<HTMLElement> {
+  const focus = use(TriggerFocusContext);
+  return (element) => {
+    if (element !== null && focus.take()) element.focus();
+  };
+}
 
 export interface OnDemandParts<Parts extends object> {
   /** Loads the parts once; a failed load may be tried again. */
@@ -74,11 +114,14 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     function OnDemandRoot(props: PartProps<Parts[Name]> & RootProps) {
       const current = useLoadedParts();
       const [openRequested, setOpenRequested] = useState(false);
+      const [triggerFocus] = useState(createTriggerFocus);
       if (current !== null) {
         const Root = current[name] as ComponentType<PartProps<Parts[Name]> & RootProps>;
         return (
           <RootPartsContext value={current}>
-            <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} />
+            <TriggerFocusContext value={triggerFocus}>
+              <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} />
+            </TriggerFocusContext>
           </RootPartsContext>
         );
       }
@@ -91,7 +134,9 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
       };
       return (
         <RootPartsContext value={null}>
-          <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>
+          <TriggerFocusContext value={triggerFocus}>
+            <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>
+          </TriggerFocusContext>
         </RootPartsContext>
       );
     }
@@ -107,7 +152,23 @@ export interface StandInTriggerProps extends ComponentPropsWithRef<'button'> {
 }
 
 /** The trigger of a closed overlay whose code is not in yet: the real trigger's roles and state. */
-export function StandInTrigger({ asChild, popup, ...props }: StandInTriggerProps) {
+export function StandInTrigger({ asChild, popup, ref, ...props }: StandInTriggerProps) {
+  const focus = use(TriggerFocusContext);
+  // Noted as the element goes (a re-render attaches it again and clears the note).
+  const noteFocus: RefCallback<HTMLButtonElement> = (element) => {
+    if (element === null) return;
+    focus.note(false);
+    return () => focus.note(element.ownerDocument.activeElement === element);
+  };
   const Trigger = asChild ? Slot : 'button';
-  return <Trigger type={asChild ? undefined : 'button'} aria-haspopup={popup} aria-expanded={false} data-state="closed" {...props} />;
+  return (
+    <Trigger
+      type={asChild ? undefined : 'button'}
+      aria-haspopup={popup}
+      aria-expanded={false}
+      data-state="closed"
+      {...props}
+      ref={composeRefs(ref, noteFocus)}
+    />
+  );
 }
