@@ -2,6 +2,9 @@
 // key and the chat's page sends it under that key; what does not make a first turn stays in the
 // composer; a failed creation keeps the key for "Retry"; a stop is silent; the reconciliation
 // filter of another project is left out; a link's prompt goes once; the project chooser creates.
+// With IndexedDB, as in a browser: the annotation session reads its stored drafts back while the
+// chat's first turn waits to be sent.
+import 'fake-indexeddb/auto';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { MemoryRouter, useLocation } from 'react-router';

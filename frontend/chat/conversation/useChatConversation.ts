@@ -750,11 +750,14 @@ export function useChatConversation(options: ConversationOptions) {
 
   // --- The pending first turn ------------------------------------------------------------------
   const replyShown = hasReplyAfterLastUser(transcript);
+  // The run controller refuses a turn while a run is being recovered and while the annotation
+  // drafts are read back: the first turn waits for both, or every render would send it again.
+  const firstSendWaits = run.recoveryPending || run.recoveredRunId !== null || restoring;
   useEffect(() => {
     if (!chatId) return;
     const delivered = () => latest.current.onFirstTurnDelivered?.();
     if (standalone) {
-      if (firstSendStarted || run.recoveryPending || run.recoveredRunId !== null || restoring) return;
+      if (firstSendStarted || firstSendWaits) return;
       const send = getPendingSend(chatId) ?? initialFirstSend;
       if (!send || firstSendsInFlight.has(chatId)) return;
       // A first turn whose start failed waits for the user's Retry, also after a reload.
@@ -778,7 +781,7 @@ export function useChatConversation(options: ConversationOptions) {
         .finally(() => markFirstSend(chatId, false));
       return;
     }
-    if (!pendingSend || replyShown || run.enviando || run.recoveryPending || run.recoveredRunId !== null || firstSendsInFlight.has(chatId)) return;
+    if (!pendingSend || replyShown || run.enviando || firstSendWaits || firstSendsInFlight.has(chatId)) return;
     if (wasDelivered(chatId, pendingSend) || isParkedSend(chatId, pendingSend.key)) return;
     markFirstSend(chatId, true);
     void submitTurn(pendingSend.content, {
@@ -792,7 +795,7 @@ export function useChatConversation(options: ConversationOptions) {
     })
       .catch(() => undefined)
       .finally(() => markFirstSend(chatId, false));
-  }, [standalone, chatId, firstSendStarted, run.recoveryPending, run.recoveredRunId, run.enviando, restoring, pendingSend, replyShown, initialFirstSend, submitTurn]);
+  }, [standalone, chatId, firstSendStarted, firstSendWaits, run.enviando, pendingSend, replyShown, initialFirstSend, submitTurn]);
 
   // A pending send whose reply is already stored is done: the context is read, then it is cleared.
   useEffect(() => {
