@@ -18,6 +18,13 @@ export const ANNOTATION_TEXTS = {
   surfaceChanged: 'The surface changed during capture. Capture again or send the original context without an image.',
 } as const;
 
+/** The capture's refusals, set as the session's error; kept apart so only the capture carries them. */
+export const ANNOTATION_CAPTURE_TEXTS = {
+  limitExceeded: (limit: number) => `Puedes agregar hasta ${String(limit)} anotaciones por mensaje. Quita una o envía este grupo.`,
+  recaptureElsewhere: 'Abre la App original para volver a capturar este comentario.',
+  recaptureGone: 'Reopen the surface and select the element to capture it.',
+} as const;
+
 export type AnnotationCaptureErrorCode = 'missing-image' | 'invalid-image' | 'surface-changed';
 
 export class AnnotationCaptureError extends Error {
