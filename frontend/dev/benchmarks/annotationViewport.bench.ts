@@ -4,8 +4,10 @@
 // Prints, with the machine's load average:
 // - for each move, the time from the pointer event to the painted frame in which the outline sits
 //   over the pointed cell (median, 95th percentile, worst);
-// - the time from the click to the draft's capture being ready (or failed, with its error).
-// Run from frontend/ (about a minute):
+// - how many frames were drawn until then (1: the very next frame);
+// - the time from the click to the draft's capture being ready (or failed, with its error), with
+//   when the surface version was known, and the longest main-thread task meanwhile.
+// Run from frontend/ (a minute or more):
 //   npm run --silent bench:annotation-viewport
 // Goals: the outline follows within 16 ms at the 95th percentile; a capture takes at most 2 s.
 import { cpus, loadavg } from 'node:os';
@@ -24,9 +26,11 @@ const WAIT_MS = 60_000;
 interface OutlineWatch {
   /** Per pointer move: the time to the first painted frame whose outline covers the pointed cell. */
   timings: number[];
+  /** Per pointer move: the frames drawn until that one (1: the next frame). */
+  frames: number[];
   /** Moves whose outline never matched before the next move. */
   missed: number;
-  capture: { startedAt: number; endedAt: number | null; state: string; error: string | null } | null;
+  capture: { startedAt: number; versionAt: number | null; endedAt: number | null; state: string; error: string | null; longestTask: number } | null;
 }
 
 declare global {
@@ -37,9 +41,9 @@ declare global {
 
 /** Times each pointer move to the frame that shows its outline, and the click to the capture's end. */
 function watchPage(): void {
-  const watch: OutlineWatch = { timings: [], missed: 0, capture: null };
+  const watch: OutlineWatch = { timings: [], frames: [], missed: 0, capture: null };
   window.outlineWatch = watch;
-  let pending: { started: number; cell: Element } | null = null;
+  let pending: { started: number; cell: Element; frames: number } | null = null;
   const near = (a: number, b: number) => Math.abs(a - b) <= 1;
   const outlined = (cell: Element): boolean => {
     const outline = document.querySelector('[data-testid="annotation-highlight"]');
@@ -51,13 +55,17 @@ function watchPage(): void {
   const check = () => {
     const move = pending;
     if (!move) return;
+    move.frames += 1;
     if (!outlined(move.cell)) {
       requestAnimationFrame(check);
       return;
     }
     // The frame's callbacks run before it is painted; a message posted from them arrives after.
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => watch.timings.push(performance.now() - move.started);
+    channel.port1.onmessage = () => {
+      watch.timings.push(performance.now() - move.started);
+      watch.frames.push(move.frames);
+    };
     channel.port2.postMessage(null);
     pending = null;
   };
@@ -68,7 +76,7 @@ function watchPage(): void {
       if (!cell) return;
       if (pending) watch.missed += 1;
       const waiting = pending !== null;
-      pending = { started: event.timeStamp, cell };
+      pending = { started: event.timeStamp, cell, frames: 0 };
       if (!waiting) requestAnimationFrame(check);
     },
     true,
@@ -78,11 +86,17 @@ function watchPage(): void {
     (event) => {
       const handle = window.annotationViewportPage;
       if (!handle) return;
-      const capture: NonNullable<OutlineWatch['capture']> = { startedAt: event.timeStamp, endedAt: null, state: 'pending', error: null };
+      const capture: NonNullable<OutlineWatch['capture']> = { startedAt: event.timeStamp, versionAt: null, endedAt: null, state: 'pending', error: null, longestTask: 0 };
       watch.capture = capture;
+      // The longest stretch the page's main thread was busy while capturing.
+      const tasks = new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) capture.longestTask = Math.max(capture.longestTask, entry.duration);
+      });
+      tasks.observe({ type: 'longtask' });
       const stop = handle.session.subscribe(() => {
         const draft = handle.session.getSnapshot().draft;
         const error = handle.session.getSnapshot().error;
+        if (draft && draft.versionPending === false && capture.versionAt === null) capture.versionAt = performance.now();
         if (draft && (draft.captureState === 'ready' || draft.captureState === 'failed')) {
           capture.state = draft.captureState;
           capture.error = draft.error ?? null;
@@ -91,6 +105,7 @@ function watchPage(): void {
           capture.error = error;
         } else return;
         capture.endedAt = performance.now();
+        tasks.disconnect();
         stop();
       });
     },
@@ -123,7 +138,10 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   if (!first) throw new Error('no cell of the table is shown');
   await page.mouse.move(first.x, first.y);
   await page.getByTestId('annotation-highlight').waitFor({ timeout: WAIT_MS });
-  await page.evaluate(() => window.outlineWatch?.timings.splice(0));
+  await page.evaluate(() => {
+    window.outlineWatch?.timings.splice(0);
+    window.outlineWatch?.frames.splice(0);
+  });
   for (const centre of centres.slice(1)) {
     await page.mouse.move(centre.x, centre.y);
     // One frame between moves, as a pointer crossing cells at a steady pace gives.
@@ -140,6 +158,11 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     `pointer to painted outline (${String(timings.length)} moves, ${String(watched.missed)} overtaken by the next move): median ${milliseconds(percentile(timings, 0.5))}, ` +
       `95th percentile ${milliseconds(p95)}, worst ${milliseconds(Math.max(...timings))} (goal 95th percentile within ${String(OUTLINE_GOAL_MS)} ms: ${p95 <= OUTLINE_GOAL_MS ? 'met' : 'missed'})`,
   );
+  const nextFrame = watched.frames.filter((frames) => frames === 1).length;
+  console.log(
+    `frames until the outline is painted: median ${String(percentile(watched.frames, 0.5))}, 95th percentile ${String(percentile(watched.frames, 0.95))}, ` +
+      `worst ${String(Math.max(...watched.frames))}; in the next frame for ${String(nextFrame)} of ${String(watched.frames.length)} moves`,
+  );
 
   const target = centres[Math.floor(centres.length / 2)] ?? first;
   await page.mouse.click(target.x, target.y);
@@ -152,6 +175,8 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     const outcome = capture.state === 'ready' ? 'ready' : `${capture.state}: ${capture.error ?? 'no error given'}`;
     const met = capture.state === 'ready' && took <= CAPTURE_GOAL_MS;
     console.log(`click to capture ${outcome} in ${milliseconds(took)} (goal at most ${String(CAPTURE_GOAL_MS)} ms: ${met ? 'met' : 'missed'})`);
+    const version = capture.versionAt === null ? 'never' : milliseconds(capture.versionAt - capture.startedAt);
+    console.log(`of which: surface version known after ${version}; longest main-thread task ${milliseconds(capture.longestTask)}`);
     if (capture.state === 'ready') {
       const size = await page.evaluate(() => window.annotationViewportPage?.session.getSnapshot().draft?.image?.size ?? 0);
       console.log(`screenshot: ${(size / 1024).toFixed(0)} KiB`);
