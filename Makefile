@@ -76,6 +76,7 @@ bench: build
 	cd frontend && npm run --silent bench:conversation-export
 	cd frontend && npm run --silent bench:source-viewer
 	cd frontend && npm run --silent bench:annotations
+	cd frontend && npm run --silent bench:annotation-viewport
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
