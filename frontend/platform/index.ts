@@ -207,6 +207,7 @@ export { openSharedEventSource, type SharedEventSource } from './events/sharedEv
 export type { ResourceKind } from './events/resourceKinds';
 export {
   cachedResourceStoredAt,
+  isCachedResourceInvalidated,
   clearResourceCache,
   clearResourceCacheOnOrganizationChange,
   invalidateCachedResource,

@@ -209,6 +209,22 @@ describe('PlanDocumentsProvider', () => {
     expect(screen.queryByText('This plan document could not be opened. Try again.')).toBeNull();
   });
 
+  it('shows the failure of a refresh that replaced the first read before anything was shown', async () => {
+    const running = { id: 'plan-1', version: 2, status: 'in_progress', objective: 'Close March', steps: ['Late read'], successCriteria: [], progress: {} };
+    const hold = world.server.holdNext('GET', '/chats/chat-1/agent-plan', () => Response.json(running));
+    render(<Workspace />);
+    act(() => plans().openDocument(planDocument('plan-1', { version: 2, status: 'in_progress' })));
+    await hold.arrived;
+    world.server.refuseNext('GET', '/chats/chat-1/agent-plan', () => Response.json({}, { status: 500 }));
+    act(() => workspaceEventBusFor(null).invalidate('agent-task'));
+    expect(await screen.findByText('This plan document could not be opened. Try again.')).toBeInTheDocument();
+    hold.release();
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+    expect(screen.queryByText('Late read')).toBeNull();
+  });
+
   it('starts from the scope’s stored tabs and leaves the plan tab when another surface shows', () => {
     saveWorkspaceTabs(SCOPE, { ...EMPTY_WORKSPACE_TABS, openPlanDocuments: [planDocument('a'), planDocument('b')], activeSurface: 'plan:b' });
     render(<Workspace initialSurface="plan:b" />);

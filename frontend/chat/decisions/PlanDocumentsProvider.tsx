@@ -303,10 +303,16 @@ function useActiveDocumentContent(document: PlanDocument | null, chatId: string 
   const loadKey = type === 'plan' && id !== null && chatId !== null ? `${chatId}\n${id}\n${String(version)}\n${String(reloadNonce)}` : null;
   useEffect(() => {
     if (loadKey === null || chatId === null) return undefined;
-    // The first read shows its failure; a quiet refresh that fails keeps what is shown.
+    // The first read shows its failure; a quiet refresh that fails keeps what is shown, but shows
+    // its failure when it replaced the first read before anything was shown.
     let quiet = false;
+    let shown = false;
+    const show = (content: DocumentContent) => {
+      shown = true;
+      setFetched({ key: loadKey, content });
+    };
     const openFailed = () => {
-      if (!quiet) setFetched({ key: loadKey, content: { ...NO_CONTENT, error: texts.openFailed } });
+      if (!quiet || !shown) show({ ...NO_CONTENT, error: texts.openFailed });
     };
     const planLoad = createLatestLoad({
       load: (signal) => fetchAgentPlan(chatId, signal),
@@ -315,7 +321,7 @@ function useActiveDocumentContent(document: PlanDocument | null, chatId: string 
           openFailed();
           return;
         }
-        setFetched({ key: loadKey, content: { markdown: planMarkdown({ version }, plan, texts), html: planHtml({ version }, plan), loading: false, error: null } });
+        show({ markdown: planMarkdown({ version }, plan, texts), html: planHtml({ version }, plan), loading: false, error: null });
       },
       fail: openFailed,
     });

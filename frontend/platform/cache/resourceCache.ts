@@ -36,6 +36,8 @@ const resourceCacheEntries = new Map<string, ResourceCacheEntry>();
 /** Keys of the bounded set, least recently used first (a Map keeps insertion order). */
 const resourceCacheEvictionOrder = new Map<string, true>();
 const invalidatedPerEvent = new WeakMap<object, Set<string>>();
+/** Keys dropped because their value changed, until a new value is stored (unlike keys dropped for room). */
+const invalidatedKeys = new Set<string>();
 
 const BOUNDED_PREFIXES = ['sidebar:', 'map-metrics:', 'map-apps:'];
 const BOUNDED_PROJECT_KEY = /^project:[^:]+:(?:apps|automations|documents|document-folders|parameter-tables|parameters-inventory)$/;
@@ -89,6 +91,7 @@ export function loadCachedResource<T>(key: string, loader: () => Promise<T>, opt
       if (entry.request === request) {
         entry.value = value;
         entry.updatedAt = Date.now();
+        invalidatedKeys.delete(key);
       }
       return value;
     })
@@ -115,16 +118,23 @@ export function cachedResourceStoredAt(key: string): number | undefined {
   return resourceCacheEntries.get(key)?.updatedAt;
 }
 
+/** Whether the key was invalidated and no value was stored since (a key dropped for room is not). */
+export function isCachedResourceInvalidated(key: string): boolean {
+  return invalidatedKeys.has(key);
+}
+
 export function writeCachedResource(key: string, value: unknown): void {
   const entry = entryFor(key);
   entry.value = value;
   entry.updatedAt = Date.now();
+  invalidatedKeys.delete(key);
   prune();
 }
 
 export function invalidateCachedResource(key: string): void {
   resourceCacheEntries.delete(key);
   resourceCacheEvictionOrder.delete(key);
+  invalidatedKeys.add(key);
 }
 
 /** Forgets the key the first time this event object is seen for it; later calls do nothing. */
@@ -142,6 +152,7 @@ export function invalidateOncePer(key: string, event: object): void {
 export function clearResourceCache(): void {
   resourceCacheEntries.clear();
   resourceCacheEvictionOrder.clear();
+  invalidatedKeys.clear();
 }
 
 /** Drops the project's automation list and the pinned automations, and announces the change. */

@@ -8,7 +8,7 @@ import { Route, Routes } from 'react-router';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { ChatRunStatusProvider } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { AUTOMATIONS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, peekCachedResource, PROJECT_APPS_CHANGED_EVENT, writeCachedResource } from '../../platform';
+import { AUTOMATIONS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, invalidateCachedResource, peekCachedResource, PROJECT_APPS_CHANGED_EVENT, writeCachedResource } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useCurrentNavigationTarget } from './currentNavigation';
@@ -191,6 +191,25 @@ describe('the lists of the tree', () => {
       clock.mockRestore();
     }
     expect(screen.getByRole('link', { name: 'Variance explorer' })).toBeTruthy();
+  });
+
+  it('reloads a fresh list on a focus once its key was invalidated without an event', async () => {
+    signInWithProject();
+    world.server.projectAutomations.addAutomation('p1', { name: 'Bank reconciliation' });
+    renderTrees();
+    await screen.findByRole('link', { name: 'Bank reconciliation' });
+    await settledTree();
+    const apps = requestCount('/projects/p1/apps');
+    const automations = requestCount('/projects/p1/automations');
+
+    // The automation workspace drops the list when the agent changes one it holds.
+    invalidateCachedResource('project:p1:automations');
+    act(() => {
+      window.dispatchEvent(new Event('focus'));
+    });
+    await waitFor(() => expect(requestCount('/projects/p1/automations')).toBe(automations + 1));
+    await settledTree();
+    expect(requestCount('/projects/p1/apps')).toBe(apps);
   });
 
   it('makes one request for every unfolded tree that hears one event, and none for another project', async () => {

@@ -11,6 +11,7 @@ import {
   fieldsOf,
   invalidateCachedResource,
   invalidateOncePer,
+  isCachedResourceInvalidated,
   isText,
   loadCachedResource,
   PARAMETER_TABLES_CHANGED_EVENT,
@@ -127,7 +128,7 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
 
   // A window focus reloads only a stale list. While the shown list is fresh and the cache holds
   // no other value for it, nothing runs: no request, and no render of the section. A key the cache
-  // dropped to stay within its bounds does not make a fresh list stale.
+  // dropped to stay within its bounds does not make a fresh list stale; an invalidated key does.
   const shown = useRef({ state, peek });
   useEffect(() => {
     shown.current = { state, peek };
@@ -137,7 +138,7 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
     const onFocus = () => {
       const { state: current, peek: peekNow } = shown.current;
       const fresh = current.status === 'ready' && current.heldSince !== null && Date.now() - current.heldSince < TREE_LIST_STALE_TIME_MS;
-      if (fresh) {
+      if (fresh && !keys.some(isCachedResourceInvalidated)) {
         const cached = peekNow();
         if (cached === undefined || cached === current.value) return;
       }

@@ -144,6 +144,11 @@ function AppPanels({ chatId, appIds, activeApp, isPanelVisible }: { chatId: stri
 }
 
 /** Sets or removes the "surface" parameter; choosing another App drops the App's own parameters. */
+/** The element id of a surface's tab, which also labels its panel. */
+function contextualTabId(ref: SurfaceRef): string {
+  return `contextual-tab-${ref.replace(/[^\w-]/g, '-')}`;
+}
+
 function withSurface(current: URLSearchParams, next: SurfaceRef | null): URLSearchParams {
   const query = new URLSearchParams(current);
   if (next !== null && parseAppSurface(next) !== null && next !== current.get(SURFACE_PARAMETER)) {
@@ -265,7 +270,7 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
           : appLabel(reference ?? '');
     const Icon = ref === SOURCES_SURFACE ? Library : sourceId !== null ? Quote : LayoutGrid;
     const isApp = reference !== null;
-    const id = `contextual-tab-${ref.replace(/[^\w-]/g, '-')}`;
+    const id = contextualTabId(ref);
     return (
       <SurfaceTab
         key={ref}
@@ -312,7 +317,7 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
               {isPlanActive ? (
                 <PlanDocumentTabPanel />
               ) : activeSource !== null ? (
-                <div role="tabpanel" id="contextual-source-panel" data-surface={activeSource} className="h-full">
+                <div role="tabpanel" id="contextual-source-panel" aria-labelledby={contextualTabId(activeSource)} data-surface={activeSource} className="h-full">
                   {activeSourceId === null ? (
                     <SessionSourcesInventory chatId={chatId} projectId={null} projectName={null} onOpenSource={openSource} />
                   ) : hasChat ? (
