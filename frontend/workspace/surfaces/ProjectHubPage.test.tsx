@@ -18,6 +18,9 @@ const renderHub = (address: string) => renderRoutesAt(address);
 
 const location = () => screen.getByTestId('location').textContent;
 
+/** The first page of a file loads the hub's code, which takes long on a loaded machine. */
+const PAGE_CODE = { timeout: 30_000 };
+
 describe('the project overview', () => {
   it('shows the automations for an unknown tab, counts each tab, and rewrites the tab in place', async () => {
     const project = projectInWorld();
@@ -26,7 +29,7 @@ describe('the project overview', () => {
     world.server.projectApps.addApp(project.id, { name: 'Accruals tracker' });
     renderHub(`/projects/${project.id}?tab=settings&x=1`);
 
-    const automations = await screen.findByRole('tab', { name: /Automations/ });
+    const automations = await screen.findByRole('tab', { name: /Automations/ }, PAGE_CODE);
     expect(automations).toHaveAttribute('aria-selected', 'true');
     expect(within(automations).getByText('2')).toBeInTheDocument();
     expect(within(screen.getByRole('tab', { name: /Apps/ })).getByText('1')).toBeInTheDocument();
