@@ -34,7 +34,8 @@ export function isExcludedElement(element: Element): boolean {
   return element.closest(ANNOTATION_EXCLUDE_SELECTOR) !== null;
 }
 
-function boxOf(rect: { left: number; top: number; width: number; height: number }): AnnotationBounds {
+/** A client rectangle as a box. */
+export function boxOf(rect: { left: number; top: number; width: number; height: number }): AnnotationBounds {
   return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
 }
 
@@ -53,6 +54,13 @@ function grownToMinimum(box: AnnotationBounds): AnnotationBounds {
   return { x: box.x + box.width / 2 - width / 2, y: box.y + box.height / 2 - height / 2, width, height };
 }
 
+/** The box cut to what the window shows (nothing is cut without a window). */
+export function windowClippedBox(box: AnnotationBounds, view: Window | null): AnnotationBounds {
+  const horizontal = clipSpan({ start: box.x, end: box.x + box.width }, { start: 0, end: view?.innerWidth ?? Infinity });
+  const vertical = clipSpan({ start: box.y, end: box.y + box.height }, { start: 0, end: view?.innerHeight ?? Infinity });
+  return { x: horizontal.start, y: vertical.start, width: horizontal.end - horizontal.start, height: vertical.end - vertical.start };
+}
+
 /**
  * The element's box in the window, cut to what the window, the root and every clipping ancestor up
  * to the root let show.
@@ -61,8 +69,9 @@ export function clippedElementBox(element: Element, root: Element): AnnotationBo
   let box = boxOf(element.getBoundingClientRect());
   if (element.hasAttribute('data-automation-annotation-edge')) box = grownToMinimum(box);
   const view = element.ownerDocument.defaultView;
-  let horizontal = clipSpan({ start: box.x, end: box.x + box.width }, { start: 0, end: view?.innerWidth ?? Infinity });
-  let vertical = clipSpan({ start: box.y, end: box.y + box.height }, { start: 0, end: view?.innerHeight ?? Infinity });
+  const inWindow = windowClippedBox(box, view);
+  let horizontal: Span = { start: inWindow.x, end: inWindow.x + inWindow.width };
+  let vertical: Span = { start: inWindow.y, end: inWindow.y + inWindow.height };
   const clipBy = (ancestor: Element, clipsX: boolean, clipsY: boolean) => {
     if (!clipsX && !clipsY) return;
     const rect = ancestor.getBoundingClientRect();

@@ -3,8 +3,8 @@
 // the surface's changes, follows the pointer, and in ask mode keeps the surface's own clicks and
 // keys from it, turning a click (or Enter or Space) into a pick that is captured.
 import { captureAnnotation, findAnchoredElement, type AnnotationViewportLink } from './annotationCapture';
-import { ANNOTATION_MUTATION_OPTIONS, annotationElementBox, isEmptyBox, isSignificantMutation, type AnnotationPoint } from './annotationElements';
-import type { AnnotationBounds, AnnotationSurface, AnnotationTarget } from './annotationRecords';
+import { ANNOTATION_MUTATION_OPTIONS, annotationElementBox, boxOf, isEmptyBox, isSignificantMutation, windowClippedBox, type AnnotationPoint } from './annotationElements';
+import type { AnnotationSurface, AnnotationTarget } from './annotationRecords';
 import type { AnnotationHighlight, AnnotationSession, AnnotationSessionState } from './annotationSession';
 import { annotationDeclarationKey, annotationSurfaceKey } from './annotationSurfaces';
 
@@ -34,14 +34,6 @@ export function activeTabPanel(wrapper: Element): HTMLElement | null {
     if (!panel.hidden) return panel;
   }
   return null;
-}
-
-function windowClipped(rect: DOMRect, view: Window): AnnotationBounds {
-  const left = Math.max(rect.left, 0);
-  const top = Math.max(rect.top, 0);
-  const right = Math.min(rect.left + rect.width, view.innerWidth);
-  const bottom = Math.min(rect.top + rect.height, view.innerHeight);
-  return { x: left, y: top, width: Math.max(0, right - left), height: Math.max(0, bottom - top) };
 }
 
 /** No draft, a draft being chosen again, or a draft of another surface: the next pick starts here. */
@@ -146,7 +138,7 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
     const state = session.getSnapshot();
     const mode = surfaceVisible ? outlineMode(state, surfaceKey) : 'none';
     const highlight = mode === 'pointer' ? pickedHighlight(root) : mode === 'draft' ? draftHighlight(root, state) : null;
-    report({ surfaceVisible, surfaceBounds: windowClipped(rect, view), highlight });
+    report({ surfaceVisible, surfaceBounds: windowClippedBox(boxOf(rect), view), highlight });
   };
 
   const scheduleMeasure = () => {
