@@ -202,6 +202,7 @@ export {
   notifyProjectAssetsChanged,
   type WindowEventName,
 } from './events/windowEvents';
+export { useOrganizationChange } from './events/useOrganizationChange';
 export { subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEventBusFor } from './events/workspaceEventBus';
 export { openSharedEventSource, type SharedEventSource } from './events/sharedEventSource';
 export type { ResourceKind } from './events/resourceKinds';
