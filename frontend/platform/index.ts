@@ -222,7 +222,7 @@ export {
   writeCachedResource,
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
-export { createLatestLoad } from './cache/latestLoad';
+export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
 export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export {
