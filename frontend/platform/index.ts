@@ -202,6 +202,7 @@ export {
   notifyProjectAssetsChanged,
   type WindowEventName,
 } from './events/windowEvents';
+export { useOrganizationChange } from './events/useOrganizationChange';
 export { subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEventBusFor } from './events/workspaceEventBus';
 export { openSharedEventSource, type SharedEventSource } from './events/sharedEventSource';
 export type { ResourceKind } from './events/resourceKinds';
@@ -222,7 +223,7 @@ export {
   writeCachedResource,
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
-export { createLatestLoad } from './cache/latestLoad';
+export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
 export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
 export {

@@ -123,11 +123,17 @@ describe('what reads the queue again', () => {
     expect(view.result.current.error).toBeNull();
   });
 
-  it('forgets everything of the organization it leaves and reads afresh', async () => {
+  it('forgets everything of the organization it leaves, reads afresh, and never shows a late answer of the old one', async () => {
     const view = await renderQueue();
+    const hold = world.server.holdNext('GET', QUEUE_PATH, () => Response.json({ revision: 'old', items: [] }));
+    const late = view.result.current.refresh();
+    await hold.arrived;
     act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
     expect(view.result.current.snapshot).toBeNull();
     await waitFor(() => expect(view.result.current.snapshot).not.toBeNull());
+    hold.release();
+    await act(() => late);
+    expect(view.result.current.snapshot?.items.map((item) => item.content)).toEqual(['First']);
   });
 });
 

@@ -1,9 +1,9 @@
 // The open chat's message queue, kept current: read on the workspace stream's "chat-queue"
 // invalidations while the page is visible, on focus, when the browser is back online, and when this
-// or another tab says the chat's queue changed. Only the newest read of the current generation may
-// change what is shown; each chat, visibility or organization change starts a new generation.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { MESSAGE_QUEUE_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, fieldsOf, onWindowEvent, subscribeGlobalWorkspaceEvents } from '../../platform';
+// or another tab says the chat's queue changed. Only the newest read may change what is shown; a
+// chat change, a hidden page and an organization change drop the read in flight.
+import { useCallback, useEffect, useMemo, useState, type Dispatch, type SetStateAction } from 'react';
+import { MESSAGE_QUEUE_CHANGED_EVENT, createLatestLoad, fieldsOf, onWindowEvent, subscribeGlobalWorkspaceEvents, useOrganizationChange, type LatestLoad } from '../../platform';
 import { MESSAGE_QUEUE_CHANNEL, notifyMessageQueueChanged } from '../controller/messageQueueEvents';
 import {
   AgentMessageQueueMutationError,
@@ -50,88 +50,75 @@ function steerWasDropped(previous: MessageQueueSnapshot, next: MessageQueueSnaps
   return next.items.some((item) => item.status === 'queued' && steering.has(item.id));
 }
 
+/**
+ * One read at a time of the chat's queue, for one chat in one organization: a newer read, a hidden
+ * page, another chat and another organization drop the read in flight, whose answer then counts for
+ * nothing.
+ */
+function queueReads(chatId: string | null, setState: Dispatch<SetStateAction<QueueState>>): LatestLoad | null {
+  if (!chatId) return null;
+  let previous: MessageQueueSnapshot | null = null;
+  return createLatestLoad<MessageQueueSnapshot>({
+    load: (signal) => fetchMessageQueue(chatId, signal),
+    take: (next) => {
+      const dropped = previous !== null && steerWasDropped(previous, next);
+      previous = next;
+      setState((current) => {
+        const same = current.chatId === chatId;
+        const snapshot = same && current.snapshot?.revision === next.revision ? current.snapshot : next;
+        const notice = dropped ? STEER_NOT_APPLIED_TEXT : same ? current.notice : null;
+        if (same && snapshot === current.snapshot && current.error === null && notice === current.notice) return current;
+        return { chatId, snapshot, error: null, notice };
+      });
+    },
+    fail: (error) => {
+      const message = error instanceof Error && error.message !== '' ? error.message : QUEUE_LOAD_FAILED_TEXT;
+      setState((current) => (current.chatId === chatId ? { ...current, error: message } : { ...EMPTY_STATE, chatId, error: message }));
+    },
+  });
+}
+
 export function useMessageQueue(chatId: string | null): MessageQueue {
   const [state, setState] = useState<QueueState>(EMPTY_STATE);
-  const chatRef = useRef(chatId);
-  const generation = useRef(0);
-  const inFlight = useRef<AbortController | null>(null);
-  const previous = useRef<{ chatId: string; snapshot: MessageQueueSnapshot } | null>(null);
-  const [organizationEpoch, setOrganizationEpoch] = useState(0);
+  const [reads, setReads] = useState(() => queueReads(chatId, setState));
   // A chat change forgets what was shown (also when the view comes back to a chat shown before).
   const [shownChat, setShownChat] = useState(chatId);
   if (shownChat !== chatId) {
     setShownChat(chatId);
     setState({ ...EMPTY_STATE, chatId });
+    setReads(queueReads(chatId, setState));
   }
 
-  const abortRead = useCallback(() => {
-    inFlight.current?.abort();
-    inFlight.current = null;
-  }, []);
-
   const refresh = useCallback(async () => {
-    const id = chatRef.current;
-    if (!id) return;
-    const readGeneration = generation.current;
-    inFlight.current?.abort();
-    const controller = new AbortController();
-    inFlight.current = controller;
-    const isCurrent = () => !controller.signal.aborted && readGeneration === generation.current;
-    try {
-      const next = await fetchMessageQueue(id, controller.signal);
-      if (!isCurrent()) return;
-      const before = previous.current?.chatId === id ? previous.current.snapshot : null;
-      const dropped = before !== null && steerWasDropped(before, next);
-      previous.current = { chatId: id, snapshot: next };
-      setState((current) => {
-        const same = current.chatId === id;
-        const snapshot = same && current.snapshot?.revision === next.revision ? current.snapshot : next;
-        const notice = dropped ? STEER_NOT_APPLIED_TEXT : same ? current.notice : null;
-        if (same && snapshot === current.snapshot && current.error === null && notice === current.notice) return current;
-        return { chatId: id, snapshot, error: null, notice };
-      });
-    } catch (error) {
-      if (!isCurrent()) return;
-      const message = error instanceof Error && error.message !== '' ? error.message : QUEUE_LOAD_FAILED_TEXT;
-      setState((current) => (current.chatId === id ? { ...current, error: message } : { ...EMPTY_STATE, chatId: id, error: message }));
-    } finally {
-      if (inFlight.current === controller) inFlight.current = null;
-    }
-  }, []);
-
-  // A chat change starts afresh: older reads are dropped.
-  useEffect(() => {
-    chatRef.current = chatId;
-    generation.current += 1;
-    abortRead();
-    previous.current = null;
-  }, [chatId, abortRead]);
+    if (!reads) return;
+    reads.drop();
+    await reads.run();
+  }, [reads]);
 
   // The workspace stream while the page is visible, with an immediate first read.
   useEffect(() => {
-    if (!chatId) return undefined;
+    if (!reads) return undefined;
     let unsubscribe: (() => void) | null = null;
     const follow = () => {
       if (isVisible() && !unsubscribe) unsubscribe = subscribeGlobalWorkspaceEvents(['chat-queue'], refresh, { isImmediate: true });
     };
     const onVisibility = () => {
-      generation.current += 1;
       if (isVisible()) {
         follow();
         return;
       }
       unsubscribe?.();
       unsubscribe = null;
-      abortRead();
+      reads.drop();
     };
     follow();
     document.addEventListener('visibilitychange', onVisibility);
     return () => {
       document.removeEventListener('visibilitychange', onVisibility);
       unsubscribe?.();
-      abortRead();
+      reads.drop();
     };
-  }, [chatId, organizationEpoch, refresh, abortRead]);
+  }, [reads, refresh]);
 
   // Focus, online, and the signals of this page and of the chat's other tabs and windows.
   useEffect(() => {
@@ -160,29 +147,22 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
   }, [chatId, refresh]);
 
   // Another organization: nothing of the old one stays, and the stream is followed afresh.
-  useEffect(
-    () =>
-      onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
-        generation.current += 1;
-        abortRead();
-        previous.current = null;
-        setState({ ...EMPTY_STATE, chatId: chatRef.current });
-        setOrganizationEpoch((epoch) => epoch + 1);
-      }),
-    [abortRead],
-  );
+  useOrganizationChange(() => {
+    reads?.drop();
+    setState({ ...EMPTY_STATE, chatId });
+    setReads(queueReads(chatId, setState));
+  });
 
   const act = useCallback(
     async (item: MessageQueueItem, action: QueueItemAction): Promise<QueueActionAnswer | QueueClaimAnswer> => {
-      const id = chatRef.current;
-      if (!id) throw new AgentMessageQueueMutationError(QUEUE_UNAVAILABLE_TEXT);
-      const answer = await sendQueueItemAction(id, item, action, refresh);
-      setState((current) => (current.chatId === id && current.notice !== null ? { ...current, notice: null } : current));
-      notifyMessageQueueChanged(id);
+      if (!chatId) throw new AgentMessageQueueMutationError(QUEUE_UNAVAILABLE_TEXT);
+      const answer = await sendQueueItemAction(chatId, item, action, refresh);
+      setState((current) => (current.chatId === chatId && current.notice !== null ? { ...current, notice: null } : current));
+      notifyMessageQueueChanged(chatId);
       await refresh();
       return answer;
     },
-    [refresh],
+    [chatId, refresh],
   );
 
   const shown = state.chatId === chatId ? state : EMPTY_STATE;

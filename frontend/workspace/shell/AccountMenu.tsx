@@ -16,13 +16,12 @@ import {
   FOCUS_RING_CLASSES,
   isDesktopShell,
   mergeClassNames,
-  ORGANIZATION_CHANGED_EVENT,
-  onWindowEvent,
   ROUTE_PATHS,
   shortcutHint,
   Tooltip,
   TooltipContent,
   TooltipTrigger,
+  useOrganizationChange,
   useTexts,
   useTheme,
 } from '../../platform';
@@ -46,6 +45,11 @@ function Avatar({ initials, className }: { initials: string; className?: string 
   );
 }
 
+// The menu reads the active organization afresh when it mounts and on every organization change.
+function readActiveOrganizationAgain(): void {
+  void refetchActiveOrganization().catch(() => undefined);
+}
+
 export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: AccountMenuProps) {
   const { t } = useTexts('common');
   const navigate = useNavigate();
@@ -54,11 +58,8 @@ export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: A
   const memberships = useMyOrganizations(true);
   const [isOpen, setOpen] = useState(false);
 
-  useEffect(() => {
-    const refetch = () => void refetchActiveOrganization().catch(() => undefined);
-    refetch();
-    return onWindowEvent(ORGANIZATION_CHANGED_EVENT, refetch);
-  }, []);
+  useEffect(readActiveOrganizationAgain, []);
+  useOrganizationChange(readActiveOrganizationAgain);
 
   const view = accountMenuView(
     { user: session?.user ?? null, activeOrganization: activeOrganization ?? null, memberships },

@@ -3,7 +3,7 @@
 import { AppWindow, CornerDownLeft, Folder, MessageSquare, Search, Table2, Workflow, X, type LucideIcon } from 'lucide-react';
 import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { DialogSurface, mergeClassNames, onWindowEvent, ORGANIZATION_CHANGED_EVENT, Skeleton, useModalDialog, useTexts } from '../../platform';
+import { DialogSurface, mergeClassNames, Skeleton, useModalDialog, useOrganizationChange, useTexts } from '../../platform';
 import { FileTypeIcon } from '../documents/FileTypeIcon';
 import {
   SEARCH_QUERY_MAX_LENGTH,
@@ -153,7 +153,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
     return () => cancelAnimationFrame(frame);
   }, [isOpen, store]);
 
-  useEffect(() => onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => store.searchAgain()), [store]);
+  useOrganizationChange(() => store.searchAgain());
 
   const panelRef = useRef<HTMLDivElement | null>(null);
   const attachPanel = useCallback((node: HTMLDivElement | null) => {

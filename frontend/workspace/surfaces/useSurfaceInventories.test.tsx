@@ -1,5 +1,5 @@
 // The project inventories behind the picker and the menus, over the application's kinds: cached
-// starts, generations, change events shared by several views, failures that keep what was shown,
+// starts, late answers, change events shared by several views, failures that keep what was shown,
 // the lists that reload together, and the automations, which are reused while fresh.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
@@ -133,6 +133,22 @@ describe('the automations\' inventory', () => {
     await waitFor(() => expect(listOf(result.current, 'automation').status).toBe('error'));
     expect(names(listOf(result.current, 'automation').items)).toEqual(['Bank reconciliation', 'Vendor payments']);
     expect(requestsTo('/projects/p1/apps')).toBe(appRequests);
+  });
+
+  it('never shows the failure of a read that a later retry replaced', async () => {
+    seed();
+    const { result } = renderHook(() => useInventories('p1'));
+    await waitFor(() => expect(listOf(result.current, 'automation').status).toBe('ready'));
+    const late = world.server.holdNext('GET', '/projects/:projectId/automations', () => json({}, { status: 500 }));
+    act(() => result.current.retry(['automation']));
+    await late.arrived;
+    world.server.projectAutomations.addAutomation('p1', { name: 'Vendor payments' });
+    act(() => result.current.retry(['automation']));
+    await waitFor(() => expect(names(listOf(result.current, 'automation').items)).toEqual(['Bank reconciliation', 'Vendor payments']));
+    late.release();
+    // The released failure settles within a few turns; the list must still be ready after them.
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(listOf(result.current, 'automation').status).toBe('ready');
   });
 
   it('reports a new project as loading with no list until its answer, and starts ready when cached', async () => {

@@ -2,10 +2,11 @@
 // tab" menu offer. Each list shows from the resource cache at once and is read again as its kind
 // says ("always-read" lists on every view, "reuse-fresh" lists only once stale, on window focus and
 // on retry). Lists of one retry group reload together, on a retry, on their change events and when
-// the project changes; each reload starts a generation of its group, and an answer of an older one
-// is dropped. A failure keeps the items shown (a kind may keep what loaded of a partial failure).
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+// the project changes; a reload drops the loads in flight of its group, whose answers never show.
+// A failure keeps the items shown (a kind may keep what loaded of a partial failure).
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import {
+  createLatestLoad,
   fieldsOf,
   RESOURCE_STALE_TIME_MS,
   invalidateCachedResource,
@@ -13,6 +14,7 @@ import {
   loadCachedResource,
   onWindowEvent,
   peekCachedResource,
+  type LatestLoad,
 } from '../../platform';
 import type { AnySurfaceKind, SurfaceInventoryEntry, SurfaceKindRegistry } from './surfaceKinds';
 
@@ -82,45 +84,58 @@ interface Shown {
   lists: Lists;
 }
 
+type SetShown = (next: (previous: Shown) => Shown) => void;
+
+/**
+ * One latest load per inventory of the project: reloading a list drops its load in flight, whose
+ * answer then counts for nothing.
+ */
+function inventoryLoads(kinds: SurfaceKindRegistry, projectId: string, setShown: SetShown): ReadonlyMap<string, LatestLoad> {
+  const loads = new Map<string, LatestLoad>();
+  for (const definition of inventoryKinds(kinds)) {
+    const { inventory } = definition;
+    if (inventory === undefined) continue;
+    const update = (next: (previous: SurfaceInventory | undefined) => SurfaceInventory) => {
+      setShown((previous) => {
+        const lists = previous.projectId === projectId ? previous.lists : cachedLists(kinds, projectId);
+        return { projectId, lists: { ...lists, [definition.kind]: next(lists[definition.kind]) } };
+      });
+    };
+    const load = () => loadCachedResource(inventory.key(projectId), () => inventory.load(projectId), { staleTimeMs: RESOURCE_STALE_TIME_MS, revalidate: !reusesFresh(definition) });
+    loads.set(
+      definition.kind,
+      createLatestLoad<unknown[]>({
+        load,
+        take: (items) => update(() => ({ status: 'ready', items })),
+        fail: (error) => update((previous) => failedList(definition, previous, error)),
+      }),
+    );
+  }
+  return loads;
+}
+
 export function useSurfaceInventories(projectId: string, kinds: SurfaceKindRegistry): SurfaceInventories {
   const [shown, setShown] = useState<Shown>(() => ({ projectId, lists: cachedLists(kinds, projectId) }));
-  const generations = useRef(new Map<string, number>());
-  const isMounted = useRef(true);
-  useEffect(() => {
-    isMounted.current = true;
-    return () => {
-      isMounted.current = false;
-    };
-  }, []);
+  const loads = useMemo(() => inventoryLoads(kinds, projectId, setShown), [kinds, projectId]);
+  // The loads of a project left, or of a view gone, count for nothing.
+  useEffect(
+    () => () => {
+      for (const latest of loads.values()) latest.drop();
+    },
+    [loads],
+  );
 
-  /** Reads the lists of one group (every list without one); an answer counts while its generation is the group's latest. */
+  /** Reads the lists of one retry group anew (every list without one). */
   const load = useCallback(
     (group: string | null) => {
-      const loaded = inventoryKinds(kinds).filter((definition) => group === null || retryGroup(definition) === group);
-      const started = new Map<string, number>();
-      for (const ownGroup of new Set(loaded.map(retryGroup))) {
-        const generation = (generations.current.get(ownGroup) ?? 0) + 1;
-        generations.current.set(ownGroup, generation);
-        started.set(ownGroup, generation);
-      }
-      for (const definition of loaded) {
-        const { inventory } = definition;
-        if (inventory === undefined) continue;
-        const ownGroup = retryGroup(definition);
-        const update = (next: (previous: SurfaceInventory | undefined) => SurfaceInventory) => {
-          if (!isMounted.current || generations.current.get(ownGroup) !== started.get(ownGroup)) return;
-          setShown((previous) => {
-            const lists = previous.projectId === projectId ? previous.lists : cachedLists(kinds, projectId);
-            return { projectId, lists: { ...lists, [definition.kind]: next(lists[definition.kind]) } };
-          });
-        };
-        loadCachedResource(inventory.key(projectId), () => inventory.load(projectId), { staleTimeMs: RESOURCE_STALE_TIME_MS, revalidate: !reusesFresh(definition) }).then(
-          (items) => update(() => ({ status: 'ready', items })),
-          (error: unknown) => update((previous) => failedList(definition, previous, error)),
-        );
+      for (const definition of inventoryKinds(kinds)) {
+        if (group !== null && retryGroup(definition) !== group) continue;
+        const latest = loads.get(definition.kind);
+        latest?.drop();
+        void latest?.run();
       }
     },
-    [kinds, projectId],
+    [kinds, loads],
   );
 
   useEffect(() => {

@@ -8,7 +8,7 @@
 // Invitations are sent one request per invitee, the granted ones leave the list and Retry sends
 // only those that failed.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type OrganizationAccessLevel } from '../../../platform';
+import { useOrganizationChange, type OrganizationAccessLevel } from '../../../platform';
 import type { Project, ProjectAccessSource } from '../projectRecords';
 import { accessKey, accessWriteNotice } from './accessLabels';
 import {
@@ -154,17 +154,13 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   }, [onClose]);
 
   // Another organization: nothing of this project's sharing applies any more.
-  useEffect(
-    () =>
-      onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
-        searchGeneration.current += 1;
-        mutationGeneration.current += 1;
-        listLoad.current?.abort();
-        searchLoad.current?.abort();
-        onClose();
-      }),
-    [onClose],
-  );
+  useOrganizationChange(() => {
+    searchGeneration.current += 1;
+    mutationGeneration.current += 1;
+    listLoad.current?.abort();
+    searchLoad.current?.abort();
+    onClose();
+  });
 
   useEffect(
     () => () => {
