@@ -67,8 +67,9 @@ describe('SurfaceSnapshotPage', () => {
     const { unmount } = renderSnapshot({ renderer: 'probe', props: { label: 'Ledger' } });
     expect(await screen.findByText('Ledger')).toBeInTheDocument();
     expect(snapshotRoot()).toContainElement(screen.getByText('Ledger'));
+    // The renderer's effects may run after its text shows.
+    await waitFor(() => expect(sent.effects.length).toBeGreaterThan(0), { timeout: 10_000 });
     expect(new Set([...sent.drawing, ...sent.effects])).toEqual(new Set(['/__snapshot_api/apps/app-1']));
-    expect(sent.effects.length).toBeGreaterThan(0);
     unmount();
     expect(configuredApiBase()).toBe(base);
   });

@@ -31,8 +31,9 @@ const tabLabels = (page: Page) => page.locator(`${STRIP} [role="tab"]`).allTextC
 
 /** The chat with Sources and three Apps open, the middle App shown, and the panel visible. */
 async function openChatWithTabs(page: Page, chatId: string): Promise<void> {
-  await page.goto(`${world.pageOrigin}/chats/${chatId}`);
-  await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+  // The tabs are stored while another page of the origin is open: an open band of the chat would
+  // write its own tabs over them.
+  await page.goto(`${world.pageOrigin}/chat/new`);
   await page.evaluate((id) => {
     const scope = encodeURIComponent(`chat:${id}`);
     localStorage.setItem(
@@ -46,7 +47,7 @@ async function openChatWithTabs(page: Page, chatId: string): Promise<void> {
     );
     localStorage.setItem(`qnt.workspace.contextualVisible.${scope}`, 'true');
   }, chatId);
-  await page.reload();
+  await page.goto(`${world.pageOrigin}/chats/${chatId}`);
   await page.getByText(LEDGER_CHAT_REPLY).waitFor();
   await expect.poll(() => tabLabels(page)).toEqual(['Sources', 'Ledger', 'Budget', 'Forecast']);
   await page.waitForFunction(() => document.getAnimations().length === 0);
