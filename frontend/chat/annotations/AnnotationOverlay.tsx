@@ -34,10 +34,23 @@ function useObjectUrl(image: File | undefined): string | null {
   return url;
 }
 
+/** What the layer itself shows; a comment being typed changes none of it, so the layer stays as it is. */
+function useLayerState(session: AnnotationSession) {
+  const subscribe = session.subscribe;
+  const active = useSyncExternalStore(subscribe, () => session.getSnapshot().active);
+  const surfaceVisible = useSyncExternalStore(subscribe, () => session.getSnapshot().surfaceVisible);
+  const selecting = useSyncExternalStore(subscribe, () => session.getSnapshot().selecting);
+  const highlight = useSyncExternalStore(subscribe, () => session.getSnapshot().highlight);
+  const surfaceBounds = useSyncExternalStore(subscribe, () => session.getSnapshot().surfaceBounds);
+  const draftId = useSyncExternalStore(subscribe, () => session.getSnapshot().draft?.annotation.id ?? null);
+  const draftSurfaceToken = useSyncExternalStore(subscribe, () => session.getSnapshot().draft?.surfaceToken);
+  return { active, surfaceVisible, selecting, highlight, surfaceBounds, draftId, draftSurfaceToken };
+}
+
 export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOverlayProps) {
-  const state = useSyncExternalStore(session.subscribe, session.getSnapshot);
-  const { draft, highlight, surfaceBounds } = state;
-  const here = draft !== null && (!draft.surfaceToken || draft.surfaceToken === activeSurfaceToken);
+  const state = useLayerState(session);
+  const { draftId, highlight, surfaceBounds } = state;
+  const here = draftId !== null && (!state.draftSurfaceToken || state.draftSurfaceToken === activeSurfaceToken);
   const showsPopover = here && !state.selecting;
 
   // Escape leaves ask mode from anywhere, before other handlers see it.
@@ -64,7 +77,7 @@ export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOve
           style={{ left: highlight.x, top: highlight.y, width: highlight.width, height: highlight.height }}
         />
       ) : null}
-      {(!draft || state.selecting || !here) && surfaceBounds ? (
+      {(draftId === null || state.selecting || !here) && surfaceBounds ? (
         <div
           data-testid="annotation-guidance"
           className="pointer-events-auto absolute flex -translate-x-1/2 items-center gap-2 rounded-full border bg-popover px-3 py-1 text-sm text-popover-foreground shadow-elev-1"
@@ -76,7 +89,7 @@ export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOve
           </Button>
         </div>
       ) : null}
-      {showsPopover ? <CommentPopover key={draft.annotation.id} session={session} /> : null}
+      {showsPopover ? <CommentPopover key={draftId} session={session} /> : null}
     </div>
   );
 }
@@ -95,7 +108,8 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
   useLayoutEffect(() => {
     const box = popover.current?.getBoundingClientRect();
     if (box && box.width > 0 && (box.width !== size.width || box.height !== size.height)) setSize({ width: box.width, height: box.height });
-  }, [size.width, size.height, state.draft, state.error, state.includeScreenshot, state.busy]);
+    // The comment's text does not change the popover's size (the input has a fixed height), so typing measures nothing.
+  }, [size.width, size.height, draft?.captureState, draft?.image, draft?.error, draft?.recapture, state.drafts.length, state.error, state.includeScreenshot, state.busy]);
   useEffect(() => {
     const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     let escaped = false;

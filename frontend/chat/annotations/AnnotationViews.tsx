@@ -1,7 +1,7 @@
 // The annotation views that load when first needed: the panel toolbar's "Ask about" button and the
 // pending comments above the composer.
 import { MessageSquare, MessageSquarePlus, Pencil, X } from 'lucide-react';
-import { useSyncExternalStore } from 'react';
+import { memo, useSyncExternalStore } from 'react';
 import { useSearchParams } from 'react-router';
 import { Alert, AlertDescription, Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, useTexts } from '../../platform';
 import { annotationTargetLabel, editAnnotationDraft, exitAnnotateMode, removeAnnotationDrafts, sortedAnnotationDrafts } from './annotationOperations';
@@ -20,11 +20,15 @@ export interface AnnotationSessionViewProps {
 /** Turns ask mode on or off; at the limit its wrapper keeps the tooltip reachable. */
 export function AnnotateSurfaceButton({ session }: AnnotationSessionViewProps) {
   const { t } = useTexts('panels');
-  const state = useSessionState(session);
-  const total = sortedAnnotationDrafts(state).length;
+  // Only what the button shows is read, so typing a comment does not render it again.
+  const subscribe = session.subscribe;
+  const total = useSyncExternalStore(subscribe, () => sortedAnnotationDrafts(session.getSnapshot()).length);
+  const active = useSyncExternalStore(subscribe, () => session.getSnapshot().active);
+  const isRestoring = useSyncExternalStore(subscribe, () => session.getSnapshot().isRestoring);
+  const submitting = useSyncExternalStore(subscribe, () => session.getSnapshot().submitting);
   const atLimit = total >= MAX_ANNOTATION_DRAFTS;
   const label = t('annotations.label');
-  const disabled = atLimit || state.isRestoring || state.submitting;
+  const disabled = atLimit || isRestoring || submitting;
   const toggle = () => {
     if (session.getSnapshot().active) exitAnnotateMode(session);
     else session.update({ active: true, selecting: true, highlight: null });
@@ -43,10 +47,10 @@ export function AnnotateSurfaceButton({ session }: AnnotationSessionViewProps) {
               data-testid="annotate-surface"
               data-annotation-ui=""
               aria-label={label}
-              aria-pressed={state.active}
+              aria-pressed={active}
               disabled={disabled}
               onClick={toggle}
-              className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS, state.active && 'bg-accent text-accent-foreground')}
+              className={chromeIconButtonClassName(CHROME_CONTROL_SIZE_CLASS, active && 'bg-accent text-accent-foreground')}
             >
               <MessageSquarePlus aria-hidden="true" />
             </button>
@@ -64,7 +68,8 @@ function captureNote(draft: AnnotationDraft): string | null {
   return null;
 }
 
-function PendingAnnotationCard({ session, draft, submitting }: AnnotationSessionViewProps & { draft: AnnotationDraft; submitting: boolean }) {
+/** One card; it renders again only when its own draft changes (a comment typed elsewhere leaves it alone). */
+const PendingAnnotationCard = memo(function PendingAnnotationCard({ session, draft, submitting }: AnnotationSessionViewProps & { draft: AnnotationDraft; submitting: boolean }) {
   const [, setParams] = useSearchParams();
   const { annotation } = draft;
   const title = `${annotation.surface.title} · ${annotationTargetLabel(annotation.target)}`;
@@ -105,7 +110,7 @@ function PendingAnnotationCard({ session, draft, submitting }: AnnotationSession
       </Button>
     </li>
   );
-}
+});
 
 /** The comments waiting to go with the next message. */
 export function PendingAnnotations({ session }: AnnotationSessionViewProps) {

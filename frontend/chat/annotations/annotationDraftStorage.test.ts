@@ -127,6 +127,18 @@ describe('persistAnnotationDrafts', () => {
     expect(await stored('k')).toMatchObject({ draft: { annotation: { comment: 'x'.repeat(30) } } });
   });
 
+  it('merges changes that come before a write starts into one write of the last state', async () => {
+    const session = createAnnotationSession(false, () => undefined);
+    persist(session, 'k');
+    await settledAnnotationSession(session);
+    const put = vi.spyOn(IDBObjectStore.prototype, 'put');
+    session.update({ draft: testDraft('a1', 'W'), prompt: 'first' });
+    session.update({ draft: testDraft('a1', 'Why?'), prompt: 'second' });
+    await settledAnnotationSession(session);
+    expect(put).toHaveBeenCalledTimes(1);
+    expect(await stored('k')).toMatchObject({ draft: { annotation: { comment: 'Why?' } }, prompt: 'second' });
+  });
+
   it('moves a record to a new key, deleting the old one in the same write', async () => {
     const first = createAnnotationSession(true, () => undefined);
     const stopFirst = persist(first, 'u1:o1:chat:new');

@@ -94,6 +94,12 @@ function readStored(value: unknown): Written | null {
   };
 }
 
+/** The record of a state, or null when it holds no draft (the key's record is then deleted). */
+function storedRecord(state: Written): StoredAnnotationDrafts | null {
+  if (!state.draft && state.drafts.length === 0) return null;
+  return { version: 1, draft: state.draft ? storable(state.draft) : null, drafts: state.drafts.map(storable), prompt: state.prompt, attempt: state.attempt };
+}
+
 const writtenFields = (state: AnnotationSessionState): Written => ({ draft: state.draft, drafts: state.drafts, prompt: state.prompt, attempt: state.attempt });
 
 /**
@@ -107,8 +113,9 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
   let written: Written | null = null;
   let latest = 0;
   let moveFrom = previousKey;
-  // Waiting writes merge: the one that has not started yet takes the newest record.
-  let waiting: { number: number; record: StoredAnnotationDrafts | null; previousKey?: string } | null = null;
+  // Waiting writes merge: the one that has not started yet takes the newest state, and its record
+  // (every draft with its files) is built once, when the write starts, not on every change.
+  let waiting: { number: number; state: Written; previousKey?: string } | null = null;
   let unsubscribe: () => void = () => undefined;
 
   const leaveGuard = (event: BeforeUnloadEvent) => {
@@ -123,7 +130,7 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
     if (stopped || !job) return;
     let failed = false;
     try {
-      await writeRecord(key, job.record, job.previousKey);
+      await writeRecord(key, storedRecord(job.state), job.previousKey);
     } catch {
       failed = true;
     }
@@ -138,17 +145,13 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
     if (last && last.draft === state.draft && last.drafts === state.drafts && last.prompt === state.prompt && last.attempt === state.attempt) return;
     written = writtenFields(state);
     latest += 1;
-    const record: StoredAnnotationDrafts | null =
-      state.draft || state.drafts.length > 0
-        ? { version: 1, draft: state.draft ? storable(state.draft) : null, drafts: state.drafts.map(storable), prompt: state.prompt, attempt: state.attempt }
-        : null;
     if (waiting) {
       waiting.number = latest;
-      waiting.record = record;
+      waiting.state = written;
     } else {
       const from = moveFrom;
       moveFrom = undefined;
-      waiting = { number: latest, record, previousKey: from };
+      waiting = { number: latest, state: written, previousKey: from };
       enqueue(key, runWaiting, from !== undefined ? chains.get(from) : undefined);
     }
     if (!state.isSaving) session.update({ isSaving: true });

@@ -6,14 +6,14 @@
 //   ?owner=<owner>   the storage owner ("dev-user:dev-org" by default)
 //   ?surface=<name>  the active surface ("sheet" by default; drafts remember "sheet")
 // Browser tests and the benchmark steer it through `window.annotationsDevPage`.
-import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from 'react';
 import { useSearchParams } from 'react-router';
 import { Button } from '../../../platform';
 import { NEW_CHAT_WORKSPACE_SCOPE } from '../../../workspace/surfaces/workspaceScopes';
 import { AnnotationSessionProvider } from '../../../chat/annotations/AnnotationSessionProvider';
 import { removeAnnotationDrafts, sortedAnnotationDrafts } from '../../../chat/annotations/annotationOperations';
 import { MAX_ANNOTATION_DRAFTS } from '../../../chat/annotations/annotationRecords';
-import { useAnnotationSession, useAnnotationSessionState, type AnnotationDraft, type AnnotationSession } from '../../../chat/annotations/annotationSession';
+import { useAnnotationSession, type AnnotationDraft, type AnnotationSession } from '../../../chat/annotations/annotationSession';
 import { AnnotateSurfaceToggle, PendingAnnotationsSlot } from '../../../chat/annotations/annotationViewsOnDemand';
 
 export const DEV_SURFACE_TOKEN = 'sheet';
@@ -48,6 +48,8 @@ const ROWS: readonly (readonly string[])[] = [
 ];
 
 let draftNumber = 0;
+
+const noSubscription = () => () => undefined;
 
 function cellDraft(cell: SheetCell, box: DOMRect, surface: DOMRect, image?: File): AnnotationDraft {
   draftNumber += 1;
@@ -122,10 +124,13 @@ function useReportedSurface(session: AnnotationSession | null, surface: RefObjec
 
 function Sheet() {
   const session = useAnnotationSession();
-  const state = useAnnotationSessionState();
   const surface = useRef<HTMLDivElement>(null);
   useReportedSurface(session, surface);
-  const choosing = state?.active === true && state.selecting;
+  // Only whether a pick is awaited, as a surface reads it: a comment being typed does not render the sheet.
+  const choosing = useSyncExternalStore(session?.subscribe ?? noSubscription, () => {
+    const state = session?.getSnapshot();
+    return state?.active === true && state.selecting;
+  });
   const cellAt = (rowIndex: number, columnIndex: number): SheetCell => ({
     rowId: ROWS[rowIndex]?.[0] ?? '',
     columnKey: COLUMNS[columnIndex] ?? '',
