@@ -1,6 +1,6 @@
 import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ANNOTATION_DRAFTS_STORE, persistAnnotationDrafts } from './annotationDraftStorage';
+import { ANNOTATION_DRAFTS_STORE, LONGEST_WAIT_MS, persistAnnotationDrafts, QUIET_MS } from './annotationDraftStorage';
 import { createAnnotationSession, type AnnotationSession } from './annotationSession';
 import { openAnnotationDraftsDatabase, settledAnnotationSession, testDraft } from './annotationTestDrafts';
 
@@ -137,6 +137,66 @@ describe('persistAnnotationDrafts', () => {
     await settledAnnotationSession(session);
     expect(put).toHaveBeenCalledTimes(1);
     expect(await stored('k')).toMatchObject({ draft: { annotation: { comment: 'Why?' } }, prompt: 'second' });
+  });
+
+  describe('while a comment is typed', () => {
+    afterEach(() => {
+      vi.useRealTimers();
+    });
+
+    async function typing() {
+      const session = createAnnotationSession(false, () => undefined);
+      const stop = persist(session, 'u1:o1:chat:new');
+      await settledAnnotationSession(session);
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'performance'] });
+      const put = vi.spyOn(IDBObjectStore.prototype, 'put');
+      const type = async (comment: string) => {
+        session.update({ draft: testDraft('a1', comment) });
+        await vi.advanceTimersByTimeAsync(QUIET_MS / 3);
+      };
+      return { session, stop, put, type };
+    }
+
+    it('writes once the keys pause, with the last text, and asks before leaving until then', async () => {
+      const { session, put, type } = await typing();
+      for (const comment of ['W', 'Wh', 'Why', 'Why?']) await type(comment);
+      expect(put).not.toHaveBeenCalled();
+      expect(session.getSnapshot().isSaving).toBe(true);
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      expect(event.defaultPrevented).toBe(true);
+      await vi.advanceTimersByTimeAsync(QUIET_MS);
+      await settledAnnotationSession(session);
+      expect(put).toHaveBeenCalledTimes(1);
+      expect(await stored('u1:o1:chat:new')).toMatchObject({ draft: { annotation: { comment: 'Why?' } } });
+    });
+
+    it('still writes now and then while the keys never pause', async () => {
+      const { put, type } = await typing();
+      let text = '';
+      while (put.mock.calls.length === 0 && text.length < (3 * LONGEST_WAIT_MS) / (QUIET_MS / 3)) {
+        text += 'x';
+        await type(text);
+      }
+      expect(put).toHaveBeenCalledTimes(1);
+      expect(text.length).toBeLessThanOrEqual(LONGEST_WAIT_MS / (QUIET_MS / 3) + 1);
+    });
+
+    it('deletes the record at once when the drafts go, and a move does not wait for the old key to pause', async () => {
+      const { session, stop, put, type } = await typing();
+      await type('Why?');
+      session.update({ draft: null });
+      await settledAnnotationSession(session);
+      expect(put).not.toHaveBeenCalled();
+      expect(await stored('u1:o1:chat:new')).toBeUndefined();
+
+      await type('Kept?');
+      // The chat is created while the old key's write waits for a pause.
+      stop();
+      persist(session, 'u1:o1:chat:c9', false, 'u1:o1:chat:new');
+      await settledAnnotationSession(session);
+      expect(await stored('u1:o1:chat:c9')).toMatchObject({ draft: { annotation: { comment: 'Kept?' } } });
+    });
   });
 
   it('moves a record to a new key, deleting the old one in the same write', async () => {

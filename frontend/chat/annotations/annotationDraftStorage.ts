@@ -1,9 +1,10 @@
 // Keeps an annotation session's drafts in the browser, so they survive a reload: one IndexedDB
 // record per "<owner>:<scope>" key, read once when the session starts and written after every
-// change of the drafts, the prompt or the send attempt. Operations on one key run one after
-// another; each opens the database and closes it when done, so no connection outlives its work.
+// change of the drafts, the prompt or the send attempt (once typing pauses). Operations on one key
+// run one after another; each opens the database and closes it when done, so no connection outlives
+// its work.
 import { openDB } from 'idb';
-import type { AnnotationDraft, AnnotationSession, AnnotationSessionState } from './annotationSession';
+import { hasAnnotationDrafts, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
 import { ANNOTATION_TEXTS } from './annotationTexts';
 
 export const ANNOTATION_DRAFTS_DATABASE = 'quarlent.annotation-drafts';
@@ -19,6 +20,14 @@ export interface StoredAnnotationDrafts {
 }
 
 type Written = Pick<AnnotationSessionState, 'draft' | 'drafts' | 'prompt' | 'attempt'>;
+
+/**
+ * A write of drafts waits for the changes to pause this long (a comment being typed), so that
+ * storing every draft's files does not compete with the keys; it waits at most `LONGEST_WAIT_MS`
+ * after its first change, so a long run of typing is still kept now and then.
+ */
+export const QUIET_MS = 300;
+export const LONGEST_WAIT_MS = 2000;
 
 /** The running or waiting operations of each key, forgotten when they drain. */
 const chains = new Map<string, Promise<void>>();
@@ -96,7 +105,7 @@ function readStored(value: unknown): Written | null {
 
 /** The record of a state, or null when it holds no draft (the key's record is then deleted). */
 function storedRecord(state: Written): StoredAnnotationDrafts | null {
-  if (!state.draft && state.drafts.length === 0) return null;
+  if (!hasAnnotationDrafts(state)) return null;
   return { version: 1, draft: state.draft ? storable(state.draft) : null, drafts: state.drafts.map(storable), prompt: state.prompt, attempt: state.attempt };
 }
 
@@ -115,7 +124,10 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
   let moveFrom = previousKey;
   // Waiting writes merge: the one that has not started yet takes the newest state, and its record
   // (every draft with its files) is built once, when the write starts, not on every change.
-  let waiting: { number: number; state: Written; previousKey?: string } | null = null;
+  let waiting: { number: number; state: Written; previousKey?: string; since: number } | null = null;
+  let lastChange = 0;
+  // Ends the wait for a pause at once (the storage stops, so the key's chain drains for a move).
+  let wake: () => void = () => undefined;
   let unsubscribe: () => void = () => undefined;
 
   const leaveGuard = (event: BeforeUnloadEvent) => {
@@ -124,7 +136,28 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
   };
   window.addEventListener('beforeunload', leaveGuard);
 
+  // Until the changes pause or the waiting write has waited long enough. A move's write (it deletes
+  // the old key) and a delete (the drafts are gone, perhaps sent) do not wait: a reload must not
+  // find what the session no longer holds.
+  const untilQuiet = async () => {
+    for (;;) {
+      const job = waiting;
+      if (stopped || !job || job.previousKey !== undefined || !hasAnnotationDrafts(job.state)) return;
+      const wait = Math.min(lastChange + QUIET_MS, job.since + LONGEST_WAIT_MS) - performance.now();
+      if (wait <= 0) return;
+      await new Promise<void>((resolve) => {
+        const timer = setTimeout(resolve, wait);
+        wake = () => {
+          clearTimeout(timer);
+          resolve();
+        };
+      });
+      wake = () => undefined;
+    }
+  };
+
   const runWaiting = async () => {
+    await untilQuiet();
     const job = waiting;
     waiting = null;
     if (stopped || !job) return;
@@ -145,13 +178,16 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
     if (last && last.draft === state.draft && last.drafts === state.drafts && last.prompt === state.prompt && last.attempt === state.attempt) return;
     written = writtenFields(state);
     latest += 1;
+    lastChange = performance.now();
     if (waiting) {
       waiting.number = latest;
       waiting.state = written;
+      // The waiting write looks again at what it now holds (a delete does not wait for a pause).
+      wake();
     } else {
       const from = moveFrom;
       moveFrom = undefined;
-      waiting = { number: latest, state: written, previousKey: from };
+      waiting = { number: latest, state: written, previousKey: from, since: lastChange };
       enqueue(key, runWaiting, from !== undefined ? chains.get(from) : undefined);
     }
     if (!state.isSaving) session.update({ isSaving: true });
@@ -196,6 +232,7 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
 
   return () => {
     stopped = true;
+    wake();
     unsubscribe();
     window.removeEventListener('beforeunload', leaveGuard);
   };
