@@ -1,7 +1,7 @@
 // Ask mode's layer over the window: the outline of the element under the pointer, the guidance
 // pill while choosing, and the comment popover of the current draft.
 import { MessageSquare, X } from 'lucide-react';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type SyntheticEvent } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type SyntheticEvent } from 'react';
 import { Alert, AlertDescription, Button } from '../../platform';
 import {
   annotationTargetLabel,
@@ -14,7 +14,7 @@ import {
 } from './annotationOperations';
 import { annotationPopoverPosition, canSendAnnotations } from './annotationPopoverPosition';
 import { MAX_ANNOTATION_DRAFTS, type AnnotationBounds } from './annotationRecords';
-import type { AnnotationSession } from './annotationSession';
+import type { AnnotationDraft, AnnotationSession } from './annotationSession';
 import { ANNOTATION_OVERLAY_TEXTS as TEXTS } from './annotationViewTexts';
 
 export interface AnnotationOverlayProps {
@@ -97,7 +97,6 @@ export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOve
 function CommentPopover({ session }: { session: AnnotationSession }) {
   const state = useSyncExternalStore(session.subscribe, session.getSnapshot);
   const draft = state.draft;
-  const image = useObjectUrl(draft?.image);
   const popover = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLTextAreaElement>(null);
   const [anchor, setAnchor] = useState<AnnotationBounds | null>(state.highlight);
@@ -134,10 +133,6 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
     const sender = session.getSnapshot().sender;
     if (!canSendAnnotations(session.getSnapshot()) || !sender) return;
     sender().catch(() => session.update({ error: TEXTS.sendFailed }));
-  };
-  const captureAgain = () => {
-    if (draft.recapture) draft.recapture();
-    else session.update({ selecting: true, isRecapturing: true, error: TEXTS.selectAgain });
   };
   return (
     <div
@@ -180,45 +175,15 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
             if (event.key === 'Enter' && event.nativeEvent.isComposing) event.preventDefault();
           }}
         />
-        <label className="flex items-center justify-between gap-2">
-          <span>{TEXTS.attachScreenshot}</span>
-          <input
-            type="checkbox"
-            role="switch"
-            data-testid="annotation-screenshot-toggle"
-            checked={state.includeScreenshot}
-            disabled={state.submitting}
-            title={state.submitting ? TEXTS.waitForSend : undefined}
-            onChange={(event) => setIncludeScreenshot(session, event.target.checked)}
-          />
-        </label>
-        {state.includeScreenshot && draft.captureState === 'pending' ? <p className="text-muted-foreground">{TEXTS.capturing}</p> : null}
-        {image ? (
-          <details>
-            <summary>{TEXTS.viewScreenshot}</summary>
-            <img src={image} alt={TEXTS.screenshotAlt} className="mt-1 max-h-40 rounded-sm border" />
-          </details>
-        ) : null}
-        {draft.captureState === 'ready' && draft.image && draft.recapture ? (
-          <Button type="button" size="sm" variant="outline" onClick={captureAgain}>
-            {TEXTS.captureAgain}
-          </Button>
-        ) : null}
-        {draft.captureState === 'failed' ? (
-          <Alert variant="destructive" data-testid="annotation-capture-error">
-            <AlertDescription>
-              <p>{draft.error ?? TEXTS.captureFailed}</p>
-              <span className="mt-1 flex gap-2">
-                <Button type="button" size="sm" variant="outline" onClick={captureAgain}>
-                  {TEXTS.captureAgain}
-                </Button>
-                <Button type="button" size="sm" variant="outline" onClick={() => setIncludeScreenshot(session, false)}>
-                  {TEXTS.sendWithoutImage}
-                </Button>
-              </span>
-            </AlertDescription>
-          </Alert>
-        ) : null}
+        <ScreenshotPart
+          session={session}
+          captureState={draft.captureState}
+          image={draft.image}
+          error={draft.error}
+          recapture={draft.recapture}
+          includeScreenshot={state.includeScreenshot}
+          submitting={state.submitting}
+        />
         {state.error ? (
           <Alert variant="destructive" data-testid="annotation-send-error">
             <AlertDescription>{state.error}</AlertDescription>
@@ -245,3 +210,65 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
     </div>
   );
 }
+
+interface ScreenshotPartProps {
+  session: AnnotationSession;
+  captureState: AnnotationDraft['captureState'];
+  image: File | undefined;
+  error: string | undefined;
+  recapture: (() => void) | undefined;
+  includeScreenshot: boolean;
+  submitting: boolean;
+}
+
+/** The screenshot switch, its preview and the capture's states; a comment being typed leaves it as it is. */
+const ScreenshotPart = memo(function ScreenshotPart({ session, captureState, image, error, recapture, includeScreenshot, submitting }: ScreenshotPartProps) {
+  const imageUrl = useObjectUrl(image);
+  const captureAgain = () => {
+    if (recapture) recapture();
+    else session.update({ selecting: true, isRecapturing: true, error: TEXTS.selectAgain });
+  };
+  return (
+    <>
+      <label className="flex items-center justify-between gap-2">
+        <span>{TEXTS.attachScreenshot}</span>
+        <input
+          type="checkbox"
+          role="switch"
+          data-testid="annotation-screenshot-toggle"
+          checked={includeScreenshot}
+          disabled={submitting}
+          title={submitting ? TEXTS.waitForSend : undefined}
+          onChange={(event) => setIncludeScreenshot(session, event.target.checked)}
+        />
+      </label>
+      {includeScreenshot && captureState === 'pending' ? <p className="text-muted-foreground">{TEXTS.capturing}</p> : null}
+      {imageUrl ? (
+        <details>
+          <summary>{TEXTS.viewScreenshot}</summary>
+          <img src={imageUrl} alt={TEXTS.screenshotAlt} className="mt-1 max-h-40 rounded-sm border" />
+        </details>
+      ) : null}
+      {captureState === 'ready' && image && recapture ? (
+        <Button type="button" size="sm" variant="outline" onClick={captureAgain}>
+          {TEXTS.captureAgain}
+        </Button>
+      ) : null}
+      {captureState === 'failed' ? (
+        <Alert variant="destructive" data-testid="annotation-capture-error">
+          <AlertDescription>
+            <p>{error ?? TEXTS.captureFailed}</p>
+            <span className="mt-1 flex gap-2">
+              <Button type="button" size="sm" variant="outline" onClick={captureAgain}>
+                {TEXTS.captureAgain}
+              </Button>
+              <Button type="button" size="sm" variant="outline" onClick={() => setIncludeScreenshot(session, false)}>
+                {TEXTS.sendWithoutImage}
+              </Button>
+            </span>
+          </AlertDescription>
+        </Alert>
+      ) : null}
+    </>
+  );
+});
