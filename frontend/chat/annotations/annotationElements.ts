@@ -194,18 +194,12 @@ export function visibleElementText(element: Element, root: Element): string {
   return text.trim().slice(0, MAX_VISIBLE_TEXT);
 }
 
-function serialised(node: Node): string {
-  if (node.nodeType === Node.ELEMENT_NODE) return (node as Element).outerHTML;
-  if (node.nodeType === Node.COMMENT_NODE) return `<!--${node.nodeValue ?? ''}-->`;
-  return node.nodeValue ?? '';
-}
-
 interface ChildListGroup {
   target: Node;
   previous: Node | null;
   next: Node | null;
-  removed: string;
-  added: string;
+  removed: Node[];
+  added: Node[];
 }
 
 /**
@@ -224,12 +218,14 @@ export function isSignificantMutation(records: readonly MutationRecord[]): boole
     } else {
       let group = groups.find((entry) => entry.target === record.target && entry.previous === record.previousSibling && entry.next === record.nextSibling);
       if (!group) {
-        group = { target: record.target, previous: record.previousSibling, next: record.nextSibling, removed: '', added: '' };
+        group = { target: record.target, previous: record.previousSibling, next: record.nextSibling, removed: [], added: [] };
         groups.push(group);
       }
-      group.removed += [...record.removedNodes].map(serialised).join('');
-      group.added += [...record.addedNodes].map(serialised).join('');
+      group.removed.push(...record.removedNodes);
+      group.added.push(...record.addedNodes);
     }
   }
-  return groups.some((group) => group.removed !== group.added);
+  // Compared node by node, never written out: a frame or text of megabytes added is told apart
+  // from what it replaced at its first difference.
+  return groups.some(({ removed, added }) => removed.length !== added.length || removed.some((node, index) => added[index]?.isEqualNode(node) !== true));
 }

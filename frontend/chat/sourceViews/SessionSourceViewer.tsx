@@ -14,7 +14,7 @@ import { useCitationTarget } from '../thread/documentEvidence';
 import { ArtifactShareButton } from './ArtifactShareDialog';
 import { SessionSourceDownloadButton } from './SessionSourceDownloadButton';
 import { SessionSourceIcon } from './SessionSourceIcon';
-import { SourceHtmlCode } from './SourceHtmlCode';
+import { SourceHtmlCode, prepareSourceCode } from './SourceHtmlCode';
 import { SourceHtmlPreview } from './SourceHtmlPreview';
 import { useSourcePreview, type SourcePreview } from './useSourcePreview';
 
@@ -55,6 +55,10 @@ export function SessionSourceViewer({ chatId, source }: SessionSourceViewerProps
   useEffect(() => {
     if (isPlainHtml) prepareHighlighter('html');
   }, [isPlainHtml]);
+  const htmlText = isPlainHtml ? state.preview.text : null;
+  useEffect(() => {
+    if (htmlText !== null) prepareSourceCode(htmlText);
+  }, [htmlText]);
 
   if (source === null) {
     return (

@@ -32,7 +32,7 @@ function treeOf(code: string): Root {
 const highlightCode = vi.fn((code: string) => Promise.resolve(treeOf(code)));
 vi.mock('../../platform/code/highlightCode', () => ({ highlightCode: (code: string) => highlightCode(code) }));
 
-const { SourceHtmlCode } = await import('./SourceHtmlCode');
+const { SourceHtmlCode, prepareSourceCode } = await import('./SourceHtmlCode');
 
 /** Lines "<p>line N</p>", numbered from 1. */
 const numberedLines = (count: number) => Array.from({ length: count }, (_, index) => `<p>line ${String(index + 1)}</p>`).join('\n');
@@ -41,7 +41,7 @@ describe('codeLayout and blocksNear', () => {
   it('cuts the text into blocks of 120 lines that know where they start in the whole text', () => {
     const layout = codeLayout('a\r\nbb\n'.repeat(130));
     expect(layout.lineCount).toBe(261);
-    expect(layout.blocks.map((block) => [block.first, block.lines.length])).toEqual([
+    expect(layout.blocks.map((block) => [block.first, block.lineCount])).toEqual([
       [1, 120],
       [121, 120],
       [241, 21],
@@ -159,5 +159,23 @@ describe('SourceHtmlCode', () => {
     // Selecting all in the code copies all of it.
     fireEvent.keyDown(view.box, { key: 'a', ctrlKey: true });
     expect(copied(view.box)).toBe(text);
+  });
+
+  it('opens on the first block highlighted ahead, asking the highlighter once for it', async () => {
+    const text = numberedLines(300);
+    highlightCode.mockClear();
+    let answer: (root: Root) => void = () => undefined;
+    highlightCode.mockImplementationOnce(() => new Promise<Root>((resolve) => (answer = resolve)));
+    prepareSourceCode(text);
+    prepareSourceCode(text);
+    expect(highlightCode).toHaveBeenCalledTimes(1);
+
+    // The view opened while the first block is still being highlighted waits for that answer.
+    render(<SourceHtmlCode html={text} label="Code of report.html" />);
+    const first = screen.getByTestId('session-source-html-code').querySelector('[data-code-block="0"]');
+    expect(first).not.toHaveAttribute('data-highlighted');
+    answer(treeOf(text.split('\n').slice(0, 120).join('\n')));
+    await vi.waitFor(() => expect(first).toHaveAttribute('data-highlighted'));
+    expect(highlightCode).toHaveBeenCalledTimes(1);
   });
 });

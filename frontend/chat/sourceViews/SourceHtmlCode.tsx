@@ -40,12 +40,38 @@ interface HighlightedBlock {
 /** The last highlighted blocks of one text, so a block scrolled back to is not highlighted again. */
 class KeptTrees {
   private readonly kept = new Map<number, HighlightedBlock>();
+  private readonly pending = new Map<number, { text: string; answer: Promise<HighlightedBlock | null> }>();
 
   get(index: number): HighlightedBlock | undefined {
     return this.kept.get(index);
   }
 
-  keep(index: number, highlighted: HighlightedBlock): void {
+  /** The block highlighted: kept, asked for already (one request per block at a time), or asked for now. */
+  highlight(block: CodeBlock): Promise<HighlightedBlock | null> {
+    const { index, text } = block;
+    const kept = this.kept.get(index);
+    if (kept?.text === text) return Promise.resolve(kept);
+    const pending = this.pending.get(index);
+    if (pending?.text === text) return pending.answer;
+    const answer = highlightCode(text, 'html').then(
+      (root) => {
+        if (root === null) return null;
+        const entry = { text, root };
+        this.keep(index, entry);
+        return entry;
+      },
+      () => null,
+    );
+    const request = { text, answer };
+    this.pending.set(index, request);
+    const settle = () => {
+      if (this.pending.get(index) === request) this.pending.delete(index);
+    };
+    answer.then(settle, settle);
+    return answer;
+  }
+
+  private keep(index: number, highlighted: HighlightedBlock): void {
     this.kept.delete(index);
     this.kept.set(index, highlighted);
     for (const oldest of this.kept.keys()) {
@@ -53,6 +79,34 @@ class KeptTrees {
       this.kept.delete(oldest);
     }
   }
+}
+
+interface PreparedCode {
+  layout: CodeLayout;
+  trees: KeptTrees;
+}
+
+/** The last text laid out, so the view finds the blocks it was prepared with. */
+let lastPrepared: PreparedCode | null = null;
+let lastPreparedHtml: string | null = null;
+
+function preparedCode(html: string): PreparedCode {
+  if (lastPrepared === null || lastPreparedHtml !== html) {
+    // A new text starts with no highlighted blocks kept.
+    lastPrepared = { layout: codeLayout(html), trees: new KeptTrees() };
+    lastPreparedHtml = html;
+  }
+  return lastPrepared;
+}
+
+/**
+ * Lays the text out and has its first block highlighted off the page's thread while the page's
+ * preview is still being made, so "Code" opens on highlighted lines.
+ */
+export function prepareSourceCode(html: string): void {
+  const { layout, trees } = preparedCode(html);
+  const first = layout.blocks[0];
+  if (first !== undefined && first.text.length <= CODE_BLOCK_HIGHLIGHT_LIMIT) void trees.highlight(first);
 }
 
 const CodeBlockView = memo(function CodeBlockView({
@@ -70,26 +124,20 @@ const CodeBlockView = memo(function CodeBlockView({
   useEffect(() => {
     if (!wanted) return undefined;
     let live = true;
-    highlightCode(block.text, 'html').then(
-      (root) => {
-        if (root === null) return;
-        const entry = { text: block.text, root };
-        trees.keep(block.index, entry);
-        if (live) setFresh(entry);
-      },
-      () => undefined,
-    );
+    void trees.highlight(block).then((entry) => {
+      if (live && entry !== null) setFresh(entry);
+    });
     return () => {
       live = false;
     };
   }, [block, wanted, trees]);
-  const numbers = useMemo(() => block.lines.map((_, index) => String(block.first + index)).join('\n'), [block]);
+  const numbers = useMemo(() => Array.from({ length: block.lineCount }, (_, index) => String(block.first + index)).join('\n'), [block]);
   return (
     <div
       data-code-block={block.index}
       data-highlighted={highlighted !== null ? '' : undefined}
       className="absolute inset-x-0 flex bg-inherit"
-      style={{ top: block.index * CODE_BLOCK_HEIGHT_PX, height: block.lines.length * CODE_LINE_HEIGHT_PX }}
+      style={{ top: block.index * CODE_BLOCK_HEIGHT_PX, height: block.lineCount * CODE_LINE_HEIGHT_PX }}
     >
       <pre aria-hidden="true" className="sticky left-0 m-0 shrink-0 select-none bg-inherit pr-4 text-right opacity-60" style={{ minWidth: `calc(${String(gutterColumns)}ch + 1rem)` }}>
         {numbers}
@@ -175,8 +223,7 @@ function selectedText(lines: HTMLElement, layout: CodeLayout): string | null {
 
 export function SourceHtmlCode({ html, label }: { html: string; label: string }) {
   const theme = useShownTheme();
-  // A new text starts with no highlighted blocks kept.
-  const { layout, trees } = useMemo(() => ({ layout: codeLayout(html), trees: new KeptTrees() }), [html]);
+  const { layout, trees } = useMemo(() => preparedCode(html), [html]);
   const box = useRef<HTMLDivElement>(null);
   const lines = useRef<HTMLDivElement>(null);
   const range = useBlocksInView(box, layout.blocks.length);

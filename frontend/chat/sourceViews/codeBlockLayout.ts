@@ -16,7 +16,7 @@ export interface CodeBlock {
   index: number;
   /** The number of the block's first line, from 1. */
   first: number;
-  lines: string[];
+  lineCount: number;
   text: string;
   /** Where the block's text starts in the whole text (lines joined by "\n"). */
   start: number;
@@ -38,19 +38,33 @@ function lineColumns(line: string): number {
   return columns;
 }
 
+/**
+ * One pass over the text with `indexOf`, no array of lines: a text of megabytes has tens of
+ * thousands of lines, and a string per line is garbage the page then stops to collect. A block's
+ * text is a slice of the whole, which the engine keeps without copying.
+ */
 export function codeLayout(source: string): CodeLayout {
-  const lines = source.split(/\r?\n/);
+  const text = source.includes('\r') ? source.replace(/\r\n/g, '\n') : source;
+  const hasTabs = text.includes('\t');
   const blocks: CodeBlock[] = [];
-  let start = 0;
-  for (let first = 0; first < lines.length; first += CODE_BLOCK_LINES) {
-    const part = lines.slice(first, first + CODE_BLOCK_LINES);
-    const text = part.join('\n');
-    blocks.push({ index: blocks.length, first: first + 1, lines: part, text, start });
-    start += text.length + 1;
-  }
   let columns = 0;
-  for (const line of lines) columns = Math.max(columns, lineColumns(line));
-  return { blocks, lineCount: lines.length, columns, text: lines.join('\n') };
+  let lineCount = 0;
+  let blockStart = 0;
+  let lineStart = 0;
+  for (;;) {
+    const found = text.indexOf('\n', lineStart);
+    const lineEnd = found < 0 ? text.length : found;
+    columns = Math.max(columns, hasTabs ? lineColumns(text.slice(lineStart, lineEnd)) : lineEnd - lineStart);
+    lineCount += 1;
+    const blockLines = lineCount - blocks.length * CODE_BLOCK_LINES;
+    if (blockLines === CODE_BLOCK_LINES || found < 0) {
+      blocks.push({ index: blocks.length, first: lineCount - blockLines + 1, lineCount: blockLines, text: text.slice(blockStart, lineEnd), start: blockStart });
+      blockStart = lineEnd + 1;
+    }
+    if (found < 0) break;
+    lineStart = found + 1;
+  }
+  return { blocks, lineCount, columns, text };
 }
 
 export interface BlockRange {

@@ -35,9 +35,9 @@ function removeUnsafeAttributes(element: Element): void {
   }
 }
 
-function serialised(parsed: Document): string {
+function serialised(parsed: Document, body = parsed.body.outerHTML): string {
   const lang = (parsed.documentElement.getAttribute('lang') ?? '').replace(/[^A-Za-z0-9-]/g, '') || 'en';
-  return `<!doctype html><html lang="${lang}"><head>\n${FIXED_HEAD}${parsed.head.innerHTML}</head>${parsed.body.outerHTML}</html>`;
+  return `<!doctype html><html lang="${lang}"><head>\n${FIXED_HEAD}${parsed.head.innerHTML}</head>${body}</html>`;
 }
 
 export function sanitizeSourceHtml(html: string): string {
@@ -47,11 +47,35 @@ export function sanitizeSourceHtml(html: string): string {
   return serialised(parsed);
 }
 
-/** Characters parsed per task, and elements cleaned per task: each step takes a few tens of milliseconds. */
-const PARSE_STEP_CHARS = 32_768;
-const CLEAN_STEP_ELEMENTS = 4_000;
+/** Characters written to the parser at a time, and elements cleaned between looks at the clock. */
+const PARSE_PART_CHARS = 16_384;
+const CLEAN_PART_ELEMENTS = 256;
+/** How long one task works before it lets the page go on: well under a frame's worth of input delay. */
+const STEP_MS = 24;
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+/** The next task, without the delay a nested timer gets. */
+const nextTask = () =>
+  new Promise<void>((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+
+/** Work cut into tasks by time: `due()` once the task has worked long enough, `next()` waits for the next one. */
+function stepClock(signal: AbortSignal) {
+  let started = performance.now();
+  return {
+    due: () => performance.now() - started >= STEP_MS,
+    next: async () => {
+      await nextTask();
+      signal.throwIfAborted();
+      started = performance.now();
+    },
+  };
+}
 
 /** A document without a window, open for writing. */
 function openedDocument(): Document {
@@ -89,24 +113,48 @@ const writesStream = (() => {
  */
 export async function sanitizeSourceHtmlInSteps(html: string, signal: AbortSignal): Promise<string> {
   if (!writesStream()) return sanitizeSourceHtml(html);
+  const clock = stepClock(signal);
   const parsed = openedDocument();
-  for (let start = 0; start < html.length; start += PARSE_STEP_CHARS) {
+  for (let start = 0; start < html.length; start += PARSE_PART_CHARS) {
     // The streaming parser takes the text in parts; a part may end inside a tag or a word.
     // eslint-disable-next-line @typescript-eslint/no-deprecated
-    parsed.write(html.slice(start, start + PARSE_STEP_CHARS));
-    await nextTask();
-    signal.throwIfAborted();
+    parsed.write(html.slice(start, start + PARSE_PART_CHARS));
+    if (clock.due()) await clock.next();
   }
   parsed.close();
   for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
   const elements = parsed.querySelectorAll('*');
-  for (let start = 0; start < elements.length; start += CLEAN_STEP_ELEMENTS) {
-    for (let index = start; index < Math.min(elements.length, start + CLEAN_STEP_ELEMENTS); index += 1) {
+  for (let start = 0; start < elements.length; start += CLEAN_PART_ELEMENTS) {
+    for (let index = start; index < Math.min(elements.length, start + CLEAN_PART_ELEMENTS); index += 1) {
       const element = elements[index];
       if (element !== undefined) removeUnsafeAttributes(element);
     }
-    await nextTask();
-    signal.throwIfAborted();
+    if (clock.due()) await clock.next();
   }
-  return serialised(parsed);
+  return serialisedInSteps(parsed, clock);
+}
+
+/**
+ * `serialised` cut into tasks: the body's children are moved into a holder some at a time and
+ * written out with the holder's markup, which is theirs as the body's (the document is thrown away
+ * after). A single child holding the whole page is still written at once.
+ */
+async function serialisedInSteps(parsed: Document, clock: ReturnType<typeof stepClock>): Promise<string> {
+  const { body } = parsed;
+  const bodyTags = (body.cloneNode(false) as HTMLElement).outerHTML;
+  const closing = '</body>';
+  const parts = [bodyTags.slice(0, bodyTags.length - closing.length)];
+  const holder = parsed.createElement('div');
+  // A call, not a property: each answer is the body's first child at that moment.
+  const firstLeft = () => body.firstChild;
+  while (firstLeft() !== null) {
+    while (firstLeft() !== null && !clock.due()) {
+      for (let moved = 0, child = firstLeft(); child !== null && moved < CLEAN_PART_ELEMENTS; moved += 1, child = firstLeft()) holder.append(child);
+      parts.push(holder.innerHTML);
+      holder.replaceChildren();
+    }
+    if (firstLeft() !== null) await clock.next();
+  }
+  parts.push(closing);
+  return serialised(parsed, parts.join(''));
 }
