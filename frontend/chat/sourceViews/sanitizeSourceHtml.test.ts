@@ -71,4 +71,11 @@ describe('sanitizeSourceHtmlInSteps', () => {
     expect(html.length).toBeGreaterThan(100_000);
     expect(await sanitizeSourceHtmlInSteps(html, new AbortController().signal)).toBe(sanitizeSourceHtml(html));
   });
+
+  it('gives a page made of frames an empty body, at once and in parts', async () => {
+    const html = '<html><head><title>Frames</title></head><frameset cols="50%,50%"><frame src="https://x.example/a"><frame src="https://x.example/b"></frameset></html>';
+    const expected = `<!doctype html><html lang="en"><head>\n${FIXED_HEAD}<title>Frames</title></head><body></body></html>`;
+    expect(sanitizeSourceHtml(html)).toBe(expected);
+    expect(await sanitizeSourceHtmlInSteps(html, new AbortController().signal)).toBe(expected);
+  });
 });

@@ -40,9 +40,15 @@ function serialised(parsed: Document, body = parsed.body.outerHTML): string {
   return `<!doctype html><html lang="${lang}"><head>\n${FIXED_HEAD}${parsed.head.innerHTML}</head>${body}</html>`;
 }
 
+/** Removes the elements that load or frame; a page made of frames is left with an empty body. */
+function removeUnsafeElements(parsed: Document): void {
+  for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
+  if (parsed.querySelector('body') === null) parsed.documentElement.append(parsed.createElement('body'));
+}
+
 export function sanitizeSourceHtml(html: string): string {
   const parsed = new DOMParser().parseFromString(html, 'text/html');
-  for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
+  removeUnsafeElements(parsed);
   for (const element of parsed.querySelectorAll('*')) removeUnsafeAttributes(element);
   return serialised(parsed);
 }
@@ -122,7 +128,7 @@ export async function sanitizeSourceHtmlInSteps(html: string, signal: AbortSigna
     if (clock.due()) await clock.next();
   }
   parsed.close();
-  for (const element of parsed.querySelectorAll(REMOVED_ELEMENTS)) element.remove();
+  removeUnsafeElements(parsed);
   const elements = parsed.querySelectorAll('*');
   for (let start = 0; start < elements.length; start += CLEAN_PART_ELEMENTS) {
     for (let index = start; index < Math.min(elements.length, start + CLEAN_PART_ELEMENTS); index += 1) {
