@@ -2,16 +2,13 @@
 // first turn creates one), driven by the shared conversation core in its project form, with the
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
-import { conversationControlSlots } from './conversationControls';
 import type { ComponentType, ReactNode, Ref } from 'react';
 import { useCallback, useEffect, useRef } from 'react';
 import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
 import { useChatLayout } from '../runtime/chatLayout';
-import type { ThreadSlots } from '../runtime/threadSlots';
 import { ChatTurnErrorBanner, ExternalEffectsNotice, NotSentNotice, ResultRefreshNotice } from './ChatTurnBanners';
-import { ConversationProjectControl } from './ConversationProjectControl';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
 import { useAutomationBuildsReport } from './useAutomationBuildsReport';
 import { EMPTY_TURN_CONTINUE_MESSAGE, EmptyTurnContinue, isEmptyTurnReply } from './EmptyTurnContinue';
@@ -27,8 +24,6 @@ import {
 import { ChatPinMenuItem } from '../sessions/ChatPinMenuItem';
 import { useProjectThreadsContext } from '../sessions/projectThreadsContext';
 import { isContinuationBlocked, isTaskWaitingForUser, TASK_INPUT_FAILED_TEXT } from '../decisions/agentTask';
-import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
-import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { DATA_REVIEW_REQUEST_TEXT, useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
@@ -36,7 +31,7 @@ import { useChatSchedules } from '../schedules/useChatSchedules';
 import { useChatParts } from '../sessions/chatParts';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
-import { chatMentionControl } from './chatMentionControl';
+import { useConversationThreadSlots } from './conversationThreadSlots';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
@@ -185,48 +180,35 @@ export function ChatSession({
   // Before the thread exists, files wait under this tab's own draft key of the project.
   const uploadScope = useUploadScope({ chatId, projectId, draftSlot: projectDraftSlot(projectId) });
   const planReview = useConversationPlanReview(conversation, 'project', chatId);
-  const slots: ThreadSlots = {
-    composerRef: composerRef ?? ownComposerRef,
-    isCancellationPending: run.isCancellationPending,
-    isReconnecting: run.isReconnecting && run.turnChatId === chatId,
-    contextBudget: { modelId: conversation.modelId || null, projectId, ...(chatId ? { chatId } : {}) },
-    enableAttachments: true,
-    ...conversationControlSlots(conversation),
-    uploadScope,
-    slashCommands: 'project',
-    mentionControl: chatMentionControl(projectId),
-    promptContext: { projectName: nameProject, automations: [] },
-    onRetryTurn: () => void conversation.retry(),
-    onContinueStopped: () => void conversation.retry(),
-    onContinueBudget: (text) => conversation.submitTurn(text, { rethrow: true }),
-    errorBanner,
-    projectControl: <ConversationProjectControl conversation={conversation} chatId={chatId} composerRef={composerRef ?? ownComposerRef} />,
-    aboveComposer: conversation.modelError ? (
-      <Alert variant="destructive" data-testid="chat-model-error">
-        <AlertDescription>{conversation.modelError}</AlertDescription>
-      </Alert>
-    ) : null,
-    beforeMessages,
-    composerPlaceholder: COMPOSER_PLACEHOLDER,
-    // While a result is read again with retries, the decisions wait for what it brings.
-    pendingDecision: run.isRefreshingResult ? null : (
-      <ConversationDecisionSlot
-        question={decision.question}
-        authorization={approvals.area}
-        plan={planReview.card}
-        planError={planReview.errorNotice}
-        working={run.enviando}
-      />
-    ),
-    pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
-    filesAwaitingApproval: approvals.filesAwaitingApproval,
-    isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
-    renderAssistantExtras: (text) =>
-      isEmptyTurnReply(text) ? (
-        <EmptyTurnContinue disabled={conversation.busy} onContinue={() => conversation.submitTurn(EMPTY_TURN_CONTINUE_MESSAGE)} />
-      ) : null,
-  };
+  const slots = useConversationThreadSlots(
+    conversation,
+    { question: decision, approvals, planReview },
+    {
+      project: { id: projectId, name: nameProject },
+      chatId,
+      composerRef: composerRef ?? ownComposerRef,
+      uploadScope,
+      isReconnecting: run.isReconnecting && run.turnChatId === chatId,
+      errorBanner,
+      beforeMessages,
+      viewSlots: {
+        onRetryTurn: () => void conversation.retry(),
+        onContinueStopped: () => void conversation.retry(),
+        onContinueBudget: (text) => conversation.submitTurn(text, { rethrow: true }),
+        aboveComposer: conversation.modelError ? (
+          <Alert variant="destructive" data-testid="chat-model-error">
+            <AlertDescription>{conversation.modelError}</AlertDescription>
+          </Alert>
+        ) : null,
+        composerPlaceholder: COMPOSER_PLACEHOLDER,
+        isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
+        renderAssistantExtras: (text) =>
+          isEmptyTurnReply(text) ? (
+            <EmptyTurnContinue disabled={conversation.busy} onContinue={() => conversation.submitTurn(EMPTY_TURN_CONTINUE_MESSAGE)} />
+          ) : null,
+      },
+    },
+  );
 
   const renameDialog = useRenameDialogState();
   useEffect(() => chatOperationViews.preloadWhenIdle(), []);

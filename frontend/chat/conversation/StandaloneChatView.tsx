@@ -1,24 +1,19 @@
 // The conversation of a chat without a project: the shared conversation core in its standalone
 // form (the transcript read once, no retry memory, the first turn sent from the view), with the
 // thread slots this view fills.
-import { conversationControlSlots } from './conversationControls';
 import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import type { ClientAction } from '../runs/streamParts';
-import type { ThreadSlots } from '../runtime/threadSlots';
 import { NotSentNotice, ResultRefreshNotice, StandaloneTurnBanner } from './ChatTurnBanners';
 import { initialSendFromNavigation, readChatNavigationState, withoutFirstSend } from '../sessions/chatNavigationState';
 import type { Chat } from '../sessions/chatRecord';
-import { ConversationProjectControl } from './ConversationProjectControl';
 import { ConversationThread, TranscriptErrorAlert } from './ConversationThread';
-import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
-import { hasPendingDecision } from '../decisions/hasPendingDecision';
 import { useQuestionDecision } from '../decisions/useQuestionDecision';
 import { useTurnWorkspaceContext } from './turnWorkspaceContext';
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatConversation } from './useChatConversation';
-import { chatMentionControl } from './chatMentionControl';
+import { useConversationThreadSlots } from './conversationThreadSlots';
 
 export interface StandaloneChatViewProps {
   chat: Chat;
@@ -72,47 +67,31 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
   const uploadScope = useMemo(() => ({ chatId: chat.id }), [chat.id]);
   const planReview = useConversationPlanReview(conversation, 'standalone', chat.id);
   const approvals = useConversationApprovals(conversation, 'standalone', chat.id);
-  const slots: ThreadSlots = {
-    composerRef,
-    isCancellationPending: run.isCancellationPending,
-    isReconnecting: run.isReconnecting,
-    composerInputTestId: 'chat-composer-input',
-    composerSubmitTestId: 'chat-composer-submit',
-    slashCommands: 'new-chat',
-    mentionControl: chatMentionControl(null),
-    promptContext: { automations: [] },
-    enableAttachments: true,
-    ...conversationControlSlots(conversation),
-    uploadScope,
-    contextBudget: { modelId: conversation.modelId || null, chatId: chat.id },
-    beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,
-    errorBanner: run.isRefreshingResult ? (
-      <ResultRefreshNotice />
-    ) : notSent && !run.isReconnecting && !conversation.modelError && (conversation.turnError === null || conversation.turnError === notSent.failure) ? (
-      <NotSentNotice failure={notSent.failure} disabled={run.enviando || conversation.firstSendInFlight} onRetry={() => void conversation.retryNotSent()} />
-    ) : (
-      <StandaloneTurnBanner
-        isReconnecting={run.isReconnecting}
-        turnError={conversation.turnError}
-        modelError={conversation.modelError}
-        cancelledWithEffects={run.cancelledWithEffects}
-      />
-    ),
-    projectControl: <ConversationProjectControl conversation={conversation} chatId={chat.id} composerRef={composerRef} />,
-    // While a result is read again with retries, the decisions wait for what it brings.
-    pendingDecision: run.isRefreshingResult ? null : (
-      <ConversationDecisionSlot
-        question={decision.question}
-        authorization={approvals.area}
-        plan={planReview.card}
-        planError={planReview.errorNotice}
-        working={run.enviando}
-      />
-    ),
-    pendingDecisionKey: decision.key,
-    hasPendingDecision: hasPendingDecision({ question: decision.pending, authorization: approvals.isPending, planReview: planReview.isOpen }),
-    filesAwaitingApproval: approvals.filesAwaitingApproval,
-  };
+  const slots = useConversationThreadSlots(
+    conversation,
+    { question: decision, approvals, planReview },
+    {
+      project: null,
+      chatId: chat.id,
+      composerRef,
+      uploadScope,
+      isReconnecting: run.isReconnecting,
+      beforeMessages: transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null,
+      errorBanner: run.isRefreshingResult ? (
+        <ResultRefreshNotice />
+      ) : notSent && !run.isReconnecting && !conversation.modelError && (conversation.turnError === null || conversation.turnError === notSent.failure) ? (
+        <NotSentNotice failure={notSent.failure} disabled={run.enviando || conversation.firstSendInFlight} onRetry={() => void conversation.retryNotSent()} />
+      ) : (
+        <StandaloneTurnBanner
+          isReconnecting={run.isReconnecting}
+          turnError={conversation.turnError}
+          modelError={conversation.modelError}
+          cancelledWithEffects={run.cancelledWithEffects}
+        />
+      ),
+      viewSlots: { composerInputTestId: 'chat-composer-input', composerSubmitTestId: 'chat-composer-submit' },
+    },
+  );
   const showSkeleton =
     transcript === 'loading' &&
     initialFirstSend === null &&

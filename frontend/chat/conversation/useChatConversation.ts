@@ -28,20 +28,13 @@ import { findJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
-import {
-  applyPartToLiveTurn,
-  applyWorkspaceLiveTurnEvent,
-  discardOptimisticTurn,
-  freezeLiveTurnText,
-  liveTurnHasReply,
-  markLiveTurnStopped,
-  type LiveTurn,
-} from '../turns/liveTurn';
-import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
+import type { LiveTurn } from '../turns/liveTurn';
+import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
 import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
+import { createLiveTurnStore } from './liveTurnStore';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
 import { transcriptForChat } from './shownTranscript';
@@ -210,13 +203,9 @@ export function useChatConversation(options: ConversationOptions) {
   useLayoutEffect(() => {
     shownChatRef.current = shownChat;
   });
-  const [liveTurn, setLiveTurn] = useState<LiveTurn | null>(null);
-  const liveTurnRef = useRef<LiveTurn | null>(null);
-  const updateLiveTurn = useCallback((next: LiveTurn | null | ((turn: LiveTurn | null) => LiveTurn | null)) => {
-    const value = typeof next === 'function' ? next(liveTurnRef.current) : next;
-    liveTurnRef.current = value;
-    setLiveTurn(value);
-  }, []);
+  // The live turn is held outside React: its workflows change the store, the view reads it once.
+  const [liveTurns] = useState(() => createLiveTurnStore({ standalone }));
+  const liveTurn = useSyncExternalStore(liveTurns.subscribe, liveTurns.getState, liveTurns.getState);
   const [plan, setPlan] = useState<unknown>(null);
   const [task, setTask] = useState<unknown>(null);
   const [authorization, setAuthorization] = useState<unknown>(null);
@@ -375,37 +364,18 @@ export function useChatConversation(options: ConversationOptions) {
   const settleRun = useCallback(
     async (settledChat: string, runId: string, outcome: RunSettledOutcome | undefined, signal: AbortSignal) => {
       if (standalone) clearPendingSend(settledChat);
-      const turnBefore = liveTurnRef.current;
-      const ownsTurn = (turn: LiveTurn | null) => turn !== null && (standalone || turn.chatId === settledChat);
-      if (outcome?.status === 'cancelled') {
-        const base = ownsTurn(turnBefore) && turnBefore ? turnBefore : { chatId: settledChat, userText: '', workTrace: startWorkTrace(nowIso()), timeline: [] };
-        updateLiveTurn(markLiveTurnStopped(base, outcome.hasExternalEffects === true));
-      } else if (outcome?.status === 'failed' && !standalone && ownsTurn(turnBefore) && turnBefore && liveTurnHasReply(turnBefore)) {
-        updateLiveTurn({
-          ...turnBefore,
-          awaitingTranscript: true,
-          failure: turnBefore.failure ?? outcome.message,
-          workTrace: finishWorkTrace(turnBefore.workTrace, 'failed', nowIso()),
-        });
-      }
-      const turnAtSettle = liveTurnRef.current;
+      const turnAtSettle = liveTurns.settle(settledChat, outcome);
       await loadRunResult(settledChat, runId, signal);
       if (signal.aborted) return;
       if (standalone && isActive(settledChat)) notifyChatsChanged();
-      if (outcome?.status !== 'cancelled') {
-        updateLiveTurn((turn) => {
-          if (turn === null || turn.awaitingTranscript) return turn;
-          const same = turn === turnAtSettle || (turn.turnKey !== undefined && turn.turnKey === turnAtSettle?.turnKey);
-          return same ? null : turn;
-        });
-      }
+      liveTurns.releaseAfterResult(turnAtSettle, outcome);
       if (standalone && pendingBinding.current !== null) {
         const project = pendingBinding.current;
         pendingBinding.current = null;
         latest.current.onBound?.(project);
       }
     },
-    [standalone, loadRunResult, updateLiveTurn],
+    [standalone, loadRunResult, liveTurns],
   );
 
   const onProgress = useCallback(
@@ -427,11 +397,11 @@ export function useChatConversation(options: ConversationOptions) {
         default:
           break;
       }
-      updateLiveTurn((turn) => (standalone ? applyPartToLiveTurn(turn, part, true) : applyWorkspaceLiveTurnEvent(turn, part)));
+      liveTurns.applyPart(part);
       const reloads = standalone ? ['turn-started', 'turn-completed', 'turn-failed'] : ['turn-completed', 'turn-failed'];
       if (id && reloads.includes(part.type)) void loadTranscript(id).catch(() => undefined);
     },
-    [standalone, readPlan, loadTranscript, updateLiveTurn],
+    [standalone, readPlan, loadTranscript, liveTurns],
   );
 
   const onClientAction = useCallback(
@@ -572,7 +542,7 @@ export function useChatConversation(options: ConversationOptions) {
           const previews = drafts.flatMap((draft) => (draft.image ? [{ id: draft.annotation.id, image: draft.image }] : []));
           if (previews.length > 0) turn.annotationPreview = previews;
         }
-        updateLiveTurn(turn);
+        liveTurns.set(turn);
       }
       // A task that waits for the user first receives the turn's text, once the message shows; the
       // turn goes whatever the outcome.
@@ -580,7 +550,7 @@ export function useChatConversation(options: ConversationOptions) {
         await provideTaskInput(content);
       }
       const dropOptimistic = () => {
-        if (trace) updateLiveTurn((turn) => discardOptimisticTurn(turn, trace));
+        if (trace) liveTurns.dropOptimistic(trace);
       };
       const sendOptions: SendOptions = {
         files,
@@ -599,7 +569,7 @@ export function useChatConversation(options: ConversationOptions) {
         },
         onTurnChat: (newChat) => {
           lastSubmission.current = { ...lastSubmission.current, chatId: newChat };
-          updateLiveTurn((turn) => (turn && turn.workTrace === trace ? { ...turn, chatId: newChat } : turn));
+          if (trace) liveTurns.moveToChat(trace, newChat);
         },
       };
       try {
@@ -616,17 +586,14 @@ export function useChatConversation(options: ConversationOptions) {
             // The agent never got it: the thread shows it as not sent, as it will after a reload.
             dropOptimistic();
           } else {
-            const message = error instanceof Error && error.message ? error.message : 'The agent turn could not be completed';
-            updateLiveTurn((turn) =>
-              applyPartToLiveTurn(turn, { type: 'turn-failed', turnKey: turn?.turnKey ?? submit.key ?? 'pending', message }, true),
-            );
+            liveTurns.fail(error instanceof Error && error.message ? error.message : 'The agent turn could not be completed', submit.key);
           }
           if (!standalone && id) void loadTranscript(id).catch(() => undefined);
         }
         if (submit.rethrow || standalone) throw error;
       }
     },
-    [standalone, run, session, updateLiveTurn, loadTranscript, provideTaskInput],
+    [standalone, run, session, liveTurns, loadTranscript, provideTaskInput],
   );
 
   // --- Shown messages --------------------------------------------------------------------------
@@ -649,9 +616,8 @@ export function useChatConversation(options: ConversationOptions) {
 
   // A live turn awaiting its transcript goes once its chat is left or the reply is stored.
   useEffect(() => {
-    if (!liveTurn?.awaitingTranscript) return;
-    if (liveTurn.chatId !== chatId || hasReplyAfterLastUser(transcript)) updateLiveTurn(null);
-  }, [liveTurn, chatId, transcript, updateLiveTurn]);
+    if (liveTurn?.awaitingTranscript) liveTurns.releaseAwaited(chatId, hasReplyAfterLastUser(transcript));
+  }, [liveTurns, liveTurn, chatId, transcript]);
 
   // --- Operations on submitTurn ----------------------------------------------------------------
   const resend = useCallback(
@@ -697,9 +663,9 @@ export function useChatConversation(options: ConversationOptions) {
   /** The user's Stop: the reply received so far shows whole at once, and no more words appear. */
   const runCancel = run.cancel;
   const cancel = useCallback(() => {
-    updateLiveTurn(freezeLiveTurnText);
+    liveTurns.freeze();
     return runCancel();
-  }, [updateLiveTurn, runCancel]);
+  }, [liveTurns, runCancel]);
 
   /** Sends the message that was not sent again, under its key; its failure shows through the controller. */
   const retryNotSent = useCallback(async () => {
