@@ -4,6 +4,8 @@
 // cancelled pointer puts back the order of the press and stores nothing. Arrow keys on a row's
 // handle move it one place and store the order at once. The ghost and the slides are written
 // straight to the elements, so a pointer move re-renders nothing unless the drop place changes.
+// The ghost moves by a transform, which needs no layout, and the drop place is found from the rows'
+// places taken when the drag starts and after each order change, not read from every row on each move.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
 import { usePrefersReducedMotion } from '../../platform';
 import { movedByOne, orderForDrop, sameOrder, type RowBox } from './pinnedOrder';
@@ -68,6 +70,26 @@ interface PointerSession {
   started: boolean;
   reordered: boolean;
   lastY: number;
+  /** Where the ghost was placed when the drag started; it moves from there by a transform. */
+  ghostTop: number;
+  /** The other rows' places below the top of the list, without their slides; null until measured. */
+  boxes: RowBox[] | null;
+}
+
+// The top of the list the dragged row lies in, which the drop places are measured from, so that they
+// hold while the list scrolls.
+const listTop = (current: PointerSession) => current.element.parentElement?.getBoundingClientRect().top ?? 0;
+
+/** The rows' places other than the dragged one's, below the top of the list. */
+function dropBoxes(rows: ReadonlyMap<string, HTMLElement>, current: PointerSession): RowBox[] {
+  const origin = listTop(current);
+  const boxes: RowBox[] = [];
+  for (const [key, element] of rows) {
+    if (key === current.key) continue;
+    const box = element.getBoundingClientRect();
+    boxes.push({ key, top: box.top - origin, height: box.height });
+  }
+  return boxes;
 }
 
 export interface PinnedReorder {
@@ -112,12 +134,17 @@ export function usePinnedReorder(
     if (before !== null) {
       measured.current = null;
       cancelAnimations();
-      const dragged = session.current?.started ? session.current.key : null;
+      const current = session.current?.started ? session.current : null;
+      const dragged = current?.key ?? null;
+      // The rows' new places, read before any slide moves them.
+      const after = measure();
+      if (current !== null) current.boxes = dropBoxes(elements.current, current);
       if (!latest.current.reducedMotion) {
         for (const [key, element] of elements.current) {
           const top = before.get(key);
-          if (key === dragged || top === undefined || typeof element.animate !== 'function') continue;
-          const shift = top - element.getBoundingClientRect().top;
+          const now = after.get(key);
+          if (key === dragged || top === undefined || now === undefined || typeof element.animate !== 'function') continue;
+          const shift = top - now;
           if (shift === 0) continue;
           animations.current.push(
             element.animate([{ transform: `translateY(${String(shift)}px)` }, { transform: 'translateY(0)' }], { duration: ROW_SLIDE_MS, easing: EASING }),
@@ -151,7 +178,9 @@ export function usePinnedReorder(
       // The pointer may already be gone; the drag goes on without the capture.
     }
     cancelAnimations();
+    current.boxes = dropBoxes(elements.current, current);
     const box = current.element.getBoundingClientRect();
+    current.ghostTop = box.top;
     const copy = current.element.cloneNode(true) as HTMLElement;
     copy.removeAttribute('id');
     for (const withId of copy.querySelectorAll('[id]')) withId.removeAttribute('id');
@@ -173,6 +202,7 @@ export function usePinnedReorder(
       boxShadow: '0 8px 24px rgb(0 0 0 / 0.18)',
       borderRadius: '9999px',
       opacity: '1',
+      willChange: 'transform',
     });
     document.body.append(copy);
     ghost.current = copy;
@@ -182,7 +212,7 @@ export function usePinnedReorder(
   const writeGhost = () => {
     frame.current = null;
     const current = session.current;
-    if (current && ghost.current) ghost.current.style.top = `${String(current.lastY - current.offsetY)}px`;
+    if (current && ghost.current) ghost.current.style.transform = `translateY(${String(current.lastY - current.offsetY - current.ghostTop)}px)`;
   };
 
   const endSession = (current: PointerSession) => {
@@ -233,6 +263,8 @@ export function usePinnedReorder(
           started: false,
           reordered: false,
           lastY: event.clientY,
+          ghostTop: box.top,
+          boxes: null,
         };
       },
       onPointerMove: (event) => {
@@ -245,13 +277,8 @@ export function usePinnedReorder(
         }
         event.preventDefault();
         frame.current ??= requestAnimationFrame(writeGhost);
-        const boxes: RowBox[] = [];
-        for (const [rowKey, element] of elements.current) {
-          if (rowKey === current.key) continue;
-          const box = element.getBoundingClientRect();
-          boxes.push({ key: rowKey, top: box.top, height: box.height });
-        }
-        const next = orderForDrop(current.order, current.key, event.clientY, boxes);
+        current.boxes ??= dropBoxes(elements.current, current);
+        const next = orderForDrop(current.order, current.key, event.clientY - listTop(current), current.boxes);
         if (sameOrder(next, current.order)) return;
         measured.current = measure();
         current.order = next;
@@ -278,7 +305,11 @@ export function usePinnedReorder(
           const target = current.element.getBoundingClientRect();
           if (latest.current.reducedMotion || typeof copy.animate !== 'function') copy.remove();
           else {
-            const glide = copy.animate([{ top: copy.style.top }, { top: `${String(target.top)}px` }], { duration: GHOST_GLIDE_MS, easing: EASING, fill: 'forwards' });
+            const glide = copy.animate([{ transform: copy.style.transform }, { transform: `translateY(${String(target.top - current.ghostTop)}px)` }], {
+              duration: GHOST_GLIDE_MS,
+              easing: EASING,
+              fill: 'forwards',
+            });
             glide.onfinish = () => copy.remove();
             glide.oncancel = () => copy.remove();
           }
