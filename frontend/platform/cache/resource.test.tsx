@@ -388,6 +388,19 @@ describe('useResource', () => {
     // A view that comes later draws the same object from the cache.
     expect(dataOf(renderHook(() => useResource(resource, { projectId: 'p1' })).result.current.state)).toBe(shown);
 
+    // The cache dropped the key for room: the view keeps showing its value while it reloads, and
+    // keeps its object when the answer holds the same records.
+    clearResourceCache();
+    act(() => dispatchWindowEvent(CHATS_CHANGED_EVENT));
+    await waitFor(() => expect(answers).toHaveLength(3));
+    expect(result.current.state).toEqual({ status: 'ready', data: shown, refreshing: true, refreshError: null });
+    await act(async () => {
+      answers[2]?.([{ id: 'a', title: 'Close', tags: ['q1'] }]);
+      await Promise.resolve();
+    });
+    await waitFor(() => expect(result.current.state).toEqual({ status: 'ready', data: shown, refreshing: false, refreshError: null }));
+    expect(dataOf(result.current.state)).toBe(shown);
+
     await answerWith([{ id: 'a', title: 'Close', tags: ['q2'] }]);
     await waitFor(() => expect(dataOf(result.current.state)).toEqual([{ id: 'a', title: 'Close', tags: ['q2'] }]));
     expect(dataOf(result.current.state)).not.toBe(shown);

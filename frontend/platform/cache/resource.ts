@@ -271,10 +271,21 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
     if (key === null || loadArgs === null) return;
     const releaseKey = holdKey(key);
     let mounted = true;
+    // The value on screen: an answer with the same records keeps it, even when the cache has
+    // dropped the key for room meanwhile.
+    let onScreen: { value: Value } | null = null;
     const show = (state: ResourceState<Value>) => {
-      if (mounted) setShown((current) => (current.key === key && sameState(current.state, state) ? current : { key, state }));
+      if (!mounted) return;
+      onScreen = state.status === 'ready' ? { value: state.data } : null;
+      setShown((current) => (current.key === key && sameState(current.state, state) ? current : { key, state }));
     };
     const failureOf = (error: unknown) => (resource.errorInfo ?? apiErrorInfoOf)(error);
+
+    // What the view holds: the cached value, else the one on screen (the cache may drop a key for room).
+    const heldState = (): ResourceState<Value> => {
+      const cached = cachedState<Value>(key);
+      return cached.status === 'ready' || onScreen === null ? cached : { status: 'ready', data: onScreen.value, refreshing: false, refreshError: null };
+    };
 
     // A forced load runs even when the cached value is fresh; meanwhile the view keeps showing the
     // cached value (marked as refreshing), or nothing. Only the latest load of the view is shown.
@@ -283,11 +294,12 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       latest += 1;
       const run = latest;
       const startedAt = Date.now();
-      const before = meanwhile === 'cached' ? cachedState<Value>(key) : LOADING;
+      const before = meanwhile === 'cached' ? heldState() : LOADING;
       show(before.status === 'ready' ? { ...before, refreshing: request.force } : LOADING);
       let outcome: ResourceState<Value>;
       try {
-        const data = await loadShared(resource, loadArgs, key, request);
+        const answer = await loadShared(resource, loadArgs, key, request);
+        const data = onScreen !== null && sameRecords(onScreen.value, answer) ? onScreen.value : answer;
         outcome = { status: 'ready', data, refreshing: false, refreshError: null };
       } catch (error) {
         if (!mounted || run !== latest) return;
