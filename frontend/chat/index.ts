@@ -41,7 +41,7 @@ export { RenameSessionDialog } from './sessions/RenameSessionDialog';
 export { SessionChangeProjectMenu } from './sessions/SessionChangeProjectMenu';
 export { usePinnedChats } from './sessions/pinnedChats';
 export { ChatPinMenuItem } from './sessions/ChatPinMenuItem';
-export { useSessionsList } from './sessions/useSessionsList';
+export { useSessionsList, type SessionsList } from './sessions/useSessionsList';
 export { CHAT_SUMMARY_RESOURCE } from './sessions/chatSummaryResource';
 export { useProjectThreads } from './sessions/useProjectThreads';
 export { fetchProjectChats } from './sessions/projectChats';

@@ -355,6 +355,57 @@ describe('useResource', () => {
     expect(loads).toHaveLength(2);
   });
 
+  it('keeps the object it shows when a reload answers the same records, and takes a changed answer', async () => {
+    type Row = { id: string; title: string; tags: string[] };
+    const answers: ((rows: readonly Row[]) => void)[] = [];
+    const resource = defineResource<{ projectId: string }, readonly Row[]>({
+      key: ({ projectId }) => `project:${projectId}:rows`,
+      load: () => new Promise((resolve) => answers.push(resolve)),
+      invalidatedBy: { events: [CHATS_CHANGED_EVENT] },
+    });
+    const dataOf = (state: ResourceState<readonly Row[]>) => (state.status === 'ready' ? state.data : null);
+    const answerWith = async (rows: readonly Row[]) => {
+      const count = answers.length;
+      act(() => dispatchWindowEvent(CHATS_CHANGED_EVENT));
+      await waitFor(() => expect(answers).toHaveLength(count + 1));
+      await act(async () => {
+        answers.at(-1)?.(rows);
+        await Promise.resolve();
+      });
+    };
+    const { result } = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(answers).toHaveLength(1));
+    await act(async () => {
+      answers[0]?.([{ id: 'a', title: 'Close', tags: ['q1'] }]);
+      await Promise.resolve();
+    });
+    const shown = dataOf(result.current.state);
+    expect(shown).toEqual([{ id: 'a', title: 'Close', tags: ['q1'] }]);
+
+    await answerWith([{ id: 'a', title: 'Close', tags: ['q1'] }]);
+    await waitFor(() => expect(result.current.state).toEqual({ status: 'ready', data: shown, refreshing: false, refreshError: null }));
+    expect(dataOf(result.current.state)).toBe(shown);
+    // A view that comes later draws the same object from the cache.
+    expect(dataOf(renderHook(() => useResource(resource, { projectId: 'p1' })).result.current.state)).toBe(shown);
+
+    // The cache dropped the key for room: the view keeps showing its value while it reloads, and
+    // keeps its object when the answer holds the same records.
+    clearResourceCache();
+    act(() => dispatchWindowEvent(CHATS_CHANGED_EVENT));
+    await waitFor(() => expect(answers).toHaveLength(3));
+    expect(result.current.state).toEqual({ status: 'ready', data: shown, refreshing: true, refreshError: null });
+    await act(async () => {
+      answers[2]?.([{ id: 'a', title: 'Close', tags: ['q1'] }]);
+      await Promise.resolve();
+    });
+    await waitFor(() => expect(result.current.state).toEqual({ status: 'ready', data: shown, refreshing: false, refreshError: null }));
+    expect(dataOf(result.current.state)).toBe(shown);
+
+    await answerWith([{ id: 'a', title: 'Close', tags: ['q2'] }]);
+    await waitFor(() => expect(dataOf(result.current.state)).toEqual([{ id: 'a', title: 'Close', tags: ['q2'] }]));
+    expect(dataOf(result.current.state)).not.toBe(shown);
+  });
+
   it('loads and follows its invalidations only while the page is visible, when it says so', async () => {
     const { turn, visibilitySpy } = fakeVisibility('hidden');
     try {

@@ -3,8 +3,10 @@
 // `useResource` shows a view the resource: from the cache at once when it holds the value, through
 // one shared load per key otherwise, aborted when no view waits for it any more; again on the
 // resource's invalidation kinds and page events, every poll interval while the page is visible, and
-// anew (nothing of the old organization shown) when the organization changes. `writeResource` puts
-// a value into every view of the arguments at once.
+// anew (nothing of the old organization shown) when the organization changes. An answer that holds
+// the same records as the value held keeps that value's object, and a view shown the same state
+// again does not draw again, so a reload that finds nothing new changes nothing on screen.
+// `writeResource` puts a value into every view of the arguments at once.
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
 import { apiErrorInfoOf, type ApiErrorInfo } from '../api/apiErrors';
 import type { ResourceKind } from '../events/resourceKinds';
@@ -12,6 +14,7 @@ import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName, type W
 import { subscribeWorkspaceEvents } from '../events/workspaceEventBus';
 import { isPageVisible, pollWhileVisible } from './pollWhileVisible';
 import { loadCachedResource, peekCachedResource, writeCachedResource } from './resourceCache';
+import { sameRecords } from './sameRecords';
 
 /** The browser's own window events that a resource may reload on: the window's focus, the network's return. */
 export type BrowserPageEventName = 'focus' | 'online';
@@ -189,6 +192,12 @@ interface LoadRequest {
   trigger?: object;
 }
 
+/** The value the cache holds for the key when the answer holds the same records, else the answer. */
+function heldWhenSame<Value>(key: string, answer: Value): Value {
+  const held = peekCachedResource<Value>(key);
+  return held !== undefined && sameRecords(held, answer) ? held : answer;
+}
+
 /** The key's value through the cache: one load at a time per key, shared by every view. */
 function loadShared<Args, Value>(resource: Resource<Args, Value>, args: Args, key: string, request: LoadRequest): Promise<Value> {
   const options: ResourceLoadOptions = resource.noStore === true ? { cache: 'no-store' } : {};
@@ -202,9 +211,12 @@ function loadShared<Args, Value>(resource: Resource<Args, Value>, args: Args, ke
       if (!viewsPerKey.has(key)) controller.abort();
       runningLoads.set(key, controller);
       controller.signal.throwIfAborted();
-      return resource.load(args, controller.signal, options).finally(() => {
-        if (runningLoads.get(key) === controller) runningLoads.delete(key);
-      });
+      return resource
+        .load(args, controller.signal, options)
+        .then((answer) => heldWhenSame(key, answer))
+        .finally(() => {
+          if (runningLoads.get(key) === controller) runningLoads.delete(key);
+        });
     },
     { staleTimeMs: resource.staleTimeMs, revalidate: request.force || resource.revalidate === true, supersede },
   );
@@ -218,6 +230,15 @@ function cachedState<Value>(key: string | null): ResourceState<Value> {
 
 function initialState<Value>(key: string | null, startsUnknown: boolean): ResourceState<Value> {
   return startsUnknown ? LOADING : cachedState<Value>(key);
+}
+
+/** Whether a view shows the same thing in both states: the same value object, flags and failure. */
+function sameState<Value>(first: ResourceState<Value>, second: ResourceState<Value>): boolean {
+  if (first.status === 'ready' && second.status === 'ready') {
+    return Object.is(first.data, second.data) && first.refreshing === second.refreshing && sameRecords(first.refreshError, second.refreshError);
+  }
+  if (first.status === 'error' && second.status === 'error') return sameRecords(first.error, second.error);
+  return first.status === 'loading' && second.status === 'loading';
 }
 
 interface Shown<Value> {
@@ -250,10 +271,21 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
     if (key === null || loadArgs === null) return;
     const releaseKey = holdKey(key);
     let mounted = true;
+    // The value on screen: an answer with the same records keeps it, even when the cache has
+    // dropped the key for room meanwhile.
+    let onScreen: { value: Value } | null = null;
     const show = (state: ResourceState<Value>) => {
-      if (mounted) setShown({ key, state });
+      if (!mounted) return;
+      onScreen = state.status === 'ready' ? { value: state.data } : null;
+      setShown((current) => (current.key === key && sameState(current.state, state) ? current : { key, state }));
     };
     const failureOf = (error: unknown) => (resource.errorInfo ?? apiErrorInfoOf)(error);
+
+    // What the view holds: the cached value, else the one on screen (the cache may drop a key for room).
+    const heldState = (): ResourceState<Value> => {
+      const cached = cachedState<Value>(key);
+      return cached.status === 'ready' || onScreen === null ? cached : { status: 'ready', data: onScreen.value, refreshing: false, refreshError: null };
+    };
 
     // A forced load runs even when the cached value is fresh; meanwhile the view keeps showing the
     // cached value (marked as refreshing), or nothing. Only the latest load of the view is shown.
@@ -262,11 +294,12 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       latest += 1;
       const run = latest;
       const startedAt = Date.now();
-      const before = meanwhile === 'cached' ? cachedState<Value>(key) : LOADING;
+      const before = meanwhile === 'cached' ? heldState() : LOADING;
       show(before.status === 'ready' ? { ...before, refreshing: request.force } : LOADING);
       let outcome: ResourceState<Value>;
       try {
-        const data = await loadShared(resource, loadArgs, key, request);
+        const answer = await loadShared(resource, loadArgs, key, request);
+        const data = onScreen !== null && sameRecords(onScreen.value, answer) ? onScreen.value : answer;
         outcome = { status: 'ready', data, refreshing: false, refreshError: null };
       } catch (error) {
         if (!mounted || run !== latest) return;

@@ -94,7 +94,7 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
 export function ProjectRowsList({ state, projects }: { state: SidebarCollectionsState; projects: readonly Project[] }) {
   const operations = useSessionRowOperations(state.requests);
   return (
-    <ul data-testid="sidebar-projects-list" className="flex flex-col gap-px">
+    <ul data-testid="sidebar-projects-list" data-slot="sidebar-project-rows" className="flex flex-col gap-px">
       {projects.map((project) => (
         <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
       ))}

@@ -2,12 +2,23 @@
 // the sessions list, and what the rows have asked for (the dialogs' targets). The frame holds one
 // for the expanded column's sections and the rail's popovers.
 import { useMemo } from 'react';
-import { usePinnedChats, useSessionsList } from '../../chat';
+import { usePinnedChats, useSessionsList, type SessionsList } from '../../chat';
 import { useProjects } from '../projects/ProjectsContext';
 import { useWorkspaceParts } from '../surfaces/workspaceParts';
 import type { CurrentNavigationTarget } from './currentNavigation';
 import { defaultPinnedEntries, isPinnedListUnknown, type PinnedSources } from './pinnedSources';
 import { useSidebarRequests } from './sidebarRequests';
+
+/**
+ * The sessions list as the sidebar shows it. A reload behind a list on screen that has not failed
+ * changes nothing the sidebar draws (it shows no refreshing state there), so it does not count as
+ * loading: the list keeps its object, and the rows handed it do not render again.
+ */
+export function useQuietSessionsList(list: SessionsList): SessionsList {
+  const { sessions, error, isLoading, refresh } = list;
+  const busy = isLoading && (sessions === null || error);
+  return useMemo(() => ({ sessions, error, isLoading: busy, refresh }), [sessions, error, busy, refresh]);
+}
 
 export function useSidebarCollections(target: CurrentNavigationTarget) {
   const parts = useWorkspaceParts().sidebar;
@@ -16,7 +27,7 @@ export function useSidebarCollections(target: CurrentNavigationTarget) {
   const apps = parts.usePinnedApps();
   const chats = usePinnedChats();
   const automations = parts.usePinnedAutomations(projects);
-  const sessions = useSessionsList();
+  const sessions = useQuietSessionsList(useSessionsList());
   const sources = useMemo<PinnedSources>(
     () => ({
       apps: apps.apps,
