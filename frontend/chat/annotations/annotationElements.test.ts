@@ -103,10 +103,15 @@ describe('annotationElementBox', () => {
     expect(annotationElementBox(byId(of), root)).toEqual(box);
   });
 
-  it('a column that scrolls partly out of the root is cut to the root', () => {
+  it.each([
+    { name: 'below the root is cut to the root', root: { x: 0, y: 0, width: 800, height: 60 }, box: { x: 110, y: 10, width: 100, height: 50 } },
+    { name: 'above the root, with its header, spans the cells still shown', root: { x: 0, y: 45, width: 800, height: 300 }, box: { x: 110, y: 45, width: 100, height: 55 } },
+    { name: 'right of the root keeps the part shown', root: { x: 0, y: 0, width: 150, height: 300 }, box: { x: 110, y: 10, width: 40, height: 90 } },
+    { name: 'wholly out of the root falls back to the header', root: { x: 400, y: 0, width: 200, height: 300 }, box: { x: 400, y: 10, width: 0, height: 30 } },
+  ])('a column that scrolls partly out of the root: $name', ({ root: rootBox, box }) => {
     const { root } = tableSurface();
-    place(root, 0, 0, 800, 60);
-    expect(annotationElementBox(byId('amount'), root)).toEqual({ x: 110, y: 10, width: 100, height: 50 });
+    place(root, rootBox.x, rootBox.y, rootBox.width, rootBox.height);
+    expect(annotationElementBox(byId('amount'), root)).toEqual(box);
   });
 });
 

@@ -61,15 +61,23 @@ export function windowClippedBox(box: AnnotationBounds, view: Window | null): An
   return { x: horizontal.start, y: vertical.start, width: horizontal.end - horizontal.start, height: vertical.end - vertical.start };
 }
 
+/** The element's client rectangle, edge markers grown to their minimum. */
+function unclippedBox(element: Element): AnnotationBounds {
+  const box = boxOf(element.getBoundingClientRect());
+  return element.hasAttribute('data-automation-annotation-edge') ? grownToMinimum(box) : box;
+}
+
+function overlaps(a: AnnotationBounds, b: AnnotationBounds): boolean {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 /**
  * The element's box in the window, cut to what the window, the root and every clipping ancestor up
  * to the root let show.
  */
 export function clippedElementBox(element: Element, root: Element): AnnotationBounds {
-  let box = boxOf(element.getBoundingClientRect());
-  if (element.hasAttribute('data-automation-annotation-edge')) box = grownToMinimum(box);
   const view = element.ownerDocument.defaultView;
-  const inWindow = windowClippedBox(box, view);
+  const inWindow = windowClippedBox(unclippedBox(element), view);
   let horizontal: Span = { start: inWindow.x, end: inWindow.x + inWindow.width };
   let vertical: Span = { start: inWindow.y, end: inWindow.y + inWindow.height };
   const clipBy = (ancestor: Element, clipsX: boolean, clipsY: boolean) => {
@@ -98,15 +106,20 @@ function isCell(element: Element): element is HTMLTableCellElement {
   return element.tagName === 'TD' || element.tagName === 'TH';
 }
 
-/** The cells of a header's column in its own table: by column key when it has one, else by position. */
-function columnCells(header: HTMLTableCellElement, table: Element): HTMLTableCellElement[] {
+/**
+ * The cells of a header's column in its own table that show inside `shown`: by column key when
+ * the header has one, else by position. A cell outside `shown` would be clipped away entirely, so
+ * a long column costs a rectangle per cell and the full clipping only for the cells on screen.
+ */
+function shownColumnCells(header: HTMLTableCellElement, table: Element, shown: AnnotationBounds): HTMLTableCellElement[] {
   const columnKey = header.getAttribute('data-column-key');
   return [...table.querySelectorAll('td, th')].filter(
     (cell): cell is HTMLTableCellElement =>
       isCell(cell) &&
+      (columnKey !== null ? cell.getAttribute('data-column-key') === columnKey : cell.cellIndex === header.cellIndex && cell.colSpan === 1) &&
+      overlaps(unclippedBox(cell), shown) &&
       cell.closest('table') === table &&
-      !isExcludedElement(cell) &&
-      (columnKey !== null ? cell.getAttribute('data-column-key') === columnKey : cell.cellIndex === header.cellIndex && cell.colSpan === 1),
+      !isExcludedElement(cell),
   );
 }
 
@@ -114,7 +127,9 @@ function columnCells(header: HTMLTableCellElement, table: Element): HTMLTableCel
 export function annotationElementBox(element: Element, root: Element): AnnotationBounds {
   const table = element.closest('table');
   if (element.tagName !== 'TH' || !table) return clippedElementBox(element, root);
-  const boxes = columnCells(element as HTMLTableCellElement, table)
+  // What the root shows of the window: every box is cut to it.
+  const shown = windowClippedBox(boxOf(root.getBoundingClientRect()), root.ownerDocument.defaultView);
+  const boxes = shownColumnCells(element as HTMLTableCellElement, table, shown)
     .map((cell) => clippedElementBox(cell, root))
     .filter((box) => !isEmptyBox(box));
   return boxes.length > 0 ? unionOf(boxes) : clippedElementBox(element, root);

@@ -196,6 +196,109 @@ describe('captureSurfaceScreenshot', () => {
   });
 });
 
+interface Box {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+function placeAt(element: Element, { left, top, width, height }: Box) {
+  vi.spyOn(element, 'getBoundingClientRect').mockReturnValue({ x: left, y: top, left, top, width, height, right: left + width, bottom: top + height, toJSON: () => ({}) });
+}
+
+/**
+ * Clones the way the library does, one node at a time: the filter decides on each child before it
+ * is cloned, each clone gets its copied height and is handed to the hook once its children are in.
+ */
+function cloneThroughTheFilter() {
+  const clones: Element[] = [];
+  drawn.mockImplementation(async (node, options?: Options) => {
+    const cloneOf = async (original: Node): Promise<Node> => {
+      const clone = original.cloneNode(false);
+      if (clone instanceof HTMLElement) clone.style.setProperty('height', `${String((original as Element).getBoundingClientRect().height)}px`);
+      for (const child of original.childNodes) {
+        if (options?.filter && !options.filter(child)) continue;
+        clone.appendChild(await cloneOf(child));
+      }
+      await options?.onCloneEachNode?.(clone);
+      return clone;
+    };
+    clones.push((await cloneOf(node as unknown as Node)) as Element);
+    return new Blob(['png']);
+  });
+  return clones;
+}
+
+describe('what a screenshot leaves out', () => {
+  // The root's box runs from (100, 50) to (900, 650).
+  const ROOT: Box = { left: 100, top: 50, width: 800, height: 600 };
+
+  function scene(): HTMLElement {
+    document.body.innerHTML = `
+      <div id="root">
+        <p id="above">above</p><p id="inside">inside</p><p id="lower-edge">lower edge</p><p id="right-edge">right edge</p>
+        <p id="below">below</p><p id="right">right</p><p id="under-the-bottom">under the bottom</p>
+        <table id="long"><tbody id="long-rows"><tr id="shown"><td>1</td></tr><tr id="hidden-row"><td>2</td></tr></tbody></table>
+        <table id="short"><tbody id="short-rows"><tr id="all-shown"><td>3</td></tr></tbody></table>
+      </div>`;
+    const root = document.getElementById('root')!;
+    placeAt(root, ROOT);
+    const boxes: Record<string, Box> = {
+      // Outside the box above and to the left: such content can sit before what is shown in the flow.
+      above: { left: 40, top: -200, width: 40, height: 20 },
+      inside: { left: 120, top: 60, width: 100, height: 20 },
+      'lower-edge': { left: 120, top: 640, width: 100, height: 30 },
+      'right-edge': { left: 880, top: 60, width: 100, height: 20 },
+      below: { left: 120, top: 650, width: 100, height: 20 },
+      right: { left: 900, top: 60, width: 100, height: 20 },
+      'under-the-bottom': { left: 120, top: 900, width: 100, height: 20 },
+      long: { left: 120, top: 600, width: 300, height: 400 },
+      'long-rows': { left: 120, top: 600, width: 300, height: 400 },
+      shown: { left: 120, top: 600, width: 300, height: 20 },
+      'hidden-row': { left: 120, top: 700, width: 300, height: 20 },
+      short: { left: 420, top: 600, width: 300, height: 20 },
+      'short-rows': { left: 420, top: 600, width: 300, height: 20 },
+      'all-shown': { left: 420, top: 600, width: 300, height: 20 },
+    };
+    for (const [id, box] of Object.entries(boxes)) placeAt(document.getElementById(id)!, box);
+    return root;
+  }
+
+  it('clones what starts inside the root\'s box, even partly, and nothing that starts below it or right of it', async () => {
+    const root = scene();
+    const clones = cloneThroughTheFilter();
+    await captureSurfaceScreenshot(root, unchanged);
+    const kept = [...clones[0]!.querySelectorAll('p, tr')].map((element) => element.id);
+    expect(kept).toEqual(['above', 'inside', 'lower-edge', 'right-edge', 'shown', 'all-shown']);
+  });
+
+  it('lets a table that lost rows take the height of those it kept, and no other', async () => {
+    const root = scene();
+    const clones = cloneThroughTheFilter();
+    await captureSurfaceScreenshot(root, unchanged);
+    const height = (id: string) => clones[0]!.querySelector<HTMLElement>(`#${id}`)!.style.getPropertyValue('height');
+    expect({ long: height('long'), longRows: height('long-rows'), shown: height('shown'), short: height('short'), shortRows: height('short-rows') }).toEqual({
+      long: '',
+      longRows: '',
+      shown: '20px',
+      short: '20px',
+      shortRows: '20px',
+    });
+  });
+
+  it('copies the styles that shape what is shown, not every computed property', async () => {
+    const root = surface();
+    let copied: string[] | null | undefined;
+    drawn.mockImplementation((_node, options?: Options) => {
+      copied = options?.includeStyleProperties;
+      return Promise.resolve(new Blob(['png']));
+    });
+    await captureSurfaceScreenshot(root, unchanged);
+    expect(copied).toEqual(expect.arrayContaining(['display', 'width', 'height', 'color', 'background-color', 'font-family', 'font-variant-numeric', 'border-top-width', 'translate']));
+  });
+});
+
 describe('annotationImageFile', () => {
   it('names the PNG after the comment', () => {
     const file = annotationImageFile(new Blob(['png']), 'a1');

@@ -22,6 +22,93 @@ export function keepsInScreenshot(node: Node): boolean {
   return !isElement(node) || !SKIPPED_TAGS.has(node.tagName);
 }
 
+const SIDES = ['top', 'right', 'bottom', 'left'];
+const CORNERS = ['top-left', 'top-right', 'bottom-right', 'bottom-left'];
+
+/**
+ * The computed style properties copied onto each cloned element: those that change how a surface
+ * looks. The library otherwise copies every property of every element (some 400 each), which
+ * made the clone and its picture many times larger and slower to draw.
+ */
+export const SCREENSHOT_STYLE_PROPERTIES: readonly string[] = [
+  // Box and placement
+  'display', 'position', ...SIDES, 'z-index', 'float', 'clear', 'box-sizing',
+  'width', 'height', 'min-width', 'min-height', 'max-width', 'max-height', 'aspect-ratio',
+  ...SIDES.map((side) => `margin-${side}`), ...SIDES.map((side) => `padding-${side}`),
+  ...SIDES.flatMap((side) => [`border-${side}-width`, `border-${side}-style`, `border-${side}-color`]),
+  ...CORNERS.map((corner) => `border-${corner}-radius`),
+  'overflow-x', 'overflow-y', 'visibility', 'opacity', 'box-shadow', 'outline-color', 'outline-style', 'outline-width', 'outline-offset',
+  'transform', 'transform-origin', 'translate', 'rotate', 'scale', 'clip-path', 'filter', 'mix-blend-mode', 'isolation', 'zoom',
+  // Flex and grid
+  'flex-direction', 'flex-wrap', 'flex-grow', 'flex-shrink', 'flex-basis', 'order',
+  'justify-content', 'justify-items', 'justify-self', 'align-content', 'align-items', 'align-self', 'row-gap', 'column-gap',
+  'grid-template-columns', 'grid-template-rows', 'grid-template-areas', 'grid-auto-flow', 'grid-auto-columns', 'grid-auto-rows',
+  'grid-column-start', 'grid-column-end', 'grid-row-start', 'grid-row-end',
+  // Tables and lists
+  'table-layout', 'border-collapse', 'border-spacing', 'caption-side', 'empty-cells', 'vertical-align',
+  'list-style-type', 'list-style-position', 'list-style-image',
+  // Text
+  'color', 'font-family', 'font-size', 'font-weight', 'font-style', 'font-stretch', 'font-variant-numeric', 'font-variant-caps',
+  'font-feature-settings', 'font-variation-settings', 'font-kerning', '-webkit-font-smoothing', 'line-height', 'letter-spacing', 'word-spacing',
+  'text-align', 'text-indent', 'text-transform', 'text-overflow', 'text-shadow', 'text-decoration-line', 'text-decoration-style',
+  'text-decoration-color', 'text-decoration-thickness', 'text-underline-offset', 'white-space', 'word-break', 'overflow-wrap', 'hyphens',
+  'tab-size', 'direction', 'unicode-bidi', 'writing-mode', '-webkit-line-clamp', '-webkit-box-orient',
+  // Backgrounds, controls, images and drawings
+  'background-color', 'background-image', 'background-size', 'background-position-x', 'background-position-y', 'background-repeat',
+  'background-clip', 'background-origin', 'appearance', 'accent-color', 'color-scheme', 'object-fit', 'object-position',
+  'fill', 'fill-opacity', 'fill-rule', 'stroke', 'stroke-width', 'stroke-opacity', 'stroke-linecap', 'stroke-linejoin', 'stroke-dasharray',
+];
+
+const TABLE_PARTS: ReadonlySet<string> = new Set(['TABLE', 'THEAD', 'TBODY', 'TFOOT']);
+
+export interface ScreenshotCloneFilter {
+  /** The library's filter: false for what the picture leaves out. */
+  keeps: (node: Node) => boolean;
+  /** Called with every cloned element, children first: sizes a table that lost rows to its remaining ones. */
+  finish: (cloned: Node) => void;
+}
+
+/**
+ * What of the root goes into its picture. The picture is the root's box, so an element that starts
+ * at or below the box's bottom, or at or beyond its right edge, cannot show in it and is not cloned:
+ * a long table clones the rows on screen, not all of them. Those elements come after the shown ones
+ * in the flow, and every clone keeps its copied size, so what is shown keeps its place; only a
+ * table spreads its copied height over the rows it kept, so a table (and its row groups) that lost
+ * rows takes the height of its remaining rows.
+ */
+export function screenshotCloneFilter(root: Element): ScreenshotCloneFilter {
+  const box = root.getBoundingClientRect();
+  const bottom = box.top + box.height;
+  const right = box.left + box.width;
+  const shortened = new Set<Element>();
+  // The kept table parts whose clones are not finished yet, innermost last.
+  const openParts: Element[] = [];
+  const keeps = (node: Node): boolean => {
+    if (!keepsInScreenshot(node)) return false;
+    if (!isElement(node)) return true;
+    const rect = node.getBoundingClientRect();
+    if (rect.top >= bottom || rect.left >= right) {
+      const parent = node.parentElement;
+      if (parent && TABLE_PARTS.has(parent.tagName)) shortened.add(parent);
+      return false;
+    }
+    if (TABLE_PARTS.has(node.tagName)) openParts.push(node);
+    return true;
+  };
+  const finish = (cloned: Node): void => {
+    if (!isElement(cloned) || !TABLE_PARTS.has(cloned.tagName)) return;
+    // The root's own clone was never filtered, so it finds no part of its own.
+    const original = openParts.pop();
+    if (!original || !shortened.has(original)) return;
+    const style = (cloned as HTMLElement).style;
+    style.removeProperty('height');
+    style.removeProperty('block-size');
+    const parent = original.parentElement;
+    if (parent && TABLE_PARTS.has(parent.tagName)) shortened.add(parent);
+  };
+  return { keeps, finish };
+}
+
 /** Blanks one cloned node: an excluded element becomes invisible and empty, a field loses its value. */
 export function blankClonedNode(node: Node): void {
   if (!isElement(node)) return;
@@ -44,6 +131,7 @@ export interface SurfaceScreenshotWatch {
 /** What the screenshot library is asked for; `failedImages` counts the images it could not embed. */
 export function annotationScreenshotOptions(root: Element, watch: SurfaceScreenshotWatch): { options: Options; failedImages: () => number } {
   const { width, height } = root.getBoundingClientRect();
+  const clones = screenshotCloneFilter(root);
   let failed = 0;
   const stopWhenChanged = () => {
     if (watch.hasChanged()) throw new AnnotationCaptureError('surface-changed');
@@ -55,9 +143,11 @@ export function annotationScreenshotOptions(root: Element, watch: SurfaceScreens
     height: Math.floor(height),
     timeout: ANNOTATION_SCREENSHOT_TIMEOUT_MS,
     features: { restoreScrollPosition: true },
-    filter: keepsInScreenshot,
+    includeStyleProperties: [...SCREENSHOT_STYLE_PROPERTIES],
+    filter: clones.keeps,
     onCloneEachNode: (cloned) => {
       stopWhenChanged();
+      clones.finish(cloned);
       blankClonedNode(cloned);
     },
     onCloneNode: stopWhenChanged,

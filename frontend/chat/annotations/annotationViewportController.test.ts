@@ -148,8 +148,11 @@ describe('outline', () => {
     const [header] = wrapper.querySelectorAll('th');
     const cell = wrapper.querySelectorAll('td')[3]!;
 
+    runFrames();
     pointAt(cell, 150, 70);
     expect(session.getSnapshot().highlight).toEqual({ x: 120, y: 60, width: 100, height: 20, label: 'South' });
+    // The move measured the outline itself: nothing is measured again for it.
+    expect(frames.size).toBe(0);
 
     pointAt(header!, 50, 30);
     expect(session.getSnapshot().highlight).toEqual({ x: 20, y: 20, width: 100, height: 60, label: 'Total' });

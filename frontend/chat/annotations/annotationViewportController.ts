@@ -73,6 +73,7 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
   // The label of the last picked element under the pointer, so a move within it describes nothing again.
   let labelled: { element: Element; label: string } | null = null;
   let detachRoot: (() => void) | null = null;
+  let writingGeometry = false;
 
   const link: AnnotationViewportLink = {
     surface,
@@ -86,13 +87,23 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
     pickedElements: new Map(),
   };
 
+  /** Writes what was just measured; that change of the session calls for no second measure. */
+  const writeOwnGeometry = (update: Partial<AnnotationSessionState>) => {
+    writingGeometry = true;
+    try {
+      session.update(update);
+    } finally {
+      writingGeometry = false;
+    }
+  };
+
   const report = (geometry: Pick<AnnotationSessionState, 'surfaceVisible' | 'surfaceBounds' | 'highlight'>) => {
     const state = session.getSnapshot();
     const update: Partial<AnnotationSessionState> = {};
     if (state.surfaceVisible !== geometry.surfaceVisible) update.surfaceVisible = geometry.surfaceVisible;
     if (!sameJson(state.surfaceBounds, geometry.surfaceBounds)) update.surfaceBounds = geometry.surfaceBounds;
     if (!sameJson(state.highlight, geometry.highlight)) update.highlight = geometry.highlight;
-    if (Object.keys(update).length > 0) session.update(update);
+    if (Object.keys(update).length > 0) writeOwnGeometry(update);
   };
 
   const labelOf = (element: Element, at: Element): string => {
@@ -157,7 +168,7 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
     pointed = event.target instanceof Element ? event.target : null;
     if (outlineMode(session.getSnapshot(), surfaceKey) !== 'pointer') return;
     const highlight = pickedHighlight(root);
-    if (!sameJson(session.getSnapshot().highlight, highlight)) session.update({ highlight });
+    if (!sameJson(session.getSnapshot().highlight, highlight)) writeOwnGeometry({ highlight });
   };
 
   const onPointerLeave = () => {
@@ -234,7 +245,7 @@ export function startAnnotationViewport(options: AnnotationViewportOptions): () 
     const next = outlineInputs(session.getSnapshot());
     if (next.every((value, index) => Object.is(value, seen[index]))) return;
     seen = next;
-    scheduleMeasure();
+    if (!writingGeometry) scheduleMeasure();
   });
   view.addEventListener('resize', scheduleMeasure);
   scheduleMeasure();

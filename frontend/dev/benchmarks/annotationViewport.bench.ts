@@ -9,7 +9,9 @@
 //   when the surface version was known, and the longest main-thread task meanwhile.
 // Run from frontend/ (a minute or more):
 //   npm run --silent bench:annotation-viewport
+// With ANNOTATION_VIEWPORT_PNG=<file> the screenshot is also written to that file, to be looked at.
 // Goals: the outline follows within 16 ms at the 95th percentile; a capture takes at most 2 s.
+import { writeFile } from 'node:fs/promises';
 import { cpus, loadavg } from 'node:os';
 import { percentile, withDevelopmentPage } from './developmentPageBench';
 
@@ -180,6 +182,12 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     if (capture.state === 'ready') {
       const size = await page.evaluate(() => window.annotationViewportPage?.session.getSnapshot().draft?.image?.size ?? 0);
       console.log(`screenshot: ${(size / 1024).toFixed(0)} KiB`);
+      const file = process.env.ANNOTATION_VIEWPORT_PNG;
+      if (file) {
+        const bytes = await page.evaluate(async () => [...new Uint8Array((await window.annotationViewportPage?.session.getSnapshot().draft?.image?.arrayBuffer()) ?? new ArrayBuffer(0))]);
+        await writeFile(file, Uint8Array.from(bytes));
+        console.log(`screenshot written to ${file}`);
+      }
     }
   }
   const load = loadavg().map((value) => value.toFixed(2));
