@@ -182,6 +182,17 @@ describe('persistAnnotationDrafts', () => {
       expect(text.length).toBeLessThanOrEqual(LONGEST_WAIT_MS / (QUIET_MS / 3) + 1);
     });
 
+    it('still writes what was typed when the storage stops during the pause, so the next read finds it', async () => {
+      const { put, stop, type } = await typing();
+      await type('Why?');
+      expect(put).not.toHaveBeenCalled();
+      // The owner changes (another organization), and later the same key is read again.
+      stop();
+      const reopened = createAnnotationSession(false, () => undefined);
+      persist(reopened, 'u1:o1:chat:new');
+      expect((await settledAnnotationSession(reopened)).draft?.annotation.comment).toBe('Why?');
+    });
+
     it('deletes the record at once when the drafts go, and a move does not wait for the old key to pause', async () => {
       const { session, stop, put, type } = await typing();
       await type('Why?');

@@ -160,7 +160,8 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
     await untilQuiet();
     const job = waiting;
     waiting = null;
-    if (stopped || !job) return;
+    // A stop ends the wait, not the write: what was typed before it is stored all the same.
+    if (!job) return;
     let failed = false;
     try {
       await writeRecord(key, storedRecord(job.state), job.previousKey);
