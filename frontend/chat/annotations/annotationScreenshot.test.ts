@@ -265,12 +265,12 @@ describe('what a screenshot leaves out', () => {
     return root;
   }
 
-  it('clones what starts inside the root\'s box, even partly, and nothing that starts below it or right of it', async () => {
+  it('clones what starts above the root\'s bottom, even partly shown or right of the box, and nothing that starts below it', async () => {
     const root = scene();
     const clones = cloneThroughTheFilter();
     await captureSurfaceScreenshot(root, unchanged);
     const kept = [...clones[0]!.querySelectorAll('p, tr')].map((element) => element.id);
-    expect(kept).toEqual(['above', 'inside', 'lower-edge', 'right-edge', 'shown', 'all-shown']);
+    expect(kept).toEqual(['above', 'inside', 'lower-edge', 'right-edge', 'right', 'shown', 'all-shown']);
   });
 
   it('lets a table that lost rows take the height of those it kept, and no other', async () => {

@@ -70,16 +70,16 @@ export interface ScreenshotCloneFilter {
 
 /**
  * What of the root goes into its picture. The picture is the root's box, so an element that starts
- * at or below the box's bottom, or at or beyond its right edge, cannot show in it and is not cloned:
- * a long table clones the rows on screen, not all of them. Those elements come after the shown ones
- * in the flow, and every clone keeps its copied size, so what is shown keeps its place; only a
- * table spreads its copied height over the rows it kept, so a table (and its row groups) that lost
- * rows takes the height of its remaining rows.
+ * at or below the box's bottom cannot show in it and is not cloned: a long table clones the rows on
+ * screen, not all of them. Those elements come after the shown ones in the flow, and every clone
+ * keeps its copied size, so what is shown keeps its place; only a table spreads its copied height
+ * over the rows it kept, so a table (and its row groups) that lost rows takes the height of its
+ * remaining rows. What lies right of the box stays: a wide table's row that lost its last cells
+ * would spread its copied width over the others.
  */
 export function screenshotCloneFilter(root: Element): ScreenshotCloneFilter {
   const box = root.getBoundingClientRect();
   const bottom = box.top + box.height;
-  const right = box.left + box.width;
   const shortened = new Set<Element>();
   // The kept table parts whose clones are not finished yet, innermost last.
   const openParts: Element[] = [];
@@ -87,7 +87,7 @@ export function screenshotCloneFilter(root: Element): ScreenshotCloneFilter {
     if (!keepsInScreenshot(node)) return false;
     if (!isElement(node)) return true;
     const rect = node.getBoundingClientRect();
-    if (rect.top >= bottom || rect.left >= right) {
+    if (rect.top >= bottom) {
       const parent = node.parentElement;
       if (parent && TABLE_PARTS.has(parent.tagName)) shortened.add(parent);
       return false;
