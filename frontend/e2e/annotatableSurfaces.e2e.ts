@@ -1,6 +1,7 @@
 // Ask mode over a panel surface in Chromium against the fake server: in a project chat whose panel
 // shows a file holding a table, the pointer outlines a cell and a header outlines its whole column,
-// and a double click on a cell does not reach the surface. The panel in ask mode
+// and a double click on a cell does not reach the surface. A capture goes with the comment to the
+// server, and the sent message opens it with the cell's box over the picture. The panel in ask mode
 // passes the accessibility check and is pictured at two window sizes in both themes; screenshots go
 // to QUARLENT_SCREENSHOT_DIR, or to a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
@@ -139,6 +140,20 @@ describe('a capture of a panel surface', () => {
         version: 1,
         items: [{ comment: 'Why is the south lower?', target: { kind: 'cell', label: 'South' }, capture: { status: 'captured' } }],
       });
+
+      // The sent message carries the comment; opened, it shows the picture with the cell's box over it.
+      const attachment = page.getByTestId('annotation-message-attachment');
+      await attachment.locator('summary').click();
+      const snapshot = attachment.getByTestId('annotation-snapshot');
+      const sentPicture = snapshot.getByRole('img', { name: 'Surface when commenting: South' });
+      await sentPicture.waitFor();
+      await expect.poll(() => sentPicture.evaluate((image: HTMLImageElement) => image.complete && image.naturalWidth > 0)).toBe(true);
+      const [shown, box] = await Promise.all([sentPicture.boundingBox(), snapshot.locator('[data-slot="annotation-screenshot-box"]').boundingBox()]);
+      if (shown === null || box === null) throw new Error('The sent screenshot or its box is not shown.');
+      expect(box.x).toBeGreaterThanOrEqual(shown.x);
+      expect(box.y).toBeGreaterThanOrEqual(shown.y);
+      expect(box.x + box.width).toBeLessThanOrEqual(shown.x + shown.width + 1);
+      expect(box.y + box.height).toBeLessThanOrEqual(shown.y + shown.height + 1);
 
       // Ask mode stays on after the send, waiting for the next pick. The surface now changes every
       // 50 ms: the capture waits for it to settle and gives up after 6 s.
