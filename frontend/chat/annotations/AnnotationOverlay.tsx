@@ -14,7 +14,7 @@ import {
 } from './annotationOperations';
 import { annotationPopoverPosition, canSendAnnotations } from './annotationPopoverPosition';
 import { MAX_ANNOTATION_DRAFTS, type AnnotationBounds } from './annotationRecords';
-import type { AnnotationDraft, AnnotationSession } from './annotationSession';
+import { useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';
 import { ANNOTATION_OVERLAY_TEXTS as TEXTS } from './annotationViewTexts';
 
 export interface AnnotationOverlayProps {
@@ -36,14 +36,13 @@ function useObjectUrl(image: File | undefined): string | null {
 
 /** What the layer itself shows; a comment being typed changes none of it, so the layer stays as it is. */
 function useLayerState(session: AnnotationSession) {
-  const subscribe = session.subscribe;
-  const active = useSyncExternalStore(subscribe, () => session.getSnapshot().active);
-  const surfaceVisible = useSyncExternalStore(subscribe, () => session.getSnapshot().surfaceVisible);
-  const selecting = useSyncExternalStore(subscribe, () => session.getSnapshot().selecting);
-  const highlight = useSyncExternalStore(subscribe, () => session.getSnapshot().highlight);
-  const surfaceBounds = useSyncExternalStore(subscribe, () => session.getSnapshot().surfaceBounds);
-  const draftId = useSyncExternalStore(subscribe, () => session.getSnapshot().draft?.annotation.id ?? null);
-  const draftSurfaceToken = useSyncExternalStore(subscribe, () => session.getSnapshot().draft?.surfaceToken);
+  const active = useAnnotationSessionPart(session, (state) => state.active);
+  const surfaceVisible = useAnnotationSessionPart(session, (state) => state.surfaceVisible);
+  const selecting = useAnnotationSessionPart(session, (state) => state.selecting);
+  const highlight = useAnnotationSessionPart(session, (state) => state.highlight);
+  const surfaceBounds = useAnnotationSessionPart(session, (state) => state.surfaceBounds);
+  const draftId = useAnnotationSessionPart(session, (state) => state.draft?.annotation.id ?? null);
+  const draftSurfaceToken = useAnnotationSessionPart(session, (state) => state.draft?.surfaceToken);
   return { active, surfaceVisible, selecting, highlight, surfaceBounds, draftId, draftSurfaceToken };
 }
 

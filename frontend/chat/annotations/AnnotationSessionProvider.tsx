@@ -1,9 +1,9 @@
 // Gives each conversation scope of the signed-in pages its annotation session. The storage loads
 // on demand when the first session of an owner starts keeping its drafts, the overlay when ask mode
 // first turns on.
-import { useEffect, useMemo, useSyncExternalStore, type ReactNode } from 'react';
+import { useEffect, useMemo, type ReactNode } from 'react';
 import { onDemandModule } from '../../platform';
-import { AnnotationSessionContext, type AnnotationSession } from './annotationSession';
+import { AnnotationSessionContext, useAnnotationSessionPart, type AnnotationSession } from './annotationSession';
 import { createAnnotationSessionRegistry } from './annotationSessionRegistry';
 import { ANNOTATION_RESTORE_FAILED_TEXT } from './annotationTexts';
 
@@ -50,7 +50,7 @@ export function AnnotationSessionProvider({ scope = 'preview', storageOwner, act
   useEffect(() => {
     registry.startStorage();
   }, [registry, scope, session]);
-  const active = useSyncExternalStore(session.subscribe, () => session.getSnapshot().active);
+  const active = useAnnotationSessionPart(session, (state) => state.active);
   return (
     <AnnotationSessionContext.Provider value={session}>
       {children}

@@ -6,7 +6,7 @@ import { useSearchParams } from 'react-router';
 import { Alert, AlertDescription, Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, useTexts } from '../../platform';
 import { annotationTargetLabel, editAnnotationDraft, exitAnnotateMode, removeAnnotationDrafts, sortedAnnotationDrafts } from './annotationOperations';
 import { MAX_ANNOTATION_DRAFTS } from './annotationRecords';
-import type { AnnotationDraft, AnnotationSession } from './annotationSession';
+import { useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';
 import { ANNOTATION_VIEW_TEXTS as TEXTS } from './annotationViewTexts';
 
 function useSessionState(session: AnnotationSession) {
@@ -21,11 +21,10 @@ export interface AnnotationSessionViewProps {
 export function AnnotateSurfaceButton({ session }: AnnotationSessionViewProps) {
   const { t } = useTexts('panels');
   // Only what the button shows is read, so typing a comment does not render it again.
-  const subscribe = session.subscribe;
-  const total = useSyncExternalStore(subscribe, () => sortedAnnotationDrafts(session.getSnapshot()).length);
-  const active = useSyncExternalStore(subscribe, () => session.getSnapshot().active);
-  const isRestoring = useSyncExternalStore(subscribe, () => session.getSnapshot().isRestoring);
-  const submitting = useSyncExternalStore(subscribe, () => session.getSnapshot().submitting);
+  const total = useAnnotationSessionPart(session, (state) => sortedAnnotationDrafts(state).length);
+  const active = useAnnotationSessionPart(session, (state) => state.active);
+  const isRestoring = useAnnotationSessionPart(session, (state) => state.isRestoring);
+  const submitting = useAnnotationSessionPart(session, (state) => state.submitting);
   const atLimit = total >= MAX_ANNOTATION_DRAFTS;
   const label = t('annotations.label');
   const disabled = atLimit || isRestoring || submitting;

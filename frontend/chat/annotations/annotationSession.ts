@@ -158,6 +158,11 @@ export function useAnnotationSession(): AnnotationSession | null {
   return useContext(AnnotationSessionContext);
 }
 
+/** One part of a session's state, read so that the caller renders again only when that part changes. */
+export function useAnnotationSessionPart<Part>(session: AnnotationSession, select: (state: AnnotationSessionState) => Part): Part {
+  return useSyncExternalStore(session.subscribe, () => select(session.getSnapshot()));
+}
+
 const noSubscription = () => () => undefined;
 const noSnapshot = () => null;
 
