@@ -1,10 +1,13 @@
 // Pointing and capturing in ask mode: the annotation viewport's development page built for
 // production in Chromium, a table of 10,000 cells in a 1,600 × 1,000 surface. The pointer moves
 // over the table cell by cell; then a click on a cell, with screenshots on, captures the surface.
-// Prints, with the machine's load average:
+// The same moves go first over the page's bare variant, where a plain outline is moved by its own
+// pointer listener: the floor that the browser alone sets. Prints, with the machine's load average:
 // - for each move, the time from the pointer event to the painted frame in which the outline sits
-//   over the pointed cell (median, 95th percentile, worst);
-// - how many frames were drawn until then (1: the very next frame);
+//   over the pointed cell (median, 95th percentile, worst), for the floor and for ask mode, and
+//   what ask mode adds over the floor;
+// - how many frames were drawn until then (1: the very next frame), and the share of moves whose
+//   outline was painted in the very next frame;
 // - the time from the click to the draft's capture being ready (or failed, with its error), with
 //   when the surface version was known, and the longest main-thread task meanwhile.
 // Run from frontend/ (a minute or more):
@@ -13,6 +16,7 @@
 // Goals: the outline follows within 16 ms at the 95th percentile; a capture takes at most 2 s.
 import { writeFile } from 'node:fs/promises';
 import { cpus, loadavg } from 'node:os';
+import type { Page } from 'playwright-core';
 import { percentile, withDevelopmentPage } from './developmentPageBench';
 
 const PAGE_PATH = '/dev/chat/annotationViewportPage/index.html';
@@ -116,16 +120,16 @@ function watchPage(): void {
 }
 
 const milliseconds = (value: number) => `${value.toFixed(2)} ms`;
+const signedMilliseconds = (value: number) => `${value < 0 ? '−' : '+'}${milliseconds(Math.abs(value))}`;
 
-await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
-  const context = await browser.newContext({ viewport: SURFACE });
-  const page = await context.newPage();
-  await page.addInitScript(watchPage);
-  await page.goto(`${origin}${PAGE_PATH}`);
-  await page.waitForFunction(() => window.annotationViewportPage !== undefined);
-  await page.evaluate(() => window.annotationViewportPage?.startChoosing(true));
-  await page.getByTestId('annotation-guidance').waitFor({ timeout: WAIT_MS });
+interface OutlineFigures {
+  timings: number[];
+  frames: number[];
+  missed: number;
+}
 
+/** Moves the pointer cell by cell over the shown table and answers how its outline followed. */
+async function pointAcrossCells(page: Page): Promise<{ centres: { x: number; y: number }[]; figures: OutlineFigures }> {
   const rows = page.locator('tbody tr');
   const centres: { x: number; y: number }[] = [];
   for (let row = FIRST_ROW; row < FIRST_ROW + ROWS_MOVED; row += 1) {
@@ -139,10 +143,11 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   const [first] = centres;
   if (!first) throw new Error('no cell of the table is shown');
   await page.mouse.move(first.x, first.y);
-  await page.getByTestId('annotation-highlight').waitFor({ timeout: WAIT_MS });
+  await page.waitForFunction(() => (window.outlineWatch?.timings.length ?? 0) > 0, null, { timeout: WAIT_MS });
   await page.evaluate(() => {
     window.outlineWatch?.timings.splice(0);
     window.outlineWatch?.frames.splice(0);
+    if (window.outlineWatch) window.outlineWatch.missed = 0;
   });
   for (const centre of centres.slice(1)) {
     await page.mouse.move(centre.x, centre.y);
@@ -153,17 +158,46 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   await page.waitForFunction((count) => (window.outlineWatch?.timings.length ?? 0) + (window.outlineWatch?.missed ?? 0) >= count, moved, { timeout: WAIT_MS });
   const watched = await page.evaluate(() => window.outlineWatch);
   if (!watched) throw new Error('the page is not watched');
-  const timings = watched.timings;
-  const p95 = percentile(timings, 0.95);
-  console.log(`surface ${String(SURFACE.width)} × ${String(SURFACE.height)}, table of 500 rows × 20 columns; ${String(moved)} pointer moves cell by cell`);
+  return { centres, figures: { timings: watched.timings, frames: watched.frames, missed: watched.missed } };
+}
+
+function printOutline(name: string, { timings, frames, missed }: OutlineFigures): void {
+  const nextFrame = frames.filter((count) => count === 1).length;
+  const share = frames.length === 0 ? 0 : (100 * nextFrame) / frames.length;
   console.log(
-    `pointer to painted outline (${String(timings.length)} moves, ${String(watched.missed)} overtaken by the next move): median ${milliseconds(percentile(timings, 0.5))}, ` +
-      `95th percentile ${milliseconds(p95)}, worst ${milliseconds(Math.max(...timings))} (goal 95th percentile within ${String(OUTLINE_GOAL_MS)} ms: ${p95 <= OUTLINE_GOAL_MS ? 'met' : 'missed'})`,
+    `${name}: pointer to painted outline (${String(timings.length)} moves, ${String(missed)} overtaken by the next move): median ${milliseconds(percentile(timings, 0.5))}, ` +
+      `95th percentile ${milliseconds(percentile(timings, 0.95))}, worst ${milliseconds(Math.max(...timings))}; ` +
+      `painted in the very next frame for ${String(nextFrame)} of ${String(frames.length)} moves (${share.toFixed(1)} %), ` +
+      `frames until painted at the 95th percentile ${String(percentile(frames, 0.95))}, worst ${String(Math.max(...frames))}`,
   );
-  const nextFrame = watched.frames.filter((frames) => frames === 1).length;
+}
+
+await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
+  const context = await browser.newContext({ viewport: SURFACE });
+  await context.addInitScript(watchPage);
+
+  const bare = await context.newPage();
+  await bare.goto(`${origin}${PAGE_PATH}?outline=bare`);
+  await bare.getByTestId('annotation-highlight').waitFor({ state: 'attached', timeout: WAIT_MS });
+  const floor = (await pointAcrossCells(bare)).figures;
+  await bare.close();
+
+  const page = await context.newPage();
+  await page.goto(`${origin}${PAGE_PATH}`);
+  await page.waitForFunction(() => window.annotationViewportPage !== undefined);
+  await page.evaluate(() => window.annotationViewportPage?.startChoosing(true));
+  await page.getByTestId('annotation-guidance').waitFor({ timeout: WAIT_MS });
+  const { centres, figures } = await pointAcrossCells(page);
+  const [first] = centres;
+  if (!first) throw new Error('no cell of the table is shown');
+
+  console.log(`surface ${String(SURFACE.width)} × ${String(SURFACE.height)}, table of 500 rows × 20 columns; ${String(centres.length - 1)} pointer moves cell by cell`);
+  printOutline('bare outline (the floor)', floor);
+  printOutline('ask mode', figures);
+  const p95 = percentile(figures.timings, 0.95);
   console.log(
-    `frames until the outline is painted: median ${String(percentile(watched.frames, 0.5))}, 95th percentile ${String(percentile(watched.frames, 0.95))}, ` +
-      `worst ${String(Math.max(...watched.frames))}; in the next frame for ${String(nextFrame)} of ${String(watched.frames.length)} moves`,
+    `ask mode over the floor: median ${signedMilliseconds(percentile(figures.timings, 0.5) - percentile(floor.timings, 0.5))}, ` +
+      `95th percentile ${signedMilliseconds(p95 - percentile(floor.timings, 0.95))} (goal 95th percentile within ${String(OUTLINE_GOAL_MS)} ms: ${p95 <= OUTLINE_GOAL_MS ? 'met' : 'missed'})`,
   );
 
   const target = centres[Math.floor(centres.length / 2)] ?? first;

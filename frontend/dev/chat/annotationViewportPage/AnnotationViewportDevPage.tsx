@@ -2,7 +2,9 @@
 // header naming its column with data-column-key and each row its id with data-row-id) in a surface
 // of SURFACE_WIDTH × SURFACE_HEIGHT pixels that scrolls, wrapped in an `AnnotationViewport` as a
 // panel's file would be. The session keeps no drafts in the browser (no storage owner).
-import { useEffect } from 'react';
+// With "?outline=bare" the same table has no viewport and no session: a plain outline is moved over
+// the cell under the pointer by its own listener, the least any outline costs in this browser.
+import { useEffect, useRef, type ReactNode } from 'react';
 import { AnnotationSessionProvider } from '../../../chat/annotations/AnnotationSessionProvider';
 import { AnnotationViewport } from '../../../chat/annotations/AnnotationViewport';
 import type { AnnotationSurface } from '../../../chat/annotations/annotationRecords';
@@ -76,18 +78,56 @@ function Table() {
   );
 }
 
+function Surface({ children }: { children: ReactNode }) {
+  return (
+    <main className="bg-background text-foreground">
+      <h1 className="sr-only">Annotation viewport</h1>
+      <div data-testid="annotation-viewport-dev-surface" style={{ width: SURFACE_WIDTH, height: SURFACE_HEIGHT }} className="overflow-auto">
+        {children}
+      </div>
+    </main>
+  );
+}
+
+/** The table with an outline that its own pointer listener moves over the cell under the pointer. */
+function BareOutline() {
+  const outline = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const onPointerMove = (event: PointerEvent) => {
+      const cell = event.target instanceof Element ? event.target.closest('td, th') : null;
+      const style = outline.current?.style;
+      if (!cell || !style) return;
+      const box = cell.getBoundingClientRect();
+      style.left = `${String(box.x)}px`;
+      style.top = `${String(box.y)}px`;
+      style.width = `${String(box.width)}px`;
+      style.height = `${String(box.height)}px`;
+    };
+    window.addEventListener('pointermove', onPointerMove);
+    return () => window.removeEventListener('pointermove', onPointerMove);
+  }, []);
+  return (
+    <>
+      <Surface>
+        <Table />
+      </Surface>
+      <div className="pointer-events-none fixed inset-0 z-50">
+        <div ref={outline} data-testid="annotation-highlight" className="absolute rounded-sm border-2 border-primary bg-primary/10" />
+      </div>
+    </>
+  );
+}
+
 export function AnnotationViewportDevPage() {
+  if (new URLSearchParams(window.location.search).get('outline') === 'bare') return <BareOutline />;
   return (
     <AnnotationSessionProvider scope="preview" storageOwner={undefined} activeSurfaceToken={SURFACE_TOKEN}>
       <Handle />
-      <main className="bg-background text-foreground">
-        <h1 className="sr-only">Annotation viewport</h1>
-        <div data-testid="annotation-viewport-dev-surface" style={{ width: SURFACE_WIDTH, height: SURFACE_HEIGHT }} className="overflow-auto">
-          <AnnotationViewport surface={SURFACE} snapshot={{ rows: ROW_COUNT, columns: COLUMN_COUNT }} describe={describeResourceElement}>
-            <Table />
-          </AnnotationViewport>
-        </div>
-      </main>
+      <Surface>
+        <AnnotationViewport surface={SURFACE} snapshot={{ rows: ROW_COUNT, columns: COLUMN_COUNT }} describe={describeResourceElement}>
+          <Table />
+        </AnnotationViewport>
+      </Surface>
     </AnnotationSessionProvider>
   );
 }
