@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { AnnotationOverlay } from './AnnotationOverlay';
 import type { AnnotationSessionState } from './annotationSession';
@@ -13,6 +13,22 @@ describe('AnnotationOverlay', () => {
     expect(screen.getByTestId('annotation-guidance')).toHaveTextContent('Ask mode: Select an element to ask about');
     rerender(<AnnotationOverlay session={testSession({ surfaceVisible: true, surfaceBounds })} activeSurfaceToken={null} />);
     expect(screen.queryByTestId('annotation-guidance')).toBeNull();
+  });
+
+  it('keeps the outline over the highlighted element as the highlight moves, and drops it with the highlight', () => {
+    const session = open({ selecting: true, highlight: { x: 10, y: 20, width: 30, height: 40, label: 'North' } });
+    render(<AnnotationOverlay session={session} activeSurfaceToken={null} />);
+    const placeOf = () => {
+      const outline = screen.queryByTestId('annotation-highlight');
+      return outline && [outline.style.left, outline.style.top, outline.style.width, outline.style.height];
+    };
+    expect(placeOf()).toEqual(['10px', '20px', '30px', '40px']);
+    act(() => session.update({ highlight: { x: 110, y: 20.5, width: 80, height: 40, label: 'South' } }));
+    expect(placeOf()).toEqual(['110px', '20.5px', '80px', '40px']);
+    act(() => session.update({ highlight: null }));
+    expect(placeOf()).toBeNull();
+    act(() => session.update({ highlight: { x: 5, y: 6, width: 7, height: 8 } }));
+    expect(placeOf()).toEqual(['5px', '6px', '7px', '8px']);
   });
 
   it('opens the comment of a draft made here with the focus in its input, and shows the guidance for one made elsewhere', () => {

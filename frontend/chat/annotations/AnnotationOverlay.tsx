@@ -39,16 +39,16 @@ function useLayerState(session: AnnotationSession) {
   const active = useAnnotationSessionPart(session, (state) => state.active);
   const surfaceVisible = useAnnotationSessionPart(session, (state) => state.surfaceVisible);
   const selecting = useAnnotationSessionPart(session, (state) => state.selecting);
-  const highlight = useAnnotationSessionPart(session, (state) => state.highlight);
+  const hasHighlight = useAnnotationSessionPart(session, (state) => state.highlight !== null);
   const surfaceBounds = useAnnotationSessionPart(session, (state) => state.surfaceBounds);
   const draftId = useAnnotationSessionPart(session, (state) => state.draft?.annotation.id ?? null);
   const draftSurfaceToken = useAnnotationSessionPart(session, (state) => state.draft?.surfaceToken);
-  return { active, surfaceVisible, selecting, highlight, surfaceBounds, draftId, draftSurfaceToken };
+  return { active, surfaceVisible, selecting, hasHighlight, surfaceBounds, draftId, draftSurfaceToken };
 }
 
 export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOverlayProps) {
   const state = useLayerState(session);
-  const { draftId, highlight, surfaceBounds } = state;
+  const { draftId, surfaceBounds } = state;
   const here = draftId !== null && (!state.draftSurfaceToken || state.draftSurfaceToken === activeSurfaceToken);
   const showsPopover = here && !state.selecting;
 
@@ -69,13 +69,7 @@ export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOve
   if (!state.active || !state.surfaceVisible) return null;
   return (
     <div data-annotation-ui="" data-slot="annotation-overlay" className="pointer-events-none fixed inset-0 z-50">
-      {highlight ? (
-        <div
-          data-testid="annotation-highlight"
-          className="absolute rounded-sm border-2 border-primary bg-primary/10"
-          style={{ left: highlight.x, top: highlight.y, width: highlight.width, height: highlight.height }}
-        />
-      ) : null}
+      {state.hasHighlight ? <Outline session={session} /> : null}
       {(draftId === null || state.selecting || !here) && surfaceBounds ? (
         <div
           data-testid="annotation-guidance"
@@ -91,6 +85,30 @@ export function AnnotationOverlay({ session, activeSurfaceToken }: AnnotationOve
       {showsPopover ? <CommentPopover key={draftId} session={session} /> : null}
     </div>
   );
+}
+
+/**
+ * The outline over the highlighted element. It follows the pointer at every move, so it is placed
+ * straight from the session rather than rendered again: a move costs a few style writes.
+ */
+function Outline({ session }: { session: AnnotationSession }) {
+  const outline = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    let placed: AnnotationBounds | null = null;
+    const place = () => {
+      const highlight = session.getSnapshot().highlight;
+      const style = outline.current?.style;
+      if (!highlight || highlight === placed || !style) return;
+      placed = highlight;
+      style.left = `${String(highlight.x)}px`;
+      style.top = `${String(highlight.y)}px`;
+      style.width = `${String(highlight.width)}px`;
+      style.height = `${String(highlight.height)}px`;
+    };
+    place();
+    return session.subscribe(place);
+  }, [session]);
+  return <div ref={outline} data-testid="annotation-highlight" className="absolute rounded-sm border-2 border-primary bg-primary/10" />;
 }
 
 function CommentPopover({ session }: { session: AnnotationSession }) {
