@@ -5,11 +5,15 @@
 // - the time from each key event to the next frame painted after it (median, 95th percentile, worst);
 // - the IndexedDB writes of the drafts' record while typing, and how many ran at once (at most one);
 // - the writes begun after the last key (at most one: the waiting write, which took every change
-//   made while the running one ran), and whether the stored comment is the typed text.
+//   made while the running one ran), and whether the stored comment is the typed text;
+// - a floor: the same keys typed into a bare textarea added to the same page outside the app (no
+//   annotation code runs on its keys), just before and just after the comment, so key to paint
+//   there is what the browser and the machine's load allow.
 // Run from frontend/ (about a minute):
 //   npm run --silent bench:annotations
 // Goal: key to paint within 16 ms at the 95th percentile; never more than one write running and one waiting.
 import { cpus, loadavg } from 'node:os';
+import type { Page } from 'playwright-core';
 import { percentile, withDevelopmentPage } from './developmentPageBench';
 
 const PAGE_PATH = '/dev/chat/annotationsPage/index.html';
@@ -84,6 +88,29 @@ function watchPage(): void {
 
 const milliseconds = (value: number) => `${value.toFixed(2)} ms`;
 
+const summary = (timings: readonly number[]) =>
+  `median ${milliseconds(percentile(timings, 0.5))}, 95th percentile ${milliseconds(percentile(timings, 0.95))}, worst ${milliseconds(Math.max(...timings))}`;
+
+/** Types `text` one key at a time into a bare textarea outside the app and returns each key's time to paint. */
+async function floorTimings(page: Page, text: string): Promise<number[]> {
+  await page.evaluate(() => {
+    let bare = document.querySelector<HTMLTextAreaElement>('textarea[data-bench-floor]');
+    if (!bare) {
+      bare = document.createElement('textarea');
+      bare.dataset.benchFloor = '';
+      bare.rows = 3;
+      bare.style.cssText = 'position: fixed; left: 16px; bottom: 16px; width: 320px; z-index: 60';
+      document.body.append(bare);
+    }
+    bare.value = '';
+    bare.focus();
+    window.annotationWriteWatch?.keyTimings.splice(0);
+  });
+  for (const key of text) await page.keyboard.type(key);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return page.evaluate(() => window.annotationWriteWatch?.keyTimings.splice(0) ?? []);
+}
+
 await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   const page = await context.newPage();
@@ -95,6 +122,8 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   const input = page.getByTestId('annotation-comment-input');
   await input.waitFor();
   await page.waitForFunction(() => window.annotationsDevPage?.session.getSnapshot().isSaving === false, null, { timeout: 120_000 });
+  const typed = 'Why is the revenue of this region so far above the forecast? '.repeat(4).slice(0, KEYSTROKES);
+  const floorBefore = await floorTimings(page, typed);
   await input.click();
   await page.evaluate(() => {
     const watch = window.annotationWriteWatch;
@@ -104,7 +133,6 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     watch.keyTimings.splice(0);
   });
 
-  const typed = 'Why is the revenue of this region so far above the forecast? '.repeat(4).slice(0, KEYSTROKES);
   for (const key of typed) await page.keyboard.type(key);
   const atLastKey = await page.evaluate(() => window.annotationWriteWatch?.writes ?? 0);
   await page.waitForFunction(() => window.annotationsDevPage?.session.getSnapshot().isSaving === false, null, { timeout: 120_000 });
@@ -131,14 +159,13 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
       }),
   );
 
-  const timings = watch.keyTimings;
+  const timings = [...watch.keyTimings];
+  const floor = [...floorBefore, ...(await floorTimings(page, typed))];
   const p95 = percentile(timings, 0.95);
   const afterLastKey = watch.writes - atLastKey;
   console.log(`drafts: ${String(DRAFTS)}, each with a ${String(IMAGE_BYTES / 1024 / 1024)} MiB screenshot; ${String(KEYSTROKES)} characters typed into the comment`);
-  console.log(
-    `key to paint (${String(timings.length)} keys): median ${milliseconds(percentile(timings, 0.5))}, 95th percentile ${milliseconds(p95)}, ` +
-      `worst ${milliseconds(Math.max(...timings))} (goal 95th percentile within ${String(GOAL_MS)} ms: ${p95 <= GOAL_MS ? 'met' : 'missed'})`,
-  );
+  console.log(`key to paint (${String(timings.length)} keys): ${summary(timings)} (goal 95th percentile within ${String(GOAL_MS)} ms: ${p95 <= GOAL_MS ? 'met' : 'missed'})`);
+  console.log(`floor, a bare textarea on the same page (${String(floor.length)} keys, half before and half after): ${summary(floor)}`);
   console.log(`IndexedDB writes while typing: ${String(watch.writes)} for ${String(KEYSTROKES)} changes; at most ${String(watch.maxRunning)} running at once`);
   console.log(`writes begun after the last key: ${String(afterLastKey)} (at most 1: the one waiting)`);
   console.log(`stored comment is the typed text: ${storedComment === typed ? 'yes' : 'no'}`);
