@@ -6,6 +6,7 @@
 // - the IndexedDB writes of the drafts' record while typing, and how many ran at once (at most one);
 // - the writes begun after the last key (at most one: the waiting write, which took every change
 //   made while the running one ran), and whether the stored comment is the typed text;
+// - the time from each key event to the end of its input event's handling: the page's own work;
 // - a floor: the same keys typed into a bare textarea added to the same page outside the app (no
 //   annotation code runs on its keys), just before and just after the comment, so key to paint
 //   there is what the browser and the machine's load allow.
@@ -29,6 +30,8 @@ interface WriteWatch {
   running: number;
   maxRunning: number;
   keyTimings: number[];
+  /** From each key event to the end of its input event's handling (the page's own work on the key). */
+  inputTimings: number[];
 }
 
 declare global {
@@ -39,7 +42,8 @@ declare global {
 
 /** Counts the drafts database's operations and writes, and times each key to the frame after it. */
 function watchPage(): void {
-  const watch: WriteWatch = { writes: 0, running: 0, maxRunning: 0, keyTimings: [] };
+  const watch: WriteWatch = { writes: 0, running: 0, maxRunning: 0, keyTimings: [], inputTimings: [] };
+  let keyDown = 0;
   window.annotationWriteWatch = watch;
   const factory = window.indexedDB;
   const open = factory.open.bind(factory);
@@ -75,6 +79,7 @@ function watchPage(): void {
     'keydown',
     (event) => {
       const started = event.timeStamp;
+      keyDown = started;
       // The frame's callbacks run before it is painted; a message posted from them arrives after.
       requestAnimationFrame(() => {
         const channel = new MessageChannel();
@@ -84,6 +89,8 @@ function watchPage(): void {
     },
     true,
   );
+  // The page's own listeners, and the renders they start, run before the window hears the event bubble up.
+  window.addEventListener('input', () => watch.inputTimings.push(performance.now() - keyDown));
 }
 
 const milliseconds = (value: number) => `${value.toFixed(2)} ms`;
@@ -91,8 +98,8 @@ const milliseconds = (value: number) => `${value.toFixed(2)} ms`;
 const summary = (timings: readonly number[]) =>
   `median ${milliseconds(percentile(timings, 0.5))}, 95th percentile ${milliseconds(percentile(timings, 0.95))}, worst ${milliseconds(Math.max(...timings))}`;
 
-/** Types `text` one key at a time into a bare textarea outside the app and returns each key's time to paint. */
-async function floorTimings(page: Page, text: string): Promise<number[]> {
+/** Types `text` one key at a time into a bare textarea outside the app and returns each key's time to paint and to handled input. */
+async function floorTimings(page: Page, text: string): Promise<{ paint: number[]; work: number[] }> {
   await page.evaluate(() => {
     let bare = document.querySelector<HTMLTextAreaElement>('textarea[data-bench-floor]');
     if (!bare) {
@@ -105,10 +112,11 @@ async function floorTimings(page: Page, text: string): Promise<number[]> {
     bare.value = '';
     bare.focus();
     window.annotationWriteWatch?.keyTimings.splice(0);
+    window.annotationWriteWatch?.inputTimings.splice(0);
   });
   for (const key of text) await page.keyboard.type(key);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  return page.evaluate(() => window.annotationWriteWatch?.keyTimings.splice(0) ?? []);
+  return page.evaluate(() => ({ paint: window.annotationWriteWatch?.keyTimings.splice(0) ?? [], work: window.annotationWriteWatch?.inputTimings.splice(0) ?? [] }));
 }
 
 await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
@@ -131,6 +139,7 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     watch.writes = 0;
     watch.maxRunning = watch.running;
     watch.keyTimings.splice(0);
+    watch.inputTimings.splice(0);
   });
 
   for (const key of typed) await page.keyboard.type(key);
@@ -160,12 +169,15 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   );
 
   const timings = [...watch.keyTimings];
-  const floor = [...floorBefore, ...(await floorTimings(page, typed))];
+  const floorAfter = await floorTimings(page, typed);
+  const floor = [...floorBefore.paint, ...floorAfter.paint];
+  const floorWork = [...floorBefore.work, ...floorAfter.work];
   const p95 = percentile(timings, 0.95);
   const afterLastKey = watch.writes - atLastKey;
   console.log(`drafts: ${String(DRAFTS)}, each with a ${String(IMAGE_BYTES / 1024 / 1024)} MiB screenshot; ${String(KEYSTROKES)} characters typed into the comment`);
   console.log(`key to paint (${String(timings.length)} keys): ${summary(timings)} (goal 95th percentile within ${String(GOAL_MS)} ms: ${p95 <= GOAL_MS ? 'met' : 'missed'})`);
   console.log(`floor, a bare textarea on the same page (${String(floor.length)} keys, half before and half after): ${summary(floor)}`);
+  console.log(`key to input handled, the page's own work: comment ${summary(watch.inputTimings)}; floor ${summary(floorWork)}`);
   console.log(`IndexedDB writes while typing: ${String(watch.writes)} for ${String(KEYSTROKES)} changes; at most ${String(watch.maxRunning)} running at once`);
   console.log(`writes begun after the last key: ${String(afterLastKey)} (at most 1: the one waiting)`);
   console.log(`stored comment is the typed text: ${storedComment === typed ? 'yes' : 'no'}`);
