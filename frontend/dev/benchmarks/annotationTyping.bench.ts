@@ -9,7 +9,8 @@
 // - the time from each key event to the end of its input event's handling: the page's own work;
 // - a floor: the same keys typed into a bare textarea added to the same page outside the app (no
 //   annotation code runs on its keys), just before and just after the comment, so key to paint
-//   there is what the browser and the machine's load allow.
+//   there is what the browser and the machine's load allow;
+// - the frames longer than 50 ms while typing, and what ran scripts in the comment's longest ones.
 // Run from frontend/ (about a minute):
 //   npm run --silent bench:annotations
 // Goal: key to paint within 16 ms at the 95th percentile; never more than one write running and one waiting.
@@ -32,6 +33,8 @@ interface WriteWatch {
   keyTimings: number[];
   /** From each key event to the end of its input event's handling (the page's own work on the key). */
   inputTimings: number[];
+  /** Frames that took longer than 50 ms: their length and what ran scripts in them, longest first. */
+  longFrames: { duration: number; scripts: string[] }[];
 }
 
 declare global {
@@ -42,7 +45,7 @@ declare global {
 
 /** Counts the drafts database's operations and writes, and times each key to the frame after it. */
 function watchPage(): void {
-  const watch: WriteWatch = { writes: 0, running: 0, maxRunning: 0, keyTimings: [], inputTimings: [] };
+  const watch: WriteWatch = { writes: 0, running: 0, maxRunning: 0, keyTimings: [], inputTimings: [], longFrames: [] };
   let keyDown = 0;
   window.annotationWriteWatch = watch;
   const factory = window.indexedDB;
@@ -91,6 +94,16 @@ function watchPage(): void {
   );
   // The page's own listeners, and the renders they start, run before the window hears the event bubble up.
   window.addEventListener('input', () => watch.inputTimings.push(performance.now() - keyDown));
+  interface ScriptTiming {
+    duration: number;
+    invoker: string;
+  }
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries() as (PerformanceEntry & { scripts?: ScriptTiming[] })[]) {
+      const scripts = [...(entry.scripts ?? [])].sort((a, b) => b.duration - a.duration).map((script) => `${script.invoker} ${script.duration.toFixed(0)} ms`);
+      watch.longFrames.push({ duration: entry.duration, scripts });
+    }
+  }).observe({ type: 'long-animation-frame' });
 }
 
 const milliseconds = (value: number) => `${value.toFixed(2)} ms`;
@@ -99,7 +112,7 @@ const summary = (timings: readonly number[]) =>
   `median ${milliseconds(percentile(timings, 0.5))}, 95th percentile ${milliseconds(percentile(timings, 0.95))}, worst ${milliseconds(Math.max(...timings))}`;
 
 /** Types `text` one key at a time into a bare textarea outside the app and returns each key's time to paint and to handled input. */
-async function floorTimings(page: Page, text: string): Promise<{ paint: number[]; work: number[] }> {
+async function floorTimings(page: Page, text: string): Promise<{ paint: number[]; work: number[]; longFrames: WriteWatch['longFrames'] }> {
   await page.evaluate(() => {
     let bare = document.querySelector<HTMLTextAreaElement>('textarea[data-bench-floor]');
     if (!bare) {
@@ -113,10 +126,15 @@ async function floorTimings(page: Page, text: string): Promise<{ paint: number[]
     bare.focus();
     window.annotationWriteWatch?.keyTimings.splice(0);
     window.annotationWriteWatch?.inputTimings.splice(0);
+    window.annotationWriteWatch?.longFrames.splice(0);
   });
   for (const key of text) await page.keyboard.type(key);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  return page.evaluate(() => ({ paint: window.annotationWriteWatch?.keyTimings.splice(0) ?? [], work: window.annotationWriteWatch?.inputTimings.splice(0) ?? [] }));
+  return page.evaluate(() => ({
+    paint: window.annotationWriteWatch?.keyTimings.splice(0) ?? [],
+    work: window.annotationWriteWatch?.inputTimings.splice(0) ?? [],
+    longFrames: window.annotationWriteWatch?.longFrames.splice(0) ?? [],
+  }));
 }
 
 await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
@@ -140,6 +158,7 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
     watch.maxRunning = watch.running;
     watch.keyTimings.splice(0);
     watch.inputTimings.splice(0);
+    watch.longFrames.splice(0);
   });
 
   for (const key of typed) await page.keyboard.type(key);
@@ -178,6 +197,11 @@ await withDevelopmentPage(PAGE_PATH, async (browser, origin) => {
   console.log(`key to paint (${String(timings.length)} keys): ${summary(timings)} (goal 95th percentile within ${String(GOAL_MS)} ms: ${p95 <= GOAL_MS ? 'met' : 'missed'})`);
   console.log(`floor, a bare textarea on the same page (${String(floor.length)} keys, half before and half after): ${summary(floor)}`);
   console.log(`key to input handled, the page's own work: comment ${summary(watch.inputTimings)}; floor ${summary(floorWork)}`);
+  const longest = [...watch.longFrames].sort((a, b) => b.duration - a.duration).slice(0, 3);
+  console.log(
+    `frames longer than 50 ms: comment ${String(watch.longFrames.length)}, floor ${String(floorBefore.longFrames.length + floorAfter.longFrames.length)}; ` +
+      `the comment's longest: ${longest.map((frame) => `${frame.duration.toFixed(0)} ms [${frame.scripts.slice(0, 2).join('; ') || 'no script'}]`).join(', ') || 'none'}`,
+  );
   console.log(`IndexedDB writes while typing: ${String(watch.writes)} for ${String(KEYSTROKES)} changes; at most ${String(watch.maxRunning)} running at once`);
   console.log(`writes begun after the last key: ${String(afterLastKey)} (at most 1: the one waiting)`);
   console.log(`stored comment is the typed text: ${storedComment === typed ? 'yes' : 'no'}`);
