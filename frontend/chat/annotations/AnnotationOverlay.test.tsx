@@ -65,6 +65,23 @@ describe('AnnotationOverlay', () => {
     expect(session.getSnapshot().drafts.map((draft) => draft.annotation.id)).toEqual(['a1']);
   });
 
+  it('turns "Send" and "Ask another" on and off as the comment stops and starts being blank', () => {
+    const session = open({ draft: testDraft('a1', ''), sender: () => Promise.resolve() });
+    render(<AnnotationOverlay session={session} activeSurfaceToken={null} />);
+    const input = screen.getByTestId('annotation-comment-input');
+    const buttons = () => [screen.getByTestId('annotation-comment-send'), screen.getByRole('button', { name: 'Ask another' })].map((button) => (button as HTMLButtonElement).disabled);
+    for (const [text, disabled] of [
+      ['W', false],
+      ['Why', false],
+      [' ', true],
+      ['Why?', false],
+    ] as const) {
+      fireEvent.change(input, { target: { value: text } });
+      expect(input).toHaveValue(text);
+      expect(buttons()).toEqual([disabled, disabled]);
+    }
+  });
+
   it('reports a rejected send in the popover', async () => {
     const sender = vi.fn(() => Promise.reject(new Error('offline')));
     const session = open({ draft: testDraft('a1', 'Why?'), sender });

@@ -1,7 +1,7 @@
 // Ask mode's layer over the window: the outline of the element under the pointer, the guidance
 // pill while choosing, and the comment popover of the current draft.
 import { MessageSquare, X } from 'lucide-react';
-import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type SyntheticEvent } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type RefObject, type SyntheticEvent } from 'react';
 import { Alert, AlertDescription, Button } from '../../platform';
 import {
   annotationTargetLabel,
@@ -10,11 +10,10 @@ import {
   queueAnnotationDraft,
   setIncludeScreenshot,
   sortedAnnotationDrafts,
-  updateAnnotationDraft,
 } from './annotationOperations';
 import { annotationPopoverPosition, canSendAnnotations } from './annotationPopoverPosition';
 import { MAX_ANNOTATION_DRAFTS, type AnnotationBounds } from './annotationRecords';
-import { useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';
+import { useAnnotationDraftComment, useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';
 import { ANNOTATION_OVERLAY_TEXTS as TEXTS } from './annotationViewTexts';
 
 export interface AnnotationOverlayProps {
@@ -111,6 +110,7 @@ function Outline({ session }: { session: AnnotationSession }) {
   return <div ref={outline} data-testid="annotation-highlight" className="absolute rounded-sm border-2 border-primary bg-primary/10" />;
 }
 
+/** The popover around the comment; typing renders it again only when the comment becomes empty or stops being empty. */
 function CommentPopover({ session }: { session: AnnotationSession }) {
   const state = useSyncExternalStore(session.subscribe, session.getSnapshot);
   const draft = state.draft;
@@ -177,21 +177,7 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
             <X aria-hidden="true" />
           </Button>
         </div>
-        <textarea
-          ref={input}
-          aria-label={TEXTS.comment}
-          data-testid="annotation-comment-input"
-          maxLength={4096}
-          rows={3}
-          placeholder={TEXTS.placeholder}
-          disabled={state.submitting}
-          value={comment}
-          className="w-full resize-none rounded-sm border bg-background p-2"
-          onChange={(event) => updateAnnotationDraft(session, draft.annotation.id, { annotation: { ...draft.annotation, comment: event.target.value } })}
-          onKeyDown={(event) => {
-            if (event.key === 'Enter' && event.nativeEvent.isComposing) event.preventDefault();
-          }}
-        />
+        <CommentInput session={session} draftId={draft.annotation.id} input={input} disabled={state.submitting} />
         <ScreenshotPart
           session={session}
           captureState={draft.captureState}
@@ -225,6 +211,35 @@ function CommentPopover({ session }: { session: AnnotationSession }) {
         </div>
       </form>
     </div>
+  );
+}
+
+interface CommentInputProps {
+  session: AnnotationSession;
+  draftId: string;
+  input: RefObject<HTMLTextAreaElement | null>;
+  disabled: boolean;
+}
+
+/** The comment's input: the only part of the popover a key typed in it renders again. */
+function CommentInput({ session, draftId, input, disabled }: CommentInputProps) {
+  const comment = useAnnotationDraftComment(session, draftId);
+  return (
+    <textarea
+      ref={input}
+      aria-label={TEXTS.comment}
+      data-testid="annotation-comment-input"
+      maxLength={4096}
+      rows={3}
+      placeholder={TEXTS.placeholder}
+      disabled={disabled}
+      value={comment}
+      className="w-full resize-none rounded-sm border bg-background p-2"
+      onChange={(event) => session.setDraftComment(draftId, event.target.value)}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' && event.nativeEvent.isComposing) event.preventDefault();
+      }}
+    />
   );
 }
 

@@ -80,6 +80,13 @@ describe('PendingAnnotations', () => {
     expect(within(region).getByText('Saving comments…')).toBeInTheDocument();
   });
 
+  it('shows the current draft’s comment as it is typed', () => {
+    const session = testSession({ drafts: [testDraft('a1', 'one')], draft: testDraft('a2', '') });
+    renderView(<PendingAnnotations session={session} />);
+    for (const text of ['W', 'Why?']) act(() => session.setDraftComment('a2', text));
+    expect(screen.getAllByTestId('annotation-composer-card').map((card) => card.textContent)).toEqual(['Sales · Celda Total · fila 7one', 'Sales · Celda Total · fila 7Why?']);
+  });
+
   it('edits a draft and shows its surface again, and removes a draft', () => {
     const session = testSession({ drafts: [testDraft('a1', 'one', { surfaceToken: 'doc:1' }), testDraft('a2', 'two')] });
     renderView(<PendingAnnotations session={session} />);

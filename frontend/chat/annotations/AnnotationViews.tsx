@@ -6,7 +6,7 @@ import { useSearchParams } from 'react-router';
 import { Alert, AlertDescription, Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, useTexts } from '../../platform';
 import { annotationTargetLabel, editAnnotationDraft, exitAnnotateMode, removeAnnotationDrafts, sortedAnnotationDrafts } from './annotationOperations';
 import { MAX_ANNOTATION_DRAFTS } from './annotationRecords';
-import { useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';
+import { useAnnotationDraftComment, useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';
 import { ANNOTATION_VIEW_TEXTS as TEXTS } from './annotationViewTexts';
 
 function useSessionState(session: AnnotationSession) {
@@ -67,10 +67,12 @@ function captureNote(draft: AnnotationDraft): string | null {
   return null;
 }
 
-/** One card; it renders again only when its own draft changes (a comment typed elsewhere leaves it alone). */
+/** One card; it renders again only when its own draft or comment changes (a comment typed on another draft leaves it alone). */
 const PendingAnnotationCard = memo(function PendingAnnotationCard({ session, draft, submitting }: AnnotationSessionViewProps & { draft: AnnotationDraft; submitting: boolean }) {
   const [, setParams] = useSearchParams();
   const { annotation } = draft;
+  // The comment being typed renders this card alone.
+  const comment = useAnnotationDraftComment(session, annotation.id);
   const title = `${annotation.surface.title} · ${annotationTargetLabel(annotation.target)}`;
   const note = captureNote(draft);
   const edit = () => {
@@ -90,7 +92,7 @@ const PendingAnnotationCard = memo(function PendingAnnotationCard({ session, dra
           {title}
         </p>
         {note ? <p className="text-xs text-muted-foreground">{note}</p> : null}
-        <p className={annotation.comment.trim() ? 'break-words' : 'text-muted-foreground italic'}>{annotation.comment.trim() ? annotation.comment : TEXTS.addComment}</p>
+        <p className={comment.trim() ? 'break-words' : 'text-muted-foreground italic'}>{comment.trim() ? comment : TEXTS.addComment}</p>
         {draft.retryContent !== undefined ? <p className="text-xs text-muted-foreground">{TEXTS.retry(draft.retryContent, draft.retryFiles?.length ?? 0)}</p> : null}
       </div>
       <Button type="button" variant="ghost" size="icon" aria-label={TEXTS.editComment} title={TEXTS.editComment} disabled={submitting} onClick={edit}>

@@ -171,6 +171,20 @@ describe('persistAnnotationDrafts', () => {
       expect(await stored('u1:o1:chat:new')).toMatchObject({ draft: { annotation: { comment: 'Why?' } } });
     });
 
+    it('hears the keys that tell only the comment readers, and stores the last text', async () => {
+      const { session, put } = await typing();
+      session.update({ draft: testDraft('a1', '') });
+      for (const comment of ['W', 'Wh', 'Why', 'Why?']) {
+        session.setDraftComment('a1', comment);
+        await vi.advanceTimersByTimeAsync(QUIET_MS / 3);
+      }
+      expect(put).not.toHaveBeenCalled();
+      await vi.advanceTimersByTimeAsync(QUIET_MS);
+      await settledAnnotationSession(session);
+      expect(put).toHaveBeenCalledTimes(1);
+      expect(await stored('u1:o1:chat:new')).toMatchObject({ draft: { annotation: { comment: 'Why?' } } });
+    });
+
     it('still writes now and then while the keys never pause', async () => {
       const { put, type } = await typing();
       let text = '';

@@ -4,7 +4,7 @@
 // run one after another; each opens the database and closes it when done, so no connection outlives
 // its work.
 import { openDB } from 'idb';
-import { hasAnnotationDrafts, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
+import { hasAnnotationDrafts, subscribeWithComment, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
 import { ANNOTATION_TEXTS } from './annotationTexts';
 
 export const ANNOTATION_DRAFTS_DATABASE = 'quarlent.annotation-drafts';
@@ -196,7 +196,7 @@ export function persistAnnotationDrafts(session: AnnotationSession, key: string,
 
   const startWriting = () => {
     if (stopped) return;
-    unsubscribe = session.subscribe(write);
+    unsubscribe = subscribeWithComment(session, write);
   };
 
   // A session that moves while its drafts are still being read (its storage stopped mid-read) has

@@ -2,7 +2,7 @@
 // with the next message, ask mode, and the geometry the surface reports. A small store outside React
 // that the provider hands out, the composer and run controller read and write, and the browser
 // storage keeps. The operations on it live in annotationOperations.ts, which loads with the views.
-import { createContext, useContext, useSyncExternalStore } from 'react';
+import { createContext, useCallback, useContext, useSyncExternalStore } from 'react';
 import { readLocalStorageItem } from '../../platform';
 import type { Annotation, AnnotationBounds, AnnotationCaptureRecord } from './annotationRecords';
 
@@ -85,6 +85,14 @@ export interface AnnotationSession {
   subscribe: (listener: () => void) => () => void;
   /** Merges the changes and tells every listener (nothing when nothing changes). */
   update: (changes: Partial<AnnotationSessionState>) => void;
+  /**
+   * Sets the current draft's comment, the one change made on every key typed. It tells the comment's
+   * readers (`subscribeComment`), and every listener only when the comment becomes empty or stops
+   * being empty, which is all the rest of the session's readers depend on.
+   */
+  setDraftComment: (id: string, comment: string) => void;
+  /** Listens to `setDraftComment`; `subscribe` hears every other change. */
+  subscribeComment: (listener: () => void) => () => void;
   /** The conversation got its chat: its drafts move to the chat's key. */
   claimConversation: (chatId: string) => void;
 }
@@ -134,20 +142,46 @@ export function createAnnotationSession(restoring: boolean, claimConversation: (
     error: null,
   };
   const listeners = new Set<() => void>();
+  const commentListeners = new Set<() => void>();
+  const listen = (set: Set<() => void>, listener: () => void) => {
+    set.add(listener);
+    return () => {
+      set.delete(listener);
+    };
+  };
+  const tell = (set: Set<() => void>) => {
+    for (const listener of [...set]) listener();
+  };
   return {
     getSnapshot: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    subscribe: (listener) => listen(listeners, listener),
+    subscribeComment: (listener) => listen(commentListeners, listener),
     update(changes) {
       // A change that changes nothing keeps the same state, so nothing renders or stores again.
       const keys = Object.keys(changes) as (keyof AnnotationSessionState)[];
       if (keys.every((key) => Object.is(state[key], changes[key]))) return;
       state = { ...state, ...changes };
-      for (const listener of [...listeners]) listener();
+      tell(listeners);
+    },
+    setDraftComment(id, comment) {
+      const draft = state.draft;
+      if (draft?.annotation.id !== id || draft.annotation.comment === comment) return;
+      const wasEmpty = draft.annotation.comment.trim() === '';
+      state = { ...state, draft: { ...draft, annotation: { ...draft.annotation, comment } } };
+      tell(commentListeners);
+      if (wasEmpty !== (comment.trim() === '')) tell(listeners);
     },
     claimConversation,
+  };
+}
+
+/** Listens to every change of the session, the comment being typed included. */
+export function subscribeWithComment(session: AnnotationSession, listener: () => void): () => void {
+  const stopChanges = session.subscribe(listener);
+  const stopComment = session.subscribeComment(listener);
+  return () => {
+    stopChanges();
+    stopComment();
   };
 }
 
@@ -158,9 +192,23 @@ export function useAnnotationSession(): AnnotationSession | null {
   return useContext(AnnotationSessionContext);
 }
 
-/** One part of a session's state, read so that the caller renders again only when that part changes. */
+/**
+ * One part of a session's state, read so that the caller renders again only when that part changes.
+ * The part must not depend on the current comment's text beyond whether it is empty; a part that
+ * shows the text reads it with `useAnnotationDraftComment`.
+ */
 export function useAnnotationSessionPart<Part>(session: AnnotationSession, select: (state: AnnotationSessionState) => Part): Part {
   return useSyncExternalStore(session.subscribe, () => select(session.getSnapshot()));
+}
+
+/** The comment of the draft `id` (current or queued), or '' without one; it follows every key typed. */
+export function useAnnotationDraftComment(session: AnnotationSession, id: string): string {
+  const subscribe = useCallback((listener: () => void) => subscribeWithComment(session, listener), [session]);
+  return useSyncExternalStore(subscribe, () => {
+    const state = session.getSnapshot();
+    const draft = state.draft?.annotation.id === id ? state.draft : state.drafts.find((queued) => queued.annotation.id === id);
+    return draft?.annotation.comment ?? '';
+  });
 }
 
 const noSubscription = () => () => undefined;
@@ -169,7 +217,8 @@ const noSnapshot = () => null;
 /** The current session's state, or null without a session. */
 export function useAnnotationSessionState(): AnnotationSessionState | null {
   const session = useAnnotationSession();
-  return useSyncExternalStore(session?.subscribe ?? noSubscription, session?.getSnapshot ?? noSnapshot);
+  const subscribe = useCallback((listener: () => void) => (session ? subscribeWithComment(session, listener) : noSubscription()), [session]);
+  return useSyncExternalStore(subscribe, session?.getSnapshot ?? noSnapshot);
 }
 
 /** Whether ask mode is on (false without a session). */
