@@ -3,7 +3,7 @@
 // as soon as the server accepted it, and a load that started before is ignored, so an older answer
 // cannot bring back an unpinned App. An organization change starts afresh.
 import { useSyncExternalStore } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, readList, requestApi, requestApiJson, sameRecords } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, onWindowEvent, readList, requestApi, requestApiJson, sameRecords } from '../../platform';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 export interface PinnedAppsSnapshot {
@@ -54,7 +54,8 @@ export function createPinnedAppsStore(
 ): PinnedAppsStore {
   const listeners = new Set<() => void>();
   let snapshot = INITIAL;
-  // The generation orders organizations and subscription lifetimes.
+  // The epoch of pin changes: a reset (an organization change, the last subscriber leaving) makes
+  // the outcome of a pin change that began before count for nothing.
   let generation = 0;
   let detach: (() => void) | null = null;
 
@@ -96,12 +97,12 @@ export function createPinnedAppsStore(
       reset();
       void reload();
     };
-    window.addEventListener(PROJECT_APPS_CHANGED_EVENT, onAppsChanged);
-    window.addEventListener(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
+    const stopAppsChanges = onWindowEvent(PROJECT_APPS_CHANGED_EVENT, onAppsChanged);
+    const stopOrganizationChanges = onWindowEvent(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
     window.addEventListener('focus', onAppsChanged);
     return () => {
-      window.removeEventListener(PROJECT_APPS_CHANGED_EVENT, onAppsChanged);
-      window.removeEventListener(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
+      stopAppsChanges();
+      stopOrganizationChanges();
       window.removeEventListener('focus', onAppsChanged);
     };
   };

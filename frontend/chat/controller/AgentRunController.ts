@@ -4,7 +4,7 @@
 // run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
 import { fixedTexts, toast } from '../../platform';
 import { notifyMessageQueueChanged } from './messageQueueEvents';
-import { attachmentDescriptor, messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
+import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
 import {
   cancelAgentRun,
   fetchActiveAgentRun,
@@ -18,17 +18,14 @@ import type {
   AgentRunEffort,
   AgentRunIntent,
   AgentRunMode,
-  AgentRunRequestFields,
   InvokedSkill,
   PlanReviewRef,
   QueuedSubmission,
   WorkspaceContext,
 } from '../runs/agentRunTypes';
 import { followAgentRun } from '../runs/followAgentRun';
-import { clearPendingSend, getPendingSend, setPendingSend } from '../runs/pendingSends';
+import { clearPendingSend, setPendingSend } from '../runs/pendingSends';
 import {
-  findJournalEntry,
-  findJournalEntryByContent,
   isParkedEntry,
   pendingJournalEntries,
   settleJournalEntry,
@@ -38,37 +35,32 @@ import {
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
-import { isUploadApiError } from '../uploads/UploadApiError';
 import type { UploadManager } from '../uploads/uploadManager';
 import { hasAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
 import type { AnnotationTurn } from '../annotations/annotationTurn';
 import { onDemandModule } from '../../platform';
-import { attachmentErrorMessage, refusalSelectionCode } from '../attachments/attachmentRules';
+import { attachmentErrorMessage } from '../attachments/attachmentRules';
 import {
   AGENT_WORKING_TEXT,
   ANNOTATION_INCOMPLETE_SESSION_TEXT,
   ANNOTATION_INCOMPLETE_TEXT,
-  ATTACHMENT_NOT_USED_TEXT,
   CANCELLED_BEFORE_EFFECTS_TEXT,
   RUN_NOT_RECOVERED_TEXT,
   THREAD_NOT_OPENED_TEXT,
   TURN_NOT_COMPLETED_TEXT,
 } from './agentRunTexts';
-import { collectMessageMentions, mergeMentionsIntoContext, type MentionEntity } from './messageMentions';
+import type { MentionEntity } from './messageMentions';
 import { abandonNotSent, rememberTypedSend } from './notSentMessages';
 import type { ResultRefreshRecovery } from './resultRefreshRecovery';
+import { uploadAttemptFiles } from './attemptUploads';
+import { failureText, isCancellation, isRetryableResultError, outcomeOf, type RunSettledOutcome } from './runOutcomes';
+import { SendAttempts, attemptRequestFields, settleAttempt, withUploadMarkers, type SendAttempt } from './sendAttempts';
 import { RevealPacer } from './revealPacing';
 import { applyStreamPartEffects } from './streamPartEffects';
 import type { EnsureThreadOptions } from '../sessions/projectThreadsContext';
 
 export type RunActivity = 'running' | 'failed' | null;
-
-/** How a run that did not complete ended; absent for a completed run. */
-export interface RunSettledOutcome {
-  status: 'failed' | 'cancelled';
-  message: string;
-  hasExternalEffects?: true;
-}
+export type { RunSettledOutcome };
 
 export interface InitialAutonomy {
   level: string;
@@ -119,20 +111,6 @@ export interface AgentRunState {
   recoveredRunId: string | null;
   recoveryPending: boolean;
   buildingAutomationIds: readonly string[];
-}
-
-/** The controller's memory of its last send: what it was, and under which key it went. */
-interface SendAttempt {
-  chatId: string;
-  fingerprint: string;
-  key: string;
-  uploadIds: string[];
-  workspaceContext: WorkspaceContext | undefined;
-  settled: boolean;
-  failedRunId: string | null;
-  retryOfRunId: string | undefined;
-  /** The stored body's fields of the journal entry this attempt resumes. */
-  storedFields: Partial<AgentRunRequestFields> | undefined;
 }
 
 interface RunningSend {
@@ -190,42 +168,6 @@ function waitUntil(condition: () => boolean, limitMs: number, stepMs: number): P
   });
 }
 
-function isCancellation(error: unknown): error is AgentRunTerminalError {
-  return error instanceof AgentRunTerminalError && error.status === 'cancelled';
-}
-
-function outcomeOf(error: unknown): RunSettledOutcome {
-  if (error instanceof AgentRunTerminalError) {
-    const outcome: RunSettledOutcome = { status: error.status, message: error.message };
-    if (error.hasExternalEffects) outcome.hasExternalEffects = true;
-    return outcome;
-  }
-  return { status: 'failed', message: error instanceof Error && error.message ? error.message : TURN_NOT_COMPLETED_TEXT };
-}
-
-/** A failing result refresh worth repeating: the server was busy or failing (5xx, 429). */
-export function isRetryableResultError(error: unknown): boolean {
-  const status = typeof error === 'object' && error !== null ? (error as { status?: unknown }).status : undefined;
-  return typeof status === 'number' && (status >= 500 || status === 429);
-}
-
-function storedFieldsOf(entry: SendJournalEntry): Partial<AgentRunRequestFields> | undefined {
-  try {
-    const value: unknown = JSON.parse(entry.body);
-    return typeof value === 'object' && value !== null && !Array.isArray(value) ? value : undefined;
-  } catch {
-    return undefined;
-  }
-}
-
-/** The send options that are part of the turn, in the order the attempt's fingerprint lists them. */
-function turnFields(options: SendOptions): Pick<AgentRunRequestFields, 'intent' | 'authorizationId' | 'mode' | 'planReview' | 'invokedSkill'> {
-  const { intent, authorizationId, mode, planReview, invokedSkill } = options;
-  return { intent, authorizationId, mode, planReview, invokedSkill };
-}
-
-const fileKeys = new WeakMap<File, string>();
-
 export class AgentRunController {
   private state: AgentRunState = {
     enviando: false,
@@ -262,7 +204,7 @@ export class AgentRunController {
   private stopNoticeRunId: string | null = null;
   private lastEndedRun: string | null = null;
   private building: { runId: string; projectId: string; automationIds: string[] } | null = null;
-  private attempt: SendAttempt | null = null;
+  private readonly attempts: SendAttempts;
   private readonly pacer = new RevealPacer();
   private session: AnnotationSession | null = null;
 
@@ -271,6 +213,7 @@ export class AgentRunController {
     private readonly dependencies: ControllerDependencies,
   ) {
     this.options = options;
+    this.attempts = new SendAttempts(dependencies.uploads, dependencies.newKey);
   }
 
   // --- The view's side -----------------------------------------------------------------------------
@@ -421,7 +364,7 @@ export class AgentRunController {
       if (!queueSubmission) this.set({ turnChatId: chatId });
       options.onTurnChat?.(chatId);
 
-      const attempt = this.attemptFor(chatId, text, messageContent, sentFiles, options, annotations);
+      const attempt = this.attempts.attemptFor({ chatId, text, messageContent, files: sentFiles, options, annotations }, this.options);
       running.attempt = attempt;
       const pendingSend = {
         content: text,
@@ -439,12 +382,12 @@ export class AgentRunController {
           if (uploadId && !attempt.uploadIds[files.length + index]) attempt.uploadIds[files.length + index] = uploadId;
         }
       }
-      const localIds = await this.uploadFiles(chatId, sentFiles, attempt, controller.signal);
+      const localIds = await uploadAttemptFiles(this.dependencies.uploads, chatId, sentFiles, attempt.uploadIds, controller.signal);
       const screenshotUploads = attempt.uploadIds.slice(files.length);
       annotations?.recordUploads(screenshotUploads);
       // What is sent: each file's marker names its upload, so a retry of this message finds this
       // attempt's journal entry (and key) again.
-      const sentContent = this.withUploadMarkers(text, files, attempt.uploadIds);
+      const sentContent = withUploadMarkers(text, files, attempt.uploadIds);
       const turnChat = chatId;
       const markSent = () => {
         this.dependencies.uploads.markSent(localIds);
@@ -456,7 +399,7 @@ export class AgentRunController {
         notifySessionSourcesChanged(turnChat);
       };
       const result: StartAgentRunResult = await startAgentRun({
-        ...this.requestFields(sentContent, attempt, options),
+        ...attemptRequestFields(sentContent, attempt, options, this.options.effort),
         ...(annotations ? { annotations: annotations.group(screenshotUploads) } : {}),
         chatId,
         key: attempt.key,
@@ -528,138 +471,9 @@ export class AgentRunController {
     }
   }
 
-  /** The attempt to send: the last one again while its outcome is unknown, else a new one. */
-  private attemptFor(
-    chatId: string,
-    text: string,
-    messageContent: string,
-    files: readonly File[],
-    options: SendOptions,
-    annotations: AnnotationTurn | null,
-  ): SendAttempt {
-    const fingerprint = JSON.stringify({
-      chatId,
-      content: messageContent,
-      modelId: this.options.modelId,
-      ...turnFields(options),
-      effort: this.options.effort,
-      attachmentDigest: files.length > 0 ? files.map((file) => this.clientKeyOf(file)).join(':') : undefined,
-      annotationDigest: annotations?.digest,
-    });
-    const last = this.attempt;
-    if (last && (options.key === undefined || options.key === last.key) && !last.settled && last.fingerprint === fingerprint) return last;
-
-    // A journal entry (or a given key) is reused only while its outcome is unknown: a settled
-    // attempt's key would only recover the old run and start nothing.
-    const marked = files.slice(0, files.length - (annotations?.screenshots.length ?? 0));
-    const journalEntry = options.isRetry
-      ? (findJournalEntryByContent(chatId, this.withUploadMarkers(text, marked, marked.map((file) => this.dependencies.uploads.entryForFile(file)?.uploadId ?? undefined))) ??
-        findJournalEntryByContent(chatId, messageContent))
-      : undefined;
-    const resumable = journalEntry?.isPending ? journalEntry : undefined;
-    const givenKey = options.key !== undefined && findJournalEntry(chatId, options.key)?.isPending !== false ? options.key : undefined;
-    const storedFields = resumable ? storedFieldsOf(resumable) : undefined;
-    const pendingSend = getPendingSend(chatId);
-    const workspaceContext =
-      storedFields?.workspaceContext ??
-      (options.key !== undefined && pendingSend?.key === options.key
-        ? pendingSend.workspaceContext
-        : mergeMentionsIntoContext(this.options.workspaceContext, collectMessageMentions(text, this.options.mentionEntities ?? [])));
-    const attempt: SendAttempt = {
-      chatId,
-      fingerprint,
-      key: resumable?.key ?? annotations?.rememberedKey(fingerprint) ?? givenKey ?? (this.dependencies.newKey ?? (() => crypto.randomUUID()))(),
-      uploadIds: [...(storedFields?.uploadIds ?? [])],
-      workspaceContext,
-      settled: false,
-      failedRunId: null,
-      retryOfRunId: last?.failedRunId && last.fingerprint === fingerprint ? last.failedRunId : undefined,
-      storedFields,
-    };
-    this.attempt = attempt;
-    annotations?.remember(attempt.key, fingerprint);
-    return attempt;
-  }
-
-  private requestFields(content: string, attempt: SendAttempt, options: SendOptions): AgentRunRequestFields {
-    return {
-      content,
-      uploadIds: attempt.uploadIds,
-      workspaceContext: attempt.workspaceContext,
-      ...turnFields(options),
-      effort: this.options.effort,
-      retryOfRunId: attempt.retryOfRunId,
-      ...attempt.storedFields,
-    };
-  }
-
-  /** The text with one marker per file, each naming the file's upload when it has one. */
-  private withUploadMarkers(text: string, files: readonly File[], uploadIds: readonly (string | undefined)[]): string {
-    return messageWithAttachmentMarkers(
-      text,
-      files.map((file, index) => {
-        const uploadId = uploadIds[index];
-        const descriptor = attachmentDescriptor(file);
-        return uploadId ? { ...descriptor, uploadId: uploadId.toLowerCase() } : descriptor;
-      }),
-    );
-  }
-
-  private clientKeyOf(file: File): string {
-    const entry = this.dependencies.uploads.entryForFile(file);
-    if (entry) return entry.clientKey;
-    let key = fileKeys.get(file);
-    if (!key) {
-      key = crypto.randomUUID();
-      fileKeys.set(file, key);
-    }
-    return key;
-  }
-
-  /** Uploads the files the attempt has no upload id for yet; answers the local ids of all files. */
-  private async uploadFiles(chatId: string, files: readonly File[], attempt: SendAttempt, signal: AbortSignal): Promise<string[]> {
-    const uploads = this.dependencies.uploads;
-    const localIds: string[] = [];
-    for (const [index, file] of files.entries()) {
-      let entry = uploads.entryForFile(file);
-      if (!entry && attempt.uploadIds[index]) continue;
-      if (!entry) {
-        const added = uploads.add({ chatId }, [file]);
-        entry = added.accepted[0];
-        if (!entry) {
-          const refusal = added.rejected[0];
-          throw new Error(attachmentErrorMessage(refusal ? refusalSelectionCode(refusal.code) : 'read-failed', uploads.limits()));
-        }
-      }
-      localIds.push(entry.localId);
-      if (attempt.uploadIds[index]) continue;
-      attempt.uploadIds[index] = await this.transferred(entry.localId, signal);
-    }
-    return localIds;
-  }
-
-  private async transferred(localId: string, signal: AbortSignal): Promise<string> {
-    const aborted = new Promise<never>((_, reject) => {
-      if (signal.aborted) reject(signal.reason as Error);
-      signal.addEventListener('abort', () => reject(signal.reason as Error), { once: true });
-    });
-    try {
-      return await Promise.race([this.dependencies.uploads.whenTransferred(localId), aborted]);
-    } catch (error) {
-      if (signal.aborted) throw error;
-      if (isUploadApiError(error)) {
-        const reference = error.failure.correlationId ? ` (reference ${error.failure.correlationId})` : '';
-        throw new Error(`${error.failure.message}${reference}`);
-      }
-      throw new Error(error instanceof Error && error.message ? error.message : ATTACHMENT_NOT_USED_TEXT);
-    } finally {
-      aborted.catch(() => undefined);
-    }
-  }
-
   private finishQueued(chatId: string, queued: QueuedSubmission, queueSubmission: boolean): void {
     clearPendingSend(chatId);
-    this.attempt = null;
+    this.attempts.forget();
     if (!queueSubmission) {
       this.set({ turnChatId: null });
       this.report(null);
@@ -674,8 +488,7 @@ export class AgentRunController {
     if (isCancellation(error) && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
     const attempt = running.attempt;
     if (error instanceof AgentRunTerminalError && attempt && (error.runId === runId || running.accepted)) {
-      attempt.settled = true;
-      if (error.status === 'failed') attempt.failedRunId = error.runId;
+      settleAttempt(attempt, error.status, error.runId);
       this.runEnded(error.runId);
     }
     if (chatId) clearPendingSend(chatId);
@@ -693,7 +506,7 @@ export class AgentRunController {
     this.set({
       isReconnecting: false,
       retryAfterSeconds: error instanceof AgentRunTerminalError ? (error.retryAfterSeconds ?? null) : null,
-      error: isCancellation(error) ? null : error instanceof Error && error.message ? error.message : TURN_NOT_COMPLETED_TEXT,
+      error: isCancellation(error) ? null : failureText(error, TURN_NOT_COMPLETED_TEXT),
     });
     if (queueSubmission) throw error;
     this.report(isCancellation(error) ? null : 'failed');
@@ -870,16 +683,13 @@ export class AgentRunController {
     // After the last retry a network failure is shown like any other, since nothing reconnects.
     const reconnects = network && !givesUp;
     const cancelled = isCancellation(error);
-    if (!reconnects && !cancelled) this.set({ error: error instanceof Error && error.message ? error.message : RUN_NOT_RECOVERED_TEXT });
+    if (!reconnects && !cancelled) this.set({ error: failureText(error, RUN_NOT_RECOVERED_TEXT) });
     this.set({ isReconnecting: reconnects });
     if (cancelled && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
     this.report(reconnects ? 'running' : cancelled ? null : 'failed');
     if (!network && runId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
     if (error instanceof AgentRunTerminalError && error.runId === runId) {
-      if (this.attempt?.chatId === chatId) {
-        this.attempt.settled = true;
-        if (error.status === 'failed') this.attempt.failedRunId = runId;
-      }
+      this.attempts.runEnded(chatId, error.status, runId);
       this.runEnded(runId);
       this.set({ turnChatId: null, recoveryPending: false });
       return;

@@ -69,6 +69,8 @@ describe('reading the chat’s lists', () => {
     let answerFirst: (schedules: AgentScheduleSummary[]) => void = () => undefined;
     readSchedules.mockImplementationOnce(() => new Promise((resolve) => (answerFirst = resolve)));
     const view = renderSchedules('chat-1');
+    // The first chat's read is on its way before the other chat opens.
+    await waitFor(() => expect(readSchedules).toHaveBeenCalledTimes(1));
     view.rerender({ id: 'chat-2' });
     await waitFor(() => expect(view.result.current.schedules.map((schedule) => schedule.id)).toEqual(['theirs']));
     await act(async () => {

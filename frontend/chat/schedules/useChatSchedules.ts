@@ -1,9 +1,9 @@
-// The schedules of the open project chat and what they ask of the user: read whenever the chat
-// changes, reloaded after each write. The schedule card's actions run one at a time (busy while one
+// The schedules of the open project chat and what they ask of the user: a resource per chat, read
+// whenever the chat opens, reloaded after each write. The schedule card's actions run one at a time (busy while one
 // runs) and their failures are quiet, the lists staying as last read; an approved authorization to
 // create or renew a schedule is carried out here, and its failure shows an error toast, so the user
 // never believes in a schedule that does not exist.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import {
   createScheduleFromAuthorization,
   fetchAgentSchedules,
@@ -15,7 +15,7 @@ import {
   type AgentScheduleSummary,
   type AttentionItem,
 } from '../../agents/contracts';
-import { toast } from '../../platform';
+import { defineResource, toast, useResource } from '../../platform';
 
 /** The fields of an approved authorization that decide its follow-up. */
 export interface ApprovedAuthorization {
@@ -46,10 +46,22 @@ export interface ChatSchedules {
 }
 
 interface ChatLists {
-  chatId: string;
   schedules: AgentScheduleSummary[];
   attentionItems: AttentionItem[];
 }
+
+/** The chat's own entries of the organization's schedules and attention items; read again on every open. */
+const chatSchedulesResource = defineResource<string, ChatLists>({
+  key: (chatId) => `chat:${chatId}:schedules`,
+  staleTimeMs: 0,
+  load: async (chatId) => {
+    const [schedules, attentionItems] = await Promise.all([fetchAgentSchedules(), fetchAttentionItems()]);
+    return {
+      schedules: schedules.filter((schedule) => schedule.chatId === chatId),
+      attentionItems: attentionItems.filter((item) => item.chatId === chatId),
+    };
+  },
+});
 
 const NONE: readonly never[] = [];
 
@@ -59,7 +71,8 @@ const APPROVED_FOLLOW_UPS = new Map<string, (authorizationId: string) => Promise
 ]);
 
 export function useChatSchedules(chatId: string | null, options: ChatSchedulesOptions = {}): ChatSchedules {
-  const [lists, setLists] = useState<ChatLists | null>(null);
+  // A failed read keeps what was shown: the resource keeps its value and notes the failure.
+  const { state, reload } = useResource(chatSchedulesResource, chatId);
   const [busy, setBusy] = useState(false);
   const running = useRef(false);
   const latestChat = useRef(chatId);
@@ -68,31 +81,6 @@ export function useChatSchedules(chatId: string | null, options: ChatSchedulesOp
     latestChat.current = chatId;
     latestOptions.current = options;
   });
-  const loadGeneration = useRef(0);
-
-  const reload = useCallback(async () => {
-    const id = latestChat.current;
-    const generation = ++loadGeneration.current;
-    if (id === null) return;
-    let schedules: AgentScheduleSummary[];
-    let attentionItems: AttentionItem[];
-    try {
-      [schedules, attentionItems] = await Promise.all([fetchAgentSchedules(), fetchAttentionItems()]);
-    } catch {
-      // A failed read keeps what was shown.
-      return;
-    }
-    if (generation !== loadGeneration.current || id !== latestChat.current) return;
-    setLists({
-      chatId: id,
-      schedules: schedules.filter((schedule) => schedule.chatId === id),
-      attentionItems: attentionItems.filter((item) => item.chatId === id),
-    });
-  }, []);
-
-  useEffect(() => {
-    void reload();
-  }, [chatId, reload]);
 
   const runExclusive = useCallback(async (work: () => Promise<void>) => {
     if (running.current) return;
@@ -144,7 +132,7 @@ export function useChatSchedules(chatId: string | null, options: ChatSchedulesOp
     [reload],
   );
 
-  const shown = lists !== null && lists.chatId === chatId ? lists : null;
+  const shown = state.status === 'ready' ? state.data : null;
   return {
     schedules: shown?.schedules ?? NONE,
     attentionItems: shown?.attentionItems ?? NONE,

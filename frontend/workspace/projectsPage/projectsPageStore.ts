@@ -1,7 +1,7 @@
 // The workflow of the projects page outside React: the search with its debounce, the archived list
-// with its generations and 500 ms floor, archive and restore (one in flight per project), the page
+// through the latest-load helper with its 500 ms floor, archive and restore (one in flight per project), the page
 // error and what an organization switch resets. The page only draws its state.
-import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, waitMinimumLoading, type ApiErrorInfo } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, createLatestLoad, onWindowEvent, waitMinimumLoading, type ApiErrorInfo } from '../../platform';
 import { projectMatchesQuery } from '../projects/projectLabels';
 import type { Project } from '../projects/projectRecords';
 import { archiveProject, fetchArchivedProjects, restoreProject } from '../projects/projectsClient';
@@ -56,9 +56,29 @@ export const INITIAL_PROJECTS_PAGE_STATE: ProjectsPageState = {
 export class ProjectsPageStore {
   private state: ProjectsPageState = INITIAL_PROJECTS_PAGE_STATE;
   private readonly listeners = new Set<() => void>();
-  private archivedGeneration = 0;
   /** A load of the archived list runs that no newer one replaced. */
   private archivedLoading = false;
+  // Each load of the archived list drops the one before; an organization change or the page's end
+  // drops the one in progress. Both outcomes land no sooner than the loading floor.
+  private readonly archivedLoad = createLatestLoad<Project[]>({
+    load: async (signal) => {
+      const startTime = Date.now();
+      try {
+        return await this.dependencies.fetchArchived(signal);
+      } finally {
+        await waitMinimumLoading(startTime);
+      }
+    },
+    take: (archived) => {
+      this.archivedLoading = false;
+      this.update({ archived, archivedError: false });
+    },
+    fail: () => {
+      this.archivedLoading = false;
+      // The list it had, if any, stays.
+      this.update({ archivedError: true });
+    },
+  });
   private searchTimer: ReturnType<typeof setTimeout> | null = null;
   private readonly dependencies: ProjectsPageDependencies;
 
@@ -112,27 +132,10 @@ export class ProjectsPageStore {
 
   /** Loads the archived list; its answer (or failure) lands only while no newer load began. */
   readonly loadArchived = async (): Promise<void> => {
-    this.archivedGeneration += 1;
-    const generation = this.archivedGeneration;
-    const startTime = Date.now();
-    const isCurrent = () => generation === this.archivedGeneration;
+    this.archivedLoad.drop();
     this.archivedLoading = true;
     if (!this.state.archivedRequested) this.update({ archivedRequested: true });
-    try {
-      const archived = await this.dependencies.fetchArchived();
-      if (!isCurrent()) return;
-      await waitMinimumLoading(startTime);
-      if (!isCurrent()) return;
-      this.archivedLoading = false;
-      this.update({ archived, archivedError: false });
-    } catch {
-      if (!isCurrent()) return;
-      await waitMinimumLoading(startTime);
-      if (!isCurrent()) return;
-      this.archivedLoading = false;
-      // The list it had, if any, stays.
-      this.update({ archivedError: true });
-    }
+    await this.archivedLoad.run();
   };
 
   readonly archive = (projectId: string): Promise<boolean> => this.changeArchived(projectId, true);
@@ -165,7 +168,7 @@ export class ProjectsPageStore {
 
   /** Nothing of the old organization stays: the archived list, the flights, the tab and the errors. */
   readonly organizationChanged = (): void => {
-    this.archivedGeneration += 1;
+    this.archivedLoad.drop();
     this.archivedLoading = false;
     this.update({ archived: null, archivedRequested: false, archivedError: false, inFlight: new Set(), tab: 'all', pageError: null });
   };
@@ -176,7 +179,7 @@ export class ProjectsPageStore {
     return () => {
       stop();
       this.clearSearchTimer();
-      this.archivedGeneration += 1;
+      this.archivedLoad.drop();
     };
   }
 }
