@@ -1,7 +1,6 @@
 // The modal surface on the page's native dialog element. The owner opens and closes the element;
 // the surface only reports the user's wish to dismiss it.
 import { cva } from 'class-variance-authority';
-import { Tooltip as TooltipPrimitive } from 'radix-ui';
 import { X } from 'lucide-react';
 import { useCallback, useState, type ComponentPropsWithRef, type KeyboardEvent, type PointerEvent, type SyntheticEvent } from 'react';
 import { tabbable } from 'tabbable';
@@ -9,7 +8,7 @@ import { Button, type ButtonProps } from '../Button';
 import { FOCUS_RING_CLASSES } from '../focusRing';
 import { mergeClassNames } from '../mergeClassNames';
 import { DropdownPortalContext, SelectPortalContext } from './portalContexts';
-import { TooltipContent } from './Tooltip';
+import { Tooltip, TooltipContent, TooltipTrigger } from './Tooltip';
 
 const DIALOG_LOOK =
   'modal-surface m-auto rounded-(--modal-radius) bg-popover p-(--modal-space) text-sm text-popover-foreground outline-none max-h-[calc(100dvh-2rem)] overflow-y-auto backdrop:bg-foreground/20 backdrop:backdrop-blur-sm';
@@ -176,8 +175,8 @@ export interface DialogTitleWithTooltipProps extends ComponentPropsWithRef<'h2'>
 /** A one-line dialog title with the whole title in a tooltip; needs a tooltip provider above it. */
 export function DialogTitleWithTooltip({ container, className, children, ...props }: DialogTitleWithTooltipProps) {
   return (
-    <TooltipPrimitive.Root>
-      <TooltipPrimitive.Trigger asChild>
+    <Tooltip>
+      <TooltipTrigger asChild>
         <h2
           data-slot="dialog-title"
           data-no-truncation-tooltip=""
@@ -186,10 +185,10 @@ export function DialogTitleWithTooltip({ container, className, children, ...prop
         >
           {children}
         </h2>
-      </TooltipPrimitive.Trigger>
+      </TooltipTrigger>
       <TooltipContent container={container} className="max-w-[24rem] break-words whitespace-normal">
         {children}
       </TooltipContent>
-    </TooltipPrimitive.Root>
+    </Tooltip>
   );
 }

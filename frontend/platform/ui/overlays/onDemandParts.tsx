@@ -151,15 +151,23 @@ export interface StandInTriggerProps extends ComponentPropsWithRef<'button'> {
   popup: 'menu' | 'dialog';
 }
 
-/** The trigger of a closed overlay whose code is not in yet: the real trigger's roles and state. */
-export function StandInTrigger({ asChild, popup, ref, ...props }: StandInTriggerProps) {
+/**
+ * For a stand-in trigger's element: notes whether it holds the focus as it goes, so that the real
+ * trigger that takes its place takes the focus too (`useCarriedTriggerFocus`).
+ */
+export function useStandInFocusNote(): RefCallback<HTMLElement> {
   const focus = use(TriggerFocusContext);
   // Noted as the element goes (a re-render attaches it again and clears the note).
-  const noteFocus: RefCallback<HTMLButtonElement> = (element) => {
+  return (element) => {
     if (element === null) return;
     focus.note(false);
     return () => focus.note(element.ownerDocument.activeElement === element);
   };
+}
+
+/** The trigger of a closed overlay whose code is not in yet: the real trigger's roles and state. */
+export function StandInTrigger({ asChild, popup, ref, ...props }: StandInTriggerProps) {
+  const noteFocus = useStandInFocusNote();
   const Trigger = asChild ? Slot : 'button';
   return (
     <Trigger
@@ -168,7 +176,7 @@ export function StandInTrigger({ asChild, popup, ref, ...props }: StandInTrigger
       aria-expanded={false}
       data-state="closed"
       {...props}
-      ref={composeRefs(ref, noteFocus)}
+      ref={composeRefs<HTMLButtonElement>(ref, noteFocus)}
     />
   );
 }
