@@ -147,11 +147,15 @@ function OptionsButton({ name, testId }: { name: string; testId: string }) {
   );
 }
 
-/** The menu of a row: a plain trigger until the member opens it, then the items loaded on demand. */
+/**
+ * The menu of a row: a plain trigger until the member points at, focuses or presses it (the sidebar
+ * shows hundreds of rows, and the menu primitive would cost each one its render), then the items
+ * loaded on demand as it opens.
+ */
 export function RowMenu({ name, testId, children }: { name: string; testId: string; children: ReactNode }) {
   const [open, setOpen] = useState(false);
   return (
-    <DropdownMenu modal={false} open={open} onOpenChange={setOpen}>
+    <DropdownMenu modal={false} deferred open={open} onOpenChange={setOpen}>
       <OptionsButton name={name} testId={testId} />
       {open ? children : null}
     </DropdownMenu>

@@ -73,7 +73,7 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
   const reorder = usePinnedReorder(pinned.order, pinned.preview, pinned.commit);
   const operations = useSessionRowOperations(state.requests);
   return (
-    <ul data-testid="sidebar-pinned-list" data-reordering={reorder.isReordering || undefined} className="flex flex-col gap-px">
+    <ul data-testid="sidebar-pinned-list" data-slot="sidebar-pinned-rows" data-reordering={reorder.isReordering || undefined} className="flex flex-col gap-px">
       {pinned.entries.map((entry) => (
         <PinnedEntryRow
           key={entry.key}

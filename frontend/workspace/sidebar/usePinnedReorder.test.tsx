@@ -171,6 +171,26 @@ describe('reordering the pinned list with the pointer', () => {
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
   });
 
+  it.each([
+    ['release', (row: HTMLElement) => fireEvent.pointerUp(row, pointer(5)), ['c', 'a', 'b']],
+    ['cancel', (row: HTMLElement) => fireEvent.pointerCancel(row, pointer(5)), ['a', 'b', 'c']],
+  ])('keeps the focus out of the dragged row until the %s, then gives it back to the pressed link', (_name, end, finalOrder) => {
+    const { order } = setUp();
+    const link = screen.getByRole('link', { name: 'c' });
+    link.focus();
+    fireEvent.pointerDown(link, pointer(80));
+    fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(40));
+    fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
+    expect(order()).toEqual(['c', 'a', 'b']);
+    // A moved row that holds the focus would have React focus it again after each order change.
+    expect(screen.getByTestId('row-c').contains(document.activeElement)).toBe(false);
+    act(() => {
+      end(screen.getByTestId('row-c'));
+    });
+    expect(order()).toEqual(finalOrder);
+    expect(document.activeElement).toBe(screen.getByRole('link', { name: 'c' }));
+  });
+
   it('hands each row the same props until its own drag state changes, so a reorder need not redraw the rows', () => {
     const { recorded, order } = setUp();
     const distinct = () => Object.fromEntries([...recorded.dragProps].map(([key, props]) => [key, props.size]));

@@ -74,6 +74,8 @@ interface PointerSession {
   ghostTop: number;
   /** The other rows' places below the top of the list, without their slides; null until measured. */
   boxes: RowBox[] | null;
+  /** What held the focus inside the dragged row when the drag started; it gets it back on release. */
+  focusAfterDrop: HTMLElement | null;
 }
 
 // The top of the list the dragged row lies in, which the drop places are measured from, so that they
@@ -178,6 +180,14 @@ export function usePinnedReorder(
       // The pointer may already be gone; the drag goes on without the capture.
     }
     cancelAnimations();
+    // The press focused the row's link. A focused element that React moves in the document loses the
+    // focus, and React gives it back after each order change, reading the scroll places of all its
+    // ancestors each time: the focus waits outside the row until the release instead.
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && current.element.contains(focused)) {
+      current.focusAfterDrop = focused;
+      focused.blur();
+    }
     current.boxes = dropBoxes(elements.current, current);
     const box = current.element.getBoundingClientRect();
     current.ghostTop = box.top;
@@ -227,6 +237,7 @@ export function usePinnedReorder(
     }
     session.current = null;
     setDraggingKey(null);
+    if (current.focusAfterDrop?.isConnected) current.focusAfterDrop.focus({ preventScroll: true });
   };
 
   // A row's handlers read everything through refs, so each key keeps one set for good.
@@ -265,6 +276,7 @@ export function usePinnedReorder(
           lastY: event.clientY,
           ghostTop: box.top,
           boxes: null,
+          focusAfterDrop: null,
         };
       },
       onPointerMove: (event) => {

@@ -3,7 +3,7 @@
 // plain stand-in with the trigger's roles, and a press on it opens the menu as soon as the code
 // arrives. On the signed-in start the load ends while the page still waits hidden behind the
 // loading screen, so the member only ever meets the real menu.
-import type { ComponentPropsWithRef, KeyboardEvent, PointerEvent } from 'react';
+import type { ComponentPropsWithRef, FocusEvent, KeyboardEvent, PointerEvent } from 'react';
 import type * as Parts from './dropdownMenuParts';
 import { StandInTrigger, onDemandParts, useCarriedTriggerFocus } from './onDemandParts';
 import { composeRefs } from '../Slot';
@@ -20,9 +20,10 @@ const OPENING_KEYS = new Set(['Enter', ' ', 'ArrowDown']);
 export function DropdownMenuTrigger({ asChild, ...props }: ComponentPropsWithRef<PartsModule['DropdownMenuTrigger']>) {
   const parts = menuParts.useParts();
   const requestOpen = menuParts.useRequestOpen();
+  const approach = menuParts.useApproach();
   const takeFocus = useCarriedTriggerFocus();
   if (parts !== null) return <parts.DropdownMenuTrigger asChild={asChild} {...props} ref={composeRefs<HTMLButtonElement>(props.ref, takeFocus)} />;
-  const { onPointerDown, onKeyDown, disabled, ...rest } = props;
+  const { onPointerDown, onKeyDown, onPointerEnter, onFocus, disabled, ...rest } = props;
   return (
     <StandInTrigger
       asChild={asChild}
@@ -30,6 +31,14 @@ export function DropdownMenuTrigger({ asChild, ...props }: ComponentPropsWithRef
       data-disabled={disabled ? '' : undefined}
       disabled={disabled}
       {...rest}
+      onPointerEnter={(event: PointerEvent<HTMLButtonElement>) => {
+        onPointerEnter?.(event);
+        approach();
+      }}
+      onFocus={(event: FocusEvent<HTMLButtonElement>) => {
+        onFocus?.(event);
+        approach();
+      }}
       onPointerDown={(event: PointerEvent<HTMLButtonElement>) => {
         onPointerDown?.(event);
         // As the primitive's trigger: the main button without Control opens the menu.

@@ -95,6 +95,51 @@ describe('overlays whose code loads on demand', () => {
     expect(await screen.findByRole('dialog', { name: 'Icon picker' })).toHaveTextContent('Icons');
   });
 
+  it.each([
+    ['pointed at', (trigger: HTMLElement) => fireEvent.pointerEnter(trigger), false],
+    ['focused', (trigger: HTMLElement) => act(() => trigger.focus()), true],
+  ])('keeps a deferred menu standing in with its code in until its trigger is %s', async (_name, approach, focused) => {
+    // Another menu brings the code in.
+    render(
+      <DropdownMenu>
+        <DropdownMenuTrigger>Warm</DropdownMenuTrigger>
+      </DropdownMenu>,
+    );
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Warm' })).toHaveAttribute('id'));
+    render(
+      <DropdownMenu deferred>
+        <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
+        <DropdownMenuContent>
+          <DropdownMenuItem>Rename</DropdownMenuItem>
+        </DropdownMenuContent>
+      </DropdownMenu>,
+    );
+    const standIn = screen.getByRole('button', { name: 'Actions' });
+    // The stand-in has no id; the primitive's trigger has one, which its menu names.
+    expect(standIn).not.toHaveAttribute('id');
+    approach(standIn);
+    const trigger = screen.getByRole('button', { name: 'Actions' });
+    expect(trigger).not.toBe(standIn);
+    expect(trigger).toHaveAttribute('id');
+    // The focus the stand-in took stays on the trigger in its place.
+    expect(document.activeElement === trigger).toBe(focused);
+    fireEvent.keyDown(trigger, { key: 'Enter' });
+    expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
+  });
+
+  it('opens a deferred menu pressed at once, without the pointer coming first', async () => {
+    render(
+      <DropdownMenu deferred>
+        <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
+        <DropdownMenuContent>
+          <DropdownMenuItem>Rename</DropdownMenuItem>
+        </DropdownMenuContent>
+      </DropdownMenu>,
+    );
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Actions' }), { button: 0, pointerType: 'touch' });
+    expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
+  });
+
   it('hands the focus the stand-in held to the real trigger when the code comes, so a key then opens the menu', async () => {
     let arrive: () => void = () => undefined;
     const arrived = new Promise<void>((resolve) => (arrive = resolve));

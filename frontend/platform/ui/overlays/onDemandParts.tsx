@@ -11,6 +11,9 @@
 //
 // The real trigger is a new element in the stand-in's place. When the stand-in held the focus as
 // the code came, the real trigger takes it, so that the next key reaches the menu and not the page.
+//
+// A deferred root (a menu on each of many rows) keeps its stand-in after the code is in, until the
+// trigger is pointed at, focused or pressed: the primitive's root and trigger cost each row's render.
 import {
   createContext,
   use,
@@ -62,6 +65,8 @@ export interface OnDemandParts<Parts extends object> {
   root: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]> & RootProps>;
   /** For the stand-in trigger: opens the overlay of the root around it. */
   useRequestOpen: () => () => void;
+  /** For the stand-in trigger: the pointer or the focus came to it, so a deferred root renders the real parts. */
+  useApproach: () => () => void;
 }
 
 type PartProps<Part> = Part extends ComponentType<infer Props> ? Props & object : never;
@@ -71,6 +76,8 @@ interface RootProps {
   defaultOpen?: boolean;
   onOpenChange?: (open: boolean) => void;
   children?: ReactNode;
+  /** Stands in, even with the code in, until the trigger is pointed at, focused or pressed. */
+  deferred?: boolean;
 }
 
 export function onDemandParts<Parts extends object>(importParts: () => Promise<Parts>): OnDemandParts<Parts> {
@@ -110,12 +117,16 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     return OpenPart;
   }
   const RequestOpenContext = createContext<() => void>(() => undefined);
+  const ApproachContext = createContext<() => void>(() => undefined);
   function root<Name extends keyof Parts>(name: Name) {
-    function OnDemandRoot(props: PartProps<Parts[Name]> & RootProps) {
+    function OnDemandRoot(allProps: PartProps<Parts[Name]> & RootProps) {
+      const { deferred = false, ...rest } = allProps;
+      const props = rest as PartProps<Parts[Name]> & RootProps;
       const current = useLoadedParts();
       const [openRequested, setOpenRequested] = useState(false);
+      const [approached, setApproached] = useState(!deferred);
       const [triggerFocus] = useState(createTriggerFocus);
-      if (current !== null) {
+      if (current !== null && (approached || openRequested || props.open === true || props.defaultOpen === true)) {
         const Root = current[name] as ComponentType<PartProps<Parts[Name]> & RootProps>;
         return (
           <RootPartsContext value={current}>
@@ -126,7 +137,7 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
         );
       }
       // A failed load is tried again by the next press on the trigger.
-      void load().catch(() => undefined);
+      if (current === null) void load().catch(() => undefined);
       const requestOpen = () => {
         setOpenRequested(true);
         props.onOpenChange?.(true);
@@ -135,14 +146,16 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
       return (
         <RootPartsContext value={null}>
           <TriggerFocusContext value={triggerFocus}>
-            <RequestOpenContext value={requestOpen}>{props.children}</RequestOpenContext>
+            <RequestOpenContext value={requestOpen}>
+              <ApproachContext value={() => setApproached(true)}>{props.children}</ApproachContext>
+            </RequestOpenContext>
           </TriggerFocusContext>
         </RootPartsContext>
       );
     }
     return OnDemandRoot;
   }
-  return { load, useParts, openPart, root, useRequestOpen: () => use(RequestOpenContext) };
+  return { load, useParts, openPart, root, useRequestOpen: () => use(RequestOpenContext), useApproach: () => use(ApproachContext) };
 }
 
 export interface StandInTriggerProps extends ComponentPropsWithRef<'button'> {
