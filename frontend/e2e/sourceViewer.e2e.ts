@@ -1,5 +1,6 @@
 // The chat's source viewer in Chromium against the fake server: an image (shown from fetched
-// bytes), a 3 MiB text (too large to preview, still downloadable) and an HTML file in its preview
+// bytes), a 3 MiB text (too large to preview, still downloadable), a text of over a MiB (drawn a
+// part at a time, whole in the end) and an HTML file in its preview
 // frame and as code open in a standalone chat's panel; a script of the HTML file runs in its frame
 // but cannot reach the page. Screenshots at two window sizes in both themes go to
 // QUARLENT_SCREENSHOT_DIR or a new temporary folder, after the accessibility check.
@@ -47,6 +48,9 @@ const REPORT_HTML = [
   '</script></body></html>',
 ].join('\n');
 
+/** Over a MiB of ledger lines, previewed in full. */
+const LEDGER_LINES = Array.from({ length: 24_000 }, (_, index) => `${String(index + 1).padStart(6, '0')}  2026-03-${String((index % 28) + 1).padStart(2, '0')}  4010 Bank fees  EUR ${String(index * 3)}.00`).join('\n');
+
 /** A new owner's page (not yet at any address) and a chat of theirs holding the three sources. */
 async function chatWithSources(look: SignedInPageOptions = {}): Promise<{ page: Page; chatId: string }> {
   const { page, organizationId } = await signedInOwnerPage(world, look);
@@ -63,6 +67,7 @@ async function chatWithSources(look: SignedInPageOptions = {}): Promise<{ page: 
     { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01', name: 'fees chart.svg', contentType: 'image/svg+xml', content: CHART_SVG, viewerKind: 'image' },
     { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02', name: 'ledger export.txt', contentType: 'text/plain', content: 'date,amount\n', bytes: 3 * MIB, viewerKind: 'text' },
     { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03', name: 'march report', contentType: 'text/html', content: REPORT_HTML, viewerKind: 'html' },
+    { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e04', name: 'ledger lines.txt', contentType: 'text/plain', content: LEDGER_LINES, viewerKind: 'text' },
   ]);
   return { page, chatId: chat.id };
 }
@@ -71,6 +76,7 @@ const SOURCES = {
   '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e01', name: 'fees chart.svg', bytes: CHART_SVG.length, viewerKind: 'image' },
   '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02', name: 'ledger export.txt', bytes: 3 * MIB, viewerKind: 'text' },
   '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03', name: 'march report', bytes: REPORT_HTML.length, viewerKind: 'html' },
+  '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e04': { id: '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e04', name: 'ledger lines.txt', bytes: LEDGER_LINES.length, viewerKind: 'text' },
 } as const;
 
 /** Opens the chat, then the source's tab as another part of the chat asks for it (a location naming a tab not open is dropped). */
@@ -98,6 +104,17 @@ describe('the source viewer', () => {
     await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e02');
     await page.getByText('Preview is too large').waitFor();
     await page.getByText('3.0 MB').waitFor();
+
+    // The long text comes a part at a time; once all is drawn the page holds it whole, to find and copy.
+    await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e04');
+    const text = page.getByTestId('session-source-text-viewer');
+    await text.waitFor();
+    await expect.poll(() => text.getAttribute('aria-busy'), { timeout: 60_000 }).toBeNull();
+    expect(await text.evaluate((element, whole) => element.textContent === whole, LEDGER_LINES)).toBe(true);
+    const lastLine = LEDGER_LINES.slice(LEDGER_LINES.lastIndexOf('\n') + 1);
+    await text.evaluate((element) => element.lastElementChild?.scrollIntoView({ block: 'end' }));
+    // The browser's own find in the page reaches the last line.
+    expect(await page.evaluate((line) => (window as unknown as { find: (text: string) => boolean }).find(line), lastLine)).toBe(true);
 
     await openSource(page, chatId, '0d6f3c1e-5a2b-4c7d-9e8f-1a2b3c4d5e03');
     const frame = page.frameLocator('[data-testid="source-html-preview"]');

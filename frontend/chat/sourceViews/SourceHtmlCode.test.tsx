@@ -130,6 +130,17 @@ describe('SourceHtmlCode', () => {
     expect(highlightCode).toHaveBeenCalledTimes(3);
   });
 
+  it('shows the markup of the file as text once highlighted, never as elements of the page', async () => {
+    const text = ['<img src="x" onerror="document.body.dataset.ran = 1">', '<script>document.body.dataset.ran = 2</script>', '<p title="a &amp; b">&lt;kept&gt;</p>'].join('\n');
+    const view = codeView(text);
+    await vi.waitFor(() => expect(view.block(0).element).toHaveAttribute('data-highlighted'));
+    const code = view.block(0).code;
+    expect(code.querySelectorAll('img, script, p')).toHaveLength(0);
+    expect([...code.querySelectorAll('.line')].map((line) => line.textContent)).toEqual(text.split('\n'));
+    expect(code.textContent).toBe(text);
+    expect(document.body.dataset.ran).toBeUndefined();
+  });
+
   it('leaves a block with an overlong line plain', async () => {
     const view = codeView(`<p>short</p>\n<script>${'a;'.repeat(7000)}</script>`);
     expect(view.block(0).code.textContent).toContain('<p>short</p>');

@@ -2,13 +2,13 @@
 // only the blocks near the view are in the page, each at its place (lines have one height, so every
 // block's place is known); the rest of the height is empty, and the width is the widest line's, so
 // the scroll bars stay true whatever is placed. A placed block shows as plain text at once and is
-// highlighted off the page's thread (by the replies' highlighter); a block with an overlong line
+// highlighted off the page's thread (by the replies' highlighter) and drawn from the markup of its
+// tree, made once per block: building elements of its thousands of styled spans would hold up the
+// page for hundreds of milliseconds a screen; a block with an overlong line
 // (minified markup) stays plain. Copying takes the selected part of the whole text, the blocks
 // scrolled out of the page included, and the blocks holding the selection's ends stay placed.
-import type { Root } from 'hast';
-import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
+import { toHtml } from 'hast-util-to-html';
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
-import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import { highlightCode, mergeClassNames, useShownTheme } from '../../platform';
 import {
   CODE_BLOCK_HEIGHT_PX,
@@ -34,7 +34,8 @@ const KEPT_TREES = 32;
 
 interface HighlightedBlock {
   text: string;
-  root: Root;
+  /** The highlighted tree's markup; the highlighter's tree holds the text escaped. */
+  html: string;
 }
 
 /** The last highlighted blocks of one text, so a block scrolled back to is not highlighted again. */
@@ -56,7 +57,7 @@ class KeptTrees {
     const answer = highlightCode(text, 'html').then(
       (root) => {
         if (root === null) return null;
-        const entry = { text, root };
+        const entry = { text, html: toHtml(root) };
         this.keep(index, entry);
         return entry;
       },
@@ -143,9 +144,7 @@ const CodeBlockView = memo(function CodeBlockView({
         {numbers}
       </pre>
       {highlighted !== null ? (
-        <div data-code-text="" className="[&_.shiki]:!m-0 [&_.shiki]:!bg-transparent [&_pre]:m-0">
-          {toJsxRuntime(highlighted.root, { Fragment, jsx, jsxs })}
-        </div>
+        <div data-code-text="" className="[&_.shiki]:!m-0 [&_.shiki]:!bg-transparent [&_pre]:m-0" dangerouslySetInnerHTML={{ __html: highlighted.html }} />
       ) : (
         <pre data-code-text="" className="m-0">
           <code>{block.text}</code>

@@ -1,8 +1,8 @@
 // The chat's source viewer in Chromium: the client built as users get it, against the fake
 // workspace server over HTTPS, with a chat holding a 2 MiB HTML file and a 2 MiB text file. Each
 // round starts in a fresh browser on the chat's page. Prints, with the machine's load average:
-// - the HTML file opened in code mode: from the navigation to its tab (the preview loads first),
-//   through the click on "Code", to the first screen of code highlighted;
+// - the HTML file opened in code mode: from the navigation to its tab, through a click on "Code" as
+//   soon as the tab shows it, to the first screen of code highlighted;
 // - the text file: from the navigation to its text drawn;
 // - the code jumped through to 40 places from top to bottom: the time of each jump until the block
 //   in view is highlighted;
@@ -81,47 +81,53 @@ interface OpenedSource {
   source: { id: string; name: string; bytes: number; viewerKind: string };
 }
 
-/** Opens the source's tab as another part of the chat asks for it and answers the time until `ready` holds, two frames later. */
-async function openSource(page: Page, opened: OpenedSource, ready: 'html-preview' | 'text'): Promise<number> {
+/** Opens the text source's tab as another part of the chat asks for it and answers the time until its text is drawn, two frames later. */
+async function openText(page: Page, opened: OpenedSource): Promise<number> {
   return page.evaluate(
-    async ({ opened, ready, timeoutMs }) => {
-      const done = () =>
-        ready === 'html-preview'
-          ? document.querySelector('[data-testid="source-html-preview"]') !== null
-          : (document.querySelector('[data-testid="session-source-text-viewer"]')?.textContent.length ?? 0) > 0;
+    async ({ opened, timeoutMs }) => {
       const started = performance.now();
       dispatchEvent(new CustomEvent('qnt:session-source-opened', { detail: opened }));
       const painted = await new Promise<number>((resolve, reject) => {
         const check = () => {
-          if (done()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
-          else if (performance.now() - started > timeoutMs) reject(new Error(`no ${ready} at ${location.href}: ${document.querySelector('[data-testid="session-source-viewer"]')?.textContent.slice(0, 300) ?? 'no viewer'}`));
+          if ((document.querySelector('[data-testid="session-source-text-viewer"]')?.textContent.length ?? 0) > 0) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+          else if (performance.now() - started > timeoutMs) reject(new Error(`no text at ${location.href}: ${document.querySelector('[data-testid="session-source-viewer"]')?.textContent.slice(0, 300) ?? 'no viewer'}`));
           else requestAnimationFrame(check);
         };
         check();
       });
       return painted - started;
     },
-    { opened, ready, timeoutMs: WAIT_TIMEOUT_MS },
+    { opened, timeoutMs: WAIT_TIMEOUT_MS },
   );
 }
 
-/** Clicks "Code" and answers the time until the first block of code is highlighted, two frames later. */
-async function showCode(page: Page): Promise<number> {
-  return page.evaluate(async (timeoutMs) => {
-    const toggle = document.querySelector<HTMLButtonElement>('[data-testid="session-source-html-code-toggle"]');
-    if (toggle === null) throw new Error('no "Code" toggle');
-    const started = performance.now();
-    toggle.click();
-    const painted = await new Promise<number>((resolve, reject) => {
-      const check = () => {
-        if (document.querySelector('[data-testid="session-source-html-code"] [data-highlighted]') !== null) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
-        else if (performance.now() - started > timeoutMs) reject(new Error('no highlighted code'));
-        else requestAnimationFrame(check);
-      };
-      check();
-    });
-    return painted - started;
-  }, WAIT_TIMEOUT_MS);
+/**
+ * Opens the HTML source's tab as another part of the chat asks for it, clicks "Code" as soon as the
+ * tab shows it, and answers the times from the opening to the click and to the first block of code
+ * highlighted, two frames later.
+ */
+async function openCode(page: Page, opened: OpenedSource): Promise<{ clicked: number; highlighted: number }> {
+  return page.evaluate(
+    async ({ opened, timeoutMs }) => {
+      const started = performance.now();
+      const waitFor = (what: string, found: () => boolean) =>
+        new Promise<number>((resolve, reject) => {
+          const check = () => {
+            if (found()) resolve(performance.now());
+            else if (performance.now() - started > timeoutMs) reject(new Error(`no ${what} at ${location.href}: ${document.querySelector('[data-testid="session-source-viewer"]')?.textContent.slice(0, 300) ?? 'no viewer'}`));
+            else requestAnimationFrame(check);
+          };
+          check();
+        });
+      dispatchEvent(new CustomEvent('qnt:session-source-opened', { detail: opened }));
+      const clicked = await waitFor('"Code" toggle', () => document.querySelector('[data-testid="session-source-html-code-toggle"]') !== null);
+      document.querySelector<HTMLButtonElement>('[data-testid="session-source-html-code-toggle"]')?.click();
+      await waitFor('highlighted code', () => document.querySelector('[data-testid="session-source-html-code"] [data-highlighted]') !== null);
+      const painted = await new Promise<number>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now()))));
+      return { clicked: clicked - started, highlighted: painted - started };
+    },
+    { opened, timeoutMs: WAIT_TIMEOUT_MS },
+  );
 }
 
 /** Places in the code the scroll-through jumps to, evenly spread from top to bottom. */
@@ -197,15 +203,14 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
       await page.getByTestId('session-information-button').first().waitFor({ timeout: 60_000 });
       await watchLongTasks(page);
       if (kind === 'code') {
-        const opened = await openSource(page, report, 'html-preview');
-        const highlighted = await showCode(page);
-        codeClick.push(highlighted);
-        codeFirstScreen.push(opened + highlighted);
+        const { clicked, highlighted } = await openCode(page, report);
+        codeClick.push(clicked);
+        codeFirstScreen.push(highlighted);
         longest.code = Math.max(longest.code, await longestTask(page));
         scrollJumps.push(...(await scrollCode(page)));
         longest.scroll = Math.max(longest.scroll, await longestTask(page));
       } else {
-        textDrawn.push(await openSource(page, ledger, 'text'));
+        textDrawn.push(await openText(page, ledger));
         longest.text = Math.max(longest.text, await longestTask(page));
       }
       await context.close();
@@ -213,7 +218,7 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
   }
 
   console.log(`sources: HTML ${(html.length / 1024 / 1024).toFixed(1)} MiB (${String(html.split('\n').length)} lines), text ${(text.length / 1024 / 1024).toFixed(1)} MiB; rounds: ${String(ROUNDS)}, each in a fresh browser`);
-  console.log(`HTML in code mode, navigation to the first highlighted screen: ${figure(codeFirstScreen)} (goal 1,500 ms); of which the click on "Code": ${figure(codeClick)}`);
+  console.log(`HTML in code mode, navigation to the first highlighted screen: ${figure(codeFirstScreen)} (goal 1,500 ms); of which to the click on "Code": ${figure(codeClick)}`);
   console.log(`HTML in code mode, a jump to another place to its block highlighted (${String(SCROLL_JUMPS)} places per round, top to bottom): ${figure(scrollJumps)}`);
   console.log(`text, navigation to the text drawn: ${figure(textDrawn)} (goal 1,500 ms)`);
   console.log(`longest main-thread task: opening the code ${longest.code.toFixed(0)} ms, jumping through it ${longest.scroll.toFixed(0)} ms, opening the text ${longest.text.toFixed(0)} ms (goal 100 ms)`);

@@ -5,7 +5,7 @@ import { renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld
 import { recordObjectUrls } from '../../../testing/viewerStandIns';
 import type { Document } from '../documentRecords';
 import { DocumentViewer } from './DocumentViewer';
-import { TextDocumentView, textPieces, type CodeViewerPanelProps } from './TextDocumentView';
+import { TEXT_PIECES_PER_STEP, TextDocumentView, textPieces, type CodeViewerPanelProps } from './TextDocumentView';
 
 vi.mock('../../../platform/viewers/pdfDocument', async () => (await import('../../../testing/viewerStandIns')).pdfDocumentStandIn);
 
@@ -187,13 +187,38 @@ describe('TextDocumentView', () => {
     expect(textPieces(text, 6)).toEqual(pieces);
   });
 
-  it('shows a long plain text whole, in pieces laid out as they come near the view', () => {
+  it('shows a long plain text whole, in pieces laid out as they come near the view', async () => {
     const text = Array.from({ length: 3000 }, (_, index) => `${String(index)}\tentry\r`).join('\n');
     renderText('export.txt', text);
     const shown = screen.getByTestId('doc');
-    expect(shown.textContent).toBe(text);
+    await waitFor(() => expect(shown.textContent).toBe(text), { timeout: 30_000 });
     const pieces = [...shown.children] as HTMLElement[];
     expect(pieces.length).toBeGreaterThan(2);
     expect(pieces.every((piece) => piece.style.contentVisibility === 'auto')).toBe(true);
+  });
+
+  it('draws a text of many pieces from its start, the rest in later commits under a block of their height, and starts again for a new text', async () => {
+    const lines = (count: number, label: string) => Array.from({ length: count }, (_, index) => `${label} ${String(index).padStart(6, '0')}`).join('\n');
+    const first = lines(20_000, 'ledger');
+    const view = render(<TextDocumentView name="ledger.txt" text={first} id="doc" />);
+    const shown = screen.getByTestId('doc');
+    const drawnAtOnce = shown.querySelectorAll('span:not([data-text-waiting])');
+    expect(drawnAtOnce).toHaveLength(TEXT_PIECES_PER_STEP);
+    expect(first.startsWith(shown.textContent)).toBe(true);
+    expect(shown).toHaveAttribute('aria-busy', 'true');
+    // The block standing in is as high as the lines still to come (20 px each, unwrapped).
+    const waiting = shown.querySelector<HTMLElement>('[data-text-waiting]');
+    const linesDrawn = (shown.textContent.match(/\n/g) ?? []).length;
+    expect(waiting?.style.height).toBe(`${String((20_000 - linesDrawn) * 20)}px`);
+
+    await waitFor(() => expect(shown.textContent).toBe(first), { timeout: 30_000 });
+    expect(shown.querySelector('[data-text-waiting]')).toBeNull();
+    expect(shown).not.toHaveAttribute('aria-busy');
+
+    const second = lines(20_000, 'export');
+    view.rerender(<TextDocumentView name="ledger.txt" text={second} id="doc" />);
+    expect(shown.querySelectorAll('span:not([data-text-waiting])')).toHaveLength(TEXT_PIECES_PER_STEP);
+    expect(second.startsWith(shown.textContent)).toBe(true);
+    await waitFor(() => expect(shown.textContent).toBe(second), { timeout: 30_000 });
   });
 });
