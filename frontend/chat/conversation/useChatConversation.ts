@@ -203,9 +203,10 @@ export function useChatConversation(options: ConversationOptions) {
   useLayoutEffect(() => {
     shownChatRef.current = shownChat;
   });
-  // The live turn is held outside React: its workflows change the store, the view reads it once.
+  // The live turn is held outside React: its workflows change the store. The view renders for its
+  // frame only; the thread runtime follows the streamed reply itself.
   const [liveTurns] = useState(() => createLiveTurnStore({ standalone }));
-  const liveTurn = useSyncExternalStore(liveTurns.subscribe, liveTurns.getState, liveTurns.getState);
+  const liveTurn = useSyncExternalStore(liveTurns.frame.subscribe, liveTurns.frame.getState, liveTurns.frame.getState);
   const [plan, setPlan] = useState<unknown>(null);
   const [task, setTask] = useState<unknown>(null);
   const [authorization, setAuthorization] = useState<unknown>(null);
@@ -938,6 +939,7 @@ export function useChatConversation(options: ConversationOptions) {
     transcript,
     messages,
     liveTurn,
+    liveMessage: liveTurns.assistantMessage,
     firstSend,
     firstSendInFlight,
     plan,
