@@ -113,35 +113,6 @@ export function liveAssistantMessage(turn: LiveTurn): ChatMessage {
   return message;
 }
 
-/** The fields that `liveAssistantMessage` may set; any other field of the row is the page's own. */
-const LIVE_ASSISTANT_FIELDS: ReadonlySet<string> = new Set<keyof ChatMessage>([
-  'id',
-  'role',
-  'content',
-  'createdAt',
-  'workTrace',
-  'timeline',
-  'publicProgress',
-  'acceptedAt',
-  'failure',
-  'stopped',
-  'hasExternalEffects',
-  'textFrozen',
-]);
-
-/**
- * The live assistant row of a shown list brought up to date with the turn's current record: the
- * turn's fields as they are now (a field it no longer has goes), and what the page added to the row
- * (its plan documents) kept.
- */
-export function withCurrentLiveAssistant(row: ChatMessage, current: ChatMessage): ChatMessage {
-  const record: ChatMessage = { ...current };
-  for (const [key, value] of Object.entries(row)) {
-    if (!LIVE_ASSISTANT_FIELDS.has(key)) (record as unknown as Record<string, unknown>)[key] = value;
-  }
-  return record;
-}
-
 /**
  * The messages with the live turn's user entry appended, unless there is nothing to show, the
  * text is an internal turn, or the transcript already holds the message: as its last message, or

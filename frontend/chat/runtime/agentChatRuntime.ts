@@ -7,7 +7,7 @@
 // itself, so a streamed part changes that row alone and the page does not render for it.
 import { messageToDisplay, type DisplayMessage } from '../messages/displayMessage';
 import type { ChatMessage } from '../messages/chatMessage';
-import { withCurrentLiveAssistant } from '../messages/transcriptMerge';
+import { withCurrentLiveAssistant } from '../messages/liveAssistantRow';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
 import { createStore, patched, type ReadableStore } from './store';
