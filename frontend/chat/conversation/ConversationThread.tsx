@@ -67,6 +67,7 @@ export function ConversationThread({ conversation, chatId, projectId, uploadScop
     enableAttachments: true,
     uploadScope,
     ...(chatId !== undefined ? { chatId } : {}),
+    liveMessage: conversation.liveMessage,
   });
   return (
     <ChatRuntimeProvider runtime={runtime}>

@@ -189,3 +189,50 @@ describe('the live turn store', () => {
     });
   });
 });
+
+describe('what the view reads of the live turn', () => {
+  // Each step runs after the ones before it on one store; `frame` says whether the frame's readers
+  // are told, and the record of the reply follows every part.
+  const steps: { name: string; step: (store: ReturnType<typeof createLiveTurnStore>) => void; frame: boolean }[] = [
+    { name: 'a send opens its turn', step: (store) => store.set(optimistic()), frame: true },
+    { name: 'the run starts it', step: (store) => store.applyPart(started('t1')), frame: false },
+    { name: 'the first words of the reply', step: (store) => store.applyPart(delta('t1', 'Three')), frame: true },
+    { name: 'more words', step: (store) => store.applyPart(delta('t1', ' entries')), frame: false },
+    { name: 'still more words', step: (store) => store.applyPart(delta('t1', ' differ')), frame: false },
+    { name: 'the user stops it', step: (store) => store.freeze(), frame: false },
+    { name: 'a failed run awaits the transcript', step: (store) => void store.settle('c1', failed), frame: true },
+    { name: 'the turn goes', step: (store) => store.set(null), frame: true },
+  ];
+
+  it('tells the frame\'s readers only when the turn\'s place among the messages changes', () => {
+    const store = createLiveTurnStore({ standalone: false });
+    let current = '';
+    const frameTold: string[] = [];
+    const stopFrame = store.frame.subscribe(() => frameTold.push(current));
+    const records: (string | null)[] = [];
+    const stopRecord = store.assistantMessage.subscribe(() => records.push(store.assistantMessage.getState()?.id ?? null));
+    for (const { name, step } of steps) {
+      current = name;
+      step(store);
+    }
+    stopFrame();
+    stopRecord();
+    expect(frameTold).toEqual(steps.filter((entry) => entry.frame).map((entry) => entry.name));
+    // The record of the reply changed with every step that changed the turn.
+    expect(records).toEqual([...Array.from({ length: steps.length - 1 }, () => '__agent-turn-live__'), null]);
+  });
+
+  it('answers the frame of the turn as the list last needed it, and the reply as it is now', () => {
+    const store = createLiveTurnStore({ standalone: false });
+    store.set(optimistic());
+    store.applyPart(started('t1'));
+    store.applyPart(delta('t1', 'Three'));
+    const frame = store.frame.getState();
+    store.applyPart(delta('t1', ' entries'));
+    expect(store.frame.getState()).toBe(frame);
+    expect(replyText(store.frame.getState())).toBe('Three');
+    const record = store.assistantMessage.getState();
+    expect(record?.timeline?.flatMap((item) => (item.type === 'text' ? [item.text] : [])).join('')).toBe('Three entries');
+    expect(store.assistantMessage.getState()).toBe(record);
+  });
+});

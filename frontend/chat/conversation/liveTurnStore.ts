@@ -1,7 +1,11 @@
 // The live turn of an open chat: the optimistic message a send opens, the run's streamed parts
-// applied to it, and what the end of the run leaves of it. It lives outside React; the view reads it
-// as a store, so a streamed part reaches React once.
+// applied to it, and what the end of the run leaves of it. It lives outside React. The view reads
+// two things of it: its frame (what places the turn among the shown messages), which changes a few
+// times a turn, and the record of the reply in progress, which the thread runtime follows part by
+// part; so a streamed part reaches React once, in the reply's row.
 import type { RunSettledOutcome } from '../controller/AgentRunController';
+import type { ChatMessage } from '../messages/chatMessage';
+import { liveAssistantMessage } from '../messages/transcriptMerge';
 import type { StreamPart } from '../runs/streamParts';
 import { createStore, type ReadableStore } from '../runtime/store';
 import {
@@ -13,9 +17,17 @@ import {
   markLiveTurnStopped,
   type LiveTurn,
 } from '../turns/liveTurn';
-import { finishWorkTrace, nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
+import { finishWorkTrace, nowIso, startWorkTrace, workTraceHasContent, type WorkTrace } from '../turns/workTrace';
 
 export interface LiveTurnStore extends ReadableStore<LiveTurn | null> {
+  /**
+   * The turn as the list of shown messages needs it: the same object until a field that places the
+   * turn changes (its chat, the user's message, its start and acceptance, whether it shows a reply,
+   * whether it awaits the transcript), so streamed text does not tell its readers.
+   */
+  frame: ReadableStore<LiveTurn | null>;
+  /** The assistant record of the turn as it streams (null without a turn), for the thread runtime. */
+  assistantMessage: ReadableStore<ChatMessage | null>;
   /** Opens the turn of a send (or clears it with null). */
   set: (turn: LiveTurn | null) => void;
   /** A part of the followed run. */
@@ -48,13 +60,66 @@ export interface LiveTurnStoreOptions {
   standalone: boolean;
 }
 
+function showsContent(turn: LiveTurn): boolean {
+  return liveTurnHasReply(turn) || workTraceHasContent(turn.workTrace);
+}
+
+/** Whether two turns take the same place among the shown messages. */
+export function sameLiveTurnFrame(a: LiveTurn | null, b: LiveTurn | null): boolean {
+  if (a === b) return true;
+  if (a === null || b === null) return false;
+  return (
+    a.chatId === b.chatId &&
+    a.userText === b.userText &&
+    a.invokedSkill === b.invokedSkill &&
+    a.attachments === b.attachments &&
+    a.annotations === b.annotations &&
+    a.annotationPreview === b.annotationPreview &&
+    a.workTrace.startedAt === b.workTrace.startedAt &&
+    a.acceptedAt === b.acceptedAt &&
+    a.awaitingTranscript === b.awaitingTranscript &&
+    showsContent(a) === showsContent(b)
+  );
+}
+
+/** A store of a value derived from `source`, whose readers are told only when the value changes. */
+function derivedStore<S, T>(source: ReadableStore<S>, derive: (state: S, previous: T) => T, initial: T): ReadableStore<T> {
+  let value = initial;
+  const read = () => (value = derive(source.getState(), value));
+  return {
+    getState: read,
+    subscribe(listener) {
+      let seen = read();
+      return source.subscribe(() => {
+        const next = read();
+        if (Object.is(next, seen)) return;
+        seen = next;
+        listener();
+      });
+    },
+  };
+}
+
 export function createLiveTurnStore({ standalone }: LiveTurnStoreOptions): LiveTurnStore {
   const store = createStore<LiveTurn | null>(null);
+  const frame = derivedStore<LiveTurn | null, LiveTurn | null>(store, (turn, previous) => (sameLiveTurnFrame(previous, turn) ? previous : turn), null);
+  let assistantOf: { turn: LiveTurn; message: ChatMessage } | null = null;
+  const assistantMessage = derivedStore<LiveTurn | null, ChatMessage | null>(
+    store,
+    (turn) => {
+      if (turn === null) return null;
+      if (assistantOf?.turn !== turn) assistantOf = { turn, message: liveAssistantMessage(turn) };
+      return assistantOf.message;
+    },
+    null,
+  );
   const update = (change: (turn: LiveTurn | null) => LiveTurn | null) => store.setState(change(store.getState()));
   const ownsTurn = (turn: LiveTurn | null, chatId: string): turn is LiveTurn => turn !== null && (standalone || turn.chatId === chatId);
   return {
     getState: store.getState,
     subscribe: store.subscribe,
+    frame,
+    assistantMessage,
     set: store.setState,
     applyPart: (part) => update((turn) => (standalone ? applyPartToLiveTurn(turn, part, true) : applyWorkspaceLiveTurnEvent(turn, part))),
     fail: (message, fallbackKey) =>

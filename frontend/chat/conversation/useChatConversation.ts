@@ -15,7 +15,6 @@ import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller
 import { useAgentRun } from '../controller/useAgentRun';
 import { WorkingRunAttach } from '../controller/workingRunAttach';
 import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
-import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
@@ -28,13 +27,13 @@ import { findJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
-import type { LiveTurn } from '../turns/liveTurn';
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
 import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { createLiveTurnStore } from './liveTurnStore';
+import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
 import { transcriptForChat } from './shownTranscript';
@@ -203,9 +202,10 @@ export function useChatConversation(options: ConversationOptions) {
   useLayoutEffect(() => {
     shownChatRef.current = shownChat;
   });
-  // The live turn is held outside React: its workflows change the store, the view reads it once.
+  // The live turn is held outside React: its workflows change the store. The view renders for its
+  // frame only; the thread runtime follows the streamed reply itself.
   const [liveTurns] = useState(() => createLiveTurnStore({ standalone }));
-  const liveTurn = useSyncExternalStore(liveTurns.subscribe, liveTurns.getState, liveTurns.getState);
+  const liveTurn = useSyncExternalStore(liveTurns.frame.subscribe, liveTurns.frame.getState, liveTurns.frame.getState);
   const [plan, setPlan] = useState<unknown>(null);
   const [task, setTask] = useState<unknown>(null);
   const [authorization, setAuthorization] = useState<unknown>(null);
@@ -531,18 +531,18 @@ export function useChatConversation(options: ConversationOptions) {
         trace = startWorkTrace(nowIso());
         const id = activeChat.current;
         if (!standalone) lastSubmission.current = { chatId: id, content: content.trim(), files, mode, planReview: submit.planReview, invokedSkill };
-        const turn: LiveTurn = { userText: content, workTrace: trace, timeline: [] };
-        // Without file objects (a message sent again after a reload) its file markers show its files.
-        if (files.length > 0) turn.attachments = files.map((file) => attachmentDescriptor(file));
-        if (!standalone) turn.chatId = id;
-        if (invokedSkill && parsed.invokedSkill?.name) turn.invokedSkill = { ...invokedSkill, name: parsed.invokedSkill.name };
-        const drafts = session ? sortedAnnotationDrafts(session.getSnapshot()) : [];
-        if ((standalone || !submit.intent || submit.intent === 'chat') && drafts.length > 0) {
-          turn.annotations = { version: 1, items: drafts.map((draft) => draft.annotation) };
-          const previews = drafts.flatMap((draft) => (draft.image ? [{ id: draft.annotation.id, image: draft.image }] : []));
-          if (previews.length > 0) turn.annotationPreview = previews;
-        }
-        liveTurns.set(turn);
+        liveTurns.set(
+          openOptimisticTurn({
+            content,
+            files,
+            trace,
+            ...(standalone ? {} : { chatId: id }),
+            ...(invokedSkill ? { invokedSkill } : {}),
+            ...(parsed.invokedSkill?.name ? { skillName: parsed.invokedSkill.name } : {}),
+            drafts: session ? sortedAnnotationDrafts(session.getSnapshot()) : [],
+            withDrafts: carriesAnnotationDrafts(standalone, submit.intent),
+          }),
+        );
       }
       // A task that waits for the user first receives the turn's text, once the message shows; the
       // turn goes whatever the outcome.
@@ -938,6 +938,7 @@ export function useChatConversation(options: ConversationOptions) {
     transcript,
     messages,
     liveTurn,
+    liveMessage: liveTurns.assistantMessage,
     firstSend,
     firstSendInFlight,
     plan,

@@ -3,6 +3,7 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { firstTurnRefusal } from '../composer/composerSendRules';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { createAgentChatRuntime, type AgentChatRuntimeInput } from './agentChatRuntime';
+import { createStore } from './store';
 import { attachmentOfFile, sentAttachment, type ComposerAttachmentAdapter } from './composerAttachments';
 
 /** Holds files in the composer and sends them unchanged. */
@@ -248,6 +249,48 @@ describe('the thread state', () => {
     expect(runtime.thread.getState().messages[1]?.display.content).toEqual([{ type: 'text', text: 'hi there' }]);
     runtime.update({ ...first, messages: [question, { ...answer, content: 'hi there', stopped: true }] });
     expect(runtime.thread.getState().messages[1]?.sources[0]?.stopped).toBe(true);
+  });
+
+  describe('the reply in progress', () => {
+    const LIVE = '__agent-turn-live__';
+    const placeholder: ChatMessage = { id: LIVE, role: 'assistant', content: '', createdAt: T0, publicProgress: 'Reading', planDocuments: [{ version: 1 }] };
+    const streamed = (text: string): ChatMessage => ({ id: LIVE, role: 'assistant', content: '', createdAt: T0, timeline: [{ type: 'text', text }] });
+    const textOf = (runtime: ReturnType<typeof createAgentChatRuntime>) =>
+      runtime.thread.getState().messages.at(-1)?.display.content.flatMap((part) => (part.type === 'text' ? [part.text] : [])).join('');
+
+    it('shows each streamed change in its row alone, keeping the rows before it and what the page added to the row', () => {
+      const live = createStore<ChatMessage | null>(streamed('Three'));
+      const first = input({ messages: [question, answer, placeholder], liveMessage: live });
+      const runtime = createAgentChatRuntime(first);
+      const stop = runtime.followLiveMessage();
+      const [askedBefore, answeredBefore] = runtime.thread.getState().messages;
+      expect(textOf(runtime)).toBe('Three');
+      live.setState(streamed('Three entries'));
+      const after = runtime.thread.getState().messages;
+      expect(textOf(runtime)).toBe('Three entries');
+      expect(after[0]).toBe(askedBefore);
+      expect(after[1]).toBe(answeredBefore);
+      // The page's field stays; the turn's field the current record no longer has goes.
+      expect(after[2]?.sources[0]).toMatchObject({ planDocuments: [{ version: 1 }] });
+      expect(after[2]?.sources[0]).not.toHaveProperty('publicProgress');
+      // The page handing the same list again shows the current record, not the row it built.
+      runtime.update({ ...first });
+      expect(runtime.thread.getState().messages).toBe(after);
+      stop();
+      live.setState(streamed('Three entries differ'));
+      expect(textOf(runtime)).toBe('Three entries');
+    });
+
+    it.each([
+      { name: 'no record of the reply', messages: [question, placeholder], current: null },
+      { name: 'a record whose row the list does not hold', messages: [question, answer], current: streamed('Other') },
+    ])('leaves the list as the page built it with $name', ({ messages, current }) => {
+      const live = createStore<ChatMessage | null>(streamed('Before'));
+      const runtime = createAgentChatRuntime(input({ messages, liveMessage: live }));
+      runtime.followLiveMessage();
+      live.setState(current);
+      expect(runtime.thread.getState().messages.map((message) => message.sources[0])).toEqual(messages);
+    });
   });
 
   it('announces "thread.runStart" when the thread begins running', () => {

@@ -3,9 +3,11 @@
 // the composer of a message being edited, and the page's operations behind them. The page hands
 // it a new list on every change; messages whose record did not change (the same object, or a copy
 // with the same fields in the same place) keep their display object, so their views do not render
-// again while a live turn streams.
+// again while a live turn streams. The reply in progress comes from a store the runtime follows
+// itself, so a streamed part changes that row alone and the page does not render for it.
 import { messageToDisplay, type DisplayMessage } from '../messages/displayMessage';
 import type { ChatMessage } from '../messages/chatMessage';
+import { withCurrentLiveAssistant } from '../messages/liveAssistantRow';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
 import { createStore, patched, type ReadableStore } from './store';
@@ -69,6 +71,12 @@ export interface AgentChatRuntimeInput {
   chatId?: string;
   /** The interface language, in which messages are converted. */
   language: string;
+  /**
+   * The record of the reply in progress as it streams. The row of `messages` with its id shows it
+   * (with the fields the page added to the row), and changes of it reach the thread while the
+   * runtime follows it (`followLiveMessage`).
+   */
+  liveMessage?: ReadableStore<ChatMessage | null>;
 }
 
 export type RunStartListener = () => void;
@@ -87,6 +95,8 @@ export interface AgentChatRuntime {
   onRunStart: (listener: RunStartListener) => () => void;
   /** Takes the page's current list, flags and operations. */
   update: (input: AgentChatRuntimeInput) => void;
+  /** Shows each change of the input's live record in the thread until the answer is called. */
+  followLiveMessage: () => () => void;
 }
 
 interface ConvertedMessage {
@@ -145,8 +155,19 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
     return message;
   };
 
+  // The live row brought up to date is made once per pair of row and record, so it converts once.
+  let liveRow: { row: ChatMessage; live: ChatMessage; record: ChatMessage } | null = null;
+  const withLive = (records: readonly ChatMessage[], live: ChatMessage | null): readonly ChatMessage[] => {
+    if (live === null) return records;
+    const index = records.findLastIndex((record) => record.id === live.id);
+    const row = records[index];
+    if (row === undefined) return records;
+    if (liveRow?.row !== row || liveRow.live !== live) liveRow = { row, live, record: withCurrentLiveAssistant(row, live) };
+    return records.with(index, liveRow.record);
+  };
+
   const convertAll = (records: readonly ChatMessage[], previous: readonly ThreadMessage[]): readonly ThreadMessage[] => {
-    const next = records.map((record, index) => convert(record, previous[index]));
+    const next = withLive(records, input.liveMessage?.getState() ?? null).map((record, index) => convert(record, previous[index]));
     const unchanged = next.length === previous.length && next.every((message, index) => message === previous[index]);
     return unchanged ? previous : next;
   };
@@ -180,6 +201,16 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
 
   let lastMessages = initial.messages;
   let lastLanguage = initial.language;
+  let lastLive = initial.liveMessage?.getState() ?? null;
+
+  const showMessages = (state: ThreadState): ThreadState => {
+    const live = input.liveMessage?.getState() ?? null;
+    const same = input.messages === lastMessages && input.language === lastLanguage && live === lastLive;
+    lastMessages = input.messages;
+    lastLanguage = input.language;
+    lastLive = live;
+    return same ? state : patched(state, { messages: convertAll(input.messages, state.messages) });
+  };
 
   return {
     thread,
@@ -219,15 +250,10 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
       const blockedBefore = !input.uploadsReady;
       const adapterBefore = input.attachmentAdapter;
       input = next;
-      const state = thread.getState();
-      const messages =
-        next.messages === lastMessages && next.language === lastLanguage ? state.messages : convertAll(next.messages, state.messages);
-      lastMessages = next.messages;
-      lastLanguage = next.language;
+      const state = showMessages(thread.getState());
       const capabilities = capabilitiesOf(next);
       thread.setState(
         patched(state, {
-          messages,
           isRunning: next.isRunning,
           isLoading: next.isLoading,
           isDisabled: !next.uploadsReady,
@@ -236,6 +262,15 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
       );
       if (blockedBefore !== !next.uploadsReady || adapterBefore !== next.attachmentAdapter) composer.refresh();
       if (!wasRunning && next.isRunning) for (const listener of [...runStartListeners]) listener();
+    },
+    followLiveMessage() {
+      const source = input.liveMessage;
+      if (!source) return () => undefined;
+      const show = () => thread.setState(showMessages(thread.getState()));
+      const stop = source.subscribe(show);
+      // A change between the last update and now shows at once.
+      show();
+      return stop;
     },
   };
 }

@@ -16,6 +16,7 @@ import { composerAttachmentAdapter } from './composerAttachments';
 import { createDictationAdapter, type DictationAdapter } from '../dictation/dictationAdapter';
 import { useDictationEnabled } from '../dictation/dictationApi';
 import type { MessageHandler } from './composerRuntime';
+import type { ReadableStore } from './store';
 
 export interface AgentChatRuntimeOptions {
   messages: readonly ChatMessage[];
@@ -29,6 +30,8 @@ export interface AgentChatRuntimeOptions {
   enableAttachments?: boolean;
   uploadScope?: UploadScope | null;
   chatId?: string;
+  /** The record of the reply in progress as it streams, which the runtime follows itself. */
+  liveMessage?: ReadableStore<ChatMessage | null>;
 }
 
 
@@ -61,10 +64,13 @@ export function useAgentChatRuntime(options: AgentChatRuntimeOptions): AgentChat
   if (options.onEdit) input.onEdit = options.onEdit;
   if (options.onReload) input.onReload = options.onReload;
   if (options.chatId !== undefined) input.chatId = options.chatId;
+  if (options.liveMessage) input.liveMessage = options.liveMessage;
 
   const [runtime] = useState(() => createAgentChatRuntime(input));
   useLayoutEffect(() => {
     runtime.update(input);
   });
+  const { liveMessage } = options;
+  useLayoutEffect(() => (liveMessage ? runtime.followLiveMessage() : undefined), [runtime, liveMessage]);
   return runtime;
 }
