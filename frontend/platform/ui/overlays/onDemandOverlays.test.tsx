@@ -24,6 +24,18 @@ function ControlledPopover({ onOpenChange }: { onOpenChange: (open: boolean) => 
   );
 }
 
+/** A menu that stays a stand-in until its trigger is approached, with one item. */
+function renderDeferredActionsMenu() {
+  render(
+    <DropdownMenu deferred>
+      <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
+      <DropdownMenuContent>
+        <DropdownMenuItem>Rename</DropdownMenuItem>
+      </DropdownMenuContent>
+    </DropdownMenu>,
+  );
+}
+
 describe('overlays whose code loads on demand', () => {
   it('opens a menu pressed before its code is in, as the real menu that selects its items', async () => {
     const select = vi.fn();
@@ -106,14 +118,7 @@ describe('overlays whose code loads on demand', () => {
       </DropdownMenu>,
     );
     await waitFor(() => expect(screen.getByRole('button', { name: 'Warm' })).toHaveAttribute('id'));
-    render(
-      <DropdownMenu deferred>
-        <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
-        <DropdownMenuContent>
-          <DropdownMenuItem>Rename</DropdownMenuItem>
-        </DropdownMenuContent>
-      </DropdownMenu>,
-    );
+    renderDeferredActionsMenu();
     const standIn = screen.getByRole('button', { name: 'Actions' });
     // The stand-in has no id; the primitive's trigger has one, which its menu names.
     expect(standIn).not.toHaveAttribute('id');
@@ -128,14 +133,7 @@ describe('overlays whose code loads on demand', () => {
   });
 
   it('opens a deferred menu pressed at once, without the pointer coming first', async () => {
-    render(
-      <DropdownMenu deferred>
-        <DropdownMenuTrigger>Actions</DropdownMenuTrigger>
-        <DropdownMenuContent>
-          <DropdownMenuItem>Rename</DropdownMenuItem>
-        </DropdownMenuContent>
-      </DropdownMenu>,
-    );
+    renderDeferredActionsMenu();
     fireEvent.pointerDown(screen.getByRole('button', { name: 'Actions' }), { button: 0, pointerType: 'touch' });
     expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
   });
