@@ -1,8 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { cleanStores, type Store } from 'nanostores';
-import { afterAll, afterEach } from 'vitest';
-import { loadTooltips } from '../platform/ui/overlays/Tooltip';
+import { afterAll, afterEach, beforeAll } from 'vitest';
 
 // waitFor and the findBy queries return as soon as their condition holds; their limit is the one
 // the polls have (vite.config.ts), since a page that loads code on demand or answers through the fake
@@ -11,8 +10,11 @@ configure({ asyncUtilTimeout: 30_000 });
 
 // The page's start loads the tooltips' code behind the loading screen, before a member meets a
 // tooltip; the pages under test have it from the start too (tooltipOnDemand.test.tsx covers the
-// moment before it is in).
-if (typeof document !== 'undefined') await loadTooltips();
+// moment before it is in). It is loaded once the test file is in, not here at the top: a module this
+// file imports is never replaced by the file's own `vi.mock`, and the tooltips reach the texts.
+beforeAll(async () => {
+  if (typeof document !== 'undefined') await (await import('../platform/ui/overlays/Tooltip')).loadTooltips();
+});
 
 // jsdom lays nothing out, so it has no scrolling into view; pages that call it get a stand-in.
 // (Files that run in plain Node have no elements at all.)
