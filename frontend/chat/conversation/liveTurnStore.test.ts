@@ -14,6 +14,7 @@ function optimistic(chatId: string | null = 'c1'): LiveTurn {
 const started = (turnKey: string, chatId = 'c1'): StreamPart => ({ type: 'turn-started', turnKey, chatId, occurredAt: AT });
 const delta = (turnKey: string, delta: string): StreamPart => ({ type: 'text-delta', turnKey, delta, occurredAt: AT });
 const completed = (turnKey: string): StreamPart => ({ type: 'turn-completed', turnKey, occurredAt: AT });
+const toolStarted = (turnKey: string): StreamPart => ({ type: 'tool-started', turnKey, toolCallId: 'call-1', toolName: 'read_ledger', label: 'Reading the ledger', occurredAt: AT });
 
 const failed: RunSettledOutcome = { status: 'failed', message: 'The agent stopped' };
 const cancelled: RunSettledOutcome = { status: 'cancelled', message: '', hasExternalEffects: true };
@@ -196,6 +197,8 @@ describe('what the view reads of the live turn', () => {
   const steps: { name: string; step: (store: ReturnType<typeof createLiveTurnStore>) => void; frame: boolean }[] = [
     { name: 'a send opens its turn', step: (store) => store.set(optimistic()), frame: true },
     { name: 'the run starts it', step: (store) => store.applyPart(started('t1')), frame: false },
+    { name: 'a tool step shows in the work trace', step: (store) => store.applyPart(toolStarted('t1')), frame: true },
+    // The transcript merge drops a stored copy of the reply only once the live turn has words.
     { name: 'the first words of the reply', step: (store) => store.applyPart(delta('t1', 'Three')), frame: true },
     { name: 'more words', step: (store) => store.applyPart(delta('t1', ' entries')), frame: false },
     { name: 'still more words', step: (store) => store.applyPart(delta('t1', ' differ')), frame: false },

@@ -60,10 +60,6 @@ export interface LiveTurnStoreOptions {
   standalone: boolean;
 }
 
-function showsContent(turn: LiveTurn): boolean {
-  return liveTurnHasReply(turn) || workTraceHasContent(turn.workTrace);
-}
-
 /** Whether two turns take the same place among the shown messages. */
 export function sameLiveTurnFrame(a: LiveTurn | null, b: LiveTurn | null): boolean {
   if (a === b) return true;
@@ -78,7 +74,10 @@ export function sameLiveTurnFrame(a: LiveTurn | null, b: LiveTurn | null): boole
     a.workTrace.startedAt === b.workTrace.startedAt &&
     a.acceptedAt === b.acceptedAt &&
     a.awaitingTranscript === b.awaitingTranscript &&
-    showsContent(a) === showsContent(b)
+    // The transcript merge reads both: a stored reply is the live one's copy only once the live
+    // turn has words, so the first words after a tool step change the frame too.
+    liveTurnHasReply(a) === liveTurnHasReply(b) &&
+    workTraceHasContent(a.workTrace) === workTraceHasContent(b.workTrace)
   );
 }
 
