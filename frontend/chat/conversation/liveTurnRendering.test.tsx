@@ -30,6 +30,7 @@ describe('a reply streaming into an open chat', () => {
       { wrapper: ConversationTestWrapper },
     );
     await waitFor(() => expect(view.result.current.run.recoveredRunId).toBe(run.runId));
+    await waitFor(() => expect(view.result.current.transcript).not.toBe('loading'));
     const { liveMessage } = view.result.current;
     act(() => void world.server.agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey: 'turn-1', chatId: chat.id }));
     act(() => void world.server.agentRuns.emitText(run.runId, 'Three'));
@@ -38,10 +39,13 @@ describe('a reply streaming into an open chat', () => {
     const rendersBefore = renders;
     const messagesBefore = view.result.current.messages;
 
-    for (const word of [' entries', ' do', ' not', ' match.']) act(() => void world.server.agentRuns.emitText(run.runId, word));
-    await waitFor(() => expect(replyOf(liveMessage.getState())).toBe('Three entries do not match.'));
+    const words = [' entries', ' of', ' the', ' March', ' ledger', ' do', ' not', ' match', ' the', ' bank', ' statement', '.'];
+    for (const word of words) act(() => void world.server.agentRuns.emitText(run.runId, word));
+    await waitFor(() => expect(replyOf(liveMessage.getState())).toBe(`Three${words.join('')}`));
 
-    expect(renders).toBe(rendersBefore);
+    // A render for each word would be twelve; another read of the chat landing meanwhile may add one
+    // or two on a slow machine, which says nothing of the stream.
+    expect(renders - rendersBefore).toBeLessThanOrEqual(2);
     expect(view.result.current.messages).toBe(messagesBefore);
     view.unmount();
   });

@@ -3,7 +3,7 @@
 // round starts in a fresh browser on the chat's page. Prints, with the machine's load average:
 // - the HTML file opened in code mode: from the navigation to its tab, through a click on "Code" as
 //   soon as the tab shows it, to the first screen of code highlighted;
-// - the text file: from the navigation to its text drawn;
+// - the text file: from the navigation to its first screen of text drawn, and to the whole text;
 // - the code jumped through to 40 places from top to bottom: the time of each jump until the block
 //   in view is highlighted;
 // - the longest main-thread task seen while each opens, and while the code is jumped through.
@@ -81,21 +81,29 @@ interface OpenedSource {
   source: { id: string; name: string; bytes: number; viewerKind: string };
 }
 
-/** Opens the text source's tab as another part of the chat asks for it and answers the time until its text is drawn, two frames later. */
-async function openText(page: Page, opened: OpenedSource): Promise<number> {
+/**
+ * Opens the text source's tab as another part of the chat asks for it and answers the times until
+ * its first screen of text is drawn and until the whole text is (the view draws a long text in
+ * steps and is busy until the last), each two frames later.
+ */
+async function openText(page: Page, opened: OpenedSource): Promise<{ firstScreen: number; whole: number }> {
   return page.evaluate(
     async ({ opened, timeoutMs }) => {
       const started = performance.now();
       dispatchEvent(new CustomEvent('qnt:session-source-opened', { detail: opened }));
-      const painted = await new Promise<number>((resolve, reject) => {
-        const check = () => {
-          if ((document.querySelector('[data-testid="session-source-text-viewer"]')?.textContent.length ?? 0) > 0) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
-          else if (performance.now() - started > timeoutMs) reject(new Error(`no text at ${location.href}: ${document.querySelector('[data-testid="session-source-viewer"]')?.textContent.slice(0, 300) ?? 'no viewer'}`));
-          else requestAnimationFrame(check);
-        };
-        check();
-      });
-      return painted - started;
+      const viewer = () => document.querySelector('[data-testid="session-source-text-viewer"]');
+      const paintedWhen = (drawn: () => boolean) =>
+        new Promise<number>((resolve, reject) => {
+          const check = () => {
+            if (drawn()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - started)));
+            else if (performance.now() - started > timeoutMs) reject(new Error(`no text at ${location.href}: ${document.querySelector('[data-testid="session-source-viewer"]')?.textContent.slice(0, 300) ?? 'no viewer'}`));
+            else requestAnimationFrame(check);
+          };
+          check();
+        });
+      const firstScreen = await paintedWhen(() => (viewer()?.textContent.length ?? 0) > 0);
+      const whole = await paintedWhen(() => (viewer()?.textContent.length ?? 0) > 0 && !viewer()?.hasAttribute('aria-busy'));
+      return { firstScreen, whole };
     },
     { opened, timeoutMs: WAIT_TIMEOUT_MS },
   );
@@ -189,7 +197,8 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
 
   const codeFirstScreen: number[] = [];
   const codeClick: number[] = [];
-  const textDrawn: number[] = [];
+  const textFirstScreen: number[] = [];
+  const textWhole: number[] = [];
   const scrollJumps: number[] = [];
   const longest = { code: 0, scroll: 0, text: 0 };
   for (let round = 0; round < ROUNDS; round += 1) {
@@ -210,7 +219,9 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
         scrollJumps.push(...(await scrollCode(page)));
         longest.scroll = Math.max(longest.scroll, await longestTask(page));
       } else {
-        textDrawn.push(await openText(page, ledger));
+        const { firstScreen, whole } = await openText(page, ledger);
+        textFirstScreen.push(firstScreen);
+        textWhole.push(whole);
         longest.text = Math.max(longest.text, await longestTask(page));
       }
       await context.close();
@@ -220,7 +231,7 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
   console.log(`sources: HTML ${(html.length / 1024 / 1024).toFixed(1)} MiB (${String(html.split('\n').length)} lines), text ${(text.length / 1024 / 1024).toFixed(1)} MiB; rounds: ${String(ROUNDS)}, each in a fresh browser`);
   console.log(`HTML in code mode, navigation to the first highlighted screen: ${figure(codeFirstScreen)} (goal 1,500 ms); of which to the click on "Code": ${figure(codeClick)}`);
   console.log(`HTML in code mode, a jump to another place to its block highlighted (${String(SCROLL_JUMPS)} places per round, top to bottom): ${figure(scrollJumps)}`);
-  console.log(`text, navigation to the text drawn: ${figure(textDrawn)} (goal 1,500 ms)`);
+  console.log(`text, navigation to its first screen drawn: ${figure(textFirstScreen)} (goal 1,500 ms); to the whole text drawn: ${figure(textWhole)}`);
   console.log(`longest main-thread task: opening the code ${longest.code.toFixed(0)} ms, jumping through it ${longest.scroll.toFixed(0)} ms, opening the text ${longest.text.toFixed(0)} ms (goal 100 ms)`);
   console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
 });
