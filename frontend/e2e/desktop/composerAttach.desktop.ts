@@ -40,7 +40,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('attaching files in the shell', () => {
     shell = await startDrivenShell({ ...world.shellEnvironment, QUARLENT_TEST_DIALOG_ANSWERS: JSON.stringify([[ledger]]) });
     await shell.waitForElement('[data-testid="new-chat-composer-input"]', 'css selector', 60_000);
 
-    await shell.click(await shell.waitForElement('button[aria-label^="Attach files"]'));
+    await shell.clickElement('button[aria-label^="Attach files"]');
     const session = await waitFor(
       () => [...world.api.uploads.sessions.values()].find((upload) => upload.name === 'march ledger.csv' && upload.digest !== null) ?? null,
       'the completed upload',

@@ -55,7 +55,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('CSV exports in the shell', () => {
 
     await go('/settings/activity');
     await shell.waitForElement('table[aria-label="Organization activity"] tbody tr:nth-child(3)');
-    await shell.click(await shell.waitForElement(DOWNLOAD_CSV, 'xpath'));
+    await shell.clickElement(DOWNLOAD_CSV, 'xpath');
     await waitFor(async () => ((await toasts()).some((text) => text.includes('The CSV was downloaded.')) ? true : null), 'the saved toast');
     expect(await readFile(activityFile, 'utf8')).toBe(
       'occurredAt,actorType,actorEmail,action,target,ip\n' +
@@ -66,14 +66,14 @@ describe.skipIf(SHELL_UNDER_TEST === '')('CSV exports in the shell', () => {
 
     // The toast leaves by itself; then the cancelled export must add none.
     await waitFor(async () => ((await toasts()).length === 0 ? true : null), 'the toast to leave');
-    await shell.click(await shell.waitForElement(DOWNLOAD_CSV, 'xpath'));
+    await shell.clickElement(DOWNLOAD_CSV, 'xpath');
     await waitFor(() => (exports() === 2 ? true : null), 'the second export request');
     // The button is enabled again once the export has settled, toast or not.
     await shell.waitForElement(`${DOWNLOAD_CSV}[not(@disabled)]`, 'xpath');
     expect(await toasts()).toEqual([]);
 
     await go('/settings/organization/members');
-    await shell.click(await shell.waitForElement(DOWNLOAD_CSV, 'xpath', 60_000));
+    await shell.clickElement(DOWNLOAD_CSV, 'xpath', 60_000);
     const saved = await waitFor(() => (existsSync(accessFile) ? readFile(accessFile, 'utf8').then((text) => (text.endsWith('\r\n') ? text : null)) : null), 'the access export');
     expect(saved).toBe('member_email,project,level,via\r\nada@example.com,Month-end close,admin,org_admin\r\n');
     // The cancelled dialog wrote nothing anywhere in the folder.

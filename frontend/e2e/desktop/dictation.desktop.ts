@@ -44,7 +44,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('dictation in the shell', () => {
 
   it('streams the microphone to the speech socket and puts the transcript in the composer', async () => {
     const shell = theShell();
-    await shell.click(await shell.waitForElement('button[aria-label="Dictate message"]', 'css selector', SLOW));
+    await shell.clickElement('button[aria-label="Dictate message"]', 'css selector', SLOW);
     const stop = await shell.waitForElement('button[aria-label="Stop dictation"]', 'css selector', SLOW);
     const record = await waitFor(() => world.api.dictation.lastSession() ?? null, 'the server’s dictation session', SLOW);
     // A second of audio is ten frames; the recording keeps going until they are all there.

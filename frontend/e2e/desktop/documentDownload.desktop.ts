@@ -51,7 +51,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('downloading a document in the shell', 
     const menuButton = await shell.waitForElement('button[aria-label="Actions for march statement.csv"]', 'css selector', 60_000);
     await shell.execute<null>('arguments[0].focus(); return null;', { 'element-6066-11e4-a52e-4f735466cecf': menuButton });
     await shell.pressKeys(ENTER);
-    await shell.click(await shell.waitForElement("//*[@role='menuitem'][normalize-space()='Download']", 'xpath'));
+    await shell.clickElement("//*[@role='menuitem'][normalize-space()='Download']", 'xpath');
 
     const content = await waitFor(() => readFile(saved, 'utf8').then((text) => (text === STATEMENT ? text : null), () => null), 'the saved document');
     expect(content).toBe(STATEMENT);

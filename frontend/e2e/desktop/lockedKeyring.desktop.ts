@@ -37,7 +37,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('a locked keyring', () => {
     expect(world.api.requestsTo('/auth/get-session')).toEqual([]);
 
     await setKeyringLocked(false);
-    await shell.click(await shell.waitForElement("//button[normalize-space(.)='Retry']", 'xpath'));
+    await shell.clickElement("//button[normalize-space(.)='Retry']", 'xpath');
     await shell.waitForElement("//*[@data-testid='new-chat-page']", 'xpath');
     expect(new URL(await shell.url()).pathname).toBe('/chat/new');
     expect(world.api.requestsTo('/auth/get-session').length).toBeGreaterThan(0);

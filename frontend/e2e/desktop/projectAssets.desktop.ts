@@ -69,8 +69,8 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the project assets in the shell', () =
       for (const read of reads) expect(read).toMatchObject({ method: 'GET', authorization: `Bearer ${token}`, cookie: null });
     }
 
-    await shell.click(await shell.waitForElement('[data-testid="project-asset-card"][data-path="assets/logo.png"] button[aria-label*="assets/logo.png"]'));
-    await shell.click(await shell.waitForElement('//*[@data-testid="project-asset-delete-dialog"]//button[normalize-space(.)="Delete"]', 'xpath'));
+    await shell.clickElement('[data-testid="project-asset-card"][data-path="assets/logo.png"] button[aria-label*="assets/logo.png"]');
+    await shell.clickElement('//*[@data-testid="project-asset-delete-dialog"]//button[normalize-space(.)="Delete"]', 'xpath');
     const left = await waitFor(
       () => driven.execute<DrawnCard[]>(CARDS_SCRIPT).then((found) => (found.length === 1 ? found : null)),
       'the deleted card to go',

@@ -44,7 +44,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the project workspace in the shell', (
     await go(`/projects/${projectId}?surface=automation:${second}`);
     await shell.waitForElement(`[data-testid="contextual-tab-automation-${second}"][aria-selected="true"]`);
     // An automation opens in the resource workspace, which leaves the sidebar as it was: the person hides it.
-    await shell.click(await shell.waitForElement('[data-testid="sidebar"] [data-testid="sidebar-collapse-button"]'));
+    await shell.clickElement('[data-testid="sidebar"] [data-testid="sidebar-collapse-button"]');
     await shell.waitForElement('[data-slot="surface-tab-strip"] [data-testid="desktop-traffic-lights-spacer"]');
     const leading = await shell.execute<string[]>(
       'return [...document.querySelector(\'[data-slot="surface-tab-strip"]\').querySelectorAll("[data-testid]")].slice(0, 4).map((element) => element.dataset.testid)',
@@ -59,7 +59,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the project workspace in the shell', (
     expect(fits.band).toBe(fits.area);
     expect(fits.bottom).toBeLessThanOrEqual(fits.window);
 
-    await shell.click(await shell.waitForElement('[data-slot="surface-tab-strip"] [data-testid="window-nav-back"]'));
+    await shell.clickElement('[data-slot="surface-tab-strip"] [data-testid="window-nav-back"]');
     await waitFor(async () => ((await search()).includes(`surface=automation:${first}`) ? true : null), 'the step back to the first automation');
     await shell.waitForElement(`[data-testid="contextual-tab-automation-${first}"][aria-selected="true"]`);
   });

@@ -64,7 +64,7 @@ describe.skipIf(SHELL_UNDER_TEST === '')('search and feedback in the shell', () 
     );
     expect(previewWidth).toBeGreaterThan(0);
     await shell.type(await shell.waitForElement('[data-testid="feedback-dialog"] textarea[aria-label="Describe the issue"]'), DESCRIPTION);
-    await shell.click(await shell.waitForElement("//*[@data-testid='feedback-dialog']//button[normalize-space()='Send']", 'xpath'));
+    await shell.clickElement("//*[@data-testid='feedback-dialog']//button[normalize-space()='Send']", 'xpath');
     await shell.waitForElement("//*[contains(normalize-space(text()), '#FB-0001')]", 'xpath', 60_000);
 
     const report = world.api.feedbackReports.reports.at(-1);

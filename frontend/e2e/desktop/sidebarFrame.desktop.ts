@@ -90,11 +90,11 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the signed-in frame in the shell', () 
     expect(await shell.execute<string>('return arguments[0].getAttribute("aria-label")', { 'element-6066-11e4-a52e-4f735466cecf': update })).toBe(`Update to ${OFFERED_VERSION}`);
 
     // Back and Forward in the title bar step the history.
-    await shell.click(await shell.waitForElement('[data-testid="sidebar-nav-marketplaces"]'));
+    await shell.clickElement('[data-testid="sidebar-nav-marketplaces"]');
     await waitFor(async () => ((await path()) === '/marketplaces' ? true : null), 'the marketplace page');
-    await shell.click(await shell.waitForElement('[data-testid="window-nav-back"]'));
+    await shell.clickElement('[data-testid="window-nav-back"]');
     await waitFor(async () => ((await path()) === '/chat/new' ? true : null), 'the step back');
-    await shell.click(await shell.waitForElement('[data-testid="window-nav-forward"]'));
+    await shell.clickElement('[data-testid="window-nav-forward"]');
     await waitFor(async () => ((await path()) === '/marketplaces' ? true : null), 'the step forward');
 
     // Collapsed, the column takes no width and the rail never shows; off the workspace routes a

@@ -23,6 +23,12 @@ export interface DrivenShell {
   elementText(element: string): Promise<string>;
   /** Clicks the element as a user would, with a pointer at its centre. */
   click(element: string): Promise<void>;
+  /**
+   * Waits for the first element that matches and clicks it as a user would. When the element is
+   * replaced between the find and the click (a part whose code loads on demand takes its stand-in's
+   * place), it finds the new one and clicks that, as a user's next try would.
+   */
+  clickElement(selector: string, using?: 'css selector' | 'xpath', timeoutMs?: number): Promise<void>;
   /** Types the text into the element, key by key, as a user would. */
   type(element: string, text: string): Promise<void>;
   /** Presses the keys together and releases them, as a user would: modifiers first ("\uE009" is Control). */
@@ -77,7 +83,7 @@ export async function startDrivenShell(environment: Record<string, string | null
   });
   const session = `/session/${sessionId}`;
 
-  return {
+  const shell: DrivenShell = {
     url: () => command<string>('GET', `${session}/url`),
     async navigate(url) {
       await command('POST', `${session}/url`, { url });
@@ -103,6 +109,18 @@ export async function startDrivenShell(environment: Record<string, string | null
     async click(element) {
       await command('POST', `${session}/element/${element}/click`, {});
     },
+    async clickElement(selector, using = 'css selector', timeoutMs = 30_000) {
+      const end = Date.now() + timeoutMs;
+      for (;;) {
+        const element = await shell.waitForElement(selector, using, Math.max(end - Date.now(), 0));
+        try {
+          await shell.click(element);
+          return;
+        } catch (error) {
+          if (!(error instanceof WebDriverError) || !error.message.includes('stale element reference') || Date.now() > end) throw error;
+        }
+      }
+    },
     async type(element, text) {
       await command('POST', `${session}/element/${element}/value`, { text });
     },
@@ -126,6 +144,7 @@ export async function startDrivenShell(environment: Record<string, string | null
       home.remove();
     },
   };
+  return shell;
 }
 
 /** Goes to the path inside the client as one of its own links would, through the history the router follows. */
