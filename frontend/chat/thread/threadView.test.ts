@@ -5,7 +5,7 @@ import type { ThreadMessage } from '../runtime/agentChatRuntime';
 import type { WorkTrace } from '../turns/workTrace';
 import {
   closesAssistantRun,
-  firstAssistantOfTurn,
+  firstAssistantsOfTurns,
   formatElapsed,
   groupParts,
   sendTimeText,
@@ -177,13 +177,13 @@ describe('where the action bar goes', () => {
     expect(displays.filter((_, index) => closesAssistantRun(displays, index)).map((message) => message.id)).toEqual(expected);
   });
 
-  it('finds the first assistant message of a turn across receipts, and answers an unknown id unchanged', () => {
+  it('finds the first assistant message of each turn across receipts, a user message starting the next turn', () => {
     const displays = thread(record('u', 'user'), record('a1', 'assistant'), record('r', 'user', { decisionReceiptSummary: {} }), record('a2', 'assistant'), record('a3', 'assistant')).map(
       (message) => message.display,
     );
-    expect(firstAssistantOfTurn(displays, 'a3')).toBe('a1');
-    expect(firstAssistantOfTurn(displays, 'a1')).toBe('a1');
-    expect(firstAssistantOfTurn(displays, 'nowhere')).toBe('nowhere');
+    const firsts = firstAssistantsOfTurns([...displays, ...thread(record('u2', 'user'), record('b1', 'assistant')).map((message) => message.display)]);
+    expect(['a1', 'a2', 'a3', 'b1'].map((id) => firsts.get(id))).toEqual(['a1', 'a1', 'a1', 'b1']);
+    expect(firsts.get('nowhere')).toBeUndefined();
   });
 });
 

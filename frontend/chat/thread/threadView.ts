@@ -28,20 +28,18 @@ export function closesAssistantRun(messages: readonly DisplayMessage[], index: n
 }
 
 /**
- * The id of the first assistant message of the run of assistant messages that holds the given
- * message (receipts skipped); the id itself when it is not in the list.
+ * For every message, the id of the first assistant message of the run of assistant messages that
+ * holds it (receipts skipped), in one pass over the thread.
  */
-export function firstAssistantOfTurn(messages: readonly DisplayMessage[], messageId: string): string {
-  const index = messages.findIndex((message) => message.id === messageId);
-  if (index < 0) return messageId;
-  let first = messageId;
-  for (let previous = index - 1; previous >= 0; previous -= 1) {
-    const message = messages[previous];
-    if (!message || isReceiptMessage(message)) continue;
-    if (message.role !== 'assistant') break;
-    first = message.id;
+export function firstAssistantsOfTurns(messages: readonly DisplayMessage[]): ReadonlyMap<string, string> {
+  const firsts = new Map<string, string>();
+  let runFirst: string | null = null;
+  for (const message of messages) {
+    firsts.set(message.id, runFirst ?? message.id);
+    if (isReceiptMessage(message)) continue;
+    runFirst = message.role === 'assistant' ? (runFirst ?? message.id) : null;
   }
-  return first;
+  return firsts;
 }
 
 function isBlank(text: string): boolean {

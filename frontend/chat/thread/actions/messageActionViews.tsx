@@ -26,7 +26,7 @@ import type { ThreadMessage } from '../../runtime/agentChatRuntime';
 import { useThreadState } from '../../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../../runtime/threadSlots';
 import { ChatForkMenuItems } from '../../sessions/ChatForkMenuItems';
-import { firstAssistantOfTurn } from '../threadView';
+import { firstAssistantsOfTurns } from '../threadView';
 import { createRatingStore, ratingKey, saveMessageFeedback, type MessageRating } from './messageFeedback';
 
 export const COMMENT_MAX_LENGTH = 2000;
@@ -47,7 +47,27 @@ export function replyExportFileName(createdAt: Date | undefined): string {
   return day === 'reply' ? 'reply.md' : `reply-${day}.md`;
 }
 
-const selectMessages = (state: { messages: readonly ThreadMessage[] }) => state.messages;
+interface TurnReplies {
+  firsts: ReadonlyMap<string, string>;
+  displays: ReadonlyMap<string, DisplayMessage>;
+}
+
+const turnRepliesByThread = new WeakMap<readonly ThreadMessage[], TurnReplies>();
+
+/**
+ * Each message's first reply of its turn and the displays by id, made once per list of messages and
+ * shared by every row's bar: a part streamed into the live reply makes a new list, and each bar
+ * then reads two values from it instead of walking the thread.
+ */
+function turnRepliesOf(messages: readonly ThreadMessage[]): TurnReplies {
+  let replies = turnRepliesByThread.get(messages);
+  if (replies === undefined) {
+    const displays = messages.map((entry) => entry.display);
+    replies = { firsts: firstAssistantsOfTurns(displays), displays: new Map(displays.map((display) => [display.id, display])) };
+    turnRepliesByThread.set(messages, replies);
+  }
+  return replies;
+}
 
 function IconAction({ label, pressed, onClick, children }: { label: string; pressed?: boolean; onClick: () => void; children: React.ReactNode }) {
   return (
@@ -127,12 +147,12 @@ export function MessageActions({ message, text, onMenuOpenChange }: MessageActio
   const chat = useThreadSlot('contextBudget');
   const chatId = chat?.chatId ?? null;
   const projectId = chat?.projectId ?? null;
-  const messages = useThreadState(selectMessages);
-  const displays = messages.map((entry) => entry.display);
-  const firstId = firstAssistantOfTurn(displays, message.display.id);
+  // Only the turn's first reply and its stored rating are read, so a part streamed into the live
+  // reply does not render the bars of the other rows.
+  const firstId = useThreadState((state) => turnRepliesOf(state.messages).firsts.get(message.display.id) ?? message.display.id);
   const key = chatId !== null ? ratingKey(chatId, firstId) : '';
   const optimistic = useSyncExternalStore(messageRatings.subscribe, () => messageRatings.ratingOf(key));
-  const stored = storedRating(displays.find((display) => display.id === firstId));
+  const stored = useThreadState((state) => storedRating(turnRepliesOf(state.messages).displays.get(firstId)));
   const rating = optimistic !== undefined ? optimistic : stored;
   const live = message.display.id === LIVE_TURN_MESSAGE_ID || firstId === LIVE_TURN_MESSAGE_ID;
   const rate = (value: MessageRating) => {
