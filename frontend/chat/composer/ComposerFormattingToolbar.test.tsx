@@ -73,13 +73,16 @@ describe('where the formatting toolbar goes', () => {
     expect(formattingToolbarPosition(selection, width)).toEqual(expected);
   });
 
-  it('shows over a selection at that place, and goes when the selection collapses', async () => {
-    vi.spyOn(Range.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(140, 200, 60, 18));
+  it('shows over a selection at that place, follows it on a scroll, and goes when the selection collapses', async () => {
+    const rect = vi.spyOn(Range.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(140, 200, 60, 18));
     const view = await renderComposer('hello world');
     await select(view.editor, view.input, 0, 5);
     const shown = await toolbar();
     expect(shown.style.top).toBe('152px');
     expect(shown.style.left).toBe('140px');
+    rect.mockReturnValue(new DOMRect(140, 260, 60, 18));
+    act(() => void document.body.dispatchEvent(new Event('scroll')));
+    await waitFor(() => expect(shown.style.top).toBe('212px'));
     await select(view.editor, view.input, 3, 3);
     await waitFor(() => expect(screen.queryByRole('toolbar')).toBeNull());
   });

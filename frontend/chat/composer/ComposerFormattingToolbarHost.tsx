@@ -15,6 +15,11 @@ export function ComposerFormattingToolbarHost() {
   const dismissed = useRef(false);
   const toolbarRef = useRef<HTMLDivElement>(null);
   const frozen = useRef(false);
+  const shown = useRef(false);
+
+  useEffect(() => {
+    shown.current = position !== null;
+  }, [position]);
 
   useEffect(() => {
     const place = () => {
@@ -34,9 +39,14 @@ export function ComposerFormattingToolbarHost() {
       const next = formattingToolbarPosition(rect, window.innerWidth);
       setPosition((current) => (current && current.top === next.top && current.left === next.left ? current : next));
     };
+    // A scroll or resize only moves a shown toolbar; the thread scrolls on every frame while a reply
+    // streams, and reading the selection there each time is wasted work.
+    const move = () => {
+      if (shown.current) place();
+    };
     document.addEventListener('selectionchange', place);
-    window.addEventListener('resize', place);
-    window.addEventListener('scroll', place, true);
+    window.addEventListener('resize', move);
+    window.addEventListener('scroll', move, true);
     const stop = mergeRegister(
       editor.registerUpdateListener(place),
       editor.registerCommand(
@@ -64,8 +74,8 @@ export function ComposerFormattingToolbarHost() {
     return () => {
       stop();
       document.removeEventListener('selectionchange', place);
-      window.removeEventListener('resize', place);
-      window.removeEventListener('scroll', place, true);
+      window.removeEventListener('resize', move);
+      window.removeEventListener('scroll', move, true);
     };
   }, [editor]);
 

@@ -1,5 +1,5 @@
 // Whether a media query matches, following its changes; false where media queries are unavailable.
-import { useCallback, useSyncExternalStore } from 'react';
+import { useCallback, useMemo, useSyncExternalStore } from 'react';
 
 function queryList(query: string): MediaQueryList | null {
   if (typeof window === 'undefined' || typeof window.matchMedia !== 'function') return null;
@@ -11,18 +11,20 @@ function queryList(query: string): MediaQueryList | null {
 }
 
 export function useMediaQuery(query: string): boolean {
+  // One list per query for the component's life: reading `matches` on each render is cheap, making
+  // a new list is not (a streamed reply renders its row many times a second).
+  const list = useMemo(() => queryList(query), [query]);
   const subscribe = useCallback(
     (onChange: () => void) => {
-      const list = queryList(query);
       if (!list) return () => undefined;
       list.addEventListener('change', onChange);
       return () => {
         list.removeEventListener('change', onChange);
       };
     },
-    [query],
+    [list],
   );
-  const matches = useCallback(() => queryList(query)?.matches ?? false, [query]);
+  const matches = useCallback(() => list?.matches ?? false, [list]);
   return useSyncExternalStore(subscribe, matches, () => false);
 }
 
