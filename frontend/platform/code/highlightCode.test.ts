@@ -24,7 +24,12 @@ function fakeWorker(answer: 'tree' | 'failed' | 'error') {
       queueMicrotask(() => {
         if (answer === 'error') this.dispatchEvent(new Event('error'));
         else {
-          const data: HighlightAnswer = answer === 'tree' ? { id: request.id, root: treeOf('from the worker') } : { id: request.id, failed: 'chunk missing' };
+          const data: HighlightAnswer =
+            answer === 'failed'
+              ? { id: request.id, failed: 'chunk missing' }
+              : request.as === 'markup'
+                ? { id: request.id, markup: '<pre>from the worker</pre>' }
+                : { id: request.id, root: treeOf('from the worker') };
           this.dispatchEvent(new MessageEvent('message', { data }));
         }
       });
@@ -38,11 +43,12 @@ function fakeWorker(answer: 'tree' | 'failed' | 'error') {
 async function highlighterModule() {
   vi.resetModules();
   const codeToHast = vi.fn(() => treeOf('from the page'));
+  const codeToHtml = vi.fn(() => '<pre>from the page</pre>');
   vi.doMock('./codeHighlighter', async (original) => ({
     ...(await original<typeof import('./codeHighlighter')>()),
-    highlighterFor: () => Promise.resolve({ codeToHast }),
+    highlighterFor: () => Promise.resolve({ codeToHast, codeToHtml }),
   }));
-  return { ...(await import('./highlightCode')), codeToHast };
+  return { ...(await import('./highlightCode')), codeToHast, codeToHtml };
 }
 
 describe('highlighting code', () => {
@@ -56,6 +62,19 @@ describe('highlighting code', () => {
     expect(await highlightCode('select 1', 'sql')).toEqual(treeOf(source));
     expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }]);
     expect(codeToHast).toHaveBeenCalledTimes(pageCalls);
+  });
+
+  it.each([
+    ['the worker answers', 'tree', '<pre>from the worker</pre>', 0],
+    ['the worker could not load a part it needed', 'failed', '<pre>from the page</pre>', 1],
+    ['the worker’s script does not start', 'error', '<pre>from the page</pre>', 1],
+  ] as const)('answers the markup asked for from the right thread when %s', async (_case, answer, markup, pageCalls) => {
+    const posted = fakeWorker(answer);
+    const { highlightCodeAsMarkup, codeToHtml, codeToHast } = await highlighterModule();
+    expect(await highlightCodeAsMarkup('<p>1</p>', 'html')).toBe(markup);
+    expect(posted).toEqual([{ id: 1, code: '<p>1</p>', language: 'html', as: 'markup' }]);
+    expect(codeToHtml).toHaveBeenCalledTimes(pageCalls);
+    expect(codeToHast).not.toHaveBeenCalled();
   });
 
   it('highlights in the page from then on once the worker failed, and where there is no worker at all', async () => {
