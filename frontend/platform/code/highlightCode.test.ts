@@ -52,29 +52,20 @@ async function highlighterModule() {
 }
 
 describe('highlighting code', () => {
+  // Each case asks for the tree and for its markup; the page makes what the worker could not.
   it.each([
     ['the worker answers', 'tree', 'from the worker', 0],
     ['the worker could not load a part it needed', 'failed', 'from the page', 1],
     ['the worker’s script does not start', 'error', 'from the page', 1],
   ] as const)('comes from the right thread when %s', async (_case, answer, source, pageCalls) => {
     const posted = fakeWorker(answer);
-    const { highlightCode, codeToHast } = await highlighterModule();
+    const { highlightCode, highlightCodeAsMarkup, codeToHast, codeToHtml } = await highlighterModule();
     expect(await highlightCode('select 1', 'sql')).toEqual(treeOf(source));
-    expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }]);
+    expect(await highlightCodeAsMarkup('<p>1</p>', 'html')).toBe(`<pre>${source}</pre>`);
+    // A worker that failed to start is not asked again.
+    expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }, ...(answer === 'error' ? [] : [{ id: 2, code: '<p>1</p>', language: 'html', as: 'markup' }])]);
     expect(codeToHast).toHaveBeenCalledTimes(pageCalls);
-  });
-
-  it.each([
-    ['the worker answers', 'tree', '<pre>from the worker</pre>', 0],
-    ['the worker could not load a part it needed', 'failed', '<pre>from the page</pre>', 1],
-    ['the worker’s script does not start', 'error', '<pre>from the page</pre>', 1],
-  ] as const)('answers the markup asked for from the right thread when %s', async (_case, answer, markup, pageCalls) => {
-    const posted = fakeWorker(answer);
-    const { highlightCodeAsMarkup, codeToHtml, codeToHast } = await highlighterModule();
-    expect(await highlightCodeAsMarkup('<p>1</p>', 'html')).toBe(markup);
-    expect(posted).toEqual([{ id: 1, code: '<p>1</p>', language: 'html', as: 'markup' }]);
     expect(codeToHtml).toHaveBeenCalledTimes(pageCalls);
-    expect(codeToHast).not.toHaveBeenCalled();
   });
 
   it('highlights in the page from then on once the worker failed, and where there is no worker at all', async () => {
