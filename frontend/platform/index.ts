@@ -243,7 +243,7 @@ export { downloadBlob } from './files/downloadBlob';
 export { downloadApiFile } from './files/downloadApiFile';
 export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
 export { asError, once } from './code/codeHighlighter';
-export { highlightCode, prepareHighlighter } from './code/highlightCode';
+export { highlightCode, highlightCodeAsMarkup, prepareHighlighter } from './code/highlightCode';
 export { PdfPagesView } from './viewers/PdfPagesView';
 export { useApiImageSource, useFetchedApiImage } from './files/apiImageSource';
 export { DesktopUpdateButtonOnDemand } from './updates/desktopUpdateButtonOnDemand';

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { Root } from 'hast';
+import { toHtml } from 'hast-util-to-html';
 import { describe, expect, it, vi } from 'vitest';
 import { CODE_BLOCK_HEIGHT_PX, blocksNear, codeLayout } from './codeBlockLayout';
 
@@ -29,8 +30,8 @@ function treeOf(code: string): Root {
   };
 }
 
-const highlightCode = vi.fn((code: string) => Promise.resolve(treeOf(code)));
-vi.mock('../../platform/code/highlightCode', () => ({ highlightCode: (code: string) => highlightCode(code) }));
+const highlightCode = vi.fn((code: string) => Promise.resolve(toHtml(treeOf(code))));
+vi.mock('../../platform/code/highlightCode', () => ({ highlightCodeAsMarkup: (code: string) => highlightCode(code) }));
 
 const { SourceHtmlCode, prepareSourceCode } = await import('./SourceHtmlCode');
 
@@ -176,7 +177,7 @@ describe('SourceHtmlCode', () => {
     const text = numberedLines(300);
     highlightCode.mockClear();
     let answer: (root: Root) => void = () => undefined;
-    highlightCode.mockImplementationOnce(() => new Promise<Root>((resolve) => (answer = resolve)));
+    highlightCode.mockImplementationOnce(() => new Promise<string>((resolve) => (answer = (root) => resolve(toHtml(root)))));
     prepareSourceCode(text);
     prepareSourceCode(text);
     expect(highlightCode).toHaveBeenCalledTimes(1);

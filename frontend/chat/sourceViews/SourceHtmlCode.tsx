@@ -2,14 +2,15 @@
 // only the blocks near the view are in the page, each at its place (lines have one height, so every
 // block's place is known); the rest of the height is empty, and the width is the widest line's, so
 // the scroll bars stay true whatever is placed. A placed block shows as plain text at once and is
-// highlighted off the page's thread (by the replies' highlighter) and drawn from the markup of its
-// tree, made once per block: building elements of its thousands of styled spans would hold up the
-// page for hundreds of milliseconds a screen; a block with an overlong line
-// (minified markup) stays plain. Copying takes the selected part of the whole text, the blocks
+// highlighted off the page's thread (by the replies' highlighter), which answers the markup of its
+// tree: building elements of its thousands of styled spans one by one would hold up the page for
+// hundreds of milliseconds a screen. Highlighted blocks are drawn one per task, as parsing a
+// block's markup is the page's longest step; a block with an overlong line (minified markup)
+// stays plain. Copying takes the selected part of the whole text, the blocks
 // scrolled out of the page included, and the blocks holding the selection's ends stay placed.
-import { toHtml } from 'hast-util-to-html';
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
-import { highlightCode, mergeClassNames, useShownTheme } from '../../platform';
+import { flushSync } from 'react-dom';
+import { highlightCodeAsMarkup, mergeClassNames, useShownTheme } from '../../platform';
 import {
   CODE_BLOCK_HEIGHT_PX,
   CODE_LINE_HEIGHT_PX,
@@ -34,7 +35,7 @@ const KEPT_TREES = 32;
 
 interface HighlightedBlock {
   text: string;
-  /** The highlighted tree's markup; the highlighter's tree holds the text escaped. */
+  /** The highlighted tree's markup, which holds the text escaped. */
   html: string;
 }
 
@@ -54,10 +55,10 @@ class KeptTrees {
     if (kept?.text === text) return Promise.resolve(kept);
     const pending = this.pending.get(index);
     if (pending?.text === text) return pending.answer;
-    const answer = highlightCode(text, 'html').then(
-      (root) => {
-        if (root === null) return null;
-        const entry = { text, html: toHtml(root) };
+    const answer = highlightCodeAsMarkup(text, 'html').then(
+      (html) => {
+        if (html === null) return null;
+        const entry = { text, html };
         this.keep(index, entry);
         return entry;
       },
@@ -110,6 +111,24 @@ export function prepareSourceCode(html: string): void {
   if (first !== undefined && first.text.length <= CODE_BLOCK_HIGHLIGHT_LIMIT) void trees.highlight(first);
 }
 
+let drawTurn: Promise<void> = Promise.resolve();
+
+/** Runs `draw` in a task of its own after the draws queued before it, its render committed there. */
+function drawInTurn(draw: () => void): void {
+  drawTurn = drawTurn.then(
+    () =>
+      new Promise<void>((resolve) => {
+        setTimeout(() => {
+          try {
+            flushSync(draw);
+          } finally {
+            resolve();
+          }
+        }, 0);
+      }),
+  );
+}
+
 const CodeBlockView = memo(function CodeBlockView({
   block,
   gutterColumns,
@@ -126,7 +145,10 @@ const CodeBlockView = memo(function CodeBlockView({
     if (!wanted) return undefined;
     let live = true;
     void trees.highlight(block).then((entry) => {
-      if (live && entry !== null) setFresh(entry);
+      if (live && entry !== null)
+        drawInTurn(() => {
+          if (live) setFresh(entry);
+        });
     });
     return () => {
       live = false;

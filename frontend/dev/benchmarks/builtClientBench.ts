@@ -30,7 +30,8 @@ export async function withBuiltClient(folderPrefix: string, run: (world: BuiltCl
     root: process.cwd(),
     configFile: join(process.cwd(), 'vite.config.ts'),
     logLevel: 'warn',
-    build: { outDir: clientDir, emptyOutDir: true },
+    // A traced run (QUARLENT_TRACE_DIR) keeps the code unminified, so the trace names its functions.
+    build: { outDir: clientDir, emptyOutDir: true, minify: process.env.QUARLENT_TRACE_DIR === undefined },
     define: { __QUARLENT_API_BASE__: JSON.stringify(`https://127.0.0.1:${String(apiPort)}/api`) },
   });
   const api = new FakeWorkspaceServer();

@@ -9,8 +9,13 @@
 // - the longest main-thread task seen while each opens, and while the code is jumped through.
 // Run from frontend/ (a few minutes):
 //   npm run --silent bench:source-viewer
+// With QUARLENT_TRACE_DIR set, the first round of each kind is recorded as a Chromium trace there
+// (code.json, text.json: open in the browser's performance panel); tracing slows the page, so the
+// figures of such a run are not the ones to compare.
 // Goal: the first highlighted screen and the text within 1,500 ms of the navigation; no task over 100 ms.
+import { mkdir } from 'node:fs/promises';
 import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
@@ -68,6 +73,30 @@ async function watchLongTasks(page: Page): Promise<void> {
       for (const entry of list.getEntries()) state.longest = Math.max(state.longest, entry.duration);
     }).observe({ type: 'longtask' });
   });
+}
+
+const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
+const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.stack',
+  'disabled-by-default-v8.cpu_profiler',
+  'v8.execute',
+  'blink.user_timing',
+  'toplevel',
+];
+
+/** Runs `step`, recorded as a trace in TRACE_DIR/<name>.json when a folder is given. */
+async function traced<T>(page: Page, name: string, step: () => Promise<T>): Promise<T> {
+  const browser = page.context().browser();
+  if (TRACE_DIR === undefined || browser === null) return step();
+  await mkdir(TRACE_DIR, { recursive: true });
+  await browser.startTracing(page, { path: join(TRACE_DIR, `${name}.json`), categories: TRACE_CATEGORIES });
+  try {
+    return await step();
+  } finally {
+    await browser.stopTracing();
+  }
 }
 
 const longestTask = (page: Page) => page.evaluate(() => (window as unknown as { longestTask: () => number }).longestTask());
@@ -212,14 +241,14 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
       await page.getByTestId('session-information-button').first().waitFor({ timeout: 60_000 });
       await watchLongTasks(page);
       if (kind === 'code') {
-        const { clicked, highlighted } = await openCode(page, report);
+        const { clicked, highlighted } = await (round === 0 ? traced(page, 'code', () => openCode(page, report)) : openCode(page, report));
         codeClick.push(clicked);
         codeFirstScreen.push(highlighted);
         longest.code = Math.max(longest.code, await longestTask(page));
         scrollJumps.push(...(await scrollCode(page)));
         longest.scroll = Math.max(longest.scroll, await longestTask(page));
       } else {
-        const { firstScreen, whole } = await openText(page, ledger);
+        const { firstScreen, whole } = await (round === 0 ? traced(page, 'text', () => openText(page, ledger)) : openText(page, ledger));
         textFirstScreen.push(firstScreen);
         textWhole.push(whole);
         longest.text = Math.max(longest.text, await longestTask(page));

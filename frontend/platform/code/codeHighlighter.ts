@@ -58,12 +58,21 @@ export function codeToTree(highlighter: CodeHighlighter, code: string, language:
   return highlighter.codeToHast(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' });
 }
 
-/** What the page asks the highlighter's worker. */
+/**
+ * The code as the markup of its highlighted tree. A long view that draws many lines asks for this:
+ * a tree of thousands of spans is slow to pass from the worker and to turn into markup in the page.
+ */
+export function codeToMarkup(highlighter: CodeHighlighter, code: string, language: string): string {
+  return highlighter.codeToHtml(code, { lang: language as BundledLanguage, themes: HIGHLIGHT_THEMES, defaultColor: 'light' });
+}
+
+/** What the page asks the highlighter's worker: the tree, or its markup when `as` is "markup". */
 export interface HighlightRequest {
   id: number;
   code: string;
   language: string;
+  as?: 'markup';
 }
 
-/** The worker's answer: the tree (null for a language it does not know), or that it failed. */
-export type HighlightAnswer = { id: number; root: Root | null } | { id: number; failed: string };
+/** The worker's answer: the tree or its markup (null for a language it does not know), or that it failed. */
+export type HighlightAnswer = { id: number; root: Root | null } | { id: number; markup: string | null } | { id: number; failed: string };

@@ -24,7 +24,12 @@ function fakeWorker(answer: 'tree' | 'failed' | 'error') {
       queueMicrotask(() => {
         if (answer === 'error') this.dispatchEvent(new Event('error'));
         else {
-          const data: HighlightAnswer = answer === 'tree' ? { id: request.id, root: treeOf('from the worker') } : { id: request.id, failed: 'chunk missing' };
+          const data: HighlightAnswer =
+            answer === 'failed'
+              ? { id: request.id, failed: 'chunk missing' }
+              : request.as === 'markup'
+                ? { id: request.id, markup: '<pre>from the worker</pre>' }
+                : { id: request.id, root: treeOf('from the worker') };
           this.dispatchEvent(new MessageEvent('message', { data }));
         }
       });
@@ -38,24 +43,29 @@ function fakeWorker(answer: 'tree' | 'failed' | 'error') {
 async function highlighterModule() {
   vi.resetModules();
   const codeToHast = vi.fn(() => treeOf('from the page'));
+  const codeToHtml = vi.fn(() => '<pre>from the page</pre>');
   vi.doMock('./codeHighlighter', async (original) => ({
     ...(await original<typeof import('./codeHighlighter')>()),
-    highlighterFor: () => Promise.resolve({ codeToHast }),
+    highlighterFor: () => Promise.resolve({ codeToHast, codeToHtml }),
   }));
-  return { ...(await import('./highlightCode')), codeToHast };
+  return { ...(await import('./highlightCode')), codeToHast, codeToHtml };
 }
 
 describe('highlighting code', () => {
+  // Each case asks for the tree and for its markup; the page makes what the worker could not.
   it.each([
     ['the worker answers', 'tree', 'from the worker', 0],
     ['the worker could not load a part it needed', 'failed', 'from the page', 1],
     ['the worker’s script does not start', 'error', 'from the page', 1],
   ] as const)('comes from the right thread when %s', async (_case, answer, source, pageCalls) => {
     const posted = fakeWorker(answer);
-    const { highlightCode, codeToHast } = await highlighterModule();
+    const { highlightCode, highlightCodeAsMarkup, codeToHast, codeToHtml } = await highlighterModule();
     expect(await highlightCode('select 1', 'sql')).toEqual(treeOf(source));
-    expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }]);
+    expect(await highlightCodeAsMarkup('<p>1</p>', 'html')).toBe(`<pre>${source}</pre>`);
+    // A worker that failed to start is not asked again.
+    expect(posted).toEqual([{ id: 1, code: 'select 1', language: 'sql' }, ...(answer === 'error' ? [] : [{ id: 2, code: '<p>1</p>', language: 'html', as: 'markup' }])]);
     expect(codeToHast).toHaveBeenCalledTimes(pageCalls);
+    expect(codeToHtml).toHaveBeenCalledTimes(pageCalls);
   });
 
   it('highlights in the page from then on once the worker failed, and where there is no worker at all', async () => {

@@ -3,7 +3,7 @@
 // or its script refused) or the worker fails a request, that request is highlighted in the page
 // instead, one block per task.
 import type { Root } from 'hast';
-import { asError, codeToTree, highlighterFor, type HighlightAnswer, type HighlightRequest } from './codeHighlighter';
+import { asError, codeToMarkup, codeToTree, highlighterFor, type HighlightAnswer, type HighlightRequest } from './codeHighlighter';
 
 let highlightTurn: Promise<unknown> = Promise.resolve();
 
@@ -28,15 +28,19 @@ export function inTurn<Value>(work: () => Value): Promise<Value> {
   return turn;
 }
 
+/** What a request answers: the tree, or its markup. */
+type Highlighted = Root | string;
+
 /** Highlights in the page; a failure to load the highlighter rejects with the load's error. */
-async function highlightInPage(code: string, language: string): Promise<Root | null> {
+async function highlightInPage({ code, language, as }: HighlightRequest): Promise<Highlighted | null> {
   const highlighter = await highlighterFor(language);
-  return highlighter ? inTurn(() => codeToTree(highlighter, code, language)) : null;
+  if (!highlighter) return null;
+  return inTurn(() => (as === 'markup' ? codeToMarkup(highlighter, code, language) : codeToTree(highlighter, code, language)));
 }
 
 interface Waiting {
   request: HighlightRequest;
-  resolve: (root: Root | null) => void;
+  resolve: (answer: Highlighted | null) => void;
   reject: (error: Error) => void;
 }
 
@@ -46,7 +50,7 @@ let nextId = 1;
 let worker: Worker | null | undefined;
 
 function inPage({ request, resolve, reject }: Waiting): void {
-  highlightInPage(request.code, request.language).then(resolve, reject);
+  highlightInPage(request).then(resolve, reject);
 }
 
 /** Gives up on the worker: what it still had is highlighted in the page. */
@@ -68,7 +72,7 @@ function startWorker(): Worker | null {
       waiting.delete(data.id);
       // The worker could not load a part it needed: the page tries, and shows plain text if it cannot either.
       if ('failed' in data) inPage(entry);
-      else entry.resolve(data.root);
+      else entry.resolve('markup' in data ? data.markup : data.root);
     });
     started.addEventListener('error', abandonWorker);
     return started;
@@ -77,12 +81,11 @@ function startWorker(): Worker | null {
   }
 }
 
-/** The code highlighted in both themes; null for a language the highlighter does not know. */
-export function highlightCode(code: string, language: string): Promise<Root | null> {
+function highlight(code: string, language: string, as?: 'markup'): Promise<Highlighted | null> {
   if (worker === undefined) worker = startWorker();
   const current = worker;
   return new Promise((resolve, reject) => {
-    const request = { id: nextId++, code, language };
+    const request: HighlightRequest = as === undefined ? { id: nextId++, code, language } : { id: nextId++, code, language, as };
     const entry = { request, resolve, reject };
     if (current === null) {
       inPage(entry);
@@ -91,6 +94,20 @@ export function highlightCode(code: string, language: string): Promise<Root | nu
     waiting.set(request.id, entry);
     current.postMessage(request);
   });
+}
+
+/** The code highlighted in both themes; null for a language the highlighter does not know. */
+export function highlightCode(code: string, language: string): Promise<Root | null> {
+  return highlight(code, language) as Promise<Root | null>;
+}
+
+/**
+ * The markup of the code highlighted in both themes (what the tree of `highlightCode` would be
+ * written as); null for a language the highlighter does not know. The markup holds the code
+ * escaped, so it is safe to place in the page.
+ */
+export function highlightCodeAsMarkup(code: string, language: string): Promise<string | null> {
+  return highlight(code, language, 'markup') as Promise<string | null>;
 }
 
 /** Starts the highlighter and loads the language ahead of the first block, so that block shows highlighted sooner. */

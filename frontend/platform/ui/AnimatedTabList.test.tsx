@@ -48,6 +48,17 @@ describe('AnimatedTabList', () => {
     expect(screen.getAllByRole('tab').map((tab) => tab.getAttribute('tabindex'))).toEqual(['-1', '-1', '0']);
   });
 
+  it('reads no layout in a render that leaves the selection where it was', () => {
+    const { rerender } = render(<Tabs />);
+    // The box each element reports, as set up above, with its calls counted from here.
+    const reads = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect');
+    reads.mockClear();
+    rerender(<Tabs />);
+    expect(reads).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('tab', { name: 'Two' }));
+    expect(indicator()?.style.transform).toBe('translateX(100px)');
+  });
+
   it('follows a selection made by attribute alone, without a render of the list', async () => {
     render(
       <AnimatedTabList data-box="0 300">

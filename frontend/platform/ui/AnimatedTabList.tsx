@@ -65,18 +65,25 @@ export function AnimatedTabList<T extends ElementType = 'div'>({
     [ref],
   );
 
+  /** The child the indicator was last measured under (undefined before the first measure). */
+  const measuredItem = useRef<HTMLElement | null | undefined>(undefined);
   const measure = useCallback(() => {
     const list = listRef.current;
     if (!list) return;
     applyRovingTabIndex(list);
     const selected = findSelectedItem(list);
+    measuredItem.current = selected;
     const next = selected ? boxWithinList(list, selected) : null;
     setIndicator((previous) => (sameBox(previous, next) ? previous : next));
   }, []);
 
-  // After every render.
+  // After every render that selected another child. Measuring reads the page's layout, which in a
+  // render that also placed a large view beside the list would lay that view out there and then;
+  // size changes come through the observers below.
   useLayoutEffect(() => {
-    measure();
+    const list = listRef.current;
+    if (list && findSelectedItem(list) === measuredItem.current) applyRovingTabIndex(list);
+    else measure();
   });
 
   // After size changes of the list or its items, and changes in its subtree.
