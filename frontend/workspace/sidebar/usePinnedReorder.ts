@@ -108,12 +108,9 @@ function showPlaces(rows: ReadonlyMap<string, HTMLElement>, current: PointerSess
   }
 }
 
-/** Gives every row its slide (the dragged one none: the ghost covers it) and a transform that keeps it in place. */
-function holdPlaces(rows: ReadonlyMap<string, HTMLElement>, draggedKey: string, slide: string): void {
-  for (const [key, element] of rows) {
-    element.style.transition = key === draggedKey ? '' : slide;
-    element.style.transform = 'translateY(0)';
-  }
+/** Gives every row but the dragged one (which the ghost covers) its slide to a new place. */
+function giveSlides(rows: ReadonlyMap<string, HTMLElement>, draggedKey: string, slide: string): void {
+  for (const [key, element] of rows) element.style.transition = key === draggedKey ? '' : slide;
 }
 
 /** Takes back the transforms and slides of a drag from the rows. */
@@ -228,8 +225,9 @@ export function usePinnedReorder(
     // slide to their new places by a transition of the transform alone.
     current.pressBoxes = measuredBoxes(elements.current, current.pressOrder, listTop(current));
     current.boxes = current.pressBoxes;
-    holdPlaces(elements.current, current.key, latest.current.reducedMotion ? '' : `transform ${String(ROW_SLIDE_MS)}ms ${EASING}`);
+    // Read before any style is written, so that the drag's start lays the page out once.
     const box = current.element.getBoundingClientRect();
+    giveSlides(elements.current, current.key, latest.current.reducedMotion ? '' : `transform ${String(ROW_SLIDE_MS)}ms ${EASING}`);
     current.ghostTop = box.top;
     const copy = current.element.cloneNode(true) as HTMLElement;
     copy.removeAttribute('id');
