@@ -5,7 +5,9 @@
 // the end of the frame that draws both lists whole; the cost of redrawing after one session's agent
 // run starts (from the run statuses' answer to the end of the frame that shows its mark, less the
 // wait for that frame); and the longest frame while a pinned row is dragged down the list (from
-// the frame's first pointer move to the end of its drawing). With the machine's load average.
+// the frame's first pointer move to the end of its drawing). Then the floor: the same drag over the
+// same page moving a bare box with its own pointer listener, none of the app's code running, so
+// that the figures say what the machine itself costs. With the machine's load average.
 // Run from frontend/ (about two minutes):
 //   npm run --silent bench:sidebar
 // Goal: first render under 200 ms; a status change and each drag frame within 16 ms.
@@ -55,6 +57,7 @@ interface PageHelpers {
   benchRunMark?: Promise<number>;
   /** The drag's frame costs, gathered in the page. */
   benchFrames?: number[];
+  benchWatchingFrames?: boolean;
 }
 
 
@@ -107,10 +110,13 @@ async function scrollSidebarTo(page: Page, selector: string): Promise<void> {
   }, selector);
 }
 
-async function dragFrames(page: Page): Promise<number[]> {
+/** From now on, the page gathers the cost of each frame that follows a pointer move (from the move to the frame's drawing). */
+async function watchDragFrames(page: Page): Promise<void> {
   await page.evaluate(() => {
     const page = window as unknown as PageHelpers;
     page.benchFrames = [];
+    if (page.benchWatchingFrames === true) return;
+    page.benchWatchingFrames = true;
     let start: number | null = null;
     window.addEventListener(
       'pointermove',
@@ -125,19 +131,74 @@ async function dragFrames(page: Page): Promise<number[]> {
       { capture: true },
     );
   });
+}
+
+interface DragPath {
+  x: number;
+  fromY: number;
+  toY: number;
+}
+
+/** Presses at the path's start, moves down it in even steps and lets go; the frames' costs. */
+async function dragAlong(page: Page, path: DragPath, ended: () => Promise<unknown>): Promise<number[]> {
+  await watchDragFrames(page);
+  await page.mouse.move(path.x, path.fromY);
+  await page.mouse.down();
+  for (let step = 1; step <= DRAG_STEPS; step += 1) {
+    await page.mouse.move(path.x, path.fromY + ((path.toY - path.fromY) * step) / DRAG_STEPS);
+  }
+  await page.mouse.up();
+  await ended();
+  return page.evaluate(() => (window as unknown as PageHelpers).benchFrames ?? []);
+}
+
+/** The path from the middle of the second pinned row down to the middle of the row DRAG_ROWS below it. */
+async function pinnedRowPath(page: Page): Promise<DragPath & { height: number; width: number; left: number }> {
   const rows = page.locator('[data-testid="sidebar-pinned-list"] > li');
   const from = await rows.nth(1).boundingBox();
   const to = await rows.nth(1 + DRAG_ROWS).boundingBox();
   if (from === null || to === null) throw new Error('The pinned rows have no boxes');
-  const x = from.x + from.width / 2;
-  await page.mouse.move(x, from.y + from.height / 2);
-  await page.mouse.down();
-  for (let step = 1; step <= DRAG_STEPS; step += 1) {
-    await page.mouse.move(x, from.y + from.height / 2 + ((to.y - from.y) * step) / DRAG_STEPS);
-  }
-  await page.mouse.up();
-  await page.waitForFunction(() => document.querySelector('[data-testid="pinned-drag-ghost"]') === null);
-  return page.evaluate(() => (window as unknown as PageHelpers).benchFrames ?? []);
+  return { x: from.x + from.width / 2, fromY: from.y + from.height / 2, toY: to.y + to.height / 2, height: from.height, width: from.width, left: from.x };
+}
+
+async function dragFrames(page: Page): Promise<number[]> {
+  return dragAlong(page, await pinnedRowPath(page), () =>
+    page.waitForFunction(() => document.querySelector('[data-testid="pinned-drag-ghost"]') === null),
+  );
+}
+
+/**
+ * The floor: the same drag over the same page, where a bare absolutely placed box over the row
+ * moves itself by a transform from its own pointer listener, and nothing of the app's runs.
+ */
+async function bareDragFrames(page: Page): Promise<number[]> {
+  const path = await pinnedRowPath(page);
+  await page.evaluate((box) => {
+    const bare = document.createElement('div');
+    bare.dataset.testid = 'bench-bare-drag';
+    Object.assign(bare.style, {
+      position: 'absolute',
+      left: `${String(box.left + window.scrollX)}px`,
+      top: `${String(box.fromY - box.height / 2 + window.scrollY)}px`,
+      width: `${String(box.width)}px`,
+      height: `${String(box.height)}px`,
+      zIndex: '1000',
+      background: 'Canvas',
+      boxShadow: '0 8px 24px rgb(0 0 0 / 0.18)',
+      touchAction: 'none',
+    });
+    let pressY: number | null = null;
+    bare.addEventListener('pointerdown', (event) => {
+      pressY = event.clientY;
+      bare.setPointerCapture(event.pointerId);
+    });
+    bare.addEventListener('pointermove', (event) => {
+      if (pressY !== null) bare.style.transform = `translateY(${String(event.clientY - pressY)}px)`;
+    });
+    bare.addEventListener('pointerup', () => bare.remove());
+    document.body.append(bare);
+  }, path);
+  return dragAlong(page, path, () => page.waitForFunction(() => document.querySelector('[data-testid="bench-bare-drag"]') === null));
 }
 
 await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, pageOrigin, signedInContext }) => {
@@ -160,6 +221,7 @@ await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, p
   const toFirstRender: number[] = [];
   const statusRedraws: number[] = [];
   const longestDragFrames: number[] = [];
+  const longestBareFrames: number[] = [];
   for (let round = 0; round < ROUNDS; round += 1) {
     const context = await signedInContext();
     await context.addInitScript(PAGE_HELPERS_SOURCE);
@@ -186,6 +248,7 @@ await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, p
     await scrollSidebarTo(page, '[data-testid="sidebar-pinneds"]');
     const frames = await dragFrames(page);
     longestDragFrames.push(Math.max(...frames));
+    longestBareFrames.push(Math.max(...(await bareDragFrames(page))));
     await context.close();
   }
   const figure = (values: number[]) =>
@@ -194,5 +257,10 @@ await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, p
   console.log(`sessions' answer to the drawn sidebar: ${figure(toFirstRender)} (goal 200 ms)`);
   console.log(`redraw after a session's run starts: ${figure(statusRedraws)} (goal 16 ms)`);
   console.log(`longest frame while dragging a pinned row, per round: ${figure(longestDragFrames)} (goal 16 ms)`);
+  console.log(`the floor, a bare box dragged the same way over the same page, per round: ${figure(longestBareFrames)}`);
+  console.log(
+    `the drag over the floor: median ${(percentile(longestDragFrames, 0.5) - percentile(longestBareFrames, 0.5)).toFixed(1)} ms, ` +
+      `worst ${(Math.max(...longestDragFrames) - Math.max(...longestBareFrames)).toFixed(1)} ms`,
+  );
   console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
 });

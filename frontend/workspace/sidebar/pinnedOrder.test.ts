@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { PINNED_ORDER_STORAGE_KEY, movedByOne, orderForDrop, readPinnedOrder, reconcilePinnedOrder } from './pinnedOrder';
+import { PINNED_ORDER_STORAGE_KEY, movedByOne, orderForDrop, readPinnedOrder, reconcilePinnedOrder, rowPlaces } from './pinnedOrder';
 
 describe('reconcilePinnedOrder', () => {
   it.each([
@@ -57,5 +57,22 @@ describe('the drop place of a dragged row', () => {
     ['its own place keeps the order', 'b', 40, ['a', 'b', 'c', 'd']],
   ] as const)('%s', (_name, dragged, y, expected) => {
     expect(orderForDrop(order, dragged, y, boxes)).toEqual(expected);
+  });
+});
+
+describe("the rows' places in a new order", () => {
+  // From the top 10: a 32 px row, 1 px apart from a 96 px row (an unfolded project), 1 px apart from a 32 px row.
+  const boxes = [
+    { key: 'a', top: 10, height: 32 },
+    { key: 'p', top: 43, height: 96 },
+    { key: 'c', top: 140, height: 32 },
+  ];
+  it.each([
+    ['the same order keeps the places', ['a', 'p', 'c'], [['a', 10], ['p', 43], ['c', 140]]],
+    ['a tall row moved last lifts the rows after it by its height', ['a', 'c', 'p'], [['a', 10], ['c', 43], ['p', 76]]],
+    ['a short row moved first pushes the tall one down by its own height', ['c', 'a', 'p'], [['c', 10], ['a', 43], ['p', 76]]],
+    ['a key without a place is left out', ['gone', 'p', 'a', 'c'], [['p', 10], ['a', 107], ['c', 140]]],
+  ])('%s', (_name, order, expected) => {
+    expect(rowPlaces(order, boxes).map((box) => [box.key, box.top])).toEqual(expected);
   });
 });

@@ -68,3 +68,26 @@ export function orderForDrop(order: readonly string[], draggedKey: string, point
   const index = before === undefined ? others.length : others.indexOf(before);
   return [...others.slice(0, index), draggedKey, ...others.slice(index)];
 }
+
+/**
+ * The rows' places in `order`, worked out from their places in another order (`boxes`, top to
+ * bottom): the rows follow each other from the first row's top, each with its own height, and the
+ * space after the n-th row stays the space that followed the n-th row before. Keys without a box
+ * are left out.
+ */
+export function rowPlaces(order: readonly string[], boxes: readonly RowBox[]): RowBox[] {
+  const heights = new Map(boxes.map((box) => [box.key, box.height]));
+  const places: RowBox[] = [];
+  let top = boxes[0]?.top ?? 0;
+  for (const key of order) {
+    const height = heights.get(key);
+    if (height === undefined) continue;
+    places.push({ key, top, height });
+    const index = places.length - 1;
+    const current = boxes[index];
+    const following = boxes[index + 1];
+    const space = current !== undefined && following !== undefined ? following.top - current.top - current.height : 0;
+    top += height + space;
+  }
+  return places;
+}

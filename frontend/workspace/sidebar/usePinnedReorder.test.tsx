@@ -73,8 +73,16 @@ function List({ initial, recorded }: { initial: string[]; recorded: Recorded }) 
 function setUp(initial = ['a', 'b', 'c']) {
   const recorded: Recorded = { previews: [], commits: [], clicks: [], dragProps: new Map() };
   render(<List initial={initial} recorded={recorded} />);
-  const order = () => screen.getAllByTestId(/^row-/).map((row) => row.dataset.testid?.slice(4));
-  return { recorded, order };
+  const rows = () => screen.getAllByTestId(/^row-/);
+  // The order shown: a drag moves the rows by transforms only, from their places in the document.
+  const shownTop = (row: HTMLElement, index: number) => index * ROW_HEIGHT + Number(/translateY\((-?[\d.]+)px\)/.exec(row.style.transform)?.[1] ?? 0);
+  const order = () =>
+    rows()
+      .map((row, index) => ({ key: row.dataset.testid?.slice(4), top: shownTop(row, index) }))
+      .sort((left, right) => left.top - right.top)
+      .map((row) => row.key);
+  const documentOrder = () => rows().map((row) => row.dataset.testid?.slice(4));
+  return { recorded, order, documentOrder };
 }
 
 const pointer = (clientY: number) => ({ pointerId: 1, button: 0, clientY, isPrimary: true });
@@ -140,7 +148,7 @@ describe('reordering the pinned list with the pointer', () => {
   });
 
   it('moves the row under the pointer with a ghost, commits once on release and swallows one click', () => {
-    const { recorded, order } = setUp();
+    const { recorded, order, documentOrder } = setUp();
     const link = screen.getByRole('link', { name: 'c' });
     fireEvent.pointerDown(link, pointer(80));
     fireEvent.pointerMove(screen.getByTestId('row-c'), pointer(5));
@@ -149,9 +157,15 @@ describe('reordering the pinned list with the pointer', () => {
     // The list, not each row, shows that a drag runs (its rows' text stops scrolling by it).
     expect(screen.getByTestId('list').dataset.reordering).toBe('true');
     expect(order()).toEqual(['c', 'a', 'b']);
+    // Shown by transforms alone: nothing is previewed and no row moves in the document.
+    expect(documentOrder()).toEqual(['a', 'b', 'c']);
+    expect(recorded.previews).toEqual([]);
     fireEvent.pointerUp(screen.getByTestId('row-c'), pointer(5));
     expect(screen.getByTestId('list').dataset.reordering).toBeUndefined();
     expect(recorded.commits).toEqual([['c', 'a', 'b']]);
+    // The handed-over order stands in the document, and the rows keep no transform or slide.
+    expect(documentOrder()).toEqual(['c', 'a', 'b']);
+    expect(screen.getAllByTestId(/^row-/).map((row) => row.style.transform + row.style.transition)).toEqual(['', '', '']);
     fireEvent.click(screen.getByRole('link', { name: 'c' }));
     expect(recorded.clicks).toEqual([]);
     fireEvent.click(screen.getByRole('link', { name: 'c' }));
@@ -159,7 +173,7 @@ describe('reordering the pinned list with the pointer', () => {
   });
 
   it('restores the order of the press on a cancel and stores nothing', () => {
-    const { recorded, order } = setUp();
+    const { recorded, order, documentOrder } = setUp();
     fireEvent.pointerDown(screen.getByRole('link', { name: 'a' }), pointer(16));
     fireEvent.pointerMove(screen.getByTestId('row-a'), pointer(90));
     expect(order()).toEqual(['b', 'c', 'a']);
@@ -167,6 +181,8 @@ describe('reordering the pinned list with the pointer', () => {
       fireEvent.pointerCancel(screen.getByTestId('row-a'), pointer(90));
     });
     expect(order()).toEqual(['a', 'b', 'c']);
+    expect(documentOrder()).toEqual(['a', 'b', 'c']);
+    expect(screen.getAllByTestId(/^row-/).map((row) => row.style.transform)).toEqual(['', '', '']);
     expect(recorded.commits).toEqual([]);
     expect(document.querySelector('[data-testid="pinned-drag-ghost"]')).toBeNull();
   });

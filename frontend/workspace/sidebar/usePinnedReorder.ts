@@ -2,13 +2,15 @@
 // movement: a floating copy of the row (the ghost) follows the pointer, the other rows slide to
 // their new places, and the release stores the order and swallows the click that follows; a
 // cancelled pointer puts back the order of the press and stores nothing. Arrow keys on a row's
-// handle move it one place and store the order at once. The ghost and the slides are written
-// straight to the elements, so a pointer move re-renders nothing unless the drop place changes.
-// The ghost moves by a transform, which needs no layout, and the drop place is found from the rows'
-// places taken when the drag starts and after each order change, not read from every row on each move.
+// handle move it one place and store the order at once. During a pointer drag the rows stay where
+// they are in the document and are shown in the drag's order by transforms alone, written straight
+// to the elements: a pointer move renders nothing and lays nothing out, and no row's compositing
+// layer is made again (a row moved in the document would lose its layer). The rows' heights and
+// places are read once, as the drag starts; their places in any order are worked out from those.
+// The release hands the order over, and the rows then stand in the document where they were shown.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
 import { usePrefersReducedMotion } from '../../platform';
-import { movedByOne, orderForDrop, sameOrder, type RowBox } from './pinnedOrder';
+import { movedByOne, orderForDrop, rowPlaces, sameOrder, type RowBox } from './pinnedOrder';
 
 export const DRAG_START_DISTANCE_PX = 10;
 export const ROW_SLIDE_MS = 200;
@@ -72,8 +74,10 @@ interface PointerSession {
   lastY: number;
   /** Where the ghost was placed when the drag started; it moves from there by a transform. */
   ghostTop: number;
-  /** The other rows' places below the top of the list, without their slides; null until measured. */
-  boxes: RowBox[] | null;
+  /** The rows' places below the top of the list in the order of the press, read as the drag starts. */
+  pressBoxes: RowBox[];
+  /** The rows' places in the order shown; the dragged row's too. */
+  boxes: RowBox[];
   /** What held the focus inside the dragged row when the drag started; it gets it back on release. */
   focusAfterDrop: HTMLElement | null;
 }
@@ -82,16 +86,39 @@ interface PointerSession {
 // hold while the list scrolls.
 const listTop = (current: PointerSession) => current.element.parentElement?.getBoundingClientRect().top ?? 0;
 
-/** The rows' places other than the dragged one's, below the top of the list. */
-function dropBoxes(rows: ReadonlyMap<string, HTMLElement>, current: PointerSession): RowBox[] {
-  const origin = listTop(current);
+/** The rows' places below the top of the list, in the order given. */
+function measuredBoxes(rows: ReadonlyMap<string, HTMLElement>, order: readonly string[], origin: number): RowBox[] {
   const boxes: RowBox[] = [];
-  for (const [key, element] of rows) {
-    if (key === current.key) continue;
-    const box = element.getBoundingClientRect();
-    boxes.push({ key, top: box.top - origin, height: box.height });
+  for (const key of order) {
+    const box = rows.get(key)?.getBoundingClientRect();
+    if (box !== undefined) boxes.push({ key, top: box.top - origin, height: box.height });
   }
   return boxes;
+}
+
+/** Shows each row of the session at its place in `boxes` by a transform from its place at the press. */
+function showPlaces(rows: ReadonlyMap<string, HTMLElement>, current: PointerSession, boxes: readonly RowBox[]): void {
+  const from = new Map(current.pressBoxes.map((box) => [box.key, box.top]));
+  for (const box of boxes) {
+    const element = rows.get(box.key);
+    const top = from.get(box.key);
+    if (element === undefined || top === undefined) continue;
+    const shift = box.top - top;
+    element.style.transform = shift === 0 ? 'translateY(0)' : `translateY(${String(shift)}px)`;
+  }
+}
+
+/** Gives every row but the dragged one (which the ghost covers) its slide to a new place. */
+function giveSlides(rows: ReadonlyMap<string, HTMLElement>, draggedKey: string, slide: string): void {
+  for (const [key, element] of rows) element.style.transition = key === draggedKey ? '' : slide;
+}
+
+/** Takes back the transforms and slides of a drag from the rows. */
+function clearPlaces(rows: Iterable<HTMLElement>): void {
+  for (const element of rows) {
+    element.style.transition = '';
+    element.style.transform = '';
+  }
 }
 
 export interface PinnedReorder {
@@ -136,16 +163,13 @@ export function usePinnedReorder(
     if (before !== null) {
       measured.current = null;
       cancelAnimations();
-      const current = session.current?.started ? session.current : null;
-      const dragged = current?.key ?? null;
       // The rows' new places, read before any slide moves them.
       const after = measure();
-      if (current !== null) current.boxes = dropBoxes(elements.current, current);
       if (!latest.current.reducedMotion) {
         for (const [key, element] of elements.current) {
           const top = before.get(key);
           const now = after.get(key);
-          if (key === dragged || top === undefined || now === undefined || typeof element.animate !== 'function') continue;
+          if (top === undefined || now === undefined || typeof element.animate !== 'function') continue;
           const shift = top - now;
           if (shift === 0) continue;
           animations.current.push(
@@ -161,6 +185,15 @@ export function usePinnedReorder(
       if (handle && document.activeElement !== handle) handle.focus();
     }
   }, [orderKeys]);
+
+  // A drag's rows keep their transforms until the render that ends the drag, which also puts the rows
+  // in the handed-over order in the document: they then stand where the transforms showed them.
+  const settling = useRef<HTMLElement[]>([]);
+  useLayoutEffect(() => {
+    if (draggingKey !== null || settling.current.length === 0) return;
+    clearPlaces(settling.current);
+    settling.current = [];
+  }, [draggingKey]);
 
   useEffect(
     () => () => {
@@ -188,8 +221,13 @@ export function usePinnedReorder(
       current.focusAfterDrop = focused;
       focused.blur();
     }
-    current.boxes = dropBoxes(elements.current, current);
+    // Every row's place is read here once; the rows keep a layer of their own (see sidebar.css) and
+    // slide to their new places by a transition of the transform alone.
+    current.pressBoxes = measuredBoxes(elements.current, current.pressOrder, listTop(current));
+    current.boxes = current.pressBoxes;
+    // Read before any style is written, so that the drag's start lays the page out once.
     const box = current.element.getBoundingClientRect();
+    giveSlides(elements.current, current.key, latest.current.reducedMotion ? '' : `transform ${String(ROW_SLIDE_MS)}ms ${EASING}`);
     current.ghostTop = box.top;
     const copy = current.element.cloneNode(true) as HTMLElement;
     copy.removeAttribute('id');
@@ -236,6 +274,7 @@ export function usePinnedReorder(
       frame.current = null;
     }
     session.current = null;
+    if (current.started) settling.current = [...elements.current.values()];
     setDraggingKey(null);
     if (current.focusAfterDrop?.isConnected) current.focusAfterDrop.focus({ preventScroll: true });
   };
@@ -275,7 +314,8 @@ export function usePinnedReorder(
           reordered: false,
           lastY: event.clientY,
           ghostTop: box.top,
-          boxes: null,
+          pressBoxes: [],
+          boxes: [],
           focusAfterDrop: null,
         };
       },
@@ -289,13 +329,13 @@ export function usePinnedReorder(
         }
         event.preventDefault();
         frame.current ??= requestAnimationFrame(writeGhost);
-        current.boxes ??= dropBoxes(elements.current, current);
-        const next = orderForDrop(current.order, current.key, event.clientY - listTop(current), current.boxes);
+        const others = current.boxes.filter((box) => box.key !== current.key);
+        const next = orderForDrop(current.order, current.key, event.clientY - listTop(current), others);
         if (sameOrder(next, current.order)) return;
-        measured.current = measure();
         current.order = next;
         current.reordered = true;
-        latest.current.onPreview(next);
+        current.boxes = rowPlaces(next, current.pressBoxes);
+        showPlaces(elements.current, current, current.boxes);
       },
       onPointerUp: (event) => {
         const current = session.current;
@@ -314,10 +354,12 @@ export function usePinnedReorder(
         const copy = ghost.current;
         ghost.current = null;
         if (copy) {
-          const target = current.element.getBoundingClientRect();
+          // The dragged row's place in the order shown, in the list as it lies now (it may have scrolled).
+          const shownTop = current.boxes.find((box) => box.key === current.key)?.top ?? 0;
+          const target = listTop(current) + shownTop;
           if (latest.current.reducedMotion || typeof copy.animate !== 'function') copy.remove();
           else {
-            const glide = copy.animate([{ transform: copy.style.transform }, { transform: `translateY(${String(target.top - current.ghostTop)}px)` }], {
+            const glide = copy.animate([{ transform: copy.style.transform }, { transform: `translateY(${String(target - current.ghostTop)}px)` }], {
               duration: GHOST_GLIDE_MS,
               easing: EASING,
               fill: 'forwards',
@@ -334,8 +376,8 @@ export function usePinnedReorder(
         if (current?.pointerId !== event.pointerId) return;
         removeGhost();
         cancelAnimations();
+        // The rows go back to their places at the press, which the document never left.
         endSession(current);
-        if (current.started && !sameOrder(current.order, current.pressOrder)) latest.current.onPreview(current.pressOrder);
       },
       onClickCapture: (event) => {
         if (!swallowClick.current) return;

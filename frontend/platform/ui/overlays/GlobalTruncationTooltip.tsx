@@ -47,7 +47,9 @@ export function GlobalTruncationTooltip() {
     };
 
     const onPointerOver = (event: PointerEvent) => {
-      if (event.pointerType === 'touch') return;
+      // A pressed pointer drags or selects: the tooltip waits for it to be let go, and the rows it
+      // crosses are not looked at (each look reads computed styles).
+      if (event.pointerType === 'touch' || event.buttons !== 0) return;
       consider(event.target);
     };
     const onPointerOut = (event: PointerEvent) => {

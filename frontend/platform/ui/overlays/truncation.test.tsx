@@ -133,6 +133,18 @@ describe('GlobalTruncationTooltip', () => {
     expect(screen.queryByRole('tooltip')).toBeNull();
   });
 
+  it('looks at nothing the pointer crosses with a button held (a drag or a selection)', () => {
+    const root = page(`<span id="held" style="${CUT}">Long label</span>`);
+    const span = root.querySelector('#held') as HTMLElement;
+    setOverflow(span, true);
+    render(<GlobalTruncationTooltip />);
+    const styles = vi.spyOn(window, 'getComputedStyle');
+    fireEvent.pointerOver(span, { pointerType: 'mouse', buttons: 1 });
+    advance(300);
+    expect(styles).not.toHaveBeenCalled();
+    expect(screen.queryByRole('tooltip')).toBeNull();
+  });
+
   it('stays while the pointer moves within the candidate', () => {
     const root = page(`<div id="cut" style="${CUT}"><b id="inner">Long label</b> more</div>`);
     const cut = root.querySelector('#cut') as HTMLElement;
