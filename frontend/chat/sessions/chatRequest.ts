@@ -77,14 +77,51 @@ export interface ChatListTexts {
   invalid: string;
 }
 
-/** A list of chats (GET); entries that do not read as a chat are left out. */
+/** The body of a list's last answer and the chats read from it. */
+export interface ChatListAnswer {
+  body: string;
+  chats: Chat[];
+}
+
+/** The text of an OK answer; undefined when it cannot be read (an abort stays an abort). */
+async function readAnswerText(answer: Response, signal?: AbortSignal): Promise<string | undefined> {
+  try {
+    return await answer.text();
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    return undefined;
+  }
+}
+
+function parseBody(body: string | undefined): unknown {
+  if (body === undefined) return undefined;
+  if (body.trim() === '') return null;
+  try {
+    return JSON.parse(body) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * A list of chats (GET); entries that do not read as a chat are left out. With the last answer
+ * kept, an answer whose body is the same gives back the same chats without reading them again, so
+ * a reload that finds nothing new (thousands of sessions) costs one comparison of texts and changes
+ * nothing on screen.
+ */
 export async function fetchChatList(
   url: string,
   texts: ChatListTexts,
-  options: { signal?: AbortSignal; request?: RequestFunction } = {},
+  options: { signal?: AbortSignal; request?: RequestFunction; lastAnswer?: { current: ChatListAnswer | null } } = {},
 ): Promise<Chat[]> {
-  const answer = await sendChatRequest(url, { ...options, ...texts, showsServerMessage: false });
-  const value = await readAnswer(answer, options.signal);
+  const { lastAnswer, ...sent } = options;
+  const answer = await sendChatRequest(url, { ...sent, ...texts, showsServerMessage: false });
+  const body = await readAnswerText(answer, options.signal);
+  const last = lastAnswer?.current ?? null;
+  if (last !== null && body === last.body) return last.chats;
+  const value = parseBody(body);
   if (!Array.isArray(value)) throw new ChatRequestError(texts.invalid, answer.status);
-  return readList(value, readChat);
+  const chats = readList(value, readChat);
+  if (lastAnswer !== undefined && body !== undefined) lastAnswer.current = { body, chats };
+  return chats;
 }

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn, type SignedIn } from '../../testing/pageWorld';
-import { useSessionsList } from './useSessionsList';
+import { fetchSessions, useSessionsList } from './useSessionsList';
 
 const world = setUpPageWorld();
 let signedIn: SignedIn;
@@ -63,6 +63,16 @@ describe('useSessionsList', () => {
     expect(view.result.current.error).toBe(true);
     await act(() => view.result.current.refresh());
     expect(view.result.current).toMatchObject({ error: false, sessions: [{ title: 'Kept' }] });
+  });
+
+  it('does not read an answer again when its body is the last one, and reads a changed or broken one', async () => {
+    world.server.chats.add({ organizationId: 'org-1', title: 'Unchanged' });
+    const first = await fetchSessions();
+    expect(await fetchSessions()).toBe(first);
+    world.server.chats.add({ organizationId: 'org-1', title: 'Added' });
+    expect(titles(await fetchSessions())).toEqual(['Added', 'Unchanged']);
+    world.server.refuseNext('GET', '/chats', () => json({ sessions: [] }));
+    await expect(fetchSessions()).rejects.toThrow();
   });
 
   it('reloads once for two lists that hear one "chats-changed"', async () => {

@@ -13,16 +13,20 @@ import {
 } from '../../platform';
 import { CHAT_OPERATION_TEXTS, listRequestFailedText } from './chatOperationTexts';
 import type { Chat } from './chatRecord';
-import { fetchChatList } from './chatRequest';
+import { fetchChatList, type ChatListAnswer } from './chatRequest';
 
 export const SESSIONS_CACHE_KEY = 'sidebar:sessions';
+
+// The last sessions answer: a reload that brings the same list (the event stream reconnecting, a
+// "chat-activity" that changed nothing) gives back the list already held, unread and uncompared.
+const lastSessionsAnswer: { current: ChatListAnswer | null } = { current: null };
 
 /** GET chats: the member's sessions in the server's order. */
 export function fetchSessions(signal?: AbortSignal): Promise<Chat[]> {
   return fetchChatList(
     apiRoute('chats'),
     { failure: 'sessions request failed', refusal: (status) => listRequestFailedText('sessions', status), invalid: CHAT_OPERATION_TEXTS.sessionsInvalid },
-    { signal },
+    { signal, lastAnswer: lastSessionsAnswer },
   );
 }
 

@@ -3,7 +3,7 @@
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
 import { AppWindow, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
-import { memo, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
+import { createContext, memo, use, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { Link } from 'react-router';
 import { readScheduleTargets } from '../../agents/contracts';
@@ -11,7 +11,7 @@ import type { AppSummary } from '../../apps/contracts';
 import type { ShownPinnedAutomation } from '../../automations/contracts';
 import { AnimatedChatTitle } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, routePath, toAppDeclarationRef, useTexts } from '../../platform';
+import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, fixedTexts, mergeClassNames, onDemandModule, routePath, toAppDeclarationRef, useTexts } from '../../platform';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { useWorkspaceParts } from '../surfaces/workspaceParts';
 import type { SidebarCollection } from './currentNavigation';
@@ -37,6 +37,31 @@ export const OPTIONS_BUTTON_CLASSES = mergeClassNames(
   'opacity-100 pointer-fine:opacity-0 pointer-fine:group-hover/row:opacity-100 pointer-fine:group-focus-within/row:opacity-100 pointer-fine:data-[state=open]:opacity-100',
   FOCUS_RING_CLASSES,
 );
+
+/** The texts every row shows, read once for a whole list rather than by each row as it renders. */
+export interface RowTexts {
+  dragToReorder: string;
+  noProject: string;
+  optionsFor: (name: string) => string;
+}
+
+function rowTextsOf(t: (key: 'actions.dragToReorder' | 'noProject' | 'actions.optionsFor', options?: { name: string }) => string): RowTexts {
+  return { dragToReorder: t('actions.dragToReorder'), noProject: t('noProject'), optionsFor: (name) => t('actions.optionsFor', { name }) };
+}
+
+const RowTextsContext = createContext<RowTexts | null>(null);
+
+/** Reads the rows' texts once for the rows within, again when the interface language changes. */
+export function RowTextsProvider({ children }: { children: ReactNode }) {
+  const { t } = useTexts('sidebar');
+  const texts = useMemo(() => rowTextsOf(t), [t]);
+  return <RowTextsContext value={texts}>{children}</RowTextsContext>;
+}
+
+/** The rows' texts from the list around them; a row shown on its own reads them in the current language. */
+function useRowTexts(): RowTexts {
+  return use(RowTextsContext) ?? rowTextsOf(fixedTexts('sidebar'));
+}
 
 /** Where a row of a list that draws only its rows in view stands, and how it tells the list it holds the focus. */
 export interface DrawnSessionPlace {
@@ -115,8 +140,7 @@ export function RowFrame({ testId, active, drag, children, extra, place }: RowFr
 }
 
 export function DragHandle({ drag }: { drag: PinnedDragProps }) {
-  const { t } = useTexts('sidebar');
-  const label = t('actions.dragToReorder');
+  const label = useRowTexts().dragToReorder;
   return (
     <button
       type="button"
@@ -138,8 +162,7 @@ export function DragHandle({ drag }: { drag: PinnedDragProps }) {
 }
 
 function OptionsButton({ name, testId }: { name: string; testId: string }) {
-  const { t } = useTexts('sidebar');
-  const label = t('actions.optionsFor', { name });
+  const label = useRowTexts().optionsFor(name);
   return (
     <DropdownMenuTrigger aria-label={label} title={label} data-pinned-action="" data-testid={testId} className={OPTIONS_BUTTON_CLASSES}>
       <MoreHorizontal aria-hidden="true" className="size-4" />
@@ -274,9 +297,9 @@ export interface SessionRowBodyProps {
 
 /** A session's link and marks; outside a project tree the link also names the session's project. */
 export function SessionRowBody({ session, collection, animated }: SessionRowBodyProps) {
-  const { t } = useTexts('sidebar');
+  const texts = useRowTexts();
   const title = session.title ?? '';
-  const projectName = session.projectName ?? t('noProject');
+  const projectName = session.projectName ?? texts.noProject;
   return (
     <>
       <SessionLink

@@ -8,7 +8,7 @@ import type { Project } from '../projects/projectRecords';
 import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow } from './PinnedRows';
+import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowTextsProvider } from './PinnedRows';
 import { focusGoToProjects } from './sidebarFocus';
 import { SidebarProjectItem } from './SidebarProjectItem';
 import { RailListControlContext } from './SidebarRailPopover';
@@ -73,20 +73,22 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
   const reorder = usePinnedReorder(pinned.order, pinned.preview, pinned.commit);
   const operations = useSessionRowOperations(state.requests);
   return (
-    <ul data-testid="sidebar-pinned-list" data-slot="sidebar-pinned-rows" data-reordering={reorder.isReordering || undefined} className="flex flex-col gap-px">
-      {pinned.entries.map((entry) => (
-        <PinnedEntryRow
-          key={entry.key}
-          entry={entry}
-          target={state.target}
-          automations={state.automations}
-          requests={state.requests}
-          projectState={entry.kind === 'project' ? state : null}
-          drag={reorder.getItemDragProps(entry.key)}
-          operations={operations}
-        />
-      ))}
-    </ul>
+    <RowTextsProvider>
+      <ul data-testid="sidebar-pinned-list" data-slot="sidebar-pinned-rows" data-reordering={reorder.isReordering || undefined} className="flex flex-col gap-px">
+        {pinned.entries.map((entry) => (
+          <PinnedEntryRow
+            key={entry.key}
+            entry={entry}
+            target={state.target}
+            automations={state.automations}
+            requests={state.requests}
+            projectState={entry.kind === 'project' ? state : null}
+            drag={reorder.getItemDragProps(entry.key)}
+            operations={operations}
+          />
+        ))}
+      </ul>
+    </RowTextsProvider>
   );
 }
 
@@ -94,11 +96,13 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
 export function ProjectRowsList({ state, projects }: { state: SidebarCollectionsState; projects: readonly Project[] }) {
   const operations = useSessionRowOperations(state.requests);
   return (
-    <ul data-testid="sidebar-projects-list" data-slot="sidebar-project-rows" className="flex flex-col gap-px">
-      {projects.map((project) => (
-        <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
-      ))}
-    </ul>
+    <RowTextsProvider>
+      <ul data-testid="sidebar-projects-list" data-slot="sidebar-project-rows" className="flex flex-col gap-px">
+        {projects.map((project) => (
+          <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
+        ))}
+      </ul>
+    </RowTextsProvider>
   );
 }
 
@@ -177,26 +181,28 @@ export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, lab
   }, [requestedIndex, list]);
 
   return (
-    <ul ref={setList} aria-label={label} data-testid={testId} className="relative" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((item) => {
-        const session = sessions[item.index];
-        if (session === undefined) return null;
-        const pinned = pinnedIds.has(session.id);
-        return (
-          <RecentSessionRow
-            key={item.key}
-            session={session}
-            pinned={pinned}
-            active={isActiveSidebarSession(state.target, session.id, 'sessions', pinned)}
-            operations={operations}
-            index={item.index}
-            setSize={sessions.length}
-            offset={item.start - scrollMargin}
-            measure={virtualizer.measureElement}
-            onFocusWithin={onFocusWithin}
-          />
-        );
-      })}
-    </ul>
+    <RowTextsProvider>
+      <ul ref={setList} aria-label={label} data-testid={testId} className="relative" style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((item) => {
+          const session = sessions[item.index];
+          if (session === undefined) return null;
+          const pinned = pinnedIds.has(session.id);
+          return (
+            <RecentSessionRow
+              key={item.key}
+              session={session}
+              pinned={pinned}
+              active={isActiveSidebarSession(state.target, session.id, 'sessions', pinned)}
+              operations={operations}
+              index={item.index}
+              setSize={sessions.length}
+              offset={item.start - scrollMargin}
+              measure={virtualizer.measureElement}
+              onFocusWithin={onFocusWithin}
+            />
+          );
+        })}
+      </ul>
+    </RowTextsProvider>
   );
 }

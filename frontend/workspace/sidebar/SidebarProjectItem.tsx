@@ -25,6 +25,7 @@ import { useProjects } from '../projects/ProjectsContext';
 import { useCloneProjectAction } from '../projects/useCloneProjectAction';
 import { isPlainLinkClick } from './SessionLink';
 import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
+import { sessionsOfProject } from './sessionsByProject';
 import { projectTreeId } from './SidebarProjectTree';
 import { SidebarOverflowText } from './SidebarOverflowText';
 import { toggleAutomationPin } from './sidebarOperations';
@@ -136,7 +137,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
   const { target, sessions, chats, automations, requests, parts } = state;
   const id = project.id;
   const current = target.kind === 'project' && target.projectId === id;
-  const projectSessions = sessions.sessions === null ? null : sessions.sessions.filter((session) => session.projectId === id);
+  const projectSessions = sessionsOfProject(sessions.sessions, id);
   const [expanded, setExpanded] = useState(false);
   const toggleRef = useRef<HTMLButtonElement>(null);
 
