@@ -2,7 +2,8 @@ import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase, toast } from '../../platform';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
-import { pendingJournalEntries } from '../runs/sendJournal';
+import { serializeAgentRunRequest } from '../runs/agentRunTypes';
+import { addPendingJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
 import { uploadManager } from '../uploads';
 import { AgentRunController, type AgentRunOptions, type AgentRunState } from './AgentRunController';
 
@@ -142,7 +143,54 @@ describe('stopping a run', () => {
   });
 });
 
-describe('following a run the view did not start', () => {
+describe('following a run', () => {
+  it.each<{ name: string; begin: (controller: AgentRunController) => Promise<unknown> }>([
+    {
+      name: 'a start whose acceptance was lost is recovered under its key',
+      begin: async (controller) => {
+        controller.activate();
+        await untilState(controller, idle);
+        server.agentRuns.failNextStarts('lost-answer');
+        return sendEnded(controller, 'Reconcile March');
+      },
+    },
+    {
+      name: 'a start the server took before a reload is followed again',
+      begin: async (controller) => {
+        const body = serializeAgentRunRequest({ content: 'Sent before the reload' });
+        addPendingJournalEntry(CHAT, 'key-taken', body);
+        await server.handle(
+          new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': 'key-taken', 'Content-Type': 'application/json' }, body }),
+        );
+        controller.activate();
+        return 'attached';
+      },
+    },
+    {
+      name: 'a run started elsewhere is attached to when the run statuses name it',
+      begin: async (controller) => {
+        controller.activate();
+        await untilState(controller, idle);
+        controller.attachActiveRun(server.agentRuns.createRun(CHAT).runId);
+        return 'attached';
+      },
+    },
+  ])('$name, once, to its end', async ({ begin }) => {
+    const { controller, onRunSettled, activity } = makeController();
+    const begun = begin(controller);
+    await untilState(controller, (state) => state.recoveredRunId === 'run-1' && state.enviando);
+    expect(activity.at(-1)).toBe('running');
+    server.agentRuns.emit('run-1', 'run-completed');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
+    expect(await (await begun)).not.toBeInstanceOf(Error);
+    await vi.waitFor(() => expect(onRunSettled).toHaveBeenCalledWith(CHAT, 'run-1', undefined, expect.any(AbortSignal)), { timeout: 10_000 });
+    expect(server.agentRuns.runs.size).toBe(1);
+    expect(server.agentRuns.streamHistory.filter((stream) => stream.runId === 'run-1')).toHaveLength(1);
+    expect(pendingJournalEntries(CHAT)).toEqual([]);
+    expect(activity.at(-1)).toBeNull();
+  });
+
+
   it('attaches to a run started elsewhere, shows it working, and stops it', async () => {
     const { controller, activity } = makeController();
     controller.activate();
