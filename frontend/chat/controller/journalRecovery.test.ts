@@ -61,7 +61,7 @@ describe('the send journal when the view attaches', () => {
     },
   ])('$name', async ({ fates, next, runOrEntry, loaded = [], pending }) => {
     for (const [index, fate] of fates.entries()) await journal(`k${index + 1}`, fate);
-    const loadCompleted = vi.fn(() => Promise.resolve());
+    const loadCompleted = vi.fn<(runId: string) => Promise<void>>(() => Promise.resolve());
     const recovery = await recoverJournal(CHAT, { signal: new AbortController().signal, outdated: () => false, loadCompleted, queued: vi.fn() });
     expect(recovery.next).toBe(next);
     if (recovery.next === 'follow') expect(recovery.runId).toBe(runOrEntry);
