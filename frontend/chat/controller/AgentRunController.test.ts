@@ -1,30 +1,18 @@
-import { setupServer } from 'msw/node';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setApiBase, toast } from '../../platform';
-import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { toast } from '../../platform';
+import { setUpFakeServerNetwork, TEST_ORIGIN as ORIGIN } from '../../testing/fakeServerNetwork';
 import { serializeAgentRunRequest } from '../runs/agentRunTypes';
 import { addPendingJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
 import { uploadManager } from '../uploads';
 import { AgentRunController, type AgentRunOptions, type AgentRunState } from './AgentRunController';
 
 // The run controller on its own, without React: stopping a run and following one the view did not start.
-const ORIGIN = 'https://app.quarlent.example';
 const CHAT = 'chat-1';
-const network = setupServer();
-let server: FakeWorkspaceServer;
+const fakeServer = setUpFakeServerNetwork();
 const controllers: AgentRunController[] = [];
 
-beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
-afterAll(() => network.close());
-beforeEach(() => {
-  setApiBase(`${ORIGIN}/api`);
-  sessionStorage.clear();
-  server = new FakeWorkspaceServer();
-  network.use(...mswHandlers(server, ORIGIN));
-});
 afterEach(() => {
   for (const controller of controllers.splice(0)) controller.dispose();
-  network.resetHandlers();
   vi.restoreAllMocks();
 });
 
@@ -63,8 +51,8 @@ async function untilServer(check: () => boolean): Promise<void> {
 }
 
 const idle = (state: AgentRunState) => !state.enviando && !state.recoveryPending;
-const activeRequests = () => server.requestsTo(`/chats/${CHAT}/agent-runs/active`).length;
-const cancelRequests = (runId: string) => server.requestsTo(`/agent-runs/${runId}/cancel`).length;
+const activeRequests = () => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs/active`).length;
+const cancelRequests = (runId: string) => fakeServer().requestsTo(`/agent-runs/${runId}/cancel`).length;
 
 function sendEnded(controller: AgentRunController, content: string): Promise<unknown> {
   return controller.send(content).then(
@@ -78,14 +66,14 @@ describe('stopping a run', () => {
     const { controller } = makeController();
     controller.activate();
     await untilState(controller, idle);
-    const release = server.agentRuns.holdNextStart();
+    const release = fakeServer().agentRuns.holdNextStart();
     const sent = sendEnded(controller, 'Never mind');
-    await untilServer(() => server.requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
     await controller.cancel();
     expect(controller.getSnapshot().enviando).toBe(false);
     expect(pendingJournalEntries(CHAT)).toEqual([]);
     release();
-    await untilServer(() => server.agentRuns.runs.get('run-1')?.status === 'cancelled');
+    await untilServer(() => fakeServer().agentRuns.runs.get('run-1')?.status === 'cancelled');
     expect(await sent).toBe('sent');
     expect(cancelRequests('run-1')).toBe(1);
     await untilState(controller, (state) => !state.isCancellationPending && idle(state));
@@ -93,7 +81,7 @@ describe('stopping a run', () => {
     const next = sendEnded(controller, 'Go on');
     await untilState(controller, (state) => state.recoveredRunId === 'run-2');
     expect(controller.getSnapshot().enviando).toBe(true);
-    server.agentRuns.emit('run-2', 'run-completed');
+    fakeServer().agentRuns.emit('run-2', 'run-completed');
     expect(await next).toBe('sent');
   });
 
@@ -102,26 +90,26 @@ describe('stopping a run', () => {
     { name: 'a run looked up because the view follows none', followed: false },
   ])('shows the stop failure when the server refuses to stop $name', async ({ followed }) => {
     const failure = vi.spyOn(toast, 'error');
-    const run = server.agentRuns.createRun(CHAT);
+    const run = fakeServer().agentRuns.createRun(CHAT);
     const { controller } = makeController();
     if (followed) {
       controller.activate();
       await untilState(controller, (state) => state.recoveredRunId === run.runId);
     }
-    server.refuseNext('POST', `/agent-runs/${run.runId}/cancel`, () => Response.json({ message: 'Not now' }, { status: 500 }));
+    fakeServer().refuseNext('POST', `/agent-runs/${run.runId}/cancel`, () => Response.json({ message: 'Not now' }, { status: 500 }));
     await controller.cancel();
     expect(controller.getSnapshot().isCancellationPending).toBe(false);
     expect(failure).toHaveBeenCalledTimes(1);
     expect(failure).toHaveBeenCalledWith('Could not confirm the stop', 'Try Stop again. The agent may still be running.', expect.objectContaining({ label: 'Retry' }));
-    expect(server.agentRuns.runs.get(run.runId)?.status).toBe('running');
+    expect(fakeServer().agentRuns.runs.get(run.runId)?.status).toBe('running');
   });
 
   it('stops a finished run locally, without asking the server to cancel anything', async () => {
-    const run = server.agentRuns.createRun(CHAT);
+    const run = fakeServer().agentRuns.createRun(CHAT);
     const { controller, activity } = makeController();
     controller.activate();
     await untilState(controller, (state) => state.recoveredRunId === run.runId);
-    server.agentRuns.emit(run.runId, 'run-completed');
+    fakeServer().agentRuns.emit(run.runId, 'run-completed');
     await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
     await controller.cancel();
     expect(cancelRequests(run.runId)).toBe(0);
@@ -130,16 +118,16 @@ describe('stopping a run', () => {
   });
 
   it('starts no attach once the view is gone when the stop of a looked-up run is answered', async () => {
-    const run = server.agentRuns.createRun(CHAT);
+    const run = fakeServer().agentRuns.createRun(CHAT);
     const { controller } = makeController();
     const stopped = controller.cancel();
     controller.dispose();
     await stopped;
-    await untilServer(() => server.agentRuns.runs.get(run.runId)?.status === 'cancelled');
+    await untilServer(() => fakeServer().agentRuns.runs.get(run.runId)?.status === 'cancelled');
     // One look-up for the stop, none after it.
     await new Promise((resolve) => setTimeout(resolve, 50));
     expect(activeRequests()).toBe(1);
-    expect(server.agentRuns.openStreamCount(run.runId)).toBe(0);
+    expect(fakeServer().agentRuns.openStreamCount(run.runId)).toBe(0);
   });
 });
 
@@ -150,7 +138,7 @@ describe('following a run', () => {
       begin: async (controller) => {
         controller.activate();
         await untilState(controller, idle);
-        server.agentRuns.failNextStarts('lost-answer');
+        fakeServer().agentRuns.failNextStarts('lost-answer');
         return sendEnded(controller, 'Reconcile March');
       },
     },
@@ -159,7 +147,7 @@ describe('following a run', () => {
       begin: async (controller) => {
         const body = serializeAgentRunRequest({ content: 'Sent before the reload' });
         addPendingJournalEntry(CHAT, 'key-taken', body);
-        await server.handle(
+        await fakeServer().handle(
           new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': 'key-taken', 'Content-Type': 'application/json' }, body }),
         );
         controller.activate();
@@ -171,7 +159,7 @@ describe('following a run', () => {
       begin: async (controller) => {
         controller.activate();
         await untilState(controller, idle);
-        controller.attachActiveRun(server.agentRuns.createRun(CHAT).runId);
+        controller.attachActiveRun(fakeServer().agentRuns.createRun(CHAT).runId);
         return 'attached';
       },
     },
@@ -180,22 +168,21 @@ describe('following a run', () => {
     const begun = begin(controller);
     await untilState(controller, (state) => state.recoveredRunId === 'run-1' && state.enviando);
     expect(activity.at(-1)).toBe('running');
-    server.agentRuns.emit('run-1', 'run-completed');
+    fakeServer().agentRuns.emit('run-1', 'run-completed');
     await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
     expect(await (await begun)).not.toBeInstanceOf(Error);
     await vi.waitFor(() => expect(onRunSettled).toHaveBeenCalledWith(CHAT, 'run-1', undefined, expect.any(AbortSignal)), { timeout: 10_000 });
-    expect(server.agentRuns.runs.size).toBe(1);
-    expect(server.agentRuns.streamHistory.filter((stream) => stream.runId === 'run-1')).toHaveLength(1);
+    expect(fakeServer().agentRuns.runs.size).toBe(1);
+    expect(fakeServer().agentRuns.streamHistory.filter((stream) => stream.runId === 'run-1')).toHaveLength(1);
     expect(pendingJournalEntries(CHAT)).toEqual([]);
     expect(activity.at(-1)).toBeNull();
   });
-
 
   it('attaches to a run started elsewhere, shows it working, and stops it', async () => {
     const { controller, activity } = makeController();
     controller.activate();
     await untilState(controller, idle);
-    const run = server.agentRuns.createRun(CHAT);
+    const run = fakeServer().agentRuns.createRun(CHAT);
     controller.attachActiveRun(run.runId);
     await untilState(controller, (state) => state.recoveredRunId === run.runId && state.enviando);
     expect(activity.at(-1)).toBe('running');
@@ -203,7 +190,7 @@ describe('following a run', () => {
     controller.attachActiveRun(run.runId);
     await controller.cancel();
     await untilState(controller, (state) => idle(state) && state.recoveredRunId === null && !state.isCancellationPending);
-    expect(server.agentRuns.runs.get(run.runId)?.status).toBe('cancelled');
+    expect(fakeServer().agentRuns.runs.get(run.runId)?.status).toBe('cancelled');
     expect(activeRequests()).toBe(2);
     expect(activity.at(-1)).toBeNull();
     // The run statuses may still say "working" for it: the ended run is not attached to again.

@@ -1,25 +1,11 @@
-import { setupServer } from 'msw/node';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setApiBase } from '../../platform';
-import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
+import { describe, expect, it, vi } from 'vitest';
+import { setUpFakeServerNetwork, TEST_ORIGIN as ORIGIN } from '../../testing/fakeServerNetwork';
 import { serializeAgentRunRequest } from '../runs/agentRunTypes';
 import { addPendingJournalEntry, findJournalEntry, parkJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
 import { recoverJournal } from './journalRecovery';
 
-const ORIGIN = 'https://app.quarlent.example';
 const CHAT = 'chat-1';
-const network = setupServer();
-let server: FakeWorkspaceServer;
-
-beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
-afterAll(() => network.close());
-beforeEach(() => {
-  setApiBase(`${ORIGIN}/api`);
-  sessionStorage.clear();
-  server = new FakeWorkspaceServer();
-  network.use(...mswHandlers(server, ORIGIN));
-});
-afterEach(() => network.resetHandlers());
+const fakeServer = setUpFakeServerNetwork();
 
 /** How far the attempt under a key got before the view attached again. */
 type Fate = 'lost' | 'parked' | 'running' | 'parked-running' | 'completed';
@@ -30,11 +16,11 @@ async function journal(key: string, fate: Fate): Promise<void> {
   if (fate === 'parked' || fate === 'parked-running') parkJournalEntry(CHAT, key, 'The agent run was not accepted');
   if (fate === 'lost' || fate === 'parked') return;
   // The server took the attempt after all, as if an earlier start had reached it.
-  const taken = await server.handle(
+  const taken = await fakeServer().handle(
     new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': key, 'Content-Type': 'application/json' }, body }),
   );
   expect(taken?.status).toBe(202);
-  if (fate === 'completed') server.agentRuns.emit(((await taken?.json()) as { runId: string }).runId, 'run-completed');
+  if (fate === 'completed') fakeServer().agentRuns.emit(((await taken?.json()) as { runId: string }).runId, 'run-completed');
 }
 
 describe('the send journal when the view attaches', () => {
@@ -72,10 +58,10 @@ describe('the send journal when the view attaches', () => {
   });
 
   it('settles an attempt the server queued as a message, and says whether the message is shown', async () => {
-    server.agentRuns.createRun(CHAT);
+    fakeServer().agentRuns.createRun(CHAT);
     const body = serializeAgentRunRequest({ content: 'After this one' });
     addPendingJournalEntry(CHAT, 'k1', body);
-    await server.handle(new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': 'k1', 'Content-Type': 'application/json' }, body }));
+    await fakeServer().handle(new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': 'k1', 'Content-Type': 'application/json' }, body }));
     const queued = vi.fn();
     const recovery = await recoverJournal(CHAT, { signal: new AbortController().signal, outdated: () => false, loadCompleted: vi.fn(), queued });
     expect(recovery.next).toBe('ask-active');
