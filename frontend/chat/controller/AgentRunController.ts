@@ -2,17 +2,9 @@
 // and is tested without React: sends turned into runs one at a time, the attach to the chat's run,
 // the stream followed with the end of a turn paced to the reveal, cancelling, and the settled
 // run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
-import { fixedTexts, toast } from '../../platform';
 import { notifyMessageQueueChanged } from './messageQueueEvents';
 import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
-import {
-  cancelAgentRun,
-  fetchActiveAgentRun,
-  recoverAgentRun,
-  resumePendingSubmission,
-  startAgentRun,
-  type StartAgentRunResult,
-} from '../runs/agentRunApi';
+import { fetchActiveAgentRun, resumePendingSubmission, startAgentRun, type StartAgentRunResult } from '../runs/agentRunApi';
 import { AgentRunTerminalError, AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type {
   AgentRunEffort,
@@ -25,13 +17,7 @@ import type {
 } from '../runs/agentRunTypes';
 import { followAgentRun } from '../runs/followAgentRun';
 import { clearPendingSend, setPendingSend } from '../runs/pendingSends';
-import {
-  isParkedEntry,
-  pendingJournalEntries,
-  settleJournalEntry,
-  unparkJournalEntry,
-  type SendJournalEntry,
-} from '../runs/sendJournal';
+import { pendingJournalEntries, settleJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
@@ -45,7 +31,6 @@ import {
   ANNOTATION_INCOMPLETE_SESSION_TEXT,
   ANNOTATION_INCOMPLETE_TEXT,
   CANCELLED_BEFORE_EFFECTS_TEXT,
-  RUN_NOT_RECOVERED_TEXT,
   THREAD_NOT_OPENED_TEXT,
   TURN_NOT_COMPLETED_TEXT,
 } from './agentRunTexts';
@@ -53,11 +38,17 @@ import type { MentionEntity } from './messageMentions';
 import { abandonNotSent, rememberTypedSend } from './notSentMessages';
 import type { ResultRefreshRecovery } from './resultRefreshRecovery';
 import { uploadAttemptFiles } from './attemptUploads';
+import { attachFailureStep } from './attachFailure';
+import { AttachRetries } from './attachRetries';
+import { recoverJournal } from './journalRecovery';
+import { RunCancellation } from './runCancellation';
 import { failureText, isCancellation, isRetryableResultError, outcomeOf, type RunSettledOutcome } from './runOutcomes';
 import { SendAttempts, attemptRequestFields, settleAttempt, withUploadMarkers, type SendAttempt } from './sendAttempts';
 import { RevealPacer } from './revealPacing';
 import { applyStreamPartEffects } from './streamPartEffects';
 import type { EnsureThreadOptions } from '../sessions/projectThreadsContext';
+
+export { ATTACH_RETRY_LIMIT, attachRetryDelay } from './attachRetries';
 
 export type RunActivity = 'running' | 'failed' | null;
 export type { RunSettledOutcome };
@@ -139,18 +130,6 @@ async function annotationTurnOf(session: AnnotationSession | null, content: stri
 }
 export const SEND_WAIT_MS = 10_000;
 export const SEND_WAIT_STEP_MS = 100;
-const FIRST_ATTACH_RETRY_MS = 750;
-const LONGEST_ATTACH_RETRY_MS = 5_000;
-/**
- * Failed attach rounds in a row after which the controller stops trying by itself (about 20 s of
- * back-off): the failure stays shown, and the next attach comes from the user or the run statuses.
- */
-export const ATTACH_RETRY_LIMIT = 6;
-
-/** The wait before the next attach round after n rounds asked for one: 750 ms doubling to 5 s. */
-export function attachRetryDelay(retries: number): number {
-  return Math.min(FIRST_ATTACH_RETRY_MS * 2 ** retries, LONGEST_ATTACH_RETRY_MS);
-}
 
 function waitUntil(condition: () => boolean, limitMs: number, stepMs: number): Promise<void> {
   return new Promise((resolve) => {
@@ -193,12 +172,10 @@ export class AgentRunController {
   private readonly queueControllers = new Set<AbortController>();
   private chain: Promise<void> = Promise.resolve();
   private pendingSends = 0;
-  private pendingCancel: { runId: string; chatId: string } | null = null;
   private runningSend: RunningSend | null = null;
   private interruptedChat: string | null = null;
   private attachGeneration = 0;
-  private attachRetries = 0;
-  private attachRetryTimer: ReturnType<typeof setTimeout> | null = null;
+  private readonly retries = new AttachRetries();
   private attachedChat: string | null = null;
   private resultLoad: { chatId: string; runId: string } | null = null;
   private stopNoticeRunId: string | null = null;
@@ -207,6 +184,19 @@ export class AgentRunController {
   private readonly attempts: SendAttempts;
   private readonly pacer = new RevealPacer();
   private session: AnnotationSession | null = null;
+  private readonly cancellation = new RunCancellation({
+    activeRunId: () => this.activeRunId,
+    activeChatId: () => this.options.activeChatId,
+    isMounted: () => this.mounted,
+    revealAllNow: () => this.pacer.revealAllNow(),
+    stopLocally: () => this.stopLocally(),
+    attach: () => this.requestAttach(),
+    runStopped: (runId) => {
+      this.runEnded(runId);
+      this.report(null);
+    },
+    showPending: (pending) => this.set({ isCancellationPending: pending }),
+  });
 
   constructor(
     options: AgentRunOptions,
@@ -243,7 +233,7 @@ export class AgentRunController {
   dispose(): void {
     this.mounted = false;
     this.attachGeneration += 1;
-    if (this.attachRetryTimer !== null) clearTimeout(this.attachRetryTimer);
+    this.retries.cancel();
     this.current?.abort();
     for (const controller of this.queueControllers) controller.abort();
     this.pacer.dropHeld();
@@ -255,7 +245,7 @@ export class AgentRunController {
     const chatChanged = chatId !== this.attachedChat;
     this.attachedChat = chatId;
     if (chatChanged) {
-      this.attachRetries = 0;
+      this.retries.reset();
       this.set({ sendsAfterStop: false });
     }
     this.startAttachRound(chatChanged);
@@ -413,7 +403,7 @@ export class AgentRunController {
           if (this.cancelledController === controller) {
             // Stopped before the server answered: the run it started is cancelled at once.
             this.activeRunId = runId;
-            void this.cancelRun(runId, turnChat, false);
+            void this.cancellation.cancelUnfollowed(runId, turnChat);
             return;
           }
           markSent();
@@ -532,15 +522,16 @@ export class AgentRunController {
 
   // --- Attaching -----------------------------------------------------------------------------------
 
+  /** Another attach round of the active chat; none once the view is gone. */
   private requestAttach(): void {
-    this.attachRetries += 1;
+    if (!this.mounted) return;
+    this.retries.asked();
     this.startAttachRound(false);
   }
 
   private startAttachRound(chatChanged: boolean): void {
-    if (this.attachRetryTimer !== null) clearTimeout(this.attachRetryTimer);
-    this.attachRetryTimer = null;
-    const delay = attachRetryDelay(this.attachRetries);
+    this.retries.cancel();
+    const delay = this.retries.delay();
     const round = ++this.attachGeneration;
     this.set({ recoveredRunId: null, ...(chatChanged ? { isReconnecting: false } : {}) });
     const chatId = this.options.activeChatId;
@@ -580,36 +571,21 @@ export class AgentRunController {
         await this.loadRunResult(chatId, load.runId);
         if (outdated()) return;
       }
-      let remembered: SendJournalEntry | null = null;
-      let lost: SendJournalEntry | null = null;
-      for (const entry of pendingJournalEntries(chatId)) {
-        const outcome = await recoverAgentRun(chatId, entry.key, entry.body, signal);
-        if (outdated()) return;
-        if (outcome === null) {
-          // A start of it ended in a failure the user saw: it waits for the user's Retry.
-          if (isParkedEntry(entry)) continue;
-          // Lost before any start ended (a reload right after sending): sent once more under its key.
-          lost = entry;
-          break;
-        }
-        if ('disposition' in outcome) {
-          settleJournalEntry(chatId, entry.key);
-          if (outcome.visible === false) this.raiseStopNotice();
-          else notifyMessageQueueChanged(chatId);
-          continue;
-        }
-        if (outcome.status === 'completed') {
-          if (this.resultLoad?.runId !== outcome.runId) await this.loadRunResult(chatId, outcome.runId);
-          if (outdated()) return;
-          settleJournalEntry(chatId, entry.key);
-          continue;
-        }
-        // The server took it after all: it is no longer a message that was not sent.
-        unparkJournalEntry(chatId, entry.key);
-        runId = outcome.runId;
-        remembered = entry;
-        break;
-      }
+      const journal = await recoverJournal(chatId, {
+        signal,
+        outdated,
+        loadCompleted: async (completedRun) => {
+          if (this.resultLoad?.runId !== completedRun) await this.loadRunResult(chatId, completedRun);
+        },
+        queued: (visible) => {
+          if (visible) notifyMessageQueueChanged(chatId);
+          else this.raiseStopNotice();
+        },
+      });
+      if (journal.next === 'outdated') return;
+      const lost = journal.next === 'resend' ? journal.entry : null;
+      const remembered = journal.next === 'follow' ? journal.entry : null;
+      if (journal.next === 'follow') runId = journal.runId;
       const followed = (id: string) => {
         runId = id;
         this.activeRunId = id;
@@ -639,8 +615,9 @@ export class AgentRunController {
           this.set({ error: null, isReconnecting: false });
           if (!active) {
             this.activeRunId = null;
+            this.cancellation.chatIdle(chatId);
             this.set({ turnChatId: null, recoveryPending: false });
-            this.attachRetries = 0;
+            this.retries.reset();
             this.report(null);
             return;
           }
@@ -661,7 +638,7 @@ export class AgentRunController {
       this.set({ turnChatId: null });
       this.report(null);
       if (this.isActiveChat(chatId)) void this.loadRunResult(chatId, settledRun);
-      this.attachRetries = 0;
+      this.retries.reset();
       this.runEnded(settledRun);
       this.set({ recoveryPending: false });
     } catch (error) {
@@ -677,92 +654,27 @@ export class AgentRunController {
   }
 
   private attachFailed(error: unknown, chatId: string, runId: string | null, delay: number): void {
-    const endsFollowedRun = error instanceof AgentRunTerminalError && error.runId === runId;
-    const givesUp = !endsFollowedRun && this.attachRetries >= ATTACH_RETRY_LIMIT;
-    const network = isNetworkError(error);
-    // After the last retry a network failure is shown like any other, since nothing reconnects.
-    const reconnects = network && !givesUp;
-    const cancelled = isCancellation(error);
-    if (!reconnects && !cancelled) this.set({ error: failureText(error, RUN_NOT_RECOVERED_TEXT) });
-    this.set({ isReconnecting: reconnects });
-    if (cancelled && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
-    this.report(reconnects ? 'running' : cancelled ? null : 'failed');
-    if (!network && runId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
-    if (error instanceof AgentRunTerminalError && error.runId === runId) {
+    const step = attachFailureStep(error, runId, this.retries.exhausted);
+    if (step.error !== null) this.set({ error: step.error });
+    this.set({ isReconnecting: step.reconnecting });
+    if (step.cancelledWithEffects) this.set({ cancelledWithEffects: true });
+    this.report(step.activity);
+    if (step.loadsResult && runId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
+    if (step.then === 'run-ended' && runId !== null && error instanceof AgentRunTerminalError) {
       this.attempts.runEnded(chatId, error.status, runId);
       this.runEnded(runId);
       this.set({ turnChatId: null, recoveryPending: false });
-      return;
-    }
-    if (givesUp) {
+    } else if (step.then === 'give-up') {
       this.set({ turnChatId: null, recoveryPending: false });
-      return;
+    } else {
+      this.retries.schedule(delay, () => this.requestAttach());
     }
-    this.attachRetryTimer = setTimeout(() => {
-      this.attachRetryTimer = null;
-      this.requestAttach();
-    }, delay);
   }
 
   // --- Cancelling ----------------------------------------------------------------------------------
 
-  cancel = async (): Promise<void> => {
-    // The thread shows what was received at once, so a held completion need not wait for it.
-    this.pacer.revealAllNow();
-    if (this.pendingCancel && this.pendingCancel.runId !== '' && this.pendingCancel.runId === this.activeRunId) return;
-    const chatId = this.options.activeChatId;
-    let runId = this.activeRunId;
-    let lookedUp = false;
-    if (runId === null) {
-      if (!chatId) {
-        this.stopLocally();
-        return;
-      }
-      if (this.pendingCancel?.runId === '') return;
-      this.pendingCancel = { runId: '', chatId };
-      this.set({ isCancellationPending: true });
-      try {
-        const active = await fetchActiveAgentRun(chatId);
-        if (!active) {
-          this.stopLocally();
-          return;
-        }
-        runId = active.runId;
-        lookedUp = true;
-      } catch {
-        this.cancelFailed(chatId, null);
-        return;
-      }
-    }
-    await this.cancelRun(runId, chatId ?? '', lookedUp);
-  };
-
-  private async cancelRun(runId: string, chatId: string, lookedUp: boolean): Promise<void> {
-    this.pendingCancel = { runId, chatId };
-    this.set({ isCancellationPending: chatId === this.options.activeChatId });
-    try {
-      const answer = await cancelAgentRun(runId);
-      if (answer.status === 'cancelled' || answer.status === 'completed' || answer.status === 'failed') {
-        this.runEnded(runId);
-        this.report(null);
-      } else if (lookedUp) {
-        this.requestAttach();
-      }
-    } catch {
-      this.cancelFailed(chatId, runId);
-    }
-  }
-
-  private cancelFailed(chatId: string, runId: string | null): void {
-    this.pendingCancel = null;
-    this.set({ isCancellationPending: false });
-    if (!this.mounted || chatId !== this.options.activeChatId || (runId !== null && runId !== this.activeRunId)) return;
-    const t = fixedTexts('common');
-    toast.error(t('chatCancellation.failed'), t('chatCancellation.retry'), {
-      label: t('chatCancellation.retryAction'),
-      onClick: () => void this.cancel(),
-    });
-  }
+  /** Asks the server to stop the active chat's run (looked up when none is followed). */
+  cancel = (): Promise<void> => this.cancellation.cancel();
 
   /** Stops without the server: the current work is aborted; a send not yet accepted is never resent. */
   private stopLocally(): void {
@@ -776,7 +688,7 @@ export class AgentRunController {
     this.current = null;
     this.sending = false;
     this.activeRunId = null;
-    this.pendingCancel = null;
+    this.cancellation.forget();
     this.set({ enviando: false, recoveryPending: false, recoveredRunId: null, turnChatId: null, isCancellationPending: false });
     this.report(null);
   }
@@ -788,10 +700,7 @@ export class AgentRunController {
     this.lastEndedRun = runId;
     if (this.activeRunId === runId) this.activeRunId = null;
     if (this.state.recoveredRunId === runId) this.set({ recoveredRunId: null });
-    if (this.pendingCancel?.runId === runId) {
-      this.pendingCancel = null;
-      this.set({ isCancellationPending: false });
-    }
+    this.cancellation.runEnded(runId);
   }
 
   private raiseStopNotice(): void {

@@ -1,0 +1,201 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { toast } from '../../platform';
+import { setUpFakeServerNetwork, TEST_ORIGIN as ORIGIN } from '../../testing/fakeServerNetwork';
+import { serializeAgentRunRequest } from '../runs/agentRunTypes';
+import { addPendingJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
+import { uploadManager } from '../uploads';
+import { AgentRunController, type AgentRunOptions, type AgentRunState } from './AgentRunController';
+
+// The run controller on its own, without React: stopping a run and following one the view did not start.
+const CHAT = 'chat-1';
+const fakeServer = setUpFakeServerNetwork();
+const controllers: AgentRunController[] = [];
+
+afterEach(() => {
+  for (const controller of controllers.splice(0)) controller.dispose();
+  vi.restoreAllMocks();
+});
+
+function makeController(overrides: Partial<AgentRunOptions> = {}) {
+  const onRunSettled = vi.fn();
+  const activity: (string | null)[] = [];
+  const controller = new AgentRunController(
+    {
+      projectId: null,
+      ensureThread: () => Promise.resolve(CHAT),
+      modelId: 'model-1',
+      initialAutonomy: { level: 'ask' },
+      activeChatId: CHAT,
+      onRunSettled,
+      onActividadCambio: (value) => activity.push(value),
+      ...overrides,
+    },
+    {
+      uploads: uploadManager,
+      recover: async (_key, operation) => {
+        await operation(new AbortController().signal);
+      },
+    },
+  );
+  controllers.push(controller);
+  return { controller, onRunSettled, activity };
+}
+
+/** Waits, for as long as a loaded machine may need, until the controller's state passes the check. */
+async function untilState(controller: AgentRunController, check: (state: AgentRunState) => boolean): Promise<void> {
+  await vi.waitFor(() => expect(check(controller.getSnapshot())).toBe(true), { timeout: 10_000, interval: 10 });
+}
+
+async function untilServer(check: () => boolean): Promise<void> {
+  await vi.waitFor(() => expect(check()).toBe(true), { timeout: 10_000, interval: 10 });
+}
+
+const idle = (state: AgentRunState) => !state.enviando && !state.recoveryPending;
+const activeRequests = () => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs/active`).length;
+const cancelRequests = (runId: string) => fakeServer().requestsTo(`/agent-runs/${runId}/cancel`).length;
+
+function sendEnded(controller: AgentRunController, content: string): Promise<unknown> {
+  return controller.send(content).then(
+    () => 'sent',
+    (error: unknown) => error,
+  );
+}
+
+describe('stopping a run', () => {
+  it('cancels a run the server accepts after a stop, and is done stopping once the run ends', async () => {
+    const { controller } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const release = fakeServer().agentRuns.holdNextStart();
+    const sent = sendEnded(controller, 'Never mind');
+    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+    await controller.cancel();
+    expect(controller.getSnapshot().enviando).toBe(false);
+    expect(pendingJournalEntries(CHAT)).toEqual([]);
+    release();
+    await untilServer(() => fakeServer().agentRuns.runs.get('run-1')?.status === 'cancelled');
+    expect(await sent).toBe('sent');
+    expect(cancelRequests('run-1')).toBe(1);
+    await untilState(controller, (state) => !state.isCancellationPending && idle(state));
+    // The chat is idle again: the next message starts a run of its own and is followed.
+    const next = sendEnded(controller, 'Go on');
+    await untilState(controller, (state) => state.recoveredRunId === 'run-2');
+    expect(controller.getSnapshot().enviando).toBe(true);
+    fakeServer().agentRuns.emit('run-2', 'run-completed');
+    expect(await next).toBe('sent');
+  });
+
+  it.each([
+    { name: 'a run the view follows', followed: true },
+    { name: 'a run looked up because the view follows none', followed: false },
+  ])('shows the stop failure when the server refuses to stop $name', async ({ followed }) => {
+    const failure = vi.spyOn(toast, 'error');
+    const run = fakeServer().agentRuns.createRun(CHAT);
+    const { controller } = makeController();
+    if (followed) {
+      controller.activate();
+      await untilState(controller, (state) => state.recoveredRunId === run.runId);
+    }
+    fakeServer().refuseNext('POST', `/agent-runs/${run.runId}/cancel`, () => Response.json({ message: 'Not now' }, { status: 500 }));
+    await controller.cancel();
+    expect(controller.getSnapshot().isCancellationPending).toBe(false);
+    expect(failure).toHaveBeenCalledTimes(1);
+    expect(failure).toHaveBeenCalledWith('Could not confirm the stop', 'Try Stop again. The agent may still be running.', expect.objectContaining({ label: 'Retry' }));
+    expect(fakeServer().agentRuns.runs.get(run.runId)?.status).toBe('running');
+  });
+
+  it('stops a finished run locally, without asking the server to cancel anything', async () => {
+    const run = fakeServer().agentRuns.createRun(CHAT);
+    const { controller, activity } = makeController();
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === run.runId);
+    fakeServer().agentRuns.emit(run.runId, 'run-completed');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
+    await controller.cancel();
+    expect(cancelRequests(run.runId)).toBe(0);
+    expect(controller.getSnapshot()).toMatchObject({ enviando: false, isCancellationPending: false, error: null });
+    expect(activity.at(-1)).toBeNull();
+  });
+
+  it('starts no attach once the view is gone when the stop of a looked-up run is answered', async () => {
+    const run = fakeServer().agentRuns.createRun(CHAT);
+    const { controller } = makeController();
+    const stopped = controller.cancel();
+    controller.dispose();
+    await stopped;
+    await untilServer(() => fakeServer().agentRuns.runs.get(run.runId)?.status === 'cancelled');
+    // One look-up for the stop, none after it.
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(activeRequests()).toBe(1);
+    expect(fakeServer().agentRuns.openStreamCount(run.runId)).toBe(0);
+  });
+});
+
+describe('following a run', () => {
+  it.each<{ name: string; begin: (controller: AgentRunController) => Promise<unknown> }>([
+    {
+      name: 'a start whose acceptance was lost is recovered under its key',
+      begin: async (controller) => {
+        controller.activate();
+        await untilState(controller, idle);
+        fakeServer().agentRuns.failNextStarts('lost-answer');
+        return sendEnded(controller, 'Reconcile March');
+      },
+    },
+    {
+      name: 'a start the server took before a reload is followed again',
+      begin: async (controller) => {
+        const body = serializeAgentRunRequest({ content: 'Sent before the reload' });
+        addPendingJournalEntry(CHAT, 'key-taken', body);
+        await fakeServer().handle(
+          new Request(`${ORIGIN}/api/chats/${CHAT}/agent-runs`, { method: 'POST', headers: { 'Idempotency-Key': 'key-taken', 'Content-Type': 'application/json' }, body }),
+        );
+        controller.activate();
+        return 'attached';
+      },
+    },
+    {
+      name: 'a run started elsewhere is attached to when the run statuses name it',
+      begin: async (controller) => {
+        controller.activate();
+        await untilState(controller, idle);
+        controller.attachActiveRun(fakeServer().agentRuns.createRun(CHAT).runId);
+        return 'attached';
+      },
+    },
+  ])('$name, once, to its end', async ({ begin }) => {
+    const { controller, onRunSettled, activity } = makeController();
+    const begun = begin(controller);
+    await untilState(controller, (state) => state.recoveredRunId === 'run-1' && state.enviando);
+    expect(activity.at(-1)).toBe('running');
+    fakeServer().agentRuns.emit('run-1', 'run-completed');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
+    expect(await (await begun)).not.toBeInstanceOf(Error);
+    await vi.waitFor(() => expect(onRunSettled).toHaveBeenCalledWith(CHAT, 'run-1', undefined, expect.any(AbortSignal)), { timeout: 10_000 });
+    expect(fakeServer().agentRuns.runs.size).toBe(1);
+    expect(fakeServer().agentRuns.streamHistory.filter((stream) => stream.runId === 'run-1')).toHaveLength(1);
+    expect(pendingJournalEntries(CHAT)).toEqual([]);
+    expect(activity.at(-1)).toBeNull();
+  });
+
+  it('attaches to a run started elsewhere, shows it working, and stops it', async () => {
+    const { controller, activity } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const run = fakeServer().agentRuns.createRun(CHAT);
+    controller.attachActiveRun(run.runId);
+    await untilState(controller, (state) => state.recoveredRunId === run.runId && state.enviando);
+    expect(activity.at(-1)).toBe('running');
+    // A second word from the run statuses while it is followed does not follow it twice.
+    controller.attachActiveRun(run.runId);
+    await controller.cancel();
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null && !state.isCancellationPending);
+    expect(fakeServer().agentRuns.runs.get(run.runId)?.status).toBe('cancelled');
+    expect(activeRequests()).toBe(2);
+    expect(activity.at(-1)).toBeNull();
+    // The run statuses may still say "working" for it: the ended run is not attached to again.
+    controller.attachActiveRun(run.runId);
+    expect(controller.getSnapshot().enviando).toBe(false);
+    expect(activeRequests()).toBe(2);
+  });
+});
