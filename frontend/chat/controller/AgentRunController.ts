@@ -35,7 +35,7 @@ import {
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
-import type { UploadManager } from '../uploads/uploadManager';
+import type { UploadManagerLike } from '../uploads/uploadManagerOnDemand';
 import { hasAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
 import type { AnnotationTurn } from '../annotations/annotationTurn';
 import { onDemandModule } from '../../platform';
@@ -121,7 +121,7 @@ interface RunningSend {
 }
 
 export interface ControllerDependencies {
-  uploads: UploadManager;
+  uploads: UploadManagerLike;
   recover: ResultRefreshRecovery['recover'];
   newKey?: () => string;
 }
