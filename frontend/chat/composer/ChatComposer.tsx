@@ -8,6 +8,7 @@ import { useEffect, type ReactNode, type Ref } from 'react';
 import { Button, mergeClassNames, Tooltip, TooltipContent, TooltipTrigger, useTexts, useUiLanguage } from '../../platform';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot, type PendingDecisionSlot } from '../runtime/threadSlots';
+import { preloadUploadManagerWhenIdle } from '../uploads/pageUploads';
 import { useUploadLimits } from '../uploads/uploadHooks';
 import { renderComposerDirectiveChip } from './composerChipElements';
 import { composerDraftSlot, DEFAULT_COMPOSER_INPUT_ID } from './composerDrafts';
@@ -198,6 +199,7 @@ export function ChatComposer({ feedbackAreaRef, className }: ChatComposerProps) 
   useEscapeCancel(cancellationPending);
   useComposerAnnotations(composer, useAnnotationSession());
   useEffect(() => (enableAttachments ? composerParts.preloadWhenIdle() : undefined), [enableAttachments]);
+  useEffect(() => (enableAttachments ? preloadUploadManagerWhenIdle() : undefined), [enableAttachments]);
 
   const draftSlot = composerDraftSlot(uploadScope && 'chatId' in uploadScope ? uploadScope.chatId : null, inputMarker);
 

@@ -165,7 +165,7 @@ function ComposerAttachmentItem({ attachment, chatId }: { attachment: ComposerAt
   );
 }
 
-const countUploading = (ids: readonly string[]) => (manager: UploadManager) =>
+const countUploading = (ids: readonly string[]) => (manager: Pick<UploadManager, 'entry'>) =>
   ids.filter((id) => {
     const phase = manager.entry(id)?.phase;
     return phase === 'queued' || phase === 'transferring';

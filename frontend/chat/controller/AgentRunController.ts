@@ -21,7 +21,7 @@ import { pendingJournalEntries, settleJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
-import type { UploadManager } from '../uploads/uploadManager';
+import type { UploadManagerLike } from '../uploads/uploadManagerOnDemand';
 import { hasAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
 import type { AnnotationTurn } from '../annotations/annotationTurn';
 import { onDemandModule } from '../../platform';
@@ -112,7 +112,7 @@ interface RunningSend {
 }
 
 export interface ControllerDependencies {
-  uploads: UploadManager;
+  uploads: UploadManagerLike;
   recover: ResultRefreshRecovery['recover'];
   newKey?: () => string;
 }

@@ -3,11 +3,11 @@
 // upload's reference when the server gave one.
 import { attachmentErrorMessage, refusalSelectionCode } from '../attachments/attachmentRules';
 import { isUploadApiError } from '../uploads/UploadApiError';
-import type { UploadManager } from '../uploads/uploadManager';
+import type { UploadManagerLike } from '../uploads/uploadManagerOnDemand';
 import { ATTACHMENT_NOT_USED_TEXT } from './agentRunTexts';
 import { failureText } from './runOutcomes';
 
-export type AttemptUploader = Pick<UploadManager, 'add' | 'entryForFile' | 'limits' | 'whenTransferred'>;
+export type AttemptUploader = Pick<UploadManagerLike, 'add' | 'entryForFile' | 'limits' | 'whenTransferred'>;
 
 /**
  * Uploads the files that have no upload id at their position yet, writing each id into `uploadIds`;
@@ -25,7 +25,7 @@ export async function uploadAttemptFiles(
     let entry = uploads.entryForFile(file);
     if (!entry && uploadIds[index]) continue;
     if (!entry) {
-      const added = uploads.add({ chatId }, [file]);
+      const added = await uploads.add({ chatId }, [file]);
       entry = added.accepted[0];
       if (!entry) {
         const refusal = added.rejected[0];

@@ -4,7 +4,7 @@
 import { FileSelectionError, validateAttachmentFile } from '../../platform';
 import { ATTACHMENT_ACCEPT, attachmentContentType, refusalSelectionCode } from '../attachments/attachmentRules';
 import { uploadManager } from '../uploads/pageUploads';
-import type { UploadManager } from '../uploads/uploadManager';
+import type { UploadManagerLike } from '../uploads/uploadManagerOnDemand';
 import { uploadScopeKey, type UploadEntry, type UploadScope } from '../uploads/uploadRecords';
 
 export type ComposerAttachmentStatus =
@@ -62,7 +62,7 @@ export function composerAttachmentOf(entry: UploadEntry, file: File): ComposerAt
   return attachmentOfFile(file, entry.localId, entry.contentType || attachmentContentType(file));
 }
 
-type AdapterManager = Pick<UploadManager, 'add' | 'entry' | 'entryForFile' | 'limits' | 'markSent' | 'remove'>;
+type AdapterManager = Pick<UploadManagerLike, 'add' | 'entry' | 'entryForFile' | 'limits' | 'markSent' | 'remove'>;
 
 /**
  * The composer's adapter over the upload manager. With a scope every file becomes an entry that
@@ -75,12 +75,12 @@ export function composerAttachmentAdapter(
 ): ComposerAttachmentAdapter {
   return {
     accept: ATTACHMENT_ACCEPT,
-    add({ file }) {
+    async add({ file }) {
       const known = manager.entryForFile(file);
       if (known) return composerAttachmentOf(known, file);
       validateAttachmentFile(file, manager.limits());
       if (!scope) return attachmentOfFile(file, newId());
-      const { accepted, rejected } = manager.add(scope, [file]);
+      const { accepted, rejected } = await manager.add(scope, [file]);
       const refusal = rejected[0];
       if (refusal) throw new FileSelectionError(refusalSelectionCode(refusal.code));
       const entry = accepted[0];

@@ -1,10 +1,9 @@
-// The page's one uploads client, live updates and upload manager, and the shared load of the
+// The page's one uploads client, live updates and upload manager (its code on demand), and the shared load of the
 // server's upload limits.
-import { invalidateProjectDocuments, isDesktopSessionMode, openSharedEventSource, type UploadLimits } from '../../platform';
-import { putUploadPart } from './putUploadPart';
-import { tabSessionStorage } from './uploadJournal';
+import { invalidateProjectDocuments, isDesktopSessionMode, onDemandModule, openSharedEventSource, whenIdle, type UploadLimits } from '../../platform';
 import { UPLOAD_CHANGED_EVENT, createUploadLiveUpdates, uploadScopeProject } from './uploadLiveUpdates';
-import { createUploadManager, type UploadManager } from './uploadManager';
+import type { UploadManager } from './uploadManager';
+import { createUploadManagerOnDemand, type PageUploadManager } from './uploadManagerOnDemand';
 import { createUploadSessionsApi, type UploadSessionsApi } from './uploadSessionsApi';
 
 export const uploadSessionsApi: UploadSessionsApi = createUploadSessionsApi();
@@ -24,12 +23,17 @@ export const uploadLiveUpdates = createUploadLiveUpdates({
   onDocumentsChanged: invalidateProjectDocuments,
 });
 
-export const uploadManager: UploadManager = createUploadManager({
-  api: uploadSessionsApi,
-  putPart: putUploadPart,
-  storage: tabSessionStorage(),
-  events: uploadLiveUpdates,
-});
+/** The manager's code, with its part sender, loads with the first upload, restore or watch. */
+const uploadManagerCode = onDemandModule(() => import('./pageUploadManager'));
+
+export const uploadManager: PageUploadManager = createUploadManagerOnDemand(() =>
+  uploadManagerCode.load().then(({ createPageUploadManager }) => createPageUploadManager(uploadSessionsApi, uploadLiveUpdates)),
+);
+
+/** Loads the manager's code when the page is idle, so a later upload need not wait on it; returns the cancel. */
+export function preloadUploadManagerWhenIdle(): () => void {
+  return whenIdle(() => void uploadManager.load().catch(() => undefined));
+}
 
 /**
  * One shared load of the server's limits into the manager. A failure leaves the manager's limits

@@ -51,7 +51,7 @@ describe('useUploadManagerSnapshot', () => {
     const never = () => new Promise<never>(() => undefined);
     const api: UploadSessionsApi = { limits: never, init: never, refreshParts: never, complete: never, abort: never, status: never, setDestination: never };
     const manager = createUploadManager({ api, putPart: never, storage: null, events: null });
-    const select = (current: UploadManager) => current.entries({ chatId: 'c1' }).map((entry) => `${entry.name}:${entry.phase}`);
+    const select = (current: Pick<UploadManager, 'entries'>) => current.entries({ chatId: 'c1' }).map((entry) => `${entry.name}:${entry.phase}`);
     function Names() {
       const names = useUploadManagerSnapshot(select, manager);
       return <p>{names.join(', ') || 'none'}</p>;

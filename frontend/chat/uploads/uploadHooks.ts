@@ -4,7 +4,7 @@ import type { UploadLimits } from '../../platform';
 import { draftUploadKey, draftUploadKeyListeners } from './draftUploadKeys';
 import { loadUploadLimits, uploadManager } from './pageUploads';
 import { rememberChatProject } from './uploadLiveUpdates';
-import type { UploadManager } from './uploadManager';
+import type { UploadManagerLike as UploadManager } from './uploadManagerOnDemand';
 import { uploadScopeKey, type UploadEntry, type UploadScope } from './uploadRecords';
 
 /**

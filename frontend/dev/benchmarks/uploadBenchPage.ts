@@ -6,8 +6,9 @@ import { loadUploadLimits, uploadManager, uploadSessionsApi } from '../../chat/u
 
 async function viaManager(files: File[], draftKey: string): Promise<number> {
   await loadUploadLimits();
+  await uploadManager.load();
   const started = performance.now();
-  const { accepted, rejected } = uploadManager.add({ draftKey }, files);
+  const { accepted, rejected } = await uploadManager.add({ draftKey }, files);
   if (rejected.length > 0) throw new Error(`refused: ${rejected.map(({ file, code }) => `${file.name} ${code}`).join(', ')}`);
   await Promise.all(accepted.map((entry) => uploadManager.whenTransferred(entry.localId)));
   return (performance.now() - started) / 1000;

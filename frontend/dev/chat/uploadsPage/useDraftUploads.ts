@@ -15,7 +15,7 @@ export interface DraftUploads {
 }
 
 export function useDraftUploads(scope: UploadScope | null): DraftUploads {
-  const select = useMemo(() => (manager: UploadManager) => (scope ? manager.entries(scope) : []), [scope]);
+  const select = useMemo(() => (manager: Pick<UploadManager, 'entries'>) => (scope ? manager.entries(scope) : []), [scope]);
   const entries = useUploadManagerSnapshot(select);
   const [serverFiles, setServerFiles] = useState<Upload[]>([]);
   const [refusals, setRefusals] = useState<string[]>([]);
@@ -34,8 +34,7 @@ export function useDraftUploads(scope: UploadScope | null): DraftUploads {
   const choose = useCallback(
     (files: readonly File[]) => {
       if (!scope) return;
-      const { rejected } = uploadManager.add(scope, files);
-      setRefusals(rejected.map(({ file, code }) => `${file.name}: ${code}`));
+      void uploadManager.add(scope, files).then(({ rejected }) => setRefusals(rejected.map(({ file, code }) => `${file.name}: ${code}`)));
     },
     [scope],
   );
