@@ -10,7 +10,7 @@ import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
 import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunController';
-import { RESULT_REFRESH_TIMEOUT_MS, type ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
+import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
 import { WorkingRunAttach } from '../controller/workingRunAttach';
@@ -18,9 +18,7 @@ import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultL
 import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
-import { isTaskWaitingForUser, readAgentTask, runTaskCommand, type AgentTask, type TaskCommandOutcome } from '../decisions/agentTask';
-import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';
-import { decisionSendOutcome } from './decisionSendOutcome';
+import { isTaskWaitingForUser, readAgentTask, type AgentTask } from '../decisions/agentTask';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';
@@ -30,17 +28,16 @@ import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRun
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
-import { ChatRequestError, sendChatRequest, readAnswer } from '../sessions/chatRequest';
+import { sendChatRequest, readAnswer } from '../sessions/chatRequest';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { createLiveTurnStore } from './liveTurnStore';
 import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
 import { transcriptForChat } from './shownTranscript';
-import { refreshPlan } from './planRefresh';
 import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
-import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
+import { createChatConversationCore } from './conversationCore';
 import type { EnsureThreadOptions, ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
 
@@ -138,28 +135,6 @@ function resetSubmission(chatId: string | null): LastSubmission {
   return { chatId, content: '', files: NO_FILES };
 }
 
-async function readContextRecord(chatId: string, endpoint: AgentContextEndpoint, signal: AbortSignal): Promise<unknown> {
-  let answer: Response;
-  try {
-    answer = await sendChatRequest(apiRoute('chats', chatId, endpoint), { signal, cache: 'no-store', failure: 'context request failed', showsServerMessage: false });
-  } catch (error) {
-    if (error instanceof ChatRequestError && error.status !== null) throw new AgentContextReadError(endpoint, error.status);
-    throw error;
-  }
-  const value = await readAnswer(answer, signal);
-  return value ?? null;
-}
-
-function readAutonomy(value: unknown, fallback: AutonomySettings): AutonomySettings {
-  if (typeof value !== 'object' || value === null) return fallback;
-  const { level, budget, used } = value as Record<string, unknown>;
-  return {
-    level: typeof level === 'string' ? level : fallback.level,
-    budget: typeof budget === 'number' ? budget : fallback.budget,
-    used: typeof used === 'number' ? used : fallback.used,
-  };
-}
-
 function chatPath(projectId: string | null, chatId: string, ...rest: string[]): string {
   return projectId === null ? apiRoute('chats', chatId, ...rest) : apiRoute('projects', projectId, 'chats', chatId, ...rest);
 }
@@ -206,10 +181,16 @@ export function useChatConversation(options: ConversationOptions) {
   // frame only; the thread runtime follows the streamed reply itself.
   const [liveTurns] = useState(() => createLiveTurnStore({ standalone }));
   const liveTurn = useSyncExternalStore(liveTurns.frame.subscribe, liveTurns.frame.getState, liveTurns.frame.getState);
-  const [plan, setPlan] = useState<unknown>(null);
-  const [task, setTask] = useState<unknown>(null);
-  const [authorization, setAuthorization] = useState<unknown>(null);
-  const [autonomy, setAutonomy] = useState<AutonomySettings>(INITIAL_AUTONOMY);
+  // The agent's context of the chat, the task commands and the decision answers live in the core.
+  const [core] = useState(() => createChatConversationCore({ standalone }));
+  useLayoutEffect(() => core.setActiveChat(chatId), [core, chatId]);
+  useEffect(() => () => core.detach(), [core]);
+  const coreState = useSyncExternalStore(core.subscribe, core.getState, core.getState);
+  const shownContext = coreState.chatId === chatId;
+  const plan = shownContext ? coreState.plan : null;
+  const task = shownContext ? coreState.task : null;
+  const authorization = shownContext ? coreState.authorization : null;
+  const { autonomy, taskBusy, taskError } = coreState;
   const [chosenModel, setChosenModel] = useState<string | null>(chat?.modelId ?? null);
   const [effortOverride, setEffortOverride] = useState<{ chatId: string | null; value: string } | null>(null);
   const [modelError, setModelError] = useState<{ chatId: string | null; message: string } | null>(null);
@@ -223,10 +204,7 @@ export function useChatConversation(options: ConversationOptions) {
   const lastSubmission = useRef<LastSubmission>(resetSubmission(chatId));
   const loadedResultKey = useRef<string | null>(null);
   const generations = useRef(new Map<string, number>());
-  const authorizationGeneration = useRef(0);
   const chatAbort = useRef<AbortController | null>(null);
-  /** The run controller's result refresh recovery, which the plan reads go through too. */
-  const recoverResult = useRef<ResultRefreshRecovery['recover'] | null>(null);
 
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
@@ -276,43 +254,12 @@ export function useChatConversation(options: ConversationOptions) {
     [standalone],
   );
 
-  const readAuthorization = useCallback(async (id: string, signal: AbortSignal): Promise<unknown> => {
-    const generation = ++authorizationGeneration.current;
-    const [value, settings] = await Promise.all([
-      readContextRecord(id, 'agent-authorization', signal),
-      readContextRecord(id, 'autonomy', signal),
-    ]);
-    if (!signal.aborted && isActive(id) && generation === authorizationGeneration.current) {
-      setAuthorization(value);
-      setAutonomy((current) => readAutonomy(settings, current));
-    }
-    return value;
-  }, []);
-
-  const readTask = useCallback(async (id: string, signal: AbortSignal) => {
-    const value = await readContextRecord(id, 'agent-task', signal);
-    if (!signal.aborted && isActive(id)) setTask(value);
-  }, []);
-
-  const readPlan = useCallback(async (id: string, signal: AbortSignal) => {
-    const value = await readContextRecord(id, 'agent-plan', signal);
-    if (!signal.aborted && isActive(id)) setPlan(value);
-  }, []);
-
-  const refreshContext = useCallback(
-    async (id: string, signal: AbortSignal) => {
-      await Promise.all([readAuthorization(id, signal), readTask(id, signal), readPlan(id, signal)]);
-    },
-    [readAuthorization, readTask, readPlan],
-  );
+  const { readAuthorization, readTask, refreshContext } = core;
 
   // The active chat changed: what the view held of the previous chat is dropped at once.
   const [viewedChat, setViewedChat] = useState(chatId);
   if (viewedChat !== chatId) {
     setViewedChat(chatId);
-    setPlan(null);
-    setTask(null);
-    setAuthorization(null);
     const next = transcriptForChat({ chatId: shownChat, transcript }, chatId);
     setShownChat(next.chatId);
     setTranscript(next.transcript);
@@ -326,7 +273,6 @@ export function useChatConversation(options: ConversationOptions) {
     lastSubmission.current = resetSubmission(chatId);
     if (chatId === null) return () => controller.abort();
     // The reads store their answers after they arrive, never during the effect.
-    // eslint-disable-next-line react-hooks/set-state-in-effect
     void refreshContext(chatId, controller.signal).catch(() => undefined);
     if (shownChatRef.current !== chatId) void loadTranscript(chatId);
     return () => controller.abort();
@@ -381,27 +327,12 @@ export function useChatConversation(options: ConversationOptions) {
   const onProgress = useCallback(
     (part: StreamPart) => {
       const id = activeChat.current;
-      switch (part.type) {
-        case 'task-updated':
-          setTask((part as { task?: unknown }).task ?? null);
-          return;
-        case 'plan-updated': {
-          const recover = recoverResult.current;
-          if (id && recover) void refreshPlan(recover, (signal) => readPlan(id, signal));
-          return;
-        }
-        case 'approval-updated':
-          setAuthorization((part as { authorization?: unknown }).authorization ?? null);
-          if (!standalone) return;
-          break;
-        default:
-          break;
-      }
+      if (core.applyPart(part)) return;
       liveTurns.applyPart(part);
       const reloads = standalone ? ['turn-started', 'turn-completed', 'turn-failed'] : ['turn-completed', 'turn-failed'];
       if (id && reloads.includes(part.type)) void loadTranscript(id).catch(() => undefined);
     },
-    [standalone, readPlan, loadTranscript, liveTurns],
+    [standalone, core, loadTranscript, liveTurns],
   );
 
   const onClientAction = useCallback(
@@ -444,7 +375,7 @@ export function useChatConversation(options: ConversationOptions) {
   });
 
   useLayoutEffect(() => {
-    recoverResult.current = run.recoverResult;
+    core.setRecovery(run.recoverResult);
   });
 
   // A run that starts while the view is idle (another tab, a schedule, the server) is followed:
@@ -484,36 +415,7 @@ export function useChatConversation(options: ConversationOptions) {
   useLayoutEffect(() => {
     latestTask.current = agentTask;
   });
-  const [taskBusy, setTaskBusy] = useState(false);
-  const [taskError, setTaskError] = useState<Exclude<TaskCommandOutcome, 'done'> | null>(null);
-
-  /** Hands the user's text to the waiting task; true when the command went through. */
-  const provideTaskInput = useCallback(
-    async (response: string, key?: string): Promise<boolean> => {
-      const id = activeChat.current;
-      setTaskBusy(true);
-      setTaskError(null);
-      try {
-        const outcome = await runTaskCommand(
-          {
-            chatId: id,
-            task: latestTask.current,
-            onTask: (next) => {
-              if (id && isActive(id)) setTask(next);
-            },
-            reloadAuthorization: () => (id ? readAuthorization(id, new AbortController().signal) : Promise.resolve(null)),
-          },
-          { command: 'provide_input', payload: { response } },
-          key,
-        );
-        if (outcome === 'failed' || outcome === 'saved-plan-stale') setTaskError(outcome);
-        return outcome !== null && outcome !== 'failed';
-      } finally {
-        setTaskBusy(false);
-      }
-    },
-    [readAuthorization],
-  );
+  const { provideTaskInput } = core;
 
   const submitTurn = useCallback(
     async (text: string, submit: SubmitOptions = {}): Promise<void> => {
@@ -708,11 +610,7 @@ export function useChatConversation(options: ConversationOptions) {
    * Sends a decision answer as a turn under its own key: settles when the turn is accepted or queued,
    * and fails with the agent's unavailability text when the run cannot start now.
    */
-  const sendDecision = useCallback(
-    (content: string, key: string): Promise<DecisionSendOutcome> =>
-      decisionSendOutcome((callbacks) => submitTurn(content, { key, rethrow: true, skipTaskInput: true, ...callbacks })),
-    [submitTurn],
-  );
+  useLayoutEffect(() => core.setTurnSender(submitTurn), [core, submitTurn]);
 
   // --- The pending first turn ------------------------------------------------------------------
   const replyShown = hasReplyAfterLastUser(transcript);
@@ -871,24 +769,24 @@ export function useChatConversation(options: ConversationOptions) {
           showsServerMessage: false,
         });
         const value = await readAnswer(answer);
-        if (isActive(id)) setAutonomy((current) => readAutonomy(value, current));
+        if (isActive(id)) core.updateAutonomy(value);
         return true;
       } catch {
         return false;
       }
     },
-    [],
+    [core],
   );
 
   const changeAutonomy = useCallback(
     async (level: string, budget: number) => {
       if (!chatId) {
-        setAutonomy((current) => ({ ...current, level, budget }));
+        core.updateAutonomy({ level, budget });
         return;
       }
       await putAutonomy(chatId, level, budget);
     },
-    [chatId, putAutonomy],
+    [chatId, core, putAutonomy],
   );
 
   /** The message queue's restores: model, effort and permission level of a queued turn. */
@@ -927,12 +825,6 @@ export function useChatConversation(options: ConversationOptions) {
     },
     [standalone, readAuthorization, readTask],
   );
-  // An authorization the page got from elsewhere (a schedule's renewed authority) wins over a read
-  // still in flight.
-  const replaceAuthorization = useCallback((value: unknown) => {
-    authorizationGeneration.current += 1;
-    setAuthorization(value);
-  }, []);
 
   return {
     transcript,
@@ -942,16 +834,16 @@ export function useChatConversation(options: ConversationOptions) {
     firstSend,
     firstSendInFlight,
     plan,
-    replacePlan: setPlan,
+    replacePlan: core.replacePlan,
     refreshAfterPlanChange,
     task,
     agentTask,
     taskBusy,
     taskError,
     provideTaskInput,
-    sendDecision,
+    sendDecision: core.sendDecision,
     authorization,
-    replaceAuthorization,
+    replaceAuthorization: core.replaceAuthorization,
     reloadAuthorization,
     autonomy,
     catalog,
