@@ -225,7 +225,7 @@ export {
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
 export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
 export { sameRecords } from './cache/sameRecords';
-export { defineResource, NO_ARGUMENTS, type NoArguments, type ResourceView, useResource, writeResource } from './cache/resource';
+export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
 export {
   SPREADSHEET_EXTENSIONS,
   SPREADSHEET_MIME_TYPES,

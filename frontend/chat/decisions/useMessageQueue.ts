@@ -78,6 +78,8 @@ function queueReads(chatId: string | null, setState: Dispatch<SetStateAction<Que
   });
 }
 
+// Not a resource: a read is compared with the one before it (a steer that was not applied), and the
+// chat's other tabs announce changes on a broadcast channel rather than a page event.
 export function useMessageQueue(chatId: string | null): MessageQueue {
   const [state, setState] = useState<QueueState>(EMPTY_STATE);
   const [reads, setReads] = useState(() => queueReads(chatId, setState));

@@ -1,14 +1,17 @@
 // The chat's sources as a view holds them, the opener that turns the chat's requests to show a
 // source into tabs, and the files of the chat already promoted to its project's Documents.
-import { useCallback, useEffect, useEffectEvent, useState } from 'react';
+import { useCallback, useEffect, useEffectEvent } from 'react';
 import {
   ARTIFACT_SAVED_EVENT,
+  defineResource,
   onWindowEvent,
+  pageEventFor,
   PROJECT_DOCUMENTS_CHANGED_EVENT,
   SESSION_SOURCE_OPENED_EVENT,
   SESSION_SOURCES_CHANGED_EVENT,
   SOURCE_CITATION_OPENED_EVENT,
-  useAbortableLoad,
+  useResource,
+  writeResource,
 } from '../../platform';
 import { fetchProjectDocuments, NEW_CHAT_KEY } from '../../workspace/contracts';
 import { loadSessionSources } from './sessionSources';
@@ -17,11 +20,18 @@ import { artifactAsDocument, isSourceViewerKind, type SourceEntry } from './sess
 export type SessionSourcesState = 'loading' | 'error' | readonly SourceEntry[];
 
 const NO_SOURCES: readonly SourceEntry[] = [];
-const noSources = () => Promise.resolve(NO_SOURCES);
 
 function isSavedChat(chatId: string | null | undefined): chatId is string {
   return typeof chatId === 'string' && chatId !== '' && chatId !== NEW_CHAT_KEY;
 }
+
+/** A saved chat's sources, read again at each view and on each change announced for the chat. */
+const SESSION_SOURCES_RESOURCE = defineResource<string, readonly SourceEntry[]>({
+  key: (chatId) => `chat:${chatId}:sources`,
+  load: (chatId, signal) => loadSessionSources(chatId, signal),
+  staleTimeMs: 0,
+  invalidatedBy: { events: [pageEventFor(SESSION_SOURCES_CHANGED_EVENT, (chatId: string, event) => event.detail.chatId === chatId)] },
+});
 
 /**
  * The chat's sources, read while `enabled` and again on `reload` and on each change announced for
@@ -29,16 +39,10 @@ function isSavedChat(chatId: string | null | undefined): chatId is string {
  */
 export function useSessionSources(chatId: string | null | undefined, enabled = true): [SessionSourcesState, () => void] {
   const isSaved = isSavedChat(chatId);
-  const key = enabled ? (isSaved ? `chat:${chatId}` : 'none') : null;
-  const { state, retry } = useAbortableLoad(key, (signal) => (isSaved ? loadSessionSources(chatId, signal) : noSources()));
-
-  useEffect(() => {
-    if (!isSaved) return undefined;
-    return onWindowEvent(SESSION_SOURCES_CHANGED_EVENT, (event) => {
-      if (event.detail.chatId === chatId) retry();
-    });
-  }, [chatId, isSaved, retry]);
-
+  const { state, reload } = useResource(SESSION_SOURCES_RESOURCE, enabled && isSaved ? chatId : null);
+  const retry = useCallback(() => void reload(), [reload]);
+  if (!enabled) return ['loading', retry];
+  if (!isSaved) return [NO_SOURCES, retry];
   const value: SessionSourcesState = state.status === 'ready' ? state.data : state.status;
   return [value, retry];
 }
@@ -91,45 +95,39 @@ export function useSessionSourceOpener(chatId: string | null | undefined, open: 
 
 const NO_PROMOTIONS: ReadonlyMap<string, string> = new Map();
 
+interface PromotedArguments {
+  projectId: string;
+  chatId: string;
+}
+
+/** The chat's files in its project's Documents, from the first page of the project's documents. */
+const PROMOTED_SOURCES_RESOURCE = defineResource<PromotedArguments, ReadonlyMap<string, string>>({
+  key: ({ projectId, chatId }) => `project:${projectId}:chat:${chatId}:promoted-sources`,
+  load: async ({ projectId, chatId }, signal) => {
+    const page = await fetchProjectDocuments(projectId, { limit: 100 }, signal);
+    const promoted = new Map<string, string>();
+    for (const document of page.items) {
+      if (document.promotedFrom?.chatId === chatId) promoted.set(document.promotedFrom.uploadId, document.id);
+    }
+    return promoted;
+  },
+  staleTimeMs: 0,
+  invalidatedBy: { events: [pageEventFor(PROJECT_DOCUMENTS_CHANGED_EVENT, ({ projectId }: PromotedArguments, event) => event.detail.projectId === projectId)] },
+});
+
 /**
  * The chat's files already in its project's Documents (upload id → document id), from the first
  * page of the project's documents, read again when they change. A failed read keeps the map.
  */
 export function usePromotedSources(projectId: string | null | undefined, chatId: string): [ReadonlyMap<string, string>, (uploadId: string, documentId: string) => void] {
-  const [held, setHeld] = useState<{ key: string; map: ReadonlyMap<string, string> } | null>(null);
-  const [generation, setGeneration] = useState(0);
-  const key = projectId ? `${projectId}\n${chatId}` : null;
-
-  useEffect(() => {
-    if (!projectId) return undefined;
-    return onWindowEvent(PROJECT_DOCUMENTS_CHANGED_EVENT, (event) => {
-      if (event.detail.projectId === projectId) setGeneration((current) => current + 1);
-    });
-  }, [projectId]);
-
-  useEffect(() => {
-    if (!projectId || key === null) return undefined;
-    const controller = new AbortController();
-    fetchProjectDocuments(projectId, { limit: 100 }, controller.signal).then(
-      (page) => {
-        if (controller.signal.aborted) return;
-        const promoted = new Map<string, string>();
-        for (const document of page.items) {
-          if (document.promotedFrom?.chatId === chatId) promoted.set(document.promotedFrom.uploadId, document.id);
-        }
-        setHeld({ key, map: promoted });
-      },
-      () => undefined,
-    );
-    return () => controller.abort();
-  }, [projectId, chatId, key, generation]);
-
+  const args = projectId ? { projectId, chatId } : null;
+  const { state } = useResource(PROMOTED_SOURCES_RESOURCE, args);
   const record = useCallback(
     (uploadId: string, documentId: string) => {
-      if (key === null) return;
-      setHeld((current) => ({ key, map: new Map([...(current?.key === key ? current.map : []), [uploadId, documentId]]) }));
+      if (!projectId) return;
+      writeResource(PROMOTED_SOURCES_RESOURCE, { projectId, chatId }, (held) => new Map([...(held ?? []), [uploadId, documentId]]));
     },
-    [key],
+    [projectId, chatId],
   );
-  return [held !== null && held.key === key ? held.map : NO_PROMOTIONS, record];
+  return [state.status === 'ready' ? state.data : NO_PROMOTIONS, record];
 }

@@ -70,6 +70,8 @@ export function useBetaAccess(): BetaAccess {
     setActionFailures((value) => value + 1);
   };
 
+  // Not a resource: each read sends the gate's own revision counter in its query, and the pending
+  // polling is capped per application.
   useEffect(() => {
     const controller = new AbortController();
     fetchAccessState(revision, controller.signal).then(

@@ -88,6 +88,21 @@ describe('the assets list', () => {
     expect(paths()).toEqual(['assets/a.png', 'assets/b.png', 'assets/c.png']);
   });
 
+  it('a further page asked for before a reload does not join the reloaded list', async () => {
+    world.server.projectClones.addAssets('p1', Array.from({ length: 61 }, (_, index) => `assets/${String(index)}.png`));
+    showPanel();
+    await waitFor(() => expect(paths()).toHaveLength(60), SLOW);
+    const late = world.server.holdNext('GET', ASSETS, () => json({ items: [{ id: 'asset-61', path: 'assets/60.png' }], nextCursor: null }));
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    await late.arrived;
+    world.server.refuseNext('GET', ASSETS, () => json({ items: [{ id: 'asset-1', path: 'assets/0.png' }], nextCursor: null }));
+    act(() => notifyProjectAssetsChanged('p1'));
+    await waitFor(() => expect(paths()).toEqual(['assets/0.png']), SLOW);
+    late.release();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(paths()).toEqual(['assets/0.png']);
+  });
+
   it('a change event of another project is not heard', async () => {
     showPanel();
     await screen.findByText('No assets yet', {}, SLOW);

@@ -1,12 +1,21 @@
 // The assets panel's workflow: the list with its first page and further pages, uploads of a choice
-// of files, deletion's reload and the change event. Each reload of the first page aborts the one
-// before it, so only the newest answer lands: an older answer can neither bring back a deleted
-// asset nor hide one just uploaded.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { PROJECT_ASSETS_CHANGED_EVENT, fixedTexts, onWindowEvent, toast } from '../../platform';
+// of files, deletion's reload and the change event. The first page is a resource: each reload
+// replaces the one before it, so only the newest answer lands, and an older answer can neither
+// bring back a deleted asset nor hide one just uploaded. A further page joins only the list it was
+// asked for.
+import { useCallback, useRef, useState } from 'react';
+import { PROJECT_ASSETS_CHANGED_EVENT, defineResource, fixedTexts, pageEventFor, toast, useResource, writeResource } from '../../platform';
 import { ProjectAssetError } from './ProjectAssetError';
-import { fetchProjectAssets, uploadProjectAsset, type ProjectAsset } from './projectAssetsClient';
+import { fetchProjectAssets, uploadProjectAsset, type ProjectAsset, type ProjectAssetPage } from './projectAssetsClient';
 import { PROJECT_ASSETS_PAGE_SIZE, appendAssetPage, splitAssetFiles } from './projectAssetsModel';
+
+/** The listed assets of a project: the first page, with the further pages loaded since. */
+const PROJECT_ASSETS_RESOURCE = defineResource<string, ProjectAssetPage>({
+  key: (projectId) => `project:${projectId}:assets`,
+  load: (projectId, signal) => fetchProjectAssets(projectId, { limit: PROJECT_ASSETS_PAGE_SIZE }, signal),
+  staleTimeMs: 0,
+  invalidatedBy: { events: [pageEventFor(PROJECT_ASSETS_CHANGED_EVENT, (projectId: string, event) => event.detail.projectId === projectId)] },
+});
 
 export type ProjectAssetsList =
   | { status: 'loading' }
@@ -23,56 +32,36 @@ export interface ProjectAssets {
 }
 
 export function useProjectAssets(projectId: string): ProjectAssets {
-  const [list, setList] = useState<ProjectAssetsList>({ status: 'loading' });
+  const { state, reload } = useResource(PROJECT_ASSETS_RESOURCE, projectId);
   const [uploadsRunning, setUploadsRunning] = useState(0);
   const [loadingMore, setLoadingMore] = useState(false);
-  const reloading = useRef<AbortController | null>(null);
   const loadingMoreRef = useRef(false);
-
-  const reload = useCallback(async () => {
-    reloading.current?.abort();
-    const controller = new AbortController();
-    reloading.current = controller;
-    try {
-      const page = await fetchProjectAssets(projectId, { limit: PROJECT_ASSETS_PAGE_SIZE }, controller.signal);
-      if (!controller.signal.aborted) setList({ status: 'ready', items: page.items, nextCursor: page.nextCursor });
-    } catch {
-      if (!controller.signal.aborted) setList({ status: 'error' });
-    }
-  }, [projectId]);
-
-  useEffect(() => {
-    // The list follows the server: its state is set when the first page answers, not here.
-    // eslint-disable-next-line react-hooks/set-state-in-effect
-    void reload();
-    const stop = onWindowEvent(PROJECT_ASSETS_CHANGED_EVENT, (event) => {
-      if (event.detail.projectId === projectId) void reload();
-    });
-    return () => {
-      stop();
-      reloading.current?.abort();
-    };
-  }, [projectId, reload]);
+  // A failed reload shows the failure in place of the list, as a failed first load does.
+  const list: ProjectAssetsList =
+    state.status === 'ready' && state.refreshError === null
+      ? { status: 'ready', items: state.data.items, nextCursor: state.data.nextCursor }
+      : state.status === 'loading'
+        ? { status: 'loading' }
+        : { status: 'error' };
+  const shown = state.status === 'ready' ? state.data : null;
 
   const loadMore = useCallback(async () => {
-    const shown = list;
-    if (shown.status !== 'ready' || shown.nextCursor === null || loadingMoreRef.current) return;
-    const reloadAtStart = reloading.current;
+    if (shown === null || shown.nextCursor === null || loadingMoreRef.current) return;
     loadingMoreRef.current = true;
     setLoadingMore(true);
     try {
       const page = await fetchProjectAssets(projectId, { limit: PROJECT_ASSETS_PAGE_SIZE, cursor: shown.nextCursor });
       // A reload since the start replaced the list; this page belongs to the list it replaced.
-      if (reloading.current === reloadAtStart) {
-        setList((current) => (current.status === 'ready' ? { status: 'ready', items: appendAssetPage(current.items, page.items), nextCursor: page.nextCursor } : current));
-      }
+      writeResource(PROJECT_ASSETS_RESOURCE, projectId, (held) =>
+        held === undefined || held === shown ? { items: appendAssetPage(shown.items, page.items), nextCursor: page.nextCursor } : held,
+      );
     } catch {
       toast.error(fixedTexts('panels')('assets.loadMoreFailed'));
     } finally {
       loadingMoreRef.current = false;
       setLoadingMore(false);
     }
-  }, [list, projectId]);
+  }, [shown, projectId]);
 
   const upload = useCallback(
     async (files: readonly File[]) => {

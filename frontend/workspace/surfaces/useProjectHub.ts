@@ -2,7 +2,7 @@
 // project; its automation cards follow the server's "automations" and "automation-runs"
 // announcements, and its Apps every "project-apps-changed" event.
 import { useEffect, useMemo, useSyncExternalStore } from 'react';
-import { PROJECT_APPS_CHANGED_EVENT, subscribeWorkspaceEvents, type ResourceKind } from '../../platform';
+import { PROJECT_APPS_CHANGED_EVENT, onWindowEvent, subscribeWorkspaceEvents, type ResourceKind } from '../../platform';
 import { fetchProjectApps, loadProjectParameterTables } from '../../apps/contracts';
 import { fetchProjectAutomations } from '../../automations/contracts';
 import { fetchProject } from '../projects/projectsClient';
@@ -25,15 +25,16 @@ export function useProjectHub(projectId: string): { state: ProjectHubState; stor
   const state = useSyncExternalStore(store.subscribe, store.getState);
   useProjectInvalidation(projectId, useSurfaceKinds(), nothingToReload);
 
+  // A plain store rather than resources: its parts load together with a reset per project, and each
+  // part's reread replaces only that part.
   useEffect(() => {
     void store.load(true);
-    const rereadApps = () => void store.rereadApps();
-    window.addEventListener(PROJECT_APPS_CHANGED_EVENT, rereadApps);
+    const stopApps = onWindowEvent(PROJECT_APPS_CHANGED_EVENT, () => void store.rereadApps());
     const stops = AUTOMATION_KINDS.map((kind) =>
       subscribeWorkspaceEvents({ projectId: store.projectId, kinds: [kind], minIntervalMs: PROJECT_INVALIDATION_MIN_INTERVAL_MS, refresh: () => store.refreshAutomations() }),
     );
     return () => {
-      window.removeEventListener(PROJECT_APPS_CHANGED_EVENT, rereadApps);
+      stopApps();
       for (const stop of stops) stop();
       store.dispose();
     };

@@ -1,9 +1,8 @@
 // The schedules of the workspace's chat, read only while something shows them: loaded when wanted,
-// again on each "scheduled-changed" and on retry. A superseded load is aborted, and the last list
-// is kept with the chat it belongs to while a new one loads, so another chat's list never shows.
-import { useEffect, useState } from 'react';
+// again on each "scheduled-changed" and on retry. The last list is kept with the chat it belongs to
+// while a new one loads (and while nothing shows it), so another chat's list never shows.
+import { SCHEDULED_CHANGED_EVENT, defineResource, peekCachedResource, useResource, type ApiErrorInfo } from '../../platform';
 import { fetchChatSchedules, type Schedule } from '../../agents/contracts';
-import { SCHEDULED_CHANGED_EVENT, onWindowEvent, useAbortableLoad, type ApiErrorInfo } from '../../platform';
 
 export interface WorkspaceChatSchedules {
   /** The chat's schedules once known. */
@@ -13,16 +12,20 @@ export interface WorkspaceChatSchedules {
   retry: () => void;
 }
 
+const WORKSPACE_CHAT_SCHEDULES_RESOURCE = defineResource<string, Schedule[]>({
+  key: (chatId) => `chat:${chatId}:workspace-schedules`,
+  load: (chatId, signal) => fetchChatSchedules(chatId, signal),
+  // Read again each time something shows them.
+  staleTimeMs: 0,
+  invalidatedBy: { events: [SCHEDULED_CHANGED_EVENT] },
+});
+
 export function useWorkspaceChatSchedules(chatId: string | null, isWanted: boolean): WorkspaceChatSchedules {
-  const { state, retry } = useAbortableLoad(chatId !== null && isWanted ? chatId : null, (signal) => fetchChatSchedules(chatId ?? '', signal));
-  const [known, setKnown] = useState<{ chatId: string; schedules: Schedule[] } | null>(null);
-  if (state.status === 'ready' && chatId !== null && known?.schedules !== state.data) setKnown({ chatId, schedules: state.data });
-
-  useEffect(() => onWindowEvent(SCHEDULED_CHANGED_EVENT, retry), [retry]);
-
+  const { state, reload } = useResource(WORKSPACE_CHAT_SCHEDULES_RESOURCE, chatId !== null && isWanted ? chatId : null);
+  const held = chatId === null ? undefined : peekCachedResource<Schedule[]>(WORKSPACE_CHAT_SCHEDULES_RESOURCE.key(chatId));
   return {
-    schedules: known !== null && known.chatId === chatId ? known.schedules : null,
-    error: state.status === 'error' ? state.error : null,
-    retry,
+    schedules: state.status === 'ready' ? state.data : (held ?? null),
+    error: state.status === 'error' ? state.error : state.status === 'ready' ? state.refreshError : null,
+    retry: () => void reload(),
   };
 }

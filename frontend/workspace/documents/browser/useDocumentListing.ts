@@ -1,7 +1,8 @@
 // The documents listing and the declared folders of a project as views use them: each follows the
-// project's documents-changed event with a new load and aborts what it no longer needs.
+// project's documents-changed event with a new load and aborts what it no longer needs. The listing
+// is a plain store of merged pages that polls while documents are indexed; the folders a resource.
 import { useCallback, useEffect, useState } from 'react';
-import { onWindowEvent, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../../platform';
+import { defineResource, onWindowEvent, pageEventFor, PROJECT_DOCUMENTS_CHANGED_EVENT, useResource } from '../../../platform';
 import type { DocumentFolder } from '../documentRecords';
 import { fetchDocumentFolders, fetchProjectDocuments } from '../documentsClient';
 import { createDocumentListing, EMPTY_LISTING, type DocumentListing, type DocumentListingState } from './documentListing';
@@ -42,24 +43,26 @@ export interface DocumentFoldersView {
   error: unknown;
 }
 
+/** The project's declared folders, read again at each view and when its documents change. */
+const DOCUMENT_FOLDERS_RESOURCE = defineResource<string, readonly DocumentFolder[]>({
+  key: (projectId) => `project:${projectId}:document-folders`,
+  load: (projectId, signal) => fetchDocumentFolders(projectId, signal),
+  staleTimeMs: 0,
+  invalidatedBy: { events: [pageEventFor(PROJECT_DOCUMENTS_CHANGED_EVENT, (projectId: string, event) => event.detail.projectId === projectId)] },
+});
+
+const NO_FOLDERS: readonly DocumentFolder[] = [];
+
+/** The folders; a failed reload keeps the folders last shown. */
 export function useDocumentFolders(projectId: string): DocumentFoldersView {
-  const [loaded, setLoaded] = useState<{ request: string; folders: readonly DocumentFolder[]; error: unknown }>({ request: '', folders: [], error: null });
-  const [generation, setGeneration] = useState(0);
-  const reload = useCallback(() => setGeneration((value) => value + 1), []);
-  useDocumentsChanged(projectId, reload);
-  const request = `${projectId}\u0000${generation}`;
-  useEffect(() => {
-    const controller = new AbortController();
-    fetchDocumentFolders(projectId, controller.signal).then(
-      (folders) => {
-        if (!controller.signal.aborted) setLoaded({ request, folders, error: null });
-      },
-      (error: unknown) => {
-        // A failed reload keeps the folders last shown.
-        if (!controller.signal.aborted) setLoaded((current) => ({ request, folders: current.folders, error }));
-      },
-    );
-    return () => controller.abort();
-  }, [projectId, request]);
-  return { folders: loaded.folders, reload, loading: loaded.request !== request, error: loaded.request === request ? loaded.error : null };
+  const { state, reload } = useResource(DOCUMENT_FOLDERS_RESOURCE, projectId);
+  const retry = useCallback(() => void reload(), [reload]);
+  switch (state.status) {
+    case 'ready':
+      return { folders: state.data, reload: retry, loading: state.refreshing, error: state.refreshError };
+    case 'error':
+      return { folders: NO_FOLDERS, reload: retry, loading: false, error: state.error };
+    default:
+      return { folders: NO_FOLDERS, reload: retry, loading: true, error: null };
+  }
 }

@@ -1,8 +1,10 @@
 // The sharing dialog against the fake server: invitations whose failures are retried alone, a
 // removal whose refresh fails and is retried without writing again, and the search popover that
 // Escape closes without closing the dialog.
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../../platform';
+import { deferred } from '../../../testing/deferred';
 import { apiError } from '../../../testing/fakeWorkspaceServer';
 import { FakeShell } from '../../../testing/fakeShell';
 import { TEST_ORIGIN, getToasts, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
@@ -118,6 +120,47 @@ describe('changing a grant', () => {
     expect(within(dialog).getByTestId('project-access-history-button')).toBeEnabled();
     fireEvent.click(within(dialog).getByTestId('project-access-done'));
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("tells nothing of an opener's refresh that fails after the next write began", async () => {
+    const { bo, finance } = seed();
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'user', id: bo.id }, level: 'edit' });
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });
+    const first = deferred<undefined>();
+    const refreshes = [first.promise, Promise.resolve()];
+    const { dialog, onChanged } = openDialog(() => refreshes.shift() ?? Promise.resolve());
+    const removeFrom = async (name: string, notice: string) => {
+      const row = (await within(dialog).findAllByTestId('project-access-grant')).find((entry) => within(entry).queryByRole('button', { name: `Remove ${name}` }));
+      fireEvent.click(within(row as HTMLElement).getByRole('button', { name: `Remove ${name}` }));
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+      expect(await within(dialog).findByTestId('project-access-notice')).toHaveTextContent(notice);
+    };
+    await removeFrom('Bo Baker', 'Access updated.');
+    await removeFrom('Finance', 'Group access removed.');
+    expect(onChanged).toHaveBeenCalledTimes(2);
+    await act(async () => {
+      first.reject(new Error('offline'));
+      await first.promise.catch(() => undefined);
+    });
+    expect(within(dialog).queryByTestId('project-access-error')).toBeNull();
+  });
+
+  it('closes on another organization, and a write answered afterwards tells nothing', async () => {
+    const { finance } = seed();
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });
+    const { dialog, onClose, onChanged } = openDialog();
+    const [row] = await within(dialog).findAllByTestId('project-access-grant');
+    const held = world.server.holdNext('DELETE', '/projects/:projectId/teams/:id');
+    fireEvent.click(within(row as HTMLElement).getByRole('button', { name: 'Remove Finance' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    await held.arrived;
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    held.release();
+    await waitFor(() => expect(requestsOf('DELETE', `/projects/p1/teams/${finance.id}`)).toHaveLength(1));
+    await waitFor(() => expect(within(dialog).getByTestId('project-access-done')).toBeEnabled());
+    expect(within(dialog).queryByTestId('project-access-notice')).toBeNull();
+    expect(onChanged).not.toHaveBeenCalled();
   });
 
   it('shows the group notice for a removed group, and a refused write repeats the same request on Retry', async () => {

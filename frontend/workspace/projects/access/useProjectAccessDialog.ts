@@ -1,14 +1,15 @@
 // The sharing dialog's workflow: the access list with its pages, the debounced search of people and
 // groups, the invitees and their choices, and every write. One busy flag, tested and set before any
-// request, lets one write or page run at a time. Two generations make late answers void: the
-// search's (every query change) and the writes' (closing). The opener's refresh after a write runs
+// request, lets one write or page run at a time. Late answers are void: a query change drops the
+// search's read, and closing ends the dialog's session, which voids its writes and pages. The
+// opener's refresh after a write runs
 // once the write is done, without holding the dialog, so a slow or stuck reload of the opener's
 // list never leaves the dialog busy; a refresh that failed says so, and its Retry repeats only the
 // refresh. What the dialog wrote of the visibility shows until the opener's project changes.
 // Invitations are sent one request per invitee, the granted ones leave the list and Retry sends
 // only those that failed.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useOrganizationChange, type OrganizationAccessLevel } from '../../../platform';
+import { createLatestLoad, useOrganizationChange, type LatestLoad, type OrganizationAccessLevel } from '../../../platform';
 import type { Project, ProjectAccessSource } from '../projectRecords';
 import { accessKey, accessWriteNotice } from './accessLabels';
 import {
@@ -78,14 +79,18 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   if (written !== null && !sameSettings(written.basis, settings)) setWritten(null);
 
   const busyRef = useRef(false);
-  const searchGeneration = useRef(0);
-  const mutationGeneration = useRef(0);
+  /** Aborted when the dialog closes or goes: the answers of its writes and pages then count for nothing. */
+  const session = useRef<AbortController | null>(null);
   const listLoad = useRef<AbortController | null>(null);
-  const searchLoad = useRef<AbortController | null>(null);
+  /** The read of the query's first page; a query change drops it. */
+  const searches = useRef<LatestLoad | null>(null);
+  /**
+   * The opener's refresh after a write: only the newest one tells its failure, and a write that
+   * begins or the dialog closing drops the one running.
+   */
+  const refreshes = useRef<LatestLoad | null>(null);
   const debounce = useRef<ReturnType<typeof setTimeout> | null>(null);
   const failedRequest = useRef<{ request: ProjectResourceRequest; removed: AccessGrant | null } | null>(null);
-  /** Counts the opener's refreshes: only the newest one tells its failure. */
-  const refreshRun = useRef(0);
   const onChangedRef = useRef(onChanged);
   const settingsRef = useRef(settings);
   useEffect(() => {
@@ -143,45 +148,61 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     return () => controller.abort();
   }, [projectId, customRolesEnabled]);
 
-  const close = useCallback(() => {
-    if (busyRef.current) return;
-    searchGeneration.current += 1;
-    mutationGeneration.current += 1;
-    listLoad.current?.abort();
-    searchLoad.current?.abort();
+  /** The search's read in progress and its pause of typing stop; a further page asked for is dropped. */
+  const stopSearch = () => {
+    searches.current?.drop();
+    searches.current = null;
     if (debounce.current !== null) clearTimeout(debounce.current);
+  };
+
+  /** The signal of the dialog's session: the writes and pages that began under it check it on answering. */
+  const sessionSignal = () => {
+    session.current ??= new AbortController();
+    return session.current.signal;
+  };
+
+  const endSession = () => {
+    session.current?.abort();
+    refreshes.current?.drop();
+    stopSearch();
+  };
+
+  const close = () => {
+    if (busyRef.current) return;
+    endSession();
+    listLoad.current?.abort();
     onClose();
-  }, [onClose]);
+  };
 
   // Another organization: nothing of this project's sharing applies any more.
   useOrganizationChange(() => {
-    searchGeneration.current += 1;
-    mutationGeneration.current += 1;
+    endSession();
     listLoad.current?.abort();
-    searchLoad.current?.abort();
     onClose();
   });
 
-  useEffect(
-    () => () => {
-      searchGeneration.current += 1;
-      mutationGeneration.current += 1;
-      searchLoad.current?.abort();
+  useEffect(() => {
+    const opened = new AbortController();
+    session.current = opened;
+    return () => {
+      opened.abort();
+      refreshes.current?.drop();
+      searches.current?.drop();
+      searches.current = null;
       if (debounce.current !== null) clearTimeout(debounce.current);
-    },
-    [],
-  );
+    };
+  }, []);
 
   const moreAccess = async () => {
     const cursor = access?.nextCursor;
     if (!cursor || !takeBusy()) return;
-    const generation = mutationGeneration.current;
+    const signal = sessionSignal();
     try {
-      const page = await fetchProjectAccess(projectId, cursor);
-      if (generation !== mutationGeneration.current) return;
+      const page = await fetchProjectAccess(projectId, cursor, signal);
+      if (signal.aborted) return;
       setAccess((current) => (current === null ? page : { ...current, items: [...current.items, ...page.items], nextCursor: page.nextCursor }));
     } catch {
-      if (generation === mutationGeneration.current) setAccessError('moreFailed');
+      if (!signal.aborted) setAccessError('moreFailed');
     } finally {
       releaseBusy();
     }
@@ -189,29 +210,20 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
 
   /** Runs the search of the query from its first page, after the pause of typing. */
   const search = (text: string, { immediately }: { immediately: boolean }) => {
-    searchGeneration.current += 1;
-    const generation = searchGeneration.current;
-    searchLoad.current?.abort();
-    if (debounce.current !== null) clearTimeout(debounce.current);
+    stopSearch();
     setCandidates(null);
     setSearchError(null);
     setNotice(null);
     const trimmed = text.trim();
     if (trimmed === '') return;
-    const run = () => {
-      const controller = new AbortController();
-      searchLoad.current = controller;
-      searchAccessCandidates(projectId, trimmed, null, controller.signal).then(
-        (page) => {
-          if (generation === searchGeneration.current && !controller.signal.aborted) setCandidates(page);
-        },
-        () => {
-          if (generation === searchGeneration.current && !controller.signal.aborted) setSearchError('searchFailed');
-        },
-      );
-    };
-    if (immediately) run();
-    else debounce.current = setTimeout(run, SEARCH_DEBOUNCE_MS);
+    const reads = createLatestLoad<Page<AccessCandidate>>({
+      load: (signal) => searchAccessCandidates(projectId, trimmed, null, signal),
+      take: setCandidates,
+      fail: () => setSearchError('searchFailed'),
+    });
+    searches.current = reads;
+    if (immediately) void reads.run();
+    else debounce.current = setTimeout(() => void reads.run(), SEARCH_DEBOUNCE_MS);
   };
 
   const setQuery = (text: string) => {
@@ -228,13 +240,14 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   const moreResults = async () => {
     const cursor = candidates?.nextCursor;
     if (!cursor || !takeBusy()) return;
-    const generation = searchGeneration.current;
+    // The page belongs to this search: another query, a retry or closing drops it.
+    const reads = searches.current;
     try {
       const page = await searchAccessCandidates(projectId, query.trim(), cursor);
-      if (generation !== searchGeneration.current) return;
+      if (reads !== searches.current) return;
       setCandidates((current) => (current === null ? page : { items: [...current.items, ...page.items], nextCursor: page.nextCursor }));
     } catch {
-      if (generation === searchGeneration.current) setSearchError('moreResultsFailed');
+      if (reads === searches.current) setSearchError('moreResultsFailed');
     } finally {
       releaseBusy();
     }
@@ -248,9 +261,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     setInvitees((current) => (current.some((entry) => accessKey(entry) === accessKey(candidate)) ? current : [...current, candidate]));
     setMutationError(null);
     setQueryText('');
-    searchGeneration.current += 1;
-    searchLoad.current?.abort();
-    if (debounce.current !== null) clearTimeout(debounce.current);
+    stopSearch();
     setCandidates(null);
     setSearchError(null);
     setPopoverOpen(false);
@@ -271,13 +282,12 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     setInvitees((current) => current.filter((entry) => accessKey(entry) !== accessKey(invitee)));
   };
 
-  /** Runs the opener's refresh; answers whether it succeeded. */
-  const reloadOpener = async (): Promise<boolean> => {
+  /** Runs the opener's refresh, whose failure is not told. */
+  const reloadOpener = async (): Promise<void> => {
     try {
       await onChangedRef.current();
-      return true;
     } catch {
-      return false;
+      // The next change reloads the opener again.
     }
   };
 
@@ -285,18 +295,21 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
    * Refreshes the opener after a write, without holding the dialog: a failure is told as such,
    * never as a failed write, unless the dialog closed or another change began since.
    */
-  const refresh = (generation: number) => {
-    refreshRun.current += 1;
-    const run = refreshRun.current;
-    void reloadOpener().then((refreshed) => {
-      if (!refreshed && run === refreshRun.current && generation === mutationGeneration.current) setMutationError({ kind: 'refresh' });
+  const refresh = () => {
+    refreshes.current?.drop();
+    const reads = createLatestLoad<unknown>({
+      load: () => Promise.resolve(onChangedRef.current()),
+      take: () => undefined,
+      fail: () => setMutationError({ kind: 'refresh' }),
     });
+    refreshes.current = reads;
+    void reads.run();
   };
 
   const sendInvitations = async () => {
     if (invitees.length === 0 || !takeBusy()) return;
-    const generation = mutationGeneration.current;
-    refreshRun.current += 1;
+    const signal = sessionSignal();
+    refreshes.current?.drop();
     setSending(true);
     setMutationError(null);
     setNotice(null);
@@ -311,7 +324,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
       setSending(false);
       releaseBusy();
     }
-    if (generation !== mutationGeneration.current) return;
+    if (signal.aborted) return;
     const failed = sent.filter((_invitee, index) => outcomes[index]?.status === 'rejected');
     const grantedKeys = new Set(sent.filter((invitee) => !failed.includes(invitee)).map(accessKey));
     // The grants stand whatever the opener's reload does; a failed one reloads with the next change.
@@ -332,15 +345,15 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
    */
   const write = async (request: ProjectResourceRequest, removed: AccessGrant | null = null): Promise<boolean> => {
     if (!takeBusy()) return false;
-    const generation = mutationGeneration.current;
-    refreshRun.current += 1;
+    const signal = sessionSignal();
+    refreshes.current?.drop();
     setMutationError(null);
     setNotice(null);
     failedRequest.current = null;
     try {
       await fetchProjectResource(projectId, request);
     } catch {
-      if (generation === mutationGeneration.current) {
+      if (!signal.aborted) {
         failedRequest.current = { request, removed };
         setMutationError({ kind: 'update' });
       }
@@ -348,13 +361,13 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     } finally {
       releaseBusy();
     }
-    if (generation !== mutationGeneration.current) return false;
+    if (signal.aborted) return false;
     const told = accessWriteNotice(request.segments, request.method ?? 'GET', removed);
     if (told === 'visibility') onToast('visibilityUpdated');
     else setNotice(told);
     setRemoval(null);
     loadAccess();
-    refresh(generation);
+    refresh();
     return true;
   };
 
@@ -368,7 +381,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
       await write(request, removed);
     } else if (mutationError?.kind === 'refresh') {
       setMutationError(null);
-      refresh(mutationGeneration.current);
+      refresh();
     } else if (mutationError?.kind === 'invite') {
       await sendInvitations();
     }
