@@ -17,7 +17,7 @@ const record = (id: string, role: ChatMessage['role'], extra: Partial<ChatMessag
 const streamed = (text: string): ChatMessage => ({ id: LIVE, role: 'assistant', content: '', createdAt: T0, timeline: [{ type: 'text', text }] });
 
 describe('the bars under finished replies while a reply streams', () => {
-  it('do not render for a streamed part, and still show their stored rating', async () => {
+  it('do not render for a streamed part, and still show their stored rating', () => {
     const messages = [
       record('u1', 'user'),
       record('a1', 'assistant', { userFeedback: 'up' }),
