@@ -32,7 +32,7 @@ describe('a failed attach round', () => {
       step: { error: null, reconnecting: false, cancelledWithEffects: false, activity: null, loadsResult: true, then: 'run-ended' },
     },
     {
-      name: 'the end of another run is a failure to retry, even after the last retry',
+      name: 'the end of another run is a failure to retry',
       error: ended('run-0', 'failed', 'Old run failed'),
       followed: 'run-1',
       step: { error: 'Old run failed', reconnecting: false, cancelledWithEffects: false, activity: 'failed', loadsResult: true, then: 'retry' },
