@@ -85,6 +85,29 @@ describe('stopping a run', () => {
     expect(await next).toBe('sent');
   });
 
+  it('cancels a run accepted after a stop, and follows the chat the view moved to with one look-up', async () => {
+    const OTHER = 'chat-2';
+    const { controller } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const release = fakeServer().agentRuns.holdNextStart();
+    const sent = sendEnded(controller, 'Never mind');
+    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+    await controller.cancel();
+    const options = { projectId: null, ensureThread: () => Promise.resolve(OTHER), modelId: 'model-1', initialAutonomy: { level: 'ask' as const }, activeChatId: OTHER };
+    controller.configure(options);
+    controller.activate();
+    release();
+    expect(await sent).toBe('sent');
+    await untilServer(() => cancelRequests('run-1') === 1);
+    await untilState(controller, idle);
+    // The stop's answer is handled within a moment of its arrival.
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    // The one look-up is the view's own, for the chat it moved to.
+    expect(fakeServer().requestsTo(`/chats/${OTHER}/agent-runs/active`)).toHaveLength(1);
+    expect(fakeServer().agentRuns.openStreamCount('run-1')).toBe(0);
+  });
+
   it.each([
     { name: 'a run the view follows', followed: true },
     { name: 'a run looked up because the view follows none', followed: false },

@@ -92,9 +92,8 @@ export class RunCancellation {
     try {
       const answer = await cancelAgentRun(runId);
       if (OVER.has(answer.status)) host.runStopped(runId);
-      // The cancellation is on its way: the terminal event comes on the run's stream, which the view
-      // follows only while it still shows the stopped chat.
-      else if (!followed && host.isMounted() && chatId === host.activeChatId()) host.attach();
+      // The cancellation is on its way: the terminal event comes on the run's stream.
+      else if (!followed && host.isMounted()) host.attach();
     } catch {
       this.failed(chatId, runId, followed);
     }
