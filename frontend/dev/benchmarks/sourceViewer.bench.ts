@@ -261,6 +261,8 @@ await withBuiltClient('quarlent-bench-source-viewer-', async ({ api, organizatio
   console.log(`HTML in code mode, navigation to the first highlighted screen: ${figure(codeFirstScreen)} (goal 1,500 ms); of which to the click on "Code": ${figure(codeClick)}`);
   console.log(`HTML in code mode, a jump to another place to its block highlighted (${String(SCROLL_JUMPS)} places per round, top to bottom): ${figure(scrollJumps)}`);
   console.log(`text, navigation to its first screen drawn: ${figure(textFirstScreen)} (goal 1,500 ms); to the whole text drawn: ${figure(textWhole)}`);
-  console.log(`longest main-thread task: opening the code ${longest.code.toFixed(0)} ms, jumping through it ${longest.scroll.toFixed(0)} ms, opening the text ${longest.text.toFixed(0)} ms (goal 100 ms)`);
+  // The browser reports only tasks of 50 ms and more, so none seen means every task was shorter.
+  const task = (ms: number) => (ms === 0 ? 'none of 50 ms or more' : `${ms.toFixed(0)} ms`);
+  console.log(`longest main-thread task: opening the code ${task(longest.code)}, jumping through it ${task(longest.scroll)}, opening the text ${task(longest.text)} (goal 100 ms)`);
   console.log(`load average: ${loadavg().map((value) => value.toFixed(2)).join(' ')}`);
 });
