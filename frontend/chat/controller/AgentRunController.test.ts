@@ -61,15 +61,21 @@ function sendEnded(controller: AgentRunController, content: string): Promise<unk
   );
 }
 
+/** A send whose start the server holds, stopped before the server accepted it. */
+async function stopBeforeAcceptance() {
+  const { controller } = makeController();
+  controller.activate();
+  await untilState(controller, idle);
+  const release = fakeServer().agentRuns.holdNextStart();
+  const sent = sendEnded(controller, 'Never mind');
+  await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+  await controller.cancel();
+  return { controller, release, sent };
+}
+
 describe('stopping a run', () => {
   it('cancels a run the server accepts after a stop, and is done stopping once the run ends', async () => {
-    const { controller } = makeController();
-    controller.activate();
-    await untilState(controller, idle);
-    const release = fakeServer().agentRuns.holdNextStart();
-    const sent = sendEnded(controller, 'Never mind');
-    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
-    await controller.cancel();
+    const { controller, release, sent } = await stopBeforeAcceptance();
     expect(controller.getSnapshot().enviando).toBe(false);
     expect(pendingJournalEntries(CHAT)).toEqual([]);
     release();
@@ -87,13 +93,7 @@ describe('stopping a run', () => {
 
   it('cancels a run accepted after a stop, and follows the chat the view moved to with one look-up', async () => {
     const OTHER = 'chat-2';
-    const { controller } = makeController();
-    controller.activate();
-    await untilState(controller, idle);
-    const release = fakeServer().agentRuns.holdNextStart();
-    const sent = sendEnded(controller, 'Never mind');
-    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
-    await controller.cancel();
+    const { controller, release, sent } = await stopBeforeAcceptance();
     const options = { projectId: null, ensureThread: () => Promise.resolve(OTHER), modelId: 'model-1', initialAutonomy: { level: 'ask' as const }, activeChatId: OTHER };
     controller.configure(options);
     controller.activate();
