@@ -3,7 +3,7 @@
 // as soon as the server accepted it, and a load that started before is ignored, so an older answer
 // cannot bring back an unpinned App. An organization change starts afresh.
 import { useSyncExternalStore } from 'react';
-import { ORGANIZATION_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, onWindowEvent, readList, requestApi, requestApiJson, sameRecords } from '../../platform';
+import { PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, followPageReloads, readList, requestApi, requestApiJson, sameRecords } from '../../platform';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 export interface PinnedAppsSnapshot {
@@ -91,21 +91,16 @@ export function createPinnedAppsStore(
     publish(INITIAL);
   };
 
-  const attach = () => {
-    const onAppsChanged = () => void reload();
-    const onOrganizationChanged = () => {
-      reset();
-      void reload();
-    };
-    const stopAppsChanges = onWindowEvent(PROJECT_APPS_CHANGED_EVENT, onAppsChanged);
-    const stopOrganizationChanges = onWindowEvent(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
-    window.addEventListener('focus', onAppsChanged);
-    return () => {
-      stopAppsChanges();
-      stopOrganizationChanges();
-      window.removeEventListener('focus', onAppsChanged);
-    };
-  };
+  const attach = () =>
+    followPageReloads({
+      focus: () => void reload(),
+      events: [PROJECT_APPS_CHANGED_EVENT],
+      changed: () => void reload(),
+      organizationChanged: () => {
+        reset();
+        void reload();
+      },
+    });
 
   return {
     subscribe: (listener) => {

@@ -4,8 +4,9 @@
 // list was reloaded; an unpin disappears as soon as the server accepted it. An organization change,
 // or the last subscriber leaving, starts a new epoch: the outcomes of older loads and pin changes
 // are dropped.
-import { ORGANIZATION_CHANGED_EVENT, type WindowEventName } from '../events/windowEvents';
+import type { WindowEventName } from '../events/windowEvents';
 import { createLatestLoad } from './latestLoad';
+import { followPageReloads } from './pageReloads';
 import { sameRecords } from './sameRecords';
 
 export interface PinnedItemsSnapshot<Item> {
@@ -99,25 +100,19 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
     snapshot = { items: null, pending: NO_IDS };
   };
 
-  const attach = (): (() => void) => {
-    const onOrganizationChanged = () => {
-      reset();
-      publish(snapshot);
-      void load(false);
-    };
-    const onFocus = () => void load(false);
-    const onKindChanged = () => {
-      if (!changeRunning) void load(true);
-    };
-    window.addEventListener(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
-    window.addEventListener('focus', onFocus);
-    for (const name of options.events) window.addEventListener(name, onKindChanged);
-    return () => {
-      window.removeEventListener(ORGANIZATION_CHANGED_EVENT, onOrganizationChanged);
-      window.removeEventListener('focus', onFocus);
-      for (const name of options.events) window.removeEventListener(name, onKindChanged);
-    };
-  };
+  const attach = (): (() => void) =>
+    followPageReloads({
+      organizationChanged: () => {
+        reset();
+        publish(snapshot);
+        void load(false);
+      },
+      focus: () => void load(false),
+      events: options.events,
+      changed: () => {
+        if (!changeRunning) void load(true);
+      },
+    });
 
   return {
     subscribe: (listener) => {

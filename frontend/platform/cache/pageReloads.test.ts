@@ -1,0 +1,44 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { AUTOMATIONS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT } from '../events/windowEvents';
+import { followPageReloads } from './pageReloads';
+
+/** Follows every kind of reload and records which handler heard which event. */
+function followed() {
+  const heard: string[] = [];
+  const stop = followPageReloads({
+    focus: () => heard.push('focus'),
+    events: [CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT],
+    changed: (event) => heard.push(`changed:${event.type}`),
+    organizationChanged: () => heard.push('organization'),
+  });
+  stops.push(stop);
+  return { heard, stop };
+}
+
+const stops: (() => void)[] = [];
+afterEach(() => {
+  for (const stop of stops.splice(0)) stop();
+});
+
+describe('followPageReloads', () => {
+  it.each([
+    { event: 'focus', expected: ['focus'] },
+    { event: CHATS_CHANGED_EVENT, expected: [`changed:${CHATS_CHANGED_EVENT}`] },
+    { event: AUTOMATIONS_CHANGED_EVENT, expected: [`changed:${AUTOMATIONS_CHANGED_EVENT}`] },
+    { event: ORGANIZATION_CHANGED_EVENT, expected: ['organization'] },
+    // An event the store did not name reloads nothing.
+    { event: PROJECTS_CHANGED_EVENT, expected: [] },
+  ])('hands $event to its handler only', ({ event, expected }) => {
+    const { heard } = followed();
+    window.dispatchEvent(new Event(event));
+    expect(heard).toEqual(expected);
+  });
+
+  it('hears nothing once stopped, and a second stop is harmless', () => {
+    const { heard, stop } = followed();
+    stop();
+    stop();
+    for (const event of ['focus', CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT]) window.dispatchEvent(new Event(event));
+    expect(heard).toEqual([]);
+  });
+});
