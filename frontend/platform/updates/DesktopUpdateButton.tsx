@@ -9,33 +9,9 @@ import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../ui/
 import type { DesktopUpdater } from './DesktopUpdater';
 import { desktopUpdater } from './desktopUpdaterInstance';
 import { updateButtonView, type UpdateIcon } from './updateButtonView';
-
-/** How often a mounted button looks for an update. */
-export const UPDATE_CHECK_INTERVAL_MS = 30 * 60 * 1000;
-/** A check trigger sooner than this after the button's previous one is skipped. */
-export const UPDATE_CHECK_SPACING_MS = 60 * 1000;
+import { followUpdateChecks } from './updateCheckSchedule';
 
 const ICONS: Record<UpdateIcon, LucideIcon> = { progress: LoaderCircle, restart: RotateCw, download: Download };
-
-/** Checks on mount, every 30 minutes and on window focus, never twice within a minute. */
-function useUpdateCheckSchedule(updater: DesktopUpdater): void {
-  useEffect(() => {
-    let previousTrigger: number | null = null;
-    const trigger = () => {
-      const now = Date.now();
-      if (previousTrigger !== null && now - previousTrigger < UPDATE_CHECK_SPACING_MS) return;
-      previousTrigger = now;
-      void updater.check();
-    };
-    trigger();
-    const interval = setInterval(trigger, UPDATE_CHECK_INTERVAL_MS);
-    window.addEventListener('focus', trigger);
-    return () => {
-      clearInterval(interval);
-      window.removeEventListener('focus', trigger);
-    };
-  }, [updater]);
-}
 
 export interface DesktopUpdateButtonProps extends Omit<ComponentPropsWithRef<'button'>, 'children' | 'onClick'> {
   /** Icon only, in a square button. */
@@ -49,7 +25,7 @@ export function DesktopUpdateButton({ isCompact = false, updater = desktopUpdate
   const { t } = useTexts('common');
   const reducedMotion = usePrefersReducedMotion();
   const state = useSyncExternalStore(updater.subscribe, updater.snapshot, updater.snapshot);
-  useUpdateCheckSchedule(updater);
+  useEffect(() => followUpdateChecks(updater), [updater]);
 
   useEffect(() => {
     const failure = updater.takeFailureNotice();
