@@ -3,6 +3,7 @@
 // buttons, window focus, a successful request and the polling of a pending application; one
 // application or withdrawal at a time; the application form, filled from the first state only.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { followPageReloads } from '../../platform';
 import { fetchAccessState, submitBetaApplication, withdrawBetaApplication, type AccessState } from './accessState';
 import { checkBetaApplication } from './betaApplicationForm';
 import {
@@ -96,10 +97,7 @@ export function useBetaAccess(): BetaAccess {
   }, [revision]);
 
   // The access may have changed while the user was elsewhere.
-  useEffect(() => {
-    window.addEventListener('focus', reload);
-    return () => window.removeEventListener('focus', reload);
-  }, [reload]);
+  useEffect(() => followPageReloads({ focus: reload }), [reload]);
 
   const pendingKey = pendingApplicationKey(access);
   useEffect(() => {

@@ -9,6 +9,7 @@ import {
   AUTOMATIONS_CHANGED_EVENT,
   cachedResourceStoredAt,
   fieldsOf,
+  followPageReloads,
   invalidateCachedResource,
   invalidateOncePer,
   isCachedResourceInvalidated,
@@ -18,6 +19,7 @@ import {
   peekCachedResource,
   PROJECT_APPS_CHANGED_EVENT,
   PROJECT_DOCUMENTS_CHANGED_EVENT,
+  type WindowEventName,
 } from '../../platform';
 import { fetchDocumentFolders, fetchProjectDocuments } from '../documents/documentsClient';
 import type { Document, DocumentFolder } from '../documents/documentRecords';
@@ -44,7 +46,7 @@ interface SectionSource<Value> {
   peek: () => Value | undefined;
   load: () => Promise<Value>;
   /** The event that announces a change of the list, and whether one concerns this project. */
-  event: string;
+  event: WindowEventName;
   concerns: (detail: Record<string, unknown>) => boolean;
   /** What a failed load still offers (a partial answer), else nothing. */
   salvage?: (failure: unknown) => Value | undefined;
@@ -144,18 +146,13 @@ function useSectionList<Value>(projectId: string, source: SectionSource<Value>):
       }
       reload();
     };
-    const onChange = (changed: Event) => {
-      const detail = fieldsOf(changed instanceof CustomEvent ? changed.detail : undefined);
+    const changed = (heard: Event) => {
+      const detail = fieldsOf(heard instanceof CustomEvent ? heard.detail : undefined);
       if (!concerns(detail)) return;
-      for (const key of keys) invalidateOncePer(key, changed);
+      for (const key of keys) invalidateOncePer(key, heard);
       reload();
     };
-    window.addEventListener('focus', onFocus);
-    window.addEventListener(event, onChange);
-    return () => {
-      window.removeEventListener('focus', onFocus);
-      window.removeEventListener(event, onChange);
-    };
+    return followPageReloads({ focus: onFocus, events: [event], changed });
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [keysId, event]);
 

@@ -8,6 +8,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import {
   createLatestLoad,
   fieldsOf,
+  followPageReloads,
   RESOURCE_STALE_TIME_MS,
   invalidateCachedResource,
   invalidateOncePer,
@@ -194,13 +195,17 @@ export function useSurfaceInventories(projectId: string, kinds: SurfaceKindRegis
       ];
     });
     const focusGroups = [...new Set(inventoryKinds(kinds).filter(reusesFresh).map(retryGroup))];
-    const onFocus = () => {
-      for (const group of focusGroups) reload(group);
-    };
-    if (focusGroups.length > 0) window.addEventListener('focus', onFocus);
+    if (focusGroups.length > 0) {
+      stops.push(
+        followPageReloads({
+          focus: () => {
+            for (const group of focusGroups) reload(group);
+          },
+        }),
+      );
+    }
     return () => {
       for (const stop of stops) stop();
-      window.removeEventListener('focus', onFocus);
     };
   }, [kinds, projectId, reload]);
 
