@@ -3,7 +3,7 @@
 // or another tab says the chat's queue changed. Only the newest read may change what is shown; a
 // chat change, a hidden page and an organization change drop the read in flight.
 import { useCallback, useEffect, useMemo, useState, type Dispatch, type SetStateAction } from 'react';
-import { MESSAGE_QUEUE_CHANGED_EVENT, createLatestLoad, fieldsOf, onWindowEvent, subscribeGlobalWorkspaceEvents, useOrganizationChange, type LatestLoad } from '../../platform';
+import { MESSAGE_QUEUE_CHANGED_EVENT, createLatestLoad, fieldsOf, followPageReloads, onWindowEvent, subscribeGlobalWorkspaceEvents, useOrganizationChange, type LatestLoad } from '../../platform';
 import { MESSAGE_QUEUE_CHANNEL, notifyMessageQueueChanged } from '../controller/messageQueueEvents';
 import {
   AgentMessageQueueMutationError,
@@ -129,8 +129,7 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
       if (isVisible()) void refresh();
     };
     const names = (value: unknown) => fieldsOf(value).chatId === chatId;
-    window.addEventListener('focus', readWhenVisible);
-    window.addEventListener('online', readWhenVisible);
+    const stopReloads = followPageReloads({ focus: readWhenVisible, online: readWhenVisible });
     const stopChanged = onWindowEvent(MESSAGE_QUEUE_CHANGED_EVENT, (event) => {
       if (names(event.detail)) readWhenVisible();
     });
@@ -141,8 +140,7 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
       };
     }
     return () => {
-      window.removeEventListener('focus', readWhenVisible);
-      window.removeEventListener('online', readWhenVisible);
+      stopReloads();
       stopChanged();
       channel?.close();
     };

@@ -7,6 +7,7 @@ function followed() {
   const heard: string[] = [];
   const stop = followPageReloads({
     focus: () => heard.push('focus'),
+    online: () => heard.push('online'),
     events: [CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT],
     changed: (event) => heard.push(`changed:${event.type}`),
     organizationChanged: () => heard.push('organization'),
@@ -23,6 +24,7 @@ afterEach(() => {
 describe('followPageReloads', () => {
   it.each([
     { event: 'focus', expected: ['focus'] },
+    { event: 'online', expected: ['online'] },
     { event: CHATS_CHANGED_EVENT, expected: [`changed:${CHATS_CHANGED_EVENT}`] },
     { event: AUTOMATIONS_CHANGED_EVENT, expected: [`changed:${AUTOMATIONS_CHANGED_EVENT}`] },
     { event: ORGANIZATION_CHANGED_EVENT, expected: ['organization'] },
@@ -38,7 +40,7 @@ describe('followPageReloads', () => {
     const { heard, stop } = followed();
     stop();
     stop();
-    for (const event of ['focus', CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT]) window.dispatchEvent(new Event(event));
+    for (const event of ['focus', 'online', CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT]) window.dispatchEvent(new Event(event));
     expect(heard).toEqual([]);
   });
 });

@@ -1,5 +1,5 @@
 // The page events after which a store that is no resource reads again: the window regaining
-// focus, the window events that announce a change of its records, and an organization change
+// focus, the network coming back, the window events that announce a change of its records, and an organization change
 // (what it holds belongs to the previous organization). A resource names the same events in its
 // `invalidatedBy`; a plain store, or a hook whose reload the kit cannot express, follows them here.
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName } from '../events/windowEvents';
@@ -7,6 +7,8 @@ import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName } from 
 export interface PageReloads {
   /** The window regained focus. */
   focus?: () => void;
+  /** The browser is back online. */
+  online?: () => void;
   /** The window events that announce a change of the store's records. */
   events?: readonly WindowEventName[];
   /** Hears each of `events`. */
@@ -16,13 +18,14 @@ export interface PageReloads {
 }
 
 /** Follows the page events of the reloads; answers the function that stops following them all. */
-export function followPageReloads({ focus, events = [], changed, organizationChanged }: PageReloads): () => void {
+export function followPageReloads({ focus, online, events = [], changed, organizationChanged }: PageReloads): () => void {
   const stops: (() => void)[] = [];
   if (organizationChanged) stops.push(onWindowEvent(ORGANIZATION_CHANGED_EVENT, organizationChanged));
-  if (focus) {
-    const onFocus = () => focus();
-    window.addEventListener('focus', onFocus);
-    stops.push(() => window.removeEventListener('focus', onFocus));
+  for (const [name, heard] of [['focus', focus], ['online', online]] as const) {
+    if (!heard) continue;
+    const listener = () => heard();
+    window.addEventListener(name, listener);
+    stops.push(() => window.removeEventListener(name, listener));
   }
   if (changed) for (const name of events) stops.push(onWindowEvent(name, changed));
   return () => {
