@@ -33,6 +33,12 @@ export default tseslint.config(
           selector: "AssignmentExpression[left.type='MemberExpression'][left.property.name='displayName']",
           message: 'Name the component function instead: an assigned displayName keeps the component in every bundle.',
         },
+        // A store or view that reads again when the window regains focus or the network returns does
+        // it through the kit: a resource's `invalidatedBy.events`, else `followPageReloads`.
+        {
+          selector: "CallExpression[callee.object.name='window'][callee.property.name='addEventListener'][arguments.0.value=/^(focus|online)$/]",
+          message: "Reload on focus or on the network's return through a resource's page events or followPageReloads (platform/cache/pageReloads.ts).",
+        },
       ],
     },
   },

@@ -89,6 +89,8 @@ export class AgentNotifierEngine {
     };
     document.addEventListener('pointerdown', askOnFirstPress, true);
     document.addEventListener('visibilitychange', evaluate);
+    // Not a reload: the focus only decides whether the page notifies, nothing is read again.
+    // eslint-disable-next-line no-restricted-syntax
     window.addEventListener('focus', evaluate);
     window.addEventListener('blur', evaluate);
     const stopPreferences = onWindowEvent(AGENT_NOTIFICATION_PREFERENCES_EVENT, evaluate);
