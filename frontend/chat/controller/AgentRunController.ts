@@ -106,6 +106,8 @@ interface RunningSend {
   claimedChat: string | null;
   attempt: SendAttempt | null;
   accepted: boolean;
+  /** Stopped before the server answered: the run it starts is cancelled at once. */
+  stopped: boolean;
 }
 
 export interface ControllerDependencies {
@@ -165,7 +167,6 @@ export class AgentRunController {
   private sending = false;
   private queueSubmission = false;
   private current: AbortController | null = null;
-  private cancelledController: AbortController | null = null;
   private readonly queueControllers = new Set<AbortController>();
   private chain: Promise<void> = Promise.resolve();
   private pendingSends = 0;
@@ -195,7 +196,8 @@ export class AgentRunController {
   private readonly attach = new AttachRound({
     activeChatId: () => this.options.activeChatId,
     isMounted: () => this.mounted,
-    runningSend: () => this.runningSend,
+    // A send stopped locally is no longer the view's work: a round neither waits for it nor interrupts it.
+    runningSend: () => (this.runningSend !== null && this.runningSend.controller === this.current ? this.runningSend : null),
     interruptSend: (send, chatId) => {
       this.interruptedChat = chatId;
       send.controller.abort();
@@ -373,7 +375,7 @@ export class AgentRunController {
     }
     this.set({ error: null, cancelledWithEffects: false, retryAfterSeconds: null });
     if (annotations) session?.update({ submitting: true });
-    const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false };
+    const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false, stopped: false };
     if (!queueSubmission) this.runningSend = running;
     let chatId: string | null = null;
     let completed = false;
@@ -446,9 +448,10 @@ export class AgentRunController {
         onProgress: this.progressHandler(turnChat, () => !controller.signal.aborted),
         onAccepted: (runId) => {
           running.accepted = true;
-          if (this.cancelledController === controller) {
-            // Stopped before the server answered: the run it started is cancelled at once.
-            this.activeRunId = runId;
+          if (running.stopped) {
+            // Stopped before the server answered: the run it started is cancelled at once, and is
+            // the view's run only while the view still shows its chat.
+            if (this.isActiveChat(turnChat)) this.activeRunId = runId;
             void this.cancellation.cancelUnfollowed(runId, turnChat);
             return;
           }
@@ -578,7 +581,7 @@ export class AgentRunController {
       settleJournalEntry(send.attempt.chatId, send.attempt.key);
       send.attempt.settled = true;
     }
-    this.cancelledController = this.current;
+    if (send) send.stopped = true;
     this.current?.abort();
     this.current = null;
     this.sending = false;
