@@ -109,6 +109,52 @@ describe('stopping a run', () => {
   });
 
   it.each([
+    { name: 'the view moves to another chat, and the stop finds the run still working', moveTo: 'chat-2', over: false },
+    { name: 'the view moves to another chat, and the stop finds the run already ended', moveTo: 'chat-2', over: true },
+    { name: 'the view moves to the chat the send created, and the stop finds the run still working', moveTo: CHAT, over: false },
+    { name: 'the view moves to the chat the send created, and the stop finds the run already ended', moveTo: CHAT, over: true },
+  ])('ends idle after a stop answered before the start: $name', async ({ moveTo, over }) => {
+    // The view starts on a new chat, which the send creates.
+    const { controller } = makeController({ activeChatId: null });
+    controller.activate();
+    const release = fakeServer().agentRuns.holdNextStart();
+    const sent = sendEnded(controller, 'Never mind');
+    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+    await controller.cancel();
+    expect(controller.getSnapshot().enviando).toBe(false);
+    controller.configure({ projectId: null, ensureThread: () => Promise.resolve(moveTo), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: moveTo });
+    controller.activate();
+    if (over) {
+      // A server that ends a run at once answers its stop with the run's end.
+      fakeServer().refuseNext('POST', '/agent-runs/run-1/cancel', () => {
+        fakeServer().agentRuns.emit('run-1', 'run-cancelled', { message: 'Stopped by the user' });
+        return Response.json({ runId: 'run-1', status: 'cancelled' });
+      });
+    }
+    release();
+    expect(await sent).toBe('sent');
+    await untilServer(() => fakeServer().agentRuns.runs.get('run-1')?.status === 'cancelled');
+    await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
+    expect(cancelRequests('run-1')).toBe(1);
+    expect(fakeServer().agentRuns.openStreamCount('run-1')).toBe(0);
+    // The view's chat is idle: the next message starts a run of its own, which the view follows.
+    const next = sendEnded(controller, 'Go on');
+    await untilState(controller, (state) => state.recoveredRunId === 'run-2');
+    expect(controller.getSnapshot()).toMatchObject({ enviando: true, turnChatId: moveTo });
+    fakeServer().agentRuns.emit('run-2', 'run-completed');
+    expect(await next).toBe('sent');
+  });
+
+  it('cancels a run accepted after a second stop', async () => {
+    const { controller, release, sent } = await stopBeforeAcceptance();
+    await controller.cancel();
+    release();
+    expect(await sent).toBe('sent');
+    await untilServer(() => fakeServer().agentRuns.runs.get('run-1')?.status === 'cancelled');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null && !state.isCancellationPending);
+  });
+
+  it.each([
     { name: 'a run the view follows', followed: true },
     { name: 'a run looked up because the view follows none', followed: false },
   ])('shows the stop failure when the server refuses to stop $name', async ({ followed }) => {

@@ -4,7 +4,7 @@
 // run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
 import { notifyMessageQueueChanged } from './messageQueueEvents';
 import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
-import { fetchActiveAgentRun, resumePendingSubmission, startAgentRun, type StartAgentRunResult } from '../runs/agentRunApi';
+import { startAgentRun, type StartAgentRunResult } from '../runs/agentRunApi';
 import { AgentRunTerminalError, AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type {
   AgentRunEffort,
@@ -15,7 +15,6 @@ import type {
   QueuedSubmission,
   WorkspaceContext,
 } from '../runs/agentRunTypes';
-import { followAgentRun } from '../runs/followAgentRun';
 import { clearPendingSend, setPendingSend } from '../runs/pendingSends';
 import { pendingJournalEntries, settleJournalEntry } from '../runs/sendJournal';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
@@ -38,9 +37,7 @@ import type { MentionEntity } from './messageMentions';
 import { abandonNotSent, rememberTypedSend } from './notSentMessages';
 import type { ResultRefreshRecovery } from './resultRefreshRecovery';
 import { uploadAttemptFiles } from './attemptUploads';
-import { attachFailureStep } from './attachFailure';
-import { AttachRetries } from './attachRetries';
-import { recoverJournal } from './journalRecovery';
+import { AttachRound } from './attachRound';
 import { RunCancellation } from './runCancellation';
 import { failureText, isCancellation, isRetryableResultError, outcomeOf, type RunSettledOutcome } from './runOutcomes';
 import { SendAttempts, attemptRequestFields, settleAttempt, withUploadMarkers, type SendAttempt } from './sendAttempts';
@@ -109,6 +106,8 @@ interface RunningSend {
   claimedChat: string | null;
   attempt: SendAttempt | null;
   accepted: boolean;
+  /** Stopped before the server answered: the run it starts is cancelled at once. */
+  stopped: boolean;
 }
 
 export interface ControllerDependencies {
@@ -168,14 +167,11 @@ export class AgentRunController {
   private sending = false;
   private queueSubmission = false;
   private current: AbortController | null = null;
-  private cancelledController: AbortController | null = null;
   private readonly queueControllers = new Set<AbortController>();
   private chain: Promise<void> = Promise.resolve();
   private pendingSends = 0;
   private runningSend: RunningSend | null = null;
   private interruptedChat: string | null = null;
-  private attachGeneration = 0;
-  private readonly retries = new AttachRetries();
   private attachedChat: string | null = null;
   private resultLoad: { chatId: string; runId: string } | null = null;
   private stopNoticeRunId: string | null = null;
@@ -190,12 +186,68 @@ export class AgentRunController {
     isMounted: () => this.mounted,
     revealAllNow: () => this.pacer.revealAllNow(),
     stopLocally: () => this.stopLocally(),
-    attach: () => this.requestAttach(),
+    attach: () => this.attach.request(),
     runStopped: (runId) => {
       this.runEnded(runId);
       this.report(null);
     },
     showPending: (pending) => this.set({ isCancellationPending: pending }),
+  });
+  private readonly attach = new AttachRound({
+    activeChatId: () => this.options.activeChatId,
+    isMounted: () => this.mounted,
+    // A send stopped locally is no longer the view's work: a round neither waits for it nor interrupts it.
+    runningSend: () => (this.runningSend !== null && this.runningSend.controller === this.current ? this.runningSend : null),
+    interruptSend: (send, chatId) => {
+      this.interruptedChat = chatId;
+      send.controller.abort();
+    },
+    dropWork: () => {
+      this.current?.abort();
+      this.current = null;
+      this.activeRunId = null;
+      this.sending = false;
+      this.set({ enviando: false, turnChatId: null, recoveryPending: false });
+      this.report(null);
+    },
+    takeWork: (chatId, chatChanged) => {
+      this.current?.abort();
+      const controller = new AbortController();
+      this.current = controller;
+      this.sending = true;
+      this.set({ enviando: true, turnChatId: chatId, ...(chatChanged ? { error: null } : {}) });
+      this.report('running');
+      return controller;
+    },
+    isCurrentWork: (controller) => this.current === controller,
+    workEnded: () => {
+      this.current = null;
+      this.sending = false;
+      this.set({ enviando: false });
+    },
+    show: (changes) => this.set(changes),
+    report: (activity) => this.report(activity),
+    following: (chatId, runId) => {
+      this.activeRunId = runId;
+      if (runId === null) {
+        this.cancellation.chatIdle(chatId);
+        return;
+      }
+      // A failure shown for the message this run answers is over.
+      this.set({ recoveredRunId: runId, cancelledWithEffects: false, error: null, retryAfterSeconds: null });
+      clearPendingSend(chatId);
+    },
+    pendingResult: () => this.resultLoad,
+    loadRunResult: (chatId, runId, outcome) => this.loadRunResult(chatId, runId, outcome),
+    raiseStopNotice: () => this.raiseStopNotice(),
+    finishQueued: (chatId, queued) => this.finishQueued(chatId, queued, false),
+    progressHandler: (chatId, isCurrent) => this.progressHandler(chatId, isCurrent),
+    revealed: () => this.pacer.waitForCompletion(),
+    runEnded: (chatId, runId, ended) => {
+      if (ended) this.attempts.runEnded(chatId, ended.status, runId);
+      this.runEnded(runId);
+    },
+    isActiveChat: (chatId) => this.isActiveChat(chatId),
   });
 
   constructor(
@@ -232,8 +284,7 @@ export class AgentRunController {
   /** Unmounting: the current work, the pending retry and any held completion end. */
   dispose(): void {
     this.mounted = false;
-    this.attachGeneration += 1;
-    this.retries.cancel();
+    this.attach.dispose();
     this.current?.abort();
     for (const controller of this.queueControllers) controller.abort();
     this.pacer.dropHeld();
@@ -244,11 +295,8 @@ export class AgentRunController {
     const chatId = this.options.activeChatId;
     const chatChanged = chatId !== this.attachedChat;
     this.attachedChat = chatId;
-    if (chatChanged) {
-      this.retries.reset();
-      this.set({ sendsAfterStop: false });
-    }
-    this.startAttachRound(chatChanged);
+    if (chatChanged) this.set({ sendsAfterStop: false });
+    this.attach.activate(chatChanged);
   }
 
   /**
@@ -258,7 +306,7 @@ export class AgentRunController {
   attachActiveRun = (runId?: string): void => {
     if (!this.options.activeChatId || this.sending || this.state.recoveryPending || this.activeRunId) return;
     if (runId !== undefined && runId === this.lastEndedRun) return;
-    this.requestAttach();
+    this.attach.request();
   };
 
   // --- Sending -------------------------------------------------------------------------------------
@@ -327,7 +375,7 @@ export class AgentRunController {
     }
     this.set({ error: null, cancelledWithEffects: false, retryAfterSeconds: null });
     if (annotations) session?.update({ submitting: true });
-    const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false };
+    const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false, stopped: false };
     if (!queueSubmission) this.runningSend = running;
     let chatId: string | null = null;
     let completed = false;
@@ -400,9 +448,10 @@ export class AgentRunController {
         onProgress: this.progressHandler(turnChat, () => !controller.signal.aborted),
         onAccepted: (runId) => {
           running.accepted = true;
-          if (this.cancelledController === controller) {
-            // Stopped before the server answered: the run it started is cancelled at once.
-            this.activeRunId = runId;
+          if (running.stopped) {
+            // Stopped before the server answered: the run it started is cancelled at once, and is
+            // the view's run only while the view still shows its chat.
+            if (this.isActiveChat(turnChat)) this.activeRunId = runId;
             void this.cancellation.cancelUnfollowed(runId, turnChat);
             return;
           }
@@ -490,7 +539,7 @@ export class AgentRunController {
     if (!queueSubmission && isNetworkError(error) && ((runId !== null && pendingEntries) || (chatId !== null && this.resultLoad?.chatId === chatId))) {
       this.set({ isReconnecting: true, error: null, retryAfterSeconds: null });
       this.report('running');
-      this.requestAttach();
+      this.attach.request();
       return;
     }
     this.set({
@@ -502,7 +551,7 @@ export class AgentRunController {
     this.report(isCancellation(error) ? null : 'failed');
     if (runId !== null && chatId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
     if (isCancellation(error)) return;
-    if (!(error instanceof AgentRunTerminalError) && pendingEntries) this.requestAttach();
+    if (!(error instanceof AgentRunTerminalError) && pendingEntries) this.attach.request();
     throw error;
   }
 
@@ -514,160 +563,9 @@ export class AgentRunController {
     if (interrupted || (running.accepted && !completed && claimedActive)) {
       this.interruptedChat = null;
       this.set({ recoveryPending: true });
-      this.requestAttach();
+      this.attach.request();
     } else if (!running.accepted && claimedActive) {
       this.set({ recoveryPending: false });
-    }
-  }
-
-  // --- Attaching -----------------------------------------------------------------------------------
-
-  /** Another attach round of the active chat; none once the view is gone. */
-  private requestAttach(): void {
-    if (!this.mounted) return;
-    this.retries.asked();
-    this.startAttachRound(false);
-  }
-
-  private startAttachRound(chatChanged: boolean): void {
-    this.retries.cancel();
-    const delay = this.retries.delay();
-    const round = ++this.attachGeneration;
-    this.set({ recoveredRunId: null, ...(chatChanged ? { isReconnecting: false } : {}) });
-    const chatId = this.options.activeChatId;
-    if (!chatId) {
-      this.current?.abort();
-      this.current = null;
-      this.activeRunId = null;
-      this.sending = false;
-      this.set({ enviando: false, turnChatId: null, recoveryPending: false });
-      this.report(null);
-      return;
-    }
-    this.set({ recoveryPending: true });
-    const send = this.runningSend;
-    if (send) {
-      if (send.claimedChat === chatId) return;
-      this.interruptedChat = chatId;
-      send.controller.abort();
-      return;
-    }
-    this.current?.abort();
-    const controller = new AbortController();
-    this.current = controller;
-    this.sending = true;
-    this.set({ enviando: true, turnChatId: chatId, ...(chatChanged ? { error: null } : {}) });
-    this.report('running');
-    void this.runAttach(chatId, round, controller, delay);
-  }
-
-  private async runAttach(chatId: string, round: number, controller: AbortController, delay: number): Promise<void> {
-    const { signal } = controller;
-    const outdated = () => signal.aborted || round !== this.attachGeneration;
-    let runId: string | null = null;
-    try {
-      const load = this.resultLoad;
-      if (load?.chatId === chatId) {
-        await this.loadRunResult(chatId, load.runId);
-        if (outdated()) return;
-      }
-      const journal = await recoverJournal(chatId, {
-        signal,
-        outdated,
-        loadCompleted: async (completedRun) => {
-          if (this.resultLoad?.runId !== completedRun) await this.loadRunResult(chatId, completedRun);
-        },
-        queued: (visible) => {
-          if (visible) notifyMessageQueueChanged(chatId);
-          else this.raiseStopNotice();
-        },
-      });
-      if (journal.next === 'outdated') return;
-      const lost = journal.next === 'resend' ? journal.entry : null;
-      const remembered = journal.next === 'follow' ? journal.entry : null;
-      if (journal.next === 'follow') runId = journal.runId;
-      const followed = (id: string) => {
-        runId = id;
-        this.activeRunId = id;
-        // A failure shown for the message this run answers is over.
-        this.set({ recoveredRunId: id, cancelledWithEffects: false, error: null, retryAfterSeconds: null });
-        clearPendingSend(chatId);
-      };
-      const callbacks = {
-        onReconnecting: (reconnecting: boolean) => {
-          if (!outdated()) this.set({ isReconnecting: reconnecting });
-        },
-        onProgress: this.progressHandler(chatId, () => !outdated()),
-      };
-      if (lost) {
-        const result = await resumePendingSubmission({ chatId, entry: lost, signal, onAccepted: followed, ...callbacks });
-        if (outdated()) return;
-        if ('disposition' in result) {
-          this.finishQueued(chatId, result, false);
-          this.set({ recoveryPending: false });
-          return;
-        }
-        if (!result.settled) return;
-      } else {
-        if (runId === null) {
-          const active = await fetchActiveAgentRun(chatId, signal);
-          if (outdated()) return;
-          this.set({ error: null, isReconnecting: false });
-          if (!active) {
-            this.activeRunId = null;
-            this.cancellation.chatIdle(chatId);
-            this.set({ turnChatId: null, recoveryPending: false });
-            this.retries.reset();
-            this.report(null);
-            return;
-          }
-          runId = active.runId;
-        }
-        followed(runId);
-        try {
-          await followAgentRun({ chatId, runId, signal, ...callbacks });
-        } catch (error) {
-          if (remembered && error instanceof AgentRunTerminalError) settleJournalEntry(chatId, remembered.key);
-          throw error;
-        }
-        if (remembered) settleJournalEntry(chatId, remembered.key);
-      }
-      await this.pacer.waitForCompletion();
-      if (outdated()) return;
-      const settledRun: string = runId ?? '';
-      this.set({ turnChatId: null });
-      this.report(null);
-      if (this.isActiveChat(chatId)) void this.loadRunResult(chatId, settledRun);
-      this.retries.reset();
-      this.runEnded(settledRun);
-      this.set({ recoveryPending: false });
-    } catch (error) {
-      if (outdated()) return;
-      this.attachFailed(error, chatId, runId, delay);
-    } finally {
-      if (round === this.attachGeneration && this.current === controller) {
-        this.current = null;
-        this.sending = false;
-        this.set({ enviando: false });
-      }
-    }
-  }
-
-  private attachFailed(error: unknown, chatId: string, runId: string | null, delay: number): void {
-    const step = attachFailureStep(error, runId, this.retries.exhausted);
-    if (step.error !== null) this.set({ error: step.error });
-    this.set({ isReconnecting: step.reconnecting });
-    if (step.cancelledWithEffects) this.set({ cancelledWithEffects: true });
-    this.report(step.activity);
-    if (step.loadsResult && runId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
-    if (step.then === 'run-ended' && runId !== null && error instanceof AgentRunTerminalError) {
-      this.attempts.runEnded(chatId, error.status, runId);
-      this.runEnded(runId);
-      this.set({ turnChatId: null, recoveryPending: false });
-    } else if (step.then === 'give-up') {
-      this.set({ turnChatId: null, recoveryPending: false });
-    } else {
-      this.retries.schedule(delay, () => this.requestAttach());
     }
   }
 
@@ -683,7 +581,7 @@ export class AgentRunController {
       settleJournalEntry(send.attempt.chatId, send.attempt.key);
       send.attempt.settled = true;
     }
-    this.cancelledController = this.current;
+    if (send) send.stopped = true;
     this.current?.abort();
     this.current = null;
     this.sending = false;

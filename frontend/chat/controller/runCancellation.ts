@@ -92,8 +92,9 @@ export class RunCancellation {
     try {
       const answer = await cancelAgentRun(runId);
       if (OVER.has(answer.status)) host.runStopped(runId);
-      // The cancellation is on its way: the terminal event comes on the run's stream.
-      else if (!followed && host.isMounted()) host.attach();
+      // The cancellation is on its way: the terminal event comes on the run's stream, which is
+      // attached to while the view shows the run's chat.
+      else if (!followed && host.isMounted() && chatId === host.activeChatId()) host.attach();
     } catch {
       this.failed(chatId, runId, followed);
     }
