@@ -197,3 +197,24 @@ describe('the conversation core: a decision answer', () => {
     expect(sender).toHaveBeenCalledWith('Approve', expect.objectContaining({ key: 'decision-key', rethrow: true, skipTaskInput: true }));
   });
 });
+
+describe('the conversation core: the authorization read again', () => {
+  it.each([
+    { name: 'a standalone chat with its task', standalone: true, endpoints: ['agent-authorization', 'agent-task', 'autonomy'] },
+    { name: 'a project chat alone', standalone: false, endpoints: ['agent-authorization', 'autonomy'] },
+  ])('reads $name and answers the authorization', async ({ standalone, endpoints }) => {
+    const readContext = vi.fn<ContextReader>((_chatId, endpoint) => Promise.resolve(endpoint === 'agent-authorization' ? { id: 'a' } : { id: 't' }));
+    const conversation = core({ standalone, readContext });
+    conversation.setActiveChat('c1');
+    await expect(conversation.reloadAuthorization('c1', new AbortController().signal)).resolves.toEqual({ id: 'a' });
+    expect(readContext.mock.calls.map(([, endpoint]) => endpoint).sort()).toEqual(endpoints);
+    expect(conversation.getState()).toMatchObject({ authorization: { id: 'a' }, task: standalone ? { id: 't' } : null });
+  });
+
+  it('rejects when the task cannot be read', async () => {
+    const readContext: ContextReader = (_chatId, endpoint) => (endpoint === 'agent-task' ? Promise.reject(new Error('task unavailable')) : Promise.resolve(null));
+    const conversation = core({ standalone: true, readContext });
+    conversation.setActiveChat('c1');
+    await expect(conversation.reloadAuthorization('c1', new AbortController().signal)).rejects.toThrow('task unavailable');
+  });
+});

@@ -50,6 +50,8 @@ export interface ChatConversationCore extends ReadableStore<ConversationCoreStat
   readAuthorization: (chatId: string, signal: AbortSignal) => Promise<unknown>;
   readTask: (chatId: string, signal: AbortSignal) => Promise<void>;
   readPlan: (chatId: string, signal: AbortSignal) => Promise<void>;
+  /** Reads the authorization again (the standalone view also the task); answers it, or rejects when a read fails. */
+  reloadAuthorization: (chatId: string, signal: AbortSignal) => Promise<unknown>;
   /** Reads the authorization, autonomy, task and plan; rejects when one read fails. */
   refreshContext: (chatId: string, signal: AbortSignal) => Promise<void>;
   /**
@@ -149,6 +151,10 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
     readAuthorization,
     readTask,
     readPlan,
+    async reloadAuthorization(chatId, signal) {
+      const [value] = await Promise.all([readAuthorization(chatId, signal), options.standalone ? readTask(chatId, signal) : Promise.resolve()]);
+      return value;
+    },
     async refreshContext(chatId, signal) {
       await Promise.all([readAuthorization(chatId, signal), readTask(chatId, signal), readPlan(chatId, signal)]);
     },

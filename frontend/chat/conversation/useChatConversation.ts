@@ -4,7 +4,7 @@
 // and permission operations. The project view (`ChatSession`) and the standalone view
 // (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { apiRoute, subscribeGlobalWorkspaceEvents, writeCachedResource } from '../../platform';
+import { apiRoute, subscribeGlobalWorkspaceEvents } from '../../platform';
 import { sortedAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
@@ -27,8 +27,7 @@ import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
-import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
-import { sendChatRequest, readAnswer } from '../sessions/chatRequest';
+import type { Chat } from '../sessions/chatRecord';
 import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { createLiveTurnStore } from './liveTurnStore';
 import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
@@ -38,6 +37,7 @@ import { transcriptForChat } from './shownTranscript';
 import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { createChatConversationCore } from './conversationCore';
+import { createConversationSettings, shownEffort, shownModelId, storedInChatList } from './conversationSettings';
 import type { EnsureThreadOptions, ThreadAutonomy } from '../sessions/projectThreadsContext';
 import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
 
@@ -75,9 +75,7 @@ export interface SubmitOptions {
   skipTaskInput?: boolean;
 }
 
-export const MODEL_CHANGE_RUNNING_TEXT = 'A model change is already in progress';
-export const QUEUED_AUTONOMY_NOT_RESTORED_TEXT = 'The queued permission level could not be restored';
-export const CONVERSATION_UNAVAILABLE_TEXT = 'The conversation is unavailable';
+export { MODEL_CHANGE_RUNNING_TEXT, QUEUED_AUTONOMY_NOT_RESTORED_TEXT, CONVERSATION_UNAVAILABLE_TEXT } from './conversationSettings';
 export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
 export { AGENT_NOT_READY_TEXT } from './decisionSendOutcome';
 
@@ -135,10 +133,6 @@ function resetSubmission(chatId: string | null): LastSubmission {
   return { chatId, content: '', files: NO_FILES };
 }
 
-function chatPath(projectId: string | null, chatId: string, ...rest: string[]): string {
-  return projectId === null ? apiRoute('chats', chatId, ...rest) : apiRoute('projects', projectId, 'chats', chatId, ...rest);
-}
-
 function lastUserMessage(messages: readonly ChatMessage[]): ChatMessage | undefined {
   return messages.findLast((message) => message.role === 'user');
 }
@@ -191,11 +185,6 @@ export function useChatConversation(options: ConversationOptions) {
   const task = shownContext ? coreState.task : null;
   const authorization = shownContext ? coreState.authorization : null;
   const { autonomy, taskBusy, taskError } = coreState;
-  const [chosenModel, setChosenModel] = useState<string | null>(chat?.modelId ?? null);
-  const [effortOverride, setEffortOverride] = useState<{ chatId: string | null; value: string } | null>(null);
-  const [modelError, setModelError] = useState<{ chatId: string | null; message: string } | null>(null);
-  const [modelChanging, setModelChanging] = useState(false);
-  const modelChangeRunning = useRef(false);
   const [threadStartError, setThreadStartError] = useState<string | null>(null);
   const [recoveryKey, setRecoveryKey] = useState(0);
   const [firstSendStarted, setFirstSendStarted] = useState(false);
@@ -215,14 +204,12 @@ export function useChatConversation(options: ConversationOptions) {
   const isActive = (id: string) => mounted.current && activeChat.current === id;
 
   // --- Model and effort ------------------------------------------------------------------------
-  const storedModel = chat?.modelId ?? null;
-  const loadedCatalog = catalog === 'error' || catalog === null ? null : catalog;
-  // Before a thread exists, a choice the catalog does not hold gives way to its default model.
-  const threadlessModel = loadedCatalog && !loadedCatalog.models.some((model) => model.id === chosenModel) ? loadedCatalog.defaultModelId : chosenModel;
-  const modelId = (standalone ? chosenModel : chatId ? storedModel : threadlessModel) ?? loadedCatalog?.defaultModelId ?? '';
-  const provider = loadedCatalog?.models.find((model) => model.id === modelId)?.provider;
-  const chatEffort =
-    effortOverride && effortOverride.chatId === chatId ? effortOverride.value : resolveEffort(chat?.effort ?? options.navigationEffort, defaultEffort);
+  // The user's changes of the model, effort and permission level live in the settings part.
+  const [settings] = useState(() => createConversationSettings({ standalone, initialModel: chat?.modelId ?? null, updateAutonomy: core.updateAutonomy }));
+  const settingsState = useSyncExternalStore(settings.subscribe, settings.getState, settings.getState);
+  const modelId = shownModelId({ standalone, chatId, storedModel: chat?.modelId ?? null, chosenModel: settingsState.chosenModel, catalog });
+  const provider = catalog === 'error' ? undefined : catalog?.models.find((model) => model.id === modelId)?.provider;
+  const chatEffort = shownEffort(settingsState, chatId, resolveEffort(chat?.effort ?? options.navigationEffort, defaultEffort));
   const effort: AgentRunEffort = effortForProvider(chatEffort, provider);
 
   // --- Transcript ------------------------------------------------------------------------------
@@ -254,7 +241,7 @@ export function useChatConversation(options: ConversationOptions) {
     [standalone],
   );
 
-  const { readAuthorization, readTask, refreshContext } = core;
+  const { refreshContext } = core;
 
   // The active chat changed: what the view held of the previous chat is dropped at once.
   const [viewedChat, setViewedChat] = useState(chatId);
@@ -353,15 +340,7 @@ export function useChatConversation(options: ConversationOptions) {
       if (standalone) return activeChat.current;
       const before = activeChat.current;
       const created = (await latest.current.ensureThread?.(model, { level: initial.level, budget: Number(initial.budget ?? 5) }, ensureOptions)) ?? null;
-      if (before === null && created !== null && latest.current.projectId) {
-        setEffortOverride({ chatId: created, value: chatEffort });
-        void sendChatRequest(chatPath(latest.current.projectId, created, 'effort'), {
-          method: 'PATCH',
-          json: { effort: chatEffort },
-          failure: 'chat effort update failed',
-          showsServerMessage: false,
-        }).catch(() => undefined);
-      }
+      if (before === null && created !== null && latest.current.projectId) settings.carryEffort(created, chatEffort);
       return created;
     },
     modelId,
@@ -696,111 +675,13 @@ export function useChatConversation(options: ConversationOptions) {
   });
 
   // --- Model, effort and permissions -----------------------------------------------------------
-  const changeModel = useCallback(
-    async (nextModel: string) => {
-      if (!chatId) {
-        setChosenModel(nextModel);
-        return;
-      }
-      if (modelChangeRunning.current) {
-        if (standalone) throw new Error(MODEL_CHANGE_RUNNING_TEXT);
-        return;
-      }
-      if (!standalone && busy) return;
-      modelChangeRunning.current = true;
-      setModelChanging(true);
-      try {
-        await sendChatRequest(chatPath(standalone ? null : projectId, chatId, 'model'), {
-          method: 'PATCH',
-          json: { modelId: nextModel },
-          failure: 'chat model update failed',
-          refusal: (code) => `chat model update failed: ${String(code)}`,
-          showsServerMessage: false,
-        });
-        if (standalone) {
-          setChosenModel(nextModel);
-          notifyChatsChanged();
-        } else {
-          await latest.current.refreshThreads?.();
-        }
-      } catch (error) {
-        setModelError({ chatId, message: standalone ? 'The model for this chat could not be changed.' : 'The model for this chat could not be changed' });
-        throw error;
-      } finally {
-        modelChangeRunning.current = false;
-        if (mounted.current) setModelChanging(false);
-      }
-    },
-    [chatId, standalone, projectId, busy],
+  useLayoutEffect(() =>
+    settings.setView({ chatId, projectId, busy, onStored: standalone ? (id, setting) => storedInChatList(id, setting, chat) : () => options.refreshThreads?.() }),
   );
-
-  const changeEffort = useCallback(
-    async (level: string) => {
-      setEffortOverride({ chatId, value: level });
-      if (!chatId) return;
-      setModelError(null);
-      try {
-        await sendChatRequest(chatPath(standalone ? null : projectId, chatId, 'effort'), {
-          method: 'PATCH',
-          json: { effort: level },
-          failure: 'chat effort update failed',
-          refusal: (code) => `chat effort update failed: ${String(code)}`,
-          showsServerMessage: false,
-        });
-        if (standalone) {
-          if (chat) writeCachedResource(chatSummaryCacheKey(chatId), { ...chat, effort: level });
-        } else {
-          await latest.current.refreshThreads?.();
-        }
-      } catch {
-        setModelError({ chatId, message: standalone ? 'The reasoning effort for this chat could not be saved.' : 'The reasoning effort for this chat could not be saved' });
-      }
-    },
-    [chatId, standalone, projectId, chat],
-  );
-
-  const putAutonomy = useCallback(
-    async (id: string, level: string, budget: number): Promise<boolean> => {
-      try {
-        const answer = await sendChatRequest(apiRoute('chats', id, 'autonomy'), {
-          method: 'PUT',
-          json: { level, budget },
-          failure: QUEUED_AUTONOMY_NOT_RESTORED_TEXT,
-          showsServerMessage: false,
-        });
-        const value = await readAnswer(answer);
-        if (isActive(id)) core.updateAutonomy(value);
-        return true;
-      } catch {
-        return false;
-      }
-    },
-    [core],
-  );
-
-  const changeAutonomy = useCallback(
-    async (level: string, budget: number) => {
-      if (!chatId) {
-        core.updateAutonomy({ level, budget });
-        return;
-      }
-      await putAutonomy(chatId, level, budget);
-    },
-    [chatId, core, putAutonomy],
-  );
-
+  useEffect(() => () => settings.detach(), [settings]);
+  const { changeModel, changeEffort, changeAutonomy } = settings;
   /** The message queue's restores: model, effort and permission level of a queued turn. */
-  const restoreQueued = useMemo(
-    () => ({
-      model: (nextModel: string) => changeModel(nextModel),
-      effort: (level: string) => changeEffort(level),
-      autonomy: async (level: string, budget: number) => {
-        if (!chatId) throw new Error(CONVERSATION_UNAVAILABLE_TEXT);
-        if (!(await putAutonomy(chatId, level, budget))) throw new Error(QUEUED_AUTONOMY_NOT_RESTORED_TEXT);
-      },
-    }),
-    [changeModel, changeEffort, chatId, putAutonomy],
-  );
+  const restoreQueued = useMemo(() => ({ model: changeModel, effort: changeEffort, autonomy: settings.restoreAutonomy }), [settings, changeModel, changeEffort]);
 
   const bumpRecovery = useCallback(() => setRecoveryKey((key) => key + 1), []);
   /** After a change of the plan: the agent context and the transcript again, within the refresh limit; failures are ignored. */
@@ -817,14 +698,7 @@ export function useChatConversation(options: ConversationOptions) {
   }, [refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
   /** Reads the open chat's authorization again (the standalone view also its task); answers it, or throws when the read fails. */
-  const reloadAuthorization = useCallback(
-    async (id: string): Promise<unknown> => {
-      const signal = chatAbort.current?.signal ?? new AbortController().signal;
-      const [value] = await Promise.all([readAuthorization(id, signal), standalone ? readTask(id, signal) : Promise.resolve()]);
-      return value;
-    },
-    [standalone, readAuthorization, readTask],
-  );
+  const reloadAuthorization = useCallback((id: string) => core.reloadAuthorization(id, chatAbort.current?.signal ?? new AbortController().signal), [core]);
 
   return {
     transcript,
@@ -849,8 +723,8 @@ export function useChatConversation(options: ConversationOptions) {
     catalog,
     modelId,
     effort: chatEffort,
-    modelError: modelError && modelError.chatId === chatId ? modelError.message : null,
-    modelChanging,
+    modelError: settingsState.error && settingsState.error.chatId === chatId ? settingsState.error.message : null,
+    modelChanging: settingsState.modelChanging,
     threadStartError,
     setThreadStartError,
     clearThreadStartError,
