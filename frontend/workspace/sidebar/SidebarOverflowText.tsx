@@ -1,7 +1,6 @@
 // One line of a sidebar row's text. When it does not fit, it is cut (ellipsis or a fading edge) and,
 // while its row is hovered or focused, scrolls once to its end at 24 px per second.
 import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { flushSync } from 'react-dom';
 import { mergeClassNames } from '../../platform';
 
 const OVERFLOW_TOLERANCE_PX = 2;
@@ -18,20 +17,13 @@ export function marqueeDurationMs(shift: number): number {
 }
 
 // Every instance shares one observer, made with the first observed box and dropped with the last.
-// Its first report of a box, after the frame's layout and before its paint, is the box's first
-// measure: a list of rows put in at once forces no layout. The marks it sets land in the same frame.
 const measureCallbacks = new Map<Element, () => void>();
 let sharedObserver: ResizeObserver | null = null;
 
 function observeBox(element: Element, measure: () => void): () => void {
-  if (typeof ResizeObserver === 'undefined') {
-    measure();
-    return () => undefined;
-  }
+  if (typeof ResizeObserver === 'undefined') return () => undefined;
   sharedObserver ??= new ResizeObserver((entries) => {
-    flushSync(() => {
-      for (const entry of entries) measureCallbacks.get(entry.target)?.();
-    });
+    for (const entry of entries) measureCallbacks.get(entry.target)?.();
   });
   measureCallbacks.set(element, measure);
   sharedObserver.observe(element);
@@ -61,22 +53,13 @@ export function SidebarOverflowText({ children, className, overflowStyle = 'elli
   const textRef = useRef<HTMLSpanElement>(null);
   const [shift, setShift] = useState(0);
 
-  // Reads only the refs, so the first render's function serves every later one.
-  const measure = () => {
+  useLayoutEffect(() => {
     const box = boxRef.current;
     const text = textRef.current;
-    if (box && text) setShift(marqueeShift(text.scrollWidth, box.clientWidth));
-  };
-  useLayoutEffect(() => {
-    const box = boxRef.current;
-    return box ? observeBox(box, measure) : undefined;
-  }, []);
-  // A new text may overflow a box whose size stays the same: it is measured again at once.
-  const shownText = useRef(children);
-  useLayoutEffect(() => {
-    if (shownText.current === children) return;
-    shownText.current = children;
+    if (!box || !text) return undefined;
+    const measure = () => setShift(marqueeShift(text.scrollWidth, box.clientWidth));
     measure();
+    return observeBox(box, measure);
   }, [children]);
 
   const isOverflowing = shift !== 0;
