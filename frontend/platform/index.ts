@@ -158,6 +158,7 @@ export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '.
 export {
   drawnRowProps,
   measureRowOr,
+  measureRowWhenObserved,
   observeScrollerRect,
   scrollingAreaOf,
   UndrawnRows,

@@ -219,8 +219,8 @@ export class AgentRunController {
       this.report('running');
       return controller;
     },
-    isCurrentWork: (controller) => this.current === controller,
-    workEnded: () => {
+    workEnded: (controller) => {
+      if (this.current !== controller) return;
       this.current = null;
       this.sending = false;
       this.set({ enviando: false });
@@ -247,7 +247,6 @@ export class AgentRunController {
       if (ended) this.attempts.runEnded(chatId, ended.status, runId);
       this.runEnded(runId);
     },
-    isActiveChat: (chatId) => this.isActiveChat(chatId),
   });
 
   constructor(

@@ -59,8 +59,8 @@ class FakeController {
       this.view = { ...this.view, enviando: true };
       return this.work;
     },
-    isCurrentWork: (controller) => controller === this.work,
-    workEnded: () => {
+    workEnded: (controller) => {
+      if (controller !== this.work) return;
       this.work = null;
       this.view = { ...this.view, enviando: false };
     },
@@ -79,7 +79,6 @@ class FakeController {
     progressHandler: () => () => undefined,
     revealed: () => Promise.resolve(),
     runEnded: (_chatId, runId) => this.ended.push(runId),
-    isActiveChat: (chatId) => chatId === this.chatId,
   };
 }
 

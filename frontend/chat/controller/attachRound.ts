@@ -42,9 +42,8 @@ export interface AttachHost {
   dropWork(): void;
   /** The round becomes the view's work in place of any other; answers the round's controller. */
   takeWork(chatId: string, chatChanged: boolean): AbortController;
-  /** The round's work ended while still the view's work. */
+  /** The round's work ended: the view is no longer busy with it, unless other work took its place. */
   workEnded(controller: AbortController): void;
-  isCurrentWork(controller: AbortController): boolean;
   show(changes: AttachViewChanges): void;
   report(activity: AttachFailureStep['activity']): void;
   /** The round follows the run (null: the chat has no working run). */
@@ -59,7 +58,6 @@ export interface AttachHost {
   revealed(): Promise<void>;
   /** The followed run ended; `ended` tells how when it failed or was stopped. */
   runEnded(chatId: string, runId: string, ended?: AgentRunTerminalError): void;
-  isActiveChat(chatId: string): boolean;
 }
 
 export class AttachRound {
@@ -184,7 +182,7 @@ export class AttachRound {
       const settledRun: string = runId ?? '';
       host.show({ turnChatId: null });
       host.report(null);
-      if (host.isActiveChat(chatId)) void host.loadRunResult(chatId, settledRun);
+      if (this.isActiveChat(chatId)) void host.loadRunResult(chatId, settledRun);
       this.retries.reset();
       host.runEnded(chatId, settledRun);
       host.show({ recoveryPending: false });
@@ -192,8 +190,12 @@ export class AttachRound {
       if (outdated()) return;
       this.failed(error, chatId, runId, delay);
     } finally {
-      if (round === this.generation && host.isCurrentWork(controller)) host.workEnded(controller);
+      if (round === this.generation) host.workEnded(controller);
     }
+  }
+
+  private isActiveChat(chatId: string): boolean {
+    return this.host.isMounted() && chatId === this.host.activeChatId();
   }
 
   private failed(error: unknown, chatId: string, runId: string | null, delay: number): void {
@@ -203,7 +205,7 @@ export class AttachRound {
     host.show({ isReconnecting: step.reconnecting });
     if (step.cancelledWithEffects) host.show({ cancelledWithEffects: true });
     host.report(step.activity);
-    if (step.loadsResult && runId !== null && host.isActiveChat(chatId)) void host.loadRunResult(chatId, runId, outcomeOf(error));
+    if (step.loadsResult && runId !== null && this.isActiveChat(chatId)) void host.loadRunResult(chatId, runId, outcomeOf(error));
     if (step.then === 'run-ended' && runId !== null && error instanceof AgentRunTerminalError) {
       host.runEnded(chatId, runId, error);
       host.show({ turnChatId: null, recoveryPending: false });

@@ -25,6 +25,23 @@ export function measureRowOr<Item extends Element>(estimate: number) {
   };
 }
 
+/**
+ * Measures a drawn row for a virtualizer from its resize observer's report alone: as a row is put
+ * in, it counts as the size known for its item (or `estimate`) and reads no layout, so drawing many
+ * rows forces no layout; the observer's first report, after the frame's layout, gives its size.
+ * For rows whose height rarely differs from `estimate`. A row without layout counts as `estimate`.
+ */
+export function measureRowWhenObserved<Item extends Element>(estimate: number) {
+  return (element: Item, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, Item>) => {
+    if (entry === undefined) {
+      const index = instance.indexFromElement(element);
+      return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? estimate;
+    }
+    const size = measureElement(element, entry, instance);
+    return size > 0 ? size : estimate;
+  };
+}
+
 const measureTableRow = measureRowOr<HTMLTableRowElement>(TABLE_ROW_ESTIMATE_PX);
 
 /**

@@ -5,7 +5,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { memo, use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
 import type { Project } from '../projects/projectRecords';
-import { measureRowOr, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
+import { measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowTextsProvider } from './PinnedRows';
@@ -111,7 +111,8 @@ const SESSION_ROW_ESTIMATE_PX = 32;
 const SESSION_ROW_GAP_PX = 1;
 const ROWS_BEYOND_VIEW = 10;
 
-const measureSessionRow = measureRowOr<HTMLLIElement>(SESSION_ROW_ESTIMATE_PX);
+// A drawn row reads no layout: its size comes from the observer's first report.
+const measureSessionRow = measureRowWhenObserved<HTMLLIElement>(SESSION_ROW_ESTIMATE_PX);
 
 export interface RecentSessionsListProps {
   state: SidebarCollectionsState;

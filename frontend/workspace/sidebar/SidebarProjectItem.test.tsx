@@ -1,6 +1,7 @@
 // A sidebar project's row against the fake server: it unfolds by itself for the open session, its
 // name folds the current project and opens another, unpinning it from the Pinned list hands the
-// focus to "Go to Projects", and archiving fails with the dialog kept open and its text, or
+// focus to "Go to Projects", a clone started from its menu shows on the row after the menu has
+// closed, and archiving fails with the dialog kept open and its text, or
 // succeeds with the project gone from the list and the toast.
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
@@ -110,5 +111,33 @@ describe('archiving a project from the sidebar', () => {
     await waitFor(() => expect(screen.queryByTestId('sidebar-project-p1')).toBeNull(), { timeout: 10_000 });
     await waitFor(() => expect(getToasts().map((toast) => toast.title)).toContain(fixedTexts('sidebar')('project.archived')));
     expect(screen.queryByTestId('archive-project-dialog')).toBeNull();
+  });
+});
+
+describe('cloning a project from the sidebar', () => {
+  it('marks the row while the clone runs, offers no second start, then opens the new project', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1', ownerId: 'user-1' });
+    const held = world.server.holdNext('POST', '/projects/:projectId/clone');
+    renderRoutesAt('/sessions');
+    const startClone = async () => {
+      fireEvent.pointerDown(await screen.findByTestId('sidebar-project-options-p1', undefined, SIDEBAR_WAIT), { button: 0, pointerType: 'mouse' });
+      fireEvent.click(await screen.findByTestId('sidebar-project-clone-p1', undefined, { timeout: 10_000 }));
+      await waitFor(() => expect(screen.queryByTestId('sidebar-project-clone-p1')).toBeNull());
+    };
+    await startClone();
+    await held.arrived;
+    const link = screen.getByTestId('sidebar-project-link-p1');
+    await waitFor(() => expect(within(link).getByRole('status', { name: fixedTexts('projects')('menu.cloning') })).toBeTruthy());
+
+    // While it runs, the menu offers the clone disabled.
+    fireEvent.pointerDown(screen.getByTestId('sidebar-project-options-p1'), { button: 0, pointerType: 'mouse' });
+    expect((await screen.findByTestId('sidebar-project-clone-p1', undefined, { timeout: 10_000 })).getAttribute('aria-disabled')).toBe('true');
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
+
+    held.release();
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/projects\/(?!p1$)/), { timeout: 10_000 });
+    await waitFor(() => expect(within(screen.getByTestId('sidebar-project-link-p1')).queryByRole('status')).toBeNull());
+    expect(world.server.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/p1/clone'))).toHaveLength(1);
   });
 });

@@ -22,7 +22,7 @@ import {
 import { SidebarCloneProgress } from '../projects/CloneStatusViews';
 import type { Project } from '../projects/projectRecords';
 import { useProjects } from '../projects/ProjectsContext';
-import { useCloneProjectAction } from '../projects/useCloneProjectAction';
+import { cloneProjectAndOpen, useSingleRun } from '../projects/useCloneProjectAction';
 import { isPlainLinkClick } from './SessionLink';
 import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
 import { sessionsOfProject } from './sessionsByProject';
@@ -111,6 +111,16 @@ export function ProjectNewSessionButton({ project, inMenu = false, isUnifiedHove
   );
 }
 
+/** The mark of a clone this row started, while it runs. */
+function CloningMark() {
+  const { t } = useTexts('projects');
+  return (
+    <span role="status" aria-label={t('menu.cloning')}>
+      <Loader2 aria-hidden="true" className="size-3.5 animate-spin text-faint" />
+    </span>
+  );
+}
+
 /** Whether the project's clone has not finished, or finished with issues. */
 function cloneUnsettled(project: Project): boolean {
   return project.clone !== undefined && (project.clone.phase !== 'complete' || project.clone.issues > 0);
@@ -130,10 +140,10 @@ export interface SidebarProjectItemProps {
 /** A project's row; it renders again only when its own props change (a list of hundreds of projects). */
 export const SidebarProjectItem = memo(function SidebarProjectItem({ project, canUnpin = true, onRemoved, state, operations, drag }: SidebarProjectItemProps) {
   const { t } = useTexts('sidebar');
-  const projectTexts = useTexts('projects').t;
   const navigate = useNavigate();
   const projectsState = useProjects();
-  const cloneAction = useCloneProjectAction();
+  // The clone starts from the menu, and its progress shows on the row once the menu has closed.
+  const clone = useSingleRun();
   const { target, sessions, chats, automations, requests, parts } = state;
   const id = project.id;
   const current = target.kind === 'project' && target.projectId === id;
@@ -164,19 +174,11 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
   );
 
   const [dialog, setDialog] = useState<ProjectDialog | null>(null);
-  const [archiving, setArchiving] = useState(false);
-  const archivingRef = useRef(false);
-  const onArchive = async (projectId: string) => {
-    if (archivingRef.current) return;
-    archivingRef.current = true;
-    setArchiving(true);
-    try {
+  const archive = useSingleRun();
+  const onArchive = (projectId: string) =>
+    archive.run(async () => {
       await (await projectMenu.load()).archiveSidebarProject(projectId, projectsState.reload);
-    } finally {
-      archivingRef.current = false;
-      setArchiving(false);
-    }
-  };
+    });
 
   const onLinkClick = (event: MouseEvent<HTMLAnchorElement>) => {
     if (isPlainLinkClick(event, undefined)) return;
@@ -240,11 +242,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
           className={mergeClassNames(ROW_LINK_CLASSES, 'pl-1')}
         >
           <SidebarOverflowText>{project.name}</SidebarOverflowText>
-          {cloneAction.cloning ? (
-            <span role="status" aria-label={projectTexts('menu.cloning')}>
-              <Loader2 aria-hidden="true" className="size-3.5 animate-spin text-faint" />
-            </span>
-          ) : null}
+          {clone.running ? <CloningMark /> : null}
         </Link>
         <RowMenu name={project.name} testId={`sidebar-project-options-${id}`}>
           <ProjectMenuContent
@@ -255,8 +253,11 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
               if (canUnpin) removing.current = true;
               void projectsState.alternarPin(id, !canUnpin);
             }}
-            clone={{ cloning: cloneAction.cloning, run: () => void cloneAction.clone(id) }}
-            archiving={archiving}
+            clone={{
+              cloning: clone.running,
+              run: () => void clone.run(() => cloneProjectAndOpen(id, { insertProject: projectsState.insertProject, navigate })),
+            }}
+            archiving={archive.running}
             onOpenDialog={setDialog}
           />
         </RowMenu>
