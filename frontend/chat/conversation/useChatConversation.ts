@@ -4,7 +4,7 @@
 // and permission operations. The project view (`ChatSession`) and the standalone view
 // (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { apiRoute, subscribeGlobalWorkspaceEvents } from '../../platform';
+import { subscribeGlobalWorkspaceEvents } from '../../platform';
 import { sortedAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
@@ -14,7 +14,7 @@ import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
 import { WorkingRunAttach } from '../controller/workingRunAttach';
-import { resultKey, useUnseenResultLoader } from '../controller/useUnseenResultLoader';
+import { useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
@@ -28,18 +28,17 @@ import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRun
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import type { Chat } from '../sessions/chatRecord';
-import { fetchTranscript, runTranscriptLoad } from './chatTranscript';
 import { createLiveTurnStore } from './liveTurnStore';
 import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
 import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
-import { transcriptForChat } from './shownTranscript';
 import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { createChatConversationCore } from './conversationCore';
 import { createConversationSettings, shownEffort, shownModelId, storedInChatList } from './conversationSettings';
+import { createConversationTranscript, shownTranscriptOf } from './conversationTranscript';
 import type { EnsureThreadOptions, ThreadAutonomy } from '../sessions/projectThreadsContext';
-import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages, type Transcript } from './shownMessages';
+import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages } from './shownMessages';
 
 export type ConversationKind = 'standalone' | 'project';
 
@@ -165,12 +164,6 @@ export function useChatConversation(options: ConversationOptions) {
   );
 
   // --- State -----------------------------------------------------------------------------------
-  const [transcript, setTranscript] = useState<Transcript>(chatId === null ? [] : 'loading');
-  const [shownChat, setShownChat] = useState<string | null>(null);
-  const shownChatRef = useRef(shownChat);
-  useLayoutEffect(() => {
-    shownChatRef.current = shownChat;
-  });
   // The live turn is held outside React: its workflows change the store. The view renders for its
   // frame only; the thread runtime follows the streamed reply itself.
   const [liveTurns] = useState(() => createLiveTurnStore({ standalone }));
@@ -191,9 +184,6 @@ export function useChatConversation(options: ConversationOptions) {
   const firstSendInFlight = useSyncExternalStore(subscribeFirstSends, () => chatId !== null && firstSendsInFlight.has(chatId));
   const pendingBinding = useRef<string | null>(null);
   const lastSubmission = useRef<LastSubmission>(resetSubmission(chatId));
-  const loadedResultKey = useRef<string | null>(null);
-  const generations = useRef(new Map<string, number>());
-  const chatAbort = useRef<AbortController | null>(null);
 
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
@@ -213,85 +203,29 @@ export function useChatConversation(options: ConversationOptions) {
   const effort: AgentRunEffort = effortForProvider(chatEffort, provider);
 
   // --- Transcript ------------------------------------------------------------------------------
-  const loadTranscript = useCallback(
-    (id: string, runId?: string, signal?: AbortSignal): Promise<void> => {
-      const generation = (generations.current.get(id) ?? 0) + 1;
-      generations.current.set(id, generation);
-      const scope = scopedSignal([chatAbort.current?.signal, signal]);
-      const { projectId: project } = latest.current;
-      const url = standalone || project === null ? apiRoute('chats', id, 'messages') : apiRoute('projects', project, 'chats', id, 'messages');
-      const isCurrent = () => isActive(id) && generations.current.get(id) === generation;
-      return runTranscriptLoad({
-        attempt: (attemptSignal) => fetchTranscript(url, { signal: attemptSignal }),
-        signal: scope.signal,
-        isCurrent,
-        retries: !standalone,
-        onLoaded: (messages) => {
-          setShownChat(id);
-          setTranscript(messages);
-          if (runId !== undefined) loadedResultKey.current = resultKey(id, runId);
-        },
-        onNotFound: () => {
-          if (standalone) setTranscript('error');
-          else latest.current.discardRouteThread?.(id);
-        },
-        onFailed: () => setTranscript('error'),
-      }).finally(scope.release);
-    },
-    [standalone],
-  );
-
+  // The stored transcript, its loads and Retry, and the drop of another chat's, live in a plain part.
+  const [transcripts] = useState(() => createConversationTranscript({ standalone, refreshContext: core.refreshContext }));
+  useLayoutEffect(() => transcripts.setView({ projectId, discardRouteThread: options.discardRouteThread }));
+  useLayoutEffect(() => transcripts.setActiveChat(chatId), [transcripts, chatId]);
+  useEffect(() => () => transcripts.detach(), [transcripts]);
+  const transcriptState = useSyncExternalStore(transcripts.subscribe, transcripts.getState, transcripts.getState);
+  // What the view held of the previous chat is dropped at once, in the render that changes the chat.
+  const { transcript } = shownTranscriptOf(transcriptState, chatId);
+  const { load: loadTranscript, loadRunResult, retry: retryTranscript } = transcripts;
   const { refreshContext } = core;
 
-  // The active chat changed: what the view held of the previous chat is dropped at once.
-  const [viewedChat, setViewedChat] = useState(chatId);
-  if (viewedChat !== chatId) {
-    setViewedChat(chatId);
-    const next = transcriptForChat({ chatId: shownChat, transcript }, chatId);
-    setShownChat(next.chatId);
-    setTranscript(next.transcript);
-  }
-
-  // ... and its loads start; those of the previous chat are aborted.
+  // The chat's loads start; those of the previous chat are aborted.
   useEffect(() => {
-    chatAbort.current?.abort();
-    const controller = new AbortController();
-    chatAbort.current = controller;
     lastSubmission.current = resetSubmission(chatId);
-    if (chatId === null) return () => controller.abort();
-    // The reads store their answers after they arrive, never during the effect.
-    void refreshContext(chatId, controller.signal).catch(() => undefined);
-    if (shownChatRef.current !== chatId) void loadTranscript(chatId);
-    return () => controller.abort();
-  }, [chatId, refreshContext, loadTranscript]);
-
-  /** A run's result: the context and the transcript read again, within the refresh's time. */
-  const loadRunResult = useCallback(
-    async (id: string, runId: string, signal: AbortSignal): Promise<void> => {
-      const bounded = scopedSignal([signal], RESULT_REFRESH_TIMEOUT_MS);
-      try {
-        await refreshContext(id, bounded.signal);
-        await loadTranscript(id, runId, bounded.signal);
-      } finally {
-        bounded.release();
-      }
-    },
-    [refreshContext, loadTranscript],
-  );
+    transcripts.openChat(chatId);
+    return transcripts.closeChat;
+  }, [transcripts, chatId]);
 
   // --- The unseen result -----------------------------------------------------------------------
   const status = useChatRunStatus(chatId);
   const unseenRun = status?.indicator === 'unseen_result' ? status.runId : null;
-  const unseenRunRef = useRef(unseenRun);
-  useLayoutEffect(() => {
-    unseenRunRef.current = unseenRun;
-  });
+  useLayoutEffect(() => transcripts.setUnseenRun(unseenRun), [transcripts, unseenRun]);
   const { acknowledgeResult } = useRunResultAcknowledger();
-  const retryTranscript = useCallback(() => {
-    if (!chatId) return;
-    if (standalone) setTranscript('loading');
-    void loadTranscript(chatId, unseenRunRef.current ?? undefined);
-  }, [chatId, standalone, loadTranscript]);
 
   // --- Run controller --------------------------------------------------------------------------
   const settleRun = useCallback(
@@ -666,7 +600,7 @@ export function useChatConversation(options: ConversationOptions) {
     chatId,
     runId: unseenRun ?? null,
     isActive: chatId !== null,
-    loadedResultKey,
+    loadedResultKey: transcripts.loadedResultKey,
     loadResult: async (signal) => {
       if (!chatId || !unseenRun) return;
       await loadRunResult(chatId, unseenRun, signal);
@@ -688,17 +622,17 @@ export function useChatConversation(options: ConversationOptions) {
   const refreshAfterPlanChange = useCallback(async () => {
     const id = activeChat.current;
     if (!id) return;
-    const bounded = scopedSignal([chatAbort.current?.signal ?? new AbortController().signal], RESULT_REFRESH_TIMEOUT_MS);
+    const bounded = scopedSignal([transcripts.chatSignal()], RESULT_REFRESH_TIMEOUT_MS);
     try {
       await refreshContext(id, bounded.signal).catch(() => undefined);
       await loadTranscript(id, undefined, bounded.signal).catch(() => undefined);
     } finally {
       bounded.release();
     }
-  }, [refreshContext, loadTranscript]);
+  }, [transcripts, refreshContext, loadTranscript]);
   const clearThreadStartError = useCallback(() => setThreadStartError(null), []);
   /** Reads the open chat's authorization again (the standalone view also its task); answers it, or throws when the read fails. */
-  const reloadAuthorization = useCallback((id: string) => core.reloadAuthorization(id, chatAbort.current?.signal ?? new AbortController().signal), [core]);
+  const reloadAuthorization = useCallback((id: string) => core.reloadAuthorization(id, transcripts.chatSignal()), [core, transcripts]);
 
   return {
     transcript,
