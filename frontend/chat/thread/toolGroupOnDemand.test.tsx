@@ -16,7 +16,7 @@ describe('a tool group of a message', () => {
       isError: false,
       result: { label: '' },
     };
-    const { container } = render(<MessagePartGroups parts={[part]} status={{ type: 'complete' }} createdAt={new Date('2026-03-14T10:00:00Z')} />);
+    const { container } = render(<MessagePartGroups parts={[part]} status={undefined} createdAt={new Date('2026-03-14T10:00:00Z')} />);
     expect(i18n.hasResourceBundle('en', 'chatTools')).toBe(false);
     expect(container.querySelector('[data-slot="tool-group-pending"]')).not.toBeNull();
     expect(container).toHaveTextContent(/^$/);
