@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useEffect, useState } from 'react';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { planDocumentStore, readWorkspaceTabs, saveWorkspaceTabs, EMPTY_WORKSPACE_TABS } from '../../workspace/contracts';
 import { workspaceEventBusFor } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
@@ -8,9 +8,12 @@ import type { PlanDocument } from '../thread/planDocument';
 import { MessagePlanDocuments } from '../thread/PlanDocumentCard';
 import { usePlanDocuments, type PlanDocumentsValue } from '../thread/planDocumentsContext';
 import { PlanDocumentTab, PlanDocumentTabPanel } from './PlanDocumentTab';
-import { PlanDocumentsProvider } from './PlanDocumentsProvider';
+import { PlanDocumentsProvider, planDocumentsStateModule } from './PlanDocumentsProvider';
 
 const world = setUpPageWorld();
+
+// The state loads on demand; these tests drive it once it is in.
+beforeAll(() => planDocumentsStateModule.load());
 const SCOPE = 'chat:chat-1';
 const store = planDocumentStore(SCOPE);
 

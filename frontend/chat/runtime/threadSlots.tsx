@@ -70,16 +70,42 @@ export interface ThreadSlots {
 
 const ThreadSlotsContext = createContext<WritableStore<ThreadSlots> | null>(null);
 
-/** The same object when no slot changed, so a page that renders often does not disturb the views. */
-function sameSlots(a: ThreadSlots, b: ThreadSlots): boolean {
-  const keys = new Set([...Object.keys(a), ...Object.keys(b)] as (keyof ThreadSlots)[]);
-  return [...keys].every((key) => Object.is(a[key], b[key]));
+/** An object or array literal: data a page may build again on every render. */
+function isPlainData(value: unknown): value is Record<string, unknown> {
+  if (typeof value !== 'object' || value === null || '$$typeof' in value) return false;
+  const prototype: unknown = Object.getPrototypeOf(value);
+  return prototype === Object.prototype || prototype === Array.prototype;
+}
+
+/** The same value, or plain data holding the same values at every depth (elements and functions by identity). */
+export function sameSlotValue(a: unknown, b: unknown): boolean {
+  if (Object.is(a, b)) return true;
+  if (!isPlainData(a) || !isPlainData(b) || Array.isArray(a) !== Array.isArray(b)) return false;
+  const keys = Object.keys(a);
+  return keys.length === Object.keys(b).length && keys.every((key) => Object.hasOwn(b, key) && sameSlotValue(a[key], b[key]));
+}
+
+/**
+ * The slots to keep after the page's render: each slot whose data did not change keeps the value
+ * before, and when none changed the same object stays, so a page that renders often (and builds its
+ * slot objects anew) does not render again the views that read them.
+ */
+export function settledSlots(previous: ThreadSlots, next: ThreadSlots): ThreadSlots {
+  const keys = Object.keys(next) as (keyof ThreadSlots)[];
+  let changed = keys.length !== Object.keys(previous).length;
+  const settled: Record<string, unknown> = {};
+  for (const key of keys) {
+    const same = sameSlotValue(previous[key], next[key]);
+    settled[key] = same ? previous[key] : next[key];
+    changed ||= !same;
+  }
+  return changed ? settled : previous;
 }
 
 export function ThreadSlotsProvider({ slots, children }: { slots: ThreadSlots; children: ReactNode }) {
   const [store] = useState(() => createStore(slots));
   useLayoutEffect(() => {
-    if (!sameSlots(store.getState(), slots)) store.setState(slots);
+    store.setState(settledSlots(store.getState(), slots));
   }, [store, slots]);
   return <ThreadSlotsContext.Provider value={store}>{children}</ThreadSlotsContext.Provider>;
 }

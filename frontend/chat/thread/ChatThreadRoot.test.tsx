@@ -199,7 +199,7 @@ describe('assistant messages', () => {
     expect(screen.getByRole('status', { name: 'Working…' })).not.toHaveTextContent('Thinking…');
   });
 
-  it('groups three finished tools under their count, closed', () => {
+  it('groups three finished tools under their count, closed', async () => {
     const tools = ['read_document', 'search_document', 'inspect_attachment'].map((toolName, index) => ({
       toolCallId: `c${String(index)}`,
       toolName,
@@ -207,7 +207,8 @@ describe('assistant messages', () => {
       status: 'completed' as const,
     }));
     renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { toolActivities: tools })] });
-    const group = screen.getByRole('button', { name: '3 agent actions' });
+    // The tool groups load on demand.
+    const group = await screen.findByRole('button', { name: '3 agent actions' });
     expect(group).toHaveAttribute('aria-expanded', 'false');
   });
 

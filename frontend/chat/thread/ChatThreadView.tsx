@@ -9,6 +9,7 @@ import { useChatLayout } from '../runtime/chatLayout';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { preloadMarkdownRenderer } from './AssistantMarkdown';
+import { toolGroupModule } from './toolGroupOnDemand';
 import { ComposerArea } from './ComposerArea';
 import { composerGlideDistance, COMPOSER_INPUT_SELECTOR, glide } from './composerMotion';
 import { FloatingComposer } from './FloatingComposer';
@@ -212,8 +213,10 @@ export function ChatThreadView({ isWelcomeEnabled = true }: ChatThreadViewProps)
   const layout = useChatLayout();
   const floating = layout?.isContextualMaximized === true;
   const drop = useComposerFileDrop(attachmentsEnabled);
-  // Replies come to a thread: their renderer loads once the page is idle after the first paint.
+  // Replies come to a thread: their renderer and the tool groups load once the page is idle after
+  // the first paint.
   useEffect(() => preloadMarkdownRenderer(), []);
+  useEffect(() => toolGroupModule.preloadWhenIdle(), []);
 
   return (
     <TooltipProvider delayDuration={300}>

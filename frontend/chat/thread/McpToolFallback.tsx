@@ -6,10 +6,10 @@ import { FOCUS_RING_CLASSES, mergeClassNames, useUiLanguage } from '../../platfo
 import type { ToolCallPart } from '../messages/displayMessage';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { useChatActivityTexts, type ChatActivityTexts } from './chatActivityTexts';
-import { toolActivityLabel } from './toolActivity';
+import { toolActivityLabel, toolPartActivity } from './toolActivity';
 import { ToolKindIcon } from './ToolKindIcon';
 import { prettyJson, readToolResponse, skillResourcesSuffix, type ToolResponse } from './toolResponse';
-import { toolPartActivity, type ToolPartState } from './threadView';
+import type { ToolPartState } from './threadView';
 
 export interface McpToolFallbackProps {
   part: ToolCallPart;

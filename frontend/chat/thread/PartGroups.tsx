@@ -1,46 +1,14 @@
 // The parts of an agent's message other than its reply text: reasoning groups, tool groups and
 // narrative blocks, in order.
-import { Brain, ChevronRight, LoaderCircle } from 'lucide-react';
-import { memo, useEffect, useId, useRef, useState, type ReactNode } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames, useTexts, useUiLanguage } from '../../platform';
-import type { DisplayPart, DisplayStatus, ToolCallPart } from '../messages/displayMessage';
+import { Brain } from 'lucide-react';
+import { memo, useEffect, useRef, useState } from 'react';
+import { useTexts } from '../../platform';
+import type { DisplayPart, DisplayStatus } from '../messages/displayMessage';
 import { AssistantMarkdown } from './AssistantMarkdown';
-import { McpToolFallback } from './McpToolFallback';
+import { Disclosure } from './Disclosure';
 import { THREAD_TEXTS } from './threadTexts';
-import { formatElapsed, groupParts, toolGroupTitle, toolPartState, type PartGroup } from './threadView';
-import { ToolKindIcon } from './ToolKindIcon';
-import { useNow } from './useNow';
-
-const TRIGGER_CLASSES = mergeClassNames(
-  'inline-flex max-w-full items-center gap-1.5 rounded-md py-0.5 text-sm text-muted-foreground hover:text-foreground',
-  FOCUS_RING_CLASSES,
-);
-
-interface DisclosureProps {
-  open: boolean;
-  onToggle: () => void;
-  trigger: ReactNode;
-  children: ReactNode;
-  slot: string;
-}
-
-/** A trigger line that opens its content below it; closed content is not rendered. */
-export function Disclosure({ open, onToggle, trigger, children, slot }: DisclosureProps) {
-  const contentId = useId();
-  return (
-    <div data-slot={slot} data-state={open ? 'open' : 'closed'} className="flex flex-col gap-1.5">
-      <button type="button" aria-expanded={open} aria-controls={contentId} onClick={onToggle} className={TRIGGER_CLASSES}>
-        {trigger}
-        <ChevronRight aria-hidden="true" className={mergeClassNames('size-3.5 shrink-0 transition-transform motion-reduce:transition-none', open && 'rotate-90')} />
-      </button>
-      {open ? (
-        <div id={contentId} className="flex flex-col gap-1.5 border-l border-border pl-3">
-          {children}
-        </div>
-      ) : null}
-    </div>
-  );
-}
+import { groupParts, type PartGroup } from './threadView';
+import { ToolGroupOnDemand } from './toolGroupOnDemand';
 
 type ReasoningPart = Extract<DisplayPart, { type: 'reasoning' }>;
 type DataPart = Extract<DisplayPart, { type: 'data' }>;
@@ -85,46 +53,6 @@ function ReasoningGroup({ parts, streaming }: { parts: ReasoningPart[]; streamin
   );
 }
 
-interface ToolGroupProps {
-  parts: ToolCallPart[];
-  status: DisplayStatus | undefined;
-  createdAt: Date;
-  /** Inside a work trace, groups start closed. */
-  insideTrace: boolean;
-}
-
-function ToolGroup({ parts, status, createdAt, insideTrace }: ToolGroupProps) {
-  const language = useUiLanguage();
-  const running = parts.some((part) => toolPartState(part, status) === 'running');
-  // Open at first when it runs as it appears (outside a trace).
-  const [open, setOpen] = useState(running && !insideTrace);
-  const now = useNow(running);
-  const headline = toolGroupTitle(parts, status, language);
-  const last = parts.at(-1);
-  return (
-    <Disclosure
-      slot="tool-group"
-      open={open}
-      onToggle={() => setOpen(!open)}
-      trigger={
-        <>
-          {running ? (
-            <LoaderCircle aria-hidden="true" className="size-3.5 shrink-0 animate-spin motion-reduce:animate-none" />
-          ) : (
-            <ToolKindIcon toolName={last?.toolName ?? ''} className="size-3.5 shrink-0" />
-          )}
-          <span className="min-w-0 truncate">{headline}</span>
-          {running ? <span className="tabular-nums">{formatElapsed(now - createdAt.getTime())}</span> : null}
-        </>
-      }
-    >
-      {parts.map((part) => (
-        <McpToolFallback key={part.toolCallId} part={part} state={toolPartState(part, status)} />
-      ))}
-    </Disclosure>
-  );
-}
-
 function NarrativePart({ part }: { part: DataPart }) {
   const streaming = part.data.status === 'running';
   return (
@@ -148,7 +76,7 @@ function renderGroup(group: PartGroup, { status, createdAt, insideTrace }: Requi
     case 'reasoning':
       return <ReasoningGroup key={group.key} parts={group.parts} streaming={status?.type === 'running' && group.last} />;
     case 'tools':
-      return <ToolGroup key={group.key} parts={group.parts} status={status} createdAt={createdAt} insideTrace={insideTrace} />;
+      return <ToolGroupOnDemand key={group.key} parts={group.parts} status={status} createdAt={createdAt} insideTrace={insideTrace} />;
     case 'narrative':
       return <NarrativePart key={group.key} part={group.part} />;
     default: {

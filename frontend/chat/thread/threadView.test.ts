@@ -9,11 +9,11 @@ import {
   formatElapsed,
   groupParts,
   sendTimeText,
-  toolGroupTitle,
   userBubble,
   workingFooter,
   workTraceLabel,
 } from './threadView';
+import { toolGroupTitle } from './toolActivity';
 import { loadEveryUiLanguage } from '../../testing/uiLanguages';
 
 beforeAll(loadEveryUiLanguage);

@@ -1,12 +1,11 @@
 // What the thread shows, worked out from its messages: where the action bar goes, whether the
 // working footer shows and what it says, how a turn's parts are grouped, the labels of work traces
-// and tool groups, and the texts under a user's message. Pure functions of their arguments.
-import { fixedTexts, formatMonthDayTime, toSupportedLanguage } from '../../platform';
+// and the states of tool lines, and the texts under a user's message. Pure functions of their arguments.
+import { formatMonthDayTime, toSupportedLanguage } from '../../platform';
 import type { DisplayMessage, DisplayPart, DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import type { MessageSkill } from '../runs/agentRunTypes';
 import type { WorkTrace } from '../turns/workTrace';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
-import { toolGroupHeadline, type ToolActivityInput } from './toolActivity';
 
 /** A user message that answers an agent's question; the thread skips it when it looks for neighbours. */
 export function isReceiptMessage(message: DisplayMessage): boolean {
@@ -169,31 +168,6 @@ export function toolPartState(part: ToolCallPart, status: DisplayStatus | undefi
   if (part.isError || (withoutResult && status?.type === 'incomplete')) return 'failed';
   if (withoutResult) return 'running';
   return 'completed';
-}
-
-/** What the label rules read of a tool line. */
-export function toolPartActivity(part: ToolCallPart, state: ToolPartState): ToolActivityInput {
-  return {
-    toolName: part.toolName,
-    running: state === 'running',
-    failed: state === 'failed',
-    stopped: state === 'stopped',
-    target: part.args.target,
-    label: part.result?.label ?? part.args.label,
-    summary: part.result?.summary,
-  };
-}
-
-/**
- * A tool group's trigger text: with more than one tool and none running, the number of agent
- * actions; otherwise the headline of its calls (the last running one's label, or the single one's).
- */
-export function toolGroupTitle(parts: readonly ToolCallPart[], status: DisplayStatus | undefined, language: string): string {
-  const activities = parts.map((part) => toolPartActivity(part, toolPartState(part, status)));
-  if (activities.length > 1 && !activities.some((activity) => activity.running)) {
-    return fixedTexts('chat', toSupportedLanguage(language))('activity.agentAction', { count: activities.length });
-  }
-  return toolGroupHeadline(activities, language);
 }
 
 /** The text parts of a message joined as one text (what copying the message copies). */

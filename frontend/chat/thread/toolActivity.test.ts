@@ -34,7 +34,7 @@ describe('the label of a tool call', () => {
   });
 
   it('has both texts for every tool in every language, and target pairs for the same nine tools', () => {
-    const englishTools = (i18n.getResourceBundle('en', 'chat') as { tools: Record<string, Record<string, string>> }).tools;
+    const englishTools = i18n.getResourceBundle('en', 'chatTools') as Record<string, Record<string, string>>;
     expect(Object.keys(englishTools)).toHaveLength(122);
     const withTargets = Object.keys(englishTools).filter((name) => englishTools[name]?.runningTarget !== undefined);
     expect(withTargets).toHaveLength(9);

@@ -1,7 +1,11 @@
 // What a tool call is called in the thread: its label in the interface language, its icon kind
-// and the headline of a group of calls. Pure functions of their arguments and the text tables.
+// and the headline and title of a group of calls. Pure functions of their arguments and the text
+// tables. The tool captions are a namespace of their own, which comes with this module: only the
+// thread's tool lines, loaded when a turn first shows one, read it.
 import { fixedTexts, i18n, toSupportedLanguage } from '../../platform';
+import type { DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import { normalizeActivityTarget, type ActivityTarget } from '../turns/workTrace';
+import { toolPartState, type ToolPartState } from './threadView';
 
 /** Tools that go by another tool's texts. */
 export const TOOL_NAME_ALIASES: Readonly<Record<string, string>> = {
@@ -27,7 +31,7 @@ export interface ToolActivityInput {
 }
 
 function hasToolText(toolName: string, key: string, language: string): boolean {
-  return i18n.exists(`tools.${toolName}.${key}`, { ns: 'chat', lng: language, fallbackLng: false });
+  return i18n.exists(`${toolName}.${key}`, { ns: 'chatTools', lng: language, fallbackLng: false });
 }
 
 /** The text of the call's target, when the tool has one for a target of that kind. */
@@ -35,9 +39,9 @@ function targetText(toolName: string, running: boolean, target: ActivityTarget |
   if (!target || (target.kind === 'files') !== FILES_TARGET_TOOLS.has(toolName)) return null;
   const key = running ? 'runningTarget' : 'idleTarget';
   if (!hasToolText(toolName, key, language)) return null;
-  const t = fixedTexts('chat', toSupportedLanguage(language));
+  const t = fixedTexts('chatTools', toSupportedLanguage(language));
   const values = target.kind === 'file' ? { name: target.name } : { count: target.count };
-  return t(`tools.${toolName}.${key}` as 'activity.actionRunning', values);
+  return t(`${toolName}.${key}` as 'describe_automation.running', values);
 }
 
 /** The label of one tool call in the language, by the first rule that applies. */
@@ -58,7 +62,7 @@ export function toolActivityLabel(activity: ToolActivityInput, language: string)
   }
   const ownLabel = activity.label?.trim();
   if (uiLanguage === 'en' && ownLabel) return ownLabel;
-  if (known) return t(`tools.${toolName}.${activity.running ? 'running' : 'idle'}` as 'activity.actionRunning');
+  if (known) return fixedTexts('chatTools', uiLanguage)(`${toolName}.${activity.running ? 'running' : 'idle'}` as 'describe_automation.running');
   return activity.running ? t('activity.actionRunning') : t('activity.actionCompleted');
 }
 
@@ -83,6 +87,31 @@ export function toolGroupHeadline(activities: readonly ToolActivityInput[], lang
     .slice(-3)
     .map(({ label, count }) => (count > 1 ? `${label} ×${count}` : label))
     .join(' · ');
+}
+
+/** What the label rules read of a tool line. */
+export function toolPartActivity(part: ToolCallPart, state: ToolPartState): ToolActivityInput {
+  return {
+    toolName: part.toolName,
+    running: state === 'running',
+    failed: state === 'failed',
+    stopped: state === 'stopped',
+    target: part.args.target,
+    label: part.result?.label ?? part.args.label,
+    summary: part.result?.summary,
+  };
+}
+
+/**
+ * A tool group's trigger text: with more than one tool and none running, the number of agent
+ * actions; otherwise the headline of its calls (the last running one's label, or the single one's).
+ */
+export function toolGroupTitle(parts: readonly ToolCallPart[], status: DisplayStatus | undefined, language: string): string {
+  const activities = parts.map((part) => toolPartActivity(part, toolPartState(part, status)));
+  if (activities.length > 1 && !activities.some((activity) => activity.running)) {
+    return fixedTexts('chat', toSupportedLanguage(language))('activity.agentAction', { count: activities.length });
+  }
+  return toolGroupHeadline(activities, language);
 }
 
 export type ToolIconKind = 'agent' | 'app' | 'parameter-table' | 'data' | 'file' | 'project' | 'task' | 'workflow' | 'tool';

@@ -2,7 +2,7 @@
 // of a negative rating, "Export Markdown", "More actions" with the fork items, and the budget's
 // Continue button.
 import { MessageSquare, MoreHorizontal, ThumbsDown, ThumbsUp, Download, Loader2 } from 'lucide-react';
-import { useState, useSyncExternalStore } from 'react';
+import { useCallback, useState, useSyncExternalStore } from 'react';
 import {
   Button,
   DropdownMenu,
@@ -22,8 +22,9 @@ import {
 } from '../../../platform';
 import { LIVE_TURN_MESSAGE_ID } from '../../messages/chatMessage';
 import type { DisplayMessage } from '../../messages/displayMessage';
-import type { ThreadMessage } from '../../runtime/agentChatRuntime';
-import { useThreadState } from '../../runtime/ChatRuntimeProvider';
+import type { ThreadMessage, ThreadState } from '../../runtime/agentChatRuntime';
+import { useChatRuntime } from '../../runtime/ChatRuntimeProvider';
+import type { ReadableStore } from '../../runtime/store';
 import { useThreadSlot } from '../../runtime/threadSlots';
 import { ChatForkMenuItems } from '../../sessions/ChatForkMenuItems';
 import { firstAssistantsOfTurns } from '../threadView';
@@ -52,21 +53,89 @@ interface TurnReplies {
   displays: ReadonlyMap<string, DisplayMessage>;
 }
 
-const turnRepliesByThread = new WeakMap<readonly ThreadMessage[], TurnReplies>();
+/** Each message's first reply of its turn and the displays by id, in one pass over the thread. */
+function turnRepliesOf(messages: readonly ThreadMessage[]): TurnReplies {
+  const displays = messages.map((entry) => entry.display);
+  return { firsts: firstAssistantsOfTurns(displays), displays: new Map(displays.map((display) => [display.id, display])) };
+}
+
+/** What a bar reads of the thread: its turn's first reply and that reply's stored rating. */
+interface TurnReply {
+  firstId: string;
+  stored: MessageRating | null;
+}
+
+interface TurnReplyIndex {
+  /** Tells `listener` when the turn reply of message `id` changes. */
+  subscribe: (id: string, listener: () => void) => () => void;
+  read: (id: string) => TurnReply;
+}
 
 /**
- * Each message's first reply of its turn and the displays by id, made once per list of messages and
- * shared by every row's bar: a part streamed into the live reply makes a new list, and each bar
- * then reads two values from it instead of walking the thread.
+ * The turn replies of a thread's current messages, for all the bars under its replies. It follows
+ * the thread once, reads the messages again once per change of the list, and tells a bar only when
+ * its own values changed: a part streamed into the live reply makes a new list, and the bars of
+ * the finished replies hear nothing of it.
  */
-function turnRepliesOf(messages: readonly ThreadMessage[]): TurnReplies {
-  let replies = turnRepliesByThread.get(messages);
-  if (replies === undefined) {
-    const displays = messages.map((entry) => entry.display);
-    replies = { firsts: firstAssistantsOfTurns(displays), displays: new Map(displays.map((display) => [display.id, display])) };
-    turnRepliesByThread.set(messages, replies);
+function createTurnReplyIndex(thread: ReadableStore<ThreadState>): TurnReplyIndex {
+  let messages: readonly ThreadMessage[] | null = null;
+  let replies: TurnReplies = { firsts: new Map(), displays: new Map() };
+  const current = (): TurnReplies => {
+    const now = thread.getState().messages;
+    if (now !== messages) {
+      messages = now;
+      replies = turnRepliesOf(now);
+    }
+    return replies;
+  };
+  const replyOf = ({ firsts, displays }: TurnReplies, id: string): TurnReply => {
+    const firstId = firsts.get(id) ?? id;
+    return { firstId, stored: storedRating(displays.get(firstId)) };
+  };
+  const bars = new Set<{ id: string; seen: TurnReply; listener: () => void }>();
+  let stopFollowing: (() => void) | null = null;
+  const onThreadChange = () => {
+    const now = current();
+    for (const bar of [...bars]) {
+      const reply = replyOf(now, bar.id);
+      if (reply.firstId === bar.seen.firstId && reply.stored === bar.seen.stored) continue;
+      bar.seen = reply;
+      bar.listener();
+    }
+  };
+  const read = (id: string) => replyOf(current(), id);
+  return {
+    read,
+    subscribe(id, listener) {
+      const bar = { id, seen: read(id), listener };
+      bars.add(bar);
+      stopFollowing ??= thread.subscribe(onThreadChange);
+      return () => {
+        bars.delete(bar);
+        if (bars.size > 0 || stopFollowing === null) return;
+        stopFollowing();
+        stopFollowing = null;
+      };
+    },
+  };
+}
+
+const turnReplyIndexes = new WeakMap<ReadableStore<ThreadState>, TurnReplyIndex>();
+
+/** The turn reply of a message; the bar renders again only when its first reply or that reply's rating changes. */
+function useTurnReply(message: ThreadMessage): TurnReply {
+  const { thread } = useChatRuntime();
+  let index = turnReplyIndexes.get(thread);
+  if (index === undefined) {
+    index = createTurnReplyIndex(thread);
+    turnReplyIndexes.set(thread, index);
   }
-  return replies;
+  const { subscribe, read } = index;
+  const id = message.display.id;
+  const follow = useCallback((listener: () => void) => subscribe(id, listener), [subscribe, id]);
+  const firstId = useSyncExternalStore(follow, () => read(id).firstId);
+  const stored = useSyncExternalStore(follow, () => read(id).stored);
+  return { firstId, stored };
 }
 
 function IconAction({ label, pressed, onClick, children }: { label: string; pressed?: boolean; onClick: () => void; children: React.ReactNode }) {
@@ -147,12 +216,9 @@ export function MessageActions({ message, text, onMenuOpenChange }: MessageActio
   const chat = useThreadSlot('contextBudget');
   const chatId = chat?.chatId ?? null;
   const projectId = chat?.projectId ?? null;
-  // Only the turn's first reply and its stored rating are read, so a part streamed into the live
-  // reply does not render the bars of the other rows.
-  const firstId = useThreadState((state) => turnRepliesOf(state.messages).firsts.get(message.display.id) ?? message.display.id);
+  const { firstId, stored } = useTurnReply(message);
   const key = chatId !== null ? ratingKey(chatId, firstId) : '';
   const optimistic = useSyncExternalStore(messageRatings.subscribe, () => messageRatings.ratingOf(key));
-  const stored = useThreadState((state) => storedRating(turnRepliesOf(state.messages).displays.get(firstId)));
   const rating = optimistic !== undefined ? optimistic : stored;
   const live = message.display.id === LIVE_TURN_MESSAGE_ID || firstId === LIVE_TURN_MESSAGE_ID;
   const rate = (value: MessageRating) => {

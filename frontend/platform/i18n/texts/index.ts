@@ -16,6 +16,7 @@ export const I18N_NAMESPACES = [
   'common',
   'auth',
   'chat',
+  'chatTools',
   'settings',
   'sessions',
   'members',

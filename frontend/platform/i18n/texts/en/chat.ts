@@ -1,6 +1,4 @@
-// The chat: composer, turn activity, decisions, approvals, plans, the queue, turn files and tool captions.
-import { chatTools } from './chatTools';
-
+// The chat: composer, turn activity, decisions, approvals, plans, the queue and turn files.
 export const chat = {
   activity: {
     retryAvailableIn: 'Try again in ~{wait}.',
@@ -412,5 +410,4 @@ export const chat = {
     bullet: 'Bulleted list',
     active: 'Active',
   },
-  tools: chatTools,
 };

@@ -1,5 +1,6 @@
 import { auth } from './auth';
 import { chat } from './chat';
+import { chatTools } from './chatTools';
 import { common } from './common';
 import { connections } from './connections';
 import { errors } from './errors';
@@ -10,4 +11,4 @@ import { sessions } from './sessions';
 import { settings } from './settings';
 import { sidebar } from './sidebar';
 
-export const en = { common, auth, chat, settings, sessions, members, projects, sidebar, errors, connections, panels };
+export const en = { common, auth, chat, chatTools, settings, sessions, members, projects, sidebar, errors, connections, panels };

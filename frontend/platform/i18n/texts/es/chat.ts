@@ -1,6 +1,5 @@
 import type { chat as english } from '../en/chat';
 import type { Translation } from '../translation';
-import { chatTools } from './chatTools';
 
 export const chat: Translation<typeof english> = {
   activity: {
@@ -413,5 +412,4 @@ export const chat: Translation<typeof english> = {
     bullet: 'Lista con viñetas',
     active: 'Activo',
   },
-  tools: chatTools,
 };
