@@ -87,4 +87,26 @@ describe('AnimatedChatTitle', () => {
     expect(phase()).toBe('idle');
     expect(title()).toHaveTextContent('New');
   });
+
+  it.each([
+    { variant: 'header' as const, heading: true },
+    { variant: 'inline' as const, heading: false },
+  ])('as $variant it is a focusable heading only in a header, idle and while animating', ({ variant, heading }) => {
+    const { rerender } = render(<AnimatedChatTitle title="Old" variant={variant} />);
+    const check = () => {
+      expect(screen.queryAllByRole('heading')).toHaveLength(heading ? 1 : 0);
+      expect(title().hasAttribute('tabindex')).toBe(heading);
+    };
+    check();
+    rerender(<AnimatedChatTitle title="New" variant={variant} />);
+    expect(phase()).toBe('dissolving');
+    expect(title().querySelector('.sr-only')).toHaveTextContent('New');
+    check();
+    act(() => {
+      vi.advanceTimersByTime(420 + 3 * 32);
+    });
+    expect(phase()).toBe('idle');
+    expect(title()).toHaveTextContent('New');
+    check();
+  });
 });

@@ -1,13 +1,16 @@
 // The title of a chat in its band's header. A changed title dissolves the old one and types the new
 // one; the first title, and any change while the member prefers reduced motion, shows at once.
-// Screen readers hear the new title throughout.
-import { useEffect, useRef, useState } from 'react';
+// Screen readers hear the new title throughout. In a header it is the header's focusable title with
+// its tooltip; in a list row it is plain text inside the row's link, neither a heading nor a tab stop.
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { HeaderTitle, usePrefersReducedMotion } from '../../platform';
 import { DISSOLVE_DURATION_MS, TYPE_INTERVAL_MS, dissolveDelays, titleLetters, type TitlePhase } from './titleAnimation';
 
 export interface AnimatedChatTitleProps {
   title: string;
   testId?: string;
+  /** "header" (the default) shows the title as the band's heading; "inline" as plain text of a row. */
+  variant?: 'header' | 'inline';
 }
 
 interface Animation {
@@ -20,7 +23,7 @@ interface Animation {
 
 const IDLE: Animation = { phase: 'idle', from: '', typed: 0 };
 
-export function AnimatedChatTitle({ title: given, testId = 'chat-thread-title' }: AnimatedChatTitleProps) {
+export function AnimatedChatTitle({ title: given, testId = 'chat-thread-title', variant = 'header' }: AnimatedChatTitleProps) {
   const title = typeof given === 'string' ? given : '';
   const reducedMotion = usePrefersReducedMotion();
   const [animation, setAnimation] = useState<Animation>(IDLE);
@@ -53,10 +56,21 @@ export function AnimatedChatTitle({ title: given, testId = 'chat-thread-title' }
     };
   }, [title, reducedMotion]);
 
-  if (animation.phase === 'idle') return <HeaderTitle title={title} testId={testId} />;
-  return (
-    <HeaderTitle title="" testId={testId}>
-      <span data-title-phase={animation.phase} className="inline-flex min-w-0">
+  const frame = (shown: string, children?: ReactNode) =>
+    variant === 'inline' ? (
+      <span data-testid={testId}>
+        {shown}
+        {children}
+      </span>
+    ) : (
+      <HeaderTitle title={shown} testId={testId}>
+        {children}
+      </HeaderTitle>
+    );
+  if (animation.phase === 'idle') return frame(title);
+  return frame(
+    '',
+    <span data-title-phase={animation.phase} className="inline-flex min-w-0">
         <span className="sr-only">{title}</span>
         <span aria-hidden="true" className="truncate">
           {animation.phase === 'dissolving' ? (
@@ -76,7 +90,6 @@ export function AnimatedChatTitle({ title: given, testId = 'chat-thread-title' }
             </>
           )}
         </span>
-      </span>
-    </HeaderTitle>
+      </span>,
   );
 }

@@ -312,7 +312,7 @@ export function SessionRowBody({ session, collection, animated }: SessionRowBody
       >
         <MessageSquare aria-hidden="true" />
         <SidebarOverflowText className="min-w-0 flex-1">
-          {animated ? <AnimatedChatTitle title={title} testId={`sidebar-session-title-${session.id}`} /> : title}
+          {animated ? <AnimatedChatTitle title={title} testId={`sidebar-session-title-${session.id}`} variant="inline" /> : title}
         </SidebarOverflowText>
         {collection === 'projects' ? null : (
           <span aria-hidden="true" className="hidden max-w-1/2 shrink-0 truncate text-xs text-faint group-hover/row:inline group-focus-within/row:inline">
