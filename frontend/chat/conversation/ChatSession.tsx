@@ -177,6 +177,17 @@ export function ChatSession({
     </>
   );
 
+  // Every reply reads these slots: they change only when what they do changes, or each render of
+  // the view would draw every reply's extras again.
+  const { retry, busy } = conversation;
+  const retryTurn = useCallback(() => void retry(), [retry]);
+  const continueBudget = useCallback((text: string) => submitTurn(text, { rethrow: true }), [submitTurn]);
+  const renderAssistantExtras = useCallback(
+    (text: string) =>
+      isEmptyTurnReply(text) ? <EmptyTurnContinue disabled={busy} onContinue={() => submitTurn(EMPTY_TURN_CONTINUE_MESSAGE)} /> : null,
+    [busy, submitTurn],
+  );
+
   // Before the thread exists, files wait under this tab's own draft key of the project.
   const uploadScope = useUploadScope({ chatId, projectId, draftSlot: projectDraftSlot(projectId) });
   const planReview = useConversationPlanReview(conversation, 'project', chatId);
@@ -192,9 +203,9 @@ export function ChatSession({
       errorBanner,
       beforeMessages,
       viewSlots: {
-        onRetryTurn: () => void conversation.retry(),
-        onContinueStopped: () => void conversation.retry(),
-        onContinueBudget: (text) => conversation.submitTurn(text, { rethrow: true }),
+        onRetryTurn: retryTurn,
+        onContinueStopped: retryTurn,
+        onContinueBudget: continueBudget,
         aboveComposer: conversation.modelError ? (
           <Alert variant="destructive" data-testid="chat-model-error">
             <AlertDescription>{conversation.modelError}</AlertDescription>
@@ -202,10 +213,7 @@ export function ChatSession({
         ) : null,
         composerPlaceholder: COMPOSER_PLACEHOLDER,
         isContinuationBlocked: isContinuationBlocked(conversation.agentTask),
-        renderAssistantExtras: (text) =>
-          isEmptyTurnReply(text) ? (
-            <EmptyTurnContinue disabled={conversation.busy} onContinue={() => conversation.submitTurn(EMPTY_TURN_CONTINUE_MESSAGE)} />
-          ) : null,
+        renderAssistantExtras,
       },
     },
   );
