@@ -224,6 +224,9 @@ describe('the conversation transcript: leaving a chat', () => {
     const signalOfA = part.chatSignal();
     open('B');
     expect([signalOfA.aborted, part.chatSignal().aborted]).toEqual([true, false]);
+    // Once the view leaves, a read asked for still ends at once.
+    part.closeChat();
+    expect(part.chatSignal().aborted).toBe(true);
   });
 });
 

@@ -99,9 +99,9 @@ export function createConversationTranscript(options: ConversationTranscriptOpti
     }).finally(scope.release);
   };
 
+  // The closed chat's scope stays, aborted: a read asked for after the view left ends at once.
   const closeChat = () => {
     chatScope?.abort();
-    chatScope = null;
   };
 
   return {

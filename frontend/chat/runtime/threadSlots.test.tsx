@@ -48,6 +48,8 @@ describe('the thread slots a page hands on every render', () => {
 
     // A slot the page no longer gives goes.
     expect(settledSlots(previous, { contextBudget: budget })).toEqual({ contextBudget: budget });
+    // ... also when another slot, given as undefined, takes its place and the count stays.
+    expect(settledSlots(previous, { contextBudget: budget, errorBanner: undefined })).toEqual({ contextBudget: budget, errorBanner: undefined });
   });
 
   const action = (): void => undefined;

@@ -95,7 +95,7 @@ export function settledSlots(previous: ThreadSlots, next: ThreadSlots): ThreadSl
   let changed = keys.length !== Object.keys(previous).length;
   const settled: Record<string, unknown> = {};
   for (const key of keys) {
-    const same = sameSlotValue(previous[key], next[key]);
+    const same = Object.hasOwn(previous, key) && sameSlotValue(previous[key], next[key]);
     settled[key] = same ? previous[key] : next[key];
     changed ||= !same;
   }
