@@ -145,6 +145,27 @@ describe('stopping a run', () => {
     expect(await next).toBe('sent');
   });
 
+  it("leaves the run the view went on to follow alone when a send stopped before the start is accepted", async () => {
+    const other = fakeServer().agentRuns.createRun('chat-2');
+    const { controller } = makeController({ activeChatId: null });
+    controller.activate();
+    const release = fakeServer().agentRuns.holdNextStart();
+    const sent = sendEnded(controller, 'Never mind');
+    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+    await controller.cancel();
+    controller.configure({ projectId: null, ensureThread: () => Promise.resolve('chat-2'), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: 'chat-2' });
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === other.runId);
+    release();
+    expect(await sent).toBe('sent');
+    // The stopped send's run is cancelled; the run of the view's chat is followed on.
+    await untilServer(() => [...fakeServer().agentRuns.runs.values()].some((run) => run.chatId === CHAT && run.status === 'cancelled'));
+    expect(cancelRequests(other.runId)).toBe(0);
+    expect(controller.getSnapshot()).toMatchObject({ enviando: true, turnChatId: 'chat-2', recoveredRunId: other.runId });
+    fakeServer().agentRuns.emit(other.runId, 'run-completed');
+    await untilState(controller, idle);
+  });
+
   it('cancels a run accepted after a second stop', async () => {
     const { controller, release, sent } = await stopBeforeAcceptance();
     await controller.cancel();

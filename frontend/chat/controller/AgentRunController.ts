@@ -240,7 +240,7 @@ export class AgentRunController {
     pendingResult: () => this.resultLoad,
     loadRunResult: (chatId, runId, outcome) => this.loadRunResult(chatId, runId, outcome),
     raiseStopNotice: () => this.raiseStopNotice(),
-    finishQueued: (chatId, queued) => this.finishQueued(chatId, queued, false),
+    finishQueued: (chatId, queued) => this.finishQueued(chatId, queued, true),
     progressHandler: (chatId, isCurrent) => this.progressHandler(chatId, isCurrent),
     revealed: () => this.pacer.waitForCompletion(),
     runEnded: (chatId, runId, ended) => {
@@ -471,12 +471,15 @@ export class AgentRunController {
           draftsSent();
         },
       });
+      // A send stopped before the server answered left the view at its stop, which cleared the
+      // view's state: what the view has done since (following another run) is not this send's.
+      const ownsView = !queueSubmission && !running.stopped;
       if ('disposition' in result) {
-        this.finishQueued(turnChat, result, queueSubmission);
+        this.finishQueued(turnChat, result, ownsView);
         return;
       }
       if (!result.settled) {
-        if (!queueSubmission) this.set({ turnChatId: null });
+        if (ownsView) this.set({ turnChatId: null });
         return;
       }
       await this.pacer.waitForCompletion();
@@ -509,10 +512,10 @@ export class AgentRunController {
     }
   }
 
-  private finishQueued(chatId: string, queued: QueuedSubmission, queueSubmission: boolean): void {
+  private finishQueued(chatId: string, queued: QueuedSubmission, ownsView: boolean): void {
     clearPendingSend(chatId);
     this.attempts.forget();
-    if (!queueSubmission) {
+    if (ownsView) {
       this.set({ turnChatId: null });
       this.report(null);
     }
@@ -531,7 +534,7 @@ export class AgentRunController {
     }
     if (chatId) clearPendingSend(chatId);
     if (running.controller.signal.aborted) {
-      if (!queueSubmission) this.set({ turnChatId: null });
+      if (!queueSubmission && !running.stopped) this.set({ turnChatId: null });
       return;
     }
     const pendingEntries = chatId ? pendingJournalEntries(chatId).length > 0 : false;
