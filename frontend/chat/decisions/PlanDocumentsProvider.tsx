@@ -7,7 +7,12 @@ import { PlanDocumentsContext, type PlanDocumentsValue } from '../thread/planDoc
 import type { PlanDocumentsStateProps } from './PlanDocumentsState';
 
 export const planDocumentsStateModule = onDemandModule(() => import('./PlanDocumentsState'));
-const PlanDocumentsStateOnDemand = planDocumentsStateModule.view((module) => module.PlanDocumentsState);
+// Should its code fail to load, the documents read as none and the workspace draws as it is.
+const PlanDocumentsStateOnDemand = planDocumentsStateModule.view(
+  (module) => module.PlanDocumentsState,
+  undefined,
+  () => null,
+);
 
 export interface PlanDocumentsProviderProps extends Omit<PlanDocumentsStateProps, 'onValue'> {
   children: ReactNode;

@@ -38,7 +38,13 @@ function OnDemandLoadFailed() {
   );
 }
 
-export class OnDemandBoundary extends Component<{ children: ReactNode }, { failure: Error | null }> {
+export interface OnDemandBoundaryProps {
+  children: ReactNode;
+  /** What a small part of the page shows in place of the full notice when its code fails to load. */
+  failed?: ReactNode;
+}
+
+export class OnDemandBoundary extends Component<OnDemandBoundaryProps, { failure: Error | null }> {
   override state: { failure: Error | null } = { failure: null };
 
   static getDerivedStateFromError(failure: unknown): { failure: Error } {
@@ -49,6 +55,6 @@ export class OnDemandBoundary extends Component<{ children: ReactNode }, { failu
     const { failure } = this.state;
     if (failure === null) return this.props.children;
     if (!isOnDemandLoadFailure(failure)) throw failure;
-    return <OnDemandLoadFailed />;
+    return this.props.failed !== undefined ? this.props.failed : <OnDemandLoadFailed />;
   }
 }

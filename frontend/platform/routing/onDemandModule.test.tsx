@@ -32,6 +32,19 @@ describe('onDemandModule', () => {
     expect(importModule).toHaveBeenCalledTimes(2);
   });
 
+  it("shows a small part's own failure, drawn from its props, in place of the notice", async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const greeting = onDemandModule<{ Greeting: typeof Greeting }>(() => Promise.reject(new TypeError(LOAD_FAILURE)));
+    const GreetingOnDemand = greeting.view(
+      (module) => module.Greeting,
+      undefined,
+      ({ name }) => <span>No greeting for {name}</span>,
+    );
+    render(<GreetingOnDemand name="Ada" />);
+    expect(await screen.findByText('No greeting for Ada')).toBeInTheDocument();
+    expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
+  });
+
   it('loads the module once however many views and preloads ask for it', async () => {
     const importModule = vi.fn(() => Promise.resolve({ Greeting }));
     const greeting = onDemandModule(importModule);

@@ -26,8 +26,15 @@ export interface OnDemandModule<Module> {
   preloadWhenIdle: () => () => void;
   /** Starts loading the module when the page is idle or at the member's first key or paste, whichever comes first; returns the cancel. */
   preloadAtFirstInput: () => () => void;
-  /** A view of the module, shown once the module is in; `fallback` draws its place until then. */
-  view: <Props extends object>(pick: (module: Module) => ComponentType<Props>, fallback?: (props: Props) => ReactNode) => ComponentType<Props>;
+  /**
+   * A view of the module, shown once the module is in; `fallback` draws its place until then, and
+   * `failed`, when given, in place of the full notice when the module fails to load.
+   */
+  view: <Props extends object>(
+    pick: (module: Module) => ComponentType<Props>,
+    fallback?: (props: Props) => ReactNode,
+    failed?: (props: Props) => ReactNode,
+  ) => ComponentType<Props>;
 }
 
 // Pure for the bundler: declaring an on-demand module does nothing until it is used, so a module
@@ -64,7 +71,11 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
     return stop;
   };
 
-  function view<Props extends object>(pick: (module: Module) => ComponentType<Props>, fallback?: (props: Props) => ReactNode): ComponentType<Props> {
+  function view<Props extends object>(
+    pick: (module: Module) => ComponentType<Props>,
+    fallback?: (props: Props) => ReactNode,
+    failed?: (props: Props) => ReactNode,
+  ): ComponentType<Props> {
     function OnDemandView(props: Props) {
       // Each view waits on a lazy of its own, so a view mounted after a failed load tries again
       // (React keeps a lazy's failure). The choice holds for the view's life, so the view is
@@ -73,7 +84,7 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
         loaded === null ? lazy(async () => ({ default: pick(await load()) })) : pick(loaded),
       );
       return (
-        <OnDemandBoundary>
+        <OnDemandBoundary {...(failed ? { failed: failed(props) } : {})}>
           <Suspense fallback={fallback ? fallback(props) : null}>
             <View {...props} />
           </Suspense>
