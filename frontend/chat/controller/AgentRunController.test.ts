@@ -73,6 +73,20 @@ async function stopBeforeAcceptance() {
   return { controller, release, sent };
 }
 
+/** A send from a new chat, stopped before the server answers its start; then the view moves to `moveTo`. */
+async function stopOnNewChatThenMove(moveTo: string) {
+  const { controller } = makeController({ activeChatId: null });
+  controller.activate();
+  const release = fakeServer().agentRuns.holdNextStart();
+  const sent = sendEnded(controller, 'Never mind');
+  await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
+  await controller.cancel();
+  expect(controller.getSnapshot().enviando).toBe(false);
+  controller.configure({ projectId: null, ensureThread: () => Promise.resolve(moveTo), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: moveTo });
+  controller.activate();
+  return { controller, release, sent };
+}
+
 describe('stopping a run', () => {
   it('cancels a run the server accepts after a stop, and is done stopping once the run ends', async () => {
     const { controller, release, sent } = await stopBeforeAcceptance();
@@ -115,15 +129,7 @@ describe('stopping a run', () => {
     { name: 'the view moves to the chat the send created, and the stop finds the run already ended', moveTo: CHAT, over: true },
   ])('ends idle after a stop answered before the start: $name', async ({ moveTo, over }) => {
     // The view starts on a new chat, which the send creates.
-    const { controller } = makeController({ activeChatId: null });
-    controller.activate();
-    const release = fakeServer().agentRuns.holdNextStart();
-    const sent = sendEnded(controller, 'Never mind');
-    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
-    await controller.cancel();
-    expect(controller.getSnapshot().enviando).toBe(false);
-    controller.configure({ projectId: null, ensureThread: () => Promise.resolve(moveTo), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: moveTo });
-    controller.activate();
+    const { controller, release, sent } = await stopOnNewChatThenMove(moveTo);
     if (over) {
       // A server that ends a run at once answers its stop with the run's end.
       fakeServer().refuseNext('POST', '/agent-runs/run-1/cancel', () => {
@@ -145,16 +151,9 @@ describe('stopping a run', () => {
     expect(await next).toBe('sent');
   });
 
-  it("leaves the run the view went on to follow alone when a send stopped before the start is accepted", async () => {
+  it('leaves the run the view went on to follow alone when a send stopped before the start is accepted', async () => {
     const other = fakeServer().agentRuns.createRun('chat-2');
-    const { controller } = makeController({ activeChatId: null });
-    controller.activate();
-    const release = fakeServer().agentRuns.holdNextStart();
-    const sent = sendEnded(controller, 'Never mind');
-    await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
-    await controller.cancel();
-    controller.configure({ projectId: null, ensureThread: () => Promise.resolve('chat-2'), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: 'chat-2' });
-    controller.activate();
+    const { controller, release, sent } = await stopOnNewChatThenMove('chat-2');
     await untilState(controller, (state) => state.recoveredRunId === other.runId);
     release();
     expect(await sent).toBe('sent');
