@@ -37,7 +37,7 @@ describe('the project row', () => {
     world.server.chats.add({ id: 's2', organizationId: 'org-1', title: 'Budget draft', projectId: 'p2' });
     renderRoutesAt('/sessions');
     const recent = await screen.findByTestId('recent-session-s1', undefined, SIDEBAR_WAIT);
-    expect(screen.getByTestId('sidebar-project-toggle-p1').getAttribute('aria-expanded')).toBe('false');
+    expect((await screen.findByTestId('sidebar-project-toggle-p1', undefined, SIDEBAR_WAIT)).getAttribute('aria-expanded')).toBe('false');
 
     fireEvent.click(within(recent).getByRole('link', { name: /Accruals review/ }));
     const treeRow = await screen.findByTestId('sidebar-tree-session-s1', undefined, SIDEBAR_WAIT);
