@@ -1,7 +1,8 @@
 // The page events after which a store that is no resource reads again: the window regaining
-// focus, the network coming back, the window events that announce a change of its records, and an organization change
-// (what it holds belongs to the previous organization). A resource names the same events in its
-// `invalidatedBy`; a plain store, or a hook whose reload the kit cannot express, follows them here.
+// focus, the network coming back, the window events that announce a change of its records, and an
+// organization change (what it holds belongs to the previous organization). A resource names the
+// same events in its `invalidatedBy`; a plain store, or a hook whose reload the kit cannot express,
+// follows them here.
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName } from '../events/windowEvents';
 
 export interface PageReloads {
