@@ -4,7 +4,7 @@
 // The view binds it with useSyncExternalStore; the two chat views differ by `standalone`.
 import { apiRoute } from '../../platform';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
-import { resultKey } from '../controller/useUnseenResultLoader';
+import { resultKey } from '../controller/unseenResultLoader';
 import { patched, createStore, type ReadableStore } from '../runtime/store';
 import { fetchTranscript, runTranscriptLoad, type TranscriptLoadOptions } from './chatTranscript';
 import { scopedSignal } from './scopedSignal';

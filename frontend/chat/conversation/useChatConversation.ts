@@ -4,7 +4,6 @@
 // and permission operations. The project view (`ChatSession`) and the standalone view
 // (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { subscribeGlobalWorkspaceEvents } from '../../platform';
 import { sortedAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { effortForProvider, resolveEffort } from '../composer/effort';
@@ -20,17 +19,16 @@ import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import { isTaskWaitingForUser, readAgentTask, type AgentTask } from '../decisions/agentTask';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
-import { clearPendingSend, getPendingSend, setPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
-import { findJournalEntry } from '../runs/sendJournal';
+import { clearPendingSend, getPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import type { Chat } from '../sessions/chatRecord';
+import { createFirstTurnSend, firstSendsInFlight, isAwaitingFirstReply } from './firstTurnSend';
 import { createLiveTurnStore } from './liveTurnStore';
 import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
-import { retryUntilDone } from './retryUntilDone';
 import { scopedSignal } from './scopedSignal';
 import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
@@ -43,8 +41,6 @@ import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages } 
 export type ConversationKind = 'standalone' | 'project';
 
 export { INITIAL_AUTONOMY, type AutonomySettings };
-/** The pause before the context is read again when clearing a delivered first send failed. */
-const PENDING_SEND_CLEAR_RETRY_MS = 1_500;
 
 /** The retry memory of a view: what was last submitted, and the stored message it produced. */
 export interface LastSubmission {
@@ -105,29 +101,6 @@ export interface ConversationOptions {
 
 const NO_FILES: readonly File[] = Object.freeze([]);
 
-/** Chats whose first turn is being sent, across every mounted view, and the views following them. */
-const firstSendsInFlight = new Set<string>();
-const firstSendListeners = new Set<() => void>();
-
-function markFirstSend(chatId: string, inFlight: boolean): void {
-  if (inFlight) firstSendsInFlight.add(chatId);
-  else firstSendsInFlight.delete(chatId);
-  for (const listener of [...firstSendListeners]) listener();
-}
-
-function subscribeFirstSends(listener: () => void): () => void {
-  firstSendListeners.add(listener);
-  return () => firstSendListeners.delete(listener);
-}
-
-/**
- * Whether the server already settled the turn sent under the first turn's key: another view (or
- * this page before it was left) delivered it, and sending it again would start a second turn.
- */
-function wasDelivered(chatId: string, send: PendingSend): boolean {
-  return findJournalEntry(chatId, send.key)?.isPending === false;
-}
-
 function resetSubmission(chatId: string | null): LastSubmission {
   return { chatId, content: '', files: NO_FILES };
 }
@@ -181,7 +154,7 @@ export function useChatConversation(options: ConversationOptions) {
   const [threadStartError, setThreadStartError] = useState<string | null>(null);
   const [recoveryKey, setRecoveryKey] = useState(0);
   const [firstSendStarted, setFirstSendStarted] = useState(false);
-  const firstSendInFlight = useSyncExternalStore(subscribeFirstSends, () => chatId !== null && firstSendsInFlight.has(chatId));
+  const firstSendInFlight = useSyncExternalStore(firstSendsInFlight.subscribe, () => chatId !== null && firstSendsInFlight.has(chatId));
   const pendingBinding = useRef<string | null>(null);
   const lastSubmission = useRef<LastSubmission>(resetSubmission(chatId));
 
@@ -526,85 +499,27 @@ export function useChatConversation(options: ConversationOptions) {
   useLayoutEffect(() => core.setTurnSender(submitTurn), [core, submitTurn]);
 
   // --- The pending first turn ------------------------------------------------------------------
+  // Whether and what to send, the send, the clear after the reply and the run announcements live in a plain part.
+  const [firstTurn] = useState(() => createFirstTurnSend({ standalone, refreshContext }));
   const replyShown = hasReplyAfterLastUser(transcript);
   // The run controller refuses a turn while a run is being recovered and while the annotation
   // drafts are read back: the first turn waits for both, or every render would send it again.
   const firstSendWaits = run.recoveryPending || run.recoveredRunId !== null || restoring;
   useEffect(() => {
-    if (!chatId) return;
-    const delivered = () => latest.current.onFirstTurnDelivered?.();
-    if (standalone) {
-      if (firstSendStarted || firstSendWaits) return;
-      const send = getPendingSend(chatId) ?? initialFirstSend;
-      if (!send || firstSendsInFlight.has(chatId)) return;
-      // A first turn whose start failed waits for the user's Retry, also after a reload.
-      if (isParkedSend(chatId, send.key)) return;
-      if (wasDelivered(chatId, send)) {
-        clearPendingSend(chatId);
-        return;
-      }
-      setPendingSend(chatId, send);
-      markFirstSend(chatId, true);
-      void submitTurn(send.content, {
-        files: send.files,
-        key: send.key,
-        mode: send.mode,
-        planReview: send.planReview,
-        invokedSkill: send.invokedSkill,
-        onAccepted: delivered,
-        onQueued: delivered,
-      })
-        .catch(() => undefined)
-        .finally(() => markFirstSend(chatId, false));
-      return;
-    }
-    if (!pendingSend || replyShown || run.enviando || firstSendWaits || firstSendsInFlight.has(chatId)) return;
-    if (wasDelivered(chatId, pendingSend) || isParkedSend(chatId, pendingSend.key)) return;
-    markFirstSend(chatId, true);
-    void submitTurn(pendingSend.content, {
-      files: pendingSend.files,
-      key: pendingSend.key,
-      mode: pendingSend.mode,
-      planReview: pendingSend.planReview,
-      invokedSkill: pendingSend.invokedSkill,
-      onAccepted: delivered,
-      onQueued: delivered,
-    })
-      .catch(() => undefined)
-      .finally(() => markFirstSend(chatId, false));
-  }, [standalone, chatId, firstSendStarted, firstSendWaits, run.enviando, pendingSend, replyShown, initialFirstSend, submitTurn]);
-
-  // A pending send whose reply is already stored is done: the context is read, then it is cleared.
-  useEffect(() => {
-    if (standalone || !chatId || !pendingSend || !replyShown) return;
-    const controller = new AbortController();
-    const clear = async (signal: AbortSignal) => {
-      await refreshContext(chatId, signal);
-      clearPendingSend(chatId);
-    };
-    void retryUntilDone(clear, PENDING_SEND_CLEAR_RETRY_MS, controller.signal);
-    return () => controller.abort();
-  }, [standalone, chatId, pendingSend, replyShown, refreshContext]);
-
-  // While the first reply is awaited, the organization's run announcements reload the transcript.
+    const view = { chatId, started: firstSendStarted, waits: firstSendWaits, replyShown, sending: run.enviando, initialFirstSend };
+    firstTurn.sendIfDue(view, submitTurn, () => latest.current.onFirstTurnDelivered?.());
+  }, [firstTurn, chatId, firstSendStarted, firstSendWaits, run.enviando, pendingSend, replyShown, initialFirstSend, submitTurn]);
+  useEffect(() => firstTurn.clearWhenReplied(chatId, pendingSend, replyShown), [firstTurn, chatId, pendingSend, replyShown]);
   const storedReply = typeof transcript !== 'string' && transcript.some((message) => message.role === 'assistant');
-  const awaitsFirstReply = standalone
-    ? !storedReply && (firstSend !== null || firstSendInFlight || run.enviando)
-    : pendingSend !== null && !replyShown;
-  useEffect(() => {
-    if (!chatId || !awaitsFirstReply) return;
-    return subscribeGlobalWorkspaceEvents(['chat-runs'], () => loadTranscript(chatId), { isImmediate: false });
-  }, [chatId, awaitsFirstReply, loadTranscript]);
+  const awaitsFirstReply = isAwaitingFirstReply({ standalone, storedReply, firstSend, inFlight: firstSendInFlight, sending: run.enviando, pendingSend, replyShown });
+  useEffect(() => firstTurn.followRunAnnouncements(chatId, awaitsFirstReply, loadTranscript), [firstTurn, chatId, awaitsFirstReply, loadTranscript]);
 
   useUnseenResultLoader({
     chatId,
-    runId: unseenRun ?? null,
+    runId: unseenRun,
     isActive: chatId !== null,
     loadedResultKey: transcripts.loadedResultKey,
-    loadResult: async (signal) => {
-      if (!chatId || !unseenRun) return;
-      await loadRunResult(chatId, unseenRun, signal);
-    },
+    loadResult: loadRunResult,
     acknowledgeResult,
   });
 
