@@ -144,13 +144,16 @@ describe('what follows a decision', () => {
     expect(resumeTurns(view)).toBe(1);
   });
 
-  it('lets the task resume an approval first, and then the approval requests none', () => {
-    const { approvals, view } = setup({ authorization: { ...PENDING, status: 'approved' } });
+  it('lets the task resume an approval first, and then the approval requests none', async () => {
+    const approved = { ...PENDING, status: 'approved' as const };
+    const { approvals, view } = setup({ authorization: approved, outcome: () => Promise.resolve({ kind: 'decided', authorization: approved }) });
     approvals.resumePendingTaskAction(running(3), true);
     expect(resumeTurns(view)).toBe(0);
     approvals.resumePendingTaskAction(running(3), false);
     approvals.resumePendingTaskAction(running(3), false);
     expect(resumeTurns(view)).toBe(1);
+    await approvals.decide('approved');
+    expect(view.requestResume).not.toHaveBeenCalled();
   });
 });
 
