@@ -5,18 +5,7 @@ import type { AgentTask } from '../decisions/agentTask';
 import type { AuthorizationDecisionOutcome, DecideAuthorizationInput } from '../decisions/decideAuthorization';
 import { createConversationApprovals, shownDecisionState, type ApprovalsView, type ConversationApprovalsState } from './conversationApprovals';
 import type { ConversationKind } from './useChatConversation';
-
-const PENDING: AgentAuthorization = {
-  id: 'auth-1',
-  status: 'pending',
-  actionName: 'load_files',
-  summary: 'Load the files?',
-  risk: 'low',
-  reversible: true,
-  consequence: '',
-  createdAt: '2026-03-01T11:00:00Z',
-  expiresAt: '2099-01-01T00:00:00Z',
-};
+import { PENDING_AUTHORIZATION as PENDING } from '../../testing/pendingAuthorization';
 
 interface Setup {
   kind?: ConversationKind;
