@@ -189,7 +189,7 @@ describe('expiry and renewal', () => {
     ['another request', 'c1', { ...PENDING, id: 'auth-2' }, false],
     ['a request whose status changed', 'c1', { ...PENDING, status: 'approved' }, false],
     ['no request', 'c1', null, false],
-  ])('shows the error and conflict for %s: %s', (_name, chatId, authorization, shown) => {
+  ])('shows the error and conflict for %s', (_name, chatId, authorization, shown) => {
     const state: ConversationApprovalsState = { deciding: false, error, conflict: { chatId: 'c1', authorizationId: 'auth-1', conflict: 'consumed' }, appContinueFailed: null };
     const result = shownDecisionState(state, chatId, authorization);
     expect(result.error !== null).toBe(shown);
