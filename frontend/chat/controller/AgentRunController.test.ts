@@ -220,7 +220,78 @@ describe('stopping a run', () => {
   });
 });
 
+describe('a stop that outlives its chat', () => {
+  /**
+   * Stops the followed run of the view's chat with its cancel held by the server, then moves the
+   * view to another chat whose run it follows.
+   */
+  async function stopThenMoveToWorkingChat(cancelAnswer: () => Response) {
+    const OTHER = 'chat-2';
+    const first = fakeServer().agentRuns.createRun(CHAT);
+    const { controller, activity } = makeController();
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === first.runId);
+    const held = fakeServer().holdNext('POST', `/agent-runs/${first.runId}/cancel`, cancelAnswer);
+    const stopped = controller.cancel();
+    await held.arrived;
+    const second = fakeServer().agentRuns.createRun(OTHER);
+    controller.configure({
+      projectId: null,
+      ensureThread: () => Promise.resolve(OTHER),
+      modelId: 'model-1',
+      initialAutonomy: { level: 'ask' },
+      activeChatId: OTHER,
+      onActividadCambio: (value) => activity.push(value),
+    });
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === second.runId && state.enviando);
+    return { controller, activity, held, stopped, first, second };
+  }
+
+  it("keeps the shown chat's own stop pending when the stop of the chat left behind fails", async () => {
+    vi.spyOn(toast, 'error');
+    const { controller, held, stopped, second } = await stopThenMoveToWorkingChat(() => Response.json({ message: 'Not now' }, { status: 500 }));
+    const heldSecond = fakeServer().holdNext('POST', `/agent-runs/${second.runId}/cancel`);
+    const secondStopped = controller.cancel();
+    await heldSecond.arrived;
+    held.release();
+    await stopped;
+    expect(controller.getSnapshot().isCancellationPending).toBe(true);
+    // A second Stop while the first is under way asks nothing more.
+    await controller.cancel();
+    expect(cancelRequests(second.runId)).toBe(1);
+    heldSecond.release();
+    await secondStopped;
+    await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
+  });
+
+  it('leaves the activity of the chat shown as it is when the stop of the chat left behind is answered', async () => {
+    const { controller, activity, held, stopped, first } = await stopThenMoveToWorkingChat(() => Response.json({ runId: 'run-1', status: 'cancelled' }));
+    expect(activity.at(-1)).toBe('running');
+    held.release();
+    await stopped;
+    expect(fakeServer().agentRuns.runs.get(first.runId)?.status).not.toBe('cancelled');
+    expect(controller.getSnapshot().enviando).toBe(true);
+    expect(activity.at(-1)).toBe('running');
+  });
+});
+
 describe('following a run', () => {
+  it('ends with no turn chat when the server cancels the run of a followed send', async () => {
+    const { controller, activity } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const sent = sendEnded(controller, 'Reconcile March');
+    await untilState(controller, (state) => state.recoveredRunId === 'run-1' && state.enviando);
+    expect(controller.getSnapshot().turnChatId).toBe(CHAT);
+    fakeServer().agentRuns.emit('run-1', 'run-cancelled', { message: 'Stopped by the server' });
+    expect(await sent).toBe('sent');
+    await untilState(controller, idle);
+    expect(controller.getSnapshot()).toMatchObject({ turnChatId: null, error: null, recoveredRunId: null });
+    expect(activity.at(-1)).toBeNull();
+  });
+
+
   it.each<{ name: string; begin: (controller: AgentRunController) => Promise<unknown> }>([
     {
       name: 'a start whose acceptance was lost is recovered under its key',

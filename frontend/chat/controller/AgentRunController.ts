@@ -187,9 +187,10 @@ export class AgentRunController {
     revealAllNow: () => this.pacer.revealAllNow(),
     stopLocally: () => this.stopLocally(),
     attach: () => this.attach.request(),
-    runStopped: (runId) => {
+    runStopped: (runId, chatId) => {
       this.runEnded(runId);
-      this.report(null);
+      // The view may have moved on to another chat, whose activity is its own.
+      if (chatId === this.options.activeChatId) this.report(null);
     },
     showPending: (pending) => this.set({ isCancellationPending: pending }),
   });
@@ -548,6 +549,8 @@ export class AgentRunController {
       isReconnecting: false,
       retryAfterSeconds: error instanceof AgentRunTerminalError ? (error.retryAfterSeconds ?? null) : null,
       error: isCancellation(error) ? null : failureText(error, TURN_NOT_COMPLETED_TEXT),
+      // A failure stays with its chat; a run the server cancelled leaves no turn behind.
+      ...(isCancellation(error) && !queueSubmission && !running.stopped ? { turnChatId: null } : {}),
     });
     if (queueSubmission) throw error;
     this.report(isCancellation(error) ? null : 'failed');

@@ -15,26 +15,32 @@ export interface CancellationHost {
   stopLocally(): void;
   /** Attaches to the chat's run, so that its stream delivers the end. */
   attach(): void;
-  /** The server says the run is over. */
-  runStopped(runId: string): void;
+  /** The server says the run of the chat is over. */
+  runStopped(runId: string, chatId: string): void;
   showPending(pending: boolean): void;
 }
 
 /** Answers of the cancel request that mean the run is over. */
 const OVER = new Set(['cancelled', 'completed', 'failed']);
 
+interface PendingCancel {
+  /** Empty while the chat's run is being looked up. */
+  runId: string;
+  chatId: string;
+}
+
 export class RunCancellation {
-  /** The cancel under way; its runId is empty while the chat's run is being looked up. */
-  private pending: { runId: string; chatId: string } | null = null;
+  /** The cancels under way, one per chat: a stop in one chat leaves another chat's stop alone. */
+  private readonly pending = new Map<string, PendingCancel>();
 
   constructor(private readonly host: CancellationHost) {}
 
   cancel = async (): Promise<void> => {
     const host = this.host;
     host.revealAllNow();
-    if (this.pending && this.pending.runId !== '' && this.pending.runId === host.activeRunId()) return;
     const chatId = host.activeChatId();
     let runId = host.activeRunId();
+    if (runId !== null && this.findRun(runId)) return;
     if (runId !== null) {
       await this.cancelRun(runId, chatId ?? '', true);
       return;
@@ -43,8 +49,9 @@ export class RunCancellation {
       host.stopLocally();
       return;
     }
-    if (this.pending?.runId === '') return;
-    this.pending = { runId: '', chatId };
+    if (this.pending.get(chatId)?.runId === '') return;
+    const lookUp: PendingCancel = { runId: '', chatId };
+    this.pending.set(chatId, lookUp);
     host.showPending(true);
     try {
       const active = await fetchActiveAgentRun(chatId);
@@ -54,7 +61,7 @@ export class RunCancellation {
       }
       runId = active.runId;
     } catch {
-      this.failed(chatId, null, false);
+      this.failed(lookUp, false);
       return;
     }
     await this.cancelRun(runId, chatId, false);
@@ -70,40 +77,60 @@ export class RunCancellation {
 
   /** The run ended: a cancel of it is over. */
   runEnded(runId: string): void {
-    if (this.pending?.runId !== runId) return;
-    this.pending = null;
-    this.host.showPending(false);
+    const ended = this.findRun(runId);
+    if (ended) this.settle(ended);
   }
 
   /** The chat has no working run: a cancel of one of its runs is over. */
   chatIdle(chatId: string): void {
-    if (this.pending && this.pending.runId !== '' && this.pending.chatId === chatId) this.runEnded(this.pending.runId);
+    const cancel = this.pending.get(chatId);
+    if (cancel && cancel.runId !== '') this.settle(cancel);
   }
 
-  /** Forgets the cancel under way; the caller shows the change. */
+  /** Forgets the cancels under way; the caller shows the change. */
   forget(): void {
-    this.pending = null;
+    this.pending.clear();
+  }
+
+  private findRun(runId: string): PendingCancel | undefined {
+    for (const cancel of this.pending.values()) if (cancel.runId === runId) return cancel;
+    return undefined;
+  }
+
+  /** The cancel is over; a newer cancel of its chat stays. */
+  private settle(cancel: PendingCancel): void {
+    if (this.pending.get(cancel.chatId) !== cancel) return;
+    this.pending.delete(cancel.chatId);
+    this.showShownChat();
+  }
+
+  /** Shows whether the chat the view shows has a cancel under way. */
+  private showShownChat(): void {
+    const shown = this.host.activeChatId();
+    this.host.showPending(shown !== null && this.pending.has(shown));
   }
 
   private async cancelRun(runId: string, chatId: string, followed: boolean): Promise<void> {
     const host = this.host;
-    this.pending = { runId, chatId };
-    host.showPending(chatId === host.activeChatId());
+    const cancel: PendingCancel = { runId, chatId };
+    this.pending.set(chatId, cancel);
+    this.showShownChat();
     try {
       const answer = await cancelAgentRun(runId);
-      if (OVER.has(answer.status)) host.runStopped(runId);
+      if (OVER.has(answer.status)) host.runStopped(runId, chatId);
       // The cancellation is on its way: the terminal event comes on the run's stream, which is
       // attached to while the view shows the run's chat.
       else if (!followed && host.isMounted() && chatId === host.activeChatId()) host.attach();
     } catch {
-      this.failed(chatId, runId, followed);
+      this.failed(cancel, followed);
     }
   }
 
-  private failed(chatId: string, runId: string | null, followed: boolean): void {
+  private failed(cancel: PendingCancel, followed: boolean): void {
     const host = this.host;
-    this.pending = null;
-    host.showPending(false);
+    const { chatId } = cancel;
+    const runId = cancel.runId === '' ? null : cancel.runId;
+    this.settle(cancel);
     if (!host.isMounted() || chatId !== host.activeChatId()) return;
     // A followed run that has ended or given way to another needs no second stop; a run that was
     // looked up is not followed, so only another followed run makes its stop moot.

@@ -3,25 +3,13 @@ import { useEffect, useState } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
-import type { AgentAuthorization } from '../decisions/agentAuthorization';
 import { RESUME_RETRY_DELAY_MS, useResumeAuthorizedAction } from '../decisions/useResumeAuthorizedAction';
 import type { AgentTask } from '../decisions/agentTask';
 import { decisionViews } from '../decisions/decisionViewsOnDemand';
 import { DISMISSED_APPROVALS_KEY } from '../decisions/useDismissedApprovals';
 import type { ChatConversation, ConversationKind } from './useChatConversation';
 import { expiryDelay, settledApprovalRequestText, useConversationApprovals } from './useConversationApprovals';
-
-const PENDING: AgentAuthorization = {
-  id: 'auth-1',
-  status: 'pending',
-  actionName: 'load_files',
-  summary: 'Load the files?',
-  risk: 'low',
-  reversible: true,
-  consequence: '',
-  createdAt: '2026-03-01T11:00:00Z',
-  expiresAt: '2099-01-01T00:00:00Z',
-};
+import { PENDING_AUTHORIZATION as PENDING } from '../../testing/pendingAuthorization';
 
 interface HarnessProps {
   kind: ConversationKind;
