@@ -124,7 +124,7 @@ export {
   DropdownMenuTrigger,
 } from './ui/overlays/DropdownMenu';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './ui/focusRing';
-export { GlobalTruncationTooltip } from './ui/overlays/GlobalTruncationTooltip';
+export { GlobalTruncationTooltip, Toaster } from './ui/overlays/pageOverlaysOnDemand';
 export { InitialsAvatar } from './ui/InitialsAvatar';
 export { Input } from './ui/Input';
 export { InputGroup, InputGroupButton, InputGroupInput } from './ui/InputGroup';
@@ -168,7 +168,6 @@ export {
   type DrawnRowPlace,
 } from './ui/useTableRowWindow';
 export { Textarea } from './ui/Textarea';
-export { Toaster } from './ui/overlays/Toaster';
 export { ToggleGroup, ToggleGroupItem } from './ui/ToggleGroup';
 export { useModalDialog } from './ui/overlays/useModalDialog';
 export { SurfaceTab } from './ui/SurfaceTab';

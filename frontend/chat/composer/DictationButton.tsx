@@ -1,9 +1,14 @@
 // The composer's dictation button: nothing while the thread offers no dictation; once it does, the
-// controls load (they stay off the page's start, since most composers never dictate).
+// controls load with the session's code (both stay off the page's start, since most composers never
+// dictate), so a press on the button finds the code in.
 import { onDemandModule } from '../../platform';
+import { loadDictationSessionCode } from '../dictation/dictationAdapter';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 
-const dictationControls = onDemandModule(() => import('./DictationControls'));
+const dictationControls = onDemandModule(async () => {
+  const [controls] = await Promise.all([import('./DictationControls'), loadDictationSessionCode()]);
+  return controls;
+});
 const DictationControlsOnDemand = dictationControls.view(
   (module) => module.DictationControls,
   () => null,

@@ -12,7 +12,7 @@ import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { setPendingSend } from '../runs/pendingSends';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
-import { nowIso } from '../turns/workTrace';
+import { nowIso } from '../turns/workTraceRecords';
 import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './autonomySettings';

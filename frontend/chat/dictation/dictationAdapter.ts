@@ -1,8 +1,10 @@
 // The dictation adapter the composer runtime uses, the page's active session, and the count of
 // sessions that are finishing (the composer shows its transcribing state while there are any).
+// The session's code loads with the composer's dictation controls, the only place a dictation
+// starts from, so the start of the page does not carry it.
 import { onDemandModule } from '../../platform';
 import { cancelDictationServerSession, completeDictationServerSession, createDictationServerSession } from './dictationApi';
-import { DictationSession, type DictationSessionDependencies } from './dictationSession';
+import type { DictationSession, DictationSessionDependencies } from './dictationSession';
 
 export interface DictationAdapter {
   readonly disableInputDuringDictation: boolean;
@@ -10,6 +12,14 @@ export interface DictationAdapter {
 }
 
 const dictationEngine = onDemandModule(() => import('./dictationEngine'));
+const dictationSessionCode = onDemandModule(() => import('./dictationSession'));
+
+let sessionCode: typeof import('./dictationSession') | null = null;
+
+/** Loads the session's code; a dictation can start once it is in. */
+export async function loadDictationSessionCode(): Promise<void> {
+  sessionCode = await dictationSessionCode.load();
+}
 
 let activeSession: DictationSession | null = null;
 let finalizingCount = 0;
@@ -37,12 +47,16 @@ const DEFAULT_DEPENDENCIES: DictationSessionDependencies = {
   finalizing: { raise: () => changeFinalizing(1), lower: () => changeFinalizing(-1) },
 };
 
-/** The adapter: each `listen` makes a new session, makes it the active one and begins it. */
+/**
+ * The adapter: each `listen` makes a new session, makes it the active one and begins it. A
+ * dictation starts from the controls, which load with the session's code (`loadDictationSessionCode`).
+ */
 export function createDictationAdapter(overrides: Partial<DictationSessionDependencies> = {}): DictationAdapter {
   return {
     disableInputDuringDictation: true,
     listen() {
-      const session = new DictationSession({ ...DEFAULT_DEPENDENCIES, ...overrides });
+      if (sessionCode === null) throw new Error('A dictation started before its code was loaded.');
+      const session = new sessionCode.DictationSession({ ...DEFAULT_DEPENDENCIES, ...overrides });
       activeSession = session;
       void session.begin();
       return session;

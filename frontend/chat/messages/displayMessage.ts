@@ -4,13 +4,8 @@
 import { fixedTexts, toSupportedLanguage } from '../../platform';
 import { stripAgentControlBlocks } from '../turns/agentText';
 import type { TimelineItem, TimelineToolItem } from '../turns/liveTurn';
-import {
-  finalReplyText,
-  type ActivityTarget,
-  type ToolActivity,
-  type WorkTrace,
-  type WorkTraceEntry,
-} from '../turns/workTrace';
+import type { ActivityTarget, ToolActivity, WorkTrace, WorkTraceEntry } from '../turns/workTrace';
+import { finalReplyText } from '../turns/workTraceRecords';
 import { parseAttachmentMarkers } from './attachmentMarkers';
 import type { AttachmentDescriptor } from '../runs/agentRunTypes';
 import { LIVE_TURN_MESSAGE_ID, type ChatMessage, type ChatMessageRole } from './chatMessage';

@@ -5,7 +5,8 @@ import { Check, Circle, LoaderCircle } from 'lucide-react';
 import { memo } from 'react';
 import { fieldsOf } from '../../platform';
 import type { DisplayPart } from '../messages/displayMessage';
-import { parseWorkSteps, WORK_STEPS_TOOL, type WorkStep } from '../turns/workTrace';
+import type { WorkStep } from '../turns/workTrace';
+import { parseWorkSteps, WORK_STEPS_TOOL } from '../turns/workTraceRecords';
 
 export interface AgentWorkStepsProps {
   parts: readonly DisplayPart[];
