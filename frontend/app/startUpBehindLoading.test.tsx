@@ -43,7 +43,7 @@ async function startPage() {
   await startUp();
 }
 
-it('renders the new chat hidden behind the loading screen, reading each start request once, and shows it ready when the minimum ends', async () => {
+it('renders the new chat covered by the loading screen, where it reads what it needs and takes no focus, and shows it focused when the minimum ends', async () => {
   const { setMinimumBootLoadingForTesting } = await import('../testing/loadingScreen');
   setMinimumBootLoadingForTesting(60_000);
   // A member whose interface language is saved already: the start writes nothing.
@@ -61,20 +61,32 @@ it('renders the new chat hidden behind the loading screen, reading each start re
   expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();
   expect(screen.queryByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeNull();
   expect(document.activeElement).toBe(document.body);
-  // The start's reads went once each: the session, the active organization and the list (the
-  // stores' own first reads serve the gate), and the organization's preparation.
-  await waitFor(() => expect(server.requestsTo('/access/organizations/' + organization.id + '/preparation')).toHaveLength(1));
-  expect(server.requests.map((request) => `${request.method} ${request.path}`)).toEqual([
+  // Covered, the page makes its start: the composer's editor is live and the page's reads went.
+  // The gate's reads come first, once each: the session, the active organization and the list (the
+  // stores' own first reads serve the gate), then the organization's preparation.
+  const composer = screen.getByTestId('new-chat-composer-input');
+  await waitFor(() => expect(composer).toHaveAttribute('contenteditable', 'true'));
+  const pageReads = ['/agent/models', '/projects', '/chats'];
+  await waitFor(() => expect(pageReads.filter((path) => server.requestsTo(path).length === 0)).toEqual([]));
+  const requestNames = () => server.requests.map((request) => `${request.method} ${request.path}`);
+  const gateReads = [
     'GET /auth/get-session',
     'GET /auth/organization/get-full-organization',
     'GET /auth/organization/list',
     `GET /access/organizations/${organization.id}/preparation`,
-  ]);
+  ];
+  expect(requestNames().slice(0, 4)).toEqual(gateReads);
+  expect(server.requestsTo(`/access/organizations/${organization.id}/preparation`)).toHaveLength(1);
+  expect(newChatPage()).not.toBeVisible();
+  expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();
+  expect(document.activeElement).toBe(document.body);
+  const startReads = [`/access/organizations/${organization.id}/preparation`, '/agent/models', '/projects'];
+  const startReadCounts = () => startReads.map((path) => server.requestsTo(path).length);
+  const coveredCounts = startReadCounts();
 
   act(() => setMinimumBootLoadingForTesting(0));
   await waitFor(() => expect(screen.queryByRole('status', { name: 'Opening Quarlent' })).toBeNull());
   expect(screen.getByRole('heading', { name: /^What do you want to \w+ today\?$/ })).toBeVisible();
-  const composer = screen.getByTestId('new-chat-composer-input');
   await waitFor(() => expect(document.activeElement).toBe(composer));
   // The editor is live: it is editable and takes text as typing gives it.
   expect(composer).toHaveAttribute('contenteditable', 'true');
@@ -83,4 +95,6 @@ it('renders the new chat hidden behind the loading screen, reading each start re
     editor?.update(() => $getSelection()?.insertText('Close March'), { discrete: true });
   });
   expect(composer).toHaveTextContent('Close March');
+  // Showing the page started none of its reads again.
+  expect(startReadCounts()).toEqual(coveredCounts);
 });

@@ -13,7 +13,6 @@ import { IDENTITY_PARTS } from '../app/identityParts';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
 import { forgetOrganizationStoreReadsForTesting } from '../identity/auth/organizationStoreReads';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
-import { forgetEarlyPreparationReads } from '../identity/gates/organizationPreparation';
 import { IdentityPartsContext } from '../identity/settings/identityParts';
 import { pageNavigation } from '../identity/signIn/pageNavigation';
 import {
@@ -116,7 +115,6 @@ export function setUpPageWorld(): PageWorld {
     resetMalformedCloneStatusLogForTesting();
     setMinimumBootLoadingForTesting(0);
     endPageLoadingScreen();
-    forgetEarlyPreparationReads();
     stopCounting = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
       world.organizationChanges += 1;
     });

@@ -32,7 +32,7 @@ function watchComposer(selector: string): void {
   const check = () => {
     if (window.__composerReadyAt !== undefined) return;
     const input = document.querySelector(selector);
-    if (input instanceof HTMLElement && input.isContentEditable && input.checkVisibility()) window.__composerReadyAt = performance.now();
+    if (input instanceof HTMLElement && input.isContentEditable && input.checkVisibility({ visibilityProperty: true })) window.__composerReadyAt = performance.now();
   };
   // Any attribute: the page behind the loading screen is shown by a change of its style.
   new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true });
@@ -46,12 +46,22 @@ async function main(): Promise<void> {
     const minimumEndTimes: number[] = [];
     const afterMinimumTimes: number[] = [];
     const typedTimes: number[] = [];
+    // The API paths read more than once before the typed key showed, in any measured round.
+    const repeatedReads = new Set<string>();
     // One round to warm the servers and the browser's own start, then the measured rounds, each in
     // a fresh context: no cache, no stored draft.
     for (let round = 0; round <= ROUNDS; round += 1) {
       const context = await signedInContext();
       await context.addInitScript(watchComposer, INPUT);
       const page = await context.newPage();
+      const reads = new Map<string, number>();
+      page.on('request', (request) => {
+        // By path: a poll's query may change from one round to the next.
+        const { pathname } = new URL(request.url());
+        if (!pathname.startsWith('/api/')) return;
+        const read = `${request.method()} ${pathname}`;
+        reads.set(read, (reads.get(read) ?? 0) + 1);
+      });
       await page.goto(`${pageOrigin}/chat/new`, { waitUntil: 'commit' });
       await page.waitForFunction(() => window.__composerReadyAt !== undefined, undefined, { polling: 'raf', timeout: 30_000 });
       await page.locator(INPUT).click();
@@ -65,6 +75,7 @@ async function main(): Promise<void> {
         LOADING_SCREEN_MINIMUM_MS,
       );
       if (round > 0) {
+        for (const [read, count] of reads) if (count > 1) repeatedReads.add(read);
         readyTimes.push(readyAt);
         minimumEndTimes.push(minimumEndedAt);
         afterMinimumTimes.push(readyAt - minimumEndedAt);
@@ -84,6 +95,7 @@ async function main(): Promise<void> {
         `90th percentile ${format(percentile(afterMinimumTimes, 0.9))}; goal: within ${format(AFTER_MINIMUM_GOAL_MS)}: ` +
         (afterMinimum <= AFTER_MINIMUM_GOAL_MS ? 'met' : 'NOT met'),
     );
+    console.log(`  API paths read more than once before the typed key showed: ${repeatedReads.size === 0 ? 'none' : [...repeatedReads].join(', ')}`);
     const startRoute = measureStartRoute(clientDir);
     console.log(
       `  start route ${START_ROUTE}: ${kb(startRoute.js.brotli)} Brotli JavaScript (${kb(startRoute.js.plain)} plain); ` +

@@ -3,8 +3,8 @@
 // the preparation gate of the active organization. The workflow is the setup machine's
 // (OrganizationSetup.ts); the screen follows from organizationGateView.
 import { LogOut } from 'lucide-react';
-import { Activity, Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'react';
-import { Button, Input, Label, OnDemandBoundary, useTexts } from '../../platform';
+import { Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'react';
+import { Button, CoverablePage, Input, Label, OnDemandBoundary, useTexts } from '../../platform';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';
@@ -34,26 +34,25 @@ function SignOutButton() {
 }
 
 export function OrganizationGate({ children, firstDisplayAt, sessionId }: OrganizationGateProps) {
-  const { view, earlyAnswered, ...gate } = useOrganizationGate(firstDisplayAt, sessionId);
+  const { view, ...gate } = useOrganizationGate(firstDisplayAt, sessionId);
   // The organization's page (behind its preparation gate) keeps one place in the tree: rendered
-  // hidden behind the loading screen while the screen waits out its minimum, then shown as it is.
-  // While hidden it runs no effects, so it requests nothing, takes no focus and shows nothing.
+  // covered by the loading screen while the screen waits out its minimum, then shown as it is.
+  // Covered, it reads what it needs and loads its modules, but shows nothing and takes no focus,
+  // so that the page is ready, with the focus where it belongs, when the screen goes.
   const pageOrganizationId = view.screen === 'preparation' ? view.organizationId : view.screen === 'loading' ? view.pageBehind : null;
   return (
     <>
       {view.screen !== 'preparation' && <GateScreen view={view} {...gate} />}
       {pageOrganizationId !== null && (
-        <Activity key={pageOrganizationId} mode={view.screen === 'preparation' ? 'visible' : 'hidden'}>
-          <OrganizationPreparationGate organizationId={pageOrganizationId} earlyAnswered={earlyAnswered === pageOrganizationId}>
-            {children}
-          </OrganizationPreparationGate>
-        </Activity>
+        <CoverablePage key={pageOrganizationId} covered={view.screen !== 'preparation'}>
+          <OrganizationPreparationGate organizationId={pageOrganizationId}>{children}</OrganizationPreparationGate>
+        </CoverablePage>
       )}
     </>
   );
 }
 
-type GateScreenProps = Omit<ReturnType<typeof useOrganizationGate>, 'view' | 'earlyAnswered'> & {
+type GateScreenProps = Omit<ReturnType<typeof useOrganizationGate>, 'view'> & {
   view: Exclude<OrganizationGateView, { screen: 'preparation' }>;
 };
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ThemeProvider } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
-import { preparationDelayMs, readOrganizationPreparationEarly } from './organizationPreparation';
+import { preparationDelayMs } from './organizationPreparation';
 
 const world = setUpPageWorld();
 
@@ -56,33 +56,6 @@ describe('organization preparation gate', () => {
     expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
     expect(reads()).toHaveLength(3);
     expect(reads().map((request) => new URL(request.url).search)).toEqual(['?revision=0', '?revision=0', '?revision=0']);
-  });
-
-  it('starts from a recent early read and polls on from it', async () => {
-    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
-    world.server.auth.preparationScript.set('org-1', [{ ready: false }, { ready: true }]);
-    void readOrganizationPreparationEarly('org-1');
-    await advance(0);
-    renderGate();
-    await advance(0);
-    expect(reads()).toHaveLength(1);
-    expect(screen.getByRole('heading', { name: 'We are preparing your organization' })).toBeInTheDocument();
-    await advance(3_000);
-    expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
-    expect(reads()).toHaveLength(2);
-  });
-
-  it('reads afresh when the early read is older than 10 s', async () => {
-    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
-    world.server.auth.preparationScript.set('org-1', [{ ready: true }, { ready: false }]);
-    void readOrganizationPreparationEarly('org-1');
-    await advance(0);
-    const startedAt = Date.now();
-    vi.spyOn(Date, 'now').mockReturnValue(startedAt + 10_000);
-    renderGate();
-    await advance(0);
-    expect(reads()).toHaveLength(2);
-    expect(screen.getByRole('heading', { name: 'We are preparing your organization' })).toBeInTheDocument();
   });
 
   it('backs off after failures, and stops after the last attempt with the error shown', async () => {

@@ -7,11 +7,6 @@ import { useOrganizationPreparation } from './useOrganizationPreparation';
 
 export interface OrganizationPreparationGateProps {
   organizationId: string;
-  /**
-   * Whether the organization gate's early read has answered. A gate rendered hidden behind the
-   * loading screen runs no effects, so this prop's change is what renders it again to take the answer.
-   */
-  earlyAnswered?: boolean;
   children: ReactNode;
 }
 

@@ -282,14 +282,14 @@ describe('organization gate', () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     const preparationReads = () => world.server.requests.filter((request) => request.method === 'GET' && request.path.endsWith('/preparation'));
     const headings = new Set<string>();
-    // Headings shown: the page may render hidden behind the loading screen before it shows.
-    const shown = (heading: Element) => heading.closest('[style*="display: none"]') === null;
+    // Headings shown: the page may render covered by the loading screen before it shows.
+    const shown = (heading: Element) => heading.closest('[inert]') === null;
     const observer = new MutationObserver(() =>
       document.querySelectorAll('h1').forEach((heading) => {
         if (shown(heading)) headings.add(heading.textContent);
       }),
     );
-    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
     renderGatedAt();
     await waitFor(() => expect(preparationReads()).toHaveLength(1));
     expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeInTheDocument();

@@ -17,7 +17,7 @@ export interface OrganizationGateInputs {
 
 export type OrganizationGateView =
   /**
-   * `pageBehind`: the active organization whose page renders hidden behind the loading screen
+   * `pageBehind`: the active organization whose page renders covered by the loading screen
    * while it waits out its minimum, so that the page is ready when the screen goes.
    */
   | { screen: 'loading'; activateOnly: string | null; pageBehind: string | null }

@@ -6,7 +6,6 @@ import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';
 import { readOrganizationStoresOnce } from '../auth/organizationStoreReads';
 import { minimumBootLoading, onMinimumBootLoadingChange } from './bootLoading';
-import { readOrganizationPreparationEarly } from './organizationPreparation';
 import { organizationGateView, type OrganizationGateView } from './organizationGateView';
 import type { OrganizationSetup, OrganizationSetupState } from './OrganizationSetup';
 import { useOrganizationSetup } from './useOrganizationSetup';
@@ -51,8 +50,6 @@ function useMinimumLoadingElapsed(firstDisplayAt: number): boolean {
 
 export interface OrganizationGateState {
   view: OrganizationGateView;
-  /** The organization whose preparation, read early behind the loading screen, has answered. */
-  earlyAnswered: string | null;
   setup: OrganizationSetup;
   setupState: OrganizationSetupState;
   organizations: readonly OrganizationSummary[];
@@ -87,32 +84,9 @@ export function useOrganizationGate(firstDisplayAt: number, sessionId: string): 
     if (activateOnly !== null) void setup.activateOnly(activateOnly);
   }, [setup, activateOnly]);
 
-  // While the loading screen waits out its minimum for an active organization, the organization's
-  // preparation is read, so the preparation gate after it has the answer.
-  const activeId = active.data?.id ?? null;
-  const earlyPreparation = view.screen === 'loading' && reads.settled && activeId !== null ? activeId : null;
-  // The organization whose early read has answered: the page rendered hidden behind the screen runs
-  // no effects of its own, so this tells it to render again and take the answer.
-  const [earlyAnswered, setEarlyAnswered] = useState<string | null>(null);
-  useEffect(() => {
-    if (earlyPreparation === null) return;
-    let current = true;
-    readOrganizationPreparationEarly(earlyPreparation).then(
-      () => {
-        if (current) setEarlyAnswered(earlyPreparation);
-      },
-      // The gate that takes the read reports its failure.
-      () => undefined,
-    );
-    return () => {
-      current = false;
-    };
-  }, [earlyPreparation]);
-
   const memberships = useMyOrganizations(view.screen === 'chooser');
   return {
     view,
-    earlyAnswered,
     setup,
     setupState,
     organizations,

@@ -4,12 +4,11 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import {
   PREPARATION_MAX_ATTEMPTS,
-  earlyPreparationAnswer,
   fetchOrganizationPreparation,
   isFinalPreparationFailure,
   preparationDelayMs,
   requestOrganizationPreparation,
-  takeEarlyPreparationRead,
+  type OrganizationPreparation,
 } from './organizationPreparation';
 
 export interface OrganizationPreparationView {
@@ -20,11 +19,7 @@ export interface OrganizationPreparationView {
 }
 
 export function useOrganizationPreparation(organizationId: string): OrganizationPreparationView {
-  // An answer read while the loading screen showed lets the page show at once.
-  const [ready, setReady] = useState(() => earlyPreparationAnswer(organizationId)?.ready ?? false);
-  // The gate may render hidden behind the loading screen before that answer comes; the render
-  // that shows it takes the answer, so the page shows without the preparing screen between.
-  if (!ready && earlyPreparationAnswer(organizationId)?.ready === true) setReady(true);
+  const [ready, setReady] = useState(false);
   const [failed, setFailed] = useState(false);
   const [revision, setRevision] = useState(0);
   const [retrying, setRetrying] = useState(false);
@@ -38,8 +33,15 @@ export function useOrganizationPreparation(organizationId: string): Organization
     };
   }, []);
 
+  // The first read of a chain is kept for its organization and revision, so that the effect run
+  // again for the same ones (as in strict mode) takes it instead of reading a second time.
+  const firstRead = useRef<{ key: string; read: Promise<OrganizationPreparation> } | null>(null);
+
   // One chain of reads per revision; a new revision cancels the old chain and its timer.
   useEffect(() => {
+    const key = `${organizationId}:${String(revision)}`;
+    if (firstRead.current?.key !== key) firstRead.current = { key, read: fetchOrganizationPreparation(organizationId, revision) };
+    const first = firstRead.current.read;
     const controller = new AbortController();
     let timer: ReturnType<typeof setTimeout> | undefined;
     let attempts = 0;
@@ -47,11 +49,10 @@ export function useOrganizationPreparation(organizationId: string): Organization
     const stopped = () => controller.signal.aborted;
 
     const attempt = async (): Promise<void> => {
-      // The first read of the first chain may have started while the loading screen showed.
-      const early = attempts === 0 && revision === 0 ? takeEarlyPreparationRead(organizationId) : null;
+      const read = attempts === 0 ? first : fetchOrganizationPreparation(organizationId, revision, controller.signal);
       attempts += 1;
       try {
-        const preparation = await (early ?? fetchOrganizationPreparation(organizationId, revision, controller.signal));
+        const preparation = await read;
         if (stopped()) return;
         setReady(preparation.ready);
         setFailed(false);
