@@ -1,7 +1,7 @@
 // The server's record of a chat session, read at the boundary: the id is required, every other
 // field is kept only when it has its type. List answers add the project's name and the time of
 // the last message.
-import { fieldsOf, isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
+import { isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
 import { plainTextOfMarkdown } from './plainTextOfMarkdown';
 
 export interface Chat {
@@ -29,20 +29,23 @@ export function chatSummaryCacheKey(chatId: string): string {
 
 const isTextOrNull = (value: unknown): value is string | null => value === null || isText(value);
 
+/**
+ * The chat of a record, or null without an id. The list answer holds thousands of records, so each
+ * is read field by field into one object, with no object made per field.
+ */
 export function readChat(value: unknown): Chat | null {
-  const fields = fieldsOf(value);
-  const { id, title, projectId, projectName, lastMessageAt, modelId, effort, scheduled } = fields;
+  if (!isRecordFields(value)) return null;
+  const { id, title, projectId, projectName, lastMessageAt, modelId, effort, scheduled } = value;
   if (!isFilledText(id)) return null;
-  return {
-    id,
-    ...(isText(title) ? { title } : {}),
-    ...(isTextOrNull(projectId) ? { projectId } : {}),
-    ...(isTextOrNull(projectName) ? { projectName } : {}),
-    ...(isText(lastMessageAt) ? { lastMessageAt } : {}),
-    ...(isTextOrNull(modelId) ? { modelId } : {}),
-    ...(isText(effort) ? { effort } : {}),
-    ...(Array.isArray(scheduled) ? { scheduled: (scheduled as unknown[]).filter(isRecordFields) } : {}),
-  };
+  const chat: { -readonly [Field in keyof Chat]: Chat[Field] } = { id };
+  if (isText(title)) chat.title = title;
+  if (isTextOrNull(projectId)) chat.projectId = projectId;
+  if (isTextOrNull(projectName)) chat.projectName = projectName;
+  if (isText(lastMessageAt)) chat.lastMessageAt = lastMessageAt;
+  if (isTextOrNull(modelId)) chat.modelId = modelId;
+  if (isText(effort)) chat.effort = effort;
+  if (Array.isArray(scheduled)) chat.scheduled = (scheduled as unknown[]).filter(isRecordFields);
+  return chat;
 }
 
 /** The text cut to at most `length` UTF-16 units, never between the two halves of one character. */

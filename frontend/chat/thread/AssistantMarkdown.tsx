@@ -5,7 +5,7 @@
 // reply is revealed word by word. A reply past the shown limit shows its beginning, with "Show
 // more" and a download of the whole text.
 import { memo, useEffect, useState } from 'react';
-import { usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion, whenIdle } from '../../platform';
 import { LongReplyNotice } from './LongReplyNotice';
 import { REPLY_SHOWN_LIMIT, replyHead, shortenedFace } from './longReply';
 import { PlainTextFallback, once, useOnDemand } from './markdownOnDemand';
@@ -35,16 +35,8 @@ export const loadMarkdownRenderer = once(async (): Promise<MarkdownRenderer> => 
 /** Starts loading the renderer when the page is idle, so the first reply rarely waits for it. */
 export function preloadMarkdownRenderer(): () => void {
   if (loadedRenderer !== null) return () => undefined;
-  const start = () => {
-    // A failure here is left for the first reply, which tries again and shows the plain text.
-    loadMarkdownRenderer().catch(() => undefined);
-  };
-  if (typeof window.requestIdleCallback === 'function') {
-    const handle = window.requestIdleCallback(start, { timeout: 2000 });
-    return () => window.cancelIdleCallback(handle);
-  }
-  const timer = setTimeout(start, 200);
-  return () => clearTimeout(timer);
+  // A failure here is left for the first reply, which tries again and shows the plain text.
+  return whenIdle(() => void loadMarkdownRenderer().catch(() => undefined));
 }
 
 function PendingMarkdown({ text }: { text: string }) {

@@ -10,8 +10,14 @@
 // that the figures say what the machine itself costs. With the machine's load average.
 // Run from frontend/ (about two minutes):
 //   npm run --silent bench:sidebar
+// With QUARLENT_TRACE_DIR set, the client is built unminified and the first round's first render
+// (from the held answer's release to the drawn sidebar) is recorded as a CPU profile there
+// (sidebar-first-render.cpuprofile: open it in the browser's performance panel); profiling slows
+// the page, so the figures of such a run are not the ones to compare.
 // Goal: first render under 200 ms; a status change and each drag frame within 16 ms.
+import { mkdir, writeFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
@@ -26,6 +32,24 @@ const STATUS_CHANGES = 4;
 const DRAG_STEPS = 40;
 const DRAG_ROWS = 12;
 const HOLD_MS = 900;
+const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
+
+/** Runs `step`, its page's CPU recorded as TRACE_DIR/<name>.cpuprofile when a folder is given. */
+async function profiled<T>(page: Page, name: string, step: () => Promise<T>): Promise<T> {
+  if (TRACE_DIR === undefined) return step();
+  await mkdir(TRACE_DIR, { recursive: true });
+  const session = await page.context().newCDPSession(page);
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 100 });
+  await session.send('Profiler.start');
+  try {
+    return await step();
+  } finally {
+    const { profile } = await session.send('Profiler.stop');
+    await writeFile(join(TRACE_DIR, `${name}.cpuprofile`), JSON.stringify(profile));
+    await session.detach();
+  }
+}
 
 /**
  * In the page: a promise of the end of the current frame's drawing, and when the last answer from
@@ -230,8 +254,11 @@ await withBuiltClient('quarlent-bench-sidebar-', async ({ api, organizationId, p
     await page.goto(`${pageOrigin}/chat/new`);
     await held.arrived;
     await page.waitForTimeout(HOLD_MS);
-    held.release();
-    toFirstRender.push(await firstRender(page));
+    const released = async () => {
+      held.release();
+      return firstRender(page);
+    };
+    toFirstRender.push(await (round === 0 ? profiled(page, 'sidebar-first-render', released) : released()));
 
     // Sessions at the top of the list, scrolled into view below the pinned rows, each once over the rounds.
     await scrollSidebarTo(page, '[data-testid="sidebar-recent"]');

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { onDemandModule } from './onDemandModule';
+import { onDemandModule, whenIdle } from './onDemandModule';
 
 function Greeting({ name }: { name: string }) {
   return <p>Hello {name}</p>;
@@ -119,5 +119,39 @@ describe('onDemandModule', () => {
       expect(importModule).toHaveBeenCalledOnce();
       cancelNext();
     });
+  });
+
+  it('waits for one idle period at a time, each preload in its own, in the order asked', () => {
+    let handles = 0;
+    const waiting = new Map<number, IdleRequestCallback>();
+    vi.stubGlobal('requestIdleCallback', (callback: IdleRequestCallback) => {
+      handles += 1;
+      waiting.set(handles, callback);
+      return handles;
+    });
+    vi.stubGlobal('cancelIdleCallback', (handle: number) => waiting.delete(handle));
+    const idlePeriod = () => {
+      const [next] = waiting;
+      if (next === undefined) throw new Error('No idle work waits');
+      waiting.delete(next[0]);
+      next[1]({ didTimeout: true, timeRemaining: () => 0 });
+    };
+    try {
+      const ran: string[] = [];
+      const cancels = ['first', 'second', 'third', 'fourth'].map((name) => whenIdle(() => ran.push(name)));
+      expect(waiting.size).toBe(1);
+      cancels[1]?.();
+      idlePeriod();
+      expect(ran).toEqual(['first']);
+      expect(waiting.size).toBe(1);
+      // The cancel of the one waiting hands the wait on to the next.
+      cancels[2]?.();
+      expect(waiting.size).toBe(1);
+      idlePeriod();
+      expect(ran).toEqual(['first', 'fourth']);
+      expect(waiting.size).toBe(0);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });

@@ -5,14 +5,56 @@
 import { Suspense, lazy, useState, type ComponentType, type ReactNode } from 'react';
 import { OnDemandBoundary } from './OnDemandBoundary';
 
-/** Runs the callback when the page is idle (at the latest after `timeoutMs`); returns the cancel. */
-export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
+interface IdleWork {
+  callback: () => void;
+  timeoutMs: number;
+}
+
+// The idle work asked for and not yet run, in the order asked. Only the first waits for an idle
+// period at a time: a page starting up asks for many preloads at once, and run together (each
+// appends its module's links and starts its fetches) they would make one long task, which a wait
+// that timed out would drop into the middle of the start-up's drawing.
+const idleQueue: IdleWork[] = [];
+let waitingIdle: { work: IdleWork; cancel: () => void } | null = null;
+
+function waitForIdle(work: IdleWork): () => void {
   if (typeof window.requestIdleCallback === 'function') {
-    const handle = window.requestIdleCallback(callback, { timeout: timeoutMs });
+    const handle = window.requestIdleCallback(() => runIdleWork(work), { timeout: work.timeoutMs });
     return () => window.cancelIdleCallback(handle);
   }
-  const timer = setTimeout(callback, 0);
+  const timer = setTimeout(() => runIdleWork(work), 0);
   return () => clearTimeout(timer);
+}
+
+function runIdleWork(work: IdleWork): void {
+  waitingIdle = null;
+  waitForNextIdle();
+  work.callback();
+}
+
+function waitForNextIdle(): void {
+  const next = idleQueue.shift();
+  if (next !== undefined) waitingIdle = { work: next, cancel: waitForIdle(next) };
+}
+
+/**
+ * Runs the callback when the page is idle, after the idle work asked for before it, each in an idle
+ * period of its own (a wait ends at the latest `timeoutMs` after it began); returns the cancel.
+ */
+export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
+  const work: IdleWork = { callback, timeoutMs };
+  if (waitingIdle === null) waitingIdle = { work, cancel: waitForIdle(work) };
+  else idleQueue.push(work);
+  return () => {
+    if (waitingIdle?.work === work) {
+      waitingIdle.cancel();
+      waitingIdle = null;
+      waitForNextIdle();
+      return;
+    }
+    const index = idleQueue.indexOf(work);
+    if (index >= 0) idleQueue.splice(index, 1);
+  };
 }
 
 const FIRST_INPUT_EVENTS = ['keydown', 'beforeinput', 'paste'] as const;

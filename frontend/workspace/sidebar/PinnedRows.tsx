@@ -194,18 +194,34 @@ export interface SessionOptionsProps {
 }
 
 /**
- * A session row's menu, ending with the submenus of the session's schedules. The row holds the
- * dialog of a schedule's action, so it stays when the menu closes; it lies outside the row, whose
- * pointer and click handlers drive the pinned reorder.
+ * A session row's menu, ending with the submenus of the session's schedules. The schedules' actions
+ * come with the menu's first opening (a row that is only shown carries none of them) and stay: the
+ * row holds the dialog of a schedule's action, which outlives the menu. The dialog lies outside the
+ * row, whose pointer and click handlers drive the pinned reorder.
  */
 export function SessionOptions({ session, pinned, showPinItem, operations, testId }: SessionOptionsProps) {
+  const [open, setOpen] = useState(false);
+  const [opened, setOpened] = useState(false);
+  const onOpenChange = (next: boolean) => {
+    if (next) setOpened(true);
+    setOpen(next);
+  };
+  return (
+    <DropdownMenu modal={false} deferred open={open} onOpenChange={onOpenChange}>
+      <OptionsButton name={session.title ?? ''} testId={testId} />
+      {opened ? <SessionMenuWithSchedules session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} open={open} /> : null}
+    </DropdownMenu>
+  );
+}
+
+function SessionMenuWithSchedules({ session, pinned, showPinItem, operations, open }: Omit<SessionOptionsProps, 'testId'> & { open: boolean }) {
   const scheduleActions = useWorkspaceParts().sidebar.useScheduledActions();
   const schedules = useMemo(() => readScheduleTargets(session.scheduled), [session.scheduled]);
   return (
     <>
-      <RowMenu name={session.title ?? ''} testId={testId}>
+      {open ? (
         <SessionMenuContent session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} scheduleItems={scheduleActions.sidebarItems(schedules)} />
-      </RowMenu>
+      ) : null}
       {scheduleActions.dialog === null ? null : createPortal(<RowDialogHost>{scheduleActions.dialog}</RowDialogHost>, document.body)}
     </>
   );
