@@ -95,7 +95,12 @@ export interface ConversationSend {
   reload: (messageId: string) => Promise<void>;
   /** Sends the message that was not sent again, under its key; its failure shows through the controller. */
   retryNotSent: () => Promise<void>;
-  /** The composer's send: settles once the turn is accepted or queued, while the run goes on. */
+  /**
+   * The composer's send. An unavailable agent answers "returned", so the composer takes back the
+   * text and the files when it is still empty. The composer is free again once the turn is accepted
+   * or queued, while the run goes on streaming, so a follow-up can be queued meanwhile; a later
+   * failure shows in the page's banner.
+   */
   composerSend: (text: string, files: readonly File[]) => Promise<DeliveryOutcome>;
   /** The user's Stop: the reply received so far shows whole at once, and no more words appear. */
   cancel: () => Promise<void>;
@@ -271,8 +276,6 @@ export function createConversationSend(options: ConversationSendOptions): Conver
       await submitTurn(text, { files, key, isRetry: true, mode, planReview, invokedSkill, skipTaskInput: true }).catch(() => undefined);
     },
     composerSend(text, files) {
-      // An unavailable agent answers "returned", so the composer takes back the text and the files
-      // when it is still empty; a later failure shows in the page's banner.
       let handedOver = false;
       let release: () => void = () => undefined;
       const released = new Promise<undefined>((resolve) => {
