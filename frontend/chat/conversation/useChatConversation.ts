@@ -4,31 +4,26 @@
 // and permission operations. The project view (`ChatSession`) and the standalone view
 // (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { sortedAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
-import { parseComposerMessage } from '../composer/parseComposerMessage';
+import { useAnnotationSession } from '../annotations/annotationSession';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
-import type { RunSettledOutcome, SendOptions } from '../controller/AgentRunController';
+import type { RunSettledOutcome } from '../controller/AgentRunController';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
-import { isParkedSend, notSentMessageOf, useNotSentMessage } from '../controller/notSentMessages';
+import { isParkedSend, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
 import { WorkingRunAttach } from '../controller/workingRunAttach';
 import { useUnseenResultLoader } from '../controller/useUnseenResultLoader';
-import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
-import { stripDecisionReceipt } from '../messages/controlMarkers';
-import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
-import { isTaskWaitingForUser, readAgentTask, type AgentTask } from '../decisions/agentTask';
-import type { AgentRunEffort, AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef, WorkspaceContext } from '../runs/agentRunTypes';
+import { readAgentTask } from '../decisions/agentTask';
+import type { AgentRunEffort, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import type { ClientAction, StreamPart } from '../runs/streamParts';
-import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
-import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
+import { nowIso } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import type { Chat } from '../sessions/chatRecord';
 import { createFirstTurnSend, firstSendsInFlight, isAwaitingFirstReply } from './firstTurnSend';
 import { createLiveTurnStore } from './liveTurnStore';
-import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
+import { createConversationSend, type SubmitOptions } from './conversationSend';
 import { scopedSignal } from './scopedSignal';
 import { isProjectChatRunning } from './projectRunning';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
@@ -42,33 +37,7 @@ export type ConversationKind = 'standalone' | 'project';
 
 export { INITIAL_AUTONOMY, type AutonomySettings };
 
-/** The retry memory of a view: what was last submitted, and the stored message it produced. */
-export interface LastSubmission {
-  chatId: string | null;
-  content: string;
-  files: readonly File[];
-  mode?: AgentRunMode;
-  planReview?: PlanReviewRef;
-  invokedSkill?: InvokedSkill;
-  parentMessageId?: string;
-}
-
-export interface SubmitOptions {
-  files?: readonly File[];
-  intent?: AgentRunIntent;
-  authorizationId?: string;
-  key?: string;
-  rethrow?: boolean;
-  onAccepted?: (runId: string) => void;
-  onUnavailable?: () => void;
-  onQueued?: () => void;
-  mode?: AgentRunMode;
-  planReview?: PlanReviewRef;
-  isRetry?: boolean;
-  invokedSkill?: InvokedSkill;
-  /** The turn's text already reached the waiting task (a decision answer), so it is not handed over again. */
-  skipTaskInput?: boolean;
-}
+export type { LastSubmission, SubmitOptions } from './conversationSend';
 
 export { MODEL_CHANGE_RUNNING_TEXT, QUEUED_AUTONOMY_NOT_RESTORED_TEXT, CONVERSATION_UNAVAILABLE_TEXT } from './conversationSettings';
 export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
@@ -97,16 +66,6 @@ export interface ConversationOptions {
   refreshThreads?: () => Promise<void>;
   /** Drops "thread" from the address when it names the chat (project view, on a 404). */
   discardRouteThread?: (chatId: string) => boolean;
-}
-
-const NO_FILES: readonly File[] = Object.freeze([]);
-
-function resetSubmission(chatId: string | null): LastSubmission {
-  return { chatId, content: '', files: NO_FILES };
-}
-
-function lastUserMessage(messages: readonly ChatMessage[]): ChatMessage | undefined {
-  return messages.findLast((message) => message.role === 'user');
 }
 
 export function useChatConversation(options: ConversationOptions) {
@@ -156,7 +115,6 @@ export function useChatConversation(options: ConversationOptions) {
   const [firstSendStarted, setFirstSendStarted] = useState(false);
   const firstSendInFlight = useSyncExternalStore(firstSendsInFlight.subscribe, () => chatId !== null && firstSendsInFlight.has(chatId));
   const pendingBinding = useRef<string | null>(null);
-  const lastSubmission = useRef<LastSubmission>(resetSubmission(chatId));
 
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
@@ -189,7 +147,6 @@ export function useChatConversation(options: ConversationOptions) {
 
   // The chat's loads start; those of the previous chat are aborted.
   useEffect(() => {
-    lastSubmission.current = resetSubmission(chatId);
     transcripts.openChat(chatId);
     return transcripts.closeChat;
   }, [transcripts, chatId]);
@@ -297,92 +254,21 @@ export function useChatConversation(options: ConversationOptions) {
 
   // --- The agent task ---------------------------------------------------------------------------
   const agentTask = useMemo(() => readAgentTask(task), [task]);
-  const latestTask = useRef<AgentTask | null>(agentTask);
-  useLayoutEffect(() => {
-    latestTask.current = agentTask;
-  });
   const { provideTaskInput } = core;
-
-  const submitTurn = useCallback(
-    async (text: string, submit: SubmitOptions = {}): Promise<void> => {
-      if (standalone) setFirstSendStarted(true);
-      const files = submit.files ?? NO_FILES;
-      const parsed = parseComposerMessage(text);
-      const mode = submit.mode ?? (parsed.planDirective ? 'plan' : undefined);
-      const invokedSkill = submit.invokedSkill ?? parsed.invokedSkill;
-      const content = parsed.content;
-      if (mode === 'plan' && content === '') return;
-      if (content === '' && files.length === 0) return;
-      const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
-      let trace: WorkTrace | null = null;
-      if (!inFlight) {
-        trace = startWorkTrace(nowIso());
-        const id = activeChat.current;
-        if (!standalone) lastSubmission.current = { chatId: id, content: content.trim(), files, mode, planReview: submit.planReview, invokedSkill };
-        liveTurns.set(
-          openOptimisticTurn({
-            content,
-            files,
-            trace,
-            ...(standalone ? {} : { chatId: id }),
-            ...(invokedSkill ? { invokedSkill } : {}),
-            ...(parsed.invokedSkill?.name ? { skillName: parsed.invokedSkill.name } : {}),
-            drafts: session ? sortedAnnotationDrafts(session.getSnapshot()) : [],
-            withDrafts: carriesAnnotationDrafts(standalone, submit.intent),
-          }),
-        );
-      }
-      // A task that waits for the user first receives the turn's text, once the message shows; the
-      // turn goes whatever the outcome.
-      if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(latestTask.current)) {
-        await provideTaskInput(content);
-      }
-      const dropOptimistic = () => {
-        if (trace) liveTurns.dropOptimistic(trace);
-      };
-      const sendOptions: SendOptions = {
-        files,
-        isRetry: submit.isRetry,
-        intent: submit.intent,
-        authorizationId: submit.authorizationId,
-        key: submit.key,
-        mode,
-        planReview: submit.planReview,
-        invokedSkill,
-        onAccepted: submit.onAccepted,
-        onUnavailable: submit.onUnavailable,
-        onQueued: () => {
-          submit.onQueued?.();
-          dropOptimistic();
-        },
-        onTurnChat: (newChat) => {
-          lastSubmission.current = { ...lastSubmission.current, chatId: newChat };
-          if (trace) liveTurns.moveToChat(trace, newChat);
-        },
-      };
-      try {
-        await run.send(content, sendOptions);
-      } catch (error) {
-        if (error instanceof AgentTurnUnavailableError) {
-          dropOptimistic();
-          if (submit.rethrow || standalone) throw error;
-          return;
-        }
-        if (!inFlight) {
-          const id = activeChat.current;
-          if (id && notSentMessageOf(id)?.text === content.trim()) {
-            // The agent never got it: the thread shows it as not sent, as it will after a reload.
-            dropOptimistic();
-          } else {
-            liveTurns.fail(error instanceof Error && error.message ? error.message : 'The agent turn could not be completed', submit.key);
-          }
-          if (!standalone && id) void loadTranscript(id).catch(() => undefined);
-        }
-        if (submit.rethrow || standalone) throw error;
-      }
-    },
-    [standalone, run, session, liveTurns, loadTranscript, provideTaskInput],
+  // The sends, the retry memory and the operations on them live in a plain part.
+  const [sending] = useState(() =>
+    createConversationSend({
+      standalone,
+      liveTurns,
+      provideTaskInput,
+      loadTranscript,
+      onSubmit: standalone ? () => setFirstSendStarted(true) : undefined,
+    }),
   );
+  useLayoutEffect(() => sending.setActiveChat(chatId), [sending, chatId]);
+  // A new sender with each state of the run, whose flags it reads: the effects that send run again with it.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- the run's state, not a value read here, decides
+  const submitTurn = useCallback((text: string, submit?: SubmitOptions) => sending.submitTurn(text, submit), [sending, run]);
 
   // --- Shown messages --------------------------------------------------------------------------
   const [now] = useState(nowIso);
@@ -394,103 +280,15 @@ export function useChatConversation(options: ConversationOptions) {
       : projectShownMessages({ chatId, transcript, liveTurn, pendingSend, notSent: notSentMessage, now });
   }, [standalone, chatId, transcript, liveTurn, firstSend, pendingSend, notSent, running, now]);
 
-  // The retry memory learns which stored message its submission produced.
-  useEffect(() => {
-    const memory = lastSubmission.current;
-    if (standalone || !liveTurn?.userText || memory.chatId !== chatId) return;
-    const produced = messages.findLast((message) => message.role === 'user' && stripDecisionReceipt(message.content) === memory.content);
-    if (produced) lastSubmission.current = { ...memory, parentMessageId: produced.id };
-  }, [standalone, messages, liveTurn, chatId]);
+  // The sends read what the view shows; the retry memory learns which stored message its submission produced.
+  useLayoutEffect(() => sending.setView({ run, task: agentTask, messages, liveTurn, notSent, session }));
 
   // A live turn awaiting its transcript goes once its chat is left or the reply is stored.
   useEffect(() => {
     if (liveTurn?.awaitingTranscript) liveTurns.releaseAwaited(chatId, hasReplyAfterLastUser(transcript));
   }, [liveTurns, liveTurn, chatId, transcript]);
 
-  // --- Operations on submitTurn ----------------------------------------------------------------
-  const resend = useCallback(
-    (memory: LastSubmission) =>
-      submitTurn(memory.content, { files: memory.files, mode: memory.mode, planReview: memory.planReview, invokedSkill: memory.invokedSkill, isRetry: true }),
-    [submitTurn],
-  );
-
-  const retry = useCallback(async () => {
-    const memory = lastSubmission.current;
-    const lastUser = lastUserMessage(messages);
-    if (
-      memory.chatId === chatId &&
-      (memory.content !== '' || memory.files.length > 0) &&
-      // The submission is the last user message (stored, or still the page's), or the chat's messages
-      // do not hold it yet (a failed attempt not read back, or an older answer of the transcript that
-      // came late): Retry sends the submission again, never an older message in its place.
-      (memory.parentMessageId === lastUser?.id ||
-        !messages.some((message) => message.id === memory.parentMessageId) ||
-        (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
-    ) {
-      await resend(memory);
-    } else if (lastUser) {
-      await submitTurn(stripDecisionReceipt(lastUser.content));
-    }
-  }, [messages, chatId, resend, submitTurn]);
-
-  const reload = useCallback(
-    async (messageId: string) => {
-      const message = messages.find((candidate) => candidate.id === messageId);
-      if (message?.role !== 'user') return;
-      const memory = lastSubmission.current;
-      const isLastUser = lastUserMessage(messages)?.id === messageId;
-      if (memory.chatId === chatId && memory.parentMessageId === messageId && isLastUser && (memory.content !== '' || memory.files.length > 0)) {
-        await resend(memory);
-      } else {
-        await submitTurn(stripDecisionReceipt(message.content));
-      }
-    },
-    [messages, chatId, resend, submitTurn],
-  );
-
-  /** The user's Stop: the reply received so far shows whole at once, and no more words appear. */
-  const runCancel = run.cancel;
-  const cancel = useCallback(() => {
-    liveTurns.freeze();
-    return runCancel();
-  }, [liveTurns, runCancel]);
-
-  /** Sends the message that was not sent again, under its key; its failure shows through the controller. */
-  const retryNotSent = useCallback(async () => {
-    if (!notSent) return;
-    const { text, files, key, mode, planReview, invokedSkill } = notSent;
-    await submitTurn(text, { files, key, isRetry: true, mode, planReview, invokedSkill, skipTaskInput: true }).catch(() => undefined);
-  }, [notSent, submitTurn]);
-
-  /**
-   * The composer's send: the text and files. An unavailable agent answers "returned", so the
-   * composer takes back the text and the files when it is still empty. The composer is free again
-   * once the turn is accepted or queued, while the run goes on streaming, so a follow-up can be
-   * queued meanwhile; a later failure shows in the page's banner.
-   */
-  const composerSend = useCallback(
-    async (text: string, files: readonly File[]): Promise<DeliveryOutcome> => {
-      let handedOver = false;
-      let release: () => void = () => undefined;
-      const released = new Promise<undefined>((resolve) => {
-        release = () => resolve(undefined);
-      });
-      const handOver = () => {
-        handedOver = true;
-        release();
-      };
-      const turn = submitTurn(text, { files, rethrow: true, onAccepted: handOver, onQueued: handOver }).then(
-        (): DeliveryOutcome => undefined,
-        (error: unknown): DeliveryOutcome => {
-          if (error instanceof AgentTurnUnavailableError) return 'returned';
-          if (!standalone || handedOver) return undefined;
-          throw error;
-        },
-      );
-      return Promise.race([released, turn]);
-    },
-    [submitTurn, standalone],
-  );
+  const { retry, reload, retryNotSent, composerSend, cancel, lastSubmission } = sending;
 
   /**
    * Sends a decision answer as a turn under its own key: settles when the turn is accepted or queued,
