@@ -7,7 +7,7 @@ import { memo, useState } from 'react';
 import Markdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import type { Element, ElementContent, Root } from 'hast';
+import type { ElementContent, Root } from 'hast';
 import type { PluggableList } from 'unified';
 import { cutMarkdownBlocks, remarkOpenFences } from './markdownBlocks';
 import { markdownComponents } from './markdownComponents';
@@ -25,13 +25,15 @@ function wrapWords(children: ElementContent[]): ElementContent[] {
       return [child];
     }
     if (child.type !== 'text') return [child];
-    return (child.value.match(/\S+\s*|\s+/g) ?? []).map(
-      (word): Element => ({ type: 'element', tagName: 'span', properties: { className: ['qnt-word'] }, children: [{ type: 'text', value: word }] }),
+    // The spaces stay text between the words' boxes, where the lines break as before.
+    return (child.value.match(/\S+|\s+/g) ?? []).map(
+      (run): ElementContent =>
+        /\s/.test(run.charAt(0)) ? { type: 'text', value: run } : { type: 'element', tagName: 'span', properties: { className: ['qnt-word'] }, children: [{ type: 'text', value: run }] },
     );
   });
 }
 
-/** Wraps each word in a span that slides in as it is first shown. */
+/** Wraps each word in a box that slides in as it is first shown. */
 function rehypeWordSpans() {
   return (tree: Root) => {
     tree.children = wrapWords(tree.children as ElementContent[]);
