@@ -82,9 +82,9 @@ describe('a reply as Markdown', () => {
 });
 
 describe('the words of a reply as they slide in', () => {
-  it('puts each word in a box of its own and leaves the spaces between them as text, code untouched', async () => {
+  it('puts each word in a box of its own, a long one inline, and leaves the spaces between them as text, code untouched', async () => {
     const { RenderedMarkdown } = await import('./markdownRenderer');
-    const text = 'Book  the **two reversals**\nfor [March 31](/projects/1) and `net total` now.';
+    const text = 'Book  the **two reversals**\nfor [March 31](/projects/1) and `net total` now: example.test/statements/march-2026.pdf';
     const animated = render(
       <TooltipProvider>
         <RenderedMarkdown text={text} animate mounted={Infinity} />
@@ -92,7 +92,9 @@ describe('the words of a reply as they slide in', () => {
     ).container;
     const words = [...animated.querySelectorAll('.qnt-word')].map((word) => word.textContent);
     // A box drops the spaces at its ends, so none may hold one.
-    expect(words).toEqual(['Book', 'the', 'two', 'reversals', 'for', 'March', '31', 'and', 'now.']);
+    expect(words).toEqual(['Book', 'the', 'two', 'reversals', 'for', 'March', '31', 'and', 'now:', 'example.test/statements/march-2026.pdf']);
+    // A word that may not fit a line keeps to the lines as text does.
+    expect([...animated.querySelectorAll('.qnt-word-long')].map((word) => word.textContent)).toEqual(['example.test/statements/march-2026.pdf']);
     expect(animated.querySelector('a .qnt-word')).toHaveTextContent('March');
     expect(animated.querySelector('code')?.innerHTML).toBe('net total');
     const still = render(

@@ -15,6 +15,11 @@ import { loadMathPlugin, useOnDemand } from './markdownOnDemand';
 import { markdownUrlTransform } from './markdownUrls';
 
 const NO_WORD_SPANS = new Set(['code', 'pre', 'math', 'svg', 'annotation']);
+/**
+ * A word longer than this (an address, say) may not fit a line: its box would take lines of its
+ * own, so it stays inline, where it breaks across lines, and only fades in.
+ */
+const LONG_WORD = 24;
 
 function wrapWords(children: ElementContent[]): ElementContent[] {
   return children.flatMap((child): ElementContent[] => {
@@ -26,10 +31,11 @@ function wrapWords(children: ElementContent[]): ElementContent[] {
     }
     if (child.type !== 'text') return [child];
     // The spaces stay text between the words' boxes, where the lines break as before.
-    return (child.value.match(/\S+|\s+/g) ?? []).map(
-      (run): ElementContent =>
-        /\s/.test(run.charAt(0)) ? { type: 'text', value: run } : { type: 'element', tagName: 'span', properties: { className: ['qnt-word'] }, children: [{ type: 'text', value: run }] },
-    );
+    return (child.value.match(/\S+|\s+/g) ?? []).map((run): ElementContent => {
+      if (/\s/.test(run.charAt(0))) return { type: 'text', value: run };
+      const className = run.length > LONG_WORD ? ['qnt-word', 'qnt-word-long'] : ['qnt-word'];
+      return { type: 'element', tagName: 'span', properties: { className }, children: [{ type: 'text', value: run }] };
+    });
   });
 }
 
