@@ -10,6 +10,7 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { withCurrentLiveAssistant } from '../messages/liveAssistantRow';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
+import { NO_ROW_KEYS, nextRowKeys, type RowKeys } from './rowKeys';
 import { createStore, patched, type ReadableStore } from './store';
 import type { DictationAdapter } from '../dictation/dictationAdapter';
 
@@ -30,6 +31,8 @@ export interface ThreadCapabilities {
 
 export interface ThreadState {
   readonly messages: readonly ThreadMessage[];
+  /** The key each row is rendered under (a stored reply keeps the key of the live row it replaced). */
+  readonly rowKeys: RowKeys;
   readonly isRunning: boolean;
   readonly isLoading: boolean;
   /** Sending is disabled (files of the upload scope are not ready to send). */
@@ -132,6 +135,8 @@ function sameRecord(a: ChatMessage, b: ChatMessage): boolean {
   return keys.length === Object.keys(b).length && keys.every((key) => Object.prototype.hasOwnProperty.call(b, key) && Object.is(a[key], b[key]));
 }
 
+const displaysOf = (messages: readonly ThreadMessage[]) => messages.map((message) => message.display);
+
 function reportError(error: unknown): void {
   // The page shows its own failures; what reaches here is a fault of the page's operation.
   console.error('The chat operation failed.', error);
@@ -174,13 +179,22 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
 
   const thread = createStore<ThreadState>({
     messages: [],
+    rowKeys: NO_ROW_KEYS,
     isRunning: false,
     isLoading: false,
     isDisabled: false,
     editingMessageId: null,
     capabilities: capabilitiesOf(initial),
   });
-  thread.setState({ ...thread.getState(), messages: convertAll(initial.messages, []), isRunning: initial.isRunning, isLoading: initial.isLoading, isDisabled: !initial.uploadsReady });
+  const initialMessages = convertAll(initial.messages, []);
+  thread.setState({
+    ...thread.getState(),
+    messages: initialMessages,
+    rowKeys: nextRowKeys(NO_ROW_KEYS, [], displaysOf(initialMessages)),
+    isRunning: initial.isRunning,
+    isLoading: initial.isLoading,
+    isDisabled: !initial.uploadsReady,
+  });
 
   const composer = createComposerRuntime({
     kind: 'thread',
@@ -209,7 +223,9 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
     lastMessages = input.messages;
     lastLanguage = input.language;
     lastLive = live;
-    return same ? state : patched(state, { messages: convertAll(input.messages, state.messages) });
+    if (same) return state;
+    const messages = convertAll(input.messages, state.messages);
+    return patched(state, { messages, rowKeys: nextRowKeys(state.rowKeys, displaysOf(state.messages), displaysOf(messages)) });
   };
 
   return {

@@ -81,6 +81,31 @@ describe('a reply as Markdown', () => {
   });
 });
 
+describe('the words of a reply as they slide in', () => {
+  it('puts each word in a box of its own, a long one inline, and leaves the spaces between them as text, code untouched', async () => {
+    const { RenderedMarkdown } = await import('./markdownRenderer');
+    const text = 'Book  the **two reversals**\nfor [March 31](/projects/1) and `net total` now: example.test/statements/march-2026.pdf';
+    const animated = render(
+      <TooltipProvider>
+        <RenderedMarkdown text={text} animate mounted={Infinity} />
+      </TooltipProvider>,
+    ).container;
+    const words = [...animated.querySelectorAll('.qnt-word')].map((word) => word.textContent);
+    // A box drops the spaces at its ends, so none may hold one.
+    expect(words).toEqual(['Book', 'the', 'two', 'reversals', 'for', 'March', '31', 'and', 'now:', 'example.test/statements/march-2026.pdf']);
+    // A word that may not fit a line keeps to the lines as text does.
+    expect([...animated.querySelectorAll('.qnt-word-long')].map((word) => word.textContent)).toEqual(['example.test/statements/march-2026.pdf']);
+    expect(animated.querySelector('a .qnt-word')).toHaveTextContent('March');
+    expect(animated.querySelector('code')?.innerHTML).toBe('net total');
+    const still = render(
+      <TooltipProvider>
+        <RenderedMarkdown text={text} animate={false} mounted={Infinity} />
+      </TooltipProvider>,
+    ).container;
+    expect(animated.textContent).toBe(still.textContent);
+  });
+});
+
 describe('a citation of a reply', () => {
   it('loads its fragment once on hover and focus, and opening it announces the page of the evidence', async () => {
     const fetchMock = vi.fn(() => Promise.resolve(Response.json({ text: 'Revenue grew 12%.', name: 'Annual report.pdf', location: { kind: 'page', page: 5 } })));

@@ -3,6 +3,7 @@
 // the action bar.
 import { memo } from 'react';
 import { Button, readList, useTexts } from '../../platform';
+import { isStoredMessageId } from '../messages/chatMessage';
 import type { DisplayPart } from '../messages/displayMessage';
 import { previousUserUploadIds } from '../messages/displayMessage';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
@@ -102,6 +103,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
   const traced = showsWorkTrace(message);
   const texts = display.content.filter((part): part is Extract<DisplayPart, { type: 'text' }> => part.type === 'text' && part.text.trim() !== '');
   const text = messageText(display);
+  const revealed = source !== undefined && !isStoredMessageId(source.id) && source.textFrozen !== true;
   const planDocuments = readList(source?.planDocuments, readPlanDocument);
 
   return (
@@ -119,8 +121,9 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
       )}
       <AgentWorkSteps parts={display.content} isRunning={running} />
       {texts.map((part, index) => (
-        // After the user's Stop the text received shows whole at once.
-        <AssistantMarkdown key={index} text={part.text} progressive={source?.textFrozen !== true} streaming={running} />
+        // Only the reply in progress is revealed: after the user's Stop the text received shows whole
+        // at once, and so does the stored reply that takes over its row.
+        <AssistantMarkdown key={index} text={part.text} progressive={revealed} streaming={running} />
       ))}
       {asksForConnection(display.content) ? <ConnectionRequestCardOnDemand parts={display.content} /> : null}
       {isLast ? <BudgetContinue message={message} isLast={isLast} /> : null}

@@ -10,6 +10,7 @@ import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import { ThreadSlotsProvider, useThreadSlots, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/useAgentChatRuntime';
 import type { WorkTrace } from '../turns/workTrace';
+import { loadMarkdownRenderer } from './AssistantMarkdown';
 import { ChatThreadRoot } from './ChatThreadRoot';
 
 const T0 = '2026-03-14T14:30:00.000Z';
@@ -239,6 +240,49 @@ describe('assistant messages', () => {
     renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { content: '', failure: 'The agent run could not be completed' })] });
     // Told in the member's words, as the banner tells it.
     expect(screen.getByRole('alert')).toHaveTextContent('The agent stopped before completing your request.');
+  });
+});
+
+describe('the end of a run', () => {
+  const REPLY = 'The ledger and the bank differ on one line.\n\n```ts\nconst difference = 12.5;\n```\n\nBook the reversal before the close.';
+  const question = record('u1', 'user');
+  const liveReply = (status: WorkTrace['status']) =>
+    record('__agent-turn-live__', 'assistant', { content: '', workTrace: trace({ status }), timeline: [{ type: 'text', text: REPLY }] });
+  const storedReply = record('a1', 'assistant', { content: REPLY, workTrace: trace({ completedAt: '2026-03-14T10:00:09.000Z' }) });
+
+  async function loadRenderer(): Promise<void> {
+    await act(async () => {
+      await loadMarkdownRenderer();
+    });
+  }
+
+  function renderSwap(live: ChatMessage) {
+    const host = (messages: ChatMessage[], isRunning: boolean) => (
+      <MemoryRouter>
+        <Host options={{ messages, isRunning }} />
+      </MemoryRouter>
+    );
+    const view = render(host([question, live], live.workTrace?.status === 'running'));
+    return { swap: () => view.rerender(host([question, storedReply], false)) };
+  }
+
+  it('keeps the finished reply’s rendered blocks when the stored reply takes the live one’s place', async () => {
+    const { swap } = renderSwap(liveReply('completed'));
+    await loadRenderer();
+    const block = document.querySelector('[data-slot="code-block"]');
+    expect(block).toHaveTextContent('const difference = 12.5;');
+    swap();
+    expect(document.querySelector('[data-message-id="a1"] [data-slot="code-block"]')).toBe(block);
+  });
+
+  it('shows the stored reply whole at once, without sliding words in, where the live one was still being revealed', async () => {
+    const { swap } = renderSwap(liveReply('running'));
+    // The renderer is in before the swap, so what shows after it is the reply as rendered.
+    await loadRenderer();
+    swap();
+    const shown = document.querySelector('[data-message-id="a1"] [data-slot="assistant-markdown"]');
+    expect(shown).toHaveTextContent('Book the reversal before the close.');
+    expect(shown?.querySelector('.qnt-word')).toBeNull();
   });
 });
 

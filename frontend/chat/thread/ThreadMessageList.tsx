@@ -3,10 +3,13 @@
 // last had on screen), and a block renders again only when one of its rows changed; each row is
 // memoised on its message object, which the runtime keeps while the message's record does not
 // change. While a live turn streams, only its block is laid out and only its row renders again.
+// Rows are keyed by the runtime's row keys, so the stored reply that replaces the live one at the
+// end of a run takes over its row, with the blocks already rendered.
 import { memo } from 'react';
 import type { DisplayMessage } from '../messages/displayMessage';
-import type { ThreadMessage } from '../runtime/agentChatRuntime';
+import type { ThreadMessage, ThreadState } from '../runtime/agentChatRuntime';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
+import { rowKeyOf } from '../runtime/rowKeys';
 import { AssistantMessage } from './AssistantMessage';
 import { UserMessage } from './UserMessage';
 import { closesAssistantRun } from './threadView';
@@ -21,6 +24,7 @@ export const MESSAGES_PER_BLOCK = 25;
 const BLOCK_CLASSES = 'flex flex-col gap-6 [content-visibility:auto] [contain-intrinsic-size:auto_150rem] [overflow-clip-margin:0.5rem]';
 
 interface Row {
+  key: string;
   message: ThreadMessage;
   /** The message just before, whose files an agent's answer worked on. */
   previous: ThreadMessage | undefined;
@@ -30,14 +34,14 @@ interface Row {
 }
 
 function sameRow(a: Row, b: Row): boolean {
-  return a.message === b.message && a.previous === b.previous && a.isLast === b.isLast && a.closesRun === b.closesRun && a.isEditing === b.isEditing;
+  return a.key === b.key && a.message === b.message && a.previous === b.previous && a.isLast === b.isLast && a.closesRun === b.closesRun && a.isEditing === b.isEditing;
 }
 
-function renderRow({ message, previous, isLast, closesRun, isEditing }: Row) {
+function renderRow({ key, message, previous, isLast, closesRun, isEditing }: Row) {
   return message.display.role === 'user' ? (
-    <UserMessage key={message.display.id} message={message} isEditing={isEditing} />
+    <UserMessage key={key} message={message} isEditing={isEditing} />
   ) : (
-    <AssistantMessage key={message.display.id} message={message} previous={previous} isLast={isLast} closesRun={closesRun} />
+    <AssistantMessage key={key} message={message} previous={previous} isLast={isLast} closesRun={closesRun} />
   );
 }
 
@@ -54,10 +58,12 @@ const MessageBlock = memo(
 
 const selectMessages = (state: { messages: readonly ThreadMessage[] }) => state.messages;
 const selectEditing = (state: { editingMessageId: string | null }) => state.editingMessageId;
+const selectRowKeys = (state: ThreadState) => state.rowKeys;
 
 export const ThreadMessageList = memo(function ThreadMessageList({ firstMounted = 0 }: { firstMounted?: number }) {
   const messages = useThreadState(selectMessages);
   const editingMessageId = useThreadState(selectEditing);
+  const rowKeys = useThreadState(selectRowKeys);
   const displays: DisplayMessage[] = messages.map((message) => message.display);
   const blocks = new Map<number, Row[]>();
   for (let index = firstMounted; index < messages.length; index += 1) {
@@ -65,6 +71,7 @@ export const ThreadMessageList = memo(function ThreadMessageList({ firstMounted 
     const block = Math.floor(index / MESSAGES_PER_BLOCK);
     const rows = blocks.get(block) ?? [];
     rows.push({
+      key: rowKeyOf(rowKeys, message.display.id),
       message,
       previous: messages[index - 1],
       isLast: index === messages.length - 1,

@@ -7,7 +7,7 @@ import { memo, useState } from 'react';
 import Markdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import remarkMath from 'remark-math';
-import type { Element, ElementContent, Root } from 'hast';
+import type { ElementContent, Root } from 'hast';
 import type { PluggableList } from 'unified';
 import { cutMarkdownBlocks, remarkOpenFences } from './markdownBlocks';
 import { markdownComponents } from './markdownComponents';
@@ -15,6 +15,11 @@ import { loadMathPlugin, useOnDemand } from './markdownOnDemand';
 import { markdownUrlTransform } from './markdownUrls';
 
 const NO_WORD_SPANS = new Set(['code', 'pre', 'math', 'svg', 'annotation']);
+/**
+ * A word longer than this (an address, say) may not fit a line: its box would take lines of its
+ * own, so it stays inline, where it breaks across lines, and only fades in.
+ */
+const LONG_WORD = 24;
 
 function wrapWords(children: ElementContent[]): ElementContent[] {
   return children.flatMap((child): ElementContent[] => {
@@ -25,13 +30,16 @@ function wrapWords(children: ElementContent[]): ElementContent[] {
       return [child];
     }
     if (child.type !== 'text') return [child];
-    return (child.value.match(/\S+\s*|\s+/g) ?? []).map(
-      (word): Element => ({ type: 'element', tagName: 'span', properties: { className: ['qnt-word'] }, children: [{ type: 'text', value: word }] }),
-    );
+    // The spaces stay text between the words' boxes, where the lines break as before.
+    return (child.value.match(/\S+|\s+/g) ?? []).map((run): ElementContent => {
+      if (/\s/.test(run.charAt(0))) return { type: 'text', value: run };
+      const className = run.length > LONG_WORD ? ['qnt-word', 'qnt-word-long'] : ['qnt-word'];
+      return { type: 'element', tagName: 'span', properties: { className }, children: [{ type: 'text', value: run }] };
+    });
   });
 }
 
-/** Wraps each word in a span that slides in as it is first shown. */
+/** Wraps each word in a box that slides in as it is first shown. */
 function rehypeWordSpans() {
   return (tree: Root) => {
     tree.children = wrapWords(tree.children as ElementContent[]);

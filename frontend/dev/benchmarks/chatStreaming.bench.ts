@@ -4,8 +4,9 @@
 // through the run's event stream and the run controller, until the whole reply is drawn (the live
 // turn gave way to the stored reply and its code is highlighted). Each round first records the idle
 // page's frames (the floor), then the frames of the reply. Prints the floor, the 50th, 95th and
-// 99th percentile frame time, the frames over 50 ms and the longest one, and the machine's load
-// average, which tells whether the figures came from a quiet machine. Run from frontend/ (about
+// 99th percentile frame time, the frames over 50 ms and the longest one, the longest frame at the
+// end of the run (from the last frame that drew the live turn to half a second after it gave way),
+// and the machine's load average, which tells whether the figures came from a quiet machine. Run from frontend/ (about
 // two minutes):
 //   npm run --silent bench:stream
 // Goal on a quiet machine: 99th percentile within 1.2 times the idle floor, no frame over 50 ms.
@@ -25,6 +26,8 @@ const SETTLE_MS = 2_000;
 const LONG_FRAME_MS = 50;
 const FLOOR_FACTOR = 1.2;
 const LIVE_TURN = '[data-message-id="__agent-turn-live__"]';
+/** How long after the live turn gave way the end of the run's frames are counted. */
+const END_WINDOW_MS = 500;
 
 /** A stored reply of the thread: a few sentences, with a short list in every third one. */
 function storedReply(turn: number): string {
@@ -71,26 +74,44 @@ function markdownReply(length: number): string {
 declare global {
   interface Window {
     __benchFrames?: number[];
+    /** The start of the first recorded frame without the live turn, after one with it. */
+    __benchLiveGone?: number;
   }
 }
 
-/** Starts recording the start of every frame into window.__benchFrames. */
-function startRecording(): void {
+/** Starts recording the start of every frame into window.__benchFrames, and when the live turn gave way. */
+function startRecording(liveTurn: string): void {
   const frames: number[] = [];
   window.__benchFrames = frames;
+  window.__benchLiveGone = undefined;
+  let liveSeen = false;
   const tick = (time: number) => {
     if (window.__benchFrames !== frames) return;
     frames.push(time);
+    const live = document.querySelector(liveTurn) !== null;
+    if (liveSeen && !live && window.__benchLiveGone === undefined) window.__benchLiveGone = time;
+    liveSeen ||= live;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
 }
 
-/** Stops recording; answers the frame times (the gaps between frame starts). */
-function stopRecording(): number[] {
-  const frames = window.__benchFrames ?? [];
+interface Recording {
+  /** The frame times (the gaps between frame starts). */
+  frames: number[];
+  /** The frame times from the last frame with the live turn to END_WINDOW_MS after it gave way. */
+  end: number[];
+}
+
+/** Stops recording; answers the frame times, all and at the end of the run. */
+function stopRecording(endWindowMs: number): Recording {
+  const starts = window.__benchFrames ?? [];
+  const gone = window.__benchLiveGone;
   window.__benchFrames = undefined;
-  return frames.slice(1).map((time, index) => time - (frames[index] ?? time));
+  const frames = starts.slice(1).map((time, index) => time - (starts[index] ?? time));
+  // The gap ending at the first frame without the live turn holds the swap's work.
+  const end = gone === undefined ? [] : frames.filter((_, index) => (starts[index + 1] ?? 0) >= gone && (starts[index] ?? 0) <= gone + endWindowMs);
+  return { frames, end };
 }
 
 /** Whether the reply is all drawn: no live turn, the last reply ends with its end, its code highlighted. */
@@ -105,18 +126,21 @@ function replyDrawn([liveTurn, ending]: readonly [string, string]): boolean {
 interface Round {
   idle: number[];
   streaming: number[];
+  end: number[];
   load: number;
 }
 
 async function playRound(page: Page, reply: string): Promise<Omit<Round, 'load'>> {
-  await page.evaluate(startRecording);
+  await page.evaluate(startRecording, LIVE_TURN);
   await page.waitForTimeout(IDLE_MS);
-  const idle = await page.evaluate(stopRecording);
-  await page.evaluate(startRecording);
+  const { frames: idle } = await page.evaluate(stopRecording, END_WINDOW_MS);
+  await page.evaluate(startRecording, LIVE_TURN);
   await sendFromComposer(page, 'Reconcile March against the bank statement.');
   await page.waitForFunction(replyDrawn, [LIVE_TURN, reply.slice(-40)] as const, { polling: 100, timeout: 180_000 });
-  const streaming = await page.evaluate(stopRecording);
-  return { idle, streaming };
+  // The frames half a second past the swap belong to the end of the run as well.
+  await page.waitForTimeout(END_WINDOW_MS);
+  const { frames: streaming, end } = await page.evaluate(stopRecording, END_WINDOW_MS);
+  return { idle, streaming, end };
 }
 
 const ms = (value: number) => `${value.toFixed(1)} ms`;
@@ -159,7 +183,10 @@ async function main(): Promise<void> {
     );
     console.log(`  idle page (the floor): ${describeFrames(idle)}`);
     rounds.forEach((round, index) =>
-      console.log(`  round ${String(index + 1)}: ${String(round.streaming.length)} frames, ${describeFrames(round.streaming)}; load average ${round.load.toFixed(2)}`),
+      console.log(
+        `  round ${String(index + 1)}: ${String(round.streaming.length)} frames, ${describeFrames(round.streaming)}; ` +
+          `end of the run: longest ${round.end.length > 0 ? ms(Math.max(...round.end)) : 'not seen'}; load average ${round.load.toFixed(2)}`,
+      ),
     );
     console.log(`  all rounds: ${String(streaming.length)} frames, ${describeFrames(streaming)}`);
     const [one, five, fifteen] = loadavg();
