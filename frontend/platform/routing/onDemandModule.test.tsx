@@ -154,4 +154,43 @@ describe('onDemandModule', () => {
       vi.unstubAllGlobals();
     }
   });
+
+  it('lets a short step asked later go ahead of the preloads, and queues one idle preload per module', () => {
+    let handles = 0;
+    const waiting = new Map<number, { callback: IdleRequestCallback; timeout: number | undefined }>();
+    vi.stubGlobal('requestIdleCallback', (callback: IdleRequestCallback, options?: IdleRequestOptions) => {
+      handles += 1;
+      waiting.set(handles, { callback, timeout: options?.timeout });
+      return handles;
+    });
+    vi.stubGlobal('cancelIdleCallback', (handle: number) => waiting.delete(handle));
+    const idlePeriod = () => {
+      const [next] = waiting;
+      if (next === undefined) throw new Error('No idle work waits');
+      waiting.delete(next[0]);
+      next[1].callback({ didTimeout: true, timeRemaining: () => 0 });
+    };
+    try {
+      const ran: string[] = [];
+      const importModule = vi.fn(() => Promise.resolve({ Greeting }));
+      const module = onDemandModule(importModule);
+      // A thread asks once per reply: one idle wait for the module, not one each.
+      const cancels = Array.from({ length: 10 }, () => module.preloadWhenIdle());
+      whenIdle(() => ran.push('preload of another module'));
+      whenIdle(() => ran.push('next slice'), 100);
+      expect(waiting.size).toBe(1);
+      const step = [...waiting.values()][0];
+      expect(step?.timeout).toBeLessThanOrEqual(100);
+      idlePeriod();
+      expect(ran).toEqual(['next slice']);
+      idlePeriod();
+      expect(importModule).toHaveBeenCalledOnce();
+      idlePeriod();
+      expect(ran).toEqual(['next slice', 'preload of another module']);
+      expect(waiting.size).toBe(0);
+      for (const cancel of cancels) cancel();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
 });

@@ -7,19 +7,24 @@ import { OnDemandBoundary } from './OnDemandBoundary';
 
 interface IdleWork {
   callback: () => void;
-  timeoutMs: number;
+  /** When the work runs at the latest, idle or not (on the `performance.now()` clock). */
+  deadline: number;
 }
 
-// The idle work asked for and not yet run, in the order asked. Only the first waits for an idle
-// period at a time: a page starting up asks for many preloads at once, and run together (each
-// appends its module's links and starts its fetches) they would make one long task, which a wait
-// that timed out would drop into the middle of the start-up's drawing.
+// The idle work asked for and not yet run, by deadline (in the order asked when they are equal).
+// Only the first waits for an idle period at a time: a page starting up asks for many preloads at
+// once, and run together (each appends its module's links and starts its fetches) they would make
+// one long task, which a wait that timed out would drop into the middle of the start-up's drawing.
+// Each keeps the deadline it was asked with, so a short step asked later (the next slice of a long
+// thread) goes ahead of the preloads instead of waiting out theirs.
 const idleQueue: IdleWork[] = [];
 let waitingIdle: { work: IdleWork; cancel: () => void } | null = null;
 
 function waitForIdle(work: IdleWork): () => void {
   if (typeof window.requestIdleCallback === 'function') {
-    const handle = window.requestIdleCallback(() => runIdleWork(work), { timeout: work.timeoutMs });
+    // A timeout of 0 would mean none: a deadline already past waits at most a millisecond.
+    const timeout = Math.max(1, Math.ceil(work.deadline - performance.now()));
+    const handle = window.requestIdleCallback(() => runIdleWork(work), { timeout });
     return () => window.cancelIdleCallback(handle);
   }
   const timer = setTimeout(() => runIdleWork(work), 0);
@@ -37,14 +42,26 @@ function waitForNextIdle(): void {
   if (next !== undefined) waitingIdle = { work: next, cancel: waitForIdle(next) };
 }
 
+function enqueue(work: IdleWork): void {
+  const index = idleQueue.findIndex((queued) => queued.deadline > work.deadline);
+  if (index < 0) idleQueue.push(work);
+  else idleQueue.splice(index, 0, work);
+}
+
 /**
- * Runs the callback when the page is idle, after the idle work asked for before it, each in an idle
- * period of its own (a wait ends at the latest `timeoutMs` after it began); returns the cancel.
+ * Runs the callback when the page is idle, each idle work in an idle period of its own, the one
+ * due first first; it runs at the latest `timeoutMs` after it was asked for, idle or not, once the
+ * work due before it has run. Returns the cancel.
  */
 export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
-  const work: IdleWork = { callback, timeoutMs };
+  const work: IdleWork = { callback, deadline: performance.now() + timeoutMs };
   if (waitingIdle === null) waitingIdle = { work, cancel: waitForIdle(work) };
-  else idleQueue.push(work);
+  else if (work.deadline < waitingIdle.work.deadline) {
+    // Due before the work that waits: that one goes back to the queue's head and this one waits.
+    waitingIdle.cancel();
+    idleQueue.unshift(waitingIdle.work);
+    waitingIdle = { work, cancel: waitForIdle(work) };
+  } else enqueue(work);
   return () => {
     if (waitingIdle?.work === work) {
       waitingIdle.cancel();
@@ -96,11 +113,35 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
     return loading;
   };
   const preload = () => void load().catch(() => undefined);
-  const preloadWhenIdle = () => (loaded === null ? whenIdle(preload) : () => undefined);
+  // One idle preload per module, shared by every view that asks (a thread asks once per reply);
+  // it is cancelled when the last of them cancels.
+  let idlePreload: { cancel: () => void; askers: number } | null = null;
+  const preloadWhenIdle = () => {
+    if (loaded !== null || loading !== null) return () => undefined;
+    idlePreload ??= {
+      cancel: whenIdle(() => {
+        idlePreload = null;
+        preload();
+      }),
+      askers: 0,
+    };
+    const asked = idlePreload;
+    asked.askers += 1;
+    let cancelled = false;
+    return () => {
+      if (cancelled) return;
+      cancelled = true;
+      asked.askers -= 1;
+      if (asked.askers === 0 && idlePreload === asked) {
+        asked.cancel();
+        idlePreload = null;
+      }
+    };
+  };
 
   const preloadAtFirstInput = () => {
     if (loaded !== null) return () => undefined;
-    const cancelIdle = whenIdle(preload);
+    const cancelIdle = preloadWhenIdle();
     const onFirstInput = () => {
       stop();
       preload();
