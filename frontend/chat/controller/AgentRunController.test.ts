@@ -265,6 +265,14 @@ describe('a stop that outlives its chat', () => {
     await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
   });
 
+  it("shows no stop under way in the chat moved to while the stop of the chat left behind waits", async () => {
+    const { controller, held, stopped } = await stopThenMoveToWorkingChat(() => Response.json({ runId: 'run-1', status: 'cancelled' }));
+    expect(controller.getSnapshot().isCancellationPending).toBe(false);
+    held.release();
+    await stopped;
+    expect(controller.getSnapshot().isCancellationPending).toBe(false);
+  });
+
   it('leaves the activity of the chat shown as it is when the stop of the chat left behind is answered', async () => {
     const { controller, activity, held, stopped, first } = await stopThenMoveToWorkingChat(() => Response.json({ runId: 'run-1', status: 'cancelled' }));
     expect(activity.at(-1)).toBe('running');
@@ -290,7 +298,6 @@ describe('following a run', () => {
     expect(controller.getSnapshot()).toMatchObject({ turnChatId: null, error: null, recoveredRunId: null });
     expect(activity.at(-1)).toBeNull();
   });
-
 
   it.each<{ name: string; begin: (controller: AgentRunController) => Promise<unknown> }>([
     {

@@ -295,7 +295,11 @@ export class AgentRunController {
     const chatId = this.options.activeChatId;
     const chatChanged = chatId !== this.attachedChat;
     this.attachedChat = chatId;
-    if (chatChanged) this.set({ sendsAfterStop: false });
+    if (chatChanged) {
+      this.set({ sendsAfterStop: false });
+      // The chat left behind may still wait for its stop: the chat shown shows its own.
+      this.cancellation.showShownChat();
+    }
     this.attach.activate(chatChanged);
   }
 

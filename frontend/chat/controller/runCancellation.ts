@@ -104,8 +104,8 @@ export class RunCancellation {
     this.showShownChat();
   }
 
-  /** Shows whether the chat the view shows has a cancel under way. */
-  private showShownChat(): void {
+  /** Shows whether the chat the view shows has a cancel under way; also when the view moves to another chat. */
+  showShownChat(): void {
     const shown = this.host.activeChatId();
     this.host.showPending(shown !== null && this.pending.has(shown));
   }
