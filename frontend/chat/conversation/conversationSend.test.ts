@@ -186,6 +186,11 @@ describe('the outcome of a submission', () => {
     await sending.submitTurn('Start a thread', { files: [ledger] });
     expect(liveTurns.getState()?.chatId).toBe('c9');
     expect(sending.lastSubmission.current).toMatchObject({ chatId: 'c9', content: 'Start a thread' });
+    // The view then moves to the new thread: Retry still has the submission, its file included.
+    sending.setActiveChat('c9');
+    expect(sending.lastSubmission.current).toMatchObject({ chatId: 'c9', content: 'Start a thread', files: [ledger] });
+    sending.setActiveChat('c2');
+    expect(sending.lastSubmission.current).toMatchObject({ chatId: 'c2', content: '' });
   });
 });
 

@@ -230,7 +230,8 @@ export function createConversationSend(options: ConversationSendOptions): Conver
     setActiveChat(chatId) {
       if (chatId === activeChat) return;
       activeChat = chatId;
-      lastSubmission.current = resetSubmission(chatId);
+      // A first turn that created its thread keeps its memory when the view moves to that thread.
+      if (lastSubmission.current.chatId !== chatId) lastSubmission.current = resetSubmission(chatId);
     },
     setView(next) {
       const changed = next.messages !== view.messages || next.liveTurn !== view.liveTurn;
