@@ -124,7 +124,7 @@ export {
   DropdownMenuTrigger,
 } from './ui/overlays/DropdownMenu';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './ui/focusRing';
-export { GlobalTruncationTooltip, Toaster } from './ui/overlays/pageOverlaysOnDemand';
+export { GlobalTruncationTooltip, Toaster } from './routing/pageOverlaysOnDemand';
 export { InitialsAvatar } from './ui/InitialsAvatar';
 export { Input } from './ui/Input';
 export { InputGroup, InputGroupButton, InputGroupInput } from './ui/InputGroup';
@@ -260,7 +260,7 @@ export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';
 export { MainLandmark } from './routing/MainLandmark';
-export { CoverablePage, usePageShown, type CoverablePageProps } from './routing/CoverablePage';
+export { CoverablePage, usePageShown } from './routing/CoverablePage';
 export { RoutePlaceholder, SurfacePlaceholder } from './routing/RoutePlaceholder';
 export { SurfacePoolProvider } from './routing/surfacePool/SurfacePoolProvider';
 export { BackToProjectsLink } from './routing/BackToProjectsLink';
