@@ -1,8 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { ChatMessage } from '../messages/chatMessage';
+import { LIVE_TURN_MESSAGE_ID, pendingMessageId, type ChatMessage } from '../messages/chatMessage';
 import { firstTurnRefusal } from '../composer/composerSendRules';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import { createAgentChatRuntime, type AgentChatRuntimeInput } from './agentChatRuntime';
+import { rowKeyOf } from './rowKeys';
 import { createStore } from './store';
 import { attachmentOfFile, sentAttachment, type ComposerAttachmentAdapter } from './composerAttachments';
 
@@ -249,6 +250,30 @@ describe('the thread state', () => {
     expect(runtime.thread.getState().messages[1]?.display.content).toEqual([{ type: 'text', text: 'hi there' }]);
     runtime.update({ ...first, messages: [question, { ...answer, content: 'hi there', stopped: true }] });
     expect(runtime.thread.getState().messages[1]?.sources[0]?.stopped).toBe(true);
+  });
+
+  it('keys another chat’s rows afresh, and a chat that gets its id by its first send keeps its rows’ keys', () => {
+    const pending: ChatMessage = { id: pendingMessageId('k1'), role: 'user', content: 'hello', createdAt: T0 };
+    const live: ChatMessage = { id: LIVE_TURN_MESSAGE_ID, role: 'assistant', content: '', createdAt: T0 };
+    const keysOf = (runtime: ReturnType<typeof createAgentChatRuntime>) => {
+      const { messages, rowKeys } = runtime.thread.getState();
+      return messages.map((message) => rowKeyOf(rowKeys, message.display.id));
+    };
+    // One runtime serves the project's threads: its first send is live when the view turns to another.
+    const first = input({ chatId: 'c1', messages: [pending, live] });
+    const runtime = createAgentChatRuntime(first);
+    const firstKeys = keysOf(runtime);
+    runtime.update({ ...first, chatId: 'c2', messages: [question, answer] });
+    expect(keysOf(runtime)).toEqual(['u1', 'a1']);
+    runtime.update({ ...first, chatId: 'c2', messages: [question, answer, pending, live] });
+    expect(keysOf(runtime).filter((key) => firstKeys.includes(key))).toEqual([]);
+
+    const unsaved = input({ messages: [pending] });
+    const made = createAgentChatRuntime(unsaved);
+    made.update({ ...unsaved, chatId: 'c3', messages: [pending, live] });
+    const sentKeys = keysOf(made);
+    made.update({ ...unsaved, chatId: 'c3', messages: [question, answer] });
+    expect(keysOf(made)).toEqual(sentKeys);
   });
 
   describe('the reply in progress', () => {

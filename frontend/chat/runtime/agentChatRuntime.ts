@@ -10,7 +10,7 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { withCurrentLiveAssistant } from '../messages/liveAssistantRow';
 import { createComposerRuntime, type ComposedMessage, type ComposerRuntime, type MessageHandler } from './composerRuntime';
 import type { ComposerAttachmentAdapter, SentAttachment } from './composerAttachments';
-import { NO_ROW_KEYS, nextRowKeys, type RowKeys } from './rowKeys';
+import { NO_ROW_KEYS, nextRowKeys, withoutRowKeys, type RowKeys } from './rowKeys';
 import { createStore, patched, type ReadableStore } from './store';
 import type { DictationAdapter } from '../dictation/dictationAdapter';
 
@@ -217,15 +217,18 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
   let lastLanguage = initial.language;
   let lastLive = initial.liveMessage?.getState() ?? null;
 
-  const showMessages = (state: ThreadState): ThreadState => {
+  const showMessages = (state: ThreadState, otherChat = false): ThreadState => {
     const live = input.liveMessage?.getState() ?? null;
     const same = input.messages === lastMessages && input.language === lastLanguage && live === lastLive;
     lastMessages = input.messages;
     lastLanguage = input.language;
     lastLive = live;
-    if (same) return state;
+    if (same && !otherChat) return state;
     const messages = convertAll(input.messages, state.messages);
-    return patched(state, { messages, rowKeys: nextRowKeys(state.rowKeys, displaysOf(state.messages), displaysOf(messages)) });
+    const rowKeys = otherChat
+      ? nextRowKeys(withoutRowKeys(state.rowKeys), [], displaysOf(messages))
+      : nextRowKeys(state.rowKeys, displaysOf(state.messages), displaysOf(messages));
+    return patched(state, { messages, rowKeys });
   };
 
   return {
@@ -265,8 +268,11 @@ export function createAgentChatRuntime(initial: AgentChatRuntimeInput): AgentCha
       const wasRunning = input.isRunning;
       const blockedBefore = !input.uploadsReady;
       const adapterBefore = input.attachmentAdapter;
+      // Another chat's rows take over none of this one's: its keys start afresh. A chat that gets its
+      // id (the first send made it) is the same chat, whose rows keep theirs.
+      const otherChat = input.chatId !== undefined && next.chatId !== input.chatId;
       input = next;
-      const state = showMessages(thread.getState());
+      const state = showMessages(thread.getState(), otherChat);
       const capabilities = capabilitiesOf(next);
       thread.setState(
         patched(state, {

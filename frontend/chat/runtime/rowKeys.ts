@@ -24,6 +24,11 @@ export function rowKeyOf(keys: RowKeys, id: string): string {
   return keys.keys.get(id) ?? id;
 }
 
+/** No row's key, with the count of keys made kept, so that the keys made next are still new. */
+export function withoutRowKeys(keys: RowKeys): RowKeys {
+  return { keys: new Map(), made: keys.made };
+}
+
 /** The keys of the rows `after`, given those of the rows `before` (the same object when nothing changed). */
 export function nextRowKeys(previous: RowKeys, before: readonly KeyedRow[], after: readonly KeyedRow[]): RowKeys {
   // The common case, a streamed part: the same rows in the same places.

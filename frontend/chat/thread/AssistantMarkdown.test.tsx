@@ -94,7 +94,7 @@ describe('the words of a reply as they slide in', () => {
     // A box drops the spaces at its ends, so none may hold one.
     expect(words).toEqual(['Book', 'the', 'two', 'reversals', 'for', 'March', '31', 'and', 'now:', 'example.test/statements/march-2026.pdf']);
     // A word that may not fit a line keeps to the lines as text does.
-    expect([...animated.querySelectorAll('.qnt-word-long')].map((word) => word.textContent)).toEqual(['example.test/statements/march-2026.pdf']);
+    expect([...animated.querySelectorAll('.qnt-word-inline')].map((word) => word.textContent)).toEqual(['example.test/statements/march-2026.pdf']);
     expect(animated.querySelector('a .qnt-word')).toHaveTextContent('March');
     expect(animated.querySelector('code')?.innerHTML).toBe('net total');
     const still = render(
@@ -103,6 +103,31 @@ describe('the words of a reply as they slide in', () => {
       </TooltipProvider>,
     ).container;
     expect(animated.textContent).toBe(still.textContent);
+  });
+  // Whether each word is a box that slides in (`box`) or stays inline and only fades in (`inline`).
+  it.each([
+    {
+      case: 'Hebrew in a left-to-right sentence',
+      text: 'The payee is שלום עליכם today',
+      words: { The: 'inline', payee: 'inline', is: 'inline', שלום: 'inline', עליכם: 'inline', today: 'inline' },
+    },
+    { case: 'English in an Arabic sentence', text: 'مرحبا **total due** الآن', words: { مرحبا: 'inline', total: 'inline', due: 'inline', الآن: 'inline' } },
+    { case: 'a comma after emphasis', text: 'Book **cccc**, then', words: { Book: 'box', cccc: 'inline', ',': 'inline', then: 'box' } },
+    { case: 'a partly emphasised word', text: 'It is un**believ**able here', words: { It: 'box', is: 'box', un: 'inline', believ: 'inline', able: 'inline', here: 'box' } },
+    { case: 'a word against inline code', text: 'Run `make`s now', words: { Run: 'box', s: 'inline', now: 'box' } },
+    { case: 'a word against a link', text: 'See [March](/projects/1)’s total', words: { See: 'box', March: 'inline', '’s': 'inline', total: 'box' } },
+    { case: 'plain English across lines', text: 'Book the **two reversals**\nfor March', words: { Book: 'box', the: 'box', two: 'box', reversals: 'box', for: 'box', March: 'box' } },
+  ])('$case: each word slides in only where a box leaves the line as it is', async ({ text, words }) => {
+    const { RenderedMarkdown } = await import('./markdownRenderer');
+    const { container } = render(
+      <TooltipProvider>
+        <RenderedMarkdown text={text} animate mounted={Infinity} />
+      </TooltipProvider>,
+    );
+    const shown = Object.fromEntries(
+      [...container.querySelectorAll('.qnt-word')].map((word) => [word.textContent, word.classList.contains('qnt-word-inline') ? 'inline' : 'box']),
+    );
+    expect(shown).toEqual(words);
   });
 });
 
