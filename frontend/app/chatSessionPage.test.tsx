@@ -9,6 +9,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { setMinimumBootLoadingForTesting } from '../testing/loadingScreen';
 import { findStandIn } from '../testing/standIns';
 import { ThemeProvider, setUiLanguage, workspaceEventBusFor } from '../platform';
 import { loadEveryUiLanguage } from '../testing/uiLanguages';
@@ -241,6 +242,22 @@ describe('the project chat\'s focus', () => {
     renderChat(`/chats/${chat.id}`);
     await screen.findByTestId('project-chat-workspace');
     await waitFor(() => expect(document.activeElement).toHaveAttribute('contenteditable', 'true'));
+  });
+
+  it('puts the focus in the composer of a page opened behind the loading screen once the screen goes', async () => {
+    setMinimumBootLoadingForTesting(60_000);
+    const organizationId = organizationOfSignedIn();
+    const project = world.server.projects.add({ organizationId, name: 'Close' });
+    const chat = ledgerChat(organizationId, { projectId: project.id });
+    renderChat(`/chats/${chat.id}`);
+    const workspace = await screen.findByTestId('project-chat-workspace');
+    const composer = await within(workspace).findByTestId('chat-composer-input');
+    await waitFor(() => expect(composer).toHaveAttribute('contenteditable', 'true'));
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();
+    expect(document.activeElement).toBe(document.body);
+
+    act(() => setMinimumBootLoadingForTesting(0));
+    await waitFor(() => expect(document.activeElement).toBe(composer));
   });
 });
 

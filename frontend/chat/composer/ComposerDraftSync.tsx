@@ -1,8 +1,10 @@
 // Keeps the composer's text in its draft slot. On start (and when the slot changes) the stored
 // draft is restored into the composer; the editor's echo of that restore is not written back.
 // Afterwards every change is saved. When the composer goes away its text is saved, unless the
-// slot was locked after a send (then the lock ends and nothing is saved).
+// slot was locked after a send (then the lock ends and nothing is saved). A restored draft puts the
+// focus in the composer; on a page still covered, that waits until the page is shown.
 import { useEffect, useRef } from 'react';
+import { usePageShown } from '../../platform';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { focusComposerInput, readComposerDraft, storeComposerDraft, unlockComposerDraft } from './composerDrafts';
@@ -29,8 +31,22 @@ function saveSlot(composer: ComposerRuntime, synced: SyncedSlot): void {
 export function ComposerDraftSync({ chatId: slot, inputTestId }: ComposerDraftSyncProps) {
   const composer = useComposerRuntime();
   const synced = useRef<SyncedSlot | null>(null);
+  const shown = usePageShown();
+  const focus = useRef({ shown, wanted: false });
+
+  // Declared before the sync, so that the restore at start reads whether the page is shown.
+  useEffect(() => {
+    focus.current.shown = shown;
+    if (!shown || !focus.current.wanted) return;
+    focus.current.wanted = false;
+    focusComposerInput(inputTestId);
+  }, [shown, inputTestId]);
 
   useEffect(() => {
+    const focusRestored = () => {
+      if (focus.current.shown) focusComposerInput(inputTestId);
+      else focus.current.wanted = true;
+    };
     const previous = synced.current;
     if (previous !== null && previous.slot !== slot) saveSlot(composer, previous);
     const current: SyncedSlot = { slot, awaited: null };
@@ -45,7 +61,7 @@ export function ComposerDraftSync({ chatId: slot, inputTestId }: ComposerDraftSy
       if (current.awaited !== null) {
         if (text === current.awaited) {
           current.awaited = null;
-          if (text !== '') focusComposerInput(inputTestId);
+          if (text !== '') focusRestored();
           return;
         }
         if (text === '') return;
@@ -60,7 +76,7 @@ export function ComposerDraftSync({ chatId: slot, inputTestId }: ComposerDraftSy
 
     const restore = readComposerDraft(slot) ?? '';
     if (composer.getState().text === restore) {
-      if (restore !== '') focusComposerInput(inputTestId);
+      if (restore !== '') focusRestored();
     } else {
       current.awaited = restore;
       composer.setText(restore);

@@ -1,5 +1,6 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { CoverablePage } from '../../platform';
 import { createAgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatRuntimeProvider, ComposerScope } from '../runtime/ChatRuntimeProvider';
 import { createComposerRuntime, type ComposerRuntime } from '../runtime/composerRuntime';
@@ -122,7 +123,48 @@ function renderSync(composer: ComposerRuntime, slot = 'chat-1', marker = 'chat-c
   );
 }
 
+/** The sync on a page covered or shown, beside an input with the marker the focus looks for. */
+function CoveredSync({ composer, covered }: { composer: ComposerRuntime; covered: boolean }) {
+  return (
+    <CoverablePage covered={covered}>
+      <div contentEditable data-testid="chat-composer-input" />
+      <ChatRuntimeProvider runtime={threadRuntime()}>
+        <ComposerScope composer={composer}>
+          <ComposerDraftSync chatId="chat-1" inputTestId="chat-composer-input" />
+        </ComposerScope>
+      </ChatRuntimeProvider>
+    </CoverablePage>
+  );
+}
+
+const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+
 describe('the draft kept in step with a composer', () => {
+  it.each([
+    { name: 'a composer that shows the draft at once', start: () => ({ composer: threadRuntime().composer, echo: () => undefined }) },
+    {
+      name: 'a composer that shows the draft later',
+      start: () => {
+        const { composer, edit } = slowComposer();
+        return { composer, echo: () => edit('Compare March') };
+      },
+    },
+  ])('focuses the composer for a draft restored on a covered page only once the page is shown: $name', async ({ start }) => {
+    sessionStorage.setItem('quarlent:composer-draft:chat-1', 'Compare March');
+    const { composer, echo } = start();
+    const view = render(<CoveredSync composer={composer} covered />);
+    act(echo);
+    // Both tries of the focus, now and on the next frame, have passed.
+    await nextFrame();
+    expect(document.activeElement).toBe(document.body);
+
+    view.rerender(<CoveredSync composer={composer} covered={false} />);
+    expect(document.activeElement).toBe(view.getByTestId('chat-composer-input'));
+    // The retry on the next frame ends within this test.
+    await nextFrame();
+    expect(document.activeElement).toBe(view.getByTestId('chat-composer-input'));
+  });
+
   it('restores the stored draft without writing it back, then saves each change', () => {
     sessionStorage.setItem('quarlent:composer-draft:chat-1', 'Compare March');
     const setItem = vi.spyOn(Storage.prototype, 'setItem');

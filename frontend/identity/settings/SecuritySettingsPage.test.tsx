@@ -2,8 +2,10 @@
 // the three roads (a password set or changed, Google connected, Google disconnected) with the
 // server's refusals, one step at a time, the verification e-mail, and only the signed-in user's
 // methods on screen.
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { useState, type ReactNode } from 'react';
 import { describe, expect, it } from 'vitest';
+import { CoverablePage } from '../../platform';
 import { refetchSession } from '../auth/authClient';
 import { SessionGate } from '../gates/SessionGate';
 import { SESSION_COOKIE, json } from '../../testing/fakeWorkspaceServer';
@@ -222,6 +224,32 @@ describe('changing the password', () => {
     expect(within(form()).getByRole('heading', { name: 'Set your password' })).toBeInTheDocument();
     expect(within(form()).getByLabelText('New password')).toHaveValue('battery staple');
     expect(world.server.auth.passwords.get(user.id)).toBe(OLD_PASSWORD);
+  });
+
+  it('back from Google on a page covered by the loading screen: the form takes the focus once the page is shown', async () => {
+    const { user } = signIn(world, { user: { email: 'ada@example.com' }, organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.passwords.set(user.id, OLD_PASSWORD);
+    let uncover: () => void = () => undefined;
+    function CoveredPage({ children }: { children: ReactNode }) {
+      const [covered, setCovered] = useState(true);
+      uncover = () => setCovered(false);
+      return <CoverablePage covered={covered}>{children}</CoverablePage>;
+    }
+    renderPageAt(
+      <SessionGate>
+        <CoveredPage>
+          <SecuritySettingsPage />
+        </CoveredPage>
+      </SessionGate>,
+      '/settings/security?authResult=failed&action=password',
+    );
+    const field = await screen.findByLabelText('Current password');
+    // The effects of the render that opened the form run before the check.
+    await act(() => Promise.resolve());
+    expect(document.activeElement).toBe(document.body);
+
+    act(() => uncover());
+    expect(document.activeElement).toBe(field);
   });
 
   it('runs one step at a time: a second submit while the first is under way sends nothing', async () => {

@@ -4,7 +4,7 @@
 // for each user.
 import { KeyRound } from 'lucide-react';
 import { useEffect, useId, useRef, type ReactNode, type SubmitEvent } from 'react';
-import { Alert, Button, Input, Label, useTexts } from '../../platform';
+import { Alert, Button, Input, Label, usePageShown, useTexts } from '../../platform';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { MethodStatusBadge } from './MethodStatusBadge';
 import {
@@ -163,10 +163,12 @@ function ActionForm({ form, actions }: { form: ActionFormView; actions: SignInMe
   const { state, setField } = actions;
   const formRef = useRef<HTMLFormElement>(null);
   // Each stage of the form (confirm, then change) starts at its first field, or its first button;
-  // the field that held the focus may be gone with the stage before.
+  // the field that held the focus may be gone with the stage before. A form open on arrival (back
+  // from Google) on a page still covered takes the focus when the page is shown.
+  const shown = usePageShown();
   useEffect(() => {
-    formRef.current?.querySelector<HTMLElement>('input, button:enabled')?.focus();
-  }, [state.open, form.title]);
+    if (shown) formRef.current?.querySelector<HTMLElement>('input, button:enabled')?.focus();
+  }, [state.open, form.title, shown]);
   const submit = (event: SubmitEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (form.submit !== null && !form.submit.disabled) actions.submit();

@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
+import { setMinimumBootLoadingForTesting } from '../../testing/loadingScreen';
 import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 
 const world = setUpPageWorld();
@@ -114,6 +115,28 @@ describe('the entry effects', () => {
     const dialog = await screen.findByRole('dialog', { name: 'Share Project "Month-end close"' }, SLOW);
     await waitFor(() => expect(location()).toBe('/projects'));
     // The dialog's reads end before the test does, so none is left waiting on this test's server.
+    expect(await within(dialog).findByText('Owner', {}, SLOW)).toBeInTheDocument();
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Done' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), SLOW);
+  });
+
+  it('"?access=" of a page opened behind the loading screen opens the share dialog only once the screen goes', async () => {
+    setMinimumBootLoadingForTesting(60_000);
+    signInWithProjects();
+    renderRoutesAt('/projects?access=p1');
+    // Covered, the page has loaded its list, and its effects have run on it, yet opened nothing.
+    const page = within(await screen.findByTestId('projects-page', {}, SLOW));
+    await page.findByText('Month-end close', {}, SLOW);
+    // The effects of the render that showed the list run before the checks.
+    await act(() => Promise.resolve());
+    expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();
+    expect(document.querySelector('dialog[open]')).toBeNull();
+    expect(location()).toBe('/projects?access=p1');
+
+    act(() => setMinimumBootLoadingForTesting(0));
+    const dialog = await screen.findByRole('dialog', { name: 'Share Project "Month-end close"' }, SLOW);
+    await waitFor(() => expect(location()).toBe('/projects'));
+    expect(dialog).toContainElement(document.activeElement as HTMLElement | null);
     expect(await within(dialog).findByText('Owner', {}, SLOW)).toBeInTheDocument();
     fireEvent.click(within(dialog).getByRole('button', { name: 'Done' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), SLOW);

@@ -19,6 +19,7 @@ import {
   ToggleGroup,
   ToggleGroupItem,
   useApiErrorText,
+  usePageShown,
   useTexts,
 } from '../../platform';
 import { ArchiveProjectDialog } from '../projects/ArchiveProjectDialog';
@@ -55,7 +56,10 @@ function useProjectsPageStore(reloadProjects: () => Promise<void>): ProjectsPage
   return store;
 }
 
-/** The entry effects: the sidebar's create request, and "?access=<id>" once the list has loaded. */
+/**
+ * The entry effects: the sidebar's create request, and "?access=<id>" once the list has loaded and the
+ * page is shown (a dialog opened under the loading screen would hold no focus when the screen goes).
+ */
 function useEntryEffects(projects: readonly Project[] | null, openCreate: () => void, openShare: (project: Project) => void): void {
   const location = useLocation();
   const navigate = useNavigate();
@@ -69,15 +73,16 @@ function useEntryEffects(projects: readonly Project[] | null, openCreate: () => 
   }, [state, openCreate, navigate, location.pathname, location.search, location.hash]);
 
   const accessId = new URLSearchParams(location.search).get('access');
+  const shown = usePageShown();
   useEffect(() => {
-    if (accessId === null || projects === null) return;
+    if (accessId === null || projects === null || !shown) return;
     const project = projects.find((entry) => entry.id === accessId);
     if (project) openShare(project);
     const query = new URLSearchParams(location.search);
     query.delete('access');
     const search = query.toString();
     void navigate({ pathname: location.pathname, search: search === '' ? '' : `?${search}`, hash: location.hash }, { replace: true, state: location.state as unknown });
-  }, [accessId, projects, openShare, navigate, location.pathname, location.search, location.hash, location.state]);
+  }, [accessId, projects, shown, openShare, navigate, location.pathname, location.search, location.hash, location.state]);
 }
 
 export function ProjectsPage() {

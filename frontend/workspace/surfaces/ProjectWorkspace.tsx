@@ -23,6 +23,7 @@ import {
   type ProjectAppearance,
   SCHEDULED_CHANGED_EVENT,
   useApiErrorText,
+  usePageShown,
   useTabReorderDrag,
   useTexts,
 } from '../../platform';
@@ -253,19 +254,22 @@ function scheduleIdsWithPanels(state: ProjectWorkspaceState, tabs: readonly Surf
 }
 
 /**
- * The composer's ref: in a chat, the composer takes the focus when it first appears and nothing else
- * has it (the conversation may still be loading at the first draw).
+ * The composer's ref: in a chat, the composer takes the focus when it first appears on the shown page
+ * and nothing else has it (the conversation may still be loading at the first draw). On a covered
+ * page the focus would be refused; the callback changes when the page is shown, so React calls it
+ * again then.
  */
 function useComposerFocusAtStart(hasChat: boolean): RefCallback<HTMLElement> {
   const hasAppeared = useRef(false);
+  const shown = usePageShown();
   return useCallback(
     (element: HTMLElement | null) => {
-      if (element === null || hasAppeared.current || !hasChat) return;
+      if (element === null || hasAppeared.current || !hasChat || !shown) return;
       hasAppeared.current = true;
       const focused = document.activeElement;
       if (focused === null || focused === document.body) element.focus();
     },
-    [hasChat],
+    [hasChat, shown],
   );
 }
 
