@@ -121,12 +121,13 @@ describe('onDemandModule', () => {
     });
   });
 
-  it('waits for one idle period at a time, each preload in its own, in the order asked', () => {
+  /** Idle waits held until the test gives an idle period, which runs the oldest wait still held. */
+  function holdIdlePeriods() {
     let handles = 0;
-    const waiting = new Map<number, IdleRequestCallback>();
-    vi.stubGlobal('requestIdleCallback', (callback: IdleRequestCallback) => {
+    const waiting = new Map<number, { callback: IdleRequestCallback; timeout: number | undefined }>();
+    vi.stubGlobal('requestIdleCallback', (callback: IdleRequestCallback, options?: IdleRequestOptions) => {
       handles += 1;
-      waiting.set(handles, callback);
+      waiting.set(handles, { callback, timeout: options?.timeout });
       return handles;
     });
     vi.stubGlobal('cancelIdleCallback', (handle: number) => waiting.delete(handle));
@@ -134,8 +135,13 @@ describe('onDemandModule', () => {
       const [next] = waiting;
       if (next === undefined) throw new Error('No idle work waits');
       waiting.delete(next[0]);
-      next[1]({ didTimeout: true, timeRemaining: () => 0 });
+      next[1].callback({ didTimeout: true, timeRemaining: () => 0 });
     };
+    return { waiting, idlePeriod };
+  }
+
+  it('waits for one idle period at a time, each preload in its own, in the order asked', () => {
+    const { waiting, idlePeriod } = holdIdlePeriods();
     try {
       const ran: string[] = [];
       const cancels = ['first', 'second', 'third', 'fourth'].map((name) => whenIdle(() => ran.push(name)));
@@ -156,20 +162,7 @@ describe('onDemandModule', () => {
   });
 
   it('lets a short step asked later go ahead of the preloads, and queues one idle preload per module', () => {
-    let handles = 0;
-    const waiting = new Map<number, { callback: IdleRequestCallback; timeout: number | undefined }>();
-    vi.stubGlobal('requestIdleCallback', (callback: IdleRequestCallback, options?: IdleRequestOptions) => {
-      handles += 1;
-      waiting.set(handles, { callback, timeout: options?.timeout });
-      return handles;
-    });
-    vi.stubGlobal('cancelIdleCallback', (handle: number) => waiting.delete(handle));
-    const idlePeriod = () => {
-      const [next] = waiting;
-      if (next === undefined) throw new Error('No idle work waits');
-      waiting.delete(next[0]);
-      next[1].callback({ didTimeout: true, timeRemaining: () => 0 });
-    };
+    const { waiting, idlePeriod } = holdIdlePeriods();
     try {
       const ran: string[] = [];
       const importModule = vi.fn(() => Promise.resolve({ Greeting }));
