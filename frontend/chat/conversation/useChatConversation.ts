@@ -2,21 +2,19 @@
 // context, the run controller with the live turn, the one submission path (`submitTurn`) and the
 // operations built on it, the pending first turn, the settlement of a run, and the model, effort
 // and permission operations. The project view (`ChatSession`) and the standalone view
-// (`StandaloneChatView`) differ in a few documented ways, chosen by `kind`.
+// (`StandaloneChatView`) differ by the mode made from `kind` (`conversationMode`).
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useAnnotationSession } from '../annotations/annotationSession';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
-import type { RunSettledOutcome } from '../controller/AgentRunController';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { isParkedSend, useNotSentMessage } from '../controller/notSentMessages';
 import { useAgentRun } from '../controller/useAgentRun';
-import { WorkingRunAttach } from '../controller/workingRunAttach';
 import { useUnseenResultLoader } from '../controller/useUnseenResultLoader';
 import { readAgentTask } from '../decisions/agentTask';
 import type { AgentRunEffort, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
-import type { ClientAction, StreamPart } from '../runs/streamParts';
+import type { ClientAction } from '../runs/streamParts';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { nowIso } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
@@ -25,15 +23,16 @@ import { createFirstTurnSend, firstSendsInFlight, isAwaitingFirstReply } from '.
 import { createLiveTurnStore } from './liveTurnStore';
 import { createConversationSend, type SubmitOptions } from './conversationSend';
 import { scopedSignal } from './scopedSignal';
-import { isProjectChatRunning } from './projectRunning';
+import { conversationMode, type ConversationKind } from './conversationMode';
+import { createConversationRun, runFlags } from './conversationRun';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
 import { createChatConversationCore } from './conversationCore';
 import { createConversationSettings, shownEffort, shownModelId, storedInChatList } from './conversationSettings';
 import { createConversationTranscript, shownTranscriptOf } from './conversationTranscript';
 import type { EnsureThreadOptions, ThreadAutonomy } from '../sessions/projectThreadsContext';
-import { hasReplyAfterLastUser, projectShownMessages, standaloneShownMessages } from './shownMessages';
+import { hasReplyAfterLastUser } from './shownMessages';
 
-export type ConversationKind = 'standalone' | 'project';
+export type { ConversationKind };
 
 export { INITIAL_AUTONOMY, type AutonomySettings };
 
@@ -70,18 +69,12 @@ export interface ConversationOptions {
 
 export function useChatConversation(options: ConversationOptions) {
   const { kind, chatId, projectId, chat } = options;
-  const standalone = kind === 'standalone';
+  const mode = conversationMode(kind);
+  const { standalone } = mode;
   const latest = useRef(options);
   useLayoutEffect(() => {
     latest.current = options;
   });
-  const mounted = useRef(true);
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
   const activeChat = useRef(chatId);
   useLayoutEffect(() => {
     activeChat.current = chatId;
@@ -114,15 +107,12 @@ export function useChatConversation(options: ConversationOptions) {
   const [recoveryKey, setRecoveryKey] = useState(0);
   const [firstSendStarted, setFirstSendStarted] = useState(false);
   const firstSendInFlight = useSyncExternalStore(firstSendsInFlight.subscribe, () => chatId !== null && firstSendsInFlight.has(chatId));
-  const pendingBinding = useRef<string | null>(null);
 
   const pendingSend = useSyncExternalStore(subscribePendingSends, () => (chatId ? getPendingSend(chatId) : undefined)) ?? null;
   const [initialFirstSend] = useState(() => (chatId ? (getPendingSend(chatId) ?? options.initialFirstSend ?? null) : null));
-  const firstSend = standalone ? (pendingSend ?? (firstSendStarted ? null : initialFirstSend)) : pendingSend;
+  const firstSend = mode.holdsFirstMessage ? (pendingSend ?? (firstSendStarted ? null : initialFirstSend)) : pendingSend;
   // A message whose start ended in failure shows as not sent until the user sends it again.
   const notSent = useNotSentMessage(chatId);
-
-  const isActive = (id: string) => mounted.current && activeChat.current === id;
 
   // --- Model and effort ------------------------------------------------------------------------
   // The user's changes of the model, effort and permission level live in the settings part.
@@ -158,50 +148,19 @@ export function useChatConversation(options: ConversationOptions) {
   const { acknowledgeResult } = useRunResultAcknowledger();
 
   // --- Run controller --------------------------------------------------------------------------
-  const settleRun = useCallback(
-    async (settledChat: string, runId: string, outcome: RunSettledOutcome | undefined, signal: AbortSignal) => {
-      if (standalone) clearPendingSend(settledChat);
-      const turnAtSettle = liveTurns.settle(settledChat, outcome);
-      await loadRunResult(settledChat, runId, signal);
-      if (signal.aborted) return;
-      if (standalone && isActive(settledChat)) notifyChatsChanged();
-      liveTurns.releaseAfterResult(turnAtSettle, outcome);
-      if (standalone && pendingBinding.current !== null) {
-        const project = pendingBinding.current;
-        pendingBinding.current = null;
-        latest.current.onBound?.(project);
-      }
-    },
-    [standalone, loadRunResult, liveTurns],
+  // What a settled run, a streamed part and a client action do live in a plain part.
+  const [runPart] = useState(() =>
+    createConversationRun({ mode, liveTurns, applyCorePart: core.applyPart, loadTranscript, loadRunResult, clearPendingSend, notifyChatsChanged }),
   );
-
-  const onProgress = useCallback(
-    (part: StreamPart) => {
-      const id = activeChat.current;
-      if (core.applyPart(part)) return;
-      liveTurns.applyPart(part);
-      const reloads = standalone ? ['turn-started', 'turn-completed', 'turn-failed'] : ['turn-completed', 'turn-failed'];
-      if (id && reloads.includes(part.type)) void loadTranscript(id).catch(() => undefined);
-    },
-    [standalone, core, loadTranscript, liveTurns],
-  );
-
-  const onClientAction = useCallback(
-    (action: ClientAction) => {
-      if (standalone && action.type === 'bind_chat_to_project') {
-        pendingBinding.current = action.projectId;
-        return;
-      }
-      latest.current.onClientAction?.(action);
-    },
-    [standalone],
-  );
+  useLayoutEffect(() => runPart.setActiveChat(chatId), [runPart, chatId]);
+  useLayoutEffect(() => runPart.setView({ onClientAction: (action) => latest.current.onClientAction?.(action), onBound: (id) => latest.current.onBound?.(id) }), [runPart]);
+  useEffect(() => () => runPart.detach(), [runPart]);
 
   const run = useAgentRun({
-    projectId: standalone ? null : projectId,
+    projectId: mode.runsInProject ? projectId : null,
     workspaceContext: options.workspaceContext,
     ensureThread: async (model, initial, ensureOptions) => {
-      if (standalone) return activeChat.current;
+      if (!mode.threadFromCaller) return activeChat.current;
       const before = activeChat.current;
       const created = (await latest.current.ensureThread?.(model, { level: initial.level, budget: Number(initial.budget ?? 5) }, ensureOptions)) ?? null;
       if (before === null && created !== null && latest.current.projectId) settings.carryEffort(created, chatEffort);
@@ -210,9 +169,9 @@ export function useChatConversation(options: ConversationOptions) {
     modelId,
     effort,
     initialAutonomy: { level: autonomy.level, budget: autonomy.budget },
-    onRunSettled: settleRun,
-    onProgress,
-    onClientAction,
+    onRunSettled: runPart.settleRun,
+    onProgress: runPart.onProgress,
+    onClientAction: runPart.onClientAction,
     activeChatId: chatId,
     recoveryKey,
   });
@@ -224,33 +183,16 @@ export function useChatConversation(options: ConversationOptions) {
   // A run that starts while the view is idle (another tab, a schedule, the server) is followed:
   // its live turn, the working footer and Stop show as for a run sent from here.
   const workingRun = status?.indicator === 'working' ? status.runId : null;
-  const [workingRunAttach] = useState(() => new WorkingRunAttach());
   const attachActiveRun = run.attachActiveRun;
   useEffect(() => {
     const view = { chatId, workingRunId: workingRun, recoveredRunId: run.recoveredRunId, sending: run.enviando, recovering: run.recoveryPending };
-    if (workingRun !== null && workingRunAttach.shouldAttach(view)) attachActiveRun(workingRun);
-  }, [workingRunAttach, chatId, workingRun, run.recoveredRunId, run.enviando, run.recoveryPending, attachActiveRun]);
+    if (workingRun !== null && runPart.shouldFollow(view)) attachActiveRun(workingRun);
+  }, [runPart, chatId, workingRun, run.recoveredRunId, run.enviando, run.recoveryPending, attachActiveRun]);
 
-  const busy =
-    (run.turnChatId === chatId || run.turnChatId === null) && (run.enviando || run.recoveryPending);
-  const turnError = run.error !== null && (run.turnChatId === chatId || run.turnChatId === null) ? run.error : null;
-  const running = standalone
-    ? run.error === null && (run.enviando || run.recoveryPending || firstSendInFlight)
-    : isProjectChatRunning({
-        busy,
-        turnError,
-        hasPendingSend: pendingSend !== null,
-        replyShown: hasReplyAfterLastUser(transcript),
-        pendingSendParked: pendingSend !== null && chatId !== null && isParkedSend(chatId, pendingSend.key),
-      });
+  const { busy, turnError, running } = runFlags(mode, { run, chatId, pendingSend, replyShown: hasReplyAfterLastUser(transcript), firstSendInFlight, isParkedSend });
 
   // A binding waits for the run to end; it also goes once the controller stops sending.
-  useEffect(() => {
-    if (!standalone || run.enviando || pendingBinding.current === null) return;
-    const project = pendingBinding.current;
-    pendingBinding.current = null;
-    latest.current.onBound?.(project);
-  }, [standalone, run.enviando]);
+  useEffect(() => runPart.setSending(run.enviando), [runPart, run.enviando]);
 
   // --- The agent task ---------------------------------------------------------------------------
   const agentTask = useMemo(() => readAgentTask(task), [task]);
@@ -262,7 +204,7 @@ export function useChatConversation(options: ConversationOptions) {
       liveTurns,
       provideTaskInput,
       loadTranscript,
-      onSubmit: standalone ? () => setFirstSendStarted(true) : undefined,
+      onSubmit: mode.holdsFirstMessage ? () => setFirstSendStarted(true) : undefined,
     }),
   );
   useLayoutEffect(() => sending.setActiveChat(chatId), [sending, chatId]);
@@ -275,10 +217,8 @@ export function useChatConversation(options: ConversationOptions) {
   const messages = useMemo(() => {
     const notSentMessage = notSent?.message ?? null;
     const shownFirstSend = firstSend && firstSend.key === notSent?.key ? null : firstSend;
-    return standalone && chatId
-      ? standaloneShownMessages({ chatId, transcript, liveTurn, firstSend: shownFirstSend, notSent: notSentMessage, running, now })
-      : projectShownMessages({ chatId, transcript, liveTurn, pendingSend, notSent: notSentMessage, now });
-  }, [standalone, chatId, transcript, liveTurn, firstSend, pendingSend, notSent, running, now]);
+    return mode.shownMessages({ chatId, transcript, liveTurn, firstSend: shownFirstSend, pendingSend, notSent: notSentMessage, running, now });
+  }, [mode, chatId, transcript, liveTurn, firstSend, pendingSend, notSent, running, now]);
 
   // The sends read what the view shows; the retry memory learns which stored message its submission produced.
   useLayoutEffect(() => sending.setView({ run, task: agentTask, messages, liveTurn, notSent, session }));
@@ -323,7 +263,12 @@ export function useChatConversation(options: ConversationOptions) {
 
   // --- Model, effort and permissions -----------------------------------------------------------
   useLayoutEffect(() =>
-    settings.setView({ chatId, projectId, busy, onStored: standalone ? (id, setting) => storedInChatList(id, setting, chat) : () => options.refreshThreads?.() }),
+    settings.setView({
+      chatId,
+      projectId,
+      busy,
+      onStored: mode.storedSettingRefreshes === 'chat-list' ? (id, setting) => storedInChatList(id, setting, chat) : () => options.refreshThreads?.(),
+    }),
   );
   useEffect(() => () => settings.detach(), [settings]);
   const { changeModel, changeEffort, changeAutonomy } = settings;
