@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import type { WorkingRunView } from '../controller/workingRunAttach';
 import type { LiveTurn } from '../turns/liveTurn';
 import type { StreamPart } from '../runs/streamParts';
 import { conversationMode, type ConversationKind } from './conversationMode';
@@ -104,7 +105,7 @@ describe('the conversation run: a binding of the chat to a project', () => {
       else run.part.setSending(step === 'sending');
     }
     expect(run.log.filter((entry) => entry.startsWith('bound'))).toEqual(bound);
-    if (after) expect(run.log.indexOf(bound[0])).toBeGreaterThan(run.log.indexOf(after));
+    if (after) expect(run.log.findIndex((entry) => entry.startsWith('bound'))).toBeGreaterThan(run.log.indexOf(after));
     expect(run.log.filter((entry) => entry.startsWith('action'))).toEqual([]);
   });
 
@@ -140,7 +141,7 @@ describe('the conversation run: streamed parts', () => {
 
   it('a part the core takes goes no further', () => {
     const run = runOf('standalone', { coreParts: ['turn-completed'] });
-    run.part.onProgress({ type: 'turn-completed' } as StreamPart);
+    run.part.onProgress({ type: 'turn-completed' });
     expect(run.log).toEqual(['core turn-completed']);
   });
 
@@ -150,14 +151,14 @@ describe('the conversation run: streamed parts', () => {
   ])('no transcript loads when $name', ({ leave }) => {
     const run = runOf('project');
     leave(run);
-    run.part.onProgress({ type: 'turn-completed' } as StreamPart);
+    run.part.onProgress({ type: 'turn-completed' });
     expect(run.log).toEqual(['live turn-completed']);
   });
 });
 
 describe('the conversation run: following a run started elsewhere', () => {
-  const idle = { chatId: 'c1', workingRunId: 'r1', recoveredRunId: null, sending: false, recovering: false };
-  it.each<{ name: string; view: Partial<typeof idle>; follows: boolean }>([
+  const idle: WorkingRunView = { chatId: 'c1', workingRunId: 'r1', recoveredRunId: null, sending: false, recovering: false };
+  it.each<{ name: string; view: Partial<WorkingRunView>; follows: boolean }>([
     { name: 'an idle chat with a working run follows it', view: {}, follows: true },
     { name: 'not while sending', view: { sending: true }, follows: false },
     { name: 'not while recovering', view: { recovering: true }, follows: false },
