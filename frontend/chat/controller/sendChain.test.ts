@@ -21,6 +21,15 @@ function heldSend(log: string[], name: string) {
   return { send, started, end: (error?: Error) => end(error), release: () => release() };
 }
 
+/** Two sends made one after the other, both held. */
+function twoSends() {
+  const chain = new SendChain();
+  const log: string[] = [];
+  const first = heldSend(log, 'first');
+  const second = heldSend(log, 'second');
+  return { chain, log, first, second, firstRun: chain.run(first.send), secondRun: chain.run(second.send) };
+}
+
 /** Lets every settled promise's continuations run. */
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -50,12 +59,7 @@ describe('the send chain', () => {
   });
 
   it('starts the next send once the running one lets it go, before the running one ends', async () => {
-    const chain = new SendChain();
-    const log: string[] = [];
-    const first = heldSend(log, 'first');
-    const second = heldSend(log, 'second');
-    const firstRun = chain.run(first.send);
-    const secondRun = chain.run(second.send);
+    const { chain, first, second, firstRun, secondRun } = twoSends();
     await first.started;
     first.release();
     await second.started;
@@ -68,12 +72,7 @@ describe('the send chain', () => {
   });
 
   it('starts the next send after a failed one, and hands the failure to its caller', async () => {
-    const chain = new SendChain();
-    const log: string[] = [];
-    const first = heldSend(log, 'first');
-    const second = heldSend(log, 'second');
-    const firstRun = chain.run(first.send);
-    const secondRun = chain.run(second.send);
+    const { log, first, second, firstRun, secondRun } = twoSends();
     first.end(new Error('The chat could not be opened.'));
     await expect(firstRun).rejects.toThrow('The chat could not be opened.');
     await second.started;
