@@ -3,7 +3,6 @@
 // the stream followed with the end of a turn paced to the reveal, cancelling, and the settled
 // run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
 import { notifyMessageQueueChanged } from './messageQueueEvents';
-import { messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
 import { startAgentRun, type StartAgentRunResult } from '../runs/agentRunApi';
 import { AgentRunTerminalError, AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type {
@@ -21,14 +20,9 @@ import type { ClientAction, StreamPart } from '../runs/streamParts';
 import { isNetworkError } from '../runs/withTimeout';
 import { notifySessionSourcesChanged } from '../sources/sessionSourcesEvents';
 import type { UploadManagerLike } from '../uploads/uploadManagerOnDemand';
-import { hasAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
-import type { AnnotationTurn } from '../annotations/annotationTurn';
-import { onDemandModule } from '../../platform';
-import { attachmentErrorMessage } from '../attachments/attachmentRules';
+import type { AnnotationSession } from '../annotations/annotationSession';
 import {
   AGENT_WORKING_TEXT,
-  ANNOTATION_INCOMPLETE_SESSION_TEXT,
-  ANNOTATION_INCOMPLETE_TEXT,
   CANCELLED_BEFORE_EFFECTS_TEXT,
   THREAD_NOT_OPENED_TEXT,
   TURN_NOT_COMPLETED_TEXT,
@@ -36,10 +30,14 @@ import {
 import type { MentionEntity } from './messageMentions';
 import { abandonNotSent, rememberTypedSend } from './notSentMessages';
 import type { ResultRefreshRecovery } from './resultRefreshRecovery';
+import { RunResultLoads } from './runResultLoads';
+import { RunViewState, type AgentRunState } from './runViewState';
+import { SendChain, waitUntil } from './sendChain';
+import { sendTurnOf } from './sendTurn';
 import { uploadAttemptFiles } from './attemptUploads';
 import { AttachRound } from './attachRound';
 import { RunCancellation } from './runCancellation';
-import { failureText, isCancellation, isRetryableResultError, outcomeOf, type RunSettledOutcome } from './runOutcomes';
+import { failureText, isCancellation, outcomeOf, type RunSettledOutcome } from './runOutcomes';
 import { SendAttempts, attemptRequestFields, settleAttempt, withUploadMarkers, type SendAttempt } from './sendAttempts';
 import { RevealPacer } from './revealPacing';
 import { applyStreamPartEffects } from './streamPartEffects';
@@ -48,7 +46,7 @@ import type { EnsureThreadOptions } from '../sessions/projectThreadsContext';
 export { ATTACH_RETRY_LIMIT, attachRetryDelay } from './attachRetries';
 
 export type RunActivity = 'running' | 'failed' | null;
-export type { RunSettledOutcome };
+export type { AgentRunState, RunSettledOutcome };
 
 export interface InitialAutonomy {
   level: string;
@@ -87,20 +85,6 @@ export interface SendOptions {
   onTurnChat?: (chatId: string) => void;
 }
 
-export interface AgentRunState {
-  enviando: boolean;
-  turnChatId: string | null;
-  error: string | null;
-  cancelledWithEffects: boolean;
-  retryAfterSeconds: number | null;
-  isReconnecting: boolean;
-  isCancellationPending: boolean;
-  sendsAfterStop: boolean;
-  recoveredRunId: string | null;
-  recoveryPending: boolean;
-  buildingAutomationIds: readonly string[];
-}
-
 interface RunningSend {
   controller: AbortController;
   claimedChat: string | null;
@@ -116,51 +100,11 @@ export interface ControllerDependencies {
   newKey?: () => string;
 }
 
-const NO_AUTOMATIONS: readonly string[] = Object.freeze([]);
-// The drafts' part of a turn loads only when a session holds drafts.
-const annotationTurns = onDemandModule(() => import('../annotations/annotationTurn'));
-
-/** The session's drafts as the turn's part; none for other intents or without drafts. */
-async function annotationTurnOf(session: AnnotationSession | null, content: string, files: readonly File[], options: SendOptions): Promise<AnnotationTurn | null> {
-  if (!session || (options.intent !== undefined && options.intent !== 'chat')) return null;
-  if (!hasAnnotationDrafts(session.getSnapshot())) return null;
-  const { beginAnnotationTurn } = await annotationTurns.load();
-  return beginAnnotationTurn(session, content, files);
-}
 export const SEND_WAIT_MS = 10_000;
 export const SEND_WAIT_STEP_MS = 100;
 
-function waitUntil(condition: () => boolean, limitMs: number, stepMs: number): Promise<void> {
-  return new Promise((resolve) => {
-    if (condition()) {
-      resolve();
-      return;
-    }
-    const started = Date.now();
-    const timer = setInterval(() => {
-      if (condition() || Date.now() - started >= limitMs) {
-        clearInterval(timer);
-        resolve();
-      }
-    }, stepMs);
-  });
-}
-
 export class AgentRunController {
-  private state: AgentRunState = {
-    enviando: false,
-    turnChatId: null,
-    error: null,
-    cancelledWithEffects: false,
-    retryAfterSeconds: null,
-    isReconnecting: false,
-    isCancellationPending: false,
-    sendsAfterStop: false,
-    recoveredRunId: null,
-    recoveryPending: false,
-    buildingAutomationIds: NO_AUTOMATIONS,
-  };
-  private readonly listeners = new Set<() => void>();
+  private readonly view = new RunViewState(() => this.options);
   private options: AgentRunOptions;
   private mounted = true;
   private activeRunId: string | null = null;
@@ -168,16 +112,13 @@ export class AgentRunController {
   private queueSubmission = false;
   private current: AbortController | null = null;
   private readonly queueControllers = new Set<AbortController>();
-  private chain: Promise<void> = Promise.resolve();
-  private pendingSends = 0;
+  private readonly chain = new SendChain();
   private runningSend: RunningSend | null = null;
   private interruptedChat: string | null = null;
   private attachedChat: string | null = null;
-  private resultLoad: { chatId: string; runId: string } | null = null;
-  private stopNoticeRunId: string | null = null;
   private lastEndedRun: string | null = null;
-  private building: { runId: string; projectId: string; automationIds: string[] } | null = null;
   private readonly attempts: SendAttempts;
+  private readonly results: RunResultLoads;
   private readonly pacer = new RevealPacer();
   private session: AnnotationSession | null = null;
   private readonly cancellation = new RunCancellation({
@@ -238,9 +179,9 @@ export class AgentRunController {
       this.set({ recoveredRunId: runId, cancelledWithEffects: false, error: null, retryAfterSeconds: null });
       clearPendingSend(chatId);
     },
-    pendingResult: () => this.resultLoad,
-    loadRunResult: (chatId, runId, outcome) => this.loadRunResult(chatId, runId, outcome),
-    raiseStopNotice: () => this.raiseStopNotice(),
+    pendingResult: () => this.results.pending(),
+    loadRunResult: (chatId, runId, outcome) => this.results.load(chatId, runId, outcome),
+    raiseStopNotice: () => this.view.raiseStopNotice(),
     finishQueued: (chatId, queued) => this.finishQueued(chatId, queued, true),
     progressHandler: (chatId, isCurrent) => this.progressHandler(chatId, isCurrent),
     revealed: () => this.pacer.waitForCompletion(),
@@ -256,16 +197,14 @@ export class AgentRunController {
   ) {
     this.options = options;
     this.attempts = new SendAttempts(dependencies.uploads, dependencies.newKey);
+    this.results = new RunResultLoads(dependencies.recover, () => this.options.onRunSettled);
   }
 
   // --- The view's side -----------------------------------------------------------------------------
 
-  getSnapshot = (): AgentRunState => this.state;
+  getSnapshot = (): AgentRunState => this.view.getSnapshot();
 
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
+  subscribe = (listener: () => void): (() => void) => this.view.subscribe(listener);
 
   configure(options: AgentRunOptions, session: AnnotationSession | null = null): void {
     this.options = options;
@@ -274,7 +213,7 @@ export class AgentRunController {
 
   /** Whether sends are waiting in the chain (the one running included). */
   get waitingSends(): number {
-    return this.pendingSends;
+    return this.chain.waiting;
   }
 
   mount(): void {
@@ -308,33 +247,18 @@ export class AgentRunController {
    * already followed to its end is not attached to again (a run status that lags behind).
    */
   attachActiveRun = (runId?: string): void => {
-    if (!this.options.activeChatId || this.sending || this.state.recoveryPending || this.activeRunId) return;
+    if (!this.options.activeChatId || this.sending || this.view.getSnapshot().recoveryPending || this.activeRunId) return;
     if (runId !== undefined && runId === this.lastEndedRun) return;
     this.attach.request();
   };
 
   // --- Sending -------------------------------------------------------------------------------------
 
-  send = async (content: string, options: SendOptions = {}): Promise<void> => {
-    const previous = this.chain;
-    let release: () => void = () => undefined;
-    const released = new Promise<void>((resolve) => {
-      release = resolve;
-    });
-    this.chain = previous.then(() => released);
-    this.pendingSends += 1;
-    try {
-      await previous;
-      await this.runSend(content, options, release);
-    } finally {
-      release();
-      this.pendingSends -= 1;
-    }
-  };
+  send = (content: string, options: SendOptions = {}): Promise<void> => this.chain.run((release) => this.runSend(content, options, release));
 
   private canSend(): boolean {
     if (this.activeRunId !== null) return !this.queueSubmission;
-    return !this.sending && !this.state.recoveryPending;
+    return !this.sending && !this.view.getSnapshot().recoveryPending;
   }
 
   private async runSend(content: string, options: SendOptions, release: () => void): Promise<void> {
@@ -350,21 +274,9 @@ export class AgentRunController {
         throw new AgentTurnUnavailableError();
       }
     }
-    if (session?.getSnapshot().isRestoring) {
-      session.update({ active: true, error: ANNOTATION_INCOMPLETE_SESSION_TEXT });
-      throw new Error(ANNOTATION_INCOMPLETE_TEXT);
-    }
-    const annotations = await annotationTurnOf(session, content, options.files ?? [], options);
-    const text = annotations?.text ?? content.trim();
-    const files = [...(annotations?.files ?? options.files ?? [])];
-    // The drafts' screenshots go after the files: upload ids match files by position, and only
-    // the files get a marker in the message.
-    const sentFiles = [...files, ...(annotations?.screenshots ?? [])];
-    const limits = this.dependencies.uploads.limits();
-    if (sentFiles.length > limits.maxFilesPerTurn) throw new Error(attachmentErrorMessage('too-many-files', limits));
-    if (text === '' && sentFiles.length === 0) return;
-    // The message as typed, with its files' markers: what tells one message from another.
-    const messageContent = messageWithAttachmentMarkers(text, files);
+    const turn = await sendTurnOf(session, content, options, this.dependencies.uploads.limits());
+    if (!turn) return;
+    const { annotations, text, files, sentFiles, messageContent } = turn;
 
     const queueSubmission = this.activeRunId !== null;
     const controller = new AbortController();
@@ -469,7 +381,7 @@ export class AgentRunController {
           options.onAccepted?.(runId);
         },
         onQueued: (queued) => {
-          if (queued.visible === false) this.raiseStopNotice();
+          if (queued.visible === false) this.view.raiseStopNotice();
           options.onQueued?.();
           markSent();
           abandonNotSent(turnChat, attempt.key);
@@ -494,7 +406,7 @@ export class AgentRunController {
       this.runEnded(result.runId);
       this.set({ turnChatId: null });
       this.report(null);
-      if (this.isActiveChat(turnChat)) void this.loadRunResult(turnChat, result.runId);
+      if (this.isActiveChat(turnChat)) void this.results.load(turnChat, result.runId);
       if (running.claimedChat !== null && running.claimedChat === this.options.activeChatId) this.set({ recoveryPending: false });
     } catch (error) {
       if (annotations && !running.accepted) annotations.failed(error, chatId, this.options.activeChatId);
@@ -525,7 +437,7 @@ export class AgentRunController {
       this.report(null);
     }
     notifySessionSourcesChanged(chatId);
-    if (queued.visible === false) this.raiseStopNotice();
+    if (queued.visible === false) this.view.raiseStopNotice();
     else notifyMessageQueueChanged(chatId);
   }
 
@@ -543,7 +455,7 @@ export class AgentRunController {
       return;
     }
     const pendingEntries = chatId ? pendingJournalEntries(chatId).length > 0 : false;
-    if (!queueSubmission && isNetworkError(error) && ((runId !== null && pendingEntries) || (chatId !== null && this.resultLoad?.chatId === chatId))) {
+    if (!queueSubmission && isNetworkError(error) && ((runId !== null && pendingEntries) || (chatId !== null && this.results.pending()?.chatId === chatId))) {
       this.set({ isReconnecting: true, error: null, retryAfterSeconds: null });
       this.report('running');
       this.attach.request();
@@ -558,7 +470,7 @@ export class AgentRunController {
     });
     if (queueSubmission) throw error;
     this.report(isCancellation(error) ? null : 'failed');
-    if (runId !== null && chatId !== null && this.isActiveChat(chatId)) void this.loadRunResult(chatId, runId, outcomeOf(error));
+    if (runId !== null && chatId !== null && this.isActiveChat(chatId)) void this.results.load(chatId, runId, outcomeOf(error));
     if (isCancellation(error)) return;
     if (!(error instanceof AgentRunTerminalError) && pendingEntries) this.attach.request();
     throw error;
@@ -606,37 +518,12 @@ export class AgentRunController {
   private runEnded(runId: string): void {
     this.lastEndedRun = runId;
     if (this.activeRunId === runId) this.activeRunId = null;
-    if (this.state.recoveredRunId === runId) this.set({ recoveredRunId: null });
+    if (this.view.getSnapshot().recoveredRunId === runId) this.set({ recoveredRunId: null });
     this.cancellation.runEnded(runId);
-  }
-
-  private raiseStopNotice(): void {
-    this.stopNoticeRunId = this.state.recoveredRunId;
-    this.set({ sendsAfterStop: true });
   }
 
   private isActiveChat(chatId: string): boolean {
     return this.mounted && chatId === this.options.activeChatId;
-  }
-
-  /** Has the page load the settled run's result, repeated while the server is busy or failing. */
-  private async loadRunResult(chatId: string, runId: string, outcome?: RunSettledOutcome): Promise<void> {
-    const completed = outcome === undefined;
-    if (completed) this.resultLoad = { chatId, runId };
-    const isMarked = () => this.resultLoad?.chatId === chatId && this.resultLoad.runId === runId;
-    try {
-      await this.dependencies.recover(
-        runId,
-        async (signal) => {
-          await this.options.onRunSettled?.(chatId, runId, outcome, signal);
-        },
-        undefined,
-        isRetryableResultError,
-      );
-      if (completed && isMarked()) this.resultLoad = null;
-    } catch (error) {
-      if (completed && isMarked() && !isNetworkError(error)) this.resultLoad = null;
-    }
   }
 
   private progressHandler(chatId: string, isCurrent: () => boolean): (part: StreamPart) => void {
@@ -655,11 +542,7 @@ export class AgentRunController {
   private handleClientAction(action: ClientAction): void {
     const runId = this.activeRunId;
     if (action.type === 'automation_workspace_updated' && action.projectId === this.options.projectId && runId !== null) {
-      if (this.building?.runId !== runId) this.building = { runId, projectId: action.projectId, automationIds: [] };
-      if (!this.building.automationIds.includes(action.automationId)) {
-        this.building = { ...this.building, automationIds: [...this.building.automationIds, action.automationId] };
-        this.set({});
-      }
+      this.view.automationUpdated(runId, action.projectId, action.automationId);
     }
     this.options.onClientAction?.(action);
   }
@@ -669,29 +552,6 @@ export class AgentRunController {
   }
 
   private set(changes: Partial<AgentRunState>): void {
-    const next: AgentRunState = { ...this.state, ...changes };
-    if (changes.recoveredRunId !== undefined && changes.recoveredRunId !== null && changes.recoveredRunId !== this.state.recoveredRunId) {
-      next.cancelledWithEffects = changes.cancelledWithEffects ?? false;
-    }
-    if (next.sendsAfterStop && next.recoveredRunId !== this.stopNoticeRunId) next.sendsAfterStop = false;
-    next.buildingAutomationIds = this.buildingList(next);
-    const changed = (Object.keys(next) as (keyof AgentRunState)[]).some((key) => next[key] !== this.state[key]);
-    if (!changed) return;
-    this.state = next;
-    for (const listener of [...this.listeners]) listener();
-  }
-
-  private buildingList(state: AgentRunState): readonly string[] {
-    const building = this.building;
-    const visible =
-      building !== null &&
-      state.enviando &&
-      state.error === null &&
-      state.turnChatId !== null &&
-      state.turnChatId === this.options.activeChatId &&
-      building.runId === state.recoveredRunId &&
-      building.projectId === this.options.projectId;
-    if (!visible) return NO_AUTOMATIONS;
-    return this.state.buildingAutomationIds.join('\n') === building.automationIds.join('\n') ? this.state.buildingAutomationIds : building.automationIds;
+    this.view.set(changes);
   }
 }
