@@ -224,6 +224,7 @@ export {
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
 export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
+export { createOrderedAnswers } from './cache/orderedAnswers';
 export { followPageReloads } from './cache/pageReloads';
 export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';

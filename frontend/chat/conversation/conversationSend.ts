@@ -12,7 +12,7 @@ import { isTaskWaitingForUser, type AgentTask } from '../decisions/agentTask';
 import { isStoredMessageId, type ChatMessage } from '../messages/chatMessage';
 import { stripDecisionReceipt } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
-import type { AgentRunIntent, AgentRunMode, InvokedSkill, PlanReviewRef } from '../runs/agentRunTypes';
+import type { AgentRunMode, InvokedSkill, PlanReviewRef } from '../runs/agentRunTypes';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import type { LiveTurn } from '../turns/liveTurn';
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
@@ -30,22 +30,13 @@ export interface LastSubmission {
   parentMessageId?: string;
 }
 
-export interface SubmitOptions {
-  files?: readonly File[];
-  intent?: AgentRunIntent;
-  authorizationId?: string;
-  key?: string;
+/** A submission's options: the run controller's send options (the sends follow the turn's chat themselves), and what only a submission knows. */
+export type SubmitOptions = Omit<SendOptions, 'onTurnChat'> & {
+  /** A failed turn is handed back to the caller (the standalone view always hands it back). */
   rethrow?: boolean;
-  onAccepted?: (runId: string) => void;
-  onUnavailable?: () => void;
-  onQueued?: () => void;
-  mode?: AgentRunMode;
-  planReview?: PlanReviewRef;
-  isRetry?: boolean;
-  invokedSkill?: InvokedSkill;
   /** The turn's text already reached the waiting task (a decision answer), so it is not handed over again. */
   skipTaskInput?: boolean;
-}
+};
 
 export const TURN_FAILED_TEXT = 'The agent turn could not be completed';
 

@@ -2,7 +2,7 @@
 // organization's default language, whether either is still being read, and the save of a language
 // the user never chose. The active organization is read only while someone is signed in, and read
 // again whenever the organization changes (its default language may be what changed).
-import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform';
+import { followPageReloads, type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform';
 import { authClient, type AuthSession, type AuthStoreState, type Organization, type QuarlentAuthClient } from './authClient';
 
 function sameState(one: UiLanguageSessionState, other: UiLanguageSessionState): boolean {
@@ -62,8 +62,10 @@ export function createUiLanguageSource(client: QuarlentAuthClient = authClient):
       onChange();
     });
     followOrganization();
-    const stopOrganizationChanges = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => {
-      if (stopOrganization !== null) void organizationState().refetch();
+    const stopOrganizationChanges = followPageReloads({
+      organizationChanged: () => {
+        if (stopOrganization !== null) void organizationState().refetch();
+      },
     });
     return () => {
       stopSession();

@@ -161,6 +161,21 @@ describe('project roles page', () => {
     expect(await pageAlert()).toHaveTextContent('A role with that name already exists. Choose another name.');
     expect(screen.getByRole('textbox', { name: 'Name' })).toHaveValue('reconciler');
   });
+
+  it('shows a list that failed to load as the page error with no roles, until a save starts and the list loads again', async () => {
+    signInToAcme('admin');
+    access().addRole('org-1', { name: 'Reconciler' });
+    world.server.refuseNext('GET', '/organization-project-roles', () => apiError(503, 'UNAVAILABLE', 'Roles are unavailable'));
+    openRolesPage();
+    expect(await screen.findByText('No roles yet.')).toBeInTheDocument();
+    expect(await pageAlert()).toHaveTextContent('Something went wrong. Try again in a few seconds.');
+    fireEvent.click(screen.getByRole('button', { name: 'New role' }));
+    fireEvent.change(screen.getByRole('textbox', { name: 'Name' }), { target: { value: 'Auditor' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save role' }));
+    expect(await screen.findByRole('button', { name: 'View where Auditor is assigned' })).toBeInTheDocument();
+    expect(roleRow('Reconciler')).toBeInTheDocument();
+    expect(within(screen.getByRole('main')).queryByRole('alert')).not.toBeInTheDocument();
+  });
 });
 
 describe('teams page', () => {

@@ -1,8 +1,17 @@
-// The project roles page's workflow: the list loaded once for an administrator, the form (a new
-// role or an edited one), one save or delete at a time, the delete confirmation, the open detail and
-// the page's error (the `ApiErrorInfo` of the last failure).
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { apiErrorInfoOf, toast, type ApiErrorInfo, type ProjectPermission } from '../../platform';
+// The project roles page's workflow: the list loaded on every visit of an administrator, the form (a
+// new role or an edited one), one save or delete at a time, the delete confirmation, the open detail
+// and the page's error (the `ApiErrorInfo` of the last failure).
+import { useCallback, useRef, useState } from 'react';
+import {
+  apiErrorInfoOf,
+  defineResource,
+  NO_ARGUMENTS,
+  toast,
+  useResource,
+  type ApiErrorInfo,
+  type NoArguments,
+  type ProjectPermission,
+} from '../../platform';
 import {
   BLANK_PROJECT_ROLE,
   deleteProjectRole,
@@ -36,56 +45,53 @@ export interface ProjectRolesWorkflow {
   closeDetail: () => void;
 }
 
+/** The organization's project roles: read again on every visit, which shows them loading until the answer. */
+const PROJECT_ROLES_RESOURCE = defineResource<NoArguments, ProjectRole[]>({
+  key: () => 'organization:project-roles',
+  load: (_arguments, signal) => listProjectRoles(signal),
+  revalidate: true,
+});
+
 export interface ProjectRolesToasts {
   saved: string;
   deleted: string;
 }
 
 export function useProjectRoles(enabled: boolean, toasts: ProjectRolesToasts): ProjectRolesWorkflow {
-  const [roles, setRoles] = useState<ProjectRole[] | null>(null);
   const [form, setForm] = useState<ProjectRoleDraft | null>(null);
   const [running, setRunning] = useState<RoleWork | null>(null);
-  const [error, setError] = useState<ApiErrorInfo | null>(null);
+  const [actionError, setActionError] = useState<ApiErrorInfo | null>(null);
   const [confirmingId, setConfirmingId] = useState<string | null>(null);
   const [detailId, setDetailId] = useState<string | null>(null);
   // A ref as well, so that a second press in the same event is refused before React renders.
   const runningRef = useRef<RoleWork | null>(null);
 
-  // Each reload is a new round; the list shown stays until the next one arrives.
-  const [round, setRound] = useState(0);
-  useEffect(() => {
-    if (!enabled) return;
-    const controller = new AbortController();
-    listProjectRoles(controller.signal).then(
-      (listed) => {
-        if (!controller.signal.aborted) setRoles(listed);
-      },
-      (failure: unknown) => {
-        if (controller.signal.aborted) return;
-        setRoles([]);
-        setError(apiErrorInfoOf(failure));
-      },
-    );
-    return () => controller.abort();
-  }, [enabled, round]);
-  const reload = () => setRound((current) => current + 1);
+  // The list shown stays while it reloads; a failed load shows no roles and its error, until the
+  // next save or delete starts.
+  const list = useResource(PROJECT_ROLES_RESOURCE, enabled ? NO_ARGUMENTS : null, { startsUnknown: true });
+  const loadError = list.state.status === 'error' ? list.state.error : list.state.status === 'ready' ? list.state.refreshError : null;
+  const roles = list.state.status === 'loading' ? null : loadError !== null ? [] : list.state.status === 'ready' ? list.state.data : null;
+  const [dismissedLoadError, setDismissedLoadError] = useState<ApiErrorInfo | null>(null);
+  const error = actionError ?? (loadError !== dismissedLoadError ? loadError : null);
+  const reload = () => void list.reload();
 
   const run = useCallback(async (work: RoleWork, action: () => Promise<void>): Promise<boolean> => {
     if (runningRef.current !== null) return false;
     runningRef.current = work;
     setRunning(work);
-    setError(null);
+    setActionError(null);
+    setDismissedLoadError(loadError);
     try {
       await action();
       return true;
     } catch (failure) {
-      setError(apiErrorInfoOf(failure));
+      setActionError(apiErrorInfoOf(failure));
       return false;
     } finally {
       runningRef.current = null;
       setRunning(null);
     }
-  }, []);
+  }, [loadError]);
 
   const save = async () => {
     const draft = form;

@@ -1,7 +1,7 @@
 // The signed-in user's project list, outside React: each load replaces the one before through the
 // latest-load helper, so a stale answer never lands; a loading state that lasts at least 500 ms, an
 // error only while no list was ever kept, and the pin changes in flight.
-import { ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT, createLatestLoad, onWindowEvent, waitMinimumLoading } from '../../platform';
+import { PROJECTS_CHANGED_EVENT, createLatestLoad, followPageReloads, waitMinimumLoading } from '../../platform';
 import { fetchProjects, setProjectPinned } from './projectsClient';
 import type { Project } from './projectRecords';
 
@@ -145,13 +145,15 @@ export class ProjectListStore {
   start(): () => void {
     const mountLoad = new AbortController();
     void this.load(mountLoad.signal);
-    const stopChanges = onWindowEvent(PROJECTS_CHANGED_EVENT, () => void this.loadForEvent());
-    const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => void this.organizationChanged());
+    const stopReloads = followPageReloads({
+      events: [PROJECTS_CHANGED_EVENT],
+      changed: () => void this.loadForEvent(),
+      organizationChanged: () => void this.organizationChanged(),
+    });
     return () => {
       mountLoad.abort();
       this.eventLoad?.abort();
-      stopChanges();
-      stopOrganization();
+      stopReloads();
     };
   }
 }

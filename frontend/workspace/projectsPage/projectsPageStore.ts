@@ -1,7 +1,7 @@
 // The workflow of the projects page outside React: the search with its debounce, the archived list
 // through the latest-load helper with its 500 ms floor, archive and restore (one in flight per project), the page
 // error and what an organization switch resets. The page only draws its state.
-import { ORGANIZATION_CHANGED_EVENT, createLatestLoad, onWindowEvent, waitMinimumLoading, type ApiErrorInfo } from '../../platform';
+import { createLatestLoad, followPageReloads, waitMinimumLoading, type ApiErrorInfo } from '../../platform';
 import { projectMatchesQuery } from '../projects/projectLabels';
 import type { Project } from '../projects/projectRecords';
 import { archiveProject, fetchArchivedProjects, restoreProject } from '../projects/projectsClient';
@@ -175,7 +175,7 @@ export class ProjectsPageStore {
 
   /** Follows "organization-changed" until the returned function is called. */
   start(): () => void {
-    const stop = onWindowEvent(ORGANIZATION_CHANGED_EVENT, this.organizationChanged);
+    const stop = followPageReloads({ organizationChanged: this.organizationChanged });
     return () => {
       stop();
       this.clearSearchTimer();

@@ -4,7 +4,7 @@ import { ParameterTablesLoadError, type AppSummary, type ParameterTableListItem 
 import type { AutomationSummary } from '../../automations/contracts';
 import { deferred } from '../../testing/deferred';
 import type { Project } from '../projects/projectRecords';
-import { AutomationGenerations, ProjectHubStore, isProjectHubLoaded, type ProjectHubLoaders } from './projectHubStore';
+import { ProjectHubStore, isProjectHubLoaded, type ProjectHubLoaders } from './projectHubStore';
 
 const project = { id: 'p1', name: 'Close' } as Project;
 const automation = (id: string): AutomationSummary => ({
@@ -30,20 +30,6 @@ function loaders(overrides: Partial<ProjectHubLoaders> = {}): ProjectHubLoaders 
     ...overrides,
   };
 }
-
-describe('AutomationGenerations', () => {
-  it('admits only answers at least the floor and newer than the last applied', () => {
-    const generations = new AutomationGenerations();
-    const first = generations.take(false);
-    const second = generations.take(false);
-    expect(generations.admit(second)).toBe(true);
-    expect(generations.admit(first)).toBe(false);
-    const beforeReset = generations.take(false);
-    const reset = generations.take(true);
-    expect(generations.admit(beforeReset)).toBe(false);
-    expect(generations.admit(reset)).toBe(true);
-  });
-});
 
 describe('ProjectHubStore', () => {
   it('loads everything and is then loaded', async () => {

@@ -1,7 +1,8 @@
 // The project overview's data: the project's detail, automations, Apps and parameter tables,
-// loaded together with or without emptying what shows; the automation cards' own refreshes, kept
-// in order by generation numbers; and the Apps' re-reads, of which only the newest lands.
-import { ApiRequestError, type ApiErrorInfo } from '../../platform';
+// loaded together with or without emptying what shows; the automation cards' own refreshes, whose
+// answers land in the order they were asked and never from before a load that emptied the page;
+// and the Apps' re-reads, of which only the newest lands.
+import { ApiRequestError, createOrderedAnswers, type ApiErrorInfo } from '../../platform';
 import type { AppSummary, ParameterTableListItem } from '../../apps/contracts';
 import { ParameterTablesLoadError } from '../../apps/contracts';
 import type { AutomationSummary } from '../../automations/contracts';
@@ -36,30 +37,6 @@ const EMPTY_STATE: ProjectHubState = {
 
 const LOAD_FAILED: ApiErrorInfo = { code: 'PROJECT_LOAD_FAILED' };
 
-/**
- * The automation list's generations: every load and refresh takes the next number; an answer
- * lands only when it is at least the floor (the last load with reset) and newer than the last
- * one that landed.
- */
-export class AutomationGenerations {
-  private next = 0;
-  private applied = 0;
-  private floor = 0;
-
-  take(reset: boolean): number {
-    this.next += 1;
-    if (reset) this.floor = this.next;
-    return this.next;
-  }
-
-  /** Whether the answer of that generation lands; it becomes the last applied when it does. */
-  admit(generation: number): boolean {
-    if (generation < this.floor || generation <= this.applied) return false;
-    this.applied = generation;
-    return true;
-  }
-}
-
 function pageErrorOf(reason: unknown): ApiErrorInfo {
   return reason instanceof ApiRequestError ? reason.info : LOAD_FAILED;
 }
@@ -73,7 +50,7 @@ function tablesOf(result: PromiseSettledResult<ParameterTableListItem[]>): { tab
 export class ProjectHubStore {
   private state: ProjectHubState = EMPTY_STATE;
   private readonly listeners = new Set<() => void>();
-  private readonly generations = new AutomationGenerations();
+  private readonly automationAnswers = createOrderedAnswers();
   private load_: AbortController | null = null;
   private appsRead: AbortController | null = null;
   private refreshes = new AbortController();
@@ -104,7 +81,7 @@ export class ProjectHubStore {
     const controller = new AbortController();
     this.load_ = controller;
     const { signal } = controller;
-    const generation = this.generations.take(reset);
+    const automationAnswer = this.automationAnswers.start({ reset });
     const emptied = reset ? { project: null, automations: null, apps: null, tables: null } : {};
     this.set({ ...emptied, pageError: null, appsError: false, tablesError: false });
     const id = this.projectId;
@@ -120,13 +97,13 @@ export class ProjectHubStore {
       return;
     }
     const appsPart = apps.status === 'fulfilled' ? { apps: apps.value, appsError: false } : { apps: [], appsError: true };
-    const automationsPart = this.generations.admit(generation) ? { automations: automations.value } : {};
+    const automationsPart = automationAnswer.land() ? { automations: automations.value } : {};
     this.set({ project: detail.value, ...appsPart, ...tablesOf(tables), ...automationsPart });
   }
 
   /** Reads the automations again; a failure is ignored and the cards stay. */
   async refreshAutomations(): Promise<void> {
-    const generation = this.generations.take(false);
+    const answer = this.automationAnswers.start();
     const { signal } = this.refreshes;
     let automations: AutomationSummary[];
     try {
@@ -134,7 +111,7 @@ export class ProjectHubStore {
     } catch {
       return;
     }
-    if (!signal.aborted && this.generations.admit(generation)) this.set({ automations });
+    if (!signal.aborted && answer.land()) this.set({ automations });
   }
 
   /** Reads the Apps again; only the newest re-read lands. */
