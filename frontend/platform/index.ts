@@ -261,7 +261,7 @@ export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';
 export { MainLandmark } from './routing/MainLandmark';
-export { CoverablePage, usePageShown } from './routing/CoverablePage';
+export { CoverablePage, usePageShown, usePageShownNow, useWhenPageShown } from './routing/CoverablePage';
 export { RoutePlaceholder, SurfacePlaceholder } from './routing/RoutePlaceholder';
 export { SurfacePoolProvider } from './routing/surfacePool/SurfacePoolProvider';
 export { BackToProjectsLink } from './routing/BackToProjectsLink';

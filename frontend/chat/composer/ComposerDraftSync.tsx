@@ -4,7 +4,7 @@
 // slot was locked after a send (then the lock ends and nothing is saved). A restored draft puts the
 // focus in the composer; on a page still covered, that waits until the page is shown.
 import { useEffect, useRef } from 'react';
-import { usePageShown } from '../../platform';
+import { usePageShownNow, useWhenPageShown } from '../../platform';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { focusComposerInput, readComposerDraft, storeComposerDraft, unlockComposerDraft } from './composerDrafts';
@@ -31,21 +31,19 @@ function saveSlot(composer: ComposerRuntime, synced: SyncedSlot): void {
 export function ComposerDraftSync({ chatId: slot, inputTestId }: ComposerDraftSyncProps) {
   const composer = useComposerRuntime();
   const synced = useRef<SyncedSlot | null>(null);
-  const shown = usePageShown();
-  const focus = useRef({ shown, wanted: false });
-
-  // Declared before the sync, so that the restore at start reads whether the page is shown.
-  useEffect(() => {
-    focus.current.shown = shown;
-    if (!shown || !focus.current.wanted) return;
-    focus.current.wanted = false;
+  const shownNow = usePageShownNow();
+  // A restore on a covered page leaves the focus for when the page shows.
+  const focusWanted = useRef(false);
+  useWhenPageShown(() => {
+    if (!focusWanted.current) return;
+    focusWanted.current = false;
     focusComposerInput(inputTestId);
-  }, [shown, inputTestId]);
+  });
 
   useEffect(() => {
     const focusRestored = () => {
-      if (focus.current.shown) focusComposerInput(inputTestId);
-      else focus.current.wanted = true;
+      if (shownNow()) focusComposerInput(inputTestId);
+      else focusWanted.current = true;
     };
     const previous = synced.current;
     if (previous !== null && previous.slot !== slot) saveSlot(composer, previous);
@@ -82,7 +80,7 @@ export function ComposerDraftSync({ chatId: slot, inputTestId }: ComposerDraftSy
       composer.setText(restore);
     }
     return stop;
-  }, [composer, slot, inputTestId]);
+  }, [composer, slot, inputTestId, shownNow]);
 
   useEffect(
     () => () => {

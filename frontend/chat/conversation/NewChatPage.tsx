@@ -3,7 +3,7 @@
 // hands the message over to the chat's page, which sends it as the first turn.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router';
-import { Alert, AlertDescription, Button, fieldsOf, usePageShown } from '../../platform';
+import { Alert, AlertDescription, Button, fieldsOf, useWhenPageShown } from '../../platform';
 import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
 import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 import { effortForProvider, resolveEffort } from '../composer/effort';
@@ -100,11 +100,9 @@ export function NewChatPage() {
     if (applyComposerPrefill(NEW_CHAT_DRAFT_SLOT, JSON.stringify([composeMode, prompt]), text)) runtime.composer.setText(text);
   }, [composeMode, prompt, runtime]);
 
-  // The page may render covered by the loading screen: the composer takes the focus once it shows.
-  const shown = usePageShown();
-  useEffect(() => {
-    if (shown) focusComposerInput(NEW_CHAT_COMPOSER_INPUT_ID);
-  }, [shown]);
+  // The page may render covered by the loading screen: the composer takes the focus once it shows
+  // (without rendering the page again).
+  useWhenPageShown(() => focusComposerInput(NEW_CHAT_COMPOSER_INPUT_ID));
   // The chat's page, where the first message goes, loads while the member writes it.
   useEffect(() => chatSessionPage.preloadAtFirstInput(), []);
 

@@ -9,10 +9,17 @@
 // after it the composer could be typed in (goal: within 50 ms), and the size of the start route.
 // The composer counts as typeable once its editor is editable and shown (not hidden behind the
 // loading screen).
+// With QUARLENT_TRACE_DIR set, the client is built unminified and the first measured round is
+// recorded as a Chromium trace there (new-chat-start.json: open it in the browser's performance
+// panel); the script then prints the main thread's work from the minimum's end to the typeable
+// composer. Tracing slows the page, so the figures of such a run are not the ones to compare.
+import { mkdir, writeFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import { BUDGET_BROTLI_JS, START_ROUTE, kb, measureStartRoute } from '../../tools/bundleReport.mjs';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
+import { mainThreadBreakdown } from './mainThreadBreakdown';
 
 const ROUNDS = 10;
 const GOAL_MS = 1_000;
@@ -20,31 +27,86 @@ const AFTER_MINIMUM_GOAL_MS = 50;
 const START_ROUTE_GOAL_BYTES = 300 * 1024;
 const LOADING_SCREEN_MINIMUM_MS = 800;
 const INPUT = '[data-testid="new-chat-composer-input"]';
+const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
+const READY_MARK = 'bench-composer-ready';
+const MINIMUM_MARK = 'bench-minimum-ended';
+const EDITABLE_MARK = 'bench-composer-editable';
+const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+  'blink.user_timing',
+  'v8.execute',
+  'disabled-by-default-v8.cpu_profiler',
+];
 
 declare global {
   interface Window {
     __composerReadyAt?: number;
+    __composerEditableAt?: number;
   }
 }
 
 /** Notes, in the page, the first moment its composer's editor is editable and shown. */
-function watchComposer(selector: string): void {
+function watchComposer(marks: { selector: string; mark: string; editableMark: string; minimumMark: string; minimum: number }): void {
+  const { selector, mark, editableMark, minimumMark, minimum } = marks;
   const check = () => {
     if (window.__composerReadyAt !== undefined) return;
     const input = document.querySelector(selector);
-    if (input instanceof HTMLElement && input.isContentEditable && input.checkVisibility({ visibilityProperty: true })) window.__composerReadyAt = performance.now();
+    if (window.__composerEditableAt === undefined && input instanceof HTMLElement && input.isContentEditable) {
+      window.__composerEditableAt = performance.now();
+      performance.mark(editableMark);
+    }
+    if (input instanceof HTMLElement && input.isContentEditable && input.checkVisibility({ visibilityProperty: true })) {
+      window.__composerReadyAt = performance.now();
+      performance.mark(mark);
+    }
   };
   // Any attribute: the page behind the loading screen is shown by a change of its style.
   new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true });
+  // A mark where the loading screen's minimum ends, for the trace.
+  const noteMinimum = new MutationObserver(() => {
+    const shownAt = Number(document.getElementById('root')?.getAttribute('data-loading-shown-at') ?? Number.NaN);
+    if (Number.isNaN(shownAt)) return;
+    noteMinimum.disconnect();
+    setTimeout(() => performance.mark(minimumMark), shownAt + minimum - Date.now());
+  });
+  noteMinimum.observe(document, { subtree: true, attributes: true, attributeFilter: ['data-loading-shown-at'] });
 }
 
 const format = (milliseconds: number) => `${milliseconds.toFixed(0)} ms`;
+
+/**
+ * Saves the traced round and prints its main thread's work up to the typeable composer, from the
+ * later of the minimum's end and the composer's editor being editable behind the screen.
+ */
+async function printTrace(trace: Buffer | undefined, fromMark: string): Promise<void> {
+  if (trace === undefined || TRACE_DIR === undefined) return;
+  await mkdir(TRACE_DIR, { recursive: true });
+  await writeFile(join(TRACE_DIR, 'new-chat-start.json'), trace);
+  const { traceEvents } = JSON.parse(trace.toString('utf8')) as { traceEvents: Parameters<typeof mainThreadBreakdown>[0] };
+  const breakdown = mainThreadBreakdown(traceEvents, fromMark, READY_MARK);
+  const line = ([name, milliseconds]: [string, number]) => `    ${milliseconds.toFixed(1).padStart(7)} ms  ${name}`;
+  console.log(`traced round: main thread from ${fromMark} to the typeable composer (${format(breakdown.windowMs)})`);
+  console.log('  tasks of 0.5 ms or more (start after the minimum, length: largest parts):');
+  for (const task of breakdown.tasks.filter(({ durationMs }) => durationMs >= 0.5)) {
+    console.log(`    +${task.startMs.toFixed(1)} ms  ${task.durationMs.toFixed(1)} ms: ${task.parts}`);
+  }
+  console.log('  self time by event:');
+  breakdown.events.filter(([, ms]) => ms >= 0.1).slice(0, 20).forEach((entry) => console.log(line(entry)));
+  console.log('  self time by script function:');
+  breakdown.functions.slice(0, 25).forEach((entry) => console.log(line(entry)));
+}
 
 async function main(): Promise<void> {
   await withBuiltClient('quarlent-new-chat-bench-', async ({ pageOrigin, clientDir, signedInContext }) => {
     const readyTimes: number[] = [];
     const minimumEndTimes: number[] = [];
     const afterMinimumTimes: number[] = [];
+    // When the editor was editable, shown or not; and from the later of that and the minimum's end
+    // to the typeable composer: the reveal's own cost, apart from a page not ready in time.
+    const editableTimes: number[] = [];
+    const revealTimes: number[] = [];
     const typedTimes: number[] = [];
     // The API paths read more than once before the typed key showed, in any measured round.
     const repeatedReads = new Set<string>();
@@ -52,8 +114,16 @@ async function main(): Promise<void> {
     // a fresh context: no cache, no stored draft.
     for (let round = 0; round <= ROUNDS; round += 1) {
       const context = await signedInContext();
-      await context.addInitScript(watchComposer, INPUT);
+      await context.addInitScript(watchComposer, {
+        selector: INPUT,
+        mark: READY_MARK,
+        editableMark: EDITABLE_MARK,
+        minimumMark: MINIMUM_MARK,
+        minimum: LOADING_SCREEN_MINIMUM_MS,
+      });
       const page = await context.newPage();
+      const traced = TRACE_DIR !== undefined && round === 1;
+      if (traced) await context.browser()?.startTracing(page, { categories: TRACE_CATEGORIES });
       const reads = new Map<string, number>();
       page.on('request', (request) => {
         // By path: a poll's query may change from one round to the next.
@@ -74,11 +144,15 @@ async function main(): Promise<void> {
         (minimum) => Number(document.getElementById('root')?.getAttribute('data-loading-shown-at') ?? Number.NaN) - performance.timeOrigin + minimum,
         LOADING_SCREEN_MINIMUM_MS,
       );
+      const editableAt = await page.evaluate(() => window.__composerEditableAt ?? Number.NaN);
+      if (traced) await printTrace(await context.browser()?.stopTracing(), editableAt > minimumEndedAt ? EDITABLE_MARK : MINIMUM_MARK);
       if (round > 0) {
         for (const [read, count] of reads) if (count > 1) repeatedReads.add(read);
         readyTimes.push(readyAt);
         minimumEndTimes.push(minimumEndedAt);
         afterMinimumTimes.push(readyAt - minimumEndedAt);
+        editableTimes.push(editableAt);
+        revealTimes.push(readyAt - Math.max(minimumEndedAt, editableAt));
         typedTimes.push(typedAt);
       }
       await context.close();
@@ -94,6 +168,11 @@ async function main(): Promise<void> {
       `  typeable composer after the loading screen's minimum ended: median ${format(afterMinimum)}, ` +
         `90th percentile ${format(percentile(afterMinimumTimes, 0.9))}; goal: within ${format(AFTER_MINIMUM_GOAL_MS)}: ` +
         (afterMinimum <= AFTER_MINIMUM_GOAL_MS ? 'met' : 'NOT met'),
+    );
+    console.log(`  composer editable (shown or not): median ${format(percentile(editableTimes, 0.5))}`);
+    console.log(
+      `  from the later of the minimum's end and an editable composer to a typeable one (the reveal): ` +
+        `median ${format(percentile(revealTimes, 0.5))}, 90th percentile ${format(percentile(revealTimes, 0.9))}`,
     );
     console.log(`  API paths read more than once before the typed key showed: ${repeatedReads.size === 0 ? 'none' : [...repeatedReads].join(', ')}`);
     const startRoute = measureStartRoute(clientDir);

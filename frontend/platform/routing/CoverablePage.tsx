@@ -1,18 +1,81 @@
 // A page may render covered by a full-page screen (the loading screen), so that it is ready when the
-// screen goes. Covered, it is laid out at the window's size but not drawn, takes no input and no
-// focus, and its effects run: its reads and its on-demand modules start behind the screen. Code
-// that moves the focus when a page opens waits until the page is shown.
-import { createContext, useContext, type CSSProperties, type ReactNode } from 'react';
+// screen goes. Covered, it is laid out where and as it will show, but not drawn, takes no input and
+// no focus, and its effects run: its reads and its on-demand modules start behind the screen. The
+// screen lies over it (it is fixed over the window). Showing the page changes only its holder's
+// style, so the page needs neither a new layout nor a new render: the code that waits for the page
+// to show (to move the focus, say) is called, and only components that read `usePageShown()` render again.
+import {
+  createContext,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type CSSProperties,
+  type ReactNode,
+} from 'react';
 
-const PageCoveredContext = createContext(false);
-
-/** False while the page renders covered by a full-page screen; true everywhere else. */
-export function usePageShown(): boolean {
-  return !useContext(PageCoveredContext);
+interface PageVisibility {
+  shown: () => boolean;
+  subscribe: (listener: () => void) => () => void;
 }
 
-const COVERED: CSSProperties = { position: 'fixed', inset: 0, overflow: 'hidden', visibility: 'hidden' };
-// Shown, the holder takes no box of its own: the page lays out as if it were not there.
+const ALWAYS_SHOWN: PageVisibility = { shown: () => true, subscribe: () => () => undefined };
+const PageVisibilityContext = createContext<PageVisibility>(ALWAYS_SHOWN);
+
+function createPageVisibility(shown: boolean): PageVisibility & { set: (shown: boolean) => void } {
+  let current = shown;
+  const listeners = new Set<() => void>();
+  return {
+    shown: () => current,
+    subscribe: (listener) => {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    set: (next) => {
+      if (next === current) return;
+      current = next;
+      for (const listener of [...listeners]) listener();
+    },
+  };
+}
+
+/** False while the page renders covered by a full-page screen; true everywhere else. The component renders again when it changes. */
+export function usePageShown(): boolean {
+  const visibility = useContext(PageVisibilityContext);
+  return useSyncExternalStore(visibility.subscribe, visibility.shown);
+}
+
+/**
+ * Calls `onShown` after the first render if the page is shown, and else each time the page comes
+ * to be shown, without rendering the component again. The latest `onShown` is the one called.
+ */
+export function useWhenPageShown(onShown: () => void): void {
+  const visibility = useContext(PageVisibilityContext);
+  const latest = useRef(onShown);
+  useLayoutEffect(() => {
+    latest.current = onShown;
+  });
+  useEffect(() => {
+    if (visibility.shown()) latest.current();
+    let shown = visibility.shown();
+    return visibility.subscribe(() => {
+      const now = visibility.shown();
+      if (now && !shown) latest.current();
+      shown = now;
+    });
+  }, [visibility]);
+}
+
+/** Whether the page is shown now, read when needed (reading it does not render the component again). */
+export function usePageShownNow(): () => boolean {
+  return useContext(PageVisibilityContext).shown;
+}
+
+// In both states the holder takes no box of its own, so the page lays out as if it were not there
+// and showing it moves nothing. Hidden is inherited: nothing of the page is drawn.
+const COVERED: CSSProperties = { display: 'contents', visibility: 'hidden' };
 const SHOWN: CSSProperties = { display: 'contents' };
 
 export interface CoverablePageProps {
@@ -22,9 +85,12 @@ export interface CoverablePageProps {
 
 /** Holds a page covered or shown; the page keeps its place in the tree, so uncovering it mounts nothing. */
 export function CoverablePage({ covered, children }: CoverablePageProps) {
+  const [visibility] = useState(() => createPageVisibility(!covered));
+  // Once the holder's new style is in the document, so that the page can take the focus.
+  useLayoutEffect(() => visibility.set(!covered), [visibility, covered]);
   return (
     <div data-slot="coverable-page" style={covered ? COVERED : SHOWN} inert={covered} aria-hidden={covered || undefined}>
-      <PageCoveredContext.Provider value={covered}>{children}</PageCoveredContext.Provider>
+      <PageVisibilityContext.Provider value={visibility}>{children}</PageVisibilityContext.Provider>
     </div>
   );
 }

@@ -1,0 +1,73 @@
+import { render, screen } from '@testing-library/react';
+import { useEffect, useRef, type ReactNode } from 'react';
+import { describe, expect, it, vi, type Mock } from 'vitest';
+import { CoverablePage, usePageShown, useWhenPageShown } from './CoverablePage';
+
+interface Seen {
+  render: Mock<() => void>;
+  mount: Mock<() => void>;
+  shown: Mock<() => void>;
+}
+
+/** A page that reports its renders, its effect's runs and its reveals, and takes the focus when it is shown. */
+function FocusingPage({ seen }: { seen: Seen }) {
+  seen.render();
+  const input = useRef<HTMLInputElement>(null);
+  useEffect(() => seen.mount(), [seen]);
+  useWhenPageShown(() => {
+    seen.shown();
+    input.current?.focus();
+  });
+  return <input ref={input} aria-label="Message" />;
+}
+
+function ShownFlag() {
+  return <p>{usePageShown() ? 'shown' : 'covered'}</p>;
+}
+
+const fresh = (): Seen => ({ render: vi.fn(), mount: vi.fn(), shown: vi.fn() });
+
+describe('a page held covered, then shown', () => {
+  it('runs its effects covered, hidden and out of reach, and takes the focus on the reveal without rendering again', () => {
+    const seen = fresh();
+    // One element for both renders, as the gate above the holder passes its page.
+    const page = (
+      <>
+        <FocusingPage seen={seen} />
+        <ShownFlag />
+      </>
+    );
+    const view = render(<CoverablePage covered>{page}</CoverablePage>);
+    const input = view.container.querySelector('input') as HTMLInputElement;
+    expect(seen.mount).toHaveBeenCalledTimes(1);
+    expect(seen.shown).not.toHaveBeenCalled();
+    expect(input).not.toBeVisible();
+    expect(input.closest('[inert]')).not.toBeNull();
+    expect(screen.getByText('covered')).not.toBeVisible();
+    expect(document.activeElement).toBe(document.body);
+    const rendersCovered = seen.render.mock.calls.length;
+
+    view.rerender(<CoverablePage covered={false}>{page}</CoverablePage>);
+    expect(input).toBeVisible();
+    expect(input.closest('[inert]')).toBeNull();
+    expect(document.activeElement).toBe(input);
+    expect(seen.shown).toHaveBeenCalledTimes(1);
+    // A reader of the flag renders again; the page that only waits for the reveal does not.
+    expect(screen.getByText('shown')).toBeVisible();
+    expect(seen.render).toHaveBeenCalledTimes(rendersCovered);
+    expect(seen.mount).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    { name: 'a page shown from the start', wrap: (page: ReactNode) => <CoverablePage covered={false}>{page}</CoverablePage> },
+    { name: 'a page outside any holder', wrap: (page: ReactNode) => page },
+  ])('calls the reveal callback once after the first render for $name, not on later renders', ({ wrap }) => {
+    const seen = fresh();
+    const view = render(wrap(<FocusingPage seen={seen} />));
+    expect(seen.shown).toHaveBeenCalledTimes(1);
+    expect(document.activeElement).toBe(screen.getByRole('textbox', { name: 'Message' }));
+    view.rerender(wrap(<FocusingPage seen={seen} />));
+    expect(seen.render).toHaveBeenCalledTimes(2);
+    expect(seen.shown).toHaveBeenCalledTimes(1);
+  });
+});
