@@ -5,7 +5,6 @@
 import { AppWindow, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
 import { createContext, memo, use, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { Link } from 'react-router';
 import { readScheduleTargets } from '../../agents/contracts';
 import type { AppSummary } from '../../apps/contracts';
 import type { ShownPinnedAutomation } from '../../automations/contracts';
@@ -16,6 +15,7 @@ import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { useWorkspaceParts } from '../surfaces/workspaceParts';
 import type { SidebarCollection } from './currentNavigation';
 import { ChatRunIndicator, ScheduledTasksIndicator } from './RowMarks';
+import { RowLink, RowNavigationProvider } from './RowLink';
 import { SessionLink } from './SessionLink';
 import { SidebarOverflowText } from './SidebarOverflowText';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -51,11 +51,18 @@ function rowTextsOf(t: (key: 'actions.dragToReorder' | 'noProject' | 'actions.op
 
 const RowTextsContext = createContext<RowTexts | null>(null);
 
-/** Reads the rows' texts once for the rows within, again when the interface language changes. */
-export function RowTextsProvider({ children }: { children: ReactNode }) {
+/**
+ * What a list gives its rows once rather than each row on its own: the rows' texts (read again when
+ * the interface language changes) and the navigation their links hand their clicks to.
+ */
+export function RowListProvider({ children }: { children: ReactNode }) {
   const { t } = useTexts('sidebar');
   const texts = useMemo(() => rowTextsOf(t), [t]);
-  return <RowTextsContext value={texts}>{children}</RowTextsContext>;
+  return (
+    <RowTextsContext value={texts}>
+      <RowNavigationProvider>{children}</RowNavigationProvider>
+    </RowTextsContext>
+  );
 }
 
 /** The rows' texts from the list around them; a row shown on its own reads them in the current language. */
@@ -253,10 +260,10 @@ export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
   const { AppActionsMenu } = useWorkspaceParts().sidebar;
   return (
     <RowFrame testId={`pinned-app-${app.id}`} active={active} drag={drag}>
-      <Link to={routePath('app', { appId: appReference(app) })} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
+      <RowLink to={routePath('app', { appId: appReference(app) })} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
         <AppWindow aria-hidden="true" />
         <SidebarOverflowText>{app.name}</SidebarOverflowText>
-      </Link>
+      </RowLink>
       <AppActionsMenu app={app} className={mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES)} />
     </RowFrame>
   );
@@ -274,7 +281,7 @@ export interface PinnedAutomationRowProps {
 export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEditDetails, drag }: PinnedAutomationRowProps) {
   return (
     <RowFrame testId={`pinned-automation-${automation.id}`} active={active} drag={drag}>
-      <Link
+      <RowLink
         to={projectSurfaceHref(automation.projectId, `automation:${automation.id}`)}
         title={`${automation.name} · ${automation.projectName}`}
         draggable={false}
@@ -284,7 +291,7 @@ export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEd
       >
         <Workflow aria-hidden="true" />
         <SidebarOverflowText>{automation.name}</SidebarOverflowText>
-      </Link>
+      </RowLink>
       <RowMenu name={automation.name} testId={`pinned-automation-options-${automation.id}`}>
         <AutomationMenuContent automationId={automation.id} pinning={pinning} onTogglePin={onUnpin} onEditDetails={onEditDetails} />
       </RowMenu>

@@ -9,7 +9,7 @@ import { useProjects } from '../projects/ProjectsContext';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, RowTextsProvider } from './PinnedRows';
+import { appReference, RowListProvider } from './PinnedRows';
 import { RecentSessionsList } from './SidebarCollectionLists';
 import { PinnedProjectMenuRow, SidebarProjectItem } from './SidebarProjectItem';
 import { SessionsAlert } from './SidebarCollections';
@@ -102,13 +102,13 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           const shown = pinned.entries.filter((entry) => matchesRailQuery(entry.name, query, locale));
           if (shown.length === 0) return <SidebarEmptyText>{query === '' ? t('shell.nothingPinned') : t('shell.noMatches')}</SidebarEmptyText>;
           return (
-            <RowTextsProvider>
+            <RowListProvider>
               <ul aria-label={labels.pinned} className={POPOVER_LIST_CLASSES}>
                 {shown.map((entry) => (
                   <PinnedPopoverRow key={entry.key} entry={entry} state={state} />
                 ))}
               </ul>
-            </RowTextsProvider>
+            </RowListProvider>
           );
         }}
       </SidebarRailPopover>
@@ -135,13 +135,13 @@ export function RailCollections({ state, openFirst = null }: RailCollectionsProp
           const shown = (projects ?? []).filter((project) => project.pinnedAt === null && matchesRailQuery(project.name, query, locale));
           if (shown.length === 0) return <SidebarEmptyText>{query === '' ? t('shell.noProjects') : t('shell.noMatches')}</SidebarEmptyText>;
           return (
-            <RowTextsProvider>
+            <RowListProvider>
               <ul aria-label={labels.projects} className={POPOVER_LIST_CLASSES}>
                 {shown.map((project) => (
                   <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
                 ))}
               </ul>
-            </RowTextsProvider>
+            </RowListProvider>
           );
         }}
       </SidebarRailPopover>

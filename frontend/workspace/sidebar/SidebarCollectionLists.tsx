@@ -8,7 +8,7 @@ import type { Project } from '../projects/projectRecords';
 import { measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowTextsProvider } from './PinnedRows';
+import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowListProvider } from './PinnedRows';
 import { focusGoToProjects } from './sidebarFocus';
 import { SidebarProjectItem } from './SidebarProjectItem';
 import { RailListControlContext } from './SidebarRailPopover';
@@ -73,7 +73,7 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
   const reorder = usePinnedReorder(pinned.order, pinned.preview, pinned.commit);
   const operations = useSessionRowOperations(state.requests);
   return (
-    <RowTextsProvider>
+    <RowListProvider>
       <ul data-testid="sidebar-pinned-list" data-slot="sidebar-pinned-rows" data-reordering={reorder.isReordering || undefined} className="flex flex-col gap-px">
         {pinned.entries.map((entry) => (
           <PinnedEntryRow
@@ -88,7 +88,7 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
           />
         ))}
       </ul>
-    </RowTextsProvider>
+    </RowListProvider>
   );
 }
 
@@ -96,13 +96,13 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
 export function ProjectRowsList({ state, projects }: { state: SidebarCollectionsState; projects: readonly Project[] }) {
   const operations = useSessionRowOperations(state.requests);
   return (
-    <RowTextsProvider>
+    <RowListProvider>
       <ul data-testid="sidebar-projects-list" data-slot="sidebar-project-rows" className="flex flex-col gap-px">
         {projects.map((project) => (
           <SidebarProjectItem key={project.id} project={project} canUnpin={false} state={state} operations={operations} />
         ))}
       </ul>
-    </RowTextsProvider>
+    </RowListProvider>
   );
 }
 
@@ -182,7 +182,7 @@ export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, lab
   }, [requestedIndex, list]);
 
   return (
-    <RowTextsProvider>
+    <RowListProvider>
       <ul ref={setList} aria-label={label} data-testid={testId} className="relative" style={{ height: virtualizer.getTotalSize() }}>
         {virtualizer.getVirtualItems().map((item) => {
           const session = sessions[item.index];
@@ -204,6 +204,6 @@ export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, lab
           );
         })}
       </ul>
-    </RowTextsProvider>
+    </RowListProvider>
   );
 }

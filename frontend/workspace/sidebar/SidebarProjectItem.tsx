@@ -23,7 +23,7 @@ import { SidebarCloneProgress } from '../projects/CloneStatusViews';
 import type { Project } from '../projects/projectRecords';
 import { useProjects } from '../projects/ProjectsContext';
 import { cloneProjectAndOpen, useSingleRun } from '../projects/useCloneProjectAction';
-import { isPlainLinkClick } from './SessionLink';
+import { isPlainLinkClick, RowLink } from './RowLink';
 import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
 import { sessionsOfProject } from './sessionsByProject';
 import { projectTreeId } from './SidebarProjectTree';
@@ -229,7 +229,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
             className={mergeClassNames('hidden transition-transform group-hover/row:inline group-focus-visible/toggle:inline', expanded && 'rotate-90')}
           />
         </button>
-        <Link
+        <RowLink
           to={routePath('project', { id })}
           draggable={false}
           data-drag-source=""
@@ -243,7 +243,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
         >
           <SidebarOverflowText>{project.name}</SidebarOverflowText>
           {clone.running ? <CloningMark /> : null}
-        </Link>
+        </RowLink>
         <RowMenu name={project.name} testId={`sidebar-project-options-${id}`}>
           <ProjectMenuContent
             project={project}

@@ -18,6 +18,7 @@ import { isActiveSidebarResource, isActiveSidebarSession, projectResourceSurface
 import { appReference, AutomationMenuContent, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowFrame, RowMenu, SessionOptions, SessionRowBody } from './PinnedRows';
 import { useProjectApps, useProjectAutomations, useProjectDocumentTree, useProjectParameterTables, unavailableParameterPart } from './projectTreeLoaders';
 import { SidebarProjectTree, SidebarShowMore, useTreeSectionStatus } from './SidebarProjectTree';
+import { RowLink } from './RowLink';
 import type { SessionRowOperations } from './sidebarRowMenus';
 
 const TREE_LINK_CLASSES = mergeClassNames(ROW_LINK_CLASSES, 'h-7');
@@ -65,10 +66,10 @@ function TreeSection({ testId, heading, error, children }: TreeSectionProps) {
 function TreeLinkRow({ testId, to, title, active, icon, children, action }: { testId: string; to: string; title: string; active: boolean; icon: ReactNode; children: ReactNode; action?: ReactNode }) {
   return (
     <RowFrame testId={testId} active={active}>
-      <Link to={to} title={title} draggable={false} aria-current={active ? 'page' : undefined} className={TREE_LINK_CLASSES}>
+      <RowLink to={to} title={title} draggable={false} aria-current={active ? 'page' : undefined} className={TREE_LINK_CLASSES}>
         {icon}
         <span className="min-w-0 flex-1 truncate">{children}</span>
-      </Link>
+      </RowLink>
       {action}
     </RowFrame>
   );
