@@ -97,4 +97,12 @@ it('renders the new chat covered by the loading screen, where it reads what it n
   expect(composer).toHaveTextContent('Close March');
   // Showing the page started none of its reads again.
   expect(startReadCounts()).toEqual(coveredCounts);
+  // The account menu shows the active organization that the gate read: nothing reads it again.
+  await expect.poll(() => document.querySelector('[data-testid="account-menu-trigger"]'), { interval: 100 }).not.toBeNull();
+  await waitFor(() => expect(server.requestsTo('/chats/pinned')).not.toHaveLength(0));
+  expect(server.requestsTo('/auth/organization/get-full-organization')).toHaveLength(1);
+  // An organization change is read again.
+  const { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } = await import('../platform');
+  act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+  await waitFor(() => expect(server.requestsTo('/auth/organization/get-full-organization').length).toBeGreaterThan(1));
 });

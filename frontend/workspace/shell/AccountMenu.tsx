@@ -1,7 +1,7 @@
 // The identity chip at the foot of the sidebar and its menu: the organization picker, the theme,
 // settings, feedback (in the rail), the desktop download (in a browser) and sign-out.
 import { ChevronRight, ChevronsUpDown, LogOut, MessageSquareWarning, Monitor, Moon, Settings, Sun, Download } from 'lucide-react';
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type Ref } from 'react';
+import { useId, useRef, useState, type KeyboardEvent, type Ref } from 'react';
 import { useNavigate } from 'react-router';
 import {
   desktopDownloadUrl,
@@ -45,7 +45,8 @@ function Avatar({ initials, className }: { initials: string; className?: string 
   );
 }
 
-// The menu reads the active organization afresh when it mounts and on every organization change.
+// The menu reads the active organization afresh on every organization change. At its mount the
+// store holds the organization the gate read, and the store reads by itself when it is first followed.
 function readActiveOrganizationAgain(): void {
   void refetchActiveOrganization().catch(() => undefined);
 }
@@ -58,7 +59,6 @@ export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: A
   const memberships = useMyOrganizations(true);
   const [isOpen, setOpen] = useState(false);
 
-  useEffect(readActiveOrganizationAgain, []);
   useOrganizationChange(readActiveOrganizationAgain);
 
   const view = accountMenuView(
