@@ -2,8 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiRoute } from '../api/apiRoute';
 import { StandInStream } from '../../testing/testStreams';
 import {
-  RECONNECT_INITIAL_MS,
-  STREAM_WATCHDOG_MS,
   WorkspaceEventBus,
   subscribeGlobalWorkspaceEvents,
   subscribeWorkspaceEvents,
@@ -118,7 +116,7 @@ describe('WorkspaceEventBus refresh timing', () => {
     expect(refresh).toHaveBeenCalledTimes(2);
   });
 
-  it('runs an immediate subscriber at once; the first connection\'s "open" refreshes nobody, "resync" everybody', async () => {
+  it('runs an immediate subscriber at once and every subscriber 100 ms after "open"', async () => {
     const { bus, current } = setup();
     const immediate = vi.fn(() => Promise.resolve());
     const later = vi.fn(() => Promise.resolve());
@@ -128,69 +126,15 @@ describe('WorkspaceEventBus refresh timing', () => {
     expect(later).not.toHaveBeenCalled();
 
     current().emit('open');
-    await vi.advanceTimersByTimeAsync(1_000);
-    expect(immediate).toHaveBeenCalledTimes(1);
-    expect(later).not.toHaveBeenCalled();
-
-    current().emit('resync');
     await vi.advanceTimersByTimeAsync(99);
     expect(later).not.toHaveBeenCalled();
     await vi.advanceTimersByTimeAsync(1);
     expect(immediate).toHaveBeenCalledTimes(2);
     expect(later).toHaveBeenCalledTimes(1);
-  });
 
-  // Each case ends with the "open" of a connection that may have missed announcements.
-  it.each([
-    {
-      name: 'the stream reconnected by itself',
-      wait: 0,
-      lose: (streams: StandInStream[]) => {
-        streams[0]!.emit('open');
-        streams[0]!.emit('error', undefined, 0);
-      },
-    },
-    {
-      name: 'a lost connection was replaced',
-      wait: RECONNECT_INITIAL_MS,
-      lose: (streams: StandInStream[]) => {
-        streams[0]!.emit('open');
-        streams[0]!.emit('error', undefined, 2);
-      },
-    },
-    {
-      name: 'the first attempt failed before it opened',
-      wait: RECONNECT_INITIAL_MS,
-      lose: (streams: StandInStream[]) => streams[0]!.emit('error', undefined, 2),
-    },
-    { name: 'the first attempt stayed silent until the watchdog', wait: STREAM_WATCHDOG_MS + RECONNECT_INITIAL_MS, lose: () => undefined },
-  ])('refreshes every subscriber 100 ms after the "open" that follows when $name', async ({ wait, lose }) => {
-    const { bus, streams, current } = setup(() => 0);
-    const refresh = vi.fn(() => Promise.resolve());
-    bus.subscribe(['apps'], refresh);
-    lose(streams);
-    // Past any back-off, so that the stream in use is the one that opens.
-    await vi.advanceTimersByTimeAsync(wait);
-    expect(refresh).not.toHaveBeenCalled();
-    current().emit('open');
-    await vi.advanceTimersByTimeAsync(99);
-    expect(refresh).not.toHaveBeenCalled();
-    await vi.advanceTimersByTimeAsync(1);
-    expect(refresh).toHaveBeenCalledTimes(1);
-  });
-
-  it('treats the "open" of a bus subscribed again after it went idle as a first connection', async () => {
-    const { bus, streams, current } = setup(() => 0);
-    const first = bus.subscribe(['apps'], () => Promise.resolve());
-    streams[0]!.emit('open');
-    streams[0]!.emit('error', undefined, 0);
-    first();
-    const refresh = vi.fn(() => Promise.resolve());
-    bus.subscribe(['apps'], refresh);
-    expect(streams).toHaveLength(2);
-    current().emit('open');
-    await vi.advanceTimersByTimeAsync(1_000);
-    expect(refresh).not.toHaveBeenCalled();
+    current().emit('resync');
+    await vi.advanceTimersByTimeAsync(100);
+    expect(later).toHaveBeenCalledTimes(2);
   });
 
   it('ignores a rejected refresh and keeps serving the subscriber', async () => {

@@ -1,9 +1,6 @@
 // The workspace invalidation stream: the server names the kind of resource that changed, and every
 // view subscribed to that kind reloads. One bus per scope (a project, or the whole organization);
 // refreshes are debounced, run one at a time per subscriber, and respect a minimum interval.
-// Every view reads for itself when it subscribes, so the first connection's "open" changes nothing;
-// an "open" after a lost connection, or after the stream's own reconnection, refreshes every
-// subscriber, which may have missed announcements meanwhile.
 import { apiRoute } from '../api/apiRoute';
 import { STREAM_CLOSED, type EventStream } from './eventStream';
 import type { ResourceKind } from './resourceKinds';
@@ -64,8 +61,6 @@ export class WorkspaceEventBus {
   private watchdog: ReturnType<typeof setTimeout> | null = null;
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
   private reconnectDelay = RECONNECT_INITIAL_MS;
-  // True from the first connection attempt of a bus with new subscribers until it opens or fails.
-  private isFirstConnection = false;
   private readonly random: () => number;
 
   constructor(
@@ -92,10 +87,7 @@ export class WorkspaceEventBus {
       timer: null,
     };
     this.subscribers.add(subscriber);
-    if (this.subscribers.size === 1) {
-      this.isFirstConnection = true;
-      this.connect();
-    }
+    if (this.subscribers.size === 1) this.connect();
     if (options.isImmediate) void this.run(subscriber);
 
     return () => {
@@ -175,9 +167,7 @@ export class WorkspaceEventBus {
     source.addEventListener('open', current(() => {
       this.alive();
       this.reconnectDelay = RECONNECT_INITIAL_MS;
-      const isFirst = this.isFirstConnection;
-      this.isFirstConnection = false;
-      if (!isFirst) this.resyncAll();
+      this.resyncAll();
     }));
     source.addEventListener('heartbeat', current(() => this.alive()));
     source.addEventListener('resync', current(() => {
@@ -190,7 +180,6 @@ export class WorkspaceEventBus {
       if (kind !== null) this.invalidate(kind);
     }));
     source.addEventListener('error', current(() => {
-      this.isFirstConnection = false;
       // A stream reconnecting by itself (state 0) is left alone.
       if (source.readyState === STREAM_CLOSED) this.reconnect();
     }));
@@ -205,7 +194,6 @@ export class WorkspaceEventBus {
   }
 
   private scheduleReconnect(): void {
-    this.isFirstConnection = false;
     if (this.reconnectTimer !== null || this.subscribers.size === 0) return;
     const wait = this.reconnectDelay * (0.8 + this.random() * 0.4);
     this.reconnectDelay = Math.min(this.reconnectDelay * 2, RECONNECT_MAX_MS);
