@@ -4,6 +4,6 @@ export { AGENTS_ROUTES } from './routes';
 export { ChatScheduleCard } from './schedules/ChatScheduleCard';
 export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
-export { ProjectFilterPopover } from './schedules/ProjectFilterPopover';
+export { ProjectFilterOnDemand } from './schedules/projectFilterOnDemand';
 export { useScheduledActions } from './schedules/useScheduledActions';
 export { ConnectionFormOnDemand } from './connections/connectionFormOnDemand';

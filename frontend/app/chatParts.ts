@@ -1,6 +1,6 @@
 // The parts of the later subsystems that the chat shows inside its views: the app lends them, since
 // the chat cannot import what builds on it.
-import { ChatScheduleCard, ConnectionFormOnDemand, ProjectFilterPopover } from '../agents';
+import { ChatScheduleCard, ConnectionFormOnDemand, ProjectFilterOnDemand } from '../agents';
 import { AppShareDialogOnDemand } from '../apps';
 import { MapAskMessageContent } from '../automations';
 import type { ChatParts } from '../chat';
@@ -8,7 +8,7 @@ import type { ChatParts } from '../chat';
 export const CHAT_PARTS: ChatParts = {
   MapQuestion: MapAskMessageContent,
   ScheduleCard: ChatScheduleCard,
-  ProjectFilter: ProjectFilterPopover,
+  ProjectFilter: ProjectFilterOnDemand,
   SharePanel: AppShareDialogOnDemand,
   ConnectionForm: ConnectionFormOnDemand,
 };

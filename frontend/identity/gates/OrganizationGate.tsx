@@ -7,15 +7,16 @@ import { Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'r
 import { Button, CoverablePage, Input, Label, OnDemandBoundary, useTexts } from '../../platform';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
-import { OrganizationChooser } from './OrganizationChooser';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { signOutAndLeave } from './signOutAndLeave';
 import type { OrganizationGateView } from './organizationGateView';
 import { useOrganizationGate } from './useOrganizationGate';
 
-// Only a member without an organization meets the access screen (and its application form), so it
-// loads when first needed instead of with the start of the page.
+// Only a member without an organization meets the access screen (and its application form), and
+// only one with several and none active meets the chooser, so each loads when first needed instead
+// of with the start of the page.
 const BetaAccessGate = lazy(async () => ({ default: (await import('./BetaAccessGate')).BetaAccessGate }));
+const OrganizationChooser = lazy(async () => ({ default: (await import('./OrganizationChooser')).OrganizationChooser }));
 
 export interface OrganizationGateProps {
   children: ReactNode;
@@ -76,18 +77,22 @@ function GateScreen({ view, setup, setupState, organizations, roles, retryReads 
       );
     case 'chooser':
       return (
-        <GateCard>
-          <OrganizationChooser
-            organizations={organizations}
-            roles={roles}
-            activeOrganizationId={null}
-            busy={busy}
-            errorText={errorText}
-            loading={false}
-            onSelect={(organizationId) => void setup.choose(organizationId)}
-            footer={<SignOutButton />}
-          />
-        </GateCard>
+        <OnDemandBoundary>
+          <Suspense fallback={<AppBootLoading />}>
+            <GateCard>
+              <OrganizationChooser
+                organizations={organizations}
+                roles={roles}
+                activeOrganizationId={null}
+                busy={busy}
+                errorText={errorText}
+                loading={false}
+                onSelect={(organizationId) => void setup.choose(organizationId)}
+                footer={<SignOutButton />}
+              />
+            </GateCard>
+          </Suspense>
+        </OnDemandBoundary>
       );
     case 'retry-only': {
       const { organizationId } = view;
