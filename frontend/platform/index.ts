@@ -123,6 +123,7 @@ export {
   DropdownMenuSubTrigger,
   DropdownMenuTrigger,
 } from './ui/overlays/DropdownMenu';
+export { keepFocusTakenElsewhere } from './ui/overlays/menuCloseFocus';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './ui/focusRing';
 export { GlobalTruncationTooltip, Toaster } from './routing/pageOverlaysOnDemand';
 export { InitialsAvatar } from './ui/InitialsAvatar';

@@ -1,6 +1,6 @@
 // A sidebar project's menu and the dialogs it opens: pin or unpin, clone, and for members who manage
 // the project's access, share, edit details and archive. It loads when a project's menu first opens.
-import { useTexts, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, dispatchWindowEvent, CHATS_CHANGED_EVENT, fixedTexts, toast } from '../../platform';
+import { useTexts, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, dispatchWindowEvent, keepFocusTakenElsewhere, CHATS_CHANGED_EVENT, fixedTexts, toast } from '../../platform';
 import { ArchiveProjectDialog } from '../projects/ArchiveProjectDialog';
 import { EditProjectDialog } from '../projects/EditProjectDialog';
 import { ProjectAccessDialog } from '../projects/ProjectAccessDialog';
@@ -27,7 +27,7 @@ export function ProjectMenuContent({ project, canUnpin, pinBusy, onTogglePin, cl
   const projectTexts = useTexts('projects').t;
   const id = project.id;
   return (
-    <DropdownMenuContent align="end" className="w-52" onCloseAutoFocus={(event: Event) => event.preventDefault()}>
+    <DropdownMenuContent align="end" className="w-52" onCloseAutoFocus={keepFocusTakenElsewhere}>
       <DropdownMenuItem disabled={pinBusy} title={pinBusy ? t('pinning.updatingProject') : undefined} onSelect={onTogglePin} data-testid={`sidebar-project-pin-${id}`}>
         {canUnpin ? t('actions.unpin') : t('actions.pin')}
       </DropdownMenuItem>

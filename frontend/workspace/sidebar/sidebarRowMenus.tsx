@@ -5,7 +5,7 @@
 import type { ReactNode } from 'react';
 import { SessionChangeProjectMenu, type ChatProjectOption } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, useTexts } from '../../platform';
+import { DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, keepFocusTakenElsewhere, useTexts } from '../../platform';
 
 export interface SessionRowOperations {
   /** The session ids whose pin change runs. */
@@ -42,10 +42,8 @@ export function SessionMenuContent({ session, pinned, showPinItem, operations, s
     <DropdownMenuContent
       align="end"
       className="w-56"
-      onCloseAutoFocus={(event: Event) => {
-        // The focus stays where the choice put it (a dialog), not back on the options button.
-        event.preventDefault();
-      }}
+      // The focus stays where a choice put it (a dialog); else it goes back to the options button.
+      onCloseAutoFocus={keepFocusTakenElsewhere}
     >
       <DropdownMenuItem
         disabled={pinBusy}
@@ -97,7 +95,7 @@ export interface AutomationMenuContentProps {
 export function AutomationMenuContent({ automationId, pinned = true, pinning, onTogglePin, onEditDetails }: AutomationMenuContentProps) {
   const { t } = useTexts('sidebar');
   return (
-    <DropdownMenuContent align="end" className="w-48" onCloseAutoFocus={(event: Event) => event.preventDefault()}>
+    <DropdownMenuContent align="end" className="w-48" onCloseAutoFocus={keepFocusTakenElsewhere}>
       {onTogglePin ? (
         <DropdownMenuItem disabled={pinning} title={pinning ? t('pinning.updating') : undefined} onSelect={onTogglePin} data-testid={`pinned-automation-unpin-${automationId}`}>
           {pinning ? t('pinning.updatingEllipsis') : pinned ? t('actions.unpin') : t('actions.pin')}
