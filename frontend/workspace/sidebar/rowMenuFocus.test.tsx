@@ -2,6 +2,7 @@
 // whether it opened from the keyboard or the pointer, and whether the button still stood in for the
 // real trigger when it was pressed. A choice that moves the focus elsewhere keeps it there.
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useEffect, useRef, useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import type { Chat } from '../../chat/contracts';
 import { AutomationMenuContent, RowMenu, SessionOptions } from './PinnedRows';
@@ -77,21 +78,35 @@ describe.each(rows)('$name', ({ testId, render: renderRow }) => {
   });
 });
 
+/** A field that takes the focus once mounted, as a dialog does that an item opens. */
+function FieldFocusedOnMount() {
+  const field = useRef<HTMLInputElement>(null);
+  useEffect(() => field.current?.focus(), []);
+  return <input ref={field} aria-label="New name" />;
+}
+
+/** A session row whose rename opens a field in the same update that closes the menu. */
+function RowWithRenameField() {
+  const [renaming, setRenaming] = useState(false);
+  return (
+    <>
+      <ul>
+        <SessionOptions session={session} pinned={false} showPinItem operations={operations({ rename: () => setRenaming(true) })} testId="session-options" />
+      </ul>
+      {renaming ? <FieldFocusedOnMount /> : null}
+    </>
+  );
+}
+
 describe('a session row', () => {
   it('leaves the focus where a choice put it', async () => {
-    const elsewhere = document.createElement('button');
-    document.body.append(elsewhere);
-    render(
-      <ul>
-        <SessionOptions session={session} pinned={false} showPinItem operations={operations({ rename: () => elsewhere.focus() })} testId="session-options" />
-      </ul>,
-    );
+    render(<RowWithRenameField />);
     await openMenu('session-options', 'keyboard');
     fireEvent.click(screen.getByTestId('sidebar-session-rename-s1'));
+    const field = await screen.findByRole('textbox', { name: 'New name' }, MENU_WAIT);
     await waitFor(() => expect(screen.queryByRole('menu')).toBeNull(), MENU_WAIT);
-    // The focus return runs a moment after the menu goes: give it that moment before looking.
+    // The menu's return of the focus runs a moment after it goes: give it that moment before looking.
     await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
-    expect(document.activeElement).toBe(elsewhere);
-    elsewhere.remove();
+    expect(document.activeElement).toBe(field);
   });
 });
