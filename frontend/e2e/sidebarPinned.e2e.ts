@@ -1,9 +1,10 @@
 // The sidebar's Pinned list and Sessions section in Chromium against the fake server: a pinned
 // App, session and project, recent sessions; ArrowUp on a handle and a pointer drag store the
 // order, which a reload finds; a narrow window shows the rail, whose Sessions popover searches and
-// is walked by keys; a pinned session's menu ends with its schedules, whose pause dialog confirms. The expanded sidebar and the rail's Pinned popover at two window sizes in both
-// themes pass the accessibility check; their screenshots go to QUARLENT_SCREENSHOT_DIR or a new
-// temporary folder.
+// is walked by keys; a pinned session's menu ends with its schedules, whose pause dialog confirms;
+// a row's menu and the account menu closed with Escape give the focus back to their button. The
+// expanded sidebar and the rail's Pinned popover at two window sizes in both themes pass the
+// accessibility check; their screenshots go to QUARLENT_SCREENSHOT_DIR or a new temporary folder.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -165,6 +166,49 @@ describe('the sidebar pinned list', () => {
         { id: 'sched-weekly', title: 'Weekly bank check', status: 'paused' },
         { id: 'sched-untitled', title: '', status: 'paused' },
       ]);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'gives the focus back to a row\'s options button when Escape closes its menu, opened by a key or the pointer',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+      seed(organizationId, userId);
+      await page.goto(`${world.pageOrigin}/sessions`);
+      await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toHaveLength(3);
+      const focusedTestId = () => page.evaluate(() => document.activeElement?.getAttribute('data-testid') ?? document.activeElement?.tagName ?? '');
+      const focusedRole = () => page.evaluate(() => document.activeElement?.getAttribute('role') ?? '');
+      const menu = page.getByRole('menu');
+
+      for (const rowName of ['Quarter close checklist', 'Accruals still open']) {
+        const row = page.locator('li[data-sidebar-row]').filter({ hasText: rowName }).first();
+        await row.getByRole('link', { name: rowName }).focus();
+        await page.keyboard.press('Tab');
+        await expect.poll(focusedTestId).toMatch(/^(pinned-chat|recent-session)-options-/);
+        const options = await focusedTestId();
+
+        await page.keyboard.press('Enter');
+        await expect.poll(focusedRole, { timeout: 30_000 }).toBe('menuitem');
+        await page.keyboard.press('Escape');
+        await expect.poll(() => menu.count()).toBe(0);
+        await expect.poll(focusedTestId).toBe(options);
+
+        await page.getByTestId(options).click();
+        await expect.poll(() => menu.count(), { timeout: 30_000 }).toBe(1);
+        await page.keyboard.press('Escape');
+        await expect.poll(() => menu.count()).toBe(0);
+        await expect.poll(focusedTestId).toBe(options);
+      }
+
+      const chip = page.getByTestId('account-menu-trigger');
+      await chip.focus();
+      await page.keyboard.press('Enter');
+      await expect.poll(focusedRole, { timeout: 30_000 }).toBe('menuitem');
+      await page.keyboard.press('Escape');
+      await expect.poll(focusedTestId).toBe('account-menu-trigger');
       await page.context().close();
     },
     WALK_TIMEOUT_MS,
