@@ -100,6 +100,7 @@ export const SessionRow = memo(function SessionRow(props: SessionRowProps) {
         FOCUS_RING_CLASSES,
       )}
       data-testid={`session-options-${session.id}`}
+      data-session-options={session.id}
       {...(menuOpen
         ? {}
         : {

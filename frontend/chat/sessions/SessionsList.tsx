@@ -2,7 +2,7 @@
 // page's scrolling area, however many sessions there are, reads the row texts once for all rows,
 // and mounts the one row menu for the row whose options were asked for.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { measureRowOr, observeScrollerRect, useScrollMargin, useTexts, useUiLanguage } from '../../platform';
 import type { Chat } from './chatRecord';
 import type { ChatProjectOption } from './chatWorkspaceHosts';
@@ -75,6 +75,23 @@ export function SessionsList(props: SessionsListProps) {
   const [menu, setMenu] = useState<{ id: string; opening: RowMenuOpening } | null>(null);
   const openMenu = useCallback((id: string, opening: RowMenuOpening) => setMenu({ id, opening }), []);
   const closeMenu = useCallback(() => setMenu(null), []);
+  // The menu's options button is drawn again when it closes, so the menu cannot give the focus back
+  // to it: closed without a choice that moved the focus, the list does.
+  const lastMenuId = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    if (menu !== null) {
+      lastMenuId.current = menu.id;
+      return;
+    }
+    const id = lastMenuId.current;
+    lastMenuId.current = null;
+    if (id === null || list === null) return;
+    const active = list.ownerDocument.activeElement;
+    if (active !== null && active !== list.ownerDocument.body) return;
+    for (const button of list.querySelectorAll<HTMLElement>('[data-session-options]')) {
+      if (button.dataset.sessionOptions === id) button.focus();
+    }
+  }, [menu, list]);
   const menuSession = menu === null || props.selecting ? undefined : sessions.find((session) => session.id === menu.id);
   const renderMenu = menuSession
     ? (trigger: ReactNode) => (

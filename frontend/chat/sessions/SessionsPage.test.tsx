@@ -114,7 +114,7 @@ describe('the sessions page', () => {
     expect(within(screen.getByRole('list', { name: 'Sessions' })).getByRole('link', { name: /Ledger 0/ })).toBeInTheDocument();
   });
 
-  it('opens the one row menu for the row asked: by a key on its first item, and gone once closed', async () => {
+  it('opens the one row menu for the row asked: by a key on its first item, and gone once closed, the focus back on its button', async () => {
     seed();
     await openPage();
     expect(screen.queryByRole('menu')).toBeNull();
@@ -126,9 +126,21 @@ describe('the sessions page', () => {
     fireEvent.keyDown(pin, { key: 'Escape' });
     await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
     expect(screen.getByTestId('session-options-c1')).toHaveAttribute('aria-expanded', 'false');
+    // Closed without a choice, the menu gives the focus back to the row's options button.
+    await waitFor(() => expect(screen.getByTestId('session-options-c1')).toHaveFocus());
     fireEvent.pointerDown(screen.getByTestId('session-options-c3'), { button: 0 });
     expect(await screen.findByTestId('session-remove-project-c3')).toHaveAttribute('title', 'This session does not belong to a project.');
     expect(screen.queryByTestId('session-pin-c1')).toBeNull();
+  });
+
+  it('keeps the focus in the rename dialog a menu choice opened', async () => {
+    seed();
+    await openPage();
+    fireEvent.keyDown(screen.getByTestId('session-options-c1'), { key: 'Enter' });
+    const rename = await screen.findByTestId('session-rename-c1');
+    fireEvent.click(rename);
+    const input = await screen.findByTestId('session-rename-input');
+    await waitFor(() => expect(input).toHaveFocus());
   });
 
   it('shows the empty state, and the load error with "Try again"', async () => {
