@@ -1,15 +1,46 @@
 // The identity chip at the foot of the sidebar and its menu: the organization picker, the theme,
 // settings, feedback (in the rail), the desktop download (in a browser) and sign-out. The chip
 // shows at once; the menu's list loads on demand, when the page is idle or the menu first opens.
+// If it fails to load, the menu offers a reload.
 import { ChevronsUpDown } from 'lucide-react';
 import { useEffect, useState, type Ref } from 'react';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, useOrganizationChange, useTexts } from '../../platform';
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuLabel,
+  DropdownMenuTrigger,
+  FOCUS_RING_CLASSES,
+  mergeClassNames,
+  onDemandModule,
+  useOrganizationChange,
+  useTexts,
+} from '../../platform';
 import { refetchActiveOrganization, useActiveOrganization, useAuthSession, useMyOrganizations } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
-import { accountMenuView } from './accountMenuView';
+import type { AccountMenuContentProps } from './AccountMenuContent';
+import { accountMenuView, accountMenuWidthClass } from './accountMenuView';
+
+/** The menu while its list is not in: the member's name while it loads, a reload when it failed to load. */
+function AccountMenuStandIn({ view, isRail, failed }: AccountMenuContentProps & { failed: boolean }) {
+  const { t } = useTexts('common');
+  return (
+    <DropdownMenuContent side="top" align="start" aria-busy={failed ? undefined : true} className={accountMenuWidthClass(isRail)}>
+      <DropdownMenuLabel className="font-normal">
+        <span className="block truncate text-sm font-medium text-foreground">{view.userLabel}</span>
+        {failed ? <span className="block text-xs text-muted-foreground">{t('onDemandLoadFailed.title')}</span> : null}
+      </DropdownMenuLabel>
+      {failed ? <DropdownMenuItem onSelect={() => window.location.reload()}>{t('onDemandLoadFailed.reload')}</DropdownMenuItem> : null}
+    </DropdownMenuContent>
+  );
+}
 
 const accountMenuContent = onDemandModule(() => import('./AccountMenuContent'));
-const AccountMenuContentOnDemand = accountMenuContent.view((module) => module.AccountMenuContent);
+const AccountMenuContentOnDemand = accountMenuContent.view(
+  (module) => module.AccountMenuContent,
+  undefined,
+  (props) => <AccountMenuStandIn {...props} failed />,
+);
 
 export interface AccountMenuProps {
   mode?: 'expanded' | 'rail';

@@ -24,7 +24,7 @@ import {
 } from '../../platform';
 import { signOutAndLeave } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
-import { THEME_OPTIONS, themeOptionForKey, type AccountMenuView, type ThemeOption } from './accountMenuView';
+import { accountMenuWidthClass, THEME_OPTIONS, themeOptionForKey, type AccountMenuView, type ThemeOption } from './accountMenuView';
 
 export interface AccountMenuContentProps {
   view: AccountMenuView;
@@ -42,7 +42,7 @@ export function AccountMenuContent({ view, isRail, onOpenFeedback }: AccountMenu
       side="top"
       align="start"
       data-testid="account-menu"
-      className={isRail ? 'w-64' : 'w-(--radix-dropdown-menu-trigger-width) min-w-56'}
+      className={accountMenuWidthClass(isRail)}
     >
       <DropdownMenuLabel className="flex flex-col gap-0.5 font-normal">
         <span className="truncate text-sm font-medium text-foreground">{view.userLabel}</span>

@@ -1,0 +1,97 @@
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Deferred } from '../../testing/deferred';
+
+// The menu's list, held or failing as each test says; each test loads the menu afresh.
+const list = vi.hoisted(() => ({
+  arrival: null as Deferred<void> | null,
+  failure: null as Error | null,
+  renders: 0,
+}));
+
+// The menu's on-demand load, failing as a browser fails to fetch a module.
+vi.mock('../../platform', async (importOriginal) => {
+  const platform = await importOriginal<typeof import('../../platform')>();
+  return {
+    ...platform,
+    onDemandModule: <Module,>(importModule: () => Promise<Module>) =>
+      platform.onDemandModule(() => (list.failure !== null ? Promise.reject(list.failure) : importModule())),
+  };
+});
+
+vi.mock('./AccountMenuContent', async () => {
+  await list.arrival?.promise;
+  const { DropdownMenuContent, DropdownMenuItem } = await import('../../platform');
+  return {
+    AccountMenuContent: () => {
+      list.renders += 1;
+      return (
+        <DropdownMenuContent>
+          <DropdownMenuItem>Settings</DropdownMenuItem>
+        </DropdownMenuContent>
+      );
+    },
+  };
+});
+
+vi.mock('../../identity', () => ({
+  useAuthSession: () => ({ data: { user: { name: 'Ada Moreau', email: 'ada@example.test' } } }),
+  useActiveOrganization: () => ({ data: { id: 'org-1', name: 'Northwind' } }),
+  useMyOrganizations: () => [],
+  refetchActiveOrganization: () => Promise.resolve(),
+}));
+
+async function renderInFooter() {
+  const { AccountMenu } = await import('./AccountMenu');
+  const view = render(
+    <footer>
+      <AccountMenu />
+    </footer>,
+  );
+  const footer = view.container.querySelector('footer') as HTMLElement;
+  return { footer, trigger: () => within(footer).getByRole('button', { name: 'Account and session' }) };
+}
+
+function press(key: string) {
+  fireEvent.keyDown(document.activeElement ?? document.body, { key });
+}
+
+beforeEach(() => {
+  vi.resetModules();
+  // Nothing loads while the page is idle: only opening the menu loads its list.
+  vi.stubGlobal('requestIdleCallback', () => 0);
+  vi.stubGlobal('cancelIdleCallback', () => undefined);
+  list.arrival = null;
+  list.failure = null;
+  list.renders = 0;
+});
+
+afterEach(() => {
+  // Unmounted before the idle stubs go: the unmount cancels the idle preload.
+  cleanup();
+  vi.unstubAllGlobals();
+});
+
+describe('the account menu before its list is in', () => {
+  it('offers a reload inside the menu when the list fails to load, and leaves nothing behind once closed', async () => {
+    // React reports the failure the boundary catches.
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    list.failure = new TypeError('Failed to fetch dynamically imported module: /assets/AccountMenuContent-1.js');
+    const { footer, trigger } = await renderInFooter();
+    trigger().focus();
+    press('Enter');
+
+    const reload = await screen.findByRole('menuitem', { name: 'Reload' });
+    const menu = screen.getByRole('menu');
+    expect(menu).toContainElement(reload);
+    expect(menu).not.toHaveAttribute('aria-busy');
+    expect(footer.contains(menu)).toBe(false);
+    expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
+
+    press('Escape');
+    await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
+    expect(trigger()).toHaveAttribute('aria-expanded', 'false');
+    expect(within(footer).getAllByRole('button')).toEqual([trigger()]);
+    expect(screen.queryByText('Reload')).toBeNull();
+  });
+});
