@@ -1,10 +1,10 @@
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Deferred } from '../../testing/deferred';
+import { deferred, type Deferred } from '../../testing/deferred';
 
 // The menu's list, held or failing as each test says; each test loads the menu afresh.
 const list = vi.hoisted(() => ({
-  arrival: null as Deferred<void> | null,
+  arrival: null as Deferred<undefined> | null,
   failure: null as Error | null,
   renders: 0,
 }));
@@ -93,5 +93,27 @@ describe('the account menu before its list is in', () => {
     expect(trigger()).toHaveAttribute('aria-expanded', 'false');
     expect(within(footer).getAllByRole('button')).toEqual([trigger()]);
     expect(screen.queryByText('Reload')).toBeNull();
+  });
+
+  it('closes with Escape while the list loads, and does not open again when the list arrives', async () => {
+    list.arrival = deferred<undefined>();
+    const { trigger } = await renderInFooter();
+    trigger().focus();
+    press('Enter');
+
+    const waiting = await screen.findByRole('menu');
+    expect(waiting).toHaveAttribute('aria-busy', 'true');
+    expect(within(waiting).getByText('Ada Moreau')).toBeInTheDocument();
+    press('Escape');
+    await waitFor(() => expect(trigger()).toHaveAttribute('aria-expanded', 'false'));
+    expect(screen.queryByRole('menu')).toBeNull();
+    const focused = document.activeElement;
+
+    list.arrival.resolve(undefined);
+    await act(() => import('./AccountMenuContent'));
+    await waitFor(() => expect(list.renders).toBeGreaterThan(0));
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(trigger()).toHaveAttribute('aria-expanded', 'false');
+    expect(document.activeElement).toBe(focused);
   });
 });

@@ -1,7 +1,8 @@
 // The identity chip at the foot of the sidebar and its menu: the organization picker, the theme,
 // settings, feedback (in the rail), the desktop download (in a browser) and sign-out. The chip
 // shows at once; the menu's list loads on demand, when the page is idle or the menu first opens.
-// If it fails to load, the menu offers a reload.
+// Until it is in, the open menu holds the member's name alone, so that Escape and a click outside
+// close it as ever; if it fails to load, the menu offers a reload.
 import { ChevronsUpDown } from 'lucide-react';
 import { useEffect, useState, type Ref } from 'react';
 import {
@@ -38,7 +39,7 @@ function AccountMenuStandIn({ view, isRail, failed }: AccountMenuContentProps & 
 const accountMenuContent = onDemandModule(() => import('./AccountMenuContent'));
 const AccountMenuContentOnDemand = accountMenuContent.view(
   (module) => module.AccountMenuContent,
-  undefined,
+  (props) => <AccountMenuStandIn {...props} failed={false} />,
   (props) => <AccountMenuStandIn {...props} failed />,
 );
 
