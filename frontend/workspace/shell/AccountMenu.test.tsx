@@ -6,7 +6,6 @@ import { deferred, type Deferred } from '../../testing/deferred';
 const list = vi.hoisted(() => ({
   arrival: null as Deferred<undefined> | null,
   failure: null as Error | null,
-  renders: 0,
 }));
 
 // The menu's on-demand load, failing as a browser fails to fetch a module.
@@ -21,16 +20,9 @@ vi.mock('../../platform', async (importOriginal) => {
 
 vi.mock('./AccountMenuContent', async () => {
   await list.arrival?.promise;
-  const { DropdownMenuContent, DropdownMenuItem } = await import('../../platform');
+  const { DropdownMenuItem } = await import('../../platform');
   return {
-    AccountMenuContent: () => {
-      list.renders += 1;
-      return (
-        <DropdownMenuContent>
-          <DropdownMenuItem>Settings</DropdownMenuItem>
-        </DropdownMenuContent>
-      );
-    },
+    AccountMenuItems: () => <DropdownMenuItem>Settings</DropdownMenuItem>,
   };
 });
 
@@ -63,7 +55,6 @@ beforeEach(() => {
   vi.stubGlobal('cancelIdleCallback', () => undefined);
   list.arrival = null;
   list.failure = null;
-  list.renders = 0;
 });
 
 afterEach(() => {
@@ -84,7 +75,7 @@ describe('the account menu before its list is in', () => {
     const reload = await screen.findByRole('menuitem', { name: 'Reload' });
     const menu = screen.getByRole('menu');
     expect(menu).toContainElement(reload);
-    expect(menu).not.toHaveAttribute('aria-busy');
+    expect(menu.querySelector('[aria-busy]')).toBeNull();
     expect(footer.contains(menu)).toBe(false);
     expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
 
@@ -102,8 +93,7 @@ describe('the account menu before its list is in', () => {
     press('Enter');
 
     const waiting = await screen.findByRole('menu');
-    expect(waiting).toHaveAttribute('aria-busy', 'true');
-    expect(within(waiting).getByText('Ada Moreau')).toBeInTheDocument();
+    expect(within(waiting).getByText('Ada Moreau').closest('[aria-busy="true"]')).not.toBeNull();
     press('Escape');
     await waitFor(() => expect(trigger()).toHaveAttribute('aria-expanded', 'false'));
     expect(screen.queryByRole('menu')).toBeNull();
@@ -111,9 +101,24 @@ describe('the account menu before its list is in', () => {
 
     list.arrival.resolve(undefined);
     await act(() => import('./AccountMenuContent'));
-    await waitFor(() => expect(list.renders).toBeGreaterThan(0));
     expect(screen.queryByRole('menu')).toBeNull();
     expect(trigger()).toHaveAttribute('aria-expanded', 'false');
     expect(document.activeElement).toBe(focused);
+  });
+
+  it('stays open as the same menu when the items arrive while it is open', async () => {
+    list.arrival = deferred<undefined>();
+    const { trigger } = await renderInFooter();
+    trigger().focus();
+    press('Enter');
+    const waiting = await screen.findByRole('menu');
+
+    list.arrival.resolve(undefined);
+    await act(() => import('./AccountMenuContent'));
+    expect(await within(waiting).findByRole('menuitem', { name: 'Settings' })).toBeInTheDocument();
+    expect(screen.getByRole('menu')).toBe(waiting);
+    expect(waiting.querySelector('[aria-busy]')).toBeNull();
+    expect(trigger()).toHaveAttribute('aria-expanded', 'true');
+    expect(waiting).toContainElement(document.activeElement as HTMLElement);
   });
 });

@@ -33,11 +33,6 @@ export function accountMenuView({ user, activeOrganization, memberships }: Accou
   };
 }
 
-/** The menu's width: the chip's in the sidebar, a fixed one beside the rail's small chip. */
-export function accountMenuWidthClass(isRail: boolean): string {
-  return isRail ? 'w-64' : 'w-(--radix-dropdown-menu-trigger-width) min-w-56';
-}
-
 export type ThemeOption = 'system' | 'light' | 'dark';
 
 export const THEME_OPTIONS: readonly ThemeOption[] = ['system', 'light', 'dark'];
