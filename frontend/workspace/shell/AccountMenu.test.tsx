@@ -48,6 +48,16 @@ function press(key: string) {
   fireEvent.keyDown(document.activeElement ?? document.body, { key });
 }
 
+/** Opens the menu with Enter while its items are held; returns the menu holding their place. */
+async function openWhileItemsLoad() {
+  const arrival = deferred<undefined>();
+  list.arrival = arrival;
+  const { trigger } = await renderInFooter();
+  trigger().focus();
+  press('Enter');
+  return { trigger, waiting: await screen.findByRole('menu'), arrival };
+}
+
 beforeEach(() => {
   vi.resetModules();
   // Nothing loads while the page is idle: only opening the menu loads its list.
@@ -87,19 +97,14 @@ describe('the account menu before its list is in', () => {
   });
 
   it('closes with Escape while the list loads, and does not open again when the list arrives', async () => {
-    list.arrival = deferred<undefined>();
-    const { trigger } = await renderInFooter();
-    trigger().focus();
-    press('Enter');
-
-    const waiting = await screen.findByRole('menu');
+    const { trigger, waiting, arrival } = await openWhileItemsLoad();
     expect(within(waiting).getByText('Ada Moreau').closest('[aria-busy="true"]')).not.toBeNull();
     press('Escape');
     await waitFor(() => expect(trigger()).toHaveAttribute('aria-expanded', 'false'));
     expect(screen.queryByRole('menu')).toBeNull();
     const focused = document.activeElement;
 
-    list.arrival.resolve(undefined);
+    arrival.resolve(undefined);
     await act(() => import('./AccountMenuContent'));
     expect(screen.queryByRole('menu')).toBeNull();
     expect(trigger()).toHaveAttribute('aria-expanded', 'false');
@@ -107,13 +112,9 @@ describe('the account menu before its list is in', () => {
   });
 
   it('stays open as the same menu when the items arrive while it is open', async () => {
-    list.arrival = deferred<undefined>();
-    const { trigger } = await renderInFooter();
-    trigger().focus();
-    press('Enter');
-    const waiting = await screen.findByRole('menu');
+    const { trigger, waiting, arrival } = await openWhileItemsLoad();
 
-    list.arrival.resolve(undefined);
+    arrival.resolve(undefined);
     await act(() => import('./AccountMenuContent'));
     expect(await within(waiting).findByRole('menuitem', { name: 'Settings' })).toBeInTheDocument();
     expect(screen.getByRole('menu')).toBe(waiting);
