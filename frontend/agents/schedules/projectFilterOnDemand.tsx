@@ -1,7 +1,8 @@
 // The project filter loads on demand: only the list pages show it, and they load after the start.
-// Until its code is in, a still button with the chosen project's name holds its place.
+// Until its code is in, a still button with the chosen project's name holds its place; if the code
+// fails to load, a button of the same size offers a reload, so the toolbar keeps its shape.
 import { ChevronDown } from 'lucide-react';
-import { Button, onDemandModule } from '../../platform';
+import { Button, onDemandModule, useTexts } from '../../platform';
 import type { ProjectFilterPopoverProps } from './projectFilterOptions';
 import { PROJECT_FILTER_TEXTS as TEXTS } from './projectFilterTexts';
 
@@ -17,7 +18,17 @@ function ProjectFilterLoading({ projects, value }: ProjectFilterPopoverProps) {
   );
 }
 
+function ProjectFilterLoadFailed() {
+  const { t } = useTexts('common');
+  return (
+    <Button variant="outline" size="sm" title={t('onDemandLoadFailed.title')} onClick={() => window.location.reload()} className="max-w-48">
+      <span className="min-w-0 truncate">{t('onDemandLoadFailed.reload')}</span>
+    </Button>
+  );
+}
+
 export const ProjectFilterOnDemand = projectFilterModule.view(
   (module) => module.ProjectFilterPopover,
   (props: ProjectFilterPopoverProps) => <ProjectFilterLoading {...props} />,
+  () => <ProjectFilterLoadFailed />,
 );

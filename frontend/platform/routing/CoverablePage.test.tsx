@@ -71,3 +71,47 @@ describe('a page held covered, then shown', () => {
     expect(seen.shown).toHaveBeenCalledTimes(1);
   });
 });
+
+describe('the document behind a covered page', () => {
+  const rootOverflow = () => document.documentElement.style.overflow;
+
+  it.each([
+    { name: 'no value of its own', before: '' },
+    { name: 'a value set by someone else', before: 'auto' },
+  ])('does not scroll while a page is covered, and gets back $name when the page shows or goes', ({ before }) => {
+    document.documentElement.style.overflow = before;
+    try {
+      const shown = render(<CoverablePage covered>page</CoverablePage>);
+      expect(rootOverflow()).toBe('hidden');
+      shown.rerender(<CoverablePage covered={false}>page</CoverablePage>);
+      expect(rootOverflow()).toBe(before);
+      shown.unmount();
+
+      const gone = render(<CoverablePage covered>page</CoverablePage>);
+      expect(rootOverflow()).toBe('hidden');
+      gone.unmount();
+      expect(rootOverflow()).toBe(before);
+    } finally {
+      document.documentElement.style.overflow = '';
+    }
+  });
+
+  it('stays still until the last covered page shows', () => {
+    const first = render(<CoverablePage covered>first</CoverablePage>);
+    const second = render(<CoverablePage covered>second</CoverablePage>);
+    first.rerender(<CoverablePage covered={false}>first</CoverablePage>);
+    expect(rootOverflow()).toBe('hidden');
+    second.unmount();
+    expect(rootOverflow()).toBe('');
+    first.unmount();
+  });
+
+  it('leaves a value someone else set while the page was covered', () => {
+    const view = render(<CoverablePage covered>page</CoverablePage>);
+    document.documentElement.style.overflow = 'clip';
+    view.rerender(<CoverablePage covered={false}>page</CoverablePage>);
+    expect(rootOverflow()).toBe('clip');
+    document.documentElement.style.overflow = '';
+    view.unmount();
+  });
+});

@@ -78,6 +78,26 @@ export function usePageShownNow(): () => boolean {
 const COVERED: CSSProperties = { display: 'contents', visibility: 'hidden' };
 const SHOWN: CSSProperties = { display: 'contents' };
 
+// A covered page is still in the flow, so one taller than the window would make the document scroll
+// behind the screen (a scroll bar beside it, the wheel moving the hidden page). While any holder is
+// covered the document does not scroll; the last one to show or go gives back the root's own value,
+// unless someone else set another meanwhile.
+let coveredHolders = 0;
+let overflowBefore = '';
+
+function holdDocumentStill(): () => void {
+  const root = document.documentElement;
+  if (coveredHolders === 0) {
+    overflowBefore = root.style.overflow;
+    root.style.overflow = 'hidden';
+  }
+  coveredHolders += 1;
+  return () => {
+    coveredHolders -= 1;
+    if (coveredHolders === 0 && root.style.overflow === 'hidden') root.style.overflow = overflowBefore;
+  };
+}
+
 export interface CoverablePageProps {
   covered: boolean;
   children: ReactNode;
@@ -88,6 +108,7 @@ export function CoverablePage({ covered, children }: CoverablePageProps) {
   const [visibility] = useState(() => createPageVisibility(!covered));
   // Once the holder's new style is in the document, so that the page can take the focus.
   useLayoutEffect(() => visibility.set(!covered), [visibility, covered]);
+  useLayoutEffect(() => (covered ? holdDocumentStill() : undefined), [covered]);
   return (
     <div data-slot="coverable-page" style={covered ? COVERED : SHOWN} inert={covered} aria-hidden={covered || undefined}>
       <PageVisibilityContext.Provider value={visibility}>{children}</PageVisibilityContext.Provider>

@@ -1,15 +1,49 @@
 // The identity chip at the foot of the sidebar and its menu: the organization picker, the theme,
 // settings, feedback (in the rail), the desktop download (in a browser) and sign-out. The chip
-// shows at once; the menu's list loads on demand, when the page is idle or the menu first opens.
+// and the menu show at once; the menu's items load on demand, when the page is idle or the menu
+// first opens. Until they are in, the menu holds the member's name alone; if they fail to load, it
+// offers a reload.
 import { ChevronsUpDown } from 'lucide-react';
 import { useEffect, useState, type Ref } from 'react';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, useOrganizationChange, useTexts } from '../../platform';
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuLabel,
+  DropdownMenuTrigger,
+  FOCUS_RING_CLASSES,
+  mergeClassNames,
+  onDemandModule,
+  useOrganizationChange,
+  useTexts,
+} from '../../platform';
 import { refetchActiveOrganization, useActiveOrganization, useAuthSession, useMyOrganizations } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
+import type { AccountMenuItemsProps } from './AccountMenuContent';
 import { accountMenuView } from './accountMenuView';
 
-const accountMenuContent = onDemandModule(() => import('./AccountMenuContent'));
-const AccountMenuContentOnDemand = accountMenuContent.view((module) => module.AccountMenuContent);
+/** In the open menu while its items are not in: the member's name while they load, a reload if they failed to load. */
+function AccountMenuItemsStandIn({ view, failed }: AccountMenuItemsProps & { failed: boolean }) {
+  const { t } = useTexts('common');
+  return (
+    <>
+      <DropdownMenuLabel aria-busy={failed ? undefined : true} className="font-normal">
+        <span className="block truncate text-sm font-medium text-foreground">{view.userLabel}</span>
+        {failed ? <span className="block text-xs text-muted-foreground">{t('onDemandLoadFailed.title')}</span> : null}
+      </DropdownMenuLabel>
+      {failed ? <DropdownMenuItem onSelect={() => window.location.reload()}>{t('onDemandLoadFailed.reload')}</DropdownMenuItem> : null}
+    </>
+  );
+}
+
+// The menu itself is drawn here, so it stays the same element as its items come in: Escape, a
+// click outside and the focus work as ever while they load.
+const accountMenuItems = onDemandModule(() => import('./AccountMenuContent'));
+const AccountMenuItemsOnDemand = accountMenuItems.view(
+  (module) => module.AccountMenuItems,
+  (props) => <AccountMenuItemsStandIn {...props} failed={false} />,
+  (props) => <AccountMenuItemsStandIn {...props} failed />,
+);
 
 export interface AccountMenuProps {
   mode?: 'expanded' | 'rail';
@@ -36,7 +70,7 @@ export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: A
     if (open) setWasOpened(true);
   };
 
-  useEffect(() => accountMenuContent.preloadWhenIdle(), []);
+  useEffect(() => accountMenuItems.preloadWhenIdle(), []);
   useOrganizationChange(readActiveOrganizationAgain);
 
   const view = accountMenuView(
@@ -76,7 +110,16 @@ export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: A
           )}
         </button>
       </DropdownMenuTrigger>
-      {wasOpened ? <AccountMenuContentOnDemand view={view} isRail={isRail} onOpenFeedback={onOpenFeedback} /> : null}
+      {wasOpened ? (
+        <DropdownMenuContent
+          side="top"
+          align="start"
+          data-testid="account-menu"
+          className={isRail ? 'w-64' : 'w-(--radix-dropdown-menu-trigger-width) min-w-56'}
+        >
+          <AccountMenuItemsOnDemand view={view} isRail={isRail} onOpenFeedback={onOpenFeedback} />
+        </DropdownMenuContent>
+      ) : null}
     </DropdownMenu>
   );
 }

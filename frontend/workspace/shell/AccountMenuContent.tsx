@@ -1,12 +1,11 @@
-// The account menu's list, which loads on demand: the chip in the sidebar shows at once, and the
-// list it opens (the organization, the theme, settings, feedback, the desktop download and
-// sign-out) comes in when the page is idle or when the menu is first opened.
+// The account menu's items, which load on demand: the chip in the sidebar and the menu it opens
+// show at once, and the items (the organization, the theme, settings, feedback, the desktop
+// download and sign-out) come in when the page is idle or when the menu is first opened.
 import { ChevronRight, Download, LogOut, MessageSquareWarning, Monitor, Moon, Settings, Sun } from 'lucide-react';
 import { useId, useRef, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import {
   desktopDownloadUrl,
-  DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuLabel,
   DropdownMenuRadioGroup,
@@ -26,24 +25,19 @@ import { signOutAndLeave } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
 import { THEME_OPTIONS, themeOptionForKey, type AccountMenuView, type ThemeOption } from './accountMenuView';
 
-export interface AccountMenuContentProps {
+export interface AccountMenuItemsProps {
   view: AccountMenuView;
   isRail: boolean;
   onOpenFeedback?: () => void;
 }
 
-export function AccountMenuContent({ view, isRail, onOpenFeedback }: AccountMenuContentProps) {
+export function AccountMenuItems({ view, isRail, onOpenFeedback }: AccountMenuItemsProps) {
   const { t } = useTexts('common');
   const navigate = useNavigate();
   const downloadUrl = isDesktopShell() ? null : desktopDownloadUrl();
 
   return (
-    <DropdownMenuContent
-      side="top"
-      align="start"
-      data-testid="account-menu"
-      className={isRail ? 'w-64' : 'w-(--radix-dropdown-menu-trigger-width) min-w-56'}
-    >
+    <>
       <DropdownMenuLabel className="flex flex-col gap-0.5 font-normal">
         <span className="truncate text-sm font-medium text-foreground">{view.userLabel}</span>
         {view.email ? <span className="truncate text-xs text-muted-foreground">{view.email}</span> : null}
@@ -86,7 +80,8 @@ export function AccountMenuContent({ view, isRail, onOpenFeedback }: AccountMenu
         <LogOut aria-hidden="true" />
         {t('identity.logOut')}
       </DropdownMenuItem>
-    </DropdownMenuContent>  );
+    </>
+  );
 }
 
 const THEME_ICONS = { system: Monitor, light: Sun, dark: Moon } as const;

@@ -6,7 +6,7 @@ import { createContext, use, useLayoutEffect, useRef, useState, type ComponentPr
 import { useLocation, useNavigate, type Location, type NavigateFunction } from 'react-router';
 
 /** True for a click that the browser handles itself: another button, a modifier or another target. */
-export function isPlainLinkClick(event: MouseEvent<HTMLAnchorElement>, target: string | undefined): boolean {
+export function isBrowserHandledClick(event: MouseEvent<HTMLAnchorElement>, target: string | undefined): boolean {
   return (
     event.defaultPrevented ||
     event.button !== 0 ||
@@ -65,7 +65,7 @@ export function RowLink(props: RowLinkProps) {
   const { to, onClick, onNavigate, target, ...rest } = props;
   const handleClick = (event: MouseEvent<HTMLAnchorElement>) => {
     onClick?.(event);
-    if (isPlainLinkClick(event, target)) return;
+    if (isBrowserHandledClick(event, target)) return;
     onNavigate?.(event, navigation.here());
     if (event.defaultPrevented) return;
     event.preventDefault();

@@ -23,7 +23,7 @@ import { SidebarCloneProgress } from '../projects/CloneStatusViews';
 import type { Project } from '../projects/projectRecords';
 import { useProjects } from '../projects/ProjectsContext';
 import { cloneProjectAndOpen, useSingleRun } from '../projects/useCloneProjectAction';
-import { isPlainLinkClick, RowLink } from './RowLink';
+import { isBrowserHandledClick, RowLink } from './RowLink';
 import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
 import { sessionsOfProject } from './sessionsByProject';
 import { projectTreeId } from './SidebarProjectTree';
@@ -181,7 +181,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
     });
 
   const onLinkClick = (event: MouseEvent<HTMLAnchorElement>) => {
-    if (isPlainLinkClick(event, undefined)) return;
+    if (isBrowserHandledClick(event, undefined)) return;
     if (current) {
       event.preventDefault();
       setExpanded((open) => !open);
