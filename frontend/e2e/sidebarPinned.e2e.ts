@@ -44,15 +44,21 @@ function seed(organizationId: string, userId: string) {
 const pinnedKeys = (page: Page) =>
   page.locator('[data-testid="sidebar-pinned-list"] > li').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-testid')));
 
+/** A signed-in owner's sessions page with the seeded items, once the pinned list shows its three rows. */
+async function openSeededSessions(look?: Parameters<typeof signedInOwnerPage>[1]) {
+  const signedIn = await signedInOwnerPage(world, look);
+  const userId = world.api.auth.members.find((member) => member.organizationId === signedIn.organizationId)?.userId ?? '';
+  seed(signedIn.organizationId, userId);
+  await signedIn.page.goto(`${world.pageOrigin}/sessions`);
+  await expect.poll(() => pinnedKeys(signedIn.page), { timeout: 30_000 }).toHaveLength(3);
+  return signedIn;
+}
+
 describe('the sidebar pinned list', () => {
   it(
     'reorders by keys, keeps the order after a reload, and searches the rail',
     async () => {
-      const { page, organizationId } = await signedInOwnerPage(world);
-      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
-      seed(organizationId, userId);
-      await page.goto(`${world.pageOrigin}/sessions`);
-      await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toHaveLength(3);
+      const { page } = await openSeededSessions();
       const before = await pinnedKeys(page);
       const second = before[1] ?? '';
       await page.locator(`[data-testid="${second}"] [data-drag-handle]`).focus();
@@ -174,11 +180,7 @@ describe('the sidebar pinned list', () => {
   it(
     'gives the focus back to a row\'s options button when Escape closes its menu, opened by a key or the pointer',
     async () => {
-      const { page, organizationId } = await signedInOwnerPage(world);
-      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
-      seed(organizationId, userId);
-      await page.goto(`${world.pageOrigin}/sessions`);
-      await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toHaveLength(3);
+      const { page } = await openSeededSessions();
       const focusedTestId = () => page.evaluate(() => document.activeElement?.getAttribute('data-testid') ?? document.activeElement?.tagName ?? '');
       const focusedRole = () => page.evaluate(() => document.activeElement?.getAttribute('role') ?? '');
       const menu = page.getByRole('menu');
@@ -218,11 +220,7 @@ describe('the sidebar pinned list', () => {
     'passes the accessibility check at two sizes in both themes, the rail\'s Pinned popover included',
     async () => {
       for (const look of SCREENSHOT_LOOKS) {
-        const { page, organizationId } = await signedInOwnerPage(world, look);
-        const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
-        seed(organizationId, userId);
-        await page.goto(`${world.pageOrigin}/sessions`);
-        await expect.poll(() => pinnedKeys(page), { timeout: 30_000 }).toHaveLength(3);
+        const { page } = await openSeededSessions(look);
         const name = `${look.colorScheme}-${String(look.viewport.width)}`;
         // The keyboard's focus on the first row's handle shows in the screenshot.
         await page.locator('[data-testid="sidebar-pinned-list"] [data-drag-handle]').first().focus();
