@@ -1,0 +1,197 @@
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { ApiRequestError } from '../api/apiErrors';
+import { CHATS_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
+import { createMorePages, definePagedResource, usePagedResource, type PagedList } from './pagedResource';
+import { clearResourceCache, peekCachedResource, writeCachedResource } from './resourceCache';
+
+interface PageRequest {
+  projectId: string;
+  cursor: string | null;
+  signal: AbortSignal;
+  resolve: (page: PagedList<string>) => void;
+  reject: (error: unknown) => void;
+}
+
+/** A paged list of a project's entries whose pages the test answers by hand. */
+function scriptedPages() {
+  const requests: PageRequest[] = [];
+  const paged = definePagedResource<string, string>({
+    key: (projectId) => `project:${projectId}:entries`,
+    loadPage: (projectId, cursor, signal) =>
+      new Promise((resolve, reject) => {
+        requests.push({ projectId, cursor, signal, resolve, reject });
+      }),
+    staleTimeMs: 0,
+    invalidatedBy: { events: [CHATS_CHANGED_EVENT] },
+  });
+  return { paged, requests };
+}
+
+const KEY = 'project:p1:entries';
+const FIRST: PagedList<string> = { items: ['a', 'b'], nextCursor: 'c1' };
+const RELOADED: PagedList<string> = { items: ['new', 'a', 'b'], nextCursor: 'c1' };
+/** The page the server answers at each cursor. */
+const PAGES: Record<string, PagedList<string>> = {
+  c1: { items: ['c', 'd'], nextCursor: 'c2' },
+  c2: { items: ['e'], nextCursor: null },
+};
+
+const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+beforeEach(() => {
+  clearResourceCache();
+});
+afterEach(() => {
+  clearResourceCache();
+});
+
+type Step = 'more' | 'answer' | 'fail' | 'reloadStarts' | 'reloadAnswers' | 'organizationChanges';
+
+describe('further pages of a paged list', () => {
+  // Each case starts from the first page in the cache, as a view holds it once loaded; "more" asks
+  // for the page after the list the cache holds. A view drops the further page when a reload starts
+  // ("reloadStarts"); the reload's answer replaces the list ("reloadAnswers"); an organization
+  // change empties the cache first.
+  const cases: {
+    name: string;
+    first?: PagedList<string>;
+    steps: Step[];
+    items: string[] | undefined;
+    cursors: (string | null)[];
+    aborted?: boolean[];
+    failed?: boolean;
+  }[] = [
+    { name: 'appends the next page at the last cursor', steps: ['more', 'answer'], items: ['a', 'b', 'c', 'd'], cursors: ['c1'] },
+    { name: 'goes on from the cursor of the page appended', steps: ['more', 'answer', 'more', 'answer'], items: ['a', 'b', 'c', 'd', 'e'], cursors: ['c1', 'c2'] },
+    { name: 'sends one request for two load-mores at once', steps: ['more', 'more', 'answer'], items: ['a', 'b', 'c', 'd'], cursors: ['c1'] },
+    {
+      name: 'drops the page in flight when a reload starts, though it answers before the reload',
+      steps: ['more', 'reloadStarts', 'answer', 'reloadAnswers'],
+      items: ['new', 'a', 'b'],
+      cursors: ['c1'],
+      aborted: [true],
+    },
+    {
+      name: 'leaves out a page whose list a reload replaced before it answered',
+      steps: ['more', 'reloadAnswers', 'answer'],
+      items: ['new', 'a', 'b'],
+      cursors: ['c1'],
+    },
+    {
+      name: 'leaves out a page of the previous organization',
+      steps: ['more', 'organizationChanges', 'answer'],
+      items: undefined,
+      cursors: ['c1'],
+      aborted: [true],
+    },
+    { name: 'keeps the pages shown when a page fails, and reports it', steps: ['more', 'fail'], items: ['a', 'b'], cursors: ['c1'], failed: true },
+    {
+      name: 'asks the failed page again at the same cursor',
+      steps: ['more', 'fail', 'more', 'answer'],
+      items: ['a', 'b', 'c', 'd'],
+      cursors: ['c1', 'c1'],
+    },
+    { name: 'forgets a failed page when the list reloads', steps: ['more', 'fail', 'reloadStarts', 'reloadAnswers'], items: ['new', 'a', 'b'], cursors: ['c1'] },
+    {
+      name: 'asks nothing past the end',
+      steps: ['more', 'answer', 'more', 'answer', 'more'],
+      items: ['a', 'b', 'c', 'd', 'e'],
+      cursors: ['c1', 'c2'],
+    },
+    { name: 'asks nothing after a first page without a next cursor', first: { items: ['a'], nextCursor: null }, steps: ['more'], items: ['a'], cursors: [] },
+  ];
+
+  it.each(cases)('$name', async ({ first = FIRST, steps, items, cursors, aborted, failed = false }) => {
+    const { paged, requests } = scriptedPages();
+    const more = createMorePages(paged);
+    writeCachedResource(KEY, first);
+    const asked: Promise<void>[] = [];
+    for (const step of steps) {
+      const last = requests.at(-1);
+      if (step === 'more') asked.push(more.loadMore('p1', peekCachedResource<PagedList<string>>(KEY) ?? first));
+      if (step === 'answer') last?.resolve(PAGES[last.cursor ?? '']!);
+      if (step === 'fail') last?.reject(new ApiRequestError({ code: 'UNAVAILABLE' }));
+      if (step === 'reloadStarts') more.drop();
+      if (step === 'reloadAnswers') writeCachedResource(KEY, RELOADED);
+      if (step === 'organizationChanges') {
+        clearResourceCache();
+        more.drop();
+      }
+      await flush();
+    }
+    await Promise.all(asked);
+    expect(peekCachedResource<PagedList<string>>(KEY)?.items).toEqual(items);
+    expect(requests.map((request) => request.cursor)).toEqual(cursors);
+    if (aborted) expect(requests.map((request) => request.signal.aborted)).toEqual(aborted);
+    expect(more.state().loading).toBe(false);
+    expect(more.state().error).toEqual(failed ? { code: 'UNAVAILABLE' } : null);
+  });
+
+  it('marks a page as loading while it is asked, and tells its listeners', async () => {
+    const { paged, requests } = scriptedPages();
+    const more = createMorePages(paged);
+    writeCachedResource(KEY, FIRST);
+    const seen: boolean[] = [];
+    more.subscribe(() => seen.push(more.state().loading));
+    const asked = more.loadMore('p1', FIRST);
+    expect(more.state()).toEqual({ loading: true, error: null });
+    requests[0]!.resolve(PAGES.c1!);
+    await asked;
+    expect(seen).toEqual([true, false]);
+  });
+});
+
+describe('usePagedResource', () => {
+  async function shownFirstPage() {
+    const { paged, requests } = scriptedPages();
+    const view = renderHook(() => usePagedResource(paged, 'p1'));
+    await waitFor(() => expect(requests).toHaveLength(1));
+    await act(async () => {
+      requests[0]!.resolve(FIRST);
+      await flush();
+    });
+    return { view, requests };
+  }
+
+  it('drops a further page in flight when a page event reloads the list', async () => {
+    const { view, requests } = await shownFirstPage();
+    let asked: Promise<void> | undefined;
+    act(() => {
+      asked = view.result.current.loadMore();
+    });
+    expect(view.result.current.loadingMore).toBe(true);
+    act(() => {
+      dispatchWindowEvent(CHATS_CHANGED_EVENT);
+    });
+    await waitFor(() => expect(requests.map((request) => request.cursor)).toEqual([null, 'c1', null]));
+    expect(requests[1]!.signal.aborted).toBe(true);
+    expect(view.result.current.loadingMore).toBe(false);
+    await act(async () => {
+      requests[1]!.resolve(PAGES.c1!);
+      await asked;
+      requests[2]!.resolve(RELOADED);
+      await flush();
+    });
+    expect(view.result.current.state).toEqual({ status: 'ready', data: RELOADED, refreshing: false, refreshError: null });
+  });
+
+  it('reports a failed further page apart from the first page, keeps the pages, and loads it on a retry', async () => {
+    const { view, requests } = await shownFirstPage();
+    await act(async () => {
+      const asked = view.result.current.loadMore();
+      requests[1]!.reject(new ApiRequestError({ code: 'UNAVAILABLE' }));
+      await asked;
+    });
+    expect(view.result.current.moreError).toEqual({ code: 'UNAVAILABLE' });
+    expect(view.result.current.state).toEqual({ status: 'ready', data: FIRST, refreshing: false, refreshError: null });
+    await act(async () => {
+      const asked = view.result.current.loadMore();
+      requests[2]!.resolve(PAGES.c1!);
+      await asked;
+    });
+    expect(requests.map((request) => request.cursor)).toEqual([null, 'c1', 'c1']);
+    expect(view.result.current.moreError).toBeNull();
+    expect(view.result.current.state.status === 'ready' && view.result.current.state.data).toEqual({ items: ['a', 'b', 'c', 'd'], nextCursor: 'c2' });
+  });
+});

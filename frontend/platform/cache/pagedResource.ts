@@ -1,0 +1,148 @@
+// A list the server answers page by page, for views. The first page is a resource: its cache,
+// stale answers, page events, organization changes and failures are those of `useResource`, and its
+// value holds the further pages appended since. `loadMore` asks for the page after the last cursor
+// shown and appends it; one further page loads at a time. A reload starts again from the first
+// page: the further page in flight is dropped, and a page whose list was replaced meanwhile joins
+// no list. A failed further page keeps the pages shown and is reported apart from a failure of the
+// first page. The list ends at a page that answers no next cursor.
+import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
+import { apiErrorInfoOf, type ApiErrorInfo } from '../api/apiErrors';
+import { createLatestLoad } from './latestLoad';
+import {
+  defineResource,
+  useResource,
+  writeResource,
+  type Resource,
+  type ResourceDefinition,
+  type ResourceLoadOptions,
+  type ResourceState,
+  type ResourceViewOptions,
+} from './resource';
+import { peekCachedResource } from './resourceCache';
+
+/** The pages loaded so far, and the cursor of the next one (null at the end). */
+export interface PagedList<Item> {
+  items: readonly Item[];
+  nextCursor: string | null;
+}
+
+export interface PagedResourceDefinition<Args, Item> extends Omit<ResourceDefinition<Args, PagedList<Item>>, 'load'> {
+  /** Loads the page at the cursor; the first page at null. */
+  loadPage: (args: Args, cursor: string | null, signal: AbortSignal, options: ResourceLoadOptions) => Promise<PagedList<Item>>;
+}
+
+export interface PagedResource<Args, Item> {
+  /** The first page, with the further pages appended since. */
+  readonly list: Resource<Args, PagedList<Item>>;
+  readonly loadPage: PagedResourceDefinition<Args, Item>['loadPage'];
+}
+
+/** Names a paged list of the page; views show it with `usePagedResource`. */
+export function definePagedResource<Args, Item>({ loadPage, ...definition }: PagedResourceDefinition<Args, Item>): PagedResource<Args, Item> {
+  return Object.freeze({ list: defineResource({ ...definition, load: (args, signal, options) => loadPage(args, null, signal, options) }), loadPage });
+}
+
+/**
+ * Appends the page to the list it follows while the cache still holds that list; a reload that
+ * replaced it, or an organization change that emptied the cache, leaves the page out.
+ */
+export function appendPage<Args, Item>(paged: PagedResource<Args, Item>, args: Args, from: PagedList<Item>, page: PagedList<Item>): boolean {
+  if (peekCachedResource(paged.list.key(args)) !== from) return false;
+  writeResource(paged.list, args, { items: [...from.items, ...page.items], nextCursor: page.nextCursor });
+  return true;
+}
+
+export interface MorePagesState {
+  loading: boolean;
+  /** Why the last further page failed; null once it is asked again, or the list reloads. */
+  error: ApiErrorInfo | null;
+}
+
+export interface MorePages<Args, Item> {
+  /** Asks for the page after `from` and appends it; joins the request in flight; nothing at the end. */
+  loadMore: (args: Args, from: PagedList<Item>) => Promise<void>;
+  /** Drops the request in flight and the last failure: the list starts again from its first page. */
+  drop: () => void;
+  state: () => MorePagesState;
+  subscribe: (listener: () => void) => () => void;
+}
+
+const IDLE: MorePagesState = Object.freeze({ loading: false, error: null });
+
+/** The further pages of one view of a paged list: one request at a time, dropped on a reload. */
+export function createMorePages<Args, Item>(paged: PagedResource<Args, Item>): MorePages<Args, Item> {
+  let state = IDLE;
+  const listeners = new Set<() => void>();
+  const set = (next: MorePagesState) => {
+    if (next.loading === state.loading && next.error === state.error) return;
+    state = next;
+    for (const listener of [...listeners]) listener();
+  };
+  const options: ResourceLoadOptions = paged.list.noStore === true ? { cache: 'no-store' } : {};
+  let asked: { args: Args; from: PagedList<Item>; cursor: string } | null = null;
+  const request = createLatestLoad({
+    load: (signal) => {
+      const ask = asked;
+      // `loadMore` names the page before every run.
+      if (ask === null) throw new Error('No further page was asked for');
+      return paged.loadPage(ask.args, ask.cursor, signal, options).then((page) => ({ ask, page }));
+    },
+    take: ({ ask, page }) => {
+      set(IDLE);
+      appendPage(paged, ask.args, ask.from, page);
+    },
+    fail: (error) => set({ loading: false, error: (paged.list.errorInfo ?? apiErrorInfoOf)(error) }),
+  });
+
+  return {
+    loadMore: async (args, from) => {
+      const running = request.running();
+      if (running === null) {
+        if (from.nextCursor === null) return;
+        asked = { args, from, cursor: from.nextCursor };
+        set({ loading: true, error: null });
+      }
+      await (running ?? request.run());
+    },
+    drop: () => {
+      request.drop();
+      set(IDLE);
+    },
+    state: () => state,
+    subscribe: (listener) => {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
+
+export interface PagedResourceView<Item> {
+  /** The first page's load; its value holds the further pages too. */
+  state: ResourceState<PagedList<Item>>;
+  loadingMore: boolean;
+  /** Why the last further page failed; the pages shown stay. */
+  moreError: ApiErrorInfo | null;
+  /** Asks for the next page (again after a failure); nothing while the list loads or at its end. */
+  loadMore: () => Promise<void>;
+  /** Loads the first page again, in place of the pages shown. */
+  reload: () => Promise<void>;
+}
+
+/** The paged list for the arguments; null arguments load nothing and show "loading". */
+export function usePagedResource<Args, Item>(paged: PagedResource<Args, Item>, args: Args | null, options?: ResourceViewOptions): PagedResourceView<Item> {
+  const { state, reload } = useResource(paged.list, args, options);
+  const key = args === null ? null : paged.list.key(args);
+  const more = useMemo(() => createMorePages(paged), [paged]);
+  const { loading, error } = useSyncExternalStore(more.subscribe, more.state, more.state);
+  // The list a further page continues: none while the first page loads again.
+  const shown = state.status === 'ready' && !state.refreshing ? state.data : null;
+  const reloading = shown === null;
+
+  useEffect(() => {
+    if (reloading) more.drop();
+  }, [more, reloading]);
+  useEffect(() => () => more.drop(), [more, key]);
+
+  const loadMore = useCallback(() => (args === null || shown === null ? Promise.resolve() : more.loadMore(args, shown)), [more, args, shown]);
+  return { state, loadingMore: loading, moreError: error, loadMore, reload };
+}
