@@ -237,3 +237,47 @@ describe('copying the link', () => {
     await waitFor(() => expect(copy).not.toHaveTextContent('Copied'), { timeout: 5000 });
   }, 20_000);
 });
+
+describe('the change history', () => {
+  /** The project with `count` changes, and the dialog opened on its history. */
+  async function openHistory(count: number) {
+    seed();
+    for (let number = 1; number <= count; number += 1) {
+      world.server.projectSharing.addHistoryEvent('p1', { eventType: 'grant_added', subjectLabel: `Person ${String(number)}`, levelAfter: 'view' });
+    }
+    const { dialog } = openDialog();
+    fireEvent.click(await within(dialog).findByTestId('project-access-history-button'));
+    return within(await within(dialog).findByTestId('project-access-history'));
+  }
+  const cursorsAsked = () => requestsOf('GET', '/projects/p1/access/history').map((request) => new URL(request.url).searchParams.get('cursor'));
+  const refuseHistory = () => world.server.refuseNext('GET', '/projects/:projectId/access/history', () => apiError(503, 'UNAVAILABLE', 'Down'));
+
+  it('appends the next page, keeps the pages shown when one fails, retries that page alone, and ends without "Load more"', async () => {
+    const history = await openHistory(27);
+    await waitFor(() => expect(history.getAllByTestId('project-access-history-event')).toHaveLength(25));
+    expect(history.getByText('Access granted to Person 27')).toBeInTheDocument();
+
+    refuseHistory();
+    fireEvent.click(history.getByRole('button', { name: 'Load more' }));
+    expect(await history.findByRole('alert')).toHaveTextContent('Could not load the history.');
+    expect(history.getAllByTestId('project-access-history-event')).toHaveLength(25);
+    expect(history.queryByRole('button', { name: 'Load more' })).toBeNull();
+
+    fireEvent.click(history.getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(history.getAllByTestId('project-access-history-event')).toHaveLength(27));
+    expect(history.queryByRole('alert')).toBeNull();
+    expect(history.queryByRole('button', { name: 'Load more' })).toBeNull();
+    expect(cursorsAsked()).toEqual([null, '25', '25']);
+  });
+
+  it('shows a failed first page with Retry, which loads it again', async () => {
+    refuseHistory();
+    const history = await openHistory(2);
+    expect(await history.findByRole('alert')).toHaveTextContent('Could not load the history.');
+    expect(history.queryByText('No permission changes recorded.')).toBeNull();
+    fireEvent.click(history.getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(history.getAllByTestId('project-access-history-event')).toHaveLength(2));
+    expect(history.queryByRole('button', { name: 'Load more' })).toBeNull();
+    expect(cursorsAsked()).toEqual([null, null]);
+  });
+});

@@ -1,12 +1,20 @@
 // The history of a project's permission changes, newest first, page by page. A failed page is
 // retried alone; the table scrolls within its own height, with fades at the edges it can scroll to.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { Loader2 } from 'lucide-react';
-import { Badge, Button, useFormatters, useTexts } from '../../../platform';
+import { Badge, Button, definePagedResource, useFormatters, usePagedResource, useTexts } from '../../../platform';
 import { describeAccessEvent } from './accessLabels';
 import { fetchAccessHistory, type AccessHistoryEvent } from './projectAccessClient';
 
 const SOURCE_KEYS = ['ui', 'api', 'agent', 'system'] as const;
+const NO_EVENTS: readonly AccessHistoryEvent[] = [];
+
+/** A project's access history, read anew each time it opens. */
+const ACCESS_HISTORY_RESOURCE = definePagedResource<string, AccessHistoryEvent>({
+  key: (projectId) => `project:${projectId}:access-history`,
+  loadPage: (projectId, cursor, signal) => fetchAccessHistory(projectId, cursor, signal),
+  staleTimeMs: 0,
+});
 
 function fadeOpacity(distance: number, rootFontSize: number): number {
   return Math.min(1, distance / (1.5 * rootFontSize));
@@ -15,48 +23,20 @@ function fadeOpacity(distance: number, rootFontSize: number): number {
 export function ProjectAccessHistory({ projectId, onCountChange }: { projectId: string; onCountChange: (count: number) => void }) {
   const { t } = useTexts('panels');
   const { dateTime } = useFormatters();
-  const [events, setEvents] = useState<AccessHistoryEvent[]>([]);
-  const [nextCursor, setNextCursor] = useState<string | null>(null);
-  const [loaded, setLoaded] = useState(false);
-  const [loading, setLoading] = useState(false);
-  /** The page that failed: null for the first, else its cursor. */
-  const [failed, setFailed] = useState<{ cursor: string | null } | null>(null);
+  const { state, loadingMore, moreError, loadMore, reload } = usePagedResource(ACCESS_HISTORY_RESOURCE, projectId, { startsUnknown: true });
   const [fades, setFades] = useState({ top: 0, bottom: 0 });
   const scroller = useRef<HTMLDivElement>(null);
-
-  const load = useCallback(
-    (cursor: string | null, signal?: AbortSignal) => {
-      setLoading(true);
-      setFailed(null);
-      fetchAccessHistory(projectId, cursor, signal).then(
-        (page) => {
-          if (signal?.aborted) return;
-          setEvents((current) => (cursor === null ? page.items : [...current, ...page.items]));
-          setNextCursor(page.nextCursor);
-          setLoaded(true);
-          setLoading(false);
-        },
-        () => {
-          if (signal?.aborted) return;
-          setFailed({ cursor });
-          setLoading(false);
-        },
-      );
-    },
-    [projectId],
-  );
+  const list = state.status === 'ready' ? state.data : null;
+  const events = list?.items ?? NO_EVENTS;
+  const loaded = list !== null;
+  const loading = state.status === 'loading' || (state.status === 'ready' && state.refreshing) || loadingMore;
+  // A failed first page is asked again from the start; a failed further page alone.
+  const firstFailed = state.status === 'error' || (state.status === 'ready' && state.refreshError !== null);
+  const retry = firstFailed ? reload : moreError !== null ? loadMore : null;
 
   useEffect(() => {
     if (loaded) onCountChange(events.length);
   }, [loaded, events.length, onCountChange]);
-
-  useEffect(() => {
-    const controller = new AbortController();
-    // The first page loads when the history opens.
-    // eslint-disable-next-line react-hooks/set-state-in-effect
-    load(null, controller.signal);
-    return () => controller.abort();
-  }, [load]);
 
   const measureFades = () => {
     const element = scroller.current;
@@ -119,17 +99,17 @@ export function ProjectAccessHistory({ projectId, onCountChange }: { projectId: 
           {t('access.history.loading')}
         </p>
       ) : null}
-      {failed !== null ? (
+      {retry !== null ? (
         <div role="alert" className="flex items-center justify-between gap-2 text-destructive">
           <span>{t('access.history.loadFailed')}</span>
-          <Button type="button" variant="outline" size="sm" onClick={() => load(failed.cursor)}>
+          <Button type="button" variant="outline" size="sm" onClick={() => void retry()}>
             {t('access.retry')}
           </Button>
         </div>
       ) : null}
-      {loaded && !loading && failed === null && events.length === 0 ? <p className="text-muted-foreground">{t('access.history.empty')}</p> : null}
-      {nextCursor !== null && !loading && failed === null ? (
-        <Button type="button" variant="outline" size="sm" className="self-start" onClick={() => load(nextCursor)}>
+      {loaded && !loading && retry === null && events.length === 0 ? <p className="text-muted-foreground">{t('access.history.empty')}</p> : null}
+      {list !== null && list.nextCursor !== null && !loading && retry === null ? (
+        <Button type="button" variant="outline" size="sm" className="self-start" onClick={() => void loadMore()}>
           {t('access.history.loadMore')}
         </Button>
       ) : null}
