@@ -120,9 +120,10 @@ describe('further pages of a paged list', () => {
       }
       await flush();
     }
+    // Before waiting on the load-mores: a request too many is never answered.
+    expect(requests.map((request) => request.cursor)).toEqual(cursors);
     await Promise.all(asked);
     expect(peekCachedResource<PagedList<string>>(KEY)?.items).toEqual(items);
-    expect(requests.map((request) => request.cursor)).toEqual(cursors);
     if (aborted) expect(requests.map((request) => request.signal.aborted)).toEqual(aborted);
     expect(more.state().loading).toBe(false);
     expect(more.state().error).toEqual(failed ? { code: 'UNAVAILABLE' } : null);
