@@ -248,6 +248,63 @@ describe('a stop that outlives its chat', () => {
     return { controller, activity, held, stopped, first, second };
   }
 
+  it("keeps the stop of the chat left behind when a stop in the chat moved to finds no run", async () => {
+    const OTHER = 'chat-2';
+    const first = fakeServer().agentRuns.createRun(CHAT);
+    const { controller } = makeController();
+    const show = (chatId: string) => {
+      controller.configure({ projectId: null, ensureThread: () => Promise.resolve(chatId), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: chatId });
+      controller.activate();
+    };
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === first.runId);
+    const held = fakeServer().holdNext('POST', `/agent-runs/${first.runId}/cancel`);
+    const stopped = controller.cancel();
+    await held.arrived;
+    show(OTHER);
+    await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
+    // The chat moved to has no run: its stop ends locally.
+    await controller.cancel();
+    expect(fakeServer().requestsTo(`/chats/${OTHER}/agent-runs/active`).length).toBeGreaterThan(0);
+    show(CHAT);
+    expect(controller.getSnapshot().isCancellationPending).toBe(true);
+    await untilState(controller, (state) => state.recoveredRunId === first.runId);
+    // The stop under way is still the chat's: a second Stop asks nothing more.
+    await controller.cancel();
+    expect(cancelRequests(first.runId)).toBe(1);
+    held.release();
+    await stopped;
+    await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
+    expect(fakeServer().agentRuns.runs.get(first.runId)?.status).toBe('cancelled');
+  });
+
+  it('leaves the run of the chat moved to alone when the look-up for the stop of the chat left behind finds none', async () => {
+    const OTHER = 'chat-2';
+    const { controller, activity } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const lookUp = fakeServer().holdNext('GET', `/chats/${CHAT}/agent-runs/active`);
+    const stopped = controller.cancel();
+    await lookUp.arrived;
+    const other = fakeServer().agentRuns.createRun(OTHER);
+    controller.configure({
+      projectId: null,
+      ensureThread: () => Promise.resolve(OTHER),
+      modelId: 'model-1',
+      initialAutonomy: { level: 'ask' },
+      activeChatId: OTHER,
+      onActividadCambio: (value) => activity.push(value),
+    });
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === other.runId && state.enviando);
+    lookUp.release();
+    await stopped;
+    expect(controller.getSnapshot()).toMatchObject({ enviando: true, recoveredRunId: other.runId, isCancellationPending: false });
+    expect(activity.at(-1)).toBe('running');
+    fakeServer().agentRuns.emit(other.runId, 'run-completed');
+    await untilState(controller, idle);
+  });
+
   it("keeps the shown chat's own stop pending when the stop of the chat left behind fails", async () => {
     vi.spyOn(toast, 'error');
     const { controller, held, stopped, second } = await stopThenMoveToWorkingChat(() => Response.json({ message: 'Not now' }, { status: 500 }));

@@ -465,8 +465,7 @@ export class AgentRunController {
       send.attempt.settled = true;
     }
     this.turn.stop();
-    this.cancellation.forget();
-    this.set({ enviando: false, recoveryPending: false, recoveredRunId: null, turnChatId: null, isCancellationPending: false });
+    this.set({ enviando: false, recoveryPending: false, recoveredRunId: null, turnChatId: null });
     this.report(null);
   }
 
