@@ -46,6 +46,19 @@ async function untilState(controller: AgentRunController, check: (state: AgentRu
   await vi.waitFor(() => expect(check(controller.getSnapshot())).toBe(true), { timeout: 10_000, interval: 10 });
 }
 
+/** Moves the view to the chat, whose sends go to it, with the activity reported into `activity` when given. */
+function showChat(controller: AgentRunController, chatId: string, activity?: (string | null)[]): void {
+  controller.configure({
+    projectId: null,
+    ensureThread: () => Promise.resolve(chatId),
+    modelId: 'model-1',
+    initialAutonomy: { level: 'ask' },
+    activeChatId: chatId,
+    ...(activity ? { onActividadCambio: (value: string | null) => activity.push(value) } : {}),
+  });
+  controller.activate();
+}
+
 async function untilServer(check: () => boolean): Promise<void> {
   await vi.waitFor(() => expect(check()).toBe(true), { timeout: 10_000, interval: 10 });
 }
@@ -82,8 +95,7 @@ async function stopOnNewChatThenMove(moveTo: string) {
   await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
   await controller.cancel();
   expect(controller.getSnapshot().enviando).toBe(false);
-  controller.configure({ projectId: null, ensureThread: () => Promise.resolve(moveTo), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: moveTo });
-  controller.activate();
+  showChat(controller, moveTo);
   return { controller, release, sent };
 }
 
@@ -235,15 +247,7 @@ describe('a stop that outlives its chat', () => {
     const stopped = controller.cancel();
     await held.arrived;
     const second = fakeServer().agentRuns.createRun(OTHER);
-    controller.configure({
-      projectId: null,
-      ensureThread: () => Promise.resolve(OTHER),
-      modelId: 'model-1',
-      initialAutonomy: { level: 'ask' },
-      activeChatId: OTHER,
-      onActividadCambio: (value) => activity.push(value),
-    });
-    controller.activate();
+    showChat(controller, OTHER, activity);
     await untilState(controller, (state) => state.recoveredRunId === second.runId && state.enviando);
     return { controller, activity, held, stopped, first, second };
   }
@@ -252,21 +256,17 @@ describe('a stop that outlives its chat', () => {
     const OTHER = 'chat-2';
     const first = fakeServer().agentRuns.createRun(CHAT);
     const { controller } = makeController();
-    const show = (chatId: string) => {
-      controller.configure({ projectId: null, ensureThread: () => Promise.resolve(chatId), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: chatId });
-      controller.activate();
-    };
     controller.activate();
     await untilState(controller, (state) => state.recoveredRunId === first.runId);
     const held = fakeServer().holdNext('POST', `/agent-runs/${first.runId}/cancel`);
     const stopped = controller.cancel();
     await held.arrived;
-    show(OTHER);
+    showChat(controller, OTHER);
     await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
     // The chat moved to has no run: its stop ends locally.
     await controller.cancel();
     expect(fakeServer().requestsTo(`/chats/${OTHER}/agent-runs/active`).length).toBeGreaterThan(0);
-    show(CHAT);
+    showChat(controller, CHAT);
     expect(controller.getSnapshot().isCancellationPending).toBe(true);
     await untilState(controller, (state) => state.recoveredRunId === first.runId);
     // The stop under way is still the chat's: a second Stop asks nothing more.
@@ -287,15 +287,7 @@ describe('a stop that outlives its chat', () => {
     const stopped = controller.cancel();
     await lookUp.arrived;
     const other = fakeServer().agentRuns.createRun(OTHER);
-    controller.configure({
-      projectId: null,
-      ensureThread: () => Promise.resolve(OTHER),
-      modelId: 'model-1',
-      initialAutonomy: { level: 'ask' },
-      activeChatId: OTHER,
-      onActividadCambio: (value) => activity.push(value),
-    });
-    controller.activate();
+    showChat(controller, OTHER, activity);
     await untilState(controller, (state) => state.recoveredRunId === other.runId && state.enviando);
     lookUp.release();
     await stopped;
