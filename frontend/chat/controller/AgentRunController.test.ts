@@ -46,6 +46,19 @@ async function untilState(controller: AgentRunController, check: (state: AgentRu
   await vi.waitFor(() => expect(check(controller.getSnapshot())).toBe(true), { timeout: 10_000, interval: 10 });
 }
 
+/** Moves the view to the chat, whose sends go to it, with the activity reported into `activity` when given. */
+function showChat(controller: AgentRunController, chatId: string, activity?: (string | null)[]): void {
+  controller.configure({
+    projectId: null,
+    ensureThread: () => Promise.resolve(chatId),
+    modelId: 'model-1',
+    initialAutonomy: { level: 'ask' },
+    activeChatId: chatId,
+    ...(activity ? { onActividadCambio: (value: string | null) => activity.push(value) } : {}),
+  });
+  controller.activate();
+}
+
 async function untilServer(check: () => boolean): Promise<void> {
   await vi.waitFor(() => expect(check()).toBe(true), { timeout: 10_000, interval: 10 });
 }
@@ -82,8 +95,7 @@ async function stopOnNewChatThenMove(moveTo: string) {
   await untilServer(() => fakeServer().requestsTo(`/chats/${CHAT}/agent-runs`).length === 1);
   await controller.cancel();
   expect(controller.getSnapshot().enviando).toBe(false);
-  controller.configure({ projectId: null, ensureThread: () => Promise.resolve(moveTo), modelId: 'model-1', initialAutonomy: { level: 'ask' }, activeChatId: moveTo });
-  controller.activate();
+  showChat(controller, moveTo);
   return { controller, release, sent };
 }
 
@@ -235,18 +247,55 @@ describe('a stop that outlives its chat', () => {
     const stopped = controller.cancel();
     await held.arrived;
     const second = fakeServer().agentRuns.createRun(OTHER);
-    controller.configure({
-      projectId: null,
-      ensureThread: () => Promise.resolve(OTHER),
-      modelId: 'model-1',
-      initialAutonomy: { level: 'ask' },
-      activeChatId: OTHER,
-      onActividadCambio: (value) => activity.push(value),
-    });
-    controller.activate();
+    showChat(controller, OTHER, activity);
     await untilState(controller, (state) => state.recoveredRunId === second.runId && state.enviando);
     return { controller, activity, held, stopped, first, second };
   }
+
+  it("keeps the stop of the chat left behind when a stop in the chat moved to finds no run", async () => {
+    const OTHER = 'chat-2';
+    const first = fakeServer().agentRuns.createRun(CHAT);
+    const { controller } = makeController();
+    controller.activate();
+    await untilState(controller, (state) => state.recoveredRunId === first.runId);
+    const held = fakeServer().holdNext('POST', `/agent-runs/${first.runId}/cancel`);
+    const stopped = controller.cancel();
+    await held.arrived;
+    showChat(controller, OTHER);
+    await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
+    // The chat moved to has no run: its stop ends locally.
+    await controller.cancel();
+    expect(fakeServer().requestsTo(`/chats/${OTHER}/agent-runs/active`).length).toBeGreaterThan(0);
+    showChat(controller, CHAT);
+    expect(controller.getSnapshot().isCancellationPending).toBe(true);
+    await untilState(controller, (state) => state.recoveredRunId === first.runId);
+    // The stop under way is still the chat's: a second Stop asks nothing more.
+    await controller.cancel();
+    expect(cancelRequests(first.runId)).toBe(1);
+    held.release();
+    await stopped;
+    await untilState(controller, (state) => idle(state) && !state.isCancellationPending);
+    expect(fakeServer().agentRuns.runs.get(first.runId)?.status).toBe('cancelled');
+  });
+
+  it('leaves the run of the chat moved to alone when the look-up for the stop of the chat left behind finds none', async () => {
+    const OTHER = 'chat-2';
+    const { controller, activity } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const lookUp = fakeServer().holdNext('GET', `/chats/${CHAT}/agent-runs/active`);
+    const stopped = controller.cancel();
+    await lookUp.arrived;
+    const other = fakeServer().agentRuns.createRun(OTHER);
+    showChat(controller, OTHER, activity);
+    await untilState(controller, (state) => state.recoveredRunId === other.runId && state.enviando);
+    lookUp.release();
+    await stopped;
+    expect(controller.getSnapshot()).toMatchObject({ enviando: true, recoveredRunId: other.runId, isCancellationPending: false });
+    expect(activity.at(-1)).toBe('running');
+    fakeServer().agentRuns.emit(other.runId, 'run-completed');
+    await untilState(controller, idle);
+  });
 
   it("keeps the shown chat's own stop pending when the stop of the chat left behind fails", async () => {
     vi.spyOn(toast, 'error');

@@ -38,9 +38,10 @@ import { uploadAttemptFiles } from './attemptUploads';
 import { AttachRound } from './attachRound';
 import { RunCancellation } from './runCancellation';
 import { failureText, isCancellation, outcomeOf, type RunSettledOutcome } from './runOutcomes';
-import { SendAttempts, attemptRequestFields, settleAttempt, withUploadMarkers, type SendAttempt } from './sendAttempts';
+import { SendAttempts, attemptRequestFields, settleAttempt, withUploadMarkers } from './sendAttempts';
 import { RevealPacer } from './revealPacing';
 import { applyStreamPartEffects } from './streamPartEffects';
+import { TurnOwnership, type ViewSend } from './turnOwnership';
 import type { EnsureThreadOptions } from '../sessions/projectThreadsContext';
 
 export { ATTACH_RETRY_LIMIT, attachRetryDelay } from './attachRetries';
@@ -85,15 +86,6 @@ export interface SendOptions {
   onTurnChat?: (chatId: string) => void;
 }
 
-interface RunningSend {
-  controller: AbortController;
-  claimedChat: string | null;
-  attempt: SendAttempt | null;
-  accepted: boolean;
-  /** Stopped before the server answered: the run it starts is cancelled at once. */
-  stopped: boolean;
-}
-
 export interface ControllerDependencies {
   uploads: UploadManagerLike;
   recover: ResultRefreshRecovery['recover'];
@@ -107,14 +99,8 @@ export class AgentRunController {
   private readonly view = new RunViewState(() => this.options);
   private options: AgentRunOptions;
   private mounted = true;
-  private activeRunId: string | null = null;
-  private sending = false;
-  private queueSubmission = false;
-  private current: AbortController | null = null;
-  private readonly queueControllers = new Set<AbortController>();
+  private readonly turn = new TurnOwnership();
   private readonly chain = new SendChain();
-  private runningSend: RunningSend | null = null;
-  private interruptedChat: string | null = null;
   private attachedChat: string | null = null;
   private lastEndedRun: string | null = null;
   private readonly attempts: SendAttempts;
@@ -122,7 +108,7 @@ export class AgentRunController {
   private readonly pacer = new RevealPacer();
   private session: AnnotationSession | null = null;
   private readonly cancellation = new RunCancellation({
-    activeRunId: () => this.activeRunId,
+    activeRunId: () => this.turn.followed,
     activeChatId: () => this.options.activeChatId,
     isMounted: () => this.mounted,
     revealAllNow: () => this.pacer.revealAllNow(),
@@ -139,38 +125,27 @@ export class AgentRunController {
     activeChatId: () => this.options.activeChatId,
     isMounted: () => this.mounted,
     // A send stopped locally is no longer the view's work: a round neither waits for it nor interrupts it.
-    runningSend: () => (this.runningSend !== null && this.runningSend.controller === this.current ? this.runningSend : null),
-    interruptSend: (send, chatId) => {
-      this.interruptedChat = chatId;
-      send.controller.abort();
-    },
+    runningSend: () => this.turn.owningSend,
+    interruptSend: (_send, chatId) => this.turn.interrupt(chatId),
     dropWork: () => {
-      this.current?.abort();
-      this.current = null;
-      this.activeRunId = null;
-      this.sending = false;
+      this.turn.drop();
       this.set({ enviando: false, turnChatId: null, recoveryPending: false });
       this.report(null);
     },
     takeWork: (chatId, chatChanged) => {
-      this.current?.abort();
-      const controller = new AbortController();
-      this.current = controller;
-      this.sending = true;
+      const controller = this.turn.takeForRound();
       this.set({ enviando: true, turnChatId: chatId, ...(chatChanged ? { error: null } : {}) });
       this.report('running');
       return controller;
     },
     workEnded: (controller) => {
-      if (this.current !== controller) return;
-      this.current = null;
-      this.sending = false;
+      if (!this.turn.roundEnded(controller)) return;
       this.set({ enviando: false });
     },
     show: (changes) => this.set(changes),
     report: (activity) => this.report(activity),
     following: (chatId, runId) => {
-      this.activeRunId = runId;
+      this.turn.follow(runId);
       if (runId === null) {
         this.cancellation.chatIdle(chatId);
         return;
@@ -224,8 +199,7 @@ export class AgentRunController {
   dispose(): void {
     this.mounted = false;
     this.attach.dispose();
-    this.current?.abort();
-    for (const controller of this.queueControllers) controller.abort();
+    this.turn.dispose();
     this.pacer.dropHeld();
   }
 
@@ -247,7 +221,7 @@ export class AgentRunController {
    * already followed to its end is not attached to again (a run status that lags behind).
    */
   attachActiveRun = (runId?: string): void => {
-    if (!this.options.activeChatId || this.sending || this.view.getSnapshot().recoveryPending || this.activeRunId) return;
+    if (!this.options.activeChatId || this.turn.busy || this.view.getSnapshot().recoveryPending || this.turn.followed) return;
     if (runId !== undefined && runId === this.lastEndedRun) return;
     this.attach.request();
   };
@@ -257,8 +231,7 @@ export class AgentRunController {
   send = (content: string, options: SendOptions = {}): Promise<void> => this.chain.run((release) => this.runSend(content, options, release));
 
   private canSend(): boolean {
-    if (this.activeRunId !== null) return !this.queueSubmission;
-    return !this.sending && !this.view.getSnapshot().recoveryPending;
+    return this.turn.canSend(this.view.getSnapshot().recoveryPending);
   }
 
   private async runSend(content: string, options: SendOptions, release: () => void): Promise<void> {
@@ -278,21 +251,18 @@ export class AgentRunController {
     if (!turn) return;
     const { annotations, text, files, sentFiles, messageContent } = turn;
 
-    const queueSubmission = this.activeRunId !== null;
+    const queueSubmission = this.turn.sendQueues;
     const controller = new AbortController();
+    const running: ViewSend = { controller, claimedChat: null, attempt: null, accepted: false, stopped: false };
     if (queueSubmission) {
-      this.queueSubmission = true;
-      this.queueControllers.add(controller);
+      this.turn.queue(controller);
     } else {
-      this.sending = true;
-      this.current = controller;
+      this.turn.takeForSend(running);
       this.set({ enviando: true, turnChatId: null });
       this.report('running');
     }
     this.set({ error: null, cancelledWithEffects: false, retryAfterSeconds: null });
     if (annotations) session?.update({ submitting: true });
-    const running: RunningSend = { controller, claimedChat: null, attempt: null, accepted: false, stopped: false };
-    if (!queueSubmission) this.runningSend = running;
     let chatId: string | null = null;
     let completed = false;
     try {
@@ -367,16 +337,15 @@ export class AgentRunController {
           if (running.stopped) {
             // Stopped before the server answered: the run it started is cancelled at once, and is
             // the view's run only while the view still shows its chat.
-            if (this.isActiveChat(turnChat)) this.activeRunId = runId;
+            if (this.isActiveChat(turnChat)) this.turn.follow(runId);
             void this.cancellation.cancelUnfollowed(runId, turnChat);
             return;
           }
           markSent();
           abandonNotSent(turnChat, attempt.key);
           draftsSent();
-          this.activeRunId = runId;
+          this.turn.accepted(runId, controller);
           this.set({ recoveredRunId: runId });
-          if (queueSubmission) this.queueSubmission = false;
           release();
           options.onAccepted?.(runId);
         },
@@ -413,18 +382,11 @@ export class AgentRunController {
       this.sendFailed(error, chatId, running, queueSubmission);
     } finally {
       session?.update({ submitting: false });
-      if (queueSubmission) {
-        this.queueSubmission = false;
-        this.queueControllers.delete(controller);
-      }
-      const heldCurrent = this.current === controller;
+      const heldCurrent = this.turn.sendEnded(running);
       if (heldCurrent) {
-        this.current = null;
-        this.sending = false;
         this.set({ enviando: false });
         if (controller.signal.aborted) this.report(null);
       }
-      if (this.runningSend === running) this.runningSend = null;
       this.afterSend(running, heldCurrent, completed);
     }
   }
@@ -441,8 +403,8 @@ export class AgentRunController {
     else notifyMessageQueueChanged(chatId);
   }
 
-  private sendFailed(error: unknown, chatId: string | null, running: RunningSend, queueSubmission: boolean): void {
-    const runId = this.activeRunId;
+  private sendFailed(error: unknown, chatId: string | null, running: ViewSend, queueSubmission: boolean): void {
+    const runId = this.turn.followed;
     if (isCancellation(error) && error.message !== CANCELLED_BEFORE_EFFECTS_TEXT) this.set({ cancelledWithEffects: true });
     const attempt = running.attempt;
     if (error instanceof AgentRunTerminalError && attempt && (error.runId === runId || running.accepted)) {
@@ -476,13 +438,13 @@ export class AgentRunController {
     throw error;
   }
 
-  private afterSend(running: RunningSend, heldCurrent: boolean, completed: boolean): void {
+  private afterSend(running: ViewSend, heldCurrent: boolean, completed: boolean): void {
     if (!heldCurrent || !this.mounted) return;
     const active = this.options.activeChatId;
-    const interrupted = this.interruptedChat !== null && this.interruptedChat === active;
+    const interrupted = this.turn.interruptedFor(active);
     const claimedActive = running.claimedChat !== null && running.claimedChat === active;
     if (interrupted || (running.accepted && !completed && claimedActive)) {
-      this.interruptedChat = null;
+      this.turn.clearInterrupted();
       this.set({ recoveryPending: true });
       this.attach.request();
     } else if (!running.accepted && claimedActive) {
@@ -497,18 +459,13 @@ export class AgentRunController {
 
   /** Stops without the server: the current work is aborted; a send not yet accepted is never resent. */
   private stopLocally(): void {
-    const send = this.runningSend;
+    const send = this.turn.runningSend;
     if (send && !send.accepted && send.attempt) {
       settleJournalEntry(send.attempt.chatId, send.attempt.key);
       send.attempt.settled = true;
     }
-    if (send) send.stopped = true;
-    this.current?.abort();
-    this.current = null;
-    this.sending = false;
-    this.activeRunId = null;
-    this.cancellation.forget();
-    this.set({ enviando: false, recoveryPending: false, recoveredRunId: null, turnChatId: null, isCancellationPending: false });
+    this.turn.stop();
+    this.set({ enviando: false, recoveryPending: false, recoveredRunId: null, turnChatId: null });
     this.report(null);
   }
 
@@ -517,7 +474,7 @@ export class AgentRunController {
   /** The run ended: it is no longer active, followed or being cancelled. */
   private runEnded(runId: string): void {
     this.lastEndedRun = runId;
-    if (this.activeRunId === runId) this.activeRunId = null;
+    this.turn.runEnded(runId);
     if (this.view.getSnapshot().recoveredRunId === runId) this.set({ recoveredRunId: null });
     this.cancellation.runEnded(runId);
   }
@@ -540,7 +497,7 @@ export class AgentRunController {
   }
 
   private handleClientAction(action: ClientAction): void {
-    const runId = this.activeRunId;
+    const runId = this.turn.followed;
     if (action.type === 'automation_workspace_updated' && action.projectId === this.options.projectId && runId !== null) {
       this.view.automationUpdated(runId, action.projectId, action.automationId);
     }

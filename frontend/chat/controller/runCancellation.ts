@@ -46,7 +46,7 @@ export class RunCancellation {
       return;
     }
     if (!chatId) {
-      host.stopLocally();
+      this.stopLocally(null);
       return;
     }
     if (this.pending.get(chatId)?.runId === '') return;
@@ -56,7 +56,10 @@ export class RunCancellation {
     try {
       const active = await fetchActiveAgentRun(chatId);
       if (!active) {
-        host.stopLocally();
+        // The chat has nothing to stop on the server; its local work ends only while the view still
+        // shows it, as the view's work is another chat's once it moved on.
+        if (host.isMounted() && chatId === host.activeChatId()) this.stopLocally(chatId);
+        else this.settle(lookUp);
         return;
       }
       runId = active.runId;
@@ -87,9 +90,11 @@ export class RunCancellation {
     if (cancel && cancel.runId !== '') this.settle(cancel);
   }
 
-  /** Forgets the cancels under way; the caller shows the change. */
-  forget(): void {
-    this.pending.clear();
+  /** Ends the current work without the server: the chat's cancels are over, another chat's stay. */
+  private stopLocally(chatId: string | null): void {
+    if (chatId !== null) this.pending.delete(chatId);
+    this.host.stopLocally();
+    this.showShownChat();
   }
 
   private findRun(runId: string): PendingCancel | undefined {
