@@ -259,6 +259,7 @@ export { NotFoundPage } from './routing/NotFoundPage';
 export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
 export { onDemandModule, whenIdle } from './routing/onDemandModule';
+export { wakeUrgentlyAfter } from './routing/urgentWake';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';

@@ -1,7 +1,7 @@
 // The session and organization gates against the fake server.
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { MIN_BUSY_FEEDBACK_MS } from '../../platform';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
@@ -275,6 +275,42 @@ describe('organization gate', () => {
     expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeInTheDocument();
     expect(screen.queryByRole('heading', { name: 'Protected page' })).toBeNull();
     setMinimumBootLoadingForTesting(null);
+  });
+
+  it("takes the screen away within the task of the minimum's wake, which the browser runs ahead of the page's queued tasks", async () => {
+    const wakes: { callback: () => void; options: { priority: string; delay: number; signal: AbortSignal } }[] = [];
+    vi.stubGlobal('scheduler', {
+      postTask: (callback: () => void, options: (typeof wakes)[number]['options']) => {
+        wakes.push({ callback, options });
+        return new Promise(() => undefined);
+      },
+    });
+    const actEnvironment = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    try {
+      setMinimumBootLoadingForTesting(60_000);
+      signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+      renderGatedAt();
+      // The page renders covered, out of reach of the accessible queries.
+      const coveredPage = () => document.querySelector('[data-slot="coverable-page"] h1');
+      await waitFor(() => expect(coveredPage()).toHaveTextContent('Protected page'), { timeout: 20_000 });
+      const page = coveredPage();
+      expect(page?.closest('[inert]')).not.toBeNull();
+      const wake = wakes.findLast(({ options }) => !options.signal.aborted);
+      expect(wake?.options.priority).toBe('user-blocking');
+      expect(wake?.options.delay).toBeGreaterThan(59_000);
+      // The wake runs as the browser's own task would: outside any test scope that renders on its
+      // way out. Nothing is awaited, so a reveal left to a later render would not be seen here.
+      actEnvironment.IS_REACT_ACT_ENVIRONMENT = false;
+      wake?.callback();
+      expect(page?.closest('[inert]')).toBeNull();
+      expect(screen.queryByRole('status', { name: 'Opening Quarlent' })).toBeNull();
+      actEnvironment.IS_REACT_ACT_ENVIRONMENT = true;
+      await settle();
+    } finally {
+      actEnvironment.IS_REACT_ACT_ENVIRONMENT = true;
+      vi.unstubAllGlobals();
+      setMinimumBootLoadingForTesting(null);
+    }
   });
 
   it('reads the preparation while the loading screen waits, so the page follows it without the preparing screen', async () => {

@@ -1,6 +1,8 @@
 // The organization gate's state: the reads it starts, the minimum time of its loading screen, the
 // setup machine, and the screen these make (organizationGateView).
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { flushSync } from 'react-dom';
+import { wakeUrgentlyAfter } from '../../platform';
 import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authClient';
 import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';
@@ -36,14 +38,17 @@ function useSettledReads(sessionId: string): { settled: boolean; retry: () => vo
   return { settled: settledKey === readKey, retry: () => setReloads((value) => value + 1) };
 }
 
-/** True once the loading screen has been up for its minimum time since the first display. */
+/**
+ * True once the loading screen has been up for its minimum time since the first display. The page
+ * behind the screen is ready by then as a rule, so the wake runs ahead of the tasks the page queued
+ * meanwhile and the screen goes in that same task rather than in a render scheduled after them.
+ */
 function useMinimumLoadingElapsed(firstDisplayAt: number): boolean {
   const minimum = useSyncExternalStore(onMinimumBootLoadingChange, minimumBootLoading);
   const [elapsed, setElapsed] = useState(() => Date.now() - firstDisplayAt >= minimum);
   useEffect(() => {
     if (elapsed) return;
-    const timer = setTimeout(() => setElapsed(true), Math.max(0, firstDisplayAt + minimum - Date.now()));
-    return () => clearTimeout(timer);
+    return wakeUrgentlyAfter(firstDisplayAt + minimum - Date.now(), () => flushSync(() => setElapsed(true)));
   }, [elapsed, firstDisplayAt, minimum]);
   return elapsed;
 }

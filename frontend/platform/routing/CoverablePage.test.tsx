@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import { useEffect, useRef, type ReactNode } from 'react';
 import { describe, expect, it, vi, type Mock } from 'vitest';
 import { CoverablePage, usePageShown, useWhenPageShown } from './CoverablePage';
+import { whenIdle } from './onDemandModule';
 
 interface Seen {
   render: Mock<() => void>;
@@ -113,5 +114,34 @@ describe('the document behind a covered page', () => {
     expect(rootOverflow()).toBe('clip');
     document.documentElement.style.overflow = '';
     view.unmount();
+  });
+});
+
+describe('idle work asked for by a covered page', () => {
+  /** A page that asks for idle work when it mounts, as a page's preloads do. */
+  function PreloadingPage({ preload }: { preload: () => void }) {
+    useEffect(() => whenIdle(preload), [preload]);
+    return null;
+  }
+
+  it.each([
+    { name: 'shows', end: (view: ReturnType<typeof render>, page: ReactNode) => view.rerender(<CoverablePage covered={false}>{page}</CoverablePage>) },
+    { name: 'goes', end: (view: ReturnType<typeof render>) => view.unmount() },
+  ])('waits for an idle period only once the page $name', ({ end }) => {
+    const requestIdle = vi.fn<(callback: IdleRequestCallback) => number>(() => 1);
+    vi.stubGlobal('requestIdleCallback', requestIdle);
+    vi.stubGlobal('cancelIdleCallback', vi.fn());
+    try {
+      const preload = vi.fn();
+      const page = <PreloadingPage preload={preload} />;
+      const view = render(<CoverablePage covered>{page}</CoverablePage>);
+      expect(requestIdle).not.toHaveBeenCalled();
+      end(view, page);
+      expect(requestIdle).toHaveBeenCalledOnce();
+      requestIdle.mock.calls[0]?.[0]({ didTimeout: false, timeRemaining: () => 10 });
+      expect(preload).toHaveBeenCalledOnce();
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });

@@ -1,7 +1,8 @@
 // A page may render covered by a full-page screen (the loading screen), so that it is ready when the
 // screen goes. Covered, it is laid out where and as it will show, but not drawn, takes no input and
-// no focus, and its effects run: its reads and its on-demand modules start behind the screen. The
-// screen lies over it (it is fixed over the window). Showing the page changes only its holder's
+// no focus, and its effects run: its reads and its on-demand modules start behind the screen, while
+// the idle work it asks for (preloads) waits until it shows. The screen lies over it (it is fixed
+// over the window). Showing the page changes only its holder's
 // style, so the page needs neither a new layout nor a new render: the code that waits for the page
 // to show (to move the focus, say) is called, and only components that read `usePageShown()` render again.
 import {
@@ -15,6 +16,7 @@ import {
   type CSSProperties,
   type ReactNode,
 } from 'react';
+import { holdIdleWork } from './onDemandModule';
 
 interface PageVisibility {
   shown: () => boolean;
@@ -109,6 +111,8 @@ export function CoverablePage({ covered, children }: CoverablePageProps) {
   // Once the holder's new style is in the document, so that the page can take the focus.
   useLayoutEffect(() => visibility.set(!covered), [visibility, covered]);
   useLayoutEffect(() => (covered ? holdDocumentStill() : undefined), [covered]);
+  // Idle work (preloads, mostly) waits until the page shows, so that it does not queue ahead of the reveal.
+  useLayoutEffect(() => (covered ? holdIdleWork() : undefined), [covered]);
   return (
     <div data-slot="coverable-page" style={covered ? COVERED : SHOWN} inert={covered} aria-hidden={covered || undefined}>
       <PageVisibilityContext.Provider value={visibility}>{children}</PageVisibilityContext.Provider>

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { onDemandModule, whenIdle } from './onDemandModule';
+import { holdIdleWork, onDemandModule, whenIdle } from './onDemandModule';
 
 function Greeting({ name }: { name: string }) {
   return <p>Hello {name}</p>;
@@ -182,6 +182,38 @@ describe('onDemandModule', () => {
       expect(ran).toEqual(['next slice', 'preload of another module']);
       expect(waiting.size).toBe(0);
       for (const cancel of cancels) cancel();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('holds idle work, the one waiting and those asked meanwhile, until the last hold ends, and gives each its full timeout from then', () => {
+    const { waiting, idlePeriod } = holdIdlePeriods();
+    try {
+      const ran: string[] = [];
+      whenIdle(() => ran.push('asked before'), 500);
+      const release = holdIdleWork();
+      const releaseInner = holdIdleWork();
+      whenIdle(() => ran.push('asked during'), 300);
+      const cancelled = whenIdle(() => ran.push('cancelled during'));
+      cancelled();
+      expect(waiting.size).toBe(0);
+      releaseInner();
+      release();
+      // Releasing twice does not end a hold that someone else takes.
+      release();
+      const stillHeld = holdIdleWork();
+      whenIdle(() => ran.push('asked in a new hold'));
+      expect(waiting.size).toBe(0);
+      stillHeld();
+      expect(waiting.size).toBe(1);
+      // By deadline from the end of the hold: the shorter timeout first.
+      expect([...waiting.values()][0]?.timeout).toBeGreaterThan(250);
+      idlePeriod();
+      idlePeriod();
+      idlePeriod();
+      expect(ran).toEqual(['asked during', 'asked before', 'asked in a new hold']);
+      expect(waiting.size).toBe(0);
     } finally {
       vi.unstubAllGlobals();
     }

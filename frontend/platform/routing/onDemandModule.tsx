@@ -9,6 +9,8 @@ interface IdleWork {
   callback: () => void;
   /** When the work runs at the latest, idle or not (on the `performance.now()` clock). */
   deadline: number;
+  /** How long after it was asked for (or after a hold ended) it runs at the latest. */
+  timeoutMs: number;
 }
 
 // The idle work asked for and not yet run, by deadline (in the order asked when they are equal).
@@ -19,6 +21,10 @@ interface IdleWork {
 // thread) goes ahead of the preloads instead of waiting out theirs.
 const idleQueue: IdleWork[] = [];
 let waitingIdle: { work: IdleWork; cancel: () => void } | null = null;
+// While held, idle work waits in the queue: a page covered by the loading screen would otherwise
+// start its preloads in the screen's idle time, and their fetches and compiles would queue ahead of
+// the screen going.
+let idleHolds = 0;
 
 function waitForIdle(work: IdleWork): () => void {
   if (typeof window.requestIdleCallback === 'function') {
@@ -38,6 +44,7 @@ function runIdleWork(work: IdleWork): void {
 }
 
 function waitForNextIdle(): void {
+  if (idleHolds > 0) return;
   const next = idleQueue.shift();
   if (next !== undefined) waitingIdle = { work: next, cancel: waitForIdle(next) };
 }
@@ -54,8 +61,9 @@ function enqueue(work: IdleWork): void {
  * work due before it has run. Returns the cancel.
  */
 export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
-  const work: IdleWork = { callback, deadline: performance.now() + timeoutMs };
-  if (waitingIdle === null) waitingIdle = { work, cancel: waitForIdle(work) };
+  const work: IdleWork = { callback, deadline: performance.now() + timeoutMs, timeoutMs };
+  if (idleHolds > 0) enqueue(work);
+  else if (waitingIdle === null) waitingIdle = { work, cancel: waitForIdle(work) };
   else if (work.deadline < waitingIdle.work.deadline) {
     // Due before the work that waits: that one goes back to the queue's head and this one waits.
     waitingIdle.cancel();
@@ -71,6 +79,30 @@ export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
     }
     const index = idleQueue.indexOf(work);
     if (index >= 0) idleQueue.splice(index, 1);
+  };
+}
+
+/**
+ * Holds all idle work (asked for before or during the hold) until the returned release is called;
+ * each work then runs at the latest its own timeout after the last hold ended. Holds nest.
+ */
+export function holdIdleWork(): () => void {
+  idleHolds += 1;
+  if (waitingIdle !== null) {
+    waitingIdle.cancel();
+    idleQueue.unshift(waitingIdle.work);
+    waitingIdle = null;
+  }
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    idleHolds -= 1;
+    if (idleHolds > 0) return;
+    const now = performance.now();
+    for (const work of idleQueue) work.deadline = Math.max(work.deadline, now + work.timeoutMs);
+    idleQueue.sort((first, second) => first.deadline - second.deadline);
+    waitForNextIdle();
   };
 }
 

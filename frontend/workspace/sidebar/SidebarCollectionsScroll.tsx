@@ -1,6 +1,6 @@
 // The scrolling middle of the sidebar, with edges that fade in as there is more to scroll to. The
 // lists inside that draw only their rows in view find the element that scrolls them here.
-import { createContext, useCallback, useContext, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { mergeClassNames } from '../../platform';
 
 const EDGE_FADE_DISTANCE_PX = 16;
@@ -37,7 +37,7 @@ export function SidebarCollectionsScroll({ className, children }: SidebarCollect
   const topRef = useRef<HTMLDivElement>(null);
   const bottomRef = useRef<HTMLDivElement>(null);
 
-  useLayoutEffect(() => {
+  useEffect(() => {
     const scroll = scrollRef.current;
     const content = contentRef.current;
     if (!scroll || !content) return undefined;
@@ -47,9 +47,12 @@ export function SidebarCollectionsScroll({ className, children }: SidebarCollect
       if (topRef.current) topRef.current.style.opacity = String(top);
       if (bottomRef.current) bottomRef.current.style.opacity = String(bottom);
     };
-    update();
+    // The edges are measured where the sizes are known anyway: in the scroll and resize callbacks,
+    // which run after the browser's own layout, never in a layout forced in the middle of a render.
+    // The observer reports both elements once when it starts (the edges start clear).
     scroll.addEventListener('scroll', update, { passive: true });
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
+    if (observer === null) update();
     observer?.observe(scroll);
     observer?.observe(content);
     return () => {
