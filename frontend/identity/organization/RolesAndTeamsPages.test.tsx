@@ -4,7 +4,7 @@
 // access details computed from the server's grants.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { apiError } from '../../testing/fakeWorkspaceServer';
+import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SessionGate } from '../gates/SessionGate';
 import { OrganizationMembersPage } from './OrganizationMembersPage';
@@ -290,6 +290,47 @@ describe('teams page', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Create Team' }));
     const reopened = await screen.findByRole('dialog', { name: 'Create Team' });
     expect(within(reopened).getByRole('textbox', { name: 'Team name' })).toHaveValue('');
+  });
+});
+
+describe('teams page loads around a write', () => {
+  it('lists and selects a team created while the first load of the directory was still out', async () => {
+    signInToAcme('admin');
+    const treasury = access().addTeam('org-1', { name: 'Treasury' });
+    // The first load answers the directory as it was before the creation, after the creation's reload.
+    let answered!: () => void;
+    const firstAnswered = new Promise<void>((resolve) => (answered = resolve));
+    const first = world.server.holdNext('GET', '/auth/organization/list-teams', () => {
+      answered();
+      return json([{ id: treasury.id, name: 'Treasury' }]);
+    });
+    openTeamsPage();
+    await first.arrived;
+    fireEvent.click(await screen.findByRole('button', { name: 'Create Team' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Create Team' });
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Team name' }), { target: { value: 'Payables' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create Team' }));
+    expect(await screen.findByText('Payables created')).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Payables' })).toHaveAttribute('aria-current', 'true'));
+
+    first.release();
+    await firstAnswered;
+    // The late answer has had time to land, were it still to be shown.
+    await act(() => new Promise((resolve) => setTimeout(resolve, 200)));
+    expect(screen.getByRole('button', { name: 'Payables' })).toHaveAttribute('aria-current', 'true');
+    expect(await screen.findByText('This Team has no members.')).toBeInTheDocument();
+  });
+
+  it('keeps the detail and says the member list could not be refreshed when the reload after a change fails', async () => {
+    signInToAcme('admin');
+    access().addTeam('org-1', { name: 'Treasury', userIds: ['user-bob'] });
+    openTeamsPage();
+    await screen.findByText('bob@example.com');
+    world.server.refuseNext('GET', '/organization-teams/:id', () => apiError(500, 'INTERNAL', 'down'));
+    fireEvent.click(screen.getByRole('button', { name: 'Remove bob@example.com from Treasury' }));
+    expect(await pageAlert()).toHaveTextContent('The member list could not be refreshed.');
+    expect(screen.getByText('bob@example.com')).toBeInTheDocument();
+    expect(access().teams[0]?.userIds).toEqual([]);
   });
 });
 

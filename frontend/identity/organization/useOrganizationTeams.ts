@@ -1,21 +1,12 @@
 // The teams page's workflow: the directory of the active organization with its selection, the
-// selected team's detail (its load aborted by a new selection), one membership change at a time,
+// selected team's detail (both resources, loaded on every visit), one membership change at a time,
 // and the create dialog. Failures become team errors: directory, detail and membership ones for the
-// page's alert, create ones for the dialog.
-import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
-import { toast } from '../../platform';
-import {
-  changeTeamMembership,
-  checkNewTeam,
-  createTeam,
-  fetchTeamDetail,
-  keptSelection,
-  listTeams,
-  teamErrorOf,
-  type TeamDetail,
-  type TeamError,
-  type TeamSummary,
-} from './organizationTeams';
+// page's alert, create ones for the dialog. The page shows one error: a write's refusal first, else
+// the directory's failed load, else the selected team's.
+import { useRef, useState } from 'react';
+import { toast, useResource } from '../../platform';
+import { checkNewTeam, keptSelection, type TeamDetail, type TeamError, type TeamSummary } from './organizationTeams';
+import { changeMemberAndRefresh, createListedTeam, detailLoadError, TEAM_DETAIL_RESOURCE, TEAMS_RESOURCE } from './organizationTeamsResources';
 
 export interface TeamToasts {
   added: (email: string, team: string) => string;
@@ -52,7 +43,7 @@ export interface OrganizationTeamsWorkflow {
   create: () => Promise<void>;
 }
 
-/** A value kept with the key it belongs to: shown only while that key is current. */
+/** A value kept with the organization it belongs to: shown only while that organization is active. */
 interface Keyed<T> {
   key: string;
   value: T;
@@ -63,64 +54,34 @@ function current<T>(kept: Keyed<T> | null, key: string | null): T | null {
 }
 
 export function useOrganizationTeams(organizationId: string | null, isAdmin: boolean, toasts: TeamToasts): OrganizationTeamsWorkflow {
-  // Each load of the directory is a round: a new organization or a reload starts one, and what
-  // belonged to the last round (its list, its error) is no longer shown.
-  const [round, setRound] = useState(0);
-  const directoryKey = organizationId === null ? null : `${organizationId}#${round}`;
-  const [directory, setDirectory] = useState<Keyed<TeamSummary[]> | null>(null);
-  const [pageError, setPageError] = useState<Keyed<TeamError> | null>(null);
-  const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [loadedDetail, setLoadedDetail] = useState<Keyed<TeamDetail> | null>(null);
+  // Each visit shows the directory and the detail loading until their own loads answer.
+  const directoryView = useResource(TEAMS_RESOURCE, organizationId === null ? null : { organizationId }, { startsUnknown: true });
+  const [chosenId, setChosenId] = useState<string | null>(null);
+  const directory = directoryView.state;
+  const teams = directory.status === 'loading' ? null : directory.status === 'error' ? [] : directory.data;
+  const directoryFailed = directory.status === 'error' || (directory.status === 'ready' && directory.refreshError !== null);
+  // The chosen team while listed, else the first.
+  const selectedId = teams === null ? null : keptSelection(teams, chosenId);
+
+  const detailView = useResource(TEAM_DETAIL_RESOURCE, selectedId === null ? null : { teamId: selectedId }, { startsUnknown: true });
+  const detailState = detailView.state;
+  const detail = detailState.status === 'ready' ? detailState.data : null;
+  // The team whose detail reloads after a membership change: its failure is that of the refresh.
+  const [changedTeamId, setChangedTeamId] = useState<string | null>(null);
+  const detailFailure = detailState.status === 'error' ? detailState.error : detailState.status === 'ready' ? detailState.refreshError : null;
+
+  const [writeError, setWriteError] = useState<Keyed<TeamError> | null>(null);
   const [changingUserId, setChangingUserId] = useState<string | null>(null);
   const [createForm, setCreateForm] = useState<CreateTeamForm>(CLOSED_FORM);
   // Refs as well, so that a second press in the same event is refused before React renders.
   const changingRef = useRef(false);
   const creatingRef = useRef(false);
 
-  const teams = current(directory, directoryKey);
-  const error = current(pageError, directoryKey);
-  const detail = current(loadedDetail, selectedId);
-  const setError = useCallback((value: TeamError | null) => setPageError(value === null || directoryKey === null ? null : { key: directoryKey, value }), [directoryKey]);
-
-  /** Shows a listed directory and keeps the selection (or selects the team given). */
-  const showDirectory = useCallback((key: string, listed: TeamSummary[], select?: string) => {
-    setDirectory({ key, value: listed });
-    setSelectedId((selected) => keptSelection(listed, select ?? selected));
-  }, []);
-
-  useEffect(() => {
-    if (organizationId === null || directoryKey === null) return;
-    let isCurrent = true;
-    listTeams(organizationId).then(
-      (listed) => {
-        if (isCurrent) showDirectory(directoryKey, listed);
-      },
-      () => {
-        if (!isCurrent) return;
-        setDirectory({ key: directoryKey, value: [] });
-        setPageError({ key: directoryKey, value: { code: 'loadDirectory' } });
-      },
-    );
-    return () => {
-      isCurrent = false;
-    };
-  }, [organizationId, directoryKey, showDirectory]);
-
-  // The error belongs to the directory's round that is current when it arrives.
-  const detailFailed = useEffectEvent((failure: unknown) => setError(teamErrorOf(failure, 'loadSelected')));
-  useEffect(() => {
-    if (selectedId === null) return;
-    const controller = new AbortController();
-    fetchTeamDetail(selectedId, 'detailFailed', controller.signal).then(
-      (loaded) => {
-        if (!controller.signal.aborted) setLoadedDetail({ key: selectedId, value: loaded });
-      },
-      (failure: unknown) => {
-        if (!controller.signal.aborted) detailFailed(failure);
-      },
-    );
-    return () => controller.abort();
-  }, [selectedId]);
+  const setError = (value: TeamError | null) => setWriteError(value === null || organizationId === null ? null : { key: organizationId, value });
+  const error =
+    current(writeError, organizationId) ??
+    (directoryFailed ? { code: 'loadDirectory' as const } : null) ??
+    (detailFailure === null ? null : detailLoadError(detailFailure.code, changedTeamId !== null && changedTeamId === selectedId));
 
   const changeMember = async (change: 'add' | 'remove', member: { userId: string; email: string }) => {
     const team = detail;
@@ -128,16 +89,12 @@ export function useOrganizationTeams(organizationId: string | null, isAdmin: boo
     changingRef.current = true;
     setChangingUserId(member.userId);
     setError(null);
+    setChangedTeamId(team.id);
     try {
-      const refusal = await changeTeamMembership(change, team.id, member.userId);
+      const refusal = await changeMemberAndRefresh(change, team.id, member.userId, () => detailView.reload());
       if (refusal !== null) {
         setError(refusal);
         return;
-      }
-      try {
-        setLoadedDetail({ key: team.id, value: await fetchTeamDetail(team.id, 'refreshMembers') });
-      } catch (failure) {
-        setError(teamErrorOf(failure, 'refreshTeam'));
       }
       toast.success(change === 'add' ? toasts.added(member.email, team.name) : toasts.removed(member.email, team.name));
     } finally {
@@ -147,7 +104,7 @@ export function useOrganizationTeams(organizationId: string | null, isAdmin: boo
   };
 
   const create = async () => {
-    if (creatingRef.current || !isAdmin || organizationId === null || directoryKey === null) return;
+    if (creatingRef.current || !isAdmin || organizationId === null) return;
     const checked = checkNewTeam(createForm.name, createForm.description);
     if (!('name' in checked)) {
       setCreateForm((form) => ({ ...form, error: checked }));
@@ -156,26 +113,20 @@ export function useOrganizationTeams(organizationId: string | null, isAdmin: boo
     creatingRef.current = true;
     setCreateForm((form) => ({ ...form, error: null, creating: true }));
     try {
-      const created = await createTeam(checked);
-      if (!('id' in created)) {
+      const created = await createListedTeam(organizationId, checked, () => directoryView.reload());
+      if (!('team' in created)) {
         setCreateForm((form) => ({ ...form, error: created, creating: false }));
         return;
-      }
-      let listed: TeamSummary[] | null = null;
-      try {
-        listed = await listTeams(organizationId);
-      } catch {
-        listed = null;
       }
       // The team exists either way: the dialog closes, so that pressing "Create Team" again cannot
       // make a second one; a failed reload is the page's error, with a way to load the list again.
       setCreateForm(CLOSED_FORM);
-      if (listed === null) {
+      if (!created.listed) {
         setError({ code: 'createdNotRefreshed' });
         return;
       }
-      showDirectory(directoryKey, listed, created.id);
-      toast.success(toasts.created(created.name));
+      setChosenId(created.team.id);
+      toast.success(toasts.created(created.team.name));
     } finally {
       creatingRef.current = false;
     }
@@ -188,8 +139,14 @@ export function useOrganizationTeams(organizationId: string | null, isAdmin: boo
     error,
     changingUserId,
     createForm,
-    select: setSelectedId,
-    reloadDirectory: () => setRound((value) => value + 1),
+    select: (teamId) => {
+      setChosenId(teamId);
+      setChangedTeamId(null);
+    },
+    reloadDirectory: () => {
+      setError(null);
+      void directoryView.reload();
+    },
     changeMember,
     openCreate: () => setCreateForm((form) => ({ ...form, open: true, error: null })),
     closeCreate: () => setCreateForm((form) => (form.creating ? form : { ...form, open: false, error: null })),

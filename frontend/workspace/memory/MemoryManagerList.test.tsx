@@ -1,10 +1,10 @@
 // The memory list over the personal endpoint of the fake server: labels of each row, a correction
 // refused because the entry changed elsewhere, forgetting after the confirmation, and a reader who
-// may not change anything.
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+// may not change anything; and the list's loads around a change and an organization change.
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { apiRoute } from '../../platform';
-import { apiError } from '../../testing/fakeWorkspaceServer';
+import { apiRoute, dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { MemoryManagerList } from './MemoryManagerList';
 
@@ -109,5 +109,67 @@ describe('forgetting', () => {
     fireEvent.click(within(dialog).getByRole('button', { name: 'Forget memory' }));
     expect(await within(dialog).findByText('Memory could not be forgotten.')).toBeInTheDocument();
     expect(rows()).toHaveLength(2);
+  });
+});
+
+describe('the list around a change', () => {
+  const LIST = '/agent-context/personal-memories';
+
+  async function correctFirst(content: string) {
+    fireEvent.click(within(rows()[0] as HTMLElement).getByRole('button', { name: 'Edit' }));
+    fireEvent.change(screen.getByRole('textbox', { name: 'Edit memory' }), { target: { value: content } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Edit memory' })).toBeNull());
+  }
+
+  it('shows the saved value over a load that started before the save', async () => {
+    const { user } = openList();
+    await waitFor(() => expect(rows()).toHaveLength(2));
+    // A refused forgetting offers "Retry"; the reload it starts is held and answers the list as it was.
+    world.server.refuseNext('DELETE', `${LIST}/:id`, () => apiError(500, 'INTERNAL', 'Broken'));
+    fireEvent.click(within(rows()[1] as HTMLElement).getByRole('button', { name: 'Forget' }));
+    fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Forget memory' }));
+    await screen.findByText('Memory could not be forgotten.', { selector: 'span' });
+    fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Cancel' }));
+    const before = world.server.personalMemories.memoriesOf(user.id).filter((memory) => memory.status === 'active').map((memory) => ({ ...memory }));
+    let answered!: () => void;
+    const staleAnswered = new Promise<void>((resolve) => (answered = resolve));
+    const stale = world.server.holdNext('GET', LIST, () => {
+      answered();
+      return json(before);
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    await stale.arrived;
+
+    await correctFirst('Close on day 4');
+    await waitFor(() => expect(rows()[0]).toHaveTextContent('v2'));
+    stale.release();
+    await staleAnswered;
+    await act(async () => {});
+    expect(rows()[0]).toHaveTextContent('Close on day 4');
+    expect(rows()[0]).toHaveTextContent('v2');
+  });
+
+  it('keeps the list and tells the failure when the reload after a change fails', async () => {
+    openList();
+    await waitFor(() => expect(rows()).toHaveLength(2));
+    world.server.refuseNext('GET', LIST, () => apiError(500, 'INTERNAL', 'Broken'));
+    await correctFirst('Close on day 4');
+    expect(await screen.findByRole('alert')).toHaveTextContent('Memory could not be loaded.');
+    expect(rows()).toHaveLength(2);
+    expect(rows()[0]).toHaveTextContent('Close on day 3');
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(rows()[0]).toHaveTextContent('Close on day 4'));
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('loads anew, showing nothing of the old list, when the organization changes', async () => {
+    const { user } = openList();
+    await waitFor(() => expect(rows()).toHaveLength(2));
+    world.server.personalMemories.addMemory(user.id, { content: 'Weekly report on Mondays' });
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    expect(screen.queryAllByTestId('memory-row')).toHaveLength(0);
+    expect(screen.getByText('Loading memory…')).toBeInTheDocument();
+    await waitFor(() => expect(rows()).toHaveLength(3));
   });
 });

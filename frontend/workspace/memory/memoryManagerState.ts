@@ -1,9 +1,13 @@
 // The memory list's state: the list loaded for its endpoint, the one error shown, the row being
-// edited, the entry whose forgetting is being confirmed, and the one operation that runs. Pure, so
-// the rules (which entry may be acted on, which answer still counts) are tested without a page.
+// edited, the entry whose forgetting is being confirmed, and the one operation that runs. The
+// editing part is a pure reducer, so the rules (which entry may be acted on, which answer still
+// counts) are tested without a page; the list and its load error come from the list's resource.
 import type { ProjectMemory } from './memoryRecords';
 
 export type MemoryManagerError = 'loadFailed' | 'changed' | 'correctFailed' | 'forgetFailed';
+
+/** The failure of an operation; a failed load is told by the list's resource. */
+export type MemoryOperationError = Exclude<MemoryManagerError, 'loadFailed'>;
 
 export interface MemoryOperation {
   /** Tells this operation from a later one, so only its own end clears the busy mark. */
@@ -12,21 +16,24 @@ export interface MemoryOperation {
   memoryId: string;
 }
 
-export interface MemoryManagerState {
-  list: readonly ProjectMemory[] | null;
-  error: MemoryManagerError | null;
+/** What the list's own actions hold: the editor, the open "Forget" dialog, what runs and how the last one failed. */
+export interface MemoryWorkState {
+  error: MemoryOperationError | null;
   editor: { memoryId: string; draft: string } | null;
   /** The entry whose "Forget" dialog is open. */
   forgetting: ProjectMemory | null;
   running: MemoryOperation | null;
 }
 
-export const INITIAL_MEMORY_MANAGER_STATE: MemoryManagerState = { list: null, error: null, editor: null, forgetting: null, running: null };
+export interface MemoryManagerState extends Omit<MemoryWorkState, 'error'> {
+  list: readonly ProjectMemory[] | null;
+  error: MemoryManagerError | null;
+}
 
-export type MemoryManagerAction =
+export const INITIAL_MEMORY_WORK_STATE: MemoryWorkState = { error: null, editor: null, forgetting: null, running: null };
+
+export type MemoryWorkAction =
   | { type: 'reload' }
-  | { type: 'loaded'; list: readonly ProjectMemory[] }
-  | { type: 'loadFailed' }
   | { type: 'edit'; memory: ProjectMemory }
   | { type: 'draft'; text: string }
   | { type: 'cancelEdit' }
@@ -34,7 +41,7 @@ export type MemoryManagerAction =
   | { type: 'closeForget' }
   | { type: 'started'; operation: MemoryOperation }
   | { type: 'succeeded'; operation: MemoryOperation }
-  | { type: 'failed'; operation: MemoryOperation; error: MemoryManagerError };
+  | { type: 'failed'; operation: MemoryOperation; error: MemoryOperationError };
 
 /** An entry can be acted on while nothing runs and the list still holds it as shown. */
 export function canActOn(state: MemoryManagerState, memory: ProjectMemory): boolean {
@@ -47,14 +54,10 @@ export function isCorrection(draft: string, memory: ProjectMemory): boolean {
   return trimmed !== '' && trimmed !== memory.content;
 }
 
-export function memoryManagerReducer(state: MemoryManagerState, action: MemoryManagerAction): MemoryManagerState {
+export function memoryWorkReducer(state: MemoryWorkState, action: MemoryWorkAction): MemoryWorkState {
   switch (action.type) {
     case 'reload':
       return { ...state, error: null };
-    case 'loaded':
-      return { ...state, list: action.list };
-    case 'loadFailed':
-      return { ...state, error: 'loadFailed' };
     case 'edit':
       return { ...state, editor: { memoryId: action.memory.id, draft: action.memory.content } };
     case 'draft':

@@ -1,79 +1,50 @@
-// The memory list's workflow over its state: the list loaded for the endpoint (aborted when it goes
-// or reloads), and one correction or forgetting at a time, aborted when the list goes. An answer
-// that comes after its abort changes nothing.
-import { useEffect, useReducer, useRef, useState } from 'react';
-import { correctMemory, forgetMemory, fetchMemories, MemoryRequestError } from './memoryClient';
-import {
-  INITIAL_MEMORY_MANAGER_STATE,
-  canActOn,
-  isCorrection,
-  memoryManagerReducer,
-  type MemoryManagerError,
-  type MemoryOperation,
-} from './memoryManagerState';
+// The memory list's view of one endpoint: the list's resource, the editing state, and the
+// operations' workflow, aborted when the list goes. The error shown is the last one: an operation's
+// failure, or a failed load of the list until an action starts or the list loads again.
+import { useEffect, useReducer, useState } from 'react';
+import { useResource, type ApiErrorInfo } from '../../platform';
+import { createMemoryOperations, MEMORY_LIST_RESOURCE } from './memoryList';
+import { canActOn, INITIAL_MEMORY_WORK_STATE, isCorrection, memoryWorkReducer, type MemoryManagerState } from './memoryManagerState';
 import type { ProjectMemory } from './memoryRecords';
 
 /** The list's workflow for one endpoint; mount it afresh (a key) for another endpoint. */
 export function useMemoryManager(endpoint: string, canManage: boolean) {
-  const [state, dispatch] = useReducer(memoryManagerReducer, INITIAL_MEMORY_MANAGER_STATE);
-  const [loadRound, setLoadRound] = useState(0);
-  const operation = useRef<AbortController | null>(null);
-  const serial = useRef(0);
+  const [work, dispatch] = useReducer(memoryWorkReducer, INITIAL_MEMORY_WORK_STATE);
+  // Each visit shows the list loading until its own load answers; a failed reload keeps the list.
+  const listView = useResource(MEMORY_LIST_RESOURCE, { endpoint }, { startsUnknown: true });
+  const { reload: reloadList } = listView;
+  const [operations] = useState(() => createMemoryOperations(endpoint, { dispatch, reload: reloadList }));
+  useEffect(() => () => operations.abort(), [operations]);
 
-  useEffect(() => {
-    const controller = new AbortController();
-    fetchMemories(endpoint, controller.signal).then(
-      (list) => {
-        if (!controller.signal.aborted) dispatch({ type: 'loaded', list });
-      },
-      () => {
-        if (!controller.signal.aborted) dispatch({ type: 'loadFailed' });
-      },
-    );
-    return () => controller.abort();
-  }, [endpoint, loadRound]);
-
-  useEffect(() => () => operation.current?.abort(), []);
+  const listState = listView.state;
+  const loadError = listState.status === 'error' ? listState.error : listState.status === 'ready' ? listState.refreshError : null;
+  // The load failure that an action has replaced on screen.
+  const [dismissedLoadError, setDismissedLoadError] = useState<ApiErrorInfo | null>(null);
+  const state: MemoryManagerState = {
+    ...work,
+    list: listState.status === 'ready' ? listState.data : null,
+    error: work.error ?? (loadError !== null && loadError !== dismissedLoadError ? 'loadFailed' : null),
+  };
 
   const reload = () => {
     dispatch({ type: 'reload' });
-    setLoadRound((round) => round + 1);
+    void reloadList();
   };
 
-  const run = async (
-    kind: MemoryOperation['kind'],
-    memory: ProjectMemory,
-    send: (signal: AbortSignal) => Promise<void>,
-    failure: MemoryManagerError,
-  ) => {
-    if (!canManage || !canActOn(state, memory) || operation.current !== null) return;
-    const controller = new AbortController();
-    serial.current += 1;
-    const started: MemoryOperation = { serial: serial.current, kind, memoryId: memory.id };
-    operation.current = controller;
-    dispatch({ type: 'started', operation: started });
-    try {
-      await send(controller.signal);
-      if (controller.signal.aborted) return;
-      dispatch({ type: 'succeeded', operation: started });
-      setLoadRound((round) => round + 1);
-    } catch (error) {
-      if (controller.signal.aborted) return;
-      dispatch({ type: 'failed', operation: started, error: error instanceof MemoryRequestError && error.changed ? 'changed' : failure });
-    } finally {
-      if (operation.current === controller) operation.current = null;
-    }
-  };
+  const mayAct = (memory: ProjectMemory) => canManage && canActOn(state, memory);
 
   const saveCorrection = (memory: ProjectMemory) => {
     const draft = state.editor?.memoryId === memory.id ? state.editor.draft : '';
-    if (!isCorrection(draft, memory)) return;
-    void run('correct', memory, (signal) => correctMemory(endpoint, memory, draft.trim(), signal), 'correctFailed');
+    if (!mayAct(memory) || !isCorrection(draft, memory)) return;
+    setDismissedLoadError(loadError);
+    void operations.correct(memory, draft.trim());
   };
 
   const confirmForget = () => {
     const memory = state.forgetting;
-    if (memory !== null) void run('forget', memory, (signal) => forgetMemory(endpoint, memory, signal), 'forgetFailed');
+    if (memory === null || !mayAct(memory)) return;
+    setDismissedLoadError(loadError);
+    void operations.forget(memory);
   };
 
   return {
@@ -83,7 +54,10 @@ export function useMemoryManager(endpoint: string, canManage: boolean) {
     setDraft: (text: string) => dispatch({ type: 'draft', text }),
     cancelEdit: () => dispatch({ type: 'cancelEdit' }),
     saveCorrection,
-    askForget: (memory: ProjectMemory) => dispatch({ type: 'askForget', memory }),
+    askForget: (memory: ProjectMemory) => {
+      setDismissedLoadError(loadError);
+      dispatch({ type: 'askForget', memory });
+    },
     closeForget: () => dispatch({ type: 'closeForget' }),
     confirmForget,
   };
