@@ -204,7 +204,7 @@ export {
   type WindowEventName,
 } from './events/windowEvents';
 export { useOrganizationChange } from './events/useOrganizationChange';
-export { subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEventBusFor } from './events/workspaceEventBus';
+export { holdOrganizationEvents, subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEventBusFor } from './events/workspaceEventBus';
 export { openSharedEventSource, type SharedEventSource } from './events/sharedEventSource';
 export type { ResourceKind } from './events/resourceKinds';
 export {

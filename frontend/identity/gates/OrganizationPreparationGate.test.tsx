@@ -1,7 +1,7 @@
 // The preparation gate's polling, under a fake clock.
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ThemeProvider } from '../../platform';
+import { ThemeProvider, workspaceEventBusFor } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { preparationDelayMs } from './organizationPreparation';
@@ -24,7 +24,7 @@ async function advance(milliseconds: number) {
 }
 
 function renderGate() {
-  render(
+  return render(
     <ThemeProvider userId={null}>
       <OrganizationPreparationGate organizationId="org-1">
         <h1>Organization page</h1>
@@ -42,6 +42,26 @@ describe('organization preparation gate', () => {
     { failures: 12, delay: 30_000 },
   ])('waits $delay ms after $failures failures in a row', ({ failures, delay }) => {
     expect(preparationDelayMs(failures)).toBe(delay);
+  });
+
+  it("holds the organization's invalidation stream open from its first read until the gate goes", async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.preparationScript.set('org-1', [{ ready: false }]);
+    const release = vi.fn();
+    const hold = vi.spyOn(workspaceEventBusFor(null), 'hold').mockReturnValue(release);
+    try {
+      const { unmount } = renderGate();
+      // Before the preparation answers: the page's reads, once it shows, start on an open stream.
+      expect(hold).toHaveBeenCalledTimes(1);
+      await advance(3_000);
+      expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
+      expect(hold).toHaveBeenCalledTimes(1);
+      expect(release).not.toHaveBeenCalled();
+      unmount();
+      expect(release).toHaveBeenCalledTimes(1);
+    } finally {
+      hold.mockRestore();
+    }
   });
 
   it('shows the page once the server reports the organization ready', async () => {

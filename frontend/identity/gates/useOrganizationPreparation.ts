@@ -1,7 +1,10 @@
 // The preparation gate's workflow: polling until the organization is ready (a growing pause after
 // failures, at most 40 reads, stopped for good by a refusal that means the user may not see it),
 // and "Try again", which asks the server to prepare the organization again and starts a new chain.
+// The organization's invalidation stream opens with the gate and stays open while it stands: it
+// opens beside the first preparation read, so the page's own first reads start after it.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { holdOrganizationEvents } from '../../platform';
 import {
   PREPARATION_MAX_ATTEMPTS,
   fetchOrganizationPreparation,
@@ -32,6 +35,8 @@ export function useOrganizationPreparation(organizationId: string): Organization
       mounted.current = false;
     };
   }, []);
+
+  useEffect(() => holdOrganizationEvents(), [organizationId]);
 
   // The first read of a chain is kept for its organization and revision, so that the effect run
   // again for the same ones (as in strict mode) takes it instead of reading a second time.

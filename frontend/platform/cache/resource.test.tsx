@@ -152,6 +152,22 @@ describe('useResource', () => {
     unmount();
   });
 
+  it('replaces a load that started before an announcement, one new load for every view of the key', async () => {
+    const { resource, loads } = scriptedResource({ invalidatedBy: 'apps' });
+    const first = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const second = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    // The first read has not answered when the change is announced: its answer may predate it.
+    act(() => workspaceEventBusFor(null).invalidate('apps'));
+    await waitFor(() => expect(loads).toHaveLength(2));
+    expect(loads[0]!.signal.aborted).toBe(true);
+    await settle(loads[1], 'After the change');
+    for (const view of [first, second]) expect(view.result.current.state).toEqual(ready('After the change'));
+    expect(loads).toHaveLength(2);
+    first.unmount();
+    second.unmount();
+  });
+
   it('never shows the previous organization after an organization change, and reloads', async () => {
     const { resource, loads } = scriptedResource();
     const seen: string[] = [];

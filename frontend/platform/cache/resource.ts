@@ -327,7 +327,9 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
         ? subscribeWorkspaceEvents({
             projectId: invalidatedBy.projectId?.(loadArgs) ?? null,
             kinds: invalidatedBy.kinds,
-            refresh: () => load({ force: true }, 'cached'),
+            // A load that started before the announcement may hold what it announces changed:
+            // the first view to hear it replaces that load, and the others join the new one.
+            refresh: (announcement) => load({ force: true, trigger: announcement }, 'cached'),
             ...(invalidatedBy.minIntervalMs === undefined ? {} : { minIntervalMs: invalidatedBy.minIntervalMs }),
           })
         : () => undefined;

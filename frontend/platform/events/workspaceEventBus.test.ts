@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiRoute } from '../api/apiRoute';
 import { StandInStream } from '../../testing/testStreams';
 import {
+  RECONNECT_INITIAL_MS,
   WorkspaceEventBus,
   subscribeGlobalWorkspaceEvents,
   subscribeWorkspaceEvents,
@@ -291,6 +292,99 @@ describe('WorkspaceEventBus connection', () => {
     expect(opened).toHaveLength(0);
     await vi.advanceTimersByTimeAsync(1);
     expect(opened).toHaveLength(1);
+  });
+});
+
+describe('WorkspaceEventBus catch-up on an opening', () => {
+  // A subscriber's read starts when it subscribes. Who subscribed before the stream was open may
+  // have missed an announcement and is refreshed at the opening; who came after it is not, until
+  // the stream drops and opens again.
+  const cases: { name: string; subscribeAt: 'connecting' | 'open'; then: (stream: StandInStream, streams: StandInStream[]) => Promise<void> | void; refreshes: number }[] = [
+    { name: 'a read started before the opening', subscribeAt: 'connecting', then: () => undefined, refreshes: 1 },
+    { name: 'a read started after the opening', subscribeAt: 'open', then: () => undefined, refreshes: 0 },
+    {
+      name: 'a read started after the opening, then a stream that reopened by itself',
+      subscribeAt: 'open',
+      then: (stream) => {
+        stream.emit('error', undefined, 0);
+        stream.emit('open');
+      },
+      refreshes: 1,
+    },
+    {
+      name: 'a read started after the opening, then a stream replaced after a drop',
+      subscribeAt: 'open',
+      then: async (stream, streams) => {
+        stream.emit('error', undefined, 2);
+        await vi.advanceTimersByTimeAsync(RECONNECT_INITIAL_MS * 1.2);
+        expect(streams).toHaveLength(2);
+        streams[1]!.emit('open');
+      },
+      refreshes: 1,
+    },
+  ];
+
+  it.each(cases)('$name: refreshed $refreshes time(s)', async ({ subscribeAt, then, refreshes }) => {
+    const { bus, streams } = setup();
+    const release = bus.hold();
+    expect(streams).toHaveLength(1);
+    const stream = streams[0]!;
+    const refresh = vi.fn(() => Promise.resolve());
+    if (subscribeAt === 'connecting') bus.subscribe(['chats'], refresh);
+    stream.emit('open');
+    if (subscribeAt === 'open') bus.subscribe(['chats'], refresh);
+    await then(stream, streams);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(refresh).toHaveBeenCalledTimes(refreshes);
+    release();
+  });
+
+  it('refreshes on an announcement heard before the first read answers, with a new announcement', async () => {
+    const { bus, current } = setup();
+    bus.hold();
+    current().emit('open');
+    const heard: object[] = [];
+    let answerFirst: () => void = () => undefined;
+    bus.subscribe(
+      ['chats'],
+      (announcement) => {
+        heard.push(announcement);
+        return heard.length === 1 ? new Promise<void>((resolve) => (answerFirst = resolve)) : Promise.resolve();
+      },
+      { isImmediate: true },
+    );
+    current().emit('resource-invalidated', invalidated('chats'));
+    await vi.advanceTimersByTimeAsync(100);
+    answerFirst();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(heard).toHaveLength(2);
+    // Another object than the first read's: a view cannot take the first read's load for it.
+    expect(heard[1]).not.toBe(heard[0]);
+  });
+
+  it('keeps the stream open while held, drops it when the hold and every subscriber are gone', async () => {
+    const { bus, streams } = setup();
+    const release = bus.hold();
+    const unsubscribe = bus.subscribe(['apps'], () => Promise.resolve());
+    expect(streams).toHaveLength(1);
+    release();
+    release();
+    expect(streams[0]!.closed).toBe(false);
+    unsubscribe();
+    expect(streams[0]!.closed).toBe(true);
+
+    // A hold alone reconnects after a drop, and its release cancels the pending reconnection.
+    const again = bus.hold();
+    expect(streams).toHaveLength(2);
+    streams[1]!.emit('error', undefined, 2);
+    await vi.advanceTimersByTimeAsync(RECONNECT_INITIAL_MS * 1.2);
+    expect(streams).toHaveLength(3);
+    expect(bus.isOpen).toBe(false);
+    streams[2]!.emit('open');
+    expect(bus.isOpen).toBe(true);
+    again();
+    expect(streams[2]!.closed).toBe(true);
+    expect(bus.isOpen).toBe(false);
   });
 });
 

@@ -1,6 +1,10 @@
 // The workspace invalidation stream: the server names the kind of resource that changed, and every
 // view subscribed to that kind reloads. One bus per scope (a project, or the whole organization);
 // refreshes are debounced, run one at a time per subscriber, and respect a minimum interval.
+// Each opening of the stream (the first and every reconnect) refreshes the subscribers present
+// then: their reads started before the stream was open and may have missed an announcement. A
+// subscriber that comes while the stream is open has missed nothing, so the page holds the stream
+// open from the moment the organization is known, before its views start reading.
 import { apiRoute } from '../api/apiRoute';
 import { STREAM_CLOSED, type EventStream } from './eventStream';
 import type { ResourceKind } from './resourceKinds';
@@ -14,7 +18,13 @@ export const RECONNECT_MAX_MS = 30_000;
 /** The stream's event names besides "open" and "error". */
 export const WORKSPACE_EVENT_NAMES = ['resource-invalidated', 'resync', 'heartbeat'] as const;
 
-export type RefreshFunction = () => Promise<unknown>;
+/**
+ * One announcement heard (an invalidation, a resync, an opening): every refresh it causes gets the
+ * same object, so the views of one resource can share the one load that starts after it.
+ */
+export type Announcement = object;
+
+export type RefreshFunction = (announcement: Announcement) => Promise<unknown>;
 
 export interface SubscribeOptions {
   minIntervalMs?: number;
@@ -30,6 +40,8 @@ export interface InvalidationSubscriber {
   isDirty: boolean;
   lastStartedAt: number;
   timer: ReturnType<typeof setTimeout> | null;
+  /** The latest announcement that asked for a refresh. */
+  announcement: Announcement;
 }
 
 export interface WorkspaceEventBusOptions {
@@ -61,6 +73,8 @@ export class WorkspaceEventBus {
   private watchdog: ReturnType<typeof setTimeout> | null = null;
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
   private reconnectDelay = RECONNECT_INITIAL_MS;
+  private holds = 0;
+  private opened = false;
   private readonly random: () => number;
 
   constructor(
@@ -75,6 +89,31 @@ export class WorkspaceEventBus {
     return this.source !== null;
   }
 
+  /** True once the server has answered the current stream, until it drops. */
+  get isOpen(): boolean {
+    return this.opened;
+  }
+
+  private get isWanted(): boolean {
+    return this.holds > 0 || this.subscribers.size > 0;
+  }
+
+  /**
+   * Keeps the stream open without a subscriber, until the answered release; the views that
+   * subscribe once it is open need no catch-up.
+   */
+  hold(): () => void {
+    this.holds += 1;
+    if (this.holds === 1 && this.subscribers.size === 0) this.connect();
+    let held = true;
+    return () => {
+      if (!held) return;
+      held = false;
+      this.holds -= 1;
+      if (!this.isWanted) this.disconnect();
+    };
+  }
+
   subscribe(kinds: readonly ResourceKind[], refresh: RefreshFunction, options: SubscribeOptions = {}): () => void {
     const subscriber: InvalidationSubscriber = {
       kinds: new Set(kinds),
@@ -85,9 +124,10 @@ export class WorkspaceEventBus {
       isDirty: false,
       lastStartedAt: 0,
       timer: null,
+      announcement: {},
     };
     this.subscribers.add(subscriber);
-    if (this.subscribers.size === 1) this.connect();
+    if (this.subscribers.size === 1 && this.holds === 0) this.connect();
     if (options.isImmediate) void this.run(subscriber);
 
     return () => {
@@ -96,22 +136,26 @@ export class WorkspaceEventBus {
       if (subscriber.timer !== null) clearTimeout(subscriber.timer);
       subscriber.timer = null;
       this.subscribers.delete(subscriber);
-      if (this.subscribers.size === 0) this.disconnect();
+      if (!this.isWanted) this.disconnect();
     };
   }
 
   invalidate(kind: string): void {
+    const announcement: Announcement = {};
     for (const subscriber of this.subscribers) {
-      if (subscriber.kinds.has(kind)) this.schedule(subscriber);
+      if (subscriber.kinds.has(kind)) this.schedule(subscriber, announcement);
     }
   }
 
   resyncAll(): void {
-    for (const subscriber of this.subscribers) this.schedule(subscriber);
+    const announcement: Announcement = {};
+    for (const subscriber of this.subscribers) this.schedule(subscriber, announcement);
   }
 
-  private schedule(subscriber: InvalidationSubscriber, delay = INVALIDATION_DEBOUNCE_MS): void {
-    if (!subscriber.isActive || subscriber.timer !== null) return;
+  private schedule(subscriber: InvalidationSubscriber, announcement: Announcement, delay = INVALIDATION_DEBOUNCE_MS): void {
+    if (!subscriber.isActive) return;
+    subscriber.announcement = announcement;
+    if (subscriber.timer !== null) return;
     const wait = Math.max(delay, subscriber.lastStartedAt + subscriber.minIntervalMs - Date.now());
     subscriber.timer = setTimeout(() => {
       subscriber.timer = null;
@@ -128,7 +172,7 @@ export class WorkspaceEventBus {
     subscriber.isRunning = true;
     subscriber.lastStartedAt = Date.now();
     try {
-      await subscriber.refresh();
+      await subscriber.refresh(subscriber.announcement);
     } catch {
       // Each view reports its own load errors.
     }
@@ -136,7 +180,7 @@ export class WorkspaceEventBus {
     // The subscriber may have been removed while its refresh ran.
     if (subscriber.isDirty && isStillActive(subscriber)) {
       subscriber.isDirty = false;
-      this.schedule(subscriber, 0);
+      this.schedule(subscriber, subscriber.announcement, 0);
     }
   }
 
@@ -165,6 +209,7 @@ export class WorkspaceEventBus {
       if (this.source === source) handler(event);
     };
     source.addEventListener('open', current(() => {
+      this.opened = true;
       this.alive();
       this.reconnectDelay = RECONNECT_INITIAL_MS;
       this.resyncAll();
@@ -180,6 +225,8 @@ export class WorkspaceEventBus {
       if (kind !== null) this.invalidate(kind);
     }));
     source.addEventListener('error', current(() => {
+      // Announcements may be missed until the next "open", which refreshes every subscriber.
+      this.opened = false;
       // A stream reconnecting by itself (state 0) is left alone.
       if (source.readyState === STREAM_CLOSED) this.reconnect();
     }));
@@ -188,13 +235,14 @@ export class WorkspaceEventBus {
   private reconnect(): void {
     this.source?.close();
     this.source = null;
+    this.opened = false;
     if (this.watchdog !== null) clearTimeout(this.watchdog);
     this.watchdog = null;
     this.scheduleReconnect();
   }
 
   private scheduleReconnect(): void {
-    if (this.reconnectTimer !== null || this.subscribers.size === 0) return;
+    if (this.reconnectTimer !== null || !this.isWanted) return;
     const wait = this.reconnectDelay * (0.8 + this.random() * 0.4);
     this.reconnectDelay = Math.min(this.reconnectDelay * 2, RECONNECT_MAX_MS);
     this.reconnectTimer = setTimeout(() => {
@@ -206,6 +254,7 @@ export class WorkspaceEventBus {
   private disconnect(): void {
     this.source?.close();
     this.source = null;
+    this.opened = false;
     if (this.watchdog !== null) clearTimeout(this.watchdog);
     this.watchdog = null;
     if (this.reconnectTimer !== null) clearTimeout(this.reconnectTimer);
@@ -231,6 +280,11 @@ export function workspaceEventBusFor(projectId: string | null): WorkspaceEventBu
     buses.set(key, bus);
   }
   return bus;
+}
+
+/** Keeps the organization-wide stream open until the answered release. */
+export function holdOrganizationEvents(): () => void {
+  return workspaceEventBusFor(null).hold();
 }
 
 export interface WorkspaceEventSubscription extends SubscribeOptions {
