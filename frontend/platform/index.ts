@@ -257,7 +257,7 @@ export { LegacyProjectRedirect, LegacyRedirect } from './routing/LegacyRedirect'
 export { NotFoundPage } from './routing/NotFoundPage';
 export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
-export { onDemandModule, whenIdle } from './routing/onDemandModule';
+export { holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';
