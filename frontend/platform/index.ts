@@ -164,6 +164,7 @@ export {
   scrollingAreaOf,
   UndrawnRows,
   useKeptRowsRange,
+  useMeasuredScrollMargin,
   useScrollMargin,
   useTableRowWindow,
   type DrawnRowPlace,

@@ -5,7 +5,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { memo, use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
 import type { Project } from '../projects/projectRecords';
-import { holdIdleWorkUntilDrawn, measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
+import { holdIdleWorkUntilDrawn, measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useMeasuredScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowListProvider } from './PinnedRows';
@@ -147,7 +147,9 @@ export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, lab
   const sidebarScroller = useSidebarScroller();
   const scroller = sidebarScroller ?? (list === null ? null : scrollingAreaOf(list));
   // Where the list starts in the scrolling area: below the Pinned section, whose height changes.
-  const scrollMargin = useScrollMargin(list, scroller);
+  // Until it is measured, the list draws no rows (the window at the area's top would be wrong).
+  const measuredMargin = useMeasuredScrollMargin(list, scroller);
+  const scrollMargin = measuredMargin ?? 0;
 
   // The focused row by its session, so that it stays drawn when the list's order changes.
   const [focusedId, setFocusedId] = useState<string | null>(null);
@@ -194,7 +196,7 @@ export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, lab
   return (
     <RowListProvider>
       <ul ref={setList} aria-label={label} data-testid={testId} className="relative" style={{ height: virtualizer.getTotalSize() }}>
-        {virtualizer.getVirtualItems().map((item) => {
+        {(measuredMargin === null ? [] : virtualizer.getVirtualItems()).map((item) => {
           const session = sessions[item.index];
           if (session === undefined) return null;
           const pinned = pinnedIds.has(session.id);
