@@ -164,6 +164,7 @@ export {
   scrollingAreaOf,
   UndrawnRows,
   useKeptRowsRange,
+  useMeasuredScrollMargin,
   useScrollMargin,
   useTableRowWindow,
   type DrawnRowPlace,
@@ -258,7 +259,7 @@ export { LegacyProjectRedirect, LegacyRedirect } from './routing/LegacyRedirect'
 export { NotFoundPage } from './routing/NotFoundPage';
 export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
-export { onDemandModule, whenIdle } from './routing/onDemandModule';
+export { holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';
 export { wakeUrgentlyAfter } from './routing/urgentWake';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';

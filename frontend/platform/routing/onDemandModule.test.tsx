@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { holdIdleWork, onDemandModule, whenIdle } from './onDemandModule';
+import { holdIdleWork, holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './onDemandModule';
 
 function Greeting({ name }: { name: string }) {
   return <p>Hello {name}</p>;
@@ -156,6 +156,45 @@ describe('onDemandModule', () => {
       idlePeriod();
       expect(ran).toEqual(['first', 'fourth']);
       expect(waiting.size).toBe(0);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('holds idle work that comes due during a large render until its frame is drawn, then waits for an idle period again', async () => {
+    const { waiting, idlePeriod } = holdIdlePeriods();
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
+    try {
+      const ran: string[] = [];
+      const cancels = ['first', 'second'].map((name) => whenIdle(() => ran.push(name), 50));
+      holdIdleWorkUntilDrawn();
+      // The first's deadline runs out while the render commits: it does not run before the frame.
+      idlePeriod();
+      expect(ran).toEqual([]);
+      expect(waiting.size).toBe(0);
+      expect(frames).toHaveLength(1);
+      frames[0]?.(performance.now());
+      await vi.waitFor(() => expect(waiting.size).toBe(1));
+      // Its deadline is pushed past the frame, so that it waits for an idle period of its own.
+      expect([...waiting.values()][0]?.timeout).toBeGreaterThan(50);
+      idlePeriod();
+      idlePeriod();
+      expect(ran).toEqual(['first', 'second']);
+      // A cancel while held drops the work, and hands the wait on to the next.
+      const cancelHeld = whenIdle(() => ran.push('cancelled'));
+      whenIdle(() => ran.push('after'));
+      holdIdleWorkUntilDrawn();
+      idlePeriod();
+      cancelHeld();
+      idlePeriod();
+      expect(waiting.size).toBe(0);
+      frames[1]?.(performance.now());
+      await vi.waitFor(() => expect(waiting.size).toBe(1));
+      idlePeriod();
+      expect(ran).toEqual(['first', 'second', 'after']);
+      expect(waiting.size).toBe(0);
+      for (const cancel of cancels) cancel();
     } finally {
       vi.unstubAllGlobals();
     }

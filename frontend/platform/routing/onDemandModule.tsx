@@ -26,15 +26,69 @@ let waitingIdle: { work: IdleWork; cancel: () => void } | null = null;
 // the screen going.
 let idleHolds = 0;
 
-function waitForIdle(work: IdleWork): () => void {
+// While a large render is on its way to the screen, idle work that comes due (its deadline run out
+// during the render) waits for that frame to be drawn, then for an idle period of its own, due at
+// the latest this long after the frame.
+const IDLE_AFTER_DRAWN_MS = 500;
+// A page that draws no frames (hidden) holds its idle work no longer than this.
+const LONGEST_HOLD_MS = 1000;
+let heldUntilDrawn: Promise<void> | null = null;
+
+/**
+ * Holds the idle work that comes due until the end of the next frame's drawing: called as a large
+ * render commits, so that preloads whose deadline ran out during it do not delay its frame.
+ */
+export function holdIdleWorkUntilDrawn(): void {
+  if (heldUntilDrawn !== null) return;
+  heldUntilDrawn = new Promise<void>((resolve) => {
+    const timer = setTimeout(resolve, LONGEST_HOLD_MS);
+    requestAnimationFrame(() => {
+      // The message arrives once the frame that follows this callback has been drawn.
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        clearTimeout(timer);
+        resolve();
+      };
+      channel.port2.postMessage(null);
+    });
+  }).then(() => {
+    heldUntilDrawn = null;
+  });
+}
+
+function requestIdle(work: IdleWork, onIdle: () => void): () => void {
   if (typeof window.requestIdleCallback === 'function') {
     // A timeout of 0 would mean none: a deadline already past waits at most a millisecond.
     const timeout = Math.max(1, Math.ceil(work.deadline - performance.now()));
-    const handle = window.requestIdleCallback(() => runIdleWork(work), { timeout });
+    const handle = window.requestIdleCallback(onIdle, { timeout });
     return () => window.cancelIdleCallback(handle);
   }
-  const timer = setTimeout(() => runIdleWork(work), 0);
+  const timer = setTimeout(onIdle, 0);
   return () => clearTimeout(timer);
+}
+
+function waitForIdle(work: IdleWork): () => void {
+  let cancelled = false;
+  let cancelWait: () => void = () => undefined;
+  const onIdle = () => {
+    const held = heldUntilDrawn;
+    if (held === null) {
+      runIdleWork(work);
+      return;
+    }
+    cancelWait = () => undefined;
+    void held.then(() => {
+      if (cancelled) return;
+      work.deadline = Math.max(work.deadline, performance.now() + IDLE_AFTER_DRAWN_MS);
+      cancelWait = requestIdle(work, onIdle);
+    });
+  };
+  cancelWait = requestIdle(work, onIdle);
+  return () => {
+    cancelled = true;
+    cancelWait();
+  };
 }
 
 function runIdleWork(work: IdleWork): void {

@@ -80,17 +80,19 @@ function elementsAboveRows(start: HTMLElement, scroller: HTMLElement): Element[]
   return found;
 }
 
-/**
- * Where `start` (the element holding a list's rows) begins inside `scroller`, in the scrolled
- * content's coordinates, measured again when what stands above it changes height.
- */
-export function useScrollMargin(start: HTMLElement | null, scroller: HTMLElement | null): number {
-  const [scrollMargin, setScrollMargin] = useState(0);
+interface MeasuredMargin {
+  start: HTMLElement;
+  scroller: HTMLElement;
+  margin: number;
+}
+
+function useMarginMeasure(start: HTMLElement | null, scroller: HTMLElement | null): MeasuredMargin | null {
+  const [measured, setMeasured] = useState<MeasuredMargin | null>(null);
   useLayoutEffect(() => {
     if (!start || scroller === null) return;
     const measure = () => {
       const margin = Math.round(start.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
-      setScrollMargin((current) => (current === margin ? current : margin));
+      setMeasured((current) => (current?.start === start && current.scroller === scroller && current.margin === margin ? current : { start, scroller, margin }));
     };
     measure();
     if (typeof ResizeObserver === 'undefined') return;
@@ -98,7 +100,26 @@ export function useScrollMargin(start: HTMLElement | null, scroller: HTMLElement
     for (const element of elementsAboveRows(start, scroller)) observer.observe(element);
     return () => observer.disconnect();
   }, [start, scroller]);
-  return scrollMargin;
+  return measured;
+}
+
+/**
+ * Where `start` (the element holding a list's rows) begins inside `scroller`, in the scrolled
+ * content's coordinates, measured again when what stands above it changes height; the last
+ * measure (0 before the first) until `start` and `scroller` are measured.
+ */
+export function useScrollMargin(start: HTMLElement | null, scroller: HTMLElement | null): number {
+  return useMarginMeasure(start, scroller)?.margin ?? 0;
+}
+
+/**
+ * The same, null until it is measured for these `start` and `scroller`: a list that draws its rows
+ * only once it knows where it stands draws no rows of a wrong window (those at the scroller's top
+ * when the list stands far below it) that the next render would take away again.
+ */
+export function useMeasuredScrollMargin(start: HTMLElement | null, scroller: HTMLElement | null): number | null {
+  const measured = useMarginMeasure(start, scroller);
+  return measured !== null && measured.start === start && measured.scroller === scroller ? measured.margin : null;
 }
 
 export interface TableRowWindow {

@@ -122,6 +122,24 @@ export function dragItemProps(drag: PinnedDragProps | undefined) {
   };
 }
 
+/**
+ * The classes of a row's list item for each of its states, merged once: a list renders hundreds of
+ * rows, and merging the same classes again for each would cost its first render.
+ */
+const ROW_FRAME_CLASSES = Array.from({ length: 8 }, (_, state) =>
+  mergeClassNames(
+    'group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover',
+    (state & 1) !== 0 && 'bg-secondary-hover',
+    (state & 2) !== 0 && 'cursor-grab touch-none select-none',
+    (state & 4) !== 0 && 'opacity-35 shadow-md',
+  ),
+);
+
+/** The classes of a row's list item: current, reorderable, dragged. */
+export function rowFrameClasses(active: boolean, reorderable: boolean, dragging: boolean): string {
+  return ROW_FRAME_CLASSES[(active ? 1 : 0) | (reorderable ? 2 : 0) | (dragging ? 4 : 0)] ?? '';
+}
+
 /** The list item of a row: the drag props when it is a pinned row, and the current mark. */
 export function RowFrame({ testId, active, drag, children, extra, place }: RowFrameProps) {
   const reorderable = drag?.reorderable === true;
@@ -131,12 +149,7 @@ export function RowFrame({ testId, active, drag, children, extra, place }: RowFr
       data-testid={testId}
       data-active={active || undefined}
       {...dragItemProps(drag)}
-      className={mergeClassNames(
-        'group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover',
-        active && 'bg-secondary-hover',
-        reorderable && 'cursor-grab touch-none select-none',
-        drag?.dragging && 'opacity-35 shadow-md',
-      )}
+      className={rowFrameClasses(active, reorderable, drag?.dragging === true)}
       {...extra}
       {...place}
     >
@@ -145,6 +158,11 @@ export function RowFrame({ testId, active, drag, children, extra, place }: RowFr
     </li>
   );
 }
+
+const DRAG_HANDLE_CLASSES = mergeClassNames(
+  'ml-0.5 inline-flex h-6 w-3.5 shrink-0 cursor-grab items-center justify-center rounded-sm text-faint opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100 [&_svg]:size-3.5',
+  FOCUS_RING_CLASSES,
+);
 
 export function DragHandle({ drag }: { drag: PinnedDragProps }) {
   const label = useRowTexts().dragToReorder;
@@ -158,10 +176,7 @@ export function DragHandle({ drag }: { drag: PinnedDragProps }) {
       aria-keyshortcuts="ArrowUp ArrowDown"
       onKeyDown={drag.onReorderKeyDown}
       data-testid={`pinned-drag-handle-${drag.itemKey}`}
-      className={mergeClassNames(
-        'ml-0.5 inline-flex h-6 w-3.5 shrink-0 cursor-grab items-center justify-center rounded-sm text-faint opacity-0 group-hover/row:opacity-100 focus-visible:opacity-100 [&_svg]:size-3.5',
-        FOCUS_RING_CLASSES,
-      )}
+      className={DRAG_HANDLE_CLASSES}
     >
       <GripVertical aria-hidden="true" />
     </button>
@@ -256,6 +271,8 @@ export function appReference(app: AppSummary): string {
   return toAppDeclarationRef(app.appId ?? app.id);
 }
 
+const APP_OPTIONS_CLASSES = mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES);
+
 export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
   const { AppActionsMenu } = useWorkspaceParts().sidebar;
   return (
@@ -264,7 +281,7 @@ export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
         <AppWindow aria-hidden="true" />
         <SidebarOverflowText>{app.name}</SidebarOverflowText>
       </RowLink>
-      <AppActionsMenu app={app} className={mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES)} />
+      <AppActionsMenu app={app} className={APP_OPTIONS_CLASSES} />
     </RowFrame>
   );
 }

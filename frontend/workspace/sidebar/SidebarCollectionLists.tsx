@@ -5,7 +5,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { memo, use, useCallback, useLayoutEffect, useState } from 'react';
 import type { Chat } from '../../chat/contracts';
 import type { Project } from '../projects/projectRecords';
-import { measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useScrollMargin } from '../../platform';
+import { holdIdleWorkUntilDrawn, measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useMeasuredScrollMargin } from '../../platform';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
 import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowListProvider } from './PinnedRows';
@@ -67,11 +67,20 @@ const PinnedEntryRow = memo(function PinnedEntryRow({ entry, target, automations
   }
 });
 
+/**
+ * As a list first commits (hundreds of rows, with the sessions' answer): the idle work that came
+ * due meanwhile (preloads asked as the page started) waits until the list is on screen.
+ */
+function holdIdleWorkWhileDrawn(): void {
+  holdIdleWorkUntilDrawn();
+}
+
 /** The ordered pinned rows, each with the drag props of its key. */
 export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
   const pinned = usePinnedList(state.pinned.sources);
   const reorder = usePinnedReorder(pinned.order, pinned.preview, pinned.commit);
   const operations = useSessionRowOperations(state.requests);
+  useLayoutEffect(holdIdleWorkWhileDrawn, []);
   return (
     <RowListProvider>
       <ul data-testid="sidebar-pinned-list" data-slot="sidebar-pinned-rows" data-reordering={reorder.isReordering || undefined} className="flex flex-col gap-px">
@@ -134,10 +143,13 @@ const NO_PINNED: ReadonlySet<string> = new Set();
 export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, label, testId = 'sidebar-recent-list' }: RecentSessionsListProps) {
   const operations = useSessionRowOperations(state.requests);
   const [list, setList] = useState<HTMLUListElement | null>(null);
+  useLayoutEffect(holdIdleWorkWhileDrawn, []);
   const sidebarScroller = useSidebarScroller();
   const scroller = sidebarScroller ?? (list === null ? null : scrollingAreaOf(list));
   // Where the list starts in the scrolling area: below the Pinned section, whose height changes.
-  const scrollMargin = useScrollMargin(list, scroller);
+  // Until it is measured, the list draws no rows (the window at the area's top would be wrong).
+  const measuredMargin = useMeasuredScrollMargin(list, scroller);
+  const scrollMargin = measuredMargin ?? 0;
 
   // The focused row by its session, so that it stays drawn when the list's order changes.
   const [focusedId, setFocusedId] = useState<string | null>(null);
@@ -184,7 +196,7 @@ export function RecentSessionsList({ state, sessions, pinnedIds = NO_PINNED, lab
   return (
     <RowListProvider>
       <ul ref={setList} aria-label={label} data-testid={testId} className="relative" style={{ height: virtualizer.getTotalSize() }}>
-        {virtualizer.getVirtualItems().map((item) => {
+        {(measuredMargin === null ? [] : virtualizer.getVirtualItems()).map((item) => {
           const session = sessions[item.index];
           if (session === undefined) return null;
           const pinned = pinnedIds.has(session.id);

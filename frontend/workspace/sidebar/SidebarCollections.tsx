@@ -2,7 +2,7 @@
 // (SidebarCollectionLists.tsx): a first paint shows the sections' placeholders, since their data
 // is not in yet either.
 import { FolderPlus, ListTree } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import type { Chat } from '../../chat/contracts';
 import { Alert, AlertDescription, Button, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, routePath, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
@@ -142,9 +142,11 @@ export function SessionsAlert({ state }: { state: SidebarCollectionsState }) {
 }
 
 /** The recent sessions: every session that is not pinned, in the list's order. */
-export function unpinnedSessions(sessions: readonly Chat[] | null, pinnedIds: ReadonlySet<string>): Chat[] {
+export function unpinnedSessions(sessions: readonly Chat[] | null, pinnedIds: ReadonlySet<string>): readonly Chat[] {
   return (sessions ?? []).filter((session) => !pinnedIds.has(session.id));
 }
+
+const NO_SESSIONS: readonly Chat[] = [];
 
 export function SessionsSection({ state }: { state: SidebarCollectionsState }) {
   const { t } = useTexts('common');
@@ -152,8 +154,10 @@ export function SessionsSection({ state }: { state: SidebarCollectionsState }) {
   const label = t('shell.sections.sessions');
   const known = sessions.sessions !== null && chats.pinneds !== null;
   const hasAny = (sessions.sessions?.length ?? 0) > 0 || (chats.pinneds?.length ?? 0) > 0;
+  // Kept while the list and the pinned sessions stay the same objects: a new array would render the
+  // whole list again with each change of the sidebar around it.
+  const recent = useMemo(() => (known ? unpinnedSessions(sessions.sessions, chats.ids) : NO_SESSIONS), [known, sessions.sessions, chats.ids]);
   if (known && !hasAny && !sessions.error) return null;
-  const recent = known ? unpinnedSessions(sessions.sessions, chats.ids) : [];
   const viewAllLabel = t('shell.viewAllSessions');
   return (
     <SidebarSection

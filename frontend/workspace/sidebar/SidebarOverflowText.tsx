@@ -42,6 +42,20 @@ export function hasSharedOverflowObserver(): boolean {
   return sharedObserver !== null;
 }
 
+// The box's classes by the caller's, merged once for each: every row of a list shows one.
+const boxClasses = new Map<string, string>();
+function boxClassesOf(className: string | undefined): string {
+  const key = className ?? '';
+  let merged = boxClasses.get(key);
+  if (merged === undefined) {
+    merged = mergeClassNames('sidebar-overflow-text block min-w-0 overflow-hidden whitespace-nowrap', className);
+    boxClasses.set(key, merged);
+  }
+  return merged;
+}
+const TEXT_CLASSES = 'sidebar-overflow-text-inner inline-block max-w-full whitespace-nowrap';
+const CUT_TEXT_CLASSES = mergeClassNames(TEXT_CLASSES, 'truncate');
+
 export interface SidebarOverflowTextProps {
   children: ReactNode;
   className?: string;
@@ -71,9 +85,9 @@ export function SidebarOverflowText({ children, className, overflowStyle = 'elli
       data-marquee={isOverflowing ? '' : undefined}
       data-overflow-style={overflowStyle}
       style={isOverflowing ? ({ '--sidebar-marquee-shift': `${String(shift)}px`, '--sidebar-marquee-duration': `${String(marqueeDurationMs(shift))}ms` } as CSSProperties) : undefined}
-      className={mergeClassNames('sidebar-overflow-text block min-w-0 overflow-hidden whitespace-nowrap', className)}
+      className={boxClassesOf(className)}
     >
-      <span ref={textRef} className={mergeClassNames('sidebar-overflow-text-inner inline-block max-w-full whitespace-nowrap', isOverflowing && overflowStyle === 'ellipsis' && 'truncate')}>
+      <span ref={textRef} className={isOverflowing && overflowStyle === 'ellipsis' ? CUT_TEXT_CLASSES : TEXT_CLASSES}>
         {children}
       </span>
     </span>

@@ -74,16 +74,18 @@ export interface ProjectNewSessionButtonProps {
   isUnifiedHover?: boolean;
 }
 
+const NEW_SESSION_CLASSES = mergeClassNames(
+  OPTIONS_BUTTON_CLASSES,
+  'pointer-fine:pointer-events-none pointer-fine:group-hover/row:pointer-events-auto pointer-fine:group-focus-within/row:pointer-events-auto',
+);
+const UNIFIED_NEW_SESSION_CLASSES = mergeClassNames(NEW_SESSION_CLASSES, 'hover:bg-transparent');
+
 /** The link that starts a session in the project; shown while its row is hovered or focused. */
 export function ProjectNewSessionButton({ project, inMenu = false, isUnifiedHover = false }: ProjectNewSessionButtonProps) {
   const { t } = useTexts('sidebar');
   const to = `${ROUTE_PATHS.newChat}?project=${encodeURIComponent(project.id)}`;
   const label = t('project.newSessionIn', { name: project.name });
-  const className = mergeClassNames(
-    OPTIONS_BUTTON_CLASSES,
-    'pointer-fine:pointer-events-none pointer-fine:group-hover/row:pointer-events-auto pointer-fine:group-focus-within/row:pointer-events-auto',
-    isUnifiedHover && 'hover:bg-transparent',
-  );
+  const className = isUnifiedHover ? UNIFIED_NEW_SESSION_CLASSES : NEW_SESSION_CLASSES;
   const link = (
     <Link
       to={to}
@@ -125,6 +127,21 @@ function CloningMark() {
 function cloneUnsettled(project: Project): boolean {
   return project.clone !== undefined && (project.clone.phase !== 'complete' || project.clone.issues > 0);
 }
+
+// The row's classes for each of its states, merged once rather than by each row as it renders.
+const PROJECT_ITEM_CLASSES = Array.from({ length: 4 }, (_, state) =>
+  mergeClassNames('flex min-w-0 flex-col', (state & 1) !== 0 && 'touch-none select-none', (state & 2) !== 0 && 'opacity-35 shadow-md'),
+);
+const PROJECT_ROW_CLASSES = Array.from({ length: 4 }, (_, state) =>
+  mergeClassNames('group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover', (state & 1) !== 0 && 'bg-secondary-hover', (state & 2) !== 0 && 'cursor-grab'),
+);
+const PROJECT_TOGGLE_CLASSES = mergeClassNames(
+  'group/toggle ml-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:text-foreground [&_svg]:size-4',
+  FOCUS_RING_CLASSES,
+);
+const CHEVRON_CLASSES = 'hidden transition-transform group-hover/row:inline group-focus-visible/toggle:inline';
+const CHEVRON_OPEN_CLASSES = mergeClassNames(CHEVRON_CLASSES, 'rotate-90');
+const PROJECT_LINK_CLASSES = mergeClassNames(ROW_LINK_CLASSES, 'pl-1');
 
 export interface SidebarProjectItemProps {
   project: Project;
@@ -200,12 +217,12 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
     <li
       data-testid={`sidebar-project-${id}`}
       {...dragItemProps(drag)}
-      className={mergeClassNames('flex min-w-0 flex-col', reorderable && 'touch-none select-none', drag?.dragging && 'opacity-35 shadow-md')}
+      className={PROJECT_ITEM_CLASSES[(reorderable ? 1 : 0) | (drag?.dragging === true ? 2 : 0)]}
     >
       <div
         data-sidebar-row=""
         data-active={current || undefined}
-        className={mergeClassNames('group/row relative flex min-w-0 items-center rounded-md hover:bg-secondary-hover', current && 'bg-secondary-hover', reorderable && 'cursor-grab')}
+        className={PROJECT_ROW_CLASSES[(current ? 1 : 0) | (reorderable ? 2 : 0)]}
       >
         {drag?.reorderable ? <DragHandle drag={drag} /> : null}
         <button
@@ -216,17 +233,14 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
           aria-controls={treeId}
           data-testid={`sidebar-project-toggle-${id}`}
           onClick={() => setExpanded((open) => !open)}
-          className={mergeClassNames(
-            'group/toggle ml-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:text-foreground [&_svg]:size-4',
-            FOCUS_RING_CLASSES,
-          )}
+          className={PROJECT_TOGGLE_CLASSES}
         >
           <span className="inline-flex group-hover/row:hidden group-focus-visible/toggle:hidden">
             {project.appearance ? <ProjectIcon appearance={project.appearance} className="size-4" /> : <FolderClosed aria-hidden="true" />}
           </span>
           <ChevronRight
             aria-hidden="true"
-            className={mergeClassNames('hidden transition-transform group-hover/row:inline group-focus-visible/toggle:inline', expanded && 'rotate-90')}
+            className={expanded ? CHEVRON_OPEN_CLASSES : CHEVRON_CLASSES}
           />
         </button>
         <RowLink
@@ -239,7 +253,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
           aria-current={current ? 'page' : undefined}
           onClick={onLinkClick}
           data-testid={`sidebar-project-link-${id}`}
-          className={mergeClassNames(ROW_LINK_CLASSES, 'pl-1')}
+          className={PROJECT_LINK_CLASSES}
         >
           <SidebarOverflowText>{project.name}</SidebarOverflowText>
           {clone.running ? <CloningMark /> : null}
