@@ -5,7 +5,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { invalidateProjectApps } from '../../platform';
 import { useProjectHub } from './useProjectHub';
 
-const appsReads = vi.hoisted(() => vi.fn((_projectId: string) => Promise.resolve([])));
+const appsReads = vi.hoisted(() => vi.fn<(projectId: string) => Promise<never[]>>(() => Promise.resolve([])));
 
 vi.mock('../../apps/contracts', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../../apps/contracts')>()),

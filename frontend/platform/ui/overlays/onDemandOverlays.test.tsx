@@ -138,6 +138,48 @@ describe('overlays whose code loads on demand', () => {
     expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
   });
 
+  it.each(['Enter', ' ', 'ArrowDown'])(
+    'hands the focus to the first enabled item of a menu opened with %j before its code is in, and not after a later press',
+    async (key) => {
+      let arrive: () => void = () => undefined;
+      const arrived = new Promise<void>((resolve) => (arrive = resolve));
+      vi.resetModules();
+      vi.doMock('./dropdownMenuParts', async (importOriginal) => {
+        await arrived;
+        return importOriginal();
+      });
+      try {
+        const menu = await import('./DropdownMenu');
+        render(
+          <menu.DropdownMenu modal={false}>
+            <menu.DropdownMenuTrigger>Actions</menu.DropdownMenuTrigger>
+            <menu.DropdownMenuContent>
+              <menu.DropdownMenuItem disabled>Pin</menu.DropdownMenuItem>
+              <menu.DropdownMenuItem>Rename</menu.DropdownMenuItem>
+              <menu.DropdownMenuItem>Delete</menu.DropdownMenuItem>
+            </menu.DropdownMenuContent>
+          </menu.DropdownMenu>,
+        );
+        const standIn = screen.getByRole('button', { name: 'Actions' });
+        act(() => standIn.focus());
+        fireEvent.keyDown(standIn, { key });
+        arrive();
+        const rename = await screen.findByRole('menuitem', { name: 'Rename' });
+        await waitFor(() => expect(rename).toHaveFocus());
+
+        // Closed and opened again by the pointer: the menu itself holds the focus, as the primitive does.
+        fireEvent.keyDown(rename, { key: 'Escape' });
+        await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
+        const trigger = screen.getByRole('button', { name: 'Actions' });
+        fireEvent.pointerDown(trigger, { button: 0, pointerType: 'mouse' });
+        const opened = await screen.findByRole('menu');
+        await waitFor(() => expect(opened).toHaveFocus());
+      } finally {
+        vi.doUnmock('./dropdownMenuParts');
+      }
+    },
+  );
+
   it('hands the focus the stand-in held to the real trigger when the code comes, so a key then opens the menu', async () => {
     let arrive: () => void = () => undefined;
     const arrived = new Promise<void>((resolve) => (arrive = resolve));
