@@ -3,30 +3,30 @@
 // keyboard member is not dropped onto the page's body by a swap they did not ask for.
 import { createContext, use, useState, type ReactNode, type RefCallback } from 'react';
 
-interface HandOver {
-  /** Notes whether the stand-in's element holds the focus as it goes. */
-  note: (held: boolean) => void;
-  /** True once after the stand-in's element went with the focus. */
+/** A mark noted as something happens, and taken once: true once after it was noted true. */
+export interface TakenOnce {
+  note: (value: boolean) => void;
   take: () => boolean;
 }
 
-function createHandOver(): HandOver {
-  let held = false;
+export function createTakenOnce(): TakenOnce {
+  let noted = false;
   return {
-    note: (next) => (held = next),
+    note: (value) => (noted = value),
     take: () => {
-      const taken = held;
-      held = false;
+      const taken = noted;
+      noted = false;
       return taken;
     },
   };
 }
 
-const HandOverContext = createContext<HandOver | null>(null);
+// Whether the stand-in's element held the focus as it went.
+const HandOverContext = createContext<TakenOnce | null>(null);
 
 /** Around a stand-in and the view that replaces it: the focus passes from the one to the other. */
 export function FocusHandOverScope({ children }: { children: ReactNode }) {
-  const [handOver] = useState(createHandOver);
+  const [handOver] = useState(createTakenOnce);
   return <HandOverContext value={handOver}>{children}</HandOverContext>;
 }
 

@@ -36,6 +36,22 @@ function renderDeferredActionsMenu() {
   );
 }
 
+/** Runs the walk with a fresh copy of the menu whose code comes only when the walk lets it. */
+async function withMenuCodeHeld(walk: (menu: typeof import('./DropdownMenu'), arrive: () => void) => Promise<void>) {
+  let arrive: () => void = () => undefined;
+  const arrived = new Promise<void>((resolve) => (arrive = resolve));
+  vi.resetModules();
+  vi.doMock('./dropdownMenuParts', async (importOriginal) => {
+    await arrived;
+    return importOriginal();
+  });
+  try {
+    await walk(await import('./DropdownMenu'), arrive);
+  } finally {
+    vi.doUnmock('./dropdownMenuParts');
+  }
+}
+
 describe('overlays whose code loads on demand', () => {
   it('opens a menu pressed before its code is in, as the real menu that selects its items', async () => {
     const select = vi.fn();
@@ -141,15 +157,7 @@ describe('overlays whose code loads on demand', () => {
   it.each(['Enter', ' ', 'ArrowDown'])(
     'hands the focus to the first enabled item of a menu opened with %j before its code is in, and not after a later press',
     async (key) => {
-      let arrive: () => void = () => undefined;
-      const arrived = new Promise<void>((resolve) => (arrive = resolve));
-      vi.resetModules();
-      vi.doMock('./dropdownMenuParts', async (importOriginal) => {
-        await arrived;
-        return importOriginal();
-      });
-      try {
-        const menu = await import('./DropdownMenu');
+      await withMenuCodeHeld(async (menu, arrive) => {
         render(
           <menu.DropdownMenu modal={false}>
             <menu.DropdownMenuTrigger>Actions</menu.DropdownMenuTrigger>
@@ -174,23 +182,12 @@ describe('overlays whose code loads on demand', () => {
         fireEvent.pointerDown(trigger, { button: 0, pointerType: 'mouse' });
         const opened = await screen.findByRole('menu');
         await waitFor(() => expect(opened).toHaveFocus());
-      } finally {
-        vi.doUnmock('./dropdownMenuParts');
-      }
+      });
     },
   );
 
   it('hands the focus the stand-in held to the real trigger when the code comes, so a key then opens the menu', async () => {
-    let arrive: () => void = () => undefined;
-    const arrived = new Promise<void>((resolve) => (arrive = resolve));
-    // A copy of the menu whose code comes only when the test says so.
-    vi.resetModules();
-    vi.doMock('./dropdownMenuParts', async (importOriginal) => {
-      await arrived;
-      return importOriginal();
-    });
-    try {
-      const menu = await import('./DropdownMenu');
+    await withMenuCodeHeld(async (menu, arrive) => {
       render(
         <menu.DropdownMenu>
           <menu.DropdownMenuTrigger>Actions</menu.DropdownMenuTrigger>
@@ -207,8 +204,6 @@ describe('overlays whose code loads on demand', () => {
       expect(trigger).toHaveFocus();
       fireEvent.keyDown(trigger, { key: 'Enter' });
       expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
-    } finally {
-      vi.doUnmock('./dropdownMenuParts');
-    }
+    });
   });
 });

@@ -27,45 +27,17 @@ import {
   type ReactNode,
   type RefCallback,
 } from 'react';
+import { createTakenOnce, type TakenOnce } from '../focusHandOver';
 import { Slot, composeRefs } from '../Slot';
 
-/** Whether the root's stand-in trigger had the focus when it went. */
-interface TriggerFocus {
-  /** Notes whether the stand-in holds the focus as it goes (false as it comes). */
-  note: (held: boolean) => void;
-  /** True once after a stand-in went with the focus. */
-  take: () => boolean;
-}
-function createTriggerFocus(): TriggerFocus {
-  let carried = false;
-  return {
-    note: (held) => (carried = held),
-    take: () => {
-      const held = carried;
-      carried = false;
-      return held;
-    },
-  };
-}
+// Whether the root's stand-in trigger had the focus when it went (noted as it goes, false as it comes).
+type TriggerFocus = TakenOnce;
+const createTriggerFocus = createTakenOnce;
 const TriggerFocusContext = createContext<TriggerFocus>(createTriggerFocus());
 
-/** Whether a key on the stand-in opened the overlay, kept until the overlay first takes the focus or closes. */
-interface KeyOpening {
-  note: (byKey: boolean) => void;
-  /** True once after a key opened the overlay. */
-  take: () => boolean;
-}
-function createKeyOpening(): KeyOpening {
-  let byKey = false;
-  return {
-    note: (next) => (byKey = next),
-    take: () => {
-      const taken = byKey;
-      byKey = false;
-      return taken;
-    },
-  };
-}
+// Whether a key on the stand-in opened the overlay, kept until the overlay first takes the focus or closes.
+type KeyOpening = TakenOnce;
+const createKeyOpening = createTakenOnce;
 
 /** The real trigger's reference: takes the focus the stand-in held when it went. */
 export function useCarriedTriggerFocus(): RefCallback<HTMLElement> {
