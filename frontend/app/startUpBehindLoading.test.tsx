@@ -101,8 +101,12 @@ it('renders the new chat covered by the loading screen, where it reads what it n
   await expect.poll(() => document.querySelector('[data-testid="account-menu-trigger"]'), { interval: 100 }).not.toBeNull();
   await waitFor(() => expect(server.requestsTo('/chats/pinned')).not.toHaveLength(0));
   expect(server.requestsTo('/auth/organization/get-full-organization')).toHaveLength(1);
-  // An organization change is read again.
-  const { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } = await import('../platform');
-  act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
-  await waitFor(() => expect(server.requestsTo('/auth/organization/get-full-organization').length).toBeGreaterThan(1));
+  // An organization change is read again, once for every view that follows it (the account menu
+  // and the language choice): the test follows it too, and waits for the read the followers share.
+  const { ORGANIZATION_CHANGED_EVENT } = await import('../platform');
+  const { refetchActiveOrganizationAfterChange } = await import('../identity');
+  const change = new Event(ORGANIZATION_CHANGED_EVENT);
+  act(() => void window.dispatchEvent(change));
+  await refetchActiveOrganizationAfterChange(change);
+  expect(server.requestsTo('/auth/organization/get-full-organization')).toHaveLength(2);
 });

@@ -8,7 +8,7 @@ export { signOutAndLeave } from './gates/signOutAndLeave';
 export { refetchSession, useActiveOrganization, useAuthSession } from './auth/authClient';
 export { useCustomRolesEnabled } from './auth/useCustomRolesEnabled';
 export { fetchOrganizationForProject, useMyOrganizations } from './auth/myOrganizations';
-export { dispatchOrganizationChanged, refetchActiveOrganization, setActiveOrganization } from './auth/organizationChanged';
+export { dispatchOrganizationChanged, refetchActiveOrganizationAfterChange, setActiveOrganization } from './auth/organizationChanged';
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';
 export { loadNotificationPreferences, saveNotificationPreferences } from './settings/notificationPreferences';
 export { SettingsShell } from './settings/SettingsShell';

@@ -13,6 +13,7 @@ import {
   mergeClassNames,
   onDemandModule,
   toast,
+  useFocusHandedOver,
   useTexts,
 } from '../../platform';
 import { setAppPinned, usePinnedApps } from './pinnedApps';
@@ -46,6 +47,8 @@ export function AppActionsMenu({ app, className, onRenamed, onRequestRename, ico
   const pending = pins.pending.has(app.id);
   const pinTitle = pins.error ? t('appMenu.pinsLoadError') : pending || pins.loading ? t('appMenu.loadingPins') : undefined;
   const name = t('appMenu.actionsFor', { name: app.name });
+  // In place of the stand-in that held the menu's place while this code loaded.
+  const takeHandedFocus = useFocusHandedOver();
 
   const togglePin = () => {
     setAppPinned(app, !pinned).catch(() => toast.error(t('appMenu.pinFailed')));
@@ -61,6 +64,7 @@ export function AppActionsMenu({ app, className, onRenamed, onRequestRename, ico
     <>
       <DropdownMenu modal={false}>
         <DropdownMenuTrigger
+          ref={takeHandedFocus}
           aria-label={name}
           title={name}
           data-pinned-action=""

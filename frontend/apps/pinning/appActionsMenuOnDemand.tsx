@@ -1,7 +1,7 @@
 // The App actions menu loads on demand: no menu is open on a first paint. Until it is in, a plain
-// button with the menu's name holds its place.
+// button with the menu's name holds its place, and hands the focus it holds to the menu's trigger.
 import { MoreHorizontal } from 'lucide-react';
-import { onDemandModule, useTexts } from '../../platform';
+import { FocusHandOverScope, onDemandModule, useFocusHandedOn, useTexts } from '../../platform';
 import type { AppActionsMenuProps } from './AppActionsMenu';
 
 const appActionsMenu = onDemandModule(() => import('./AppActionsMenu'));
@@ -9,11 +9,20 @@ const appActionsMenu = onDemandModule(() => import('./AppActionsMenu'));
 function AppActionsMenuStandIn({ app, className, icon }: AppActionsMenuProps) {
   const { t } = useTexts('sidebar');
   const name = t('appMenu.actionsFor', { name: app.name });
+  const handOn = useFocusHandedOn();
   return (
-    <button type="button" aria-label={name} title={name} data-pinned-action="" data-testid={`app-actions-${app.id}`} className={className}>
+    <button ref={handOn} type="button" aria-label={name} title={name} data-pinned-action="" data-testid={`app-actions-${app.id}`} className={className}>
       {icon ?? <MoreHorizontal aria-hidden="true" className="size-4" />}
     </button>
   );
 }
 
-export const AppActionsMenuOnDemand = appActionsMenu.view((module) => module.AppActionsMenu, (props) => <AppActionsMenuStandIn {...props} />);
+const AppActionsMenuView = appActionsMenu.view((module) => module.AppActionsMenu, (props) => <AppActionsMenuStandIn {...props} />);
+
+export function AppActionsMenuOnDemand(props: AppActionsMenuProps) {
+  return (
+    <FocusHandOverScope>
+      <AppActionsMenuView {...props} />
+    </FocusHandOverScope>
+  );
+}

@@ -13,6 +13,16 @@ export function refetchActiveOrganization(client: QuarlentAuthClient = authClien
   return readAuthStore('activeOrganization', client).refetch();
 }
 
+// The read that an organization change started, shared by every view that follows the change
+// (the account menu, the language choice): each change is read once, however many follow it.
+let changeRead: { change: Event; client: QuarlentAuthClient; read: Promise<void> } | null = null;
+
+/** Re-reads the active-organization store after the change; the followers of one change share the read. */
+export function refetchActiveOrganizationAfterChange(change: Event, client: QuarlentAuthClient = authClient): Promise<void> {
+  if (changeRead?.change !== change || changeRead.client !== client) changeRead = { change, client, read: refetchActiveOrganization(client) };
+  return changeRead.read;
+}
+
 /** Re-reads the organization-list store; resolves when the read has settled. */
 export function refetchOrganizationList(client: QuarlentAuthClient = authClient): Promise<void> {
   return readAuthStore('listOrganizations', client).refetch();

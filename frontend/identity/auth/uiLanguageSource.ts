@@ -4,6 +4,7 @@
 // again whenever the organization changes (its default language may be what changed).
 import { followPageReloads, type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform';
 import { authClient, type AuthSession, type AuthStoreState, type Organization, type QuarlentAuthClient } from './authClient';
+import { refetchActiveOrganizationAfterChange } from './organizationChanged';
 
 function sameState(one: UiLanguageSessionState, other: UiLanguageSessionState): boolean {
   return (
@@ -63,8 +64,8 @@ export function createUiLanguageSource(client: QuarlentAuthClient = authClient):
     });
     followOrganization();
     const stopOrganizationChanges = followPageReloads({
-      organizationChanged: () => {
-        if (stopOrganization !== null) void organizationState().refetch();
+      organizationChanged: (change) => {
+        if (stopOrganization !== null) void refetchActiveOrganizationAfterChange(change, client);
       },
     });
     return () => {

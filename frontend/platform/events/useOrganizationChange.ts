@@ -4,7 +4,7 @@
 import { useEffect, useEffectEvent } from 'react';
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent } from './windowEvents';
 
-export function useOrganizationChange(action: () => void): void {
+export function useOrganizationChange(action: (change: Event) => void): void {
   const run = useEffectEvent(action);
-  useEffect(() => onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => run()), []);
+  useEffect(() => onWindowEvent(ORGANIZATION_CHANGED_EVENT, (change: Event) => run(change)), []);
 }

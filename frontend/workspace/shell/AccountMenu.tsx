@@ -17,7 +17,7 @@ import {
   useOrganizationChange,
   useTexts,
 } from '../../platform';
-import { refetchActiveOrganization, useActiveOrganization, useAuthSession, useMyOrganizations } from '../../identity';
+import { refetchActiveOrganizationAfterChange, useActiveOrganization, useAuthSession, useMyOrganizations } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
 import type { AccountMenuItemsProps } from './AccountMenuContent';
 import { accountMenuView } from './accountMenuView';
@@ -51,10 +51,11 @@ export interface AccountMenuProps {
   triggerRef?: Ref<HTMLButtonElement>;
 }
 
-// The menu reads the active organization afresh on every organization change. At its mount the
-// store holds the organization the gate read, and the store reads by itself when it is first followed.
-function readActiveOrganizationAgain(): void {
-  void refetchActiveOrganization().catch(() => undefined);
+// The menu reads the active organization afresh on every organization change, in the one read
+// the change's followers share. At its mount the store holds the organization the gate read, and
+// the store reads by itself when it is first followed.
+function readActiveOrganizationAgain(change: Event): void {
+  void refetchActiveOrganizationAfterChange(change).catch(() => undefined);
 }
 
 export function AccountMenu({ mode = 'expanded', onOpenFeedback, triggerRef }: AccountMenuProps) {

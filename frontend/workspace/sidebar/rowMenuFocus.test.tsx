@@ -1,4 +1,5 @@
-// A sidebar row's menu closed without a choice gives the focus back to the row's options button,
+// A sidebar row's menu opened from the keyboard hands the focus to its first item, the first time
+// too. Closed without a choice, it gives the focus back to the row's options button,
 // whether it opened from the keyboard or the pointer, and whether the button still stood in for the
 // real trigger when it was pressed. A choice that moves the focus elsewhere keeps it there.
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
@@ -46,12 +47,13 @@ const rows = [
 
 const optionsButton = (testId: string) => screen.getByTestId(testId);
 
-/** Opens the row's menu and waits for it to hold the focus (the keyboard) or to show (the pointer). */
+/** Opens the row's menu and waits for its first item to hold the focus (the keyboard) or for it to show (the pointer). */
 async function openMenu(testId: string, how: 'keyboard' | 'pointer') {
   if (how === 'keyboard') {
     act(() => optionsButton(testId).focus());
     fireEvent.keyDown(optionsButton(testId), { key: 'Enter' });
-    await waitFor(() => expect(document.activeElement?.closest('[role="menu"]')).not.toBeNull(), MENU_WAIT);
+    // Also on a first press, while the button still stands in for the trigger and the items' code loads.
+    await waitFor(() => expect(document.activeElement).toBe(screen.queryAllByRole('menuitem')[0]), MENU_WAIT);
   } else {
     fireEvent.pointerDown(optionsButton(testId), { button: 0, pointerType: 'mouse' });
     await screen.findByRole('menu', undefined, MENU_WAIT);

@@ -1,6 +1,6 @@
 // The project overview's store for one project, loaded with reset on entering and on a change of
 // project; its automation cards follow the server's "automations" and "automation-runs"
-// announcements, and its Apps every "project-apps-changed" event.
+// announcements, and its Apps the "project-apps-changed" events of this project or of every project.
 import { useEffect, useMemo, useSyncExternalStore } from 'react';
 import { PROJECT_APPS_CHANGED_EVENT, onWindowEvent, subscribeWorkspaceEvents, type ResourceKind } from '../../platform';
 import { fetchProjectApps, loadProjectParameterTables } from '../../apps/contracts';
@@ -29,7 +29,10 @@ export function useProjectHub(projectId: string): { state: ProjectHubState; stor
   // part's reread replaces only that part.
   useEffect(() => {
     void store.load(true);
-    const stopApps = onWindowEvent(PROJECT_APPS_CHANGED_EVENT, () => void store.rereadApps());
+    const stopApps = onWindowEvent(PROJECT_APPS_CHANGED_EVENT, ({ detail }) => {
+      // An empty project id stands for every project.
+      if (detail.projectId === '' || detail.projectId === store.projectId) void store.rereadApps();
+    });
     const stops = AUTOMATION_KINDS.map((kind) =>
       subscribeWorkspaceEvents({ projectId: store.projectId, kinds: [kind], minIntervalMs: PROJECT_INVALIDATION_MIN_INTERVAL_MS, refresh: () => store.refreshAutomations() }),
     );

@@ -36,6 +36,22 @@ function renderDeferredActionsMenu() {
   );
 }
 
+/** Runs the walk with a fresh copy of the menu whose code comes only when the walk lets it. */
+async function withMenuCodeHeld(walk: (menu: typeof import('./DropdownMenu'), arrive: () => void) => Promise<void>) {
+  let arrive: () => void = () => undefined;
+  const arrived = new Promise<void>((resolve) => (arrive = resolve));
+  vi.resetModules();
+  vi.doMock('./dropdownMenuParts', async (importOriginal) => {
+    await arrived;
+    return importOriginal();
+  });
+  try {
+    await walk(await import('./DropdownMenu'), arrive);
+  } finally {
+    vi.doUnmock('./dropdownMenuParts');
+  }
+}
+
 describe('overlays whose code loads on demand', () => {
   it('opens a menu pressed before its code is in, as the real menu that selects its items', async () => {
     const select = vi.fn();
@@ -138,17 +154,40 @@ describe('overlays whose code loads on demand', () => {
     expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
   });
 
+  it.each(['Enter', ' ', 'ArrowDown'])(
+    'hands the focus to the first enabled item of a menu opened with %j before its code is in, and not after a later press',
+    async (key) => {
+      await withMenuCodeHeld(async (menu, arrive) => {
+        render(
+          <menu.DropdownMenu modal={false}>
+            <menu.DropdownMenuTrigger>Actions</menu.DropdownMenuTrigger>
+            <menu.DropdownMenuContent>
+              <menu.DropdownMenuItem disabled>Pin</menu.DropdownMenuItem>
+              <menu.DropdownMenuItem>Rename</menu.DropdownMenuItem>
+              <menu.DropdownMenuItem>Delete</menu.DropdownMenuItem>
+            </menu.DropdownMenuContent>
+          </menu.DropdownMenu>,
+        );
+        const standIn = screen.getByRole('button', { name: 'Actions' });
+        act(() => standIn.focus());
+        fireEvent.keyDown(standIn, { key });
+        arrive();
+        const rename = await screen.findByRole('menuitem', { name: 'Rename' });
+        await waitFor(() => expect(rename).toHaveFocus());
+
+        // Closed and opened again by the pointer: the menu itself holds the focus, as the primitive does.
+        fireEvent.keyDown(rename, { key: 'Escape' });
+        await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
+        const trigger = screen.getByRole('button', { name: 'Actions' });
+        fireEvent.pointerDown(trigger, { button: 0, pointerType: 'mouse' });
+        const opened = await screen.findByRole('menu');
+        await waitFor(() => expect(opened).toHaveFocus());
+      });
+    },
+  );
+
   it('hands the focus the stand-in held to the real trigger when the code comes, so a key then opens the menu', async () => {
-    let arrive: () => void = () => undefined;
-    const arrived = new Promise<void>((resolve) => (arrive = resolve));
-    // A copy of the menu whose code comes only when the test says so.
-    vi.resetModules();
-    vi.doMock('./dropdownMenuParts', async (importOriginal) => {
-      await arrived;
-      return importOriginal();
-    });
-    try {
-      const menu = await import('./DropdownMenu');
+    await withMenuCodeHeld(async (menu, arrive) => {
       render(
         <menu.DropdownMenu>
           <menu.DropdownMenuTrigger>Actions</menu.DropdownMenuTrigger>
@@ -165,8 +204,6 @@ describe('overlays whose code loads on demand', () => {
       expect(trigger).toHaveFocus();
       fireEvent.keyDown(trigger, { key: 'Enter' });
       expect(await screen.findByRole('menuitem', { name: 'Rename' })).toBeInTheDocument();
-    } finally {
-      vi.doUnmock('./dropdownMenuParts');
-    }
+    });
   });
 });

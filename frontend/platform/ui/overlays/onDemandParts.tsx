@@ -11,6 +11,9 @@
 //
 // The real trigger is a new element in the stand-in's place. When the stand-in held the focus as
 // the code came, the real trigger takes it, so that the next key reaches the menu and not the page.
+// A key that opened the overlay from the stand-in came before the primitive was there to see it;
+// the root keeps that it was a key (`useTakeOpenedByKey`), so a menu opened that way still hands
+// the focus to its first item.
 //
 // A deferred root (a menu on each of many rows) keeps its stand-in after the code is in, until the
 // trigger is pointed at, focused or pressed: the primitive's root and trigger cost each row's render.
@@ -24,27 +27,17 @@ import {
   type ReactNode,
   type RefCallback,
 } from 'react';
+import { createTakenOnce, type TakenOnce } from '../focusHandOver';
 import { Slot, composeRefs } from '../Slot';
 
-/** Whether the root's stand-in trigger had the focus when it went. */
-interface TriggerFocus {
-  /** Notes whether the stand-in holds the focus as it goes (false as it comes). */
-  note: (held: boolean) => void;
-  /** True once after a stand-in went with the focus. */
-  take: () => boolean;
-}
-function createTriggerFocus(): TriggerFocus {
-  let carried = false;
-  return {
-    note: (held) => (carried = held),
-    take: () => {
-      const held = carried;
-      carried = false;
-      return held;
-    },
-  };
-}
+// Whether the root's stand-in trigger had the focus when it went (noted as it goes, false as it comes).
+type TriggerFocus = TakenOnce;
+const createTriggerFocus = createTakenOnce;
 const TriggerFocusContext = createContext<TriggerFocus>(createTriggerFocus());
+
+// Whether a key on the stand-in opened the overlay, kept until the overlay first takes the focus or closes.
+type KeyOpening = TakenOnce;
+const createKeyOpening = createTakenOnce;
 
 /** The real trigger's reference: takes the focus the stand-in held when it went. */
 export function useCarriedTriggerFocus(): RefCallback<HTMLElement> {
@@ -63,8 +56,10 @@ export interface OnDemandParts<Parts extends object> {
   openPart: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]>>;
   /** The overlay's root: the part named once the code is in, its children alone before. */
   root: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]> & RootProps>;
-  /** For the stand-in trigger: opens the overlay of the root around it. */
-  useRequestOpen: () => () => void;
+  /** For the stand-in trigger: opens the overlay of the root around it, from a key or not. */
+  useRequestOpen: () => (byKey?: boolean) => void;
+  /** Inside the overlay: true once when its stand-in trigger opened it from a key (and it did not close since). */
+  useTakeOpenedByKey: () => () => boolean;
   /** For the stand-in trigger: the pointer or the focus came to it, so a deferred root renders the real parts. */
   useApproach: () => () => void;
 }
@@ -116,7 +111,8 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     }
     return OpenPart;
   }
-  const RequestOpenContext = createContext<() => void>(() => undefined);
+  const RequestOpenContext = createContext<(byKey?: boolean) => void>(() => undefined);
+  const KeyOpeningContext = createContext<KeyOpening>(createKeyOpening());
   const ApproachContext = createContext<() => void>(() => undefined);
   function root<Name extends keyof Parts>(name: Name) {
     function OnDemandRoot(allProps: PartProps<Parts[Name]> & RootProps) {
@@ -126,19 +122,27 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
       const [openRequested, setOpenRequested] = useState(false);
       const [approached, setApproached] = useState(!deferred);
       const [triggerFocus] = useState(createTriggerFocus);
+      const [keyOpening] = useState(createKeyOpening);
       if (current !== null && (approached || openRequested || props.open === true || props.defaultOpen === true)) {
         const Root = current[name] as ComponentType<PartProps<Parts[Name]> & RootProps>;
+        const onOpenChange = (open: boolean) => {
+          if (!open) keyOpening.note(false);
+          props.onOpenChange?.(open);
+        };
         return (
           <RootPartsContext value={current}>
             <TriggerFocusContext value={triggerFocus}>
-              <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} />
+              <KeyOpeningContext value={keyOpening}>
+                <Root {...props} defaultOpen={props.defaultOpen === true || openRequested} onOpenChange={onOpenChange} />
+              </KeyOpeningContext>
             </TriggerFocusContext>
           </RootPartsContext>
         );
       }
       // A failed load is tried again by the next press on the trigger.
       if (current === null) void load().catch(() => undefined);
-      const requestOpen = () => {
+      const requestOpen = (byKey = false) => {
+        keyOpening.note(byKey);
         setOpenRequested(true);
         props.onOpenChange?.(true);
         void load().catch(() => undefined);
@@ -155,7 +159,15 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     }
     return OnDemandRoot;
   }
-  return { load, useParts, openPart, root, useRequestOpen: () => use(RequestOpenContext), useApproach: () => use(ApproachContext) };
+  return {
+    load,
+    useParts,
+    openPart,
+    root,
+    useRequestOpen: () => use(RequestOpenContext),
+    useTakeOpenedByKey: () => use(KeyOpeningContext).take,
+    useApproach: () => use(ApproachContext),
+  };
 }
 
 export interface StandInTriggerProps extends ComponentPropsWithRef<'button'> {

@@ -1,0 +1,39 @@
+// The overview reads its project's Apps again on a change of them, or of every project's, and
+// leaves another project's change alone.
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { invalidateProjectApps } from '../../platform';
+import { useProjectHub } from './useProjectHub';
+
+const appsReads = vi.hoisted(() => vi.fn<(projectId: string) => Promise<never[]>>(() => Promise.resolve([])));
+
+vi.mock('../../apps/contracts', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../apps/contracts')>()),
+  fetchProjectApps: appsReads,
+  loadProjectParameterTables: () => Promise.resolve([]),
+}));
+vi.mock('../../automations/contracts', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../automations/contracts')>()),
+  fetchProjectAutomations: () => Promise.resolve([]),
+}));
+vi.mock('../projects/projectsClient', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../projects/projectsClient')>()),
+  fetchProject: (projectId: string) => Promise.resolve({ id: projectId, name: 'Month-end close' }),
+}));
+
+describe('useProjectHub', () => {
+  it.each([
+    { change: 'another project', projectId: 'p2', reread: false },
+    { change: 'the shown project', projectId: 'p1', reread: true },
+    { change: 'every project', projectId: '', reread: true },
+  ])('on a change of the Apps of $change, reads them again: $reread', async ({ projectId, reread }) => {
+    appsReads.mockClear();
+    const { result, unmount } = renderHook(() => useProjectHub('p1'));
+    await waitFor(() => expect(result.current.state.apps).toEqual([]));
+    expect(appsReads.mock.calls.map(([id]) => id)).toEqual(['p1']);
+    // The listeners run as the event is sent, and a read starts at once.
+    act(() => invalidateProjectApps(projectId));
+    expect(appsReads.mock.calls.map(([id]) => id)).toEqual(reread ? ['p1', 'p1'] : ['p1']);
+    unmount();
+  });
+});
