@@ -1,7 +1,7 @@
 // The preparation gate's polling, under a fake clock.
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ThemeProvider, workspaceEventBusFor } from '../../platform';
+import { ORGANIZATION_EVENTS_WAIT_MS, ThemeProvider, workspaceEventBusFor } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { preparationDelayMs } from './organizationPreparation';
@@ -61,6 +61,34 @@ describe('organization preparation gate', () => {
       expect(release).toHaveBeenCalledTimes(1);
     } finally {
       hold.mockRestore();
+    }
+  });
+
+  // The page's first reads start on an open stream, so the opening has none to read again; a
+  // stream that does not open in time holds the page back no longer than the wait.
+  it.each([
+    { name: 'opens before the preparation answers', opensAfterMs: 0, shownAfterMs: 0 },
+    { name: 'opens 200 ms after the answer', opensAfterMs: 200, shownAfterMs: 200 },
+    { name: 'does not open', opensAfterMs: null, shownAfterMs: ORGANIZATION_EVENTS_WAIT_MS },
+  ])('shows a ready organization once its stream $name', async ({ opensAfterMs, shownAfterMs }) => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    const bus = workspaceEventBusFor(null);
+    let open: () => void = () => undefined;
+    const opened = new Promise<void>((resolve) => (open = resolve));
+    const whenOpen = vi.spyOn(bus, 'whenOpen').mockReturnValue(opened);
+    try {
+      if (opensAfterMs === 0) open();
+      renderGate();
+      await advance(0);
+      if (opensAfterMs !== null && opensAfterMs > 0) setTimeout(open, opensAfterMs);
+      if (shownAfterMs > 0) {
+        await advance(shownAfterMs - 1);
+        expect(screen.queryByRole('heading', { name: 'Organization page' })).not.toBeInTheDocument();
+        await advance(1);
+      }
+      expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
+    } finally {
+      whenOpen.mockRestore();
     }
   });
 

@@ -2,9 +2,10 @@
 // failures, at most 40 reads, stopped for good by a refusal that means the user may not see it),
 // and "Try again", which asks the server to prepare the organization again and starts a new chain.
 // The organization's invalidation stream opens with the gate and stays open while it stands: it
-// opens beside the first preparation read, so the page's own first reads start after it.
+// opens beside the first preparation read, and a ready organization's page shows once the stream
+// is open (or a short wait has passed), so that the page's own first reads start after it.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { holdOrganizationEvents } from '../../platform';
+import { holdOrganizationEvents, organizationEventsOpened } from '../../platform';
 import {
   PREPARATION_MAX_ATTEMPTS,
   fetchOrganizationPreparation,
@@ -58,6 +59,7 @@ export function useOrganizationPreparation(organizationId: string): Organization
       attempts += 1;
       try {
         const preparation = await read;
+        if (preparation.ready) await organizationEventsOpened();
         if (stopped()) return;
         setReady(preparation.ready);
         setFailed(false);

@@ -388,6 +388,50 @@ describe('WorkspaceEventBus catch-up on an opening', () => {
   });
 });
 
+describe('WorkspaceEventBus waiting for the opening', () => {
+  // A page that waits before its first reads must wait only while a connection may still open:
+  // an opening or any failure ends the wait, and a stream already open or not wanted has none.
+  const cases: { name: string; act: (bus: WorkspaceEventBus, streams: StandInStream[], release: () => void) => void; settled: boolean }[] = [
+    { name: 'still connecting', act: () => undefined, settled: false },
+    { name: 'the stream opens', act: (_bus, streams) => streams[0]!.emit('open'), settled: true },
+    { name: 'the stream fails for good', act: (_bus, streams) => streams[0]!.emit('error', undefined, 2), settled: true },
+    { name: 'the stream fails and retries by itself', act: (_bus, streams) => streams[0]!.emit('error', undefined, 0), settled: true },
+    { name: 'the hold is released', act: (_bus, _streams, release) => release(), settled: true },
+    { name: 'a heartbeat before the opening', act: (_bus, streams) => streams[0]!.emit('heartbeat'), settled: false },
+  ];
+
+  it.each(cases)('$name: settled $settled', async ({ act, settled }) => {
+    const { bus, streams } = setup();
+    const release = bus.hold();
+    let done = false;
+    void bus.whenOpen().then(() => (done = true));
+    act(bus, streams, release);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(done).toBe(settled);
+    release();
+  });
+
+  it('has nothing to wait for when open, when not wanted, or when the stream cannot be made', async () => {
+    const { bus, current } = setup();
+    const waits: Promise<void>[] = [bus.whenOpen()];
+    const release = bus.hold();
+    current().emit('open');
+    waits.push(bus.whenOpen());
+    release();
+
+    const failing = new WorkspaceEventBus(() => {
+      throw new Error('no streams here');
+    });
+    const stop = failing.subscribe(['apps'], () => Promise.resolve());
+    waits.push(failing.whenOpen());
+    let settled = 0;
+    for (const wait of waits) void wait.then(() => (settled += 1));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(settled).toBe(3);
+    stop();
+  });
+});
+
 describe('workspace event scopes', () => {
   it('keeps one bus per scope, each with its own stream URL', async () => {
     expect(workspaceEventBusFor('p 1')).toBe(workspaceEventBusFor('p 1'));

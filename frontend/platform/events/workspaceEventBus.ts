@@ -75,6 +75,7 @@ export class WorkspaceEventBus {
   private reconnectDelay = RECONNECT_INITIAL_MS;
   private holds = 0;
   private opened = false;
+  private openWaiters: (() => void)[] = [];
   private readonly random: () => number;
 
   constructor(
@@ -112,6 +113,21 @@ export class WorkspaceEventBus {
       this.holds -= 1;
       if (!this.isWanted) this.disconnect();
     };
+  }
+
+  /**
+   * Settles once the stream being connected opens or fails; at once when it is open or not wanted.
+   * A view that waits for it before its first read needs no catch-up at the opening.
+   */
+  whenOpen(): Promise<void> {
+    if (this.opened || this.source === null) return Promise.resolve();
+    return new Promise((resolve) => this.openWaiters.push(resolve));
+  }
+
+  private settleOpenWaiters(): void {
+    const waiters = this.openWaiters;
+    this.openWaiters = [];
+    for (const resolve of waiters) resolve();
   }
 
   subscribe(kinds: readonly ResourceKind[], refresh: RefreshFunction, options: SubscribeOptions = {}): () => void {
@@ -213,6 +229,7 @@ export class WorkspaceEventBus {
       this.alive();
       this.reconnectDelay = RECONNECT_INITIAL_MS;
       this.resyncAll();
+      this.settleOpenWaiters();
     }));
     source.addEventListener('heartbeat', current(() => this.alive()));
     source.addEventListener('resync', current(() => {
@@ -227,6 +244,7 @@ export class WorkspaceEventBus {
     source.addEventListener('error', current(() => {
       // Announcements may be missed until the next "open", which refreshes every subscriber.
       this.opened = false;
+      this.settleOpenWaiters();
       // A stream reconnecting by itself (state 0) is left alone.
       if (source.readyState === STREAM_CLOSED) this.reconnect();
     }));
@@ -236,6 +254,7 @@ export class WorkspaceEventBus {
     this.source?.close();
     this.source = null;
     this.opened = false;
+    this.settleOpenWaiters();
     if (this.watchdog !== null) clearTimeout(this.watchdog);
     this.watchdog = null;
     this.scheduleReconnect();
@@ -255,6 +274,7 @@ export class WorkspaceEventBus {
     this.source?.close();
     this.source = null;
     this.opened = false;
+    this.settleOpenWaiters();
     if (this.watchdog !== null) clearTimeout(this.watchdog);
     this.watchdog = null;
     if (this.reconnectTimer !== null) clearTimeout(this.reconnectTimer);
@@ -285,6 +305,26 @@ export function workspaceEventBusFor(projectId: string | null): WorkspaceEventBu
 /** Keeps the organization-wide stream open until the answered release. */
 export function holdOrganizationEvents(): () => void {
   return workspaceEventBusFor(null).hold();
+}
+
+/** How long a page waits for the organization's stream to open before it starts its reads anyway. */
+export const ORGANIZATION_EVENTS_WAIT_MS = 500;
+
+/**
+ * Settles when the organization's stream is open (or has failed), or after the wait at most. The
+ * opening's event is a task of the page's main thread: when the page starts rendering its views
+ * first, their reads start before the stream is known open and are all read again at the opening.
+ */
+export function organizationEventsOpened(maxWaitMs = ORGANIZATION_EVENTS_WAIT_MS): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, maxWaitMs);
+    void workspaceEventBusFor(null)
+      .whenOpen()
+      .then(() => {
+        clearTimeout(timer);
+        resolve();
+      });
+  });
 }
 
 export interface WorkspaceEventSubscription extends SubscribeOptions {
