@@ -36,7 +36,7 @@ export const loadMarkdownRenderer = once(async (): Promise<MarkdownRenderer> => 
 export function preloadMarkdownRenderer(): () => void {
   if (loadedRenderer !== null) return () => undefined;
   // A failure here is left for the first reply, which tries again and shows the plain text.
-  return whenIdle(() => void loadMarkdownRenderer().catch(() => undefined));
+  return whenIdle(() => void loadMarkdownRenderer().catch(() => undefined), undefined, { holdWhileCovered: true });
 }
 
 function PendingMarkdown({ text }: { text: string }) {

@@ -32,7 +32,7 @@ export const uploadManager: PageUploadManager = createUploadManagerOnDemand(() =
 
 /** Loads the manager's code when the page is idle, so a later upload need not wait on it; returns the cancel. */
 export function preloadUploadManagerWhenIdle(): () => void {
-  return whenIdle(() => void uploadManager.load().catch(() => undefined));
+  return whenIdle(() => void uploadManager.load().catch(() => undefined), undefined, { holdWhileCovered: true });
 }
 
 /**

@@ -1,5 +1,5 @@
 import { render, screen } from '@testing-library/react';
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { describe, expect, it, vi, type Mock } from 'vitest';
 import { CoverablePage, usePageShown, useWhenPageShown } from './CoverablePage';
 import { whenIdle } from './onDemandModule';
@@ -120,14 +120,37 @@ describe('the document behind a covered page', () => {
 describe('idle work asked for by a covered page', () => {
   /** A page that asks for idle work when it mounts, as a page's preloads do. */
   function PreloadingPage({ preload }: { preload: () => void }) {
-    useEffect(() => whenIdle(preload), [preload]);
+    useEffect(() => whenIdle(preload, undefined, { holdWhileCovered: true }), [preload]);
     return null;
   }
+
+  /** A page that mounts its content in idle steps, as a long thread does, and preloads a module. */
+  function SteppingPage({ steps, preload }: { steps: number; preload: () => void }) {
+    const [done, setDone] = useState(0);
+    useEffect(() => (done < steps ? whenIdle(() => setDone((previous) => previous + 1)) : undefined), [done, steps]);
+    return (
+      <>
+        <PreloadingPage preload={preload} />
+        <p>{done} steps done</p>
+      </>
+    );
+  }
+
+  it("runs the page's own steps while it is covered, and its preloads once it shows", async () => {
+    const preload = vi.fn();
+    const page = <SteppingPage steps={3} preload={preload} />;
+    const view = render(<CoverablePage covered>{page}</CoverablePage>);
+    expect(await screen.findByText('3 steps done', undefined, { timeout: 10_000 })).toBeInTheDocument();
+    expect(preload).not.toHaveBeenCalled();
+    view.rerender(<CoverablePage covered={false}>{page}</CoverablePage>);
+    await vi.waitFor(() => expect(preload).toHaveBeenCalledOnce(), { timeout: 10_000 });
+    view.unmount();
+  });
 
   it.each([
     { name: 'shows', end: (view: ReturnType<typeof render>, page: ReactNode) => view.rerender(<CoverablePage covered={false}>{page}</CoverablePage>) },
     { name: 'goes', end: (view: ReturnType<typeof render>) => view.unmount() },
-  ])('waits for an idle period only once the page $name', ({ end }) => {
+  ])('waits for an idle period for its preloads only once the page $name', ({ end }) => {
     const requestIdle = vi.fn<(callback: IdleRequestCallback) => number>(() => 1);
     vi.stubGlobal('requestIdleCallback', requestIdle);
     vi.stubGlobal('cancelIdleCallback', vi.fn());

@@ -226,23 +226,31 @@ describe('onDemandModule', () => {
     }
   });
 
-  it('holds idle work, the one waiting and those asked meanwhile, until the last hold ends, and gives each its full timeout from then', () => {
+  it('holds the preloads, the one waiting and those asked meanwhile, until the last hold ends, and gives each its full timeout from then', () => {
     const { waiting, idlePeriod } = holdIdlePeriods();
+    const held = { holdWhileCovered: true };
     try {
       const ran: string[] = [];
-      whenIdle(() => ran.push('asked before'), 500);
+      whenIdle(() => ran.push('asked before'), 500, held);
       const release = holdIdleWork();
       const releaseInner = holdIdleWork();
-      whenIdle(() => ran.push('asked during'), 300);
-      const cancelled = whenIdle(() => ran.push('cancelled during'));
+      whenIdle(() => ran.push('asked during'), 300, held);
+      const cancelled = whenIdle(() => ran.push('cancelled during'), undefined, held);
       cancelled();
+      expect(waiting.size).toBe(0);
+      // The page's own steps run on through the hold, in their order, past the held preloads.
+      whenIdle(() => ran.push('step'));
+      whenIdle(() => ran.push('next step'));
+      idlePeriod();
+      idlePeriod();
+      expect(ran).toEqual(['step', 'next step']);
       expect(waiting.size).toBe(0);
       releaseInner();
       release();
       // Releasing twice does not end a hold that someone else takes.
       release();
       const stillHeld = holdIdleWork();
-      whenIdle(() => ran.push('asked in a new hold'));
+      whenIdle(() => ran.push('asked in a new hold'), undefined, held);
       expect(waiting.size).toBe(0);
       stillHeld();
       expect(waiting.size).toBe(1);
@@ -251,8 +259,52 @@ describe('onDemandModule', () => {
       idlePeriod();
       idlePeriod();
       idlePeriod();
-      expect(ran).toEqual(['asked during', 'asked before', 'asked in a new hold']);
+      expect(ran).toEqual(['step', 'next step', 'asked during', 'asked before', 'asked in a new hold']);
       expect(waiting.size).toBe(0);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('lets a step waiting when a hold starts keep its wait, and puts a released preload due first ahead of it', () => {
+    const { waiting, idlePeriod } = holdIdlePeriods();
+    try {
+      const ran: string[] = [];
+      whenIdle(() => ran.push('preload'), 100, { holdWhileCovered: true });
+      whenIdle(() => ran.push('slow step'), 5000);
+      const release = holdIdleWork();
+      expect(waiting.size).toBe(1);
+      expect([...waiting.values()][0]?.timeout).toBeGreaterThan(4000);
+      release();
+      expect(waiting.size).toBe(1);
+      expect([...waiting.values()][0]?.timeout).toBeLessThanOrEqual(100);
+      idlePeriod();
+      idlePeriod();
+      expect(ran).toEqual(['preload', 'slow step']);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('ends a hold until drawn by its timer where the page has no frames', async () => {
+    const { waiting, idlePeriod } = holdIdlePeriods();
+    vi.stubGlobal('requestAnimationFrame', undefined);
+    try {
+      const ran: string[] = [];
+      whenIdle(() => ran.push('due during the render'), 50);
+      holdIdleWorkUntilDrawn();
+      idlePeriod();
+      expect(ran).toEqual([]);
+      await vi.waitFor(() => expect(waiting.size).toBe(1), { timeout: 10_000 });
+      idlePeriod();
+      expect(ran).toEqual(['due during the render']);
+      // The hold is over: the next one is taken and ends again.
+      whenIdle(() => ran.push('due during the next render'), 50);
+      holdIdleWorkUntilDrawn();
+      idlePeriod();
+      await vi.waitFor(() => expect(waiting.size).toBe(1), { timeout: 10_000 });
+      idlePeriod();
+      expect(ran).toEqual(['due during the render', 'due during the next render']);
     } finally {
       vi.unstubAllGlobals();
     }

@@ -11,6 +11,13 @@ interface IdleWork {
   deadline: number;
   /** How long after it was asked for (or after a hold ended) it runs at the latest. */
   timeoutMs: number;
+  /** Waits while a covered page holds idle work (a preload); a page's own steps run on. */
+  holdWhileCovered: boolean;
+}
+
+interface IdleWorkOptions {
+  /** Set by preloads: the work waits while a page is covered by the loading screen. */
+  holdWhileCovered?: boolean;
 }
 
 // The idle work asked for and not yet run, by deadline (in the order asked when they are equal).
@@ -21,10 +28,12 @@ interface IdleWork {
 // thread) goes ahead of the preloads instead of waiting out theirs.
 const idleQueue: IdleWork[] = [];
 let waitingIdle: { work: IdleWork; cancel: () => void } | null = null;
-// While held, idle work waits in the queue: a page covered by the loading screen would otherwise
-// start its preloads in the screen's idle time, and their fetches and compiles would queue ahead of
-// the screen going.
+// While held, the preloads wait in the queue: a page covered by the loading screen would otherwise
+// start them in the screen's idle time, and their fetches and compiles would queue ahead of the
+// screen going. The page's own steps (the next slice of a long thread) run on, so that the page is
+// whole when the screen goes.
 let idleHolds = 0;
+const isHeld = (work: IdleWork) => idleHolds > 0 && work.holdWhileCovered;
 
 // While a large render is on its way to the screen, idle work that comes due (its deadline run out
 // during the render) waits for that frame to be drawn, then for an idle period of its own, due at
@@ -42,6 +51,8 @@ export function holdIdleWorkUntilDrawn(): void {
   if (heldUntilDrawn !== null) return;
   heldUntilDrawn = new Promise<void>((resolve) => {
     const timer = setTimeout(resolve, LONGEST_HOLD_MS);
+    // Without frames (some embedded and test environments) the timer ends the hold.
+    if (typeof requestAnimationFrame !== 'function') return;
     requestAnimationFrame(() => {
       // The message arrives once the frame that follows this callback has been drawn.
       const channel = new MessageChannel();
@@ -98,9 +109,10 @@ function runIdleWork(work: IdleWork): void {
 }
 
 function waitForNextIdle(): void {
-  if (idleHolds > 0) return;
-  const next = idleQueue.shift();
-  if (next !== undefined) waitingIdle = { work: next, cancel: waitForIdle(next) };
+  const index = idleQueue.findIndex((work) => !isHeld(work));
+  if (index < 0) return;
+  const [next] = idleQueue.splice(index, 1) as [IdleWork];
+  waitingIdle = { work: next, cancel: waitForIdle(next) };
 }
 
 function enqueue(work: IdleWork): void {
@@ -112,11 +124,12 @@ function enqueue(work: IdleWork): void {
 /**
  * Runs the callback when the page is idle, each idle work in an idle period of its own, the one
  * due first first; it runs at the latest `timeoutMs` after it was asked for, idle or not, once the
- * work due before it has run. Returns the cancel.
+ * work due before it has run (a held preload does not hold back the work due after it). Returns
+ * the cancel.
  */
-export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
-  const work: IdleWork = { callback, deadline: performance.now() + timeoutMs, timeoutMs };
-  if (idleHolds > 0) enqueue(work);
+export function whenIdle(callback: () => void, timeoutMs = 2000, { holdWhileCovered = false }: IdleWorkOptions = {}): () => void {
+  const work: IdleWork = { callback, deadline: performance.now() + timeoutMs, timeoutMs, holdWhileCovered };
+  if (isHeld(work)) enqueue(work);
   else if (waitingIdle === null) waitingIdle = { work, cancel: waitForIdle(work) };
   else if (work.deadline < waitingIdle.work.deadline) {
     // Due before the work that waits: that one goes back to the queue's head and this one waits.
@@ -137,15 +150,17 @@ export function whenIdle(callback: () => void, timeoutMs = 2000): () => void {
 }
 
 /**
- * Holds all idle work (asked for before or during the hold) until the returned release is called;
- * each work then runs at the latest its own timeout after the last hold ended. Holds nest.
+ * Holds the idle work asked for with `holdWhileCovered` (before or during the hold) until the
+ * returned release is called; each then runs at the latest its own timeout after the last hold
+ * ended. Other idle work keeps its order and runs. Holds nest.
  */
 export function holdIdleWork(): () => void {
   idleHolds += 1;
-  if (waitingIdle !== null) {
+  if (waitingIdle !== null && isHeld(waitingIdle.work)) {
     waitingIdle.cancel();
     idleQueue.unshift(waitingIdle.work);
     waitingIdle = null;
+    waitForNextIdle();
   }
   let released = false;
   return () => {
@@ -154,9 +169,16 @@ export function holdIdleWork(): () => void {
     idleHolds -= 1;
     if (idleHolds > 0) return;
     const now = performance.now();
-    for (const work of idleQueue) work.deadline = Math.max(work.deadline, now + work.timeoutMs);
+    for (const work of idleQueue) if (work.holdWhileCovered) work.deadline = Math.max(work.deadline, now + work.timeoutMs);
     idleQueue.sort((first, second) => first.deadline - second.deadline);
-    waitForNextIdle();
+    if (waitingIdle === null) waitForNextIdle();
+    else if (idleQueue[0] !== undefined && idleQueue[0].deadline < waitingIdle.work.deadline) {
+      // A released preload due before the step that waits goes first, as when both are asked.
+      waitingIdle.cancel();
+      enqueue(waitingIdle.work);
+      waitingIdle = null;
+      waitForNextIdle();
+    }
   };
 }
 
@@ -205,10 +227,14 @@ export function onDemandModule<Module>(importModule: () => Promise<Module>): OnD
   const preloadWhenIdle = () => {
     if (loaded !== null || loading !== null) return () => undefined;
     idlePreload ??= {
-      cancel: whenIdle(() => {
-        idlePreload = null;
-        preload();
-      }),
+      cancel: whenIdle(
+        () => {
+          idlePreload = null;
+          preload();
+        },
+        undefined,
+        { holdWhileCovered: true },
+      ),
       askers: 0,
     };
     const asked = idlePreload;
