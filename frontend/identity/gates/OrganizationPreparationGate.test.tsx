@@ -64,6 +64,33 @@ describe('organization preparation gate', () => {
     }
   });
 
+  it('lets the invalidation stream go once the organization is refused, and holds it again for a new preparation', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.preparationScript.set('org-1', [{ status: 403 }]);
+    const release = vi.fn();
+    const hold = vi.spyOn(workspaceEventBusFor(null), 'hold').mockReturnValue(release);
+    try {
+      const { unmount } = renderGate();
+      expect(hold).toHaveBeenCalledTimes(1);
+      await advance(0);
+      expect(screen.getByRole('button', { name: 'Try again' })).toBeInTheDocument();
+      expect(release).toHaveBeenCalledTimes(1);
+      // Nothing reopens it while the refusal shows.
+      await advance(60_000);
+      expect(hold).toHaveBeenCalledTimes(1);
+
+      fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+      await advance(0);
+      expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
+      expect(hold).toHaveBeenCalledTimes(2);
+      expect(release).toHaveBeenCalledTimes(1);
+      unmount();
+      expect(release).toHaveBeenCalledTimes(2);
+    } finally {
+      hold.mockRestore();
+    }
+  });
+
   it('shows the page once the server reports the organization ready', async () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     world.server.auth.preparationScript.set('org-1', [{ ready: false }, { ready: false }]);
