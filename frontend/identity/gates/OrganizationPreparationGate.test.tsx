@@ -1,6 +1,6 @@
 // The preparation gate's polling, under a fake clock.
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock, type MockInstance } from 'vitest';
 import { ORGANIZATION_EVENTS_WAIT_MS, ThemeProvider, workspaceEventBusFor } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
@@ -33,6 +33,17 @@ function renderGate() {
   );
 }
 
+/** Runs the walk with the organization stream's holds counted, and its releases. */
+async function withStreamHolds(walk: (hold: MockInstance, release: Mock) => Promise<void>) {
+  const release = vi.fn();
+  const hold = vi.spyOn(workspaceEventBusFor(null), 'hold').mockReturnValue(release);
+  try {
+    await walk(hold, release);
+  } finally {
+    hold.mockRestore();
+  }
+}
+
 describe('organization preparation gate', () => {
   it.each([
     { failures: 0, delay: 3_000 },
@@ -47,9 +58,7 @@ describe('organization preparation gate', () => {
   it("holds the organization's invalidation stream open from its first read until the gate goes", async () => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
     world.server.auth.preparationScript.set('org-1', [{ ready: false }]);
-    const release = vi.fn();
-    const hold = vi.spyOn(workspaceEventBusFor(null), 'hold').mockReturnValue(release);
-    try {
+    await withStreamHolds(async (hold, release) => {
       const { unmount } = renderGate();
       // Before the preparation answers: the page's reads, once it shows, start on an open stream.
       expect(hold).toHaveBeenCalledTimes(1);
@@ -59,9 +68,30 @@ describe('organization preparation gate', () => {
       expect(release).not.toHaveBeenCalled();
       unmount();
       expect(release).toHaveBeenCalledTimes(1);
-    } finally {
-      hold.mockRestore();
-    }
+    });
+  });
+
+  it('lets the invalidation stream go once the organization is refused, and holds it again for a new preparation', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.auth.preparationScript.set('org-1', [{ status: 403 }]);
+    await withStreamHolds(async (hold, release) => {
+      const { unmount } = renderGate();
+      expect(hold).toHaveBeenCalledTimes(1);
+      await advance(0);
+      expect(screen.getByRole('button', { name: 'Try again' })).toBeInTheDocument();
+      expect(release).toHaveBeenCalledTimes(1);
+      // Nothing reopens it while the refusal shows.
+      await advance(60_000);
+      expect(hold).toHaveBeenCalledTimes(1);
+
+      fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+      await advance(0);
+      expect(screen.getByRole('heading', { name: 'Organization page' })).toBeInTheDocument();
+      expect(hold).toHaveBeenCalledTimes(2);
+      expect(release).toHaveBeenCalledTimes(1);
+      unmount();
+      expect(release).toHaveBeenCalledTimes(2);
+    });
   });
 
   // The page's first reads start on an open stream, so the opening has none to read again; a

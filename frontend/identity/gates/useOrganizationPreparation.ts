@@ -3,7 +3,8 @@
 // and "Try again", which asks the server to prepare the organization again and starts a new chain.
 // The organization's invalidation stream opens with the gate and stays open while it stands: it
 // opens beside the first preparation read, and a ready organization's page shows once the stream
-// is open (or a short wait has passed), so that the page's own first reads start after it.
+// is open (or a short wait has passed), so that the page's own first reads start after it. A refusal
+// that stops the polling for good closes it, and a new preparation after "Try again" opens it again.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { holdOrganizationEvents, organizationEventsOpened } from '../../platform';
 import {
@@ -27,6 +28,9 @@ export function useOrganizationPreparation(organizationId: string): Organization
   const [failed, setFailed] = useState(false);
   const [revision, setRevision] = useState(0);
   const [retrying, setRetrying] = useState(false);
+  // The chain (organization and revision) that a final refusal stopped.
+  const [refusedChain, setRefusedChain] = useState<string | null>(null);
+  const refused = refusedChain === `${organizationId}:${String(revision)}`;
   const retryRunning = useRef(false);
   const mounted = useRef(true);
 
@@ -37,7 +41,7 @@ export function useOrganizationPreparation(organizationId: string): Organization
     };
   }, []);
 
-  useEffect(() => holdOrganizationEvents(), [organizationId]);
+  useEffect(() => (refused ? undefined : holdOrganizationEvents()), [organizationId, refused]);
 
   // The first read of a chain is kept for its organization and revision, so that the effect run
   // again for the same ones (as in strict mode) takes it instead of reading a second time.
@@ -68,7 +72,10 @@ export function useOrganizationPreparation(organizationId: string): Organization
       } catch (error) {
         if (stopped()) return;
         setFailed(true);
-        if (isFinalPreparationFailure(error)) return;
+        if (isFinalPreparationFailure(error)) {
+          setRefusedChain(key);
+          return;
+        }
         failures += 1;
       }
       if (attempts >= PREPARATION_MAX_ATTEMPTS) {

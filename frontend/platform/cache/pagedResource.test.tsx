@@ -46,13 +46,14 @@ afterEach(() => {
   clearResourceCache();
 });
 
-type Step = 'more' | 'answer' | 'fail' | 'reloadStarts' | 'reloadAnswers' | 'organizationChanges';
+type Step = 'more' | 'answer' | 'fail' | 'reloadStarts' | 'reloadAnswers' | 'organizationChanges' | 'droppedAndLoadedAgain';
 
 describe('further pages of a paged list', () => {
   // Each case starts from the first page in the cache, as a view holds it once loaded; "more" asks
   // for the page after the list the cache holds. A view drops the further page when a reload starts
   // ("reloadStarts"); the reload's answer replaces the list ("reloadAnswers"); an organization
-  // change empties the cache first.
+  // change empties the cache first. The cache may drop the key for room and load the same
+  // records again as a new object ("droppedAndLoadedAgain").
   const cases: {
     name: string;
     first?: PagedList<string>;
@@ -76,6 +77,12 @@ describe('further pages of a paged list', () => {
       name: 'leaves out a page whose list a reload replaced before it answered',
       steps: ['more', 'reloadAnswers', 'answer'],
       items: ['new', 'a', 'b'],
+      cursors: ['c1'],
+    },
+    {
+      name: 'appends to a list the cache dropped and loaded again with the same records',
+      steps: ['more', 'droppedAndLoadedAgain', 'answer'],
+      items: ['a', 'b', 'c', 'd'],
       cursors: ['c1'],
     },
     {
@@ -114,6 +121,10 @@ describe('further pages of a paged list', () => {
       if (step === 'fail') last?.reject(new ApiRequestError({ code: 'UNAVAILABLE' }));
       if (step === 'reloadStarts') more.drop();
       if (step === 'reloadAnswers') writeCachedResource(KEY, RELOADED);
+      if (step === 'droppedAndLoadedAgain') {
+        clearResourceCache();
+        writeCachedResource(KEY, structuredClone(first));
+      }
       if (step === 'organizationChanges') {
         clearResourceCache();
         more.drop();
@@ -175,6 +186,33 @@ describe('usePagedResource', () => {
       await flush();
     });
     expect(view.result.current.state).toEqual({ status: 'ready', data: RELOADED, refreshing: false, refreshError: null });
+  });
+
+  it('goes on loading pages after the cache dropped the list and a reload answered the same records', async () => {
+    const { view, requests } = await shownFirstPage();
+    const shown = view.result.current.state.status === 'ready' ? view.result.current.state.data : null;
+    // As when the cache drops the key for room: the reload's equal answer is a new object there.
+    clearResourceCache();
+    let reloaded: Promise<void> | undefined;
+    act(() => {
+      reloaded = view.result.current.reload();
+    });
+    await waitFor(() => expect(requests).toHaveLength(2));
+    await act(async () => {
+      requests[1]!.resolve(structuredClone(FIRST));
+      await reloaded;
+    });
+    // The view keeps the object it shows; the cache holds the new one.
+    expect(view.result.current.state.status === 'ready' && view.result.current.state.data).toBe(shown);
+    expect(peekCachedResource(KEY)).not.toBe(shown);
+    await act(async () => {
+      const asked = view.result.current.loadMore();
+      requests[2]!.resolve(PAGES.c1!);
+      await asked;
+    });
+    expect(requests.map((request) => request.cursor)).toEqual([null, null, 'c1']);
+    expect(view.result.current.state.status === 'ready' && view.result.current.state.data).toEqual({ items: ['a', 'b', 'c', 'd'], nextCursor: 'c2' });
+    expect(peekCachedResource(KEY)).toEqual({ items: ['a', 'b', 'c', 'd'], nextCursor: 'c2' });
   });
 
   it('reports a failed further page apart from the first page, keeps the pages, and loads it on a retry', async () => {

@@ -19,6 +19,7 @@ import {
   type ResourceViewOptions,
 } from './resource';
 import { peekCachedResource } from './resourceCache';
+import { sameRecords } from './sameRecords';
 
 /** The pages loaded so far, and the cursor of the next one (null at the end). */
 export interface PagedList<Item> {
@@ -43,12 +44,14 @@ export function definePagedResource<Args, Item>({ loadPage, ...definition }: Pag
 }
 
 /**
- * Appends the page to the list it follows while the cache still holds that list; a reload that
- * replaced it, or an organization change that emptied the cache, leaves the page out.
+ * Appends the page to the list it follows while the cache still holds that list (the same records,
+ * though the cache may have dropped the key and loaded an equal answer anew); a reload that replaced
+ * it, or an organization change that emptied the cache, leaves the page out.
  */
 export function appendPage<Args, Item>(paged: PagedResource<Args, Item>, args: Args, from: PagedList<Item>, page: PagedList<Item>): boolean {
-  if (peekCachedResource(paged.list.key(args)) !== from) return false;
-  writeResource(paged.list, args, { items: [...from.items, ...page.items], nextCursor: page.nextCursor });
+  const held = peekCachedResource<PagedList<Item>>(paged.list.key(args));
+  if (held === undefined || (held !== from && !sameRecords(held, from))) return false;
+  writeResource(paged.list, args, { items: [...held.items, ...page.items], nextCursor: page.nextCursor });
   return true;
 }
 

@@ -230,6 +230,54 @@ describe('useResource', () => {
     expect(loads).toEqual([]);
   });
 
+  it.each([
+    { shown: 'nothing', before: null },
+    { shown: 'a value', before: 'Before' },
+  ])('keeps every view of a key on the latest load when it is replaced twice in a row, with $shown shown', async ({ before }) => {
+    const { resource, loads } = scriptedResource();
+    // Each load fails as a request does when it is aborted.
+    const loadsSeen = new Set<Load>();
+    const abortsReject = () => {
+      for (const load of loads) {
+        if (loadsSeen.has(load)) continue;
+        loadsSeen.add(load);
+        load.signal.addEventListener('abort', () => load.reject(new DOMException('The load was aborted', 'AbortError')));
+      }
+    };
+    const first = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    const second = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    abortsReject();
+    let secondWaits: Promise<void> | null = null;
+    if (before !== null) {
+      await settle(loads[0], before);
+      // The second view waits for a reload of its own.
+      act(() => {
+        secondWaits = second.result.current.reload();
+      });
+      await waitFor(() => expect(loads).toHaveLength(2));
+      abortsReject();
+    }
+    // The first view replaces the load twice; the second view hears neither trigger.
+    for (let replacement = 1; replacement <= 2; replacement += 1) {
+      const count = loads.length;
+      act(() => void first.result.current.reload());
+      await waitFor(() => expect(loads).toHaveLength(count + 1));
+      abortsReject();
+      expect(loads.at(-2)!.signal.aborted).toBe(true);
+    }
+    await settle(loads.at(-1), 'Last');
+    await waitFor(() => expect(second.result.current.state).toEqual(ready('Last')));
+    expect(first.result.current.state).toEqual(ready('Last'));
+    await act(async () => {
+      await secondWaits;
+    });
+    // The load replaced twice and the last one: the second view started none of its own.
+    expect(loads.slice(before === null ? 0 : 1).map((load) => load.signal.aborted)).toEqual([true, true, false]);
+    first.unmount();
+    second.unmount();
+  });
+
   it('reloads on its page events, once for every view that hears one, and only for the arguments they concern', async () => {
     const { resource, loads } = scriptedResource({
       events: {

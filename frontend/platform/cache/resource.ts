@@ -13,7 +13,7 @@ import type { ResourceKind } from '../events/resourceKinds';
 import { ORGANIZATION_CHANGED_EVENT, onWindowEvent, type WindowEventName, type WindowEvents } from '../events/windowEvents';
 import { subscribeWorkspaceEvents } from '../events/workspaceEventBus';
 import { isPageVisible, pollWhileVisible } from './pollWhileVisible';
-import { loadCachedResource, peekCachedResource, writeCachedResource } from './resourceCache';
+import { isCachedResourceLoading, loadCachedResource, peekCachedResource, writeCachedResource } from './resourceCache';
 import { sameRecords } from './sameRecords';
 
 /** The browser's own window events that a resource may reload on: the window's focus, the network's return. */
@@ -303,7 +303,10 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
         outcome = { status: 'ready', data, refreshing: false, refreshError: null };
       } catch (error) {
         if (!mounted || run !== latest) return;
-        // A shared load that every other view left (or that a newer one replaced) was aborted.
+        // The shared load was aborted while this view still waits for it: a newer load replaced
+        // it (on a trigger this view may not have heard), and the view joins the key's load now
+        // running, however often it is replaced; with none running, it tries once more.
+        if (isAbort(error) && isCachedResourceLoading(key)) return load({ force: request.force }, meanwhile, retryAfterAbort);
         if (isAbort(error) && retryAfterAbort) return load({ force: request.force }, meanwhile, false);
         const failure = failureOf(error);
         outcome = before.status === 'ready' ? { ...before, refreshing: false, refreshError: failure } : { status: 'error', error: failure };

@@ -113,6 +113,11 @@ export function peekCachedResource<T>(key: string): T | undefined {
   return entry.value as T | undefined;
 }
 
+/** Whether a load of the key is in progress. */
+export function isCachedResourceLoading(key: string): boolean {
+  return resourceCacheEntries.get(key)?.request !== undefined;
+}
+
 /** When the key's value was stored, without counting as use; undefined when the cache holds none. */
 export function cachedResourceStoredAt(key: string): number | undefined {
   return resourceCacheEntries.get(key)?.updatedAt;
