@@ -4,7 +4,31 @@ import { setUpFakeServerNetwork, TEST_ORIGIN as ORIGIN } from '../../testing/fak
 import { serializeAgentRunRequest } from '../runs/agentRunTypes';
 import { addPendingJournalEntry, pendingJournalEntries } from '../runs/sendJournal';
 import { uploadManager } from '../uploads';
+import { deferred } from '../../testing/deferred';
 import { AgentRunController, type AgentRunOptions, type AgentRunState } from './AgentRunController';
+
+// A send's turn is prepared as the real one is, unless a test holds it (as capturing screenshots
+// for an annotated send may take a while).
+interface HeldTurn {
+  reached: () => void;
+  gate: Promise<void>;
+  prepared: Promise<unknown> | null;
+}
+const heldTurns = vi.hoisted(() => ({ next: null as HeldTurn | null }));
+vi.mock('./sendTurn', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('./sendTurn')>();
+  return {
+    ...actual,
+    sendTurnOf: (...args: Parameters<typeof actual.sendTurnOf>) => {
+      const held = heldTurns.next;
+      if (!held) return actual.sendTurnOf(...args);
+      heldTurns.next = null;
+      held.prepared = held.gate.then(() => actual.sendTurnOf(...args));
+      held.reached();
+      return held.prepared;
+    },
+  };
+});
 
 // The run controller on its own, without React: stopping a run and following one the view did not start.
 const CHAT = 'chat-1';
@@ -61,6 +85,26 @@ function showChat(controller: AgentRunController, chatId: string, activity?: (st
 
 async function untilServer(check: () => boolean): Promise<void> {
   await vi.waitFor(() => expect(check()).toBe(true), { timeout: 10_000, interval: 10 });
+}
+
+/**
+ * Holds the next send while it prepares its turn: `reached` settles once the send prepares it, and
+ * `release` lets it go and answers once the send has gone on with its prepared turn.
+ */
+function holdNextTurn(): { reached: Promise<void>; release: () => Promise<void> } {
+  const gate = deferred<undefined>();
+  const reached = deferred<undefined>();
+  const held: HeldTurn = { reached: () => reached.resolve(undefined), gate: gate.promise, prepared: null };
+  heldTurns.next = held;
+  return {
+    reached: reached.promise,
+    release: async () => {
+      gate.resolve(undefined);
+      await held.prepared;
+      // The send goes on from its prepared turn in the tasks queued behind it.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    },
+  };
 }
 
 const idle = (state: AgentRunState) => !state.enviando && !state.recoveryPending;
@@ -413,5 +457,64 @@ describe('following a run', () => {
     controller.attachActiveRun(run.runId);
     expect(controller.getSnapshot().enviando).toBe(false);
     expect(activeRequests()).toBe(2);
+  });
+  /**
+   * A send that prepares its turn while the run statuses name a working run (made first when
+   * `working`): the attach round starts and looks the run up, and the send goes on meanwhile.
+   */
+  async function sendWhileRoundStarts(working: boolean) {
+    const { controller } = makeController();
+    controller.activate();
+    await untilState(controller, idle);
+    const turn = holdNextTurn();
+    const sent = sendEnded(controller, 'Look at these');
+    await turn.reached;
+    const run = working ? fakeServer().agentRuns.createRun(CHAT) : null;
+    const lookUp = fakeServer().holdNext('GET', `/chats/${CHAT}/agent-runs/active`);
+    controller.attachActiveRun();
+    await lookUp.arrived;
+    expect(controller.getSnapshot()).toMatchObject({ enviando: true, recoveryPending: true });
+    await turn.release();
+    lookUp.release();
+    return { controller, sent, run };
+  }
+
+  it('queues a send behind a run attached to while the send prepared its turn, and keeps following the chat', async () => {
+    const { controller, sent, run } = await sendWhileRoundStarts(true);
+    const runId = run?.runId ?? '';
+    // The round follows the run, and the send goes to its queue.
+    await untilState(controller, (state) => state.recoveredRunId === runId && state.enviando);
+    expect(await sent).toBe('sent');
+    fakeServer().agentRuns.emit(runId, 'run-completed');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
+    // The queued message runs next, and the view follows it when the run statuses name it.
+    const queuedRun = [...fakeServer().agentRuns.runs.values()].find((candidate) => candidate.runId !== runId);
+    expect(queuedRun?.status).toBe('running');
+    controller.attachActiveRun(queuedRun?.runId);
+    await untilState(controller, (state) => state.recoveredRunId === queuedRun?.runId && state.enviando);
+    fakeServer().agentRuns.emit(queuedRun?.runId ?? '', 'run-completed');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
+    // The chat is idle again: the next message starts a run of its own.
+    const next = sendEnded(controller, 'Go on');
+    await untilState(controller, (state) => state.enviando && state.recoveredRunId !== null && state.recoveredRunId !== queuedRun?.runId);
+    const nextRun = controller.getSnapshot().recoveredRunId ?? '';
+    fakeServer().agentRuns.emit(nextRun, 'run-completed');
+    expect(await next).toBe('sent');
+    await untilState(controller, idle);
+  });
+
+  it('starts the run of a send once the round begun while it prepared its turn finds none, and ends idle', async () => {
+    const { controller, sent } = await sendWhileRoundStarts(false);
+    await untilState(controller, (state) => state.recoveredRunId === 'run-1' && state.enviando);
+    expect(fakeServer().agentRuns.runs.size).toBe(1);
+    fakeServer().agentRuns.emit('run-1', 'run-completed');
+    expect(await sent).toBe('sent');
+    await untilState(controller, (state) => idle(state) && state.recoveredRunId === null);
+    // A run the statuses name later is attached to.
+    const later = fakeServer().agentRuns.createRun(CHAT);
+    controller.attachActiveRun(later.runId);
+    await untilState(controller, (state) => state.recoveredRunId === later.runId && state.enviando);
+    fakeServer().agentRuns.emit(later.runId, 'run-completed');
+    await untilState(controller, idle);
   });
 });

@@ -234,21 +234,28 @@ export class AgentRunController {
     return this.turn.canSend(this.view.getSnapshot().recoveryPending);
   }
 
+  /**
+   * A send that may not start now waits until it may (unless the caller handles an unavailable
+   * turn itself); answers false once it told the caller that the turn stays unavailable, and throws
+   * when no caller handles it.
+   */
+  private async waitForTurn(session: AnnotationSession | null, options: SendOptions): Promise<boolean> {
+    if (!options.onUnavailable) await waitUntil(() => this.canSend() || !this.mounted, SEND_WAIT_MS, SEND_WAIT_STEP_MS);
+    if (this.canSend()) return true;
+    session?.update({ error: AGENT_WORKING_TEXT });
+    if (!options.onUnavailable) throw new AgentTurnUnavailableError();
+    options.onUnavailable();
+    return false;
+  }
+
   private async runSend(content: string, options: SendOptions, release: () => void): Promise<void> {
     const session = this.session;
-    if (!this.canSend()) {
-      if (!options.onUnavailable) await waitUntil(() => this.canSend() || !this.mounted, SEND_WAIT_MS, SEND_WAIT_STEP_MS);
-      if (!this.canSend()) {
-        session?.update({ error: AGENT_WORKING_TEXT });
-        if (options.onUnavailable) {
-          options.onUnavailable();
-          return;
-        }
-        throw new AgentTurnUnavailableError();
-      }
-    }
+    if (!this.canSend() && !(await this.waitForTurn(session, options))) return;
     const turn = await sendTurnOf(session, content, options, this.dependencies.uploads.limits());
     if (!turn) return;
+    // An attach round may have started while the turn was prepared: the send waits for it as it
+    // would have at its start, and goes to the queue once the round follows a run.
+    if (!this.canSend() && !(await this.waitForTurn(session, options))) return;
     const { annotations, text, files, sentFiles, messageContent } = turn;
 
     const queueSubmission = this.turn.sendQueues;

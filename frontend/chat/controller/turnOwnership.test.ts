@@ -94,7 +94,7 @@ describe('the hand-overs of the view’s turn', () => {
     { name: 'a round takes a free turn', steps: [round()], owner: 'round', aborted: [] },
     { name: 'a round takes the turn from a send', steps: [send(), round()], owner: 'round', aborted: ['send'] },
     { name: 'a newer round takes the turn from the older', steps: [round('old'), round('new')], owner: 'round', aborted: ['old'] },
-    { name: 'a send takes the turn from a round', steps: [round(), send()], owner: 'send', aborted: ['round'] },
+    { name: 'a send takes the turn from a round without aborting it', steps: [round(), send()], owner: 'send', aborted: [] },
     { name: 'a queued send owns no turn', steps: [queued()], owner: 'none', aborted: [] },
     { name: 'a stop aborts the send and leaves a queued send alone', steps: [send(), queued(), stop], owner: 'none', aborted: ['send'] },
     { name: 'a stop aborts the round', steps: [round(), stop], owner: 'none', aborted: ['round'] },
@@ -118,6 +118,7 @@ describe('the hand-overs of the view’s turn', () => {
     { name: 'a round after a stop and a new send', steps: [round(), stop, send()], late: 'round', owner: 'send', aborted: ['round'] },
     { name: 'a stopped send, once a round took the turn', steps: [send(), stop, round()], late: 'send', owner: 'round', aborted: ['send'] },
     { name: 'a queued send', steps: [round(), queued()], late: 'queued', owner: 'round', aborted: [] },
+    { name: 'a round a send took the turn from', steps: [round(), send()], late: 'round', owner: 'send', aborted: [] },
   ])('the late end of a stale owner changes nothing: $name', ({ steps, late, owner, aborted }) => {
     const scene = play(steps);
     expect(scene.ends(late)).toBe(false);

@@ -1,9 +1,10 @@
 // Who owns the view's turn, and the hand-overs between owners: nothing, the view's send, or an
-// attach round. The owner's abort controller is the view's current work: a new owner takes the
-// turn from the old one, which is aborted; a stop or a view without a chat aborts the owner's work
-// and follows no run; an owner that lost the turn ends without touching its successor's. Sends
-// queued behind the followed run own no turn, but unmounting aborts them too. The chat an attach
-// round interrupted a send for is noted, so that the send's end attaches to it again.
+// attach round. The owner's abort controller is the view's current work: a round takes the turn
+// from the old owner, which is aborted; a send is given the turn only when it is free and aborts
+// nothing; a stop or a view without a chat aborts the owner's work and follows no run; an owner
+// that lost the turn ends without touching its successor's. Sends queued behind the followed run
+// own no turn, but unmounting aborts them too. The chat an attach round interrupted a send for is
+// noted, so that the send's end attaches to it again.
 import type { SendAttempt } from './sendAttempts';
 
 /** The view's send under way; it owns the turn until an attach round or a stop takes it. */
@@ -69,9 +70,11 @@ export class TurnOwnership {
 
   // --- Hand-overs ----------------------------------------------------------------------------------
 
-  /** The send takes the turn; the work it replaces is aborted. */
+  /**
+   * The send takes the turn, which the view gives it when `canSend` allows. It aborts nothing: a
+   * round that still owned the turn goes on to its end, where it settles the recovery it started.
+   */
   takeForSend(send: ViewSend): void {
-    this.current?.abort();
     this.current = send.controller;
     this.send = send;
   }
