@@ -27,8 +27,25 @@ import {
   type ReactNode,
   type RefCallback,
 } from 'react';
-import { createTakenOnce, type TakenOnce } from '../focusHandOver';
 import { Slot, composeRefs } from '../Slot';
+
+/** A mark noted as something happens, and taken once: true once after it was noted true. */
+interface TakenOnce {
+  note: (value: boolean) => void;
+  take: () => boolean;
+}
+
+function createTakenOnce(): TakenOnce {
+  let noted = false;
+  return {
+    note: (value) => (noted = value),
+    take: () => {
+      const taken = noted;
+      noted = false;
+      return taken;
+    },
+  };
+}
 
 // Whether the root's stand-in trigger had the focus when it went (noted as it goes, false as it comes).
 type TriggerFocus = TakenOnce;
