@@ -124,7 +124,6 @@ export {
   DropdownMenuTrigger,
 } from './ui/overlays/DropdownMenu';
 export { keepFocusTakenElsewhere } from './ui/overlays/menuCloseFocus';
-export { FocusHandOverScope, useFocusHandedOn, useFocusHandedOver } from './ui/focusHandOver';
 export { FOCUS_RING_CLASSES, INSET_FOCUS_RING_CLASSES, TEXT_LINK_CLASSES } from './ui/focusRing';
 export { GlobalTruncationTooltip, Toaster } from './routing/pageOverlaysOnDemand';
 export { InitialsAvatar } from './ui/InitialsAvatar';

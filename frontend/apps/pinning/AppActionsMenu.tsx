@@ -1,21 +1,9 @@
 // The actions of one App (the sidebar's pinned row, the Apps page, a project's overview): pin or
-// unpin it, rename it and, for its creator, delete it. The dialogs load when one first opens.
-import { MoreHorizontal } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+// unpin it, rename it and, for its creator, delete it. These are the menu's items, loaded with its
+// first opening (./appActionsMenuOnDemand.tsx holds the trigger); the dialogs load when one first opens.
+import { useEffect, useState, type ReactNode } from 'react';
 import { useAuthSession } from '../../identity';
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-  FOCUS_RING_CLASSES,
-  invalidateProjectApps,
-  mergeClassNames,
-  onDemandModule,
-  toast,
-  useFocusHandedOver,
-  useTexts,
-} from '../../platform';
+import { DropdownMenuContent, DropdownMenuItem, invalidateProjectApps, onDemandModule, toast, useTexts } from '../../platform';
 import { setAppPinned, usePinnedApps } from './pinnedApps';
 import type { AppSummary } from '../catalog/appsClient';
 import { deleteApp, renameApp } from './appChanges';
@@ -36,9 +24,15 @@ export interface AppActionsMenuProps {
   icon?: ReactNode;
 }
 
+export interface AppActionsMenuItemsProps extends Pick<AppActionsMenuProps, 'app' | 'onRenamed' | 'onRequestRename'> {
+  open: boolean;
+  /** Told once the items are in, so the menu's trigger may close it from then on. */
+  onShown: (shown: true) => void;
+}
+
 type OpenDialog = 'rename' | 'delete' | null;
 
-export function AppActionsMenu({ app, className, onRenamed, onRequestRename, icon }: AppActionsMenuProps) {
+export function AppActionsMenuItems({ app, open, onShown, onRenamed, onRequestRename }: AppActionsMenuItemsProps) {
   const { t } = useTexts('sidebar');
   const pins = usePinnedApps();
   const userId = useAuthSession().data?.user.id ?? null;
@@ -46,9 +40,7 @@ export function AppActionsMenu({ app, className, onRenamed, onRequestRename, ico
   const pinned = pins.apps.some((entry) => entry.id === app.id);
   const pending = pins.pending.has(app.id);
   const pinTitle = pins.error ? t('appMenu.pinsLoadError') : pending || pins.loading ? t('appMenu.loadingPins') : undefined;
-  const name = t('appMenu.actionsFor', { name: app.name });
-  // In place of the stand-in that held the menu's place while this code loaded.
-  const takeHandedFocus = useFocusHandedOver();
+  useEffect(() => onShown(true), [onShown]);
 
   const togglePin = () => {
     setAppPinned(app, !pinned).catch(() => toast.error(t('appMenu.pinFailed')));
@@ -62,21 +54,7 @@ export function AppActionsMenu({ app, className, onRenamed, onRequestRename, ico
 
   return (
     <>
-      <DropdownMenu modal={false}>
-        <DropdownMenuTrigger
-          ref={takeHandedFocus}
-          aria-label={name}
-          title={name}
-          data-pinned-action=""
-          data-testid={`app-actions-${app.id}`}
-          className={mergeClassNames(
-            'inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-secondary-hover hover:text-foreground',
-            FOCUS_RING_CLASSES,
-            className,
-          )}
-        >
-          {icon ?? <MoreHorizontal aria-hidden="true" className="size-4" />}
-        </DropdownMenuTrigger>
+      {open ? (
         <DropdownMenuContent
           align="end"
           className="w-48"
@@ -100,7 +78,7 @@ export function AppActionsMenu({ app, className, onRenamed, onRequestRename, ico
             </DropdownMenuItem>
           ) : null}
         </DropdownMenuContent>
-      </DropdownMenu>
+      ) : null}
       {dialog === 'rename' ? <RenameAppDialogOnDemand app={app} onClose={() => setDialog(null)} onRename={rename} /> : null}
       {dialog === 'delete' ? <DeleteAppDialogOnDemand app={app} onClose={() => setDialog(null)} onDelete={deleteApp} /> : null}
     </>

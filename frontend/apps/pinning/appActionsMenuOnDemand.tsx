@@ -1,28 +1,44 @@
-// The App actions menu loads on demand: no menu is open on a first paint. Until it is in, a plain
-// button with the menu's name holds its place, and hands the focus it holds to the menu's trigger.
+// The App actions menu. No menu is open on a first paint, so only its trigger comes with the page:
+// the platform's menu trigger, which stands in until the menu's code is in and opens the menu from
+// a press or a key made before. The items and the dialogs they open load on demand with the first
+// opening, and stay mounted after it, since a dialog outlives the menu that opened it.
 import { MoreHorizontal } from 'lucide-react';
-import { FocusHandOverScope, onDemandModule, useFocusHandedOn, useTexts } from '../../platform';
+import { useState } from 'react';
+import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, useTexts } from '../../platform';
 import type { AppActionsMenuProps } from './AppActionsMenu';
 
 const appActionsMenu = onDemandModule(() => import('./AppActionsMenu'));
+const AppActionsMenuItems = appActionsMenu.view((module) => module.AppActionsMenuItems);
 
-function AppActionsMenuStandIn({ app, className, icon }: AppActionsMenuProps) {
+const TRIGGER_CLASSES = mergeClassNames(
+  'inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-secondary-hover hover:text-foreground',
+  FOCUS_RING_CLASSES,
+);
+
+export function AppActionsMenuOnDemand({ app, className, icon, onRenamed, onRequestRename }: AppActionsMenuProps) {
   const { t } = useTexts('sidebar');
   const name = t('appMenu.actionsFor', { name: app.name });
-  const handOn = useFocusHandedOn();
+  const [open, setOpen] = useState(false);
+  const [opened, setOpened] = useState(false);
+  const [itemsShown, setItemsShown] = useState(false);
+  const onOpenChange = (next: boolean) => {
+    // Until the items show, the menu is opening: a second press on its trigger does not close it.
+    if (!next && !itemsShown) return;
+    if (next) setOpened(true);
+    setOpen(next);
+  };
   return (
-    <button ref={handOn} type="button" aria-label={name} title={name} data-pinned-action="" data-testid={`app-actions-${app.id}`} className={className}>
-      {icon ?? <MoreHorizontal aria-hidden="true" className="size-4" />}
-    </button>
-  );
-}
-
-const AppActionsMenuView = appActionsMenu.view((module) => module.AppActionsMenu, (props) => <AppActionsMenuStandIn {...props} />);
-
-export function AppActionsMenuOnDemand(props: AppActionsMenuProps) {
-  return (
-    <FocusHandOverScope>
-      <AppActionsMenuView {...props} />
-    </FocusHandOverScope>
+    <DropdownMenu modal={false} deferred open={open} onOpenChange={onOpenChange}>
+      <DropdownMenuTrigger
+        aria-label={name}
+        title={name}
+        data-pinned-action=""
+        data-testid={`app-actions-${app.id}`}
+        className={mergeClassNames(TRIGGER_CLASSES, className)}
+      >
+        {icon ?? <MoreHorizontal aria-hidden="true" className="size-4" />}
+      </DropdownMenuTrigger>
+      {opened ? <AppActionsMenuItems app={app} open={open} onShown={setItemsShown} onRenamed={onRenamed} onRequestRename={onRequestRename} /> : null}
+    </DropdownMenu>
   );
 }

@@ -58,30 +58,7 @@ export function DropdownMenuTrigger({ asChild, ...props }: ComponentPropsWithRef
   );
 }
 
-const MenuContentPart = menuParts.openPart('DropdownMenuContent');
-
-/** The first item that takes the focus in the menu: neither disabled nor in a submenu (which lies elsewhere). */
-function firstFocusableItem(menu: Element): HTMLElement | null {
-  return menu.querySelector<HTMLElement>('[role^="menuitem"]:not([data-disabled])');
-}
-
-export function DropdownMenuContent(props: ComponentPropsWithRef<PartsModule['DropdownMenuContent']>) {
-  const takeOpenedByKey = menuParts.useTakeOpenedByKey();
-  const { onFocus } = props;
-  return (
-    <MenuContentPart
-      {...props}
-      onFocus={(event: FocusEvent<HTMLDivElement>) => {
-        onFocus?.(event);
-        // The menu takes the focus as it opens. Opened by a key on the stand-in, which came before
-        // the primitive was there to see it, the first item takes it, as after a key on the real trigger.
-        if (event.target !== event.currentTarget || !takeOpenedByKey()) return;
-        firstFocusableItem(event.currentTarget)?.focus({ preventScroll: true });
-      }}
-    />
-  );
-}
-
+export const DropdownMenuContent = menuParts.openPart('DropdownMenuContent');
 export const DropdownMenuSubContent = menuParts.openPart('DropdownMenuSubContent');
 export const DropdownMenuItem = menuParts.openPart('DropdownMenuItem');
 export const DropdownMenuCheckboxItem = menuParts.openPart('DropdownMenuCheckboxItem');

@@ -3,9 +3,10 @@
 import { cva } from 'class-variance-authority';
 import { Check, ChevronRight } from 'lucide-react';
 import { DropdownMenu as MenuPrimitive } from 'radix-ui';
-import type { ComponentPropsWithRef } from 'react';
+import type { ComponentPropsWithRef, FocusEvent } from 'react';
 import { mergeClassNames } from '../mergeClassNames';
 import { FADE_ZOOM_CLASSES, SLIDE_FROM_SIDE_CLASSES } from './motionClasses';
+import { useTakeOpenedByKey } from './onDemandParts';
 import { useDropdownPortalContainer } from './portalContexts';
 
 export const DropdownMenuRoot = MenuPrimitive.Root;
@@ -40,8 +41,14 @@ export const DROPDOWN_MENU_ITEM_VARIANTS = cva(ITEM_BASE, {
   defaultVariants: { variant: 'default' },
 });
 
-export function DropdownMenuContent({ sideOffset = 4, className, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Content>) {
+/** The first item that takes the focus in the menu: neither disabled nor in a submenu (which lies elsewhere). */
+function firstFocusableItem(menu: Element): HTMLElement | null {
+  return menu.querySelector<HTMLElement>('[role^="menuitem"]:not([data-disabled])');
+}
+
+export function DropdownMenuContent({ sideOffset = 4, className, onFocus, ...props }: ComponentPropsWithRef<typeof MenuPrimitive.Content>) {
   const container = useDropdownPortalContainer();
+  const takeOpenedByKey = useTakeOpenedByKey();
   return (
     <MenuPrimitive.Portal container={container ?? undefined}>
       <MenuPrimitive.Content
@@ -53,6 +60,13 @@ export function DropdownMenuContent({ sideOffset = 4, className, ...props }: Com
           className,
         )}
         {...props}
+        onFocus={(event: FocusEvent<HTMLDivElement>) => {
+          onFocus?.(event);
+          // The menu takes the focus as it opens. Opened by a key on the stand-in trigger, which came
+          // before the primitive was there to see it, the first item takes it, as after a key on the real trigger.
+          if (event.target !== event.currentTarget || !takeOpenedByKey()) return;
+          firstFocusableItem(event.currentTarget)?.focus({ preventScroll: true });
+        }}
       />
     </MenuPrimitive.Portal>
   );

@@ -27,8 +27,25 @@ import {
   type ReactNode,
   type RefCallback,
 } from 'react';
-import { createTakenOnce, type TakenOnce } from '../focusHandOver';
 import { Slot, composeRefs } from '../Slot';
+
+/** A mark noted as something happens, and taken once: true once after it was noted true. */
+interface TakenOnce {
+  note: (value: boolean) => void;
+  take: () => boolean;
+}
+
+function createTakenOnce(): TakenOnce {
+  let noted = false;
+  return {
+    note: (value) => (noted = value),
+    take: () => {
+      const taken = noted;
+      noted = false;
+      return taken;
+    },
+  };
+}
 
 // Whether the root's stand-in trigger had the focus when it went (noted as it goes, false as it comes).
 type TriggerFocus = TakenOnce;
@@ -38,6 +55,13 @@ const TriggerFocusContext = createContext<TriggerFocus>(createTriggerFocus());
 // Whether a key on the stand-in opened the overlay, kept until the overlay first takes the focus or closes.
 type KeyOpening = TakenOnce;
 const createKeyOpening = createTakenOnce;
+// The nearest overlay root's: each root provides its own, and a part reads its own root's.
+const KeyOpeningContext = createContext<KeyOpening>(createKeyOpening());
+
+/** Inside an overlay: true once when its stand-in trigger opened it from a key (and it did not close since). */
+export function useTakeOpenedByKey(): () => boolean {
+  return use(KeyOpeningContext).take;
+}
 
 /** The real trigger's reference: takes the focus the stand-in held when it went. */
 export function useCarriedTriggerFocus(): RefCallback<HTMLElement> {
@@ -58,8 +82,6 @@ export interface OnDemandParts<Parts extends object> {
   root: <Name extends keyof Parts>(name: Name) => ComponentType<PartProps<Parts[Name]> & RootProps>;
   /** For the stand-in trigger: opens the overlay of the root around it, from a key or not. */
   useRequestOpen: () => (byKey?: boolean) => void;
-  /** Inside the overlay: true once when its stand-in trigger opened it from a key (and it did not close since). */
-  useTakeOpenedByKey: () => () => boolean;
   /** For the stand-in trigger: the pointer or the focus came to it, so a deferred root renders the real parts. */
   useApproach: () => () => void;
 }
@@ -112,7 +134,6 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     return OpenPart;
   }
   const RequestOpenContext = createContext<(byKey?: boolean) => void>(() => undefined);
-  const KeyOpeningContext = createContext<KeyOpening>(createKeyOpening());
   const ApproachContext = createContext<() => void>(() => undefined);
   function root<Name extends keyof Parts>(name: Name) {
     function OnDemandRoot(allProps: PartProps<Parts[Name]> & RootProps) {
@@ -165,7 +186,6 @@ export function onDemandParts<Parts extends object>(importParts: () => Promise<P
     openPart,
     root,
     useRequestOpen: () => use(RequestOpenContext),
-    useTakeOpenedByKey: () => use(KeyOpeningContext).take,
     useApproach: () => use(ApproachContext),
   };
 }
