@@ -1,10 +1,10 @@
 // A page may render covered by a full-page screen (the loading screen), so that it is ready when the
 // screen goes. Covered, it is laid out where and as it will show, but not drawn, takes no input and
-// no focus, and its effects run: its reads and its on-demand modules start behind the screen, while
-// the idle work it asks for (preloads) waits until it shows. The screen lies over it (it is fixed
-// over the window). Showing the page changes only its holder's
-// style, so the page needs neither a new layout nor a new render: the code that waits for the page
-// to show (to move the focus, say) is called, and only components that read `usePageShown()` render again.
+// no focus, and its effects run: its reads, its on-demand modules and its own idle steps start behind
+// the screen, while the preloads it asks for at idle wait until it shows. The screen lies over it (it
+// is fixed over the window). Showing the page changes only its holder's style, so the page needs
+// neither a new layout nor a new render: the code that waits for the page to show (to move the
+// focus, say) is called, and only components that read `usePageShown()` render again.
 import {
   createContext,
   useContext,
@@ -111,7 +111,7 @@ export function CoverablePage({ covered, children }: CoverablePageProps) {
   // Once the holder's new style is in the document, so that the page can take the focus.
   useLayoutEffect(() => visibility.set(!covered), [visibility, covered]);
   useLayoutEffect(() => (covered ? holdDocumentStill() : undefined), [covered]);
-  // Idle work (preloads, mostly) waits until the page shows, so that it does not queue ahead of the reveal.
+  // Preloads asked for at idle wait until the page shows, so that they do not queue ahead of the reveal.
   useLayoutEffect(() => (covered ? holdIdleWork() : undefined), [covered]);
   return (
     <div data-slot="coverable-page" style={covered ? COVERED : SHOWN} inert={covered} aria-hidden={covered || undefined}>
