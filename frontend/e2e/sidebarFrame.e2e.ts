@@ -130,7 +130,7 @@ describe('the signed-in frame in a browser', () => {
       const page = await signedInPage();
       await dragHandleTo(page, 199);
       await expect.poll(() => sidebarMode(page)).toBe('rail');
-      expect(await columnWidth(page)).toBe(56);
+      await expect.poll(() => columnWidth(page)).toBe(56);
 
       // From the rail, a release left of the minimum still opens the column at its minimum.
       await dragHandleTo(page, 100);
@@ -147,7 +147,7 @@ describe('the signed-in frame in a browser', () => {
       await expect.poll(() => sidebarMode(page)).toBe('rail');
       await clickHandle(page);
       expect(await sidebarMode(page)).toBe('rail');
-      expect(await columnWidth(page)).toBe(56);
+      await expect.poll(() => columnWidth(page)).toBe(56);
       await pastDoublePressWindow(page);
       await page.locator(HANDLE).dblclick();
       await expect.poll(() => columnWidth(page)).toBe(240);
@@ -176,7 +176,7 @@ describe('the signed-in frame in a browser', () => {
       await page.reload();
       await page.getByTestId('sidebar').waitFor();
       expect(await sidebarMode(page)).toBe('rail');
-      expect(await columnWidth(page)).toBe(56);
+      await expect.poll(() => columnWidth(page)).toBe(56);
       expect(await page.getByTestId('sidebar-layout').evaluate((element) => getComputedStyle(element).getPropertyValue('--workspace-sidebar-inset'))).toBe('3.5rem');
       await page.context().close();
     },

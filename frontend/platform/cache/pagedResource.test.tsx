@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { ApiRequestError } from '../api/apiErrors';
 import { CHATS_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
-import { createMorePages, definePagedResource, usePagedResource, type PagedList } from './pagedResource';
+import { appendNewById, createMorePages, definePagedResource, usePagedResource, type PagedList } from './pagedResource';
 import { clearResourceCache, peekCachedResource, writeCachedResource } from './resourceCache';
 
 interface PageRequest {
@@ -151,6 +151,26 @@ describe('further pages of a paged list', () => {
     requests[0]!.resolve(PAGES.c1!);
     await asked;
     expect(seen).toEqual([true, false]);
+  });
+
+  it('joins a page by the list\'s merge rule: a record added while paging shows once', async () => {
+    interface Entry {
+      id: string;
+      name: string;
+    }
+    const requests: { cursor: string | null; resolve: (page: PagedList<Entry>) => void }[] = [];
+    const paged = definePagedResource<string, Entry>({
+      key: (projectId) => `project:${projectId}:entries`,
+      loadPage: (_projectId, cursor) => new Promise((resolve) => requests.push({ cursor, resolve })),
+      mergePage: appendNewById((entry) => entry.id),
+    });
+    const first: PagedList<Entry> = { items: [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }], nextCursor: 'c1' };
+    writeCachedResource(KEY, first);
+    const asked = createMorePages(paged).loadMore('p1', first);
+    // A record created at the top pushed "b" onto the second page as well.
+    requests[0]!.resolve({ items: [{ id: 'b', name: 'B (again)' }, { id: 'c', name: 'C' }, { id: 'c', name: 'C' }], nextCursor: null });
+    await asked;
+    expect(peekCachedResource(KEY)).toEqual({ items: [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }], nextCursor: null });
   });
 });
 

@@ -30,17 +30,44 @@ export interface PagedList<Item> {
 export interface PagedResourceDefinition<Args, Item> extends Omit<ResourceDefinition<Args, PagedList<Item>>, 'load'> {
   /** Loads the page at the cursor; the first page at null. */
   loadPage: (args: Args, cursor: string | null, signal: AbortSignal, options: ResourceLoadOptions) => Promise<PagedList<Item>>;
+  /**
+   * Joins a further page to the items shown; by default its items follow them. A list whose pages
+   * can repeat an item (records added while paging) passes `appendNewById` or its own rule.
+   */
+  mergePage?: (shown: readonly Item[], page: readonly Item[]) => readonly Item[];
 }
 
 export interface PagedResource<Args, Item> {
   /** The first page, with the further pages appended since. */
   readonly list: Resource<Args, PagedList<Item>>;
   readonly loadPage: PagedResourceDefinition<Args, Item>['loadPage'];
+  readonly mergePage: NonNullable<PagedResourceDefinition<Args, Item>['mergePage']>;
+}
+
+const followShown = <Item>(shown: readonly Item[], page: readonly Item[]): readonly Item[] => [...shown, ...page];
+
+/** A merge rule that appends the page's items whose id is not shown yet, in the page's order. */
+export function appendNewById<Item>(idOf: (item: Item) => string): (shown: readonly Item[], page: readonly Item[]) => readonly Item[] {
+  return (shown, page) => {
+    const seen = new Set(shown.map(idOf));
+    const added: Item[] = [];
+    for (const item of page) {
+      const id = idOf(item);
+      if (seen.has(id)) continue;
+      seen.add(id);
+      added.push(item);
+    }
+    return added.length === 0 ? shown : [...shown, ...added];
+  };
 }
 
 /** Names a paged list of the page; views show it with `usePagedResource`. */
-export function definePagedResource<Args, Item>({ loadPage, ...definition }: PagedResourceDefinition<Args, Item>): PagedResource<Args, Item> {
-  return Object.freeze({ list: defineResource({ ...definition, load: (args, signal, options) => loadPage(args, null, signal, options) }), loadPage });
+export function definePagedResource<Args, Item>({
+  loadPage,
+  mergePage = followShown,
+  ...definition
+}: PagedResourceDefinition<Args, Item>): PagedResource<Args, Item> {
+  return Object.freeze({ list: defineResource({ ...definition, load: (args, signal, options) => loadPage(args, null, signal, options) }), loadPage, mergePage });
 }
 
 /**
@@ -51,7 +78,7 @@ export function definePagedResource<Args, Item>({ loadPage, ...definition }: Pag
 export function appendPage<Args, Item>(paged: PagedResource<Args, Item>, args: Args, from: PagedList<Item>, page: PagedList<Item>): boolean {
   const held = peekCachedResource<PagedList<Item>>(paged.list.key(args));
   if (held === undefined || (held !== from && !sameRecords(held, from))) return false;
-  writeResource(paged.list, args, { items: [...held.items, ...page.items], nextCursor: page.nextCursor });
+  writeResource(paged.list, args, { items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor });
   return true;
 }
 
