@@ -190,7 +190,11 @@ describe('the signed-in frame in a browser', () => {
       await page.getByRole('button', { name: 'Account and session' }).click();
       const system = page.getByRole('menuitemradio', { name: 'System' });
       expect(await system.getAttribute('aria-checked')).toBe('true');
+      // The pointer leaves the menu first: an item the pointer rests on takes the focus when the
+      // menu's items come in under it, which would take the key away from the theme row.
+      await page.mouse.move(1400, 20);
       await system.focus();
+      await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('System');
       await page.keyboard.press('ArrowLeft');
       await expect.poll(() => page.getByRole('menuitemradio', { name: 'Dark' }).getAttribute('aria-checked')).toBe('true');
       await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Dark');

@@ -2,10 +2,11 @@
 // status and version, "Updated" while a newer version waits to be seen, and the open error of the
 // active document with its retry.
 import { ChevronRight, FileText } from 'lucide-react';
+import { useContext } from 'react';
 import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
 import { useChatActivityTexts } from './chatActivityTexts';
 import type { PlanDocument } from './planDocument';
-import { usePlanDocuments } from './planDocumentsContext';
+import { PlanDocumentsOpenWhenReadyContext, usePlanDocuments } from './planDocumentsContext';
 
 export interface PlanDocumentCardProps {
   document: PlanDocument;
@@ -71,6 +72,7 @@ export function PlanDocumentCard({ document, updated, error, onOpen, onRetry }: 
 /** The cards of a message's plan documents, wired to the workspace's plan documents when there are some. */
 export function MessagePlanDocuments({ documents }: { documents: readonly PlanDocument[] }) {
   const plans = usePlanDocuments();
+  const openWhenReady = useContext(PlanDocumentsOpenWhenReadyContext);
   if (documents.length === 0) return null;
   return (
     <>
@@ -80,7 +82,7 @@ export function MessagePlanDocuments({ documents }: { documents: readonly PlanDo
           document={document}
           updated={plans?.updatedIds.includes(document.id) ?? false}
           error={plans?.activeDocument?.id === document.id ? plans.error : null}
-          onOpen={(opened) => plans?.openDocument(opened)}
+          onOpen={(opened) => (plans ? plans.openDocument(opened) : openWhenReady?.(opened))}
           onRetry={plans?.retry}
         />
       ))}

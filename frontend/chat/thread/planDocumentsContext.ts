@@ -30,6 +30,12 @@ export interface PlanDocumentsValue {
 
 export const PlanDocumentsContext = createContext<PlanDocumentsValue | null>(null);
 
+/**
+ * Opens a document as soon as the workspace's plan documents are in: a card clicked while they
+ * still load opens its document then, instead of losing the click. Null outside a workspace.
+ */
+export const PlanDocumentsOpenWhenReadyContext = createContext<((document: PlanDocument) => void) | null>(null);
+
 /** The plan documents of the surrounding workspace, or null outside one. */
 export function usePlanDocuments(): PlanDocumentsValue | null {
   return useContext(PlanDocumentsContext);
