@@ -48,7 +48,12 @@ function listingWorld(first: DocumentListingKey | null = KEY) {
   const ids = () => latest().items.map((document) => `${document.id}:${document.searchStatus}`);
   const show = (key: DocumentListingKey | null) => view.rerender({ key });
   const loadMore = () => act(() => latest().loadMore());
-  return { requests, latest, ids, show, loadMore };
+  /** Answers the first request, once the view has asked for it. */
+  const firstPage = async (page: DocumentPage) => {
+    await settle();
+    await requests[0]!.answer(page);
+  };
+  return { requests, latest, ids, show, loadMore, firstPage };
 }
 
 const KEY: DocumentListingKey = { projectId: 'p', folder: 'bank', query: '', extension: '' };
@@ -108,9 +113,8 @@ describe('a documents listing', () => {
   });
 
   it('keeps the pages shown when a further page fails, and asks for that page again on a retry', async () => {
-    const { requests, latest, ids, loadMore } = listingWorld();
-    await settle();
-    await requests[0]!.answer({ items: [documentNamed('a')], nextCursor: '2' });
+    const { requests, latest, ids, loadMore, firstPage } = listingWorld();
+    await firstPage({ items: [documentNamed('a')], nextCursor: '2' });
     loadMore();
     await requests[1]!.fail(new Error('down'));
     expect(ids()).toEqual(['a:ready']);
@@ -124,9 +128,8 @@ describe('a documents listing', () => {
   });
 
   it("keeps the items while its project's change loads them again, and drops the answers of a replaced load", async () => {
-    const { requests, ids, latest } = listingWorld();
-    await settle();
-    await requests[0]!.answer({ items: [documentNamed('a')], nextCursor: null });
+    const { requests, ids, latest, firstPage } = listingWorld();
+    await firstPage({ items: [documentNamed('a')], nextCursor: null });
     changed('other');
     expect(requests).toHaveLength(1);
     changed('p');
@@ -143,9 +146,8 @@ describe('a documents listing', () => {
   });
 
   it('drops a further page asked before a reload, and shows nothing of the previous organization', async () => {
-    const { requests, ids, latest, loadMore } = listingWorld();
-    await settle();
-    await requests[0]!.answer({ items: [documentNamed('a')], nextCursor: '2' });
+    const { requests, ids, latest, loadMore, firstPage } = listingWorld();
+    await firstPage({ items: [documentNamed('a')], nextCursor: '2' });
     loadMore();
     changed('p');
     await settle();
@@ -165,9 +167,8 @@ describe('a documents listing', () => {
 
   it('reads again only the pages holding documents being indexed, every two seconds, until none is left', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
-    const { requests, ids, loadMore } = listingWorld();
-    await settle();
-    await requests[0]!.answer({ items: [documentNamed('a'), documentNamed('b')], nextCursor: 'p2' });
+    const { requests, ids, loadMore, firstPage } = listingWorld();
+    await firstPage({ items: [documentNamed('a'), documentNamed('b')], nextCursor: 'p2' });
     loadMore();
     await requests[1]!.answer({ items: [documentNamed('c', 'processing'), documentNamed('d')], nextCursor: null });
     expect(requests).toHaveLength(2);
@@ -189,9 +190,8 @@ describe('a documents listing', () => {
 
   it('stops reading again when a reload replaces the list, and never writes a read of the replaced list', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
-    const { requests, ids } = listingWorld();
-    await settle();
-    await requests[0]!.answer({ items: [documentNamed('a', 'processing')], nextCursor: null });
+    const { requests, ids, firstPage } = listingWorld();
+    await firstPage({ items: [documentNamed('a', 'processing')], nextCursor: null });
     await act(() => vi.advanceTimersByTimeAsync(PROCESSING_POLL_MS));
     expect(requests).toHaveLength(2);
     changed('p');
