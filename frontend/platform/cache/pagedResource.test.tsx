@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { ApiRequestError } from '../api/apiErrors';
 import { CHATS_CHANGED_EVENT, dispatchWindowEvent } from '../events/windowEvents';
-import { appendNewById, createMorePages, definePagedResource, usePagedResource, type PagedList } from './pagedResource';
+import { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type PagedList } from './pagedResource';
 import { clearResourceCache, peekCachedResource, writeCachedResource } from './resourceCache';
 
 interface PageRequest {
@@ -171,6 +171,21 @@ describe('further pages of a paged list', () => {
     requests[0]!.resolve({ items: [{ id: 'b', name: 'B (again)' }, { id: 'c', name: 'C' }, { id: 'c', name: 'C' }], nextCursor: null });
     await asked;
     expect(peekCachedResource(KEY)).toEqual({ items: [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }, { id: 'c', name: 'C' }], nextCursor: null });
+  });
+
+  // Records read again apart from the pages (a status that changes) go only into the list they were read for.
+  it.each([
+    { held: 'the list shown', value: () => FIRST, written: true },
+    { held: 'the same records, loaded anew after the cache dropped them', value: () => structuredClone(FIRST), written: true },
+    { held: 'the list of a reload since', value: () => RELOADED, written: false },
+    { held: 'nothing, after an organization change emptied the cache', value: () => undefined, written: false },
+  ])('rewrites the list while the cache holds $held: $written', ({ value, written }) => {
+    const { paged } = scriptedPages();
+    const held = value();
+    if (held !== undefined) writeCachedResource(KEY, held);
+    const upper = (list: PagedList<string>) => ({ ...list, items: list.items.map((item) => item.toUpperCase()) });
+    expect(rewritePagedList(paged, 'p1', FIRST, upper)).toBe(written);
+    expect(peekCachedResource(KEY)).toEqual(written ? { items: ['A', 'B'], nextCursor: 'c1' } : held);
   });
 });
 

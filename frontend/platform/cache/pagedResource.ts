@@ -71,15 +71,26 @@ export function definePagedResource<Args, Item>({
 }
 
 /**
- * Appends the page to the list it follows while the cache still holds that list (the same records,
- * though the cache may have dropped the key and loaded an equal answer anew); a reload that replaced
- * it, or an organization change that emptied the cache, leaves the page out.
+ * Writes `rewrite(held)` in place of the list shown while the cache still holds it (the same
+ * records, though the cache may have dropped the key and loaded an equal answer anew); a reload
+ * that replaced it, or an organization change that emptied the cache, leaves it alone. For a
+ * further page, or fresh copies of records read again apart from the pages. Answers whether it wrote.
  */
-export function appendPage<Args, Item>(paged: PagedResource<Args, Item>, args: Args, from: PagedList<Item>, page: PagedList<Item>): boolean {
+export function rewritePagedList<Args, Item>(
+  paged: PagedResource<Args, Item>,
+  args: Args,
+  from: PagedList<Item>,
+  rewrite: (held: PagedList<Item>) => PagedList<Item>,
+): boolean {
   const held = peekCachedResource<PagedList<Item>>(paged.list.key(args));
   if (held === undefined || (held !== from && !sameRecords(held, from))) return false;
-  writeResource(paged.list, args, { items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor });
+  writeResource(paged.list, args, rewrite(held));
   return true;
+}
+
+/** Appends the page to the list it follows while the cache still holds that list. */
+export function appendPage<Args, Item>(paged: PagedResource<Args, Item>, args: Args, from: PagedList<Item>, page: PagedList<Item>): boolean {
+  return rewritePagedList(paged, args, from, (held) => ({ items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor }));
 }
 
 export interface MorePagesState {

@@ -66,6 +66,11 @@ describe('the assets list', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
     await waitFor(() => expect(toastTitles()).toContain('Could not load more assets.'), SLOW);
     expect(paths()).toHaveLength(60);
+    // A second failure says so again.
+    world.server.refuseNext('GET', ASSETS, () => json({}, { status: 500 }));
+    fireEvent.click(screen.getByRole('button', { name: 'Load more' }));
+    await waitFor(() => expect(toastTitles().filter((title) => title === 'Could not load more assets.')).toHaveLength(2), SLOW);
+    expect(paths()).toHaveLength(60);
     // The next page repeats one already listed.
     world.server.refuseNext('GET', ASSETS, () => json({ items: [{ id: 'asset-60', path: 'assets/59.png' }, { id: 'asset-61', path: 'assets/60.png' }], nextCursor: null }));
     fireEvent.click(screen.getByRole('button', { name: 'Load more' }));

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { isProjectAssetFileName, projectAssetContentUrl } from './projectAssetsClient';
-import { appendAssetPage, assetCallText, assetTypeAndSize, splitAssetFiles } from './projectAssetsModel';
+import { assetCallText, assetTypeAndSize, splitAssetFiles } from './projectAssetsModel';
 
 describe('asset file names', () => {
   it.each([
@@ -49,10 +49,5 @@ describe('what a card shows and copies', () => {
     const after = projectAssetContentUrl('p 1', { id: 'a1', etag: '"fedcba9876543210XYZ"' });
     expect(before).toMatch(/projects\/p%201\/assets\/a1\/content\?v=%220123456789abcde$/);
     expect(after).not.toBe(before);
-  });
-
-  it('appends only the assets of a further page not listed yet', () => {
-    const asset = (id: string) => ({ id, path: id, name: id, contentType: 'image/png', bytes: 1, etag: id });
-    expect(appendAssetPage([asset('a'), asset('b')], [asset('b'), asset('c')]).map((item) => item.id)).toEqual(['a', 'b', 'c']);
   });
 });

@@ -1,5 +1,5 @@
 // What the assets panel shows and sends, worked out apart from the panel: the accepted and skipped
-// files of a choice, the size line of a card, the copied call and the merge of a further page.
+// files of a choice, the size line of a card and the copied call.
 import { isProjectAssetFileName, type ProjectAsset } from './projectAssetsClient';
 
 /** Assets loaded per page by the panel. */
@@ -25,10 +25,4 @@ export function assetTypeAndSize(asset: Pick<ProjectAsset, 'contentType' | 'byte
   const size =
     asset.bytes < KIB ? `${String(asset.bytes)} B` : asset.bytes < MIB ? `${(asset.bytes / KIB).toFixed(1)} KB` : `${(asset.bytes / MIB).toFixed(1)} MB`;
   return `${type} · ${size}`;
-}
-
-/** The list after a further page: its assets not yet listed (by id) appended. */
-export function appendAssetPage(listed: readonly ProjectAsset[], page: readonly ProjectAsset[]): ProjectAsset[] {
-  const known = new Set(listed.map((asset) => asset.id));
-  return [...listed, ...page.filter((asset) => !known.has(asset.id))];
 }

@@ -1,18 +1,21 @@
 // The assets panel's workflow: the list with its first page and further pages, uploads of a choice
-// of files, deletion's reload and the change event. The first page is a resource: each reload
+// of files, deletion's reload and the change event. The list is a paged resource: each reload
 // replaces the one before it, so only the newest answer lands, and an older answer can neither
 // bring back a deleted asset nor hide one just uploaded. A further page joins only the list it was
-// asked for.
-import { useCallback, useRef, useState } from 'react';
-import { PROJECT_ASSETS_CHANGED_EVENT, defineResource, fixedTexts, pageEventFor, toast, useResource, writeResource } from '../../platform';
+// asked for, without the assets already listed; a failed one keeps the list and says so once.
+import { useCallback, useEffect, useState } from 'react';
+import { PROJECT_ASSETS_CHANGED_EVENT, appendNewById, definePagedResource, fixedTexts, pageEventFor, toast, usePagedResource } from '../../platform';
 import { ProjectAssetError } from './ProjectAssetError';
-import { fetchProjectAssets, uploadProjectAsset, type ProjectAsset, type ProjectAssetPage } from './projectAssetsClient';
-import { PROJECT_ASSETS_PAGE_SIZE, appendAssetPage, splitAssetFiles } from './projectAssetsModel';
+import { fetchProjectAssets, uploadProjectAsset, type ProjectAsset } from './projectAssetsClient';
+import { PROJECT_ASSETS_PAGE_SIZE, splitAssetFiles } from './projectAssetsModel';
 
 /** The listed assets of a project: the first page, with the further pages loaded since. */
-const PROJECT_ASSETS_RESOURCE = defineResource<string, ProjectAssetPage>({
+const PROJECT_ASSETS_RESOURCE = definePagedResource<string, ProjectAsset>({
   key: (projectId) => `project:${projectId}:assets`,
-  load: (projectId, signal) => fetchProjectAssets(projectId, { limit: PROJECT_ASSETS_PAGE_SIZE }, signal),
+  loadPage: (projectId, cursor, signal) =>
+    fetchProjectAssets(projectId, cursor === null ? { limit: PROJECT_ASSETS_PAGE_SIZE } : { limit: PROJECT_ASSETS_PAGE_SIZE, cursor }, signal),
+  // An asset uploaded while paging can show again on a later page.
+  mergePage: appendNewById((asset) => asset.id),
   staleTimeMs: 0,
   invalidatedBy: { events: [pageEventFor(PROJECT_ASSETS_CHANGED_EVENT, (projectId: string, event) => event.detail.projectId === projectId)] },
 });
@@ -20,7 +23,7 @@ const PROJECT_ASSETS_RESOURCE = defineResource<string, ProjectAssetPage>({
 export type ProjectAssetsList =
   | { status: 'loading' }
   | { status: 'error' }
-  | { status: 'ready'; items: ProjectAsset[]; nextCursor: string | null };
+  | { status: 'ready'; items: readonly ProjectAsset[]; nextCursor: string | null };
 
 export interface ProjectAssets {
   list: ProjectAssetsList;
@@ -32,10 +35,8 @@ export interface ProjectAssets {
 }
 
 export function useProjectAssets(projectId: string): ProjectAssets {
-  const { state, reload } = useResource(PROJECT_ASSETS_RESOURCE, projectId);
+  const { state, reload, loadMore, loadingMore, moreError } = usePagedResource(PROJECT_ASSETS_RESOURCE, projectId);
   const [uploadsRunning, setUploadsRunning] = useState(0);
-  const [loadingMore, setLoadingMore] = useState(false);
-  const loadingMoreRef = useRef(false);
   // A failed reload shows the failure in place of the list, as a failed first load does.
   const list: ProjectAssetsList =
     state.status === 'ready' && state.refreshError === null
@@ -43,25 +44,11 @@ export function useProjectAssets(projectId: string): ProjectAssets {
       : state.status === 'loading'
         ? { status: 'loading' }
         : { status: 'error' };
-  const shown = state.status === 'ready' ? state.data : null;
 
-  const loadMore = useCallback(async () => {
-    if (shown === null || shown.nextCursor === null || loadingMoreRef.current) return;
-    loadingMoreRef.current = true;
-    setLoadingMore(true);
-    try {
-      const page = await fetchProjectAssets(projectId, { limit: PROJECT_ASSETS_PAGE_SIZE, cursor: shown.nextCursor });
-      // A reload since the start replaced the list; this page belongs to the list it replaced.
-      writeResource(PROJECT_ASSETS_RESOURCE, projectId, (held) =>
-        held === undefined || held === shown ? { items: appendAssetPage(shown.items, page.items), nextCursor: page.nextCursor } : held,
-      );
-    } catch {
-      toast.error(fixedTexts('panels')('assets.loadMoreFailed'));
-    } finally {
-      loadingMoreRef.current = false;
-      setLoadingMore(false);
-    }
-  }, [shown, projectId]);
+  // Each failure of a further page is a new value: one toast for each.
+  useEffect(() => {
+    if (moreError !== null) toast.error(fixedTexts('panels')('assets.loadMoreFailed'));
+  }, [moreError]);
 
   const upload = useCallback(
     async (files: readonly File[]) => {

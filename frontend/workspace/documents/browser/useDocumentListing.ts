@@ -1,39 +1,62 @@
 // The documents listing and the declared folders of a project as views use them: each follows the
 // project's documents-changed event with a new load and aborts what it no longer needs. The listing
-// is a plain store of merged pages that polls while documents are indexed; the folders a resource.
-import { useCallback, useEffect, useState } from 'react';
-import { defineResource, onWindowEvent, pageEventFor, PROJECT_DOCUMENTS_CHANGED_EVENT, useResource } from '../../../platform';
-import type { DocumentFolder } from '../documentRecords';
+// is a paged resource that reads again, every two seconds, the pages holding documents still being
+// indexed; the folders a resource.
+import { useCallback, useEffect, useMemo } from 'react';
+import { defineResource, pageEventFor, PROJECT_DOCUMENTS_CHANGED_EVENT, usePagedResource, useResource } from '../../../platform';
+import type { Document, DocumentFolder } from '../documentRecords';
 import { fetchDocumentFolders, fetchProjectDocuments } from '../documentsClient';
-import { createDocumentListing, EMPTY_LISTING, type DocumentListing, type DocumentListingState } from './documentListing';
+import { createDocumentListing, isIndexing, PROCESSING_POLL_MS, type DocumentListing, type DocumentListingKey } from './documentListing';
 
-export interface DocumentListingView extends DocumentListingState {
+export interface DocumentListingView {
+  items: readonly Document[];
+  /** The cursor of the next page; null at the end, and while nothing is listed. */
+  cursor: string | null;
+  loading: boolean;
+  /** Why the first page or the last further page failed; null without a failure. */
+  error: unknown;
+  /** The next page; the first page again after it failed. */
   loadMore: () => void;
 }
 
-/** Calls `run` whenever the project's documents change. */
-function useDocumentsChanged(projectId: string, run: () => void): void {
-  useEffect(
-    () =>
-      onWindowEvent(PROJECT_DOCUMENTS_CHANGED_EVENT, (event) => {
-        if (event.detail.projectId === projectId) run();
-      }),
-    [projectId, run],
-  );
+const DOCUMENT_LISTING = createDocumentListing(fetchProjectDocuments);
+const NO_DOCUMENTS: readonly Document[] = [];
+
+/** The listing of the key (null: none) through `listing`; each new key starts empty and loads anew. */
+export function useListedDocuments(listing: DocumentListing, key: DocumentListingKey | null): DocumentListingView {
+  const { state, loadingMore, moreError, loadMore, reload } = usePagedResource(listing.paged, key, { startsUnknown: true });
+  const data = key !== null && state.status === 'ready' ? state.data : null;
+  const firstError = state.status === 'error' ? state.error : state.status === 'ready' ? state.refreshError : null;
+  const error = key === null ? null : (firstError ?? moreError);
+  // The list as loaded, while nothing loads and nothing failed: the one whose indexing is followed.
+  const settled = data !== null && state.status === 'ready' && !state.refreshing && error === null && !loadingMore ? data : null;
+
+  useEffect(() => {
+    if (key === null || settled === null || !settled.items.some(isIndexing)) return undefined;
+    const controller = new AbortController();
+    const timer = setTimeout(() => void listing.rereadIndexing(key, settled, controller.signal), PROCESSING_POLL_MS);
+    return () => {
+      clearTimeout(timer);
+      controller.abort();
+    };
+  }, [listing, key, settled]);
+
+  const items = useMemo(() => (data === null ? NO_DOCUMENTS : data.items.map((listed) => listed.document)), [data]);
+  const firstFailed = firstError !== null;
+  const next = useCallback(() => void (firstFailed ? reload() : loadMore()), [firstFailed, reload, loadMore]);
+  return {
+    items,
+    cursor: data?.nextCursor ?? null,
+    loading: key !== null && (state.status === 'loading' || (state.status === 'ready' && state.refreshing) || loadingMore),
+    error,
+    loadMore: next,
+  };
 }
 
 export function useDocumentListing(projectId: string, folder: string, query: string, enabled: boolean, extension = ''): DocumentListingView {
-  const [state, setState] = useState<DocumentListingState>(EMPTY_LISTING);
-  const [listing] = useState<DocumentListing>(() => createDocumentListing({ fetchPage: fetchProjectDocuments, publish: setState }));
   const trimmed = query.trim();
-  useEffect(() => {
-    listing.show(enabled ? { projectId, folder, query: trimmed, extension } : null);
-    return () => listing.show(null);
-  }, [listing, projectId, folder, trimmed, extension, enabled]);
-  const refresh = useCallback(() => listing.refresh(), [listing]);
-  useDocumentsChanged(projectId, refresh);
-  const loadMore = useCallback(() => listing.loadMore(), [listing]);
-  return { ...state, loadMore };
+  const key = useMemo(() => (enabled ? { projectId, folder, query: trimmed, extension } : null), [projectId, folder, trimmed, extension, enabled]);
+  return useListedDocuments(DOCUMENT_LISTING, key);
 }
 
 export interface DocumentFoldersView {
