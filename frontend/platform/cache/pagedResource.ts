@@ -80,9 +80,8 @@ export function definePagedResource<Args, Item, List extends PagedList<Item> = P
 export function appendPage<Args, Item, List extends PagedList<Item>>(paged: PagedResource<Args, Item, List>, args: Args, from: List, page: List): boolean {
   const held = peekCachedResource<List>(paged.list.key(args));
   if (held === undefined || (held !== from && !sameRecords(held, from))) return false;
-  // The held list's other fields stay; its items take the page's type of list again.
-  const joined = { ...held, items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor } as List;
-  writeResource(paged.list, args, joined);
+  // The held list's other fields stay.
+  writeResource(paged.list, args, { ...held, items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor });
   return true;
 }
 
