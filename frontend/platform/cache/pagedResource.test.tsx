@@ -187,6 +187,24 @@ describe('further pages of a paged list', () => {
     expect(rewritePagedList(paged, 'p1', FIRST, upper)).toBe(written);
     expect(peekCachedResource(KEY)).toEqual(written ? { items: ['A', 'B'], nextCursor: 'c1' } : held);
   });
+
+  it("keeps the first page's other fields as further pages join it", async () => {
+    interface Shared extends PagedList<string> {
+      owner: string;
+    }
+    const requests: { cursor: string | null; resolve: (page: Shared) => void }[] = [];
+    const paged = definePagedResource<string, string, Shared>({
+      key: (projectId) => `project:${projectId}:entries`,
+      loadPage: (_projectId, cursor) => new Promise((resolve) => requests.push({ cursor, resolve })),
+    });
+    const first: Shared = { owner: 'Olivia', items: ['a'], nextCursor: 'c1' };
+    writeCachedResource(KEY, first);
+    const asked = createMorePages(paged).loadMore('p1', first);
+    // A further page may name the owner differently; the list shown keeps the first page's.
+    requests[0]!.resolve({ owner: '', items: ['b'], nextCursor: null });
+    await asked;
+    expect(peekCachedResource(KEY)).toEqual({ owner: 'Olivia', items: ['a', 'b'], nextCursor: null });
+  });
 });
 
 describe('usePagedResource', () => {

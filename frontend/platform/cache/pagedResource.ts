@@ -4,7 +4,9 @@
 // shown and appends it; one further page loads at a time. A reload starts again from the first
 // page: the further page in flight is dropped, and a page whose list was replaced meanwhile joins
 // no list. A failed further page keeps the pages shown and is reported apart from a failure of the
-// first page. The list ends at a page that answers no next cursor.
+// first page. The list ends at a page that answers no next cursor. A list whose answer carries more
+// than its items (an owner shown above them) names its own page type: the first page's other
+// fields stay as further pages join it.
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { apiErrorInfoOf, type ApiErrorInfo } from '../api/apiErrors';
 import { createLatestLoad } from './latestLoad';
@@ -27,9 +29,9 @@ export interface PagedList<Item> {
   nextCursor: string | null;
 }
 
-export interface PagedResourceDefinition<Args, Item> extends Omit<ResourceDefinition<Args, PagedList<Item>>, 'load'> {
+export interface PagedResourceDefinition<Args, Item, List extends PagedList<Item> = PagedList<Item>> extends Omit<ResourceDefinition<Args, List>, 'load'> {
   /** Loads the page at the cursor; the first page at null. */
-  loadPage: (args: Args, cursor: string | null, signal: AbortSignal, options: ResourceLoadOptions) => Promise<PagedList<Item>>;
+  loadPage: (args: Args, cursor: string | null, signal: AbortSignal, options: ResourceLoadOptions) => Promise<List>;
   /**
    * Joins a further page to the items shown; by default its items follow them. A list whose pages
    * can repeat an item (records added while paging) passes `appendNewById` or its own rule.
@@ -37,11 +39,11 @@ export interface PagedResourceDefinition<Args, Item> extends Omit<ResourceDefini
   mergePage?: (shown: readonly Item[], page: readonly Item[]) => readonly Item[];
 }
 
-export interface PagedResource<Args, Item> {
+export interface PagedResource<Args, Item, List extends PagedList<Item> = PagedList<Item>> {
   /** The first page, with the further pages appended since. */
-  readonly list: Resource<Args, PagedList<Item>>;
-  readonly loadPage: PagedResourceDefinition<Args, Item>['loadPage'];
-  readonly mergePage: NonNullable<PagedResourceDefinition<Args, Item>['mergePage']>;
+  readonly list: Resource<Args, List>;
+  readonly loadPage: PagedResourceDefinition<Args, Item, List>['loadPage'];
+  readonly mergePage: NonNullable<PagedResourceDefinition<Args, Item, List>['mergePage']>;
 }
 
 const followShown = <Item>(shown: readonly Item[], page: readonly Item[]): readonly Item[] => [...shown, ...page];
@@ -62,11 +64,11 @@ export function appendNewById<Item>(idOf: (item: Item) => string): (shown: reado
 }
 
 /** Names a paged list of the page; views show it with `usePagedResource`. */
-export function definePagedResource<Args, Item>({
+export function definePagedResource<Args, Item, List extends PagedList<Item> = PagedList<Item>>({
   loadPage,
   mergePage = followShown,
   ...definition
-}: PagedResourceDefinition<Args, Item>): PagedResource<Args, Item> {
+}: PagedResourceDefinition<Args, Item, List>): PagedResource<Args, Item, List> {
   return Object.freeze({ list: defineResource({ ...definition, load: (args, signal, options) => loadPage(args, null, signal, options) }), loadPage, mergePage });
 }
 
@@ -76,21 +78,21 @@ export function definePagedResource<Args, Item>({
  * that replaced it, or an organization change that emptied the cache, leaves it alone. For a
  * further page, or fresh copies of records read again apart from the pages. Answers whether it wrote.
  */
-export function rewritePagedList<Args, Item>(
-  paged: PagedResource<Args, Item>,
+export function rewritePagedList<Args, Item, List extends PagedList<Item>>(
+  paged: PagedResource<Args, Item, List>,
   args: Args,
-  from: PagedList<Item>,
-  rewrite: (held: PagedList<Item>) => PagedList<Item>,
+  from: List,
+  rewrite: (held: List) => List,
 ): boolean {
-  const held = peekCachedResource<PagedList<Item>>(paged.list.key(args));
+  const held = peekCachedResource<List>(paged.list.key(args));
   if (held === undefined || (held !== from && !sameRecords(held, from))) return false;
   writeResource(paged.list, args, rewrite(held));
   return true;
 }
 
-/** Appends the page to the list it follows while the cache still holds that list. */
-export function appendPage<Args, Item>(paged: PagedResource<Args, Item>, args: Args, from: PagedList<Item>, page: PagedList<Item>): boolean {
-  return rewritePagedList(paged, args, from, (held) => ({ items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor }));
+/** Appends the page to the list it follows while the cache still holds that list; the held list's other fields stay. */
+export function appendPage<Args, Item, List extends PagedList<Item>>(paged: PagedResource<Args, Item, List>, args: Args, from: List, page: List): boolean {
+  return rewritePagedList(paged, args, from, (held) => ({ ...held, items: paged.mergePage(held.items, page.items), nextCursor: page.nextCursor }));
 }
 
 export interface MorePagesState {
@@ -99,9 +101,9 @@ export interface MorePagesState {
   error: ApiErrorInfo | null;
 }
 
-export interface MorePages<Args, Item> {
+export interface MorePages<Args, Item, List extends PagedList<Item> = PagedList<Item>> {
   /** Asks for the page after `from` and appends it; joins the request in flight; nothing at the end. */
-  loadMore: (args: Args, from: PagedList<Item>) => Promise<void>;
+  loadMore: (args: Args, from: List) => Promise<void>;
   /** Drops the request in flight and the last failure: the list starts again from its first page. */
   drop: () => void;
   state: () => MorePagesState;
@@ -111,7 +113,7 @@ export interface MorePages<Args, Item> {
 const IDLE: MorePagesState = Object.freeze({ loading: false, error: null });
 
 /** The further pages of one view of a paged list: one request at a time, dropped on a reload. */
-export function createMorePages<Args, Item>(paged: PagedResource<Args, Item>): MorePages<Args, Item> {
+export function createMorePages<Args, Item, List extends PagedList<Item> = PagedList<Item>>(paged: PagedResource<Args, Item, List>): MorePages<Args, Item, List> {
   let state = IDLE;
   const listeners = new Set<() => void>();
   const set = (next: MorePagesState) => {
@@ -120,7 +122,7 @@ export function createMorePages<Args, Item>(paged: PagedResource<Args, Item>): M
     for (const listener of [...listeners]) listener();
   };
   const options: ResourceLoadOptions = paged.list.noStore === true ? { cache: 'no-store' } : {};
-  let asked: { args: Args; from: PagedList<Item>; cursor: string } | null = null;
+  let asked: { args: Args; from: List; cursor: string } | null = null;
   const request = createLatestLoad({
     load: (signal) => {
       const ask = asked;
@@ -157,9 +159,9 @@ export function createMorePages<Args, Item>(paged: PagedResource<Args, Item>): M
   };
 }
 
-export interface PagedResourceView<Item> {
+export interface PagedResourceView<Item, List extends PagedList<Item> = PagedList<Item>> {
   /** The first page's load; its value holds the further pages too. */
-  state: ResourceState<PagedList<Item>>;
+  state: ResourceState<List>;
   loadingMore: boolean;
   /** Why the last further page failed; the pages shown stay. */
   moreError: ApiErrorInfo | null;
@@ -170,7 +172,11 @@ export interface PagedResourceView<Item> {
 }
 
 /** The paged list for the arguments; null arguments load nothing and show "loading". */
-export function usePagedResource<Args, Item>(paged: PagedResource<Args, Item>, args: Args | null, options?: ResourceViewOptions): PagedResourceView<Item> {
+export function usePagedResource<Args, Item, List extends PagedList<Item> = PagedList<Item>>(
+  paged: PagedResource<Args, Item, List>,
+  args: Args | null,
+  options?: ResourceViewOptions,
+): PagedResourceView<Item, List> {
   const { state, reload } = useResource(paged.list, args, options);
   const key = args === null ? null : paged.list.key(args);
   const more = useMemo(() => createMorePages(paged), [paged]);

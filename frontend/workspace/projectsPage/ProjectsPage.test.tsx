@@ -170,6 +170,27 @@ describe('the list view', () => {
     expect(screen.queryByRole('button', { name: 'Load more documents' })).toBeNull();
   });
 
+  it('keeps the documents shown when a further page fails, and its "Retry" asks that page alone', async () => {
+    signInWithProjects();
+    for (let index = 0; index < 51; index += 1) world.server.documents.add({ projectId: 'p1', path: `ledger-${String(index).padStart(2, '0')}.csv` });
+    renderRoutesAt('/projects');
+    fireEvent.click(await screen.findByRole('button', { name: 'List view' }, SLOW));
+    await expandProject('Month-end close');
+    const loadMore = await screen.findByRole('button', { name: 'Load more documents' }, SLOW);
+    const cursors = () => world.server.requestsTo('/projects/p1/documents').map((request) => new URL(request.url).searchParams.get('cursor'));
+    const asked = cursors().length;
+    world.server.refuseNext('GET', '/projects/:projectId/documents', () => json({}, { status: 500 }));
+    fireEvent.click(loadMore);
+    expect(await screen.findByText('Could not load documents.', {}, SLOW)).toBeInTheDocument();
+    expect(screen.getByText('ledger-00.csv')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(await screen.findByText('ledger-50.csv', {}, SLOW)).toBeInTheDocument();
+    expect(screen.getByText('ledger-00.csv')).toBeInTheDocument();
+    const [failed, retried, ...rest] = cursors().slice(asked);
+    expect(failed).not.toBeNull();
+    expect({ retried, rest }).toEqual({ retried: failed, rest: [] });
+  });
+
   it('shows "Empty project" when every group is empty, and "Retry" for a group that failed', async () => {
     signInWithProjects();
     world.server.refuseNext('GET', '/projects/:projectId/chats', () => json({}, { status: 500 }));

@@ -1,7 +1,7 @@
 // The projects page's list view: a table of projects whose active rows expand into their contents,
 // one group per kind, each loading its pages on its own.
 import { Blocks, ChevronRight, FileText, Image, MessageSquare, Table2, Workflow, type LucideIcon } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import {
   Badge,
@@ -17,10 +17,11 @@ import {
   TableHeader,
   TableRow,
   TEXT_LINK_CLASSES,
+  usePagedResource,
   useTexts,
 } from '../../platform';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
-import { loadProjectInventoryPage, PROJECT_INVENTORY_KINDS, type ProjectInventoryItem, type ProjectInventoryKind } from './projectInventory';
+import { PROJECT_INVENTORY_GROUP, PROJECT_INVENTORY_KINDS, type ProjectInventoryItem, type ProjectInventoryKind } from './projectInventory';
 import type { Project } from '../projects/projectRecords';
 
 const KIND_ICONS: Record<ProjectInventoryKind, LucideIcon> = {
@@ -35,68 +36,50 @@ const KIND_ICONS: Record<ProjectInventoryKind, LucideIcon> = {
 /** What a group reports to its project's row. */
 export type TreeGroupReport = 'loading' | 'error' | 'content' | 'empty';
 
-export interface TreeGroupState {
+export interface TreeGroupView {
   report: TreeGroupReport;
   items: readonly ProjectInventoryItem[];
   nextCursor: string | null;
-  /** The cursor of the page that failed or loads now (undefined: the first page). */
-  pageCursor: string | undefined;
+  /** Asks again for the page that failed: the first, or the further one alone. */
+  retry: () => void;
+  loadMore: () => void;
 }
 
-const FIRST_LOAD: TreeGroupState = { report: 'loading', items: [], nextCursor: null, pageCursor: undefined };
+const NO_ITEMS: readonly ProjectInventoryItem[] = [];
 
-/** One kind's pages of a project: each request aborts the one before; "Load more" appends. */
-export function useProjectTreeGroup(projectId: string, kind: ProjectInventoryKind): { state: TreeGroupState; load: (cursor?: string) => void } {
+/**
+ * One kind's pages of a project, loaded anew each time the group shows and for another registry of
+ * surface kinds; "Load more" appends, and a failed further page keeps the items shown.
+ */
+export function useProjectTreeGroup(projectId: string, kind: ProjectInventoryKind): TreeGroupView {
   const kinds = useSurfaceKinds();
-  const [state, setState] = useState<TreeGroupState>(FIRST_LOAD);
-  const running = useRef<AbortController | null>(null);
-
-  // Sends the request of a page; the state already says it loads.
-  const request = useCallback(
-    (cursor: string | undefined) => {
-      running.current?.abort();
-      const controller = new AbortController();
-      running.current = controller;
-      loadProjectInventoryPage(projectId, kind, controller.signal, cursor, kinds).then(
-        (page) => {
-          if (controller.signal.aborted) return;
-          setState((current) => {
-            const items = cursor === undefined ? page.items : [...current.items, ...page.items];
-            return { report: items.length > 0 || page.nextCursor !== null ? 'content' : 'empty', items, nextCursor: page.nextCursor, pageCursor: undefined };
-          });
-        },
-        () => {
-          if (controller.signal.aborted) return;
-          setState((current) => ({ ...current, report: 'error' }));
-        },
-      );
-    },
-    [projectId, kind, kinds],
-  );
-
-  const load = (cursor?: string) => {
-    setState((current) => ({ ...current, report: 'loading', pageCursor: cursor }));
-    request(cursor);
+  const args = useMemo(() => ({ projectId, kind, kinds }), [projectId, kind, kinds]);
+  const { state, loadingMore, moreError, loadMore, reload } = usePagedResource(PROJECT_INVENTORY_GROUP, args, { startsUnknown: true });
+  const list = state.status === 'ready' ? state.data : null;
+  const items = list?.items ?? NO_ITEMS;
+  const nextCursor = list?.nextCursor ?? null;
+  const firstFailed = state.status === 'error' || (state.status === 'ready' && state.refreshError !== null);
+  const loading = state.status === 'loading' || (state.status === 'ready' && state.refreshing) || loadingMore;
+  const report: TreeGroupReport =
+    firstFailed || moreError !== null ? 'error' : loading ? 'loading' : items.length > 0 || nextCursor !== null ? 'content' : 'empty';
+  return {
+    report,
+    items,
+    nextCursor,
+    retry: () => void (firstFailed ? reload() : loadMore()),
+    loadMore: () => void loadMore(),
   };
-
-  // The group mounts per project and kind, loading its first page.
-  useEffect(() => {
-    request(undefined);
-    return () => running.current?.abort();
-  }, [request]);
-
-  return { state, load };
 }
 
 const NAME_INDENT = 'pl-12';
 
 function ProjectTreeGroup({ projectId, kind, onReport }: { projectId: string; kind: ProjectInventoryKind; onReport: (kind: ProjectInventoryKind, report: TreeGroupReport) => void }) {
   const { t } = useTexts('projects');
-  const { state, load } = useProjectTreeGroup(projectId, kind);
-  useEffect(() => onReport(kind, state.report), [kind, state.report, onReport]);
+  const group = useProjectTreeGroup(projectId, kind);
+  useEffect(() => onReport(kind, group.report), [kind, group.report, onReport]);
   const label = t(`tree.kinds.${kind}`);
   const lowerLabel = label.toLocaleLowerCase();
-  if (state.report === 'empty') return null;
+  if (group.report === 'empty') return null;
   const Icon = KIND_ICONS[kind];
   return (
     <>
@@ -105,7 +88,7 @@ function ProjectTreeGroup({ projectId, kind, onReport }: { projectId: string; ki
           {label}
         </TableCell>
       </TableRow>
-      {state.items.map((item) => (
+      {group.items.map((item) => (
         <TableRow key={item.id}>
           <TableCell colSpan={4} className={mergeClassNames(NAME_INDENT, 'py-1.5')}>
             <Link to={item.route} className={mergeClassNames('flex min-w-0 items-center gap-2 text-sm', TEXT_LINK_CLASSES)}>
@@ -115,7 +98,7 @@ function ProjectTreeGroup({ projectId, kind, onReport }: { projectId: string; ki
           </TableCell>
         </TableRow>
       ))}
-      {state.report === 'loading' && (
+      {group.report === 'loading' && (
         <TableRow>
           <TableCell colSpan={4} className={NAME_INDENT}>
             <Skeleton className="h-4 w-48" />
@@ -123,20 +106,20 @@ function ProjectTreeGroup({ projectId, kind, onReport }: { projectId: string; ki
           </TableCell>
         </TableRow>
       )}
-      {state.report === 'error' && (
+      {group.report === 'error' && (
         <TableRow>
           <TableCell colSpan={4} className={mergeClassNames(NAME_INDENT, 'text-sm text-destructive')}>
             <span className="mr-2">{t('tree.groupFailed', { label: lowerLabel })}</span>
-            <Button type="button" variant="outline" size="sm" onClick={() => load(state.pageCursor)}>
+            <Button type="button" variant="outline" size="sm" onClick={group.retry}>
               {t('retry')}
             </Button>
           </TableCell>
         </TableRow>
       )}
-      {state.report === 'content' && state.nextCursor !== null && (
+      {group.report === 'content' && group.nextCursor !== null && (
         <TableRow>
           <TableCell colSpan={4} className={NAME_INDENT}>
-            <Button type="button" variant="ghost" size="sm" onClick={() => load(state.nextCursor ?? undefined)}>
+            <Button type="button" variant="ghost" size="sm" onClick={group.loadMore}>
               {t('tree.loadMore', { label: lowerLabel })}
             </Button>
           </TableCell>

@@ -1,7 +1,9 @@
 // One page of a project's contents of one kind, as the projects page's list view shows them: the
 // surface kinds' own inventories for automations, Apps and parameter tables, the project's chats,
-// and the documents and assets, which page through a cursor.
+// and the documents and assets, which page through a cursor. Each group of the list view is a paged
+// resource of the project, the kind and the registry of surface kinds that lists some of them.
 import { fetchProjectChats } from '../../chat';
+import { definePagedResource } from '../../platform';
 import { fetchProjectAssets } from '../documents/projectAssetsClient';
 import { fetchProjectDocuments } from '../documents/documentsClient';
 import type { SurfaceKindRegistry } from '../surfaces/surfaceKinds';
@@ -93,3 +95,34 @@ export async function loadProjectInventoryPage(
     }
   }
 }
+
+/** The arguments of one group: the registry is the one the view reads, which lists the surface kinds' items. */
+export interface ProjectInventoryGroup {
+  projectId: string;
+  kind: ProjectInventoryKind;
+  kinds: SurfaceKindRegistry;
+}
+
+// A number per registry, for the keys of the groups it lists: another registry lists them anew.
+const registryNumbers = new WeakMap<SurfaceKindRegistry, number>();
+let registriesNumbered = 0;
+
+function registryNumber(kinds: SurfaceKindRegistry): number {
+  let number = registryNumbers.get(kinds);
+  if (number === undefined) {
+    registriesNumbered += 1;
+    number = registriesNumbered;
+    registryNumbers.set(kinds, number);
+  }
+  return number;
+}
+
+/** One kind's items of a project, page by page, read anew each time its group shows. */
+export const PROJECT_INVENTORY_GROUP = definePagedResource<ProjectInventoryGroup, ProjectInventoryItem>({
+  key: ({ projectId, kind, kinds }) => {
+    const base = `project:${projectId}:inventory:${kind}`;
+    return SURFACE_KIND_OF[kind] === undefined ? base : `${base}:kinds-${registryNumber(kinds)}`;
+  },
+  loadPage: ({ projectId, kind, kinds }, cursor, signal) => loadProjectInventoryPage(projectId, kind, signal, cursor ?? undefined, kinds),
+  staleTimeMs: 0,
+});

@@ -179,6 +179,48 @@ describe('changing a grant', () => {
   });
 });
 
+describe('the access list', () => {
+  it('holds the dialog while a further page loads, keeps the owner as it joins, and a failed page keeps the list until Retry loads it anew', async () => {
+    const { bo, finance } = seed();
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'user', id: bo.id }, level: 'edit' });
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'team', id: finance.id }, level: 'view' });
+    world.server.projectSharing.accessPageSize = 1;
+    const { dialog } = openDialog();
+    expect(await within(dialog).findAllByTestId('project-access-grant')).toHaveLength(1);
+    const accessCursors = () => requestsOf('GET', '/projects/p1/access').map((request) => new URL(request.url).searchParams.get('cursor'));
+
+    const held = world.server.holdNext('GET', '/projects/:projectId/access');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'More access entries' }));
+    await held.arrived;
+    expect(within(dialog).getByTestId('project-access-done')).toBeDisabled();
+    expect(within(dialog).getByRole('button', { name: 'Remove Bo Baker' })).toBeDisabled();
+    held.release();
+    await waitFor(() => expect(within(dialog).getAllByTestId('project-access-grant')).toHaveLength(2));
+    expect(within(dialog).getByTestId('project-access-owner')).toHaveTextContent('Olivia Owner');
+    expect(within(dialog).getByTestId('project-access-done')).toBeEnabled();
+    expect(within(dialog).queryByRole('button', { name: 'More access entries' })).toBeNull();
+
+    // Another grant makes a third page; the first one asked of it fails.
+    world.server.projectAccess.grant({ projectId: 'p1', principal: { type: 'user', id: 'user-ann' }, level: 'view' });
+    fireEvent.click(within(within(dialog).getAllByTestId('project-access-grant')[0] as HTMLElement).getByRole('button', { name: 'Remove Bo Baker' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    // The write reloads the list from its first page.
+    await waitFor(() => expect(accessCursors().at(-1)).toBeNull());
+    const more = await within(dialog).findByRole('button', { name: 'More access entries' });
+    world.server.refuseNext('GET', '/projects/:projectId/access', () => apiError(503, 'UNAVAILABLE', 'Down'));
+    fireEvent.click(more);
+    expect(await within(dialog).findByText('Could not load more access entries. Try again.')).toBeInTheDocument();
+    expect(within(dialog).getAllByTestId('project-access-grant')).toHaveLength(1);
+    expect(within(dialog).getByTestId('project-access-done')).toBeEnabled();
+
+    const asked = accessCursors().length;
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(within(dialog).queryByText('Could not load more access entries. Try again.')).toBeNull());
+    expect(await within(dialog).findAllByTestId('project-access-grant')).toHaveLength(1);
+    expect(accessCursors().slice(asked)).toEqual([null]);
+  });
+});
+
 describe('searching', () => {
   it('sends nothing for blanks, and Escape closes only the results', async () => {
     seed();
@@ -194,6 +236,42 @@ describe('searching', () => {
     fireEvent.keyDown(search, { key: 'Escape' });
     expect(within(dialog).queryByTestId('project-access-results')).toBeNull();
     expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it('holds the dialog while more results load, drops them for a newer query, and keeps the results shown when more fail', async () => {
+    seed();
+    for (let number = 1; number <= 26; number += 1) {
+      const member = world.server.addUser({ id: `user-m${String(number)}`, name: `Member ${String(number).padStart(2, '0')}`, email: `m${String(number)}@acme.io` });
+      world.server.auth.addMember('org-1', member.id);
+    }
+    const { dialog } = openDialog();
+    const search = within(dialog).getByTestId('project-access-search');
+    const results = () => within(within(dialog).getByTestId('project-access-results'));
+    fireEvent.change(search, { target: { value: 'member' } });
+    expect(await within(dialog).findByRole('button', { name: /Member 25/ })).toBeInTheDocument();
+
+    const held = world.server.holdNext('GET', '/projects/:projectId/access/candidates');
+    fireEvent.click(results().getByRole('button', { name: 'More results' }));
+    await held.arrived;
+    expect(within(dialog).getByTestId('project-access-done')).toBeDisabled();
+    fireEvent.change(search, { target: { value: 'ann' } });
+    expect(await within(dialog).findByRole('button', { name: /Ann Archer/ })).toBeInTheDocument();
+    expect(within(dialog).getByTestId('project-access-done')).toBeEnabled();
+    held.release();
+    await waitFor(() => expect(requestsOf('GET', '/projects/p1/access/candidates')).toHaveLength(3));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(within(dialog).queryByRole('button', { name: /Member 26/ })).toBeNull();
+
+    fireEvent.change(search, { target: { value: 'member' } });
+    expect(await within(dialog).findByRole('button', { name: /Member 25/ })).toBeInTheDocument();
+    world.server.refuseNext('GET', '/projects/:projectId/access/candidates', () => apiError(503, 'UNAVAILABLE', 'Down'));
+    fireEvent.click(results().getByRole('button', { name: 'More results' }));
+    expect(await results().findByRole('alert')).toHaveTextContent('Could not load more results. Try again.');
+    expect(results().getByRole('button', { name: /Member 25/ })).toBeInTheDocument();
+    fireEvent.click(within(results().getByRole('alert')).getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(results().queryByRole('alert')).toBeNull());
+    fireEvent.click(await results().findByRole('button', { name: 'More results' }));
+    expect(await results().findByRole('button', { name: /Member 26/ })).toBeInTheDocument();
   });
 
   it('never shows an older answer after a newer query', async () => {

@@ -1,15 +1,23 @@
 // The sharing dialog's workflow: the access list with its pages, the debounced search of people and
-// groups, the invitees and their choices, and every write. One busy flag, tested and set before any
-// request, lets one write or page run at a time. Late answers are void: a query change drops the
-// search's read, and closing ends the dialog's session, which voids its writes and pages. The
-// opener's refresh after a write runs
-// once the write is done, without holding the dialog, so a slow or stuck reload of the opener's
-// list never leaves the dialog busy; a refresh that failed says so, and its Retry repeats only the
-// refresh. What the dialog wrote of the visibility shows until the opener's project changes.
-// Invitations are sent one request per invitee, the granted ones leave the list and Retry sends
-// only those that failed.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { createLatestLoad, useOrganizationChange, type LatestLoad, type OrganizationAccessLevel } from '../../../platform';
+// groups, the invitees and their choices, and every write. The access list and the search's results
+// are paged resources: a query change, a retry or a reload drops the page in flight, and a write
+// reloads the list through its view. The dialog is busy while a write or a further page runs, and
+// lets one of them run at a time. Closing ends the dialog's session, which voids its writes. The
+// opener's refresh after a write runs once the write is done, without holding the dialog, so a slow
+// or stuck reload of the opener's list never leaves the dialog busy; a refresh that failed says so,
+// and its Retry repeats only the refresh. What the dialog wrote of the visibility shows until the
+// opener's project changes. Invitations are sent one request per invitee, the granted ones leave
+// the list and Retry sends only those that failed.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import {
+  createLatestLoad,
+  definePagedResource,
+  useOrganizationChange,
+  usePagedResource,
+  type LatestLoad,
+  type OrganizationAccessLevel,
+  type PagedResourceView,
+} from '../../../platform';
 import type { Project, ProjectAccessSource } from '../projectRecords';
 import { accessKey, accessWriteNotice } from './accessLabels';
 import {
@@ -21,7 +29,6 @@ import {
   type AccessCandidate,
   type AccessGrant,
   type AccessRole,
-  type Page,
   type ProjectAccess,
   type ProjectResourceRequest,
 } from './projectAccessClient';
@@ -45,6 +52,37 @@ export type VisibilitySettings = Partial<Pick<Project, 'visibility' | 'organizat
 const sameSettings = (one: VisibilitySettings, other: VisibilitySettings) =>
   one.visibility === other.visibility && one.organizationAccessLevel === other.organizationAccessLevel;
 
+/** A project's access list, read anew each time the dialog opens and after each write. */
+const ACCESS_LIST = definePagedResource<string, AccessGrant, ProjectAccess>({
+  key: (projectId) => `project:${projectId}:access`,
+  loadPage: (projectId, cursor, signal) => fetchProjectAccess(projectId, cursor, signal),
+  staleTimeMs: 0,
+});
+
+interface CandidateSearch {
+  projectId: string;
+  /** Trimmed, never blank. */
+  query: string;
+}
+
+/** The people and groups that match a query, read anew for each search. */
+const ACCESS_CANDIDATES = definePagedResource<CandidateSearch, AccessCandidate>({
+  key: ({ projectId, query }) => `project:${projectId}:access-candidates:${encodeURIComponent(query)}`,
+  loadPage: ({ projectId, query }, cursor, signal) => searchAccessCandidates(projectId, query, cursor, signal),
+  staleTimeMs: 0,
+});
+
+/** The pages shown: none while the first page loads (again) or after it failed. */
+function shownPages<Item, List extends { items: readonly Item[]; nextCursor: string | null }>({ state }: PagedResourceView<Item, List>): List | null {
+  return state.status === 'ready' && !state.refreshing && state.refreshError === null ? state.data : null;
+}
+
+/** A failed first page, else a failed further page, else null. */
+function pagesFailure<Item, List extends { items: readonly Item[]; nextCursor: string | null }>({ state, moreError }: PagedResourceView<Item, List>): 'first' | 'more' | null {
+  if (state.status === 'error' || (state.status === 'ready' && state.refreshError !== null)) return 'first';
+  return moreError === null ? null : 'more';
+}
+
 export interface AccessDialogOptions {
   projectId: string;
   /** The opener's visibility settings of the project, which its refresh after a change updates. */
@@ -58,17 +96,15 @@ export interface AccessDialogOptions {
 
 export function useProjectAccessDialog({ projectId, settings, customRolesEnabled, onClose, onChanged, onToast }: AccessDialogOptions) {
   const [view, setView] = useState<AccessView>('main');
-  const [access, setAccess] = useState<ProjectAccess | null>(null);
-  const [accessError, setAccessError] = useState<'loadFailed' | 'moreFailed' | null>(null);
   const [query, setQueryText] = useState('');
-  const [candidates, setCandidates] = useState<Page<AccessCandidate> | null>(null);
-  const [searchError, setSearchError] = useState<'searchFailed' | 'moreResultsFailed' | null>(null);
+  /** The query whose results show, once typing paused; null for none. */
+  const [searched, setSearched] = useState<string | null>(null);
   const [popoverOpen, setPopoverOpen] = useState(false);
   const [invitees, setInvitees] = useState<AccessCandidate[]>([]);
   const [inviteeLevels, setInviteeLevels] = useState<Record<string, string>>({});
   const [inviteeRoles, setInviteeRoles] = useState<Record<string, string>>({});
   const [roles, setRoles] = useState<AccessRole[]>([]);
-  const [busy, setBusy] = useState(false);
+  const [writeRunning, setWriteRunning] = useState(false);
   const [sending, setSending] = useState(false);
   const [mutationError, setMutationError] = useState<MutationError | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
@@ -78,12 +114,21 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   // The opener's project changed (its refresh landed): it shows the settings from then on.
   if (written !== null && !sameSettings(written.basis, settings)) setWritten(null);
 
-  const busyRef = useRef(false);
-  /** Aborted when the dialog closes or goes: the answers of its writes and pages then count for nothing. */
+  const accessPages = usePagedResource(ACCESS_LIST, projectId, { startsUnknown: true });
+  const search = useMemo(() => (searched === null ? null : { projectId, query: searched }), [projectId, searched]);
+  const candidatePages = usePagedResource(ACCESS_CANDIDATES, search, { startsUnknown: true });
+  const access = shownPages(accessPages);
+  const accessFailure = pagesFailure(accessPages);
+  const accessError: 'loadFailed' | 'moreFailed' | null = accessFailure === 'first' ? 'loadFailed' : accessFailure === 'more' ? 'moreFailed' : null;
+  const candidates = shownPages(candidatePages);
+  const searchFailure = pagesFailure(candidatePages);
+  const searchError: 'searchFailed' | 'moreResultsFailed' | null = searchFailure === 'first' ? 'searchFailed' : searchFailure === 'more' ? 'moreResultsFailed' : null;
+  const pageRunning = accessPages.loadingMore || candidatePages.loadingMore;
+  const busy = writeRunning || pageRunning;
+
+  const writing = useRef(false);
+  /** Aborted when the dialog closes or goes: the answers of its writes then count for nothing. */
   const session = useRef<AbortController | null>(null);
-  const listLoad = useRef<AbortController | null>(null);
-  /** The read of the query's first page; a query change drops it. */
-  const searches = useRef<LatestLoad | null>(null);
   /**
    * The opener's refresh after a write: only the newest one tells its failure, and a write that
    * begins or the dialog closing drops the one running.
@@ -98,40 +143,22 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     settingsRef.current = settings;
   });
 
-  /** Takes the busy flag when it is free; answers whether it did. */
+  /** Whether a write or a further page runs (a write taken in this event counts at once). */
+  const isBusy = () => writing.current || pageRunning;
+  /** Takes the dialog for a write when it is free; answers whether it did. */
   const takeBusy = () => {
-    if (busyRef.current) return false;
-    busyRef.current = true;
-    setBusy(true);
+    if (isBusy()) return false;
+    writing.current = true;
+    setWriteRunning(true);
     return true;
   };
   const releaseBusy = () => {
-    busyRef.current = false;
-    setBusy(false);
+    writing.current = false;
+    setWriteRunning(false);
   };
 
-  const loadAccess = useCallback(() => {
-    listLoad.current?.abort();
-    const controller = new AbortController();
-    listLoad.current = controller;
-    setAccess(null);
-    setAccessError(null);
-    fetchProjectAccess(projectId, null, controller.signal).then(
-      (answer) => {
-        if (!controller.signal.aborted) setAccess(answer);
-      },
-      () => {
-        if (!controller.signal.aborted) setAccessError('loadFailed');
-      },
-    );
-  }, [projectId]);
-
-  useEffect(() => {
-    // The list of this project loads on opening, and anew for another project.
-    // eslint-disable-next-line react-hooks/set-state-in-effect
-    loadAccess();
-    return () => listLoad.current?.abort();
-  }, [loadAccess]);
+  /** Loads the access list again from its first page. */
+  const loadAccess = () => void accessPages.reload();
 
   useEffect(() => {
     // Another project's roles are not offered while this one's load.
@@ -148,36 +175,35 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     return () => controller.abort();
   }, [projectId, customRolesEnabled]);
 
-  /** The search's read in progress and its pause of typing stop; a further page asked for is dropped. */
-  const stopSearch = () => {
-    searches.current?.drop();
-    searches.current = null;
+  /** The pause of typing stops. */
+  const stopTyping = () => {
     if (debounce.current !== null) clearTimeout(debounce.current);
+    debounce.current = null;
   };
 
-  /** The signal of the dialog's session: the writes and pages that began under it check it on answering. */
+  /** The signal of the dialog's session: the writes that began under it check it on answering. */
   const sessionSignal = () => {
     session.current ??= new AbortController();
     return session.current.signal;
   };
 
+  /** The session ends: its writes and the search's reads count for nothing. */
   const endSession = () => {
     session.current?.abort();
     refreshes.current?.drop();
-    stopSearch();
+    stopTyping();
+    setSearched(null);
   };
 
   const close = () => {
-    if (busyRef.current) return;
+    if (isBusy()) return;
     endSession();
-    listLoad.current?.abort();
     onClose();
   };
 
   // Another organization: nothing of this project's sharing applies any more.
   useOrganizationChange(() => {
     endSession();
-    listLoad.current?.abort();
     onClose();
   });
 
@@ -187,43 +213,26 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     return () => {
       opened.abort();
       refreshes.current?.drop();
-      searches.current?.drop();
-      searches.current = null;
       if (debounce.current !== null) clearTimeout(debounce.current);
     };
   }, []);
 
   const moreAccess = async () => {
-    const cursor = access?.nextCursor;
-    if (!cursor || !takeBusy()) return;
-    const signal = sessionSignal();
-    try {
-      const page = await fetchProjectAccess(projectId, cursor, signal);
-      if (signal.aborted) return;
-      setAccess((current) => (current === null ? page : { ...current, items: [...current.items, ...page.items], nextCursor: page.nextCursor }));
-    } catch {
-      if (!signal.aborted) setAccessError('moreFailed');
-    } finally {
-      releaseBusy();
-    }
+    if (isBusy()) return;
+    await accessPages.loadMore();
   };
 
   /** Runs the search of the query from its first page, after the pause of typing. */
-  const search = (text: string, { immediately }: { immediately: boolean }) => {
-    stopSearch();
-    setCandidates(null);
-    setSearchError(null);
+  const runSearch = (text: string, { immediately }: { immediately: boolean }) => {
+    stopTyping();
     setNotice(null);
     const trimmed = text.trim();
-    if (trimmed === '') return;
-    const reads = createLatestLoad<Page<AccessCandidate>>({
-      load: (signal) => searchAccessCandidates(projectId, trimmed, null, signal),
-      take: setCandidates,
-      fail: () => setSearchError('searchFailed'),
-    });
-    searches.current = reads;
-    if (immediately) void reads.run();
-    else debounce.current = setTimeout(() => void reads.run(), SEARCH_DEBOUNCE_MS);
+    if (immediately && trimmed !== '' && trimmed === searched) {
+      void candidatePages.reload();
+      return;
+    }
+    setSearched(immediately && trimmed !== '' ? trimmed : null);
+    if (!immediately && trimmed !== '') debounce.current = setTimeout(() => setSearched(trimmed), SEARCH_DEBOUNCE_MS);
   };
 
   const setQuery = (text: string) => {
@@ -232,25 +241,15 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     // The main view's results show only for a query; the invite view keeps its list open.
     if (view === 'main') setPopoverOpen(text.trim() !== '');
     else setPopoverOpen(true);
-    search(text, { immediately: false });
+    runSearch(text, { immediately: false });
   };
 
-  const retrySearch = () => search(query, { immediately: true });
+  const retrySearch = () => runSearch(query, { immediately: true });
 
+  // The page belongs to this search: another query, a retry or closing drops it.
   const moreResults = async () => {
-    const cursor = candidates?.nextCursor;
-    if (!cursor || !takeBusy()) return;
-    // The page belongs to this search: another query, a retry or closing drops it.
-    const reads = searches.current;
-    try {
-      const page = await searchAccessCandidates(projectId, query.trim(), cursor);
-      if (reads !== searches.current) return;
-      setCandidates((current) => (current === null ? page : { items: [...current.items, ...page.items], nextCursor: page.nextCursor }));
-    } catch {
-      if (reads === searches.current) setSearchError('moreResultsFailed');
-    } finally {
-      releaseBusy();
-    }
+    if (isBusy()) return;
+    await candidatePages.loadMore();
   };
 
   const openPopover = () => {
@@ -261,9 +260,8 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     setInvitees((current) => (current.some((entry) => accessKey(entry) === accessKey(candidate)) ? current : [...current, candidate]));
     setMutationError(null);
     setQueryText('');
-    stopSearch();
-    setCandidates(null);
-    setSearchError(null);
+    stopTyping();
+    setSearched(null);
     setPopoverOpen(false);
     if (view === 'main') setView('invite');
   };
@@ -393,7 +391,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   const removeGrant = (grant: AccessGrant) => write({ segments: [grant.kind === 'team' ? 'teams' : 'members', grant.id], method: 'DELETE' }, grant);
 
   const setVisibility = async (visibility: 'private' | 'organization') => {
-    if (busyRef.current) return;
+    if (isBusy()) return;
     setPendingVisibility(visibility);
     try {
       if (await write({ segments: ['visibility'], method: 'PATCH', body: { visibility } })) keepWritten({ visibility });
@@ -407,7 +405,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   };
 
   const showView = (next: AccessView) => {
-    if (busyRef.current) return;
+    if (isBusy()) return;
     if (next === 'main') setMutationError(null);
     setPopoverOpen(false);
     setView(next);
