@@ -97,10 +97,22 @@ export interface MorePages<Args, Item> {
   subscribe: (listener: () => void) => () => void;
 }
 
+export interface MorePagesOptions<Args, Item> {
+  /**
+   * Joins an answered page to the list it follows; by default to the list the resource's cache
+   * holds (`appendPage`). A store that holds its list itself joins the page there (by the list's
+   * `mergePage` or its own rule) and leaves it out when it no longer shows `from`.
+   */
+  join?: (args: Args, from: PagedList<Item>, page: PagedList<Item>) => void;
+}
+
 const IDLE: MorePagesState = Object.freeze({ loading: false, error: null });
 
 /** The further pages of one view of a paged list: one request at a time, dropped on a reload. */
-export function createMorePages<Args, Item>(paged: PagedResource<Args, Item>): MorePages<Args, Item> {
+export function createMorePages<Args, Item>(
+  paged: PagedResource<Args, Item>,
+  { join = (args, from, page) => void appendPage(paged, args, from, page) }: MorePagesOptions<Args, Item> = {},
+): MorePages<Args, Item> {
   let state = IDLE;
   const listeners = new Set<() => void>();
   const set = (next: MorePagesState) => {
@@ -119,7 +131,7 @@ export function createMorePages<Args, Item>(paged: PagedResource<Args, Item>): M
     },
     take: ({ ask, page }) => {
       set(IDLE);
-      appendPage(paged, ask.args, ask.from, page);
+      join(ask.args, ask.from, page);
     },
     fail: (error) => set({ loading: false, error: (paged.list.errorInfo ?? apiErrorInfoOf)(error) }),
   });
