@@ -230,7 +230,7 @@ export { createOrderedAnswers } from './cache/orderedAnswers';
 export { followPageReloads } from './cache/pageReloads';
 export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
-export { appendNewById, definePagedResource, rewritePagedList, usePagedResource, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';
+export { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type MorePages, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';
 export {
   SPREADSHEET_EXTENSIONS,
   SPREADSHEET_MIME_TYPES,

@@ -23,7 +23,7 @@ import { ActivityFilterPanel, type ActivityChoice } from './ActivityFilterPanel'
 import { ActivityTable } from './ActivityTable';
 import { exportActivity, fetchActivityProjectChoices, type ActivityProjectChoice } from './activityClient';
 import { activityFiltersQuery, hasActivityFilters, parseActivityFilters, type ActivityFilters } from './activityFilters';
-import { useActivityLog } from './activityLogStore';
+import { useActivityLog } from './activityLog';
 
 /** The members as user choices: "name (e-mail)", else the e-mail, else the user id. */
 export function activityUserChoices(organization: Organization): ActivityChoice[] {

@@ -205,6 +205,23 @@ describe('further pages of a paged list', () => {
     await asked;
     expect(peekCachedResource(KEY)).toEqual({ owner: 'Olivia', items: ['a', 'b'], nextCursor: null });
   });
+
+  it('hands a further page to a store that holds its list itself, and a dropped one to nobody', async () => {
+    const { paged, requests } = scriptedPages();
+    const joined: { args: string; from: PagedList<string>; page: PagedList<string> }[] = [];
+    const more = createMorePages(paged, { join: (args, from, page) => joined.push({ args, from, page }) });
+    const kept = more.loadMore('p1', FIRST);
+    requests[0]!.resolve(PAGES.c1!);
+    await kept;
+    const dropped = more.loadMore('p1', FIRST);
+    more.drop();
+    requests[1]!.resolve(PAGES.c1!);
+    await dropped;
+    expect(requests.map((request) => request.cursor)).toEqual(['c1', 'c1']);
+    expect(joined).toEqual([{ args: 'p1', from: FIRST, page: PAGES.c1 }]);
+    // The resource's cache is not where such a list lives.
+    expect(peekCachedResource(KEY)).toBeUndefined();
+  });
 });
 
 describe('usePagedResource', () => {

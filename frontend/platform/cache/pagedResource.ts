@@ -110,10 +110,22 @@ export interface MorePages<Args, Item, List extends PagedList<Item> = PagedList<
   subscribe: (listener: () => void) => () => void;
 }
 
+export interface MorePagesOptions<Args, Item, List extends PagedList<Item> = PagedList<Item>> {
+  /**
+   * Joins an answered page to the list it follows; by default to the list the resource's cache
+   * holds (`appendPage`). A store that holds its list itself joins the page there (by the list's
+   * `mergePage` or its own rule) and leaves it out when it no longer shows `from`.
+   */
+  join?: (args: Args, from: List, page: List) => void;
+}
+
 const IDLE: MorePagesState = Object.freeze({ loading: false, error: null });
 
 /** The further pages of one view of a paged list: one request at a time, dropped on a reload. */
-export function createMorePages<Args, Item, List extends PagedList<Item> = PagedList<Item>>(paged: PagedResource<Args, Item, List>): MorePages<Args, Item, List> {
+export function createMorePages<Args, Item, List extends PagedList<Item> = PagedList<Item>>(
+  paged: PagedResource<Args, Item, List>,
+  { join = (args, from, page) => void appendPage(paged, args, from, page) }: MorePagesOptions<Args, Item, List> = {},
+): MorePages<Args, Item, List> {
   let state = IDLE;
   const listeners = new Set<() => void>();
   const set = (next: MorePagesState) => {
@@ -132,7 +144,7 @@ export function createMorePages<Args, Item, List extends PagedList<Item> = Paged
     },
     take: ({ ask, page }) => {
       set(IDLE);
-      appendPage(paged, ask.args, ask.from, page);
+      join(ask.args, ask.from, page);
     },
     fail: (error) => set({ loading: false, error: (paged.list.errorInfo ?? apiErrorInfoOf)(error) }),
   });

@@ -1,6 +1,6 @@
 // Global search: the "search" endpoint's client, where a result leads, and how results are grouped,
 // filtered by tab and merged page by page. The server ranks and pages; the client only groups.
-import { apiRoute, fieldsOf, isText, requestApiAnswer, requestFailed, toAppDeclarationRef } from '../../platform';
+import { apiRoute, appendNewById, fieldsOf, isText, requestApiAnswer, requestFailed, toAppDeclarationRef } from '../../platform';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 
 export const SEARCH_RESULT_KINDS = ['session', 'project', 'automation', 'app', 'document', 'folder', 'parameter-table'] as const;
@@ -100,6 +100,8 @@ export function searchResultElementId(result: Pick<SearchResult, 'kind' | 'id'>)
   return `global-search-result-${result.kind}-${encodeURIComponent(result.id)}`;
 }
 
+const appendNewResults = appendNewById<SearchResult>(searchResultElementId);
+
 /** The results the tab shows, in the order of the list (folders never). */
 export function visibleResults(results: readonly SearchResult[], tab: SearchTab): SearchResult[] {
   return results.filter((result) => result.kind !== 'folder' && (tab === 'all' || result.kind === tab));
@@ -124,14 +126,6 @@ export function countByKind(results: readonly SearchResult[]): Partial<Record<Se
 
 /** The list with a further page added: results already present are skipped, kinds keep their order. */
 export function mergeSearchPage(results: readonly SearchResult[], page: readonly SearchResult[]): SearchResult[] {
-  const present = new Set(results.map(searchResultElementId));
-  const added: SearchResult[] = [];
-  for (const result of page) {
-    const id = searchResultElementId(result);
-    if (present.has(id)) continue;
-    present.add(id);
-    added.push(result);
-  }
-  const merged = [...results, ...added];
+  const merged = appendNewResults(results, page);
   return SEARCH_RESULT_KINDS.flatMap((kind) => merged.filter((result) => result.kind === kind));
 }

@@ -111,9 +111,12 @@ describe('further pages', () => {
     await settle();
     expect(ids(store)).toEqual(['document-1', 'document-2', 'document-3', 'document-4', 'document-5']);
     expect(highlightedId(store)).toBe('document-3');
-    expect(store.getState().offsets.document).toBe(6);
     store.moveDown();
     expect(highlightedId(store)).toBe('document-4');
+    store.moveDown();
+    store.moveDown();
+    // From the number of documents received, the repeated one included.
+    expect(calls[2]?.page).toEqual({ kind: 'document', offset: 6 });
   });
 
   it('runs one at a time and forgets a kind the answer no longer names', async () => {
@@ -126,17 +129,57 @@ describe('further pages', () => {
     expect(store.getState().hasMore).toEqual(['document']);
   });
 
-  it('marks a failed kind, and a tab change aborts only the further page', async () => {
+  it('marks a failed kind, asks it again from the same offset, and a tab change aborts only the further page', async () => {
     const { calls, store } = await withTwoKinds();
     store.loadMore('session');
     calls[1]?.reject(new Error('search request failed: 500'));
     await settle();
     expect(store.getState()).toMatchObject({ failedKind: 'session', loadingKind: null });
+    store.loadMore('session');
+    expect(store.getState()).toMatchObject({ failedKind: null, loadingKind: 'session' });
+    expect(calls.slice(1).map((call) => call.page)).toEqual([
+      { kind: 'session', offset: 2 },
+      { kind: 'session', offset: 2 },
+    ]);
+    calls[2]?.resolve({ results: results('session', 3, 3), hasMore: ['session'] });
+    await settle();
+    expect(ids(store)).toEqual(['session-1', 'session-2', 'session-3', 'document-1', 'document-2', 'document-3']);
 
     store.loadMore('document');
     store.setTab('session');
-    expect(calls[2]?.signal.aborted).toBe(true);
+    expect(calls[3]?.signal.aborted).toBe(true);
     expect(store.getState()).toMatchObject({ loadingKind: null, failedKind: null, loading: false });
-    expect(ids(store)).toEqual(['session-1', 'session-2']);
+    expect(ids(store)).toEqual(['session-1', 'session-2', 'session-3']);
+  });
+
+  // A further page asked before the search was left: it is aborted, and its late answer adds nothing.
+  it.each([
+    { name: 'a new query', leave: (store: GlobalSearchStore) => store.setQuery('bank'), searchesAgain: true },
+    { name: '"Try again" or an organization switch', leave: (store: GlobalSearchStore) => store.searchAgain(), searchesAgain: true },
+    { name: 'another tab', leave: (store: GlobalSearchStore) => store.setTab('document'), searchesAgain: false },
+    { name: 'closing', leave: (store: GlobalSearchStore) => store.close(), searchesAgain: false },
+  ])('drops a further page when the search moves on: $name', async ({ leave, searchesAgain }) => {
+    const { calls, store } = await withTwoKinds();
+    store.loadMore('session');
+    const further = calls[1];
+    leave(store);
+    expect(further?.signal.aborted).toBe(true);
+    expect(store.getState().loadingKind).toBeNull();
+    if (searchesAgain) {
+      await settle(160);
+      calls[2]?.resolve({ results: results('session', 1, 1), hasMore: ['session'] });
+      await settle();
+    }
+    const shown = store.getState().results.map((result) => result.id);
+    further?.resolve({ results: results('session', 3, 4), hasMore: [] });
+    await settle();
+    expect(store.getState().results.map((result) => result.id)).toEqual(shown);
+    expect(shown).not.toContain('session-3');
+    expect(store.getState()).toMatchObject({ loadingKind: null, failedKind: null });
+    if (searchesAgain) {
+      // The new search's session list pages on from its own count.
+      store.loadMore('session');
+      expect(calls.at(-1)?.page).toEqual({ kind: 'session', offset: 1 });
+    }
   });
 });

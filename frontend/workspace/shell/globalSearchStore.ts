@@ -1,6 +1,8 @@
 // The global search dialog's workflow: the main search (160 ms after the last change, one at a
 // time, the superseded one aborted), one further page of one kind at a time, tabs and the
-// highlight. Plain state outside React, which the dialog follows and draws.
+// highlight. Plain state outside React, which the dialog follows and draws. Each kind pages on
+// from the number of its results received: that number is the kind's cursor.
+import { createLatestLoad, createMorePages, definePagedResource, type LatestLoad, type MorePages, type PagedList } from '../../platform';
 import {
   countByKind,
   mergeSearchPage,
@@ -27,7 +29,6 @@ export interface GlobalSearchState {
   loading: boolean;
   error: boolean;
   hasMore: readonly SearchResultKind[];
-  offsets: Partial<Record<SearchResultKind, number>>;
   loadingKind: SearchResultKind | null;
   failedKind: SearchResultKind | null;
   /** Counts the times the result panel should go back to its top. */
@@ -43,7 +44,6 @@ const CLOSED: GlobalSearchState = {
   loading: false,
   error: false,
   hasMore: [],
-  offsets: {},
   loadingKind: null,
   failedKind: null,
   scrollToTop: 0,
@@ -51,16 +51,49 @@ const CLOSED: GlobalSearchState = {
 
 export type SearchFunction = (query: string, signal: AbortSignal, page?: SearchPage) => Promise<SearchAnswer>;
 
-const isAbort = (signal: AbortSignal) => signal.aborted;
+/** The further pages of one kind of results for one query. */
+interface KindPages {
+  query: string;
+  kind: SearchResultKind;
+}
+
+/** The results of each kind the server has more of, as a list that goes on from their number. */
+function listsWithMore(results: readonly SearchResult[], hasMore: readonly SearchResultKind[]): Map<SearchResultKind, PagedList<SearchResult>> {
+  const counts = countByKind(results);
+  return new Map(hasMore.map((kind) => [kind, { items: results.filter((result) => result.kind === kind), nextCursor: String(counts[kind] ?? 0) }]));
+}
 
 export class GlobalSearchStore {
   private state: GlobalSearchState = CLOSED;
   private readonly listeners = new Set<() => void>();
   private mainTimer: ReturnType<typeof setTimeout> | undefined;
-  private mainRequest: AbortController | null = null;
-  private pageRequest: AbortController | null = null;
+  private readonly main: LatestLoad;
+  private readonly more: MorePages<KindPages, SearchResult>;
+  /** The list that each kind with more results continues (the kinds of `hasMore`); a new search empties it. */
+  private lists = new Map<SearchResultKind, PagedList<SearchResult>>();
+  /** The kind of the further page asked last. */
+  private askedKind: SearchResultKind | null = null;
 
-  constructor(private readonly search: SearchFunction = searchWorkspace) {}
+  constructor(search: SearchFunction = searchWorkspace) {
+    this.main = createLatestLoad({
+      load: (signal) => search(this.state.query, signal),
+      take: (answer) => this.takeMain(answer),
+      fail: () => this.set({ error: true, loading: false }),
+    });
+    const kindPages = definePagedResource<KindPages, SearchResult>({
+      key: ({ query, kind }) => `search:${kind}:${query}`,
+      loadPage: async ({ query, kind }, cursor, signal) => {
+        const offset = Number(cursor ?? 0);
+        const answer = await search(query, signal, { kind, offset });
+        return { items: answer.results, nextCursor: answer.hasMore.includes(kind) ? String(offset + answer.results.length) : null };
+      },
+    });
+    this.more = createMorePages(kindPages, { join: (asked, from, page) => this.joinPage(asked.kind, from, page) });
+    this.more.subscribe(() => {
+      const { loading, error } = this.more.state();
+      this.set({ loadingKind: loading ? this.askedKind : null, failedKind: error === null ? null : this.askedKind });
+    });
+  }
 
   getState = (): GlobalSearchState => this.state;
 
@@ -131,33 +164,27 @@ export class GlobalSearchStore {
   }
 
   loadMore(kind: SearchResultKind): void {
-    const { isOpen, loading, error, loadingKind, hasMore, query, offsets } = this.state;
-    if (!isOpen || loading || error || loadingKind !== null || !hasMore.includes(kind)) return;
-    const controller = new AbortController();
-    this.pageRequest = controller;
-    this.set({ loadingKind: kind, failedKind: null });
-    this.search(query, controller.signal, { kind, offset: offsets[kind] ?? 0 }).then(
-      (answer) => {
-        if (isAbort(controller.signal)) return;
-        this.pageRequest = null;
-        const highlightedId = this.highlightedId();
-        const results = mergeSearchPage(this.state.results, answer.results);
-        const visible = visibleResults(results, this.state.tab);
-        const index = highlightedId === null ? -1 : visible.findIndex((result) => searchResultElementId(result) === highlightedId);
-        this.set({
-          results,
-          offsets: { ...this.state.offsets, [kind]: (this.state.offsets[kind] ?? 0) + answer.results.length },
-          hasMore: answer.hasMore.includes(kind) ? this.state.hasMore : this.state.hasMore.filter((entry) => entry !== kind),
-          highlighted: index === -1 ? this.state.highlighted : index,
-          loadingKind: null,
-        });
-      },
-      () => {
-        if (isAbort(controller.signal)) return;
-        this.pageRequest = null;
-        this.set({ loadingKind: null, failedKind: kind });
-      },
-    );
+    const { isOpen, loading, error, loadingKind, query } = this.state;
+    const from = this.lists.get(kind);
+    if (!isOpen || loading || error || loadingKind !== null || from === undefined) return;
+    this.askedKind = kind;
+    void this.more.loadMore({ query, kind }, from);
+  }
+
+  /** Adds a kind's further page, keeping the highlighted result; a page of a list replaced since is left out. */
+  private joinPage(kind: SearchResultKind, from: PagedList<SearchResult>, page: PagedList<SearchResult>): void {
+    if (this.lists.get(kind) !== from) return;
+    const highlightedId = this.highlightedId();
+    const results = mergeSearchPage(this.state.results, page.items);
+    if (page.nextCursor === null) this.lists.delete(kind);
+    else this.lists.set(kind, { items: results.filter((result) => result.kind === kind), nextCursor: page.nextCursor });
+    const visible = visibleResults(results, this.state.tab);
+    const index = highlightedId === null ? -1 : visible.findIndex((result) => searchResultElementId(result) === highlightedId);
+    this.set({
+      results,
+      hasMore: [...this.lists.keys()],
+      highlighted: index === -1 ? this.state.highlighted : index,
+    });
   }
 
   private highlightedId(): string | null {
@@ -166,47 +193,36 @@ export class GlobalSearchStore {
   }
 
   private scheduleMain(): void {
-    this.set({ hasMore: [], offsets: {} });
+    this.lists = new Map();
+    this.set({ hasMore: [] });
     this.mainTimer = setTimeout(() => this.runMain(), SEARCH_DEBOUNCE_MS);
   }
 
   private runMain(): void {
     this.mainTimer = undefined;
-    const controller = new AbortController();
-    this.mainRequest = controller;
     this.set({ error: false });
-    this.search(this.state.query, controller.signal).then(
-      (answer) => {
-        if (isAbort(controller.signal)) return;
-        this.mainRequest = null;
-        this.set({
-          results: answer.results,
-          hasMore: answer.hasMore,
-          offsets: countByKind(answer.results),
-          highlighted: 0,
-          loading: false,
-          scrollToTop: this.state.scrollToTop + 1,
-        });
-      },
-      () => {
-        if (isAbort(controller.signal)) return;
-        this.mainRequest = null;
-        this.set({ error: true, loading: false });
-      },
-    );
+    void this.main.run();
+  }
+
+  private takeMain(answer: SearchAnswer): void {
+    this.lists = listsWithMore(answer.results, answer.hasMore);
+    this.set({
+      results: answer.results,
+      hasMore: [...this.lists.keys()],
+      highlighted: 0,
+      loading: false,
+      scrollToTop: this.state.scrollToTop + 1,
+    });
   }
 
   private cancelPage(): void {
-    this.pageRequest?.abort();
-    this.pageRequest = null;
-    if (this.state.loadingKind !== null || this.state.failedKind !== null) this.set({ loadingKind: null, failedKind: null });
+    this.more.drop();
   }
 
   private stopAll(): void {
     clearTimeout(this.mainTimer);
     this.mainTimer = undefined;
-    this.mainRequest?.abort();
-    this.mainRequest = null;
+    this.main.drop();
     this.cancelPage();
   }
 }
