@@ -12,8 +12,10 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import {
   createLatestLoad,
   definePagedResource,
+  defineResource,
   useOrganizationChange,
   usePagedResource,
+  useResource,
   type LatestLoad,
   type OrganizationAccessLevel,
   type PagedResourceView,
@@ -72,6 +74,15 @@ const ACCESS_CANDIDATES = definePagedResource<CandidateSearch, AccessCandidate>(
   staleTimeMs: 0,
 });
 
+const NO_ROLES: AccessRole[] = [];
+
+/** The project's custom roles, offered beside the access levels; read anew each time the dialog opens. */
+const ACCESS_ROLES = defineResource<string, AccessRole[]>({
+  key: (projectId) => `project:${projectId}:access-roles`,
+  load: (projectId, signal) => fetchAccessRoles(projectId, signal),
+  staleTimeMs: 0,
+});
+
 /** The pages shown: none while the first page loads (again) or after it failed. */
 function shownPages<Item, List extends { items: readonly Item[]; nextCursor: string | null }>({ state }: PagedResourceView<Item, List>): List | null {
   return state.status === 'ready' && !state.refreshing && state.refreshError === null ? state.data : null;
@@ -103,7 +114,9 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   const [invitees, setInvitees] = useState<AccessCandidate[]>([]);
   const [inviteeLevels, setInviteeLevels] = useState<Record<string, string>>({});
   const [inviteeRoles, setInviteeRoles] = useState<Record<string, string>>({});
-  const [roles, setRoles] = useState<AccessRole[]>([]);
+  // Without custom roles, or while they load or after they failed, none are offered.
+  const { state: rolesState } = useResource(ACCESS_ROLES, customRolesEnabled ? projectId : null);
+  const roles = rolesState.status === 'ready' ? rolesState.data : NO_ROLES;
   const [writeRunning, setWriteRunning] = useState(false);
   const [sending, setSending] = useState(false);
   const [mutationError, setMutationError] = useState<MutationError | null>(null);
@@ -159,21 +172,6 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
 
   /** Loads the access list again from its first page. */
   const loadAccess = () => void accessPages.reload();
-
-  useEffect(() => {
-    // Another project's roles are not offered while this one's load.
-    // eslint-disable-next-line react-hooks/set-state-in-effect
-    setRoles([]);
-    if (!customRolesEnabled) return undefined;
-    const controller = new AbortController();
-    fetchAccessRoles(projectId, controller.signal).then(
-      (items) => {
-        if (!controller.signal.aborted) setRoles(items);
-      },
-      () => undefined,
-    );
-    return () => controller.abort();
-  }, [projectId, customRolesEnabled]);
 
   /** The pause of typing stops. */
   const stopTyping = () => {
