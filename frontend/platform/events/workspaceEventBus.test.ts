@@ -393,36 +393,9 @@ describe('WorkspaceEventBus holding ahead of the page', () => {
   // a second connection, and from then only the page's hold decides when the stream closes.
   const cases: { name: string; steps: (bus: WorkspaceEventBus) => void; streams: number; closed: boolean }[] = [
     { name: 'released before any page came', steps: (bus) => bus.holdAhead()(), streams: 1, closed: true },
-    {
-      name: 'taken over by the page, which then lets go',
-      steps: (bus) => {
-        const ahead = bus.holdAhead();
-        bus.hold()();
-        ahead();
-      },
-      streams: 1,
-      closed: true,
-    },
-    {
-      name: 'taken over by the page, which keeps it',
-      steps: (bus) => {
-        const ahead = bus.holdAhead();
-        bus.hold();
-        ahead();
-      },
-      streams: 1,
-      closed: false,
-    },
-    {
-      name: 'asked for while the page holds it, which then lets go',
-      steps: (bus) => {
-        const release = bus.hold();
-        bus.holdAhead();
-        release();
-      },
-      streams: 1,
-      closed: true,
-    },
+    { name: 'taken over by the page, which then lets go', steps: (bus) => [bus.holdAhead(), bus.hold()].reverse().forEach((release) => release()), streams: 1, closed: true },
+    { name: 'taken over by the page, which keeps it', steps: (bus) => [bus.holdAhead(), bus.hold()][0]!(), streams: 1, closed: false },
+    { name: 'asked for while the page holds it, which then lets go', steps: (bus) => [bus.hold(), bus.holdAhead()][0]!(), streams: 1, closed: true },
     {
       name: 'the page lets go and holds again for another organization before the hold ahead ends',
       steps: (bus) => {
