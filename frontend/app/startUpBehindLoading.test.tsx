@@ -75,12 +75,13 @@ it('renders the new chat covered by the loading screen, where it reads what it n
     'GET /auth/organization/list',
     `GET /access/organizations/${organization.id}/preparation`,
   ];
-  // The organization's invalidation stream opens beside the preparation read, before the page's reads.
+  // The organization's invalidation stream opens as soon as the session names the organization:
+  // ahead of the gate's own reads, and so well before the page's.
   const reads = requestNames().filter((name) => name !== 'GET /workspace-events');
   expect(reads.slice(0, 4)).toEqual(gateReads);
   const streamAt = requestNames().indexOf('GET /workspace-events');
-  expect(streamAt).toBeGreaterThanOrEqual(0);
-  expect(streamAt).toBeLessThan(requestNames().indexOf('GET /agent/models'));
+  expect(streamAt).toBeGreaterThan(requestNames().indexOf(gateReads[0]!));
+  expect(streamAt).toBeLessThan(requestNames().indexOf(gateReads[1]!));
   expect(server.requestsTo(`/access/organizations/${organization.id}/preparation`)).toHaveLength(1);
   expect(newChatPage()).not.toBeVisible();
   expect(screen.getByRole('status', { name: 'Opening Quarlent' })).toBeVisible();

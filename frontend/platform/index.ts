@@ -205,7 +205,7 @@ export {
   type WindowEventName,
 } from './events/windowEvents';
 export { useOrganizationChange } from './events/useOrganizationChange';
-export { ORGANIZATION_EVENTS_WAIT_MS, holdOrganizationEvents, organizationEventsOpened, subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEventBusFor } from './events/workspaceEventBus';
+export { ORGANIZATION_EVENTS_WAIT_MS, holdOrganizationEvents, holdOrganizationEventsAhead, organizationEventsOpened, subscribeGlobalWorkspaceEvents, subscribeWorkspaceEvents, workspaceEventBusFor } from './events/workspaceEventBus';
 export { openSharedEventSource, type SharedEventSource } from './events/sharedEventSource';
 export type { ResourceKind } from './events/resourceKinds';
 export {

@@ -23,6 +23,8 @@ export interface OrganizationGateProps {
   /** When the session gate first showed (milliseconds since the epoch). */
   firstDisplayAt: number;
   sessionId: string;
+  /** The organization the session names active, known before the gate's own reads answer. */
+  sessionOrganizationId?: string | null;
 }
 
 function SignOutButton() {
@@ -34,8 +36,8 @@ function SignOutButton() {
   );
 }
 
-export function OrganizationGate({ children, firstDisplayAt, sessionId }: OrganizationGateProps) {
-  const { view, ...gate } = useOrganizationGate(firstDisplayAt, sessionId);
+export function OrganizationGate({ children, firstDisplayAt, sessionId, sessionOrganizationId = null }: OrganizationGateProps) {
+  const { view, ...gate } = useOrganizationGate(firstDisplayAt, sessionId, sessionOrganizationId);
   // The organization's page (behind its preparation gate) keeps one place in the tree: rendered
   // covered by the loading screen while the screen waits out its minimum, then shown as it is.
   // Covered, it reads what it needs and loads its modules, but shows nothing and takes no focus,

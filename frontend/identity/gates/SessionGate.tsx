@@ -43,7 +43,7 @@ export function SessionGate({ children }: SessionGateProps) {
   }
   if (data.user.verificationRequiredAt && !data.user.emailVerified) return <Navigate replace to={ROUTE_PATHS.verifyEmail} />;
   return (
-    <OrganizationGate key={data.session.id} firstDisplayAt={firstDisplayAt} sessionId={data.session.id}>
+    <OrganizationGate key={data.session.id} firstDisplayAt={firstDisplayAt} sessionId={data.session.id} sessionOrganizationId={data.session.activeOrganizationId}>
       {children}
     </OrganizationGate>
   );

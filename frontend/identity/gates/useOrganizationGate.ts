@@ -2,7 +2,7 @@
 // setup machine, and the screen these make (organizationGateView).
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
-import { wakeUrgentlyAfter } from '../../platform';
+import { holdOrganizationEventsAhead, wakeUrgentlyAfter } from '../../platform';
 import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authClient';
 import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';
@@ -63,7 +63,19 @@ export interface OrganizationGateState {
   retryReads: () => void;
 }
 
-export function useOrganizationGate(firstDisplayAt: number, sessionId: string): OrganizationGateState {
+/**
+ * Opens the organization's invalidation stream as soon as the session names its organization,
+ * while the gate reads and the page starts, so that it is open by the time the page's preparation
+ * gate (which then holds it) is ready. A gate that ends elsewhere (a failed read, the chooser)
+ * closes it again.
+ */
+function useOrganizationEventsAhead(sessionOrganizationId: string | null, view: OrganizationGateView): void {
+  const starting = view.screen === 'loading' || view.screen === 'preparation';
+  const organizationId = starting ? sessionOrganizationId : null;
+  useEffect(() => (organizationId === null ? undefined : holdOrganizationEventsAhead()), [organizationId]);
+}
+
+export function useOrganizationGate(firstDisplayAt: number, sessionId: string, sessionOrganizationId: string | null = null): OrganizationGateState {
   const active = useActiveOrganization();
   const list = useListOrganizations();
   const reads = useSettledReads(sessionId);
@@ -83,6 +95,8 @@ export function useOrganizationGate(firstDisplayAt: number, sessionId: string): 
     setupBusy: setupState.busy,
     setupErrorText: setupState.errorText,
   });
+
+  useOrganizationEventsAhead(sessionOrganizationId, view);
 
   const activateOnly = view.screen === 'loading' ? view.activateOnly : null;
   useEffect(() => {

@@ -1,10 +1,11 @@
 // The preparation gate's workflow: polling until the organization is ready (a growing pause after
 // failures, at most 40 reads, stopped for good by a refusal that means the user may not see it),
 // and "Try again", which asks the server to prepare the organization again and starts a new chain.
-// The organization's invalidation stream opens with the gate and stays open while it stands: it
-// opens beside the first preparation read, and a ready organization's page shows once the stream
-// is open (or a short wait has passed), so that the page's own first reads start after it. A refusal
-// that stops the polling for good closes it, and a new preparation after "Try again" opens it again.
+// The gate holds the organization's invalidation stream while it stands (the organization gate
+// opened it already, as soon as the session named the organization, and this hold takes over), and
+// a ready organization's page shows once the stream is open (or a short wait has passed), so that
+// the page's own first reads start after it. A refusal that stops the polling for good closes it,
+// and a new preparation after "Try again" opens it again.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { holdOrganizationEvents, organizationEventsOpened } from '../../platform';
 import {

@@ -388,6 +388,35 @@ describe('WorkspaceEventBus catch-up on an opening', () => {
   });
 });
 
+describe('WorkspaceEventBus holding ahead of the page', () => {
+  // The hold ahead opens the stream before the page's own hold comes; that hold takes over without
+  // a second connection, and from then only the page's hold decides when the stream closes.
+  const cases: { name: string; steps: (bus: WorkspaceEventBus) => void; streams: number; closed: boolean }[] = [
+    { name: 'released before any page came', steps: (bus) => bus.holdAhead()(), streams: 1, closed: true },
+    { name: 'taken over by the page, which then lets go', steps: (bus) => [bus.holdAhead(), bus.hold()].reverse().forEach((release) => release()), streams: 1, closed: true },
+    { name: 'taken over by the page, which keeps it', steps: (bus) => [bus.holdAhead(), bus.hold()][0]!(), streams: 1, closed: false },
+    { name: 'asked for while the page holds it, which then lets go', steps: (bus) => [bus.hold(), bus.holdAhead()][0]!(), streams: 1, closed: true },
+    {
+      name: 'the page lets go and holds again for another organization before the hold ahead ends',
+      steps: (bus) => {
+        const ahead = bus.holdAhead();
+        bus.hold()();
+        bus.hold();
+        ahead();
+      },
+      streams: 2,
+      closed: false,
+    },
+  ];
+
+  it.each(cases)('$name: $streams connection(s), closed $closed', ({ steps, streams: count, closed }) => {
+    const { bus, streams, current } = setup();
+    steps(bus);
+    expect(streams).toHaveLength(count);
+    expect(current().closed).toBe(closed);
+  });
+});
+
 describe('WorkspaceEventBus waiting for the opening', () => {
   // A page that waits before its first reads must wait only while a connection may still open:
   // an opening or any failure ends the wait, and a stream already open or not wanted has none.

@@ -74,6 +74,7 @@ export class WorkspaceEventBus {
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
   private reconnectDelay = RECONNECT_INITIAL_MS;
   private holds = 0;
+  private readonly holdsAhead = new Set<() => void>();
   private opened = false;
   private openWaiters: (() => void)[] = [];
   private readonly random: () => number;
@@ -104,6 +105,31 @@ export class WorkspaceEventBus {
    * subscribe once it is open need no catch-up.
    */
   hold(): () => void {
+    const release = this.takeHold();
+    // The holder the holds ahead waited for has come: the stream stays open across.
+    const ahead = [...this.holdsAhead];
+    this.holdsAhead.clear();
+    for (const releaseAhead of ahead) releaseAhead();
+    return release;
+  }
+
+  /**
+   * Opens the stream ahead of the view that will hold it, which may come moments later: the hold
+   * ends when the next ordinary hold is taken (the stream stays open across) or at the answered
+   * release, whichever comes first. Nothing is done while the stream is held already: that holder
+   * decides when it closes.
+   */
+  holdAhead(): () => void {
+    if (this.holds > 0) return () => undefined;
+    const release = this.takeHold();
+    this.holdsAhead.add(release);
+    return () => {
+      this.holdsAhead.delete(release);
+      release();
+    };
+  }
+
+  private takeHold(): () => void {
     this.holds += 1;
     if (this.holds === 1 && this.subscribers.size === 0) this.connect();
     let held = true;
@@ -305,6 +331,14 @@ export function workspaceEventBusFor(projectId: string | null): WorkspaceEventBu
 /** Keeps the organization-wide stream open until the answered release. */
 export function holdOrganizationEvents(): () => void {
   return workspaceEventBusFor(null).hold();
+}
+
+/**
+ * Opens the organization-wide stream as soon as the organization is known, before the view that
+ * holds it for the page has come; that view's hold takes over from this one.
+ */
+export function holdOrganizationEventsAhead(): () => void {
+  return workspaceEventBusFor(null).holdAhead();
 }
 
 /** How long a page waits for the organization's stream to open before it starts its reads anyway. */
