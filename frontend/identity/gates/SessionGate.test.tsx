@@ -2,7 +2,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
-import { MIN_BUSY_FEEDBACK_MS } from '../../platform';
+import { MIN_BUSY_FEEDBACK_MS, workspaceEventBusFor } from '../../platform';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';
@@ -115,6 +115,29 @@ describe('organization gate', () => {
     expect(requestBodies('/auth/organization/set-active')).toEqual([{ organizationId: 'org-1' }]);
     expect(world.organizationChanges).toBe(1);
     expect(screen.queryByText('Choose an organization')).not.toBeInTheDocument();
+  });
+
+  it("closes the organization's event stream it opened ahead when the session named an organization that is gone", async () => {
+    const { session } = signIn(world, { organizations: [{ name: 'Acme' }] });
+    session.activeOrganizationId = 'org-gone';
+    // The stream's connections and disconnections, each with the number of requests made before it.
+    const bus = workspaceEventBusFor(null) as unknown as { connect: () => void; disconnect: () => void };
+    const steps: string[] = [];
+    for (const name of ['connect', 'disconnect'] as const) {
+      const original = bus[name].bind(bus);
+      vi.spyOn(bus, name).mockImplementation(() => {
+        steps.push(`${name} after ${String(world.server.requests.length)}`);
+        original();
+      });
+    }
+    renderGatedAt();
+    expect(await protectedPage()).toBeInTheDocument();
+    expect(session.activeOrganizationId).toBe('org-1');
+    const activated = world.server.requests.findIndex((request) => request.path === '/auth/organization/set-active') + 1;
+    // Opened on the session's word, closed once the organization read disagreed, before the activation.
+    expect(steps[0]).toMatch(/^connect after \d+$/);
+    expect(steps[1]).toMatch(/^disconnect after \d+$/);
+    expect(Number(steps[1]!.split(' ').at(-1))).toBeLessThan(activated);
   });
 
   it('lets the user choose among several, telling apart equal names by their slugs', async () => {

@@ -69,9 +69,11 @@ export interface OrganizationGateState {
  * gate (which then holds it) is ready. A gate that ends elsewhere (a failed read, the chooser)
  * closes it again.
  */
-function useOrganizationEventsAhead(sessionOrganizationId: string | null, view: OrganizationGateView): void {
+function useOrganizationEventsAhead(sessionOrganizationId: string | null, view: OrganizationGateView, readActive: string | null | undefined): void {
   const starting = view.screen === 'loading' || view.screen === 'preparation';
-  const organizationId = starting ? sessionOrganizationId : null;
+  // Once the gate has read the active organization, only that organization's stream is held ahead.
+  const agrees = readActive === undefined || readActive === sessionOrganizationId;
+  const organizationId = starting && agrees ? sessionOrganizationId : null;
   useEffect(() => (organizationId === null ? undefined : holdOrganizationEventsAhead()), [organizationId]);
 }
 
@@ -96,7 +98,7 @@ export function useOrganizationGate(firstDisplayAt: number, sessionId: string, s
     setupErrorText: setupState.errorText,
   });
 
-  useOrganizationEventsAhead(sessionOrganizationId, view);
+  useOrganizationEventsAhead(sessionOrganizationId, view, reads.settled ? (active.data?.id ?? null) : undefined);
 
   const activateOnly = view.screen === 'loading' ? view.activateOnly : null;
   useEffect(() => {
