@@ -118,6 +118,11 @@ describe('eviction', () => {
     ['project:p1:summary', false],
     ['project:p1:automation:a1:workspace', false],
     ['project:a:b:apps', false],
+    ['project:p1:documents:["f1","march",null]', true],
+    ['project:p1:access-candidates:ada', true],
+    ['project:p1:inventory:apps:kinds-2', true],
+    ['organization:activity:actor=u1', true],
+    ['project:p1:access', false],
   ])('counts %s as bounded: %s', (key, bounded) => {
     writeCachedResource(key, 'kept');
     for (let index = 0; index < 100; index += 1) writeCachedResource(`sidebar:${index}`, index);

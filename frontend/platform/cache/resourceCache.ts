@@ -39,8 +39,11 @@ const invalidatedPerEvent = new WeakMap<object, Set<string>>();
 /** Keys dropped because their value changed, until a new value is stored (unlike keys dropped for room). */
 const invalidatedKeys = new Set<string>();
 
-const BOUNDED_PREFIXES = ['sidebar:', 'map-metrics:', 'map-apps:'];
-const BOUNDED_PROJECT_KEY = /^project:[^:]+:(?:apps|automations|documents|document-folders|parameter-tables|parameters-inventory)$/;
+const BOUNDED_PREFIXES = ['sidebar:', 'map-metrics:', 'map-apps:', 'organization:activity:'];
+// A project's inventories, and its lists keyed by what the user searches or filters (a documents
+// listing, a sharing search, a list view's group), one key per query typed.
+const BOUNDED_PROJECT_KEY =
+  /^project:[^:]+:(?:apps|automations|documents|document-folders|parameter-tables|parameters-inventory|documents:.+|access-candidates:.+|inventory:.+)$/;
 
 export function isBoundedResourceKey(key: string): boolean {
   return BOUNDED_PREFIXES.some((prefix) => key.startsWith(prefix)) || BOUNDED_PROJECT_KEY.test(key);
