@@ -108,6 +108,18 @@ describe('the assets list', () => {
     expect(paths()).toEqual(['assets/0.png']);
   });
 
+  it('"Load more" waits while the list reloads from its first page', async () => {
+    world.server.projectClones.addAssets('p1', Array.from({ length: 61 }, (_, index) => `assets/${String(index)}.png`));
+    showPanel();
+    await waitFor(() => expect(paths()).toHaveLength(60), SLOW);
+    const reload = world.server.holdNext('GET', ASSETS);
+    act(() => notifyProjectAssetsChanged('p1'));
+    await reload.arrived;
+    expect(screen.getByRole('button', { name: 'Load more' })).toBeDisabled();
+    reload.release();
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Load more' })).toBeEnabled(), SLOW);
+  });
+
   it('a change event of another project is not heard', async () => {
     showPanel();
     await screen.findByText('No assets yet', {}, SLOW);
