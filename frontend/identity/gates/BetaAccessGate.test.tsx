@@ -225,7 +225,8 @@ describe('applying', () => {
     const alert = (await screen.findByText(TEXTS.error)).closest('[role="alert"]')!;
     expect(applications()).toHaveLength(1);
     expect(screen.getByLabelText('Organization name')).toHaveValue('Northwind');
-    expect(scrolled.mock.contexts).toEqual([alert.parentElement]);
+    // The alert is brought into view by an effect that may run after the text shows.
+    await waitFor(() => expect(scrolled.mock.contexts).toEqual([alert.parentElement]));
 
     world.server.refuseNext('GET', '/access', () => apiError(500, 'INTERNAL', 'down'));
     act(() => {
