@@ -85,6 +85,28 @@ describe('the source viewer by kind, size and answer', () => {
     expect(world.server.requestsTo(contentPath('s1'))).toHaveLength(2);
   });
 
+  it.each([
+    { late: 'its text', answer: () => new Response('First text', { status: 200 }) },
+    { late: 'a 404', answer: () => new Response('gone', { status: 404 }) },
+  ])('keeps the source shown when the one left answers late with $late', async ({ answer }) => {
+    answers.set('s2', { status: 200, body: 'Second text', type: 'text/plain' });
+    let answered = false;
+    const hold = world.server.holdNext('GET', contentPath('s1'), () => {
+      answered = true;
+      return answer();
+    });
+    const view = openViewer(source('s1'));
+    await hold.arrived;
+    view.show(source('s2'));
+    expect(await screen.findByText('Second text')).toBeInTheDocument();
+    hold.release();
+    await waitFor(() => expect(answered).toBe(true));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(screen.getByText('Second text')).toBeInTheDocument();
+    expect(screen.queryByText('First text')).toBeNull();
+    expect(screen.queryByText('Source unavailable')).toBeNull();
+  });
+
   it('says a source is unavailable when there is none', async () => {
     openViewer(null);
     expect(await screen.findByTestId('session-source-unavailable')).toHaveTextContent('This file is no longer available in the conversation.');
