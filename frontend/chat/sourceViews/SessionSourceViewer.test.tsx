@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { useEffect, useState } from 'react';
 import { Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { getToasts, releaseLateAnswer, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { DOCUMENT_VIEWER_HOSTS } from '../../testing/documentViewerHosts';
 import { pdfStandIn, recordObjectUrls } from '../../testing/viewerStandIns';
 import type { Annotation } from '../annotations/annotationRecords';
@@ -90,18 +90,12 @@ describe('the source viewer by kind, size and answer', () => {
     { late: 'a 404', answer: () => new Response('gone', { status: 404 }) },
   ])('keeps the source shown when the one left answers late with $late', async ({ answer }) => {
     answers.set('s2', { status: 200, body: 'Second text', type: 'text/plain' });
-    let answered = false;
-    const hold = world.server.holdNext('GET', contentPath('s1'), () => {
-      answered = true;
-      return answer();
-    });
+    const hold = world.server.holdNext('GET', contentPath('s1'), answer);
     const view = openViewer(source('s1'));
     await hold.arrived;
     view.show(source('s2'));
     expect(await screen.findByText('Second text')).toBeInTheDocument();
-    hold.release();
-    await waitFor(() => expect(answered).toBe(true));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    await releaseLateAnswer(hold);
     expect(screen.getByText('Second text')).toBeInTheDocument();
     expect(screen.queryByText('First text')).toBeNull();
     expect(screen.queryByText('Source unavailable')).toBeNull();

@@ -1,7 +1,7 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AssistantMarkdown } from '../../../chat';
-import { renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
+import { releaseLateAnswer, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
 import { recordObjectUrls } from '../../../testing/viewerStandIns';
 import type { Document } from '../documentRecords';
 import { DocumentViewer } from './DocumentViewer';
@@ -129,19 +129,13 @@ describe('the document viewer by kind', () => {
   it('keeps the preview of the document shown when the one left answers its content late', async () => {
     const first = addDocument('first.txt', { text: 'First text' });
     const second = addDocument('second.txt', { text: 'Second text' });
-    let answered = false;
-    const hold = world.server.holdNext('GET', contentPath(first.id), () => {
-      answered = true;
-      return new Response('First text', { status: 200 });
-    });
+    const hold = world.server.holdNext('GET', contentPath(first.id), () => new Response('First text', { status: 200 }));
     signIn(world);
     const view = render(<DocumentViewer projectId={PROJECT} documentId={first.id} />);
     await hold.arrived;
     view.rerender(<DocumentViewer projectId={PROJECT} documentId={second.id} />);
     expect(await screen.findByText('Second text')).toBeInTheDocument();
-    hold.release();
-    await waitFor(() => expect(answered).toBe(true));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    await releaseLateAnswer(hold);
     expect(screen.getByText('Second text')).toBeInTheDocument();
     expect(screen.queryByText('First text')).toBeNull();
   });
