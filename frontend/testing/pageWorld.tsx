@@ -2,7 +2,7 @@
 // jar, since msw keeps no cookies), a signed-in session it answers, full page loads recorded
 // instead of made, and a page rendered in a router with the providers the application gives it.
 // Each test starts signed out, with empty stores, caches and toasts.
-import { configure, render } from '@testing-library/react';
+import { act, configure, render } from '@testing-library/react';
 import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import type { ReactElement } from 'react';
@@ -28,7 +28,7 @@ import { resetCloneStoreForTesting } from '../workspace/projects/cloneStore';
 import { resetMalformedCloneStatusLogForTesting } from '../workspace/projects/cloneStatus';
 import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
 import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
-import { FakeWorkspaceServer, SESSION_COOKIE, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
+import { FakeWorkspaceServer, SESSION_COOKIE, type FakeHold, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
 
 // Tests of a subsystem that render toasts without the page world read and clear them with these.
 export { getToasts, resetToastsForTesting };
@@ -227,4 +227,14 @@ export function renderPageAt(page: ReactElement, address: string) {
       <Route path="*" element={null} />
     </Routes>,
   );
+}
+
+/**
+ * Lets a held request answer late and waits until its answer was made, then a moment more for the
+ * page to take it, if it would: a view that drops late answers must still show what it showed.
+ */
+export async function releaseLateAnswer(hold: FakeHold): Promise<void> {
+  hold.release();
+  await hold.answered;
+  await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
 }

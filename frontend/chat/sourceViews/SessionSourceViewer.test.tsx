@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { useEffect, useState } from 'react';
 import { Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { getToasts, releaseLateAnswer, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { DOCUMENT_VIEWER_HOSTS } from '../../testing/documentViewerHosts';
 import { pdfStandIn, recordObjectUrls } from '../../testing/viewerStandIns';
 import type { Annotation } from '../annotations/annotationRecords';
@@ -83,6 +83,22 @@ describe('the source viewer by kind, size and answer', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
     expect(await screen.findByText('Second try')).toBeInTheDocument();
     expect(world.server.requestsTo(contentPath('s1'))).toHaveLength(2);
+  });
+
+  it.each([
+    { late: 'its text', answer: () => new Response('First text', { status: 200 }) },
+    { late: 'a 404', answer: () => new Response('gone', { status: 404 }) },
+  ])('keeps the source shown when the one left answers late with $late', async ({ answer }) => {
+    answers.set('s2', { status: 200, body: 'Second text', type: 'text/plain' });
+    const hold = world.server.holdNext('GET', contentPath('s1'), answer);
+    const view = openViewer(source('s1'));
+    await hold.arrived;
+    view.show(source('s2'));
+    expect(await screen.findByText('Second text')).toBeInTheDocument();
+    await releaseLateAnswer(hold);
+    expect(screen.getByText('Second text')).toBeInTheDocument();
+    expect(screen.queryByText('First text')).toBeNull();
+    expect(screen.queryByText('Source unavailable')).toBeNull();
   });
 
   it('says a source is unavailable when there is none', async () => {

@@ -1,8 +1,9 @@
 // What the source viewer previews: a text source's text, an image's or PDF's bytes (fetched
 // through the page's request function, so inside the desktop shell they carry the session), or
-// why there is nothing to show. Each fetch is aborted when the source or the attempt changes.
+// why there is nothing to show. The bytes stay out of the resource cache: each source and attempt
+// has one latest load, dropped (its late answer counting for nothing) when either changes.
 import { useEffect, useState } from 'react';
-import { requestApiAnswer } from '../../platform';
+import { createLatestLoad, requestApiAnswer } from '../../platform';
 import { SOURCE_PREVIEW_MAX_BYTES, sessionSourceContentUrl, type SourceEntry } from '../sources/sessionSourceRecords';
 
 export type SourcePreviewError = 'too-large' | 'unavailable' | 'transient';
@@ -62,18 +63,14 @@ export function useSourcePreview(chatId: string, source: SourceEntry | null): So
 
   useEffect(() => {
     if (key === null || sourceId === null || (how !== 'text' && how !== 'bytes')) return undefined;
-    const controller = new AbortController();
-    fetchPreview(sessionSourceContentUrl(chatId, sourceId), how, controller.signal).then(
-      (preview) => {
-        if (!controller.signal.aborted) setSettled({ key, preview: { ...PENDING_SOURCE_PREVIEW, ...preview } });
-      },
-      (error: unknown) => {
-        if (controller.signal.aborted) return;
-        const gone = error instanceof PreviewStatusError && error.status === 404;
-        setSettled({ key, preview: { ...PENDING_SOURCE_PREVIEW, error: gone ? 'unavailable' : 'transient' } });
-      },
-    );
-    return () => controller.abort();
+    const settle = (preview: Partial<SourcePreview>) => setSettled({ key, preview: { ...PENDING_SOURCE_PREVIEW, ...preview } });
+    const latest = createLatestLoad({
+      load: (signal) => fetchPreview(sessionSourceContentUrl(chatId, sourceId), how, signal),
+      take: settle,
+      fail: (error) => settle({ error: error instanceof PreviewStatusError && error.status === 404 ? 'unavailable' : 'transient' }),
+    });
+    void latest.run();
+    return () => latest.drop();
   }, [chatId, sourceId, how, key]);
 
   let preview = settled !== null && settled.key === key ? settled.preview : PENDING_SOURCE_PREVIEW;

@@ -1,9 +1,9 @@
 // The Models page against the fake server: what an admin may change (the default locked on, only
 // enabled configurable models offered as default), a change sent and loaded again, a refused one
 // undone with the server's message, and what a member sees.
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { MODEL_SETTINGS_CHANGED_EVENT, onWindowEvent } from '../../platform';
+import { MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent, onWindowEvent } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SessionGate } from '../gates/SessionGate';
@@ -90,6 +90,40 @@ describe('an admin', () => {
     fireEvent.click(enableSwitch('Northwind Reasoner'));
     expect(await screen.findByText('The settings could not be updated')).toBeInTheDocument();
     await waitFor(() => expect(enableSwitch('Northwind Reasoner')).not.toBeChecked());
+  });
+
+  it('keeps a change the server took shown when the load after it fails, and the next change clears the alert', async () => {
+    await openModelsPage('admin');
+    world.server.refuseNext('GET', PATH, () => apiError(500, 'INTERNAL', 'Broken'));
+    fireEvent.click(enableSwitch('Northwind Reasoner'));
+    expect(await screen.findByText('Model availability updated')).toBeInTheDocument();
+    expect(await screen.findByRole('alert')).toHaveTextContent('Model settings unavailable');
+    expect(enableSwitch('Northwind Reasoner')).toBeChecked();
+
+    fireEvent.click(enableSwitch('Northwind Small'));
+    expect(screen.queryByRole('alert')).toBeNull();
+    await waitFor(() => expect(world.server.requestsTo(PATH).filter((request) => request.method === 'GET')).toHaveLength(3));
+    await waitFor(() => expect(enableSwitch('Northwind Small')).not.toBeChecked());
+    expect(enableSwitch('Northwind Reasoner')).toBeChecked();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('shows the policy the server answers after a change it took without applying it', async () => {
+    await openModelsPage('admin');
+    world.server.refuseNext('PUT', PATH, () => new Response('{}', { status: 200, headers: { 'content-type': 'application/json' } }));
+    fireEvent.click(enableSwitch('Northwind Reasoner'));
+    expect(enableSwitch('Northwind Reasoner')).toBeChecked();
+    expect(await screen.findByText('Model availability updated')).toBeInTheDocument();
+    await waitFor(() => expect(enableSwitch('Northwind Reasoner')).not.toBeChecked());
+  });
+
+  it("shows nothing of the previous organization's policy and loads the new one when the organization changes", async () => {
+    await openModelsPage('admin');
+    world.server.modelSettings.policyOf('org-1').defaultModelId = 'northwind-small';
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    expect(screen.getByText('Loading models…')).toBeInTheDocument();
+    expect(screen.queryByRole('combobox', { name: 'Default model' })).toBeNull();
+    await waitFor(() => expect(defaultSelect()).toHaveTextContent('Northwind Small'));
   });
 });
 

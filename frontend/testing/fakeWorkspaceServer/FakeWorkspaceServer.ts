@@ -43,6 +43,8 @@ function compile(path: string): { pattern: RegExp; keys: string[] } {
 export interface FakeHold {
   arrived: Promise<void>;
   release: () => void;
+  /** Settles once the released request is answered by the hold's answer, or goes on to be answered as usual. */
+  answered: Promise<void>;
 }
 
 export interface FakeWorkspaceServerOptions {
@@ -102,15 +104,25 @@ export class FakeWorkspaceServer implements FakeServer {
   /**
    * Holds the next request of the route until the test releases it (a late answer); it is then
    * answered with the given answer, or as usual. `arrived` settles when the request reached the
-   * server.
+   * server, `answered` when the late answer was made.
    */
   holdNext(method: string, path: string, answer?: () => Response): FakeHold {
     let arrive!: () => void;
     let release!: () => void;
+    let settle!: () => void;
     const arrived = new Promise<void>((resolve) => (arrive = resolve));
     const released = new Promise<void>((resolve) => (release = resolve));
-    this.holds.push({ method: method.toUpperCase(), pattern: compile(path).pattern, arrive, released, answer });
-    return { arrived, release };
+    const answered = answer === undefined ? released : new Promise<void>((resolve) => (settle = resolve));
+    const answerOnce =
+      answer === undefined
+        ? undefined
+        : () => {
+            const response = answer();
+            settle();
+            return response;
+          };
+    this.holds.push({ method: method.toUpperCase(), pattern: compile(path).pattern, arrive, released, answer: answerOnce });
+    return { arrived, release, answered };
   }
 
   addUser(fields: Partial<FakeUser> = {}): FakeUser {

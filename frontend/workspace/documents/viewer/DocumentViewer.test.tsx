@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AssistantMarkdown } from '../../../chat';
-import { renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
+import { releaseLateAnswer, renderPageAt, setUpPageWorld, signIn } from '../../../testing/pageWorld';
 import { recordObjectUrls } from '../../../testing/viewerStandIns';
 import type { Document } from '../documentRecords';
 import { DocumentViewer } from './DocumentViewer';
@@ -124,6 +124,33 @@ describe('the document viewer by kind', () => {
     await new Promise((resolve) => setTimeout(resolve, 50));
     expect(onLoaded.mock.calls.map(([document]) => (document as Document).id)).toEqual([second.id]);
     expect(screen.queryByText('First text')).toBeNull();
+  });
+
+  it('keeps the preview of the document shown when the one left answers its content late', async () => {
+    const first = addDocument('first.txt', { text: 'First text' });
+    const second = addDocument('second.txt', { text: 'Second text' });
+    const hold = world.server.holdNext('GET', contentPath(first.id), () => new Response('First text', { status: 200 }));
+    signIn(world);
+    const view = render(<DocumentViewer projectId={PROJECT} documentId={first.id} />);
+    await hold.arrived;
+    view.rerender(<DocumentViewer projectId={PROJECT} documentId={second.id} />);
+    expect(await screen.findByText('Second text')).toBeInTheDocument();
+    await releaseLateAnswer(hold);
+    expect(screen.getByText('Second text')).toBeInTheDocument();
+    expect(screen.queryByText('First text')).toBeNull();
+  });
+
+  it('reads the record again when the document is opened again, and shows a failed read as failed', async () => {
+    const document = addDocument('ledger.txt', { text: 'Opening balance' });
+    const recordPath = `/projects/${PROJECT}/documents/${document.id}`;
+    const first = openViewer(document.id);
+    expect(await screen.findByText('Opening balance')).toBeInTheDocument();
+    first.unmount();
+    world.server.refuseNext('GET', recordPath, () => new Response('down', { status: 500 }));
+    renderPageAt(<DocumentViewer projectId={PROJECT} documentId={document.id} />, '/');
+    expect(await screen.findByRole('alert')).toHaveTextContent('Could not load this document');
+    expect(screen.queryByText('Opening balance')).toBeNull();
+    expect(world.server.requestsTo(recordPath)).toHaveLength(2);
   });
 });
 

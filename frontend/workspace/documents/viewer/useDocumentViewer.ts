@@ -1,7 +1,9 @@
-// The document viewer's workflow: the document's record, then its preview by kind, each request
-// aborted when the asked document changes or the viewer goes; Retry fetches the preview again.
+// The document viewer's workflow: the document's record, a resource read anew at each view, then
+// its preview by kind. The preview's text or bytes stay out of the resource cache: one latest load
+// per document and attempt, dropped when the asked document changes or the viewer goes; Retry
+// fetches the preview again.
 import { useEffect, useRef, useState } from 'react';
-import { fetchApiBlob, requestApiAnswer } from '../../../platform';
+import { createLatestLoad, defineResource, fetchApiBlob, requestApiAnswer, useResource } from '../../../platform';
 import type { Document } from '../documentRecords';
 import { documentContentUrl, fetchProjectDocument } from '../documentsClient';
 import { PENDING_PREVIEW, previewFetch, type DocumentPreview } from './documentPreview';
@@ -19,7 +21,19 @@ export interface DocumentViewerState {
 }
 
 const LOADING: DocumentLoad = { status: 'loading' };
+const FAILED: DocumentLoad = { status: 'failed' };
 const TOO_LARGE_PREVIEW: DocumentPreview = { ...PENDING_PREVIEW, problem: 'too-large' };
+
+interface AskedDocument {
+  projectId: string;
+  documentId: string;
+}
+
+const PROJECT_DOCUMENT_RESOURCE = defineResource<AskedDocument, Document>({
+  key: ({ projectId, documentId }) => `project:${projectId}:document:${documentId}`,
+  load: ({ projectId, documentId }, signal) => fetchProjectDocument(projectId, documentId, signal),
+  staleTimeMs: 0,
+});
 
 /** Reads the body of the content answer as text; any failure is left to the caller. */
 async function fetchPreviewText(url: string, signal: AbortSignal): Promise<string> {
@@ -29,7 +43,7 @@ async function fetchPreviewText(url: string, signal: AbortSignal): Promise<strin
 
 export function useDocumentViewer(projectId: string, documentId: string, onLoaded?: (document: Document) => void): DocumentViewerState {
   const asked = `${projectId}/${documentId}`;
-  const [loaded, setLoaded] = useState<{ asked: string; load: DocumentLoad } | null>(null);
+  const { state } = useResource(PROJECT_DOCUMENT_RESOURCE, { projectId, documentId });
   const [previewed, setPreviewed] = useState<{ key: string; preview: DocumentPreview } | null>(null);
   const [attempt, setAttempt] = useState(0);
   const latestOnLoaded = useRef(onLoaded);
@@ -37,20 +51,9 @@ export function useDocumentViewer(projectId: string, documentId: string, onLoade
     latestOnLoaded.current = onLoaded;
   }, [onLoaded]);
 
-  useEffect(() => {
-    const controller = new AbortController();
-    fetchProjectDocument(projectId, documentId, controller.signal).then(
-      (document) => {
-        if (!controller.signal.aborted) setLoaded({ asked, load: { status: 'loaded', document } });
-      },
-      () => {
-        if (!controller.signal.aborted) setLoaded({ asked, load: { status: 'failed' } });
-      },
-    );
-    return () => controller.abort();
-  }, [asked, projectId, documentId]);
-
-  const load = loaded?.asked === asked ? loaded.load : LOADING;
+  // A record held from an earlier view shows while it is read again; a failed read shows as failed.
+  const load: DocumentLoad =
+    state.status === 'loading' ? LOADING : state.status === 'error' || state.refreshError !== null ? FAILED : { status: 'loaded', document: state.data };
   const document = load.status === 'loaded' ? load.document : null;
 
   useEffect(() => {
@@ -63,21 +66,17 @@ export function useDocumentViewer(projectId: string, documentId: string, onLoade
     const settle = (preview: DocumentPreview) => setPreviewed({ key: previewKey, preview });
     const how = previewFetch(document.viewerKind, document.bytes);
     if (how !== 'text' && how !== 'bytes') return undefined;
-    const controller = new AbortController();
     const url = documentContentUrl(projectId, document.id);
-    const fetched: Promise<Partial<DocumentPreview>> =
-      how === 'text'
-        ? fetchPreviewText(url, controller.signal).then((text) => ({ text }))
-        : fetchApiBlob(url, { signal: controller.signal, uncorrelated: true }).then((file) => ({ file }));
-    fetched.then(
-      (preview) => {
-        if (!controller.signal.aborted) settle({ ...PENDING_PREVIEW, ...preview });
-      },
-      () => {
-        if (!controller.signal.aborted) settle({ ...PENDING_PREVIEW, problem: 'transient' });
-      },
-    );
-    return () => controller.abort();
+    const latest = createLatestLoad<Partial<DocumentPreview>>({
+      load: (signal) =>
+        how === 'text'
+          ? fetchPreviewText(url, signal).then((text) => ({ text }))
+          : fetchApiBlob(url, { signal, uncorrelated: true }).then((file) => ({ file })),
+      take: (preview) => settle({ ...PENDING_PREVIEW, ...preview }),
+      fail: () => settle({ ...PENDING_PREVIEW, problem: 'transient' }),
+    });
+    void latest.run();
+    return () => latest.drop();
   }, [document, previewKey, projectId]);
 
   let preview = previewed !== null && previewed.key === previewKey ? previewed.preview : PENDING_PREVIEW;
