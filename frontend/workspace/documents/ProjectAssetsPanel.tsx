@@ -136,7 +136,7 @@ export function ProjectAssetsPanel({ projectId }: ProjectAssetsPanelProps) {
 
       {list.status === 'ready' && list.nextCursor !== null && (
         <div className="flex justify-center">
-          <Button type="button" variant="outline" disabled={assets.loadingMore} onClick={() => void assets.loadMore()}>
+          <Button type="button" variant="outline" disabled={assets.loadingMore || assets.refreshing} onClick={() => void assets.loadMore()}>
             {assets.loadingMore ? t('assets.loadingMore') : t('assets.loadMore')}
           </Button>
         </div>

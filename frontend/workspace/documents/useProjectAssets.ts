@@ -29,6 +29,8 @@ export interface ProjectAssets {
   list: ProjectAssetsList;
   uploadsRunning: number;
   loadingMore: boolean;
+  /** The list reloads from its first page; a further page waits until it is in. */
+  refreshing: boolean;
   reload: () => Promise<void>;
   loadMore: () => Promise<void>;
   upload: (files: readonly File[]) => Promise<void>;
@@ -80,5 +82,6 @@ export function useProjectAssets(projectId: string): ProjectAssets {
     [projectId, reload],
   );
 
-  return { list, uploadsRunning, loadingMore, reload, loadMore, upload };
+  const refreshing = state.status === 'ready' && state.refreshing;
+  return { list, uploadsRunning, loadingMore, refreshing, reload, loadMore, upload };
 }
