@@ -67,7 +67,7 @@ export interface DocumentFoldersView {
 }
 
 /** The project's declared folders, read again at each view and when its documents change. */
-const DOCUMENT_FOLDERS_RESOURCE = defineResource<string, readonly DocumentFolder[]>({
+export const DOCUMENT_FOLDERS_RESOURCE = defineResource<string, readonly DocumentFolder[]>({
   key: (projectId) => `project:${projectId}:document-folders`,
   load: (projectId, signal) => fetchDocumentFolders(projectId, signal),
   staleTimeMs: 0,
