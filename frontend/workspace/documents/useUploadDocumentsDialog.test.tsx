@@ -33,7 +33,7 @@ describe('the upload dialog workflow', () => {
     const paths = () => state().folders.map((folder) => folder.path);
     await waitFor(() => expect(paths()).toEqual(['Reports']));
     const held = world.server.holdNext('GET', '/projects/p2/documents/folders');
-    view.rerender({ projectId: 'p2', isOpen: true, initialFolder: '', onClose: vi.fn() });
+    view.rerender({ projectId: 'p2', isOpen: true, initialFolder: '', onClose: vi.fn(), onUploadStarted: vi.fn() });
     await held.arrived;
     expect(paths()).toEqual([]);
     held.release();

@@ -2,8 +2,8 @@
 // unsupported files, the name-clash prompt, one submission at a time, and what each outcome does.
 import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
 import { fixedTexts, formatByteSize, maxBytesForFileName, useResource, type UploadLimits } from '../../platform';
-import { DOCUMENT_FOLDERS_RESOURCE } from './browser/useDocumentListing';
 import { useDocumentUploadLimits } from './documentUploadLimits';
+import { DOCUMENT_FOLDERS_RESOURCE } from './documentFoldersResource';
 import type { DocumentFolder } from './documentRecords';
 import { createDocumentFolder, fetchAllProjectDocuments, fetchDocumentFolders } from './documentsClient';
 import { documentUploadsSnapshot, enqueueDocumentUpload } from './documentUploads';
