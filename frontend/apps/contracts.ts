@@ -1,7 +1,8 @@
 // What the Apps offer the other subsystems without importing any of them: types, constants, pure
 // helpers and the signal that an App's declaration changed.
 export { notifyAppDeclarationChanged } from './catalog/appDeclarationEvents';
-export { fetchApp, type AppBinding } from './catalog/appsClient';
+export { APP_RESOURCE } from './catalog/appResource';
+export type { AppBinding } from './catalog/appsClient';
 export {
   parseReconciliationFilterContext,
   reconciliationFilterQuestion,

@@ -1,7 +1,8 @@
 // The "@" menu's catalogue for a list of projects: every project's automations, Apps, agents and
 // first 100 documents, and the organization's own agents, read in parallel whenever the list
-// changes. A failed read counts as empty; a new list or leaving aborts the reads.
-import { useEffect, useState } from 'react';
+// changes. A failed read counts as empty; a new list or leaving aborts the reads. The catalogue of
+// the same projects shows at once when the menu opens again, and is read anew.
+import { defineResource, useResource } from '../../platform';
 import { fetchProjectApps } from '../../apps/contracts';
 import { fetchProjectAutomations } from '../../automations/contracts';
 import { fetchProjectDocuments } from '../../workspace/contracts';
@@ -39,14 +40,13 @@ export async function loadMentionCatalog(projects: readonly MentionProject[], si
   return { automations, apps: [...apps.values()], agents: [...agents.values()], documents: [...documents.values()] };
 }
 
+const MENTION_CATALOG_RESOURCE = defineResource<readonly MentionProject[], MentionCatalog>({
+  key: (projects) => `mention-catalog:${JSON.stringify(projects.map((project) => project.id))}`,
+  load: (projects, signal) => loadMentionCatalog(projects, signal),
+  revalidate: true,
+});
+
 export function useMentionCatalog(projects: readonly MentionProject[]): MentionCatalog {
-  const [catalog, setCatalog] = useState<{ for: readonly MentionProject[]; catalog: MentionCatalog }>({ for: projects, catalog: EMPTY_MENTION_CATALOG });
-  useEffect(() => {
-    const controller = new AbortController();
-    void loadMentionCatalog(projects, controller.signal).then((loaded) => {
-      if (!controller.signal.aborted) setCatalog({ for: projects, catalog: loaded });
-    });
-    return () => controller.abort();
-  }, [projects]);
-  return catalog.for === projects ? catalog.catalog : EMPTY_MENTION_CATALOG;
+  const { state } = useResource(MENTION_CATALOG_RESOURCE, projects);
+  return state.status === 'ready' ? state.data : EMPTY_MENTION_CATALOG;
 }

@@ -77,4 +77,17 @@ describe('the shared artifact page', () => {
     renderShared(ref);
     expect(await screen.findByRole('link', { name: 'Open in Quarlent' })).toHaveAttribute('href', '/chats/chat-1');
   });
+
+  it('reads the link anew at each opening, showing nothing of an earlier answer meanwhile', async () => {
+    seedArtifact();
+    const ref = world.server.artifacts.share('art-1', 'public');
+    await signOutBrowser(world);
+    const first = renderShared(ref);
+    expect(await screen.findByText('Close summary')).toBeInTheDocument();
+    first.unmount();
+    world.server.artifacts.share('art-1', 'restricted', ref);
+    renderShared(ref);
+    expect(screen.queryByText('Close summary')).toBeNull();
+    expect(await screen.findByText('Sign in to view this document')).toBeInTheDocument();
+  });
 });

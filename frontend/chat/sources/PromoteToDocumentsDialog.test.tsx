@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadEveryUiLanguage } from '../../testing/uiLanguages';
+import { rememberDocumentFolder } from '../../workspace/contracts';
 import { PromoteSourceDialog } from './PromoteSourceDialog';
 import { PromoteToDocumentsDialog } from './PromoteToDocumentsDialog';
 import { turnFilesTextsFor } from './turnFilesTexts';
@@ -50,6 +51,16 @@ describe('saving a chat file as a project Document', () => {
     fireEvent.click(confirmButton());
     fireEvent.click(confirmButton());
     expect(onConfirm.mock.calls).toEqual([['march.csv']]);
+  });
+
+  it.each([
+    ['the folder last used, when the project still has it', 'Reports', 'Reports/march.csv'],
+    ['the root, when the folder last used is gone', 'Archive', 'march.csv'],
+  ])('starts in %s', async (_case, remembered, path) => {
+    rememberDocumentFolder('p1', remembered);
+    renderDialog();
+    await waitFor(() => expect(confirmButton()).toBeEnabled(), { timeout: 10_000 });
+    expect(document.getElementById('document-promotion-path')).toHaveTextContent(path);
   });
 
   it.each([

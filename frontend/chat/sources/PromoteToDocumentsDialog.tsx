@@ -1,12 +1,12 @@
 // The dialog that saves a chat's file as a project Document: it loads the project's folders, asks
 // for a folder and a name, checks the path and confirms once.
 import { Loader2, X } from 'lucide-react';
-import { useEffect, useId, useRef, useState } from 'react';
-import { Alert, AlertDescription, Button, DialogSurface, Input, Label, ModalCloseButton, useModalDialog } from '../../platform';
+import { useEffect, useId, useMemo, useRef, useState } from 'react';
+import { Alert, AlertDescription, Button, DialogSurface, Input, Label, ModalCloseButton, useModalDialog, useResource } from '../../platform';
 import {
+  DOCUMENT_FOLDERS_RESOURCE,
   DocumentFolderSelect,
   ROOT_FOLDER_SELECTION,
-  fetchDocumentFolders,
   folderSelection,
   preferredDocumentFolder,
   rememberDocumentFolder,
@@ -30,7 +30,7 @@ export interface PromoteToDocumentsDialogProps {
   testIdPrefix?: string;
 }
 
-type FoldersState = { status: 'loading' } | { status: 'ready'; folders: DocumentFolder[] } | { status: 'error' };
+const NO_FOLDERS: readonly DocumentFolder[] = [];
 
 export function PromoteToDocumentsDialog({
   projectId,
@@ -48,9 +48,16 @@ export function PromoteToDocumentsDialog({
   const titleId = useId();
   const cancelRef = useRef<HTMLButtonElement>(null);
   const [fileName, setFileName] = useState(() => splitDocumentPath(name).name.slice(0, MAX_DOCUMENT_PATH_LENGTH));
-  const [selection, setSelection] = useState<DocumentFolderSelection>(ROOT_FOLDER_SELECTION);
-  const [folders, setFolders] = useState<FoldersState>({ status: 'loading' });
-  const [attempt, setAttempt] = useState(0);
+  // Each opening reads the folders anew; until the user chooses, the folder preferred among them.
+  const { state: folders, reload: reloadFolders } = useResource(DOCUMENT_FOLDERS_RESOURCE, projectId, { startsUnknown: true });
+  const loadedFolders = folders.status === 'ready' ? folders.data : null;
+  const preferred = useMemo(
+    () => (loadedFolders === null ? ROOT_FOLDER_SELECTION : folderSelection(preferredDocumentFolder(projectId, loadedFolders))),
+    [projectId, loadedFolders],
+  );
+  const [chosen, setChosen] = useState<{ projectId: string; selection: DocumentFolderSelection } | null>(null);
+  const selection = chosen?.projectId === projectId ? chosen.selection : preferred;
+  const setSelection = (next: DocumentFolderSelection) => setChosen({ projectId, selection: next });
   const confirmed = useRef(false);
   const id = (suffix: string) => `${testIdPrefix}-${suffix}`;
 
@@ -62,21 +69,6 @@ export function PromoteToDocumentsDialog({
       if (before instanceof HTMLElement) before.focus();
     };
   }, [dialogRef]);
-
-  useEffect(() => {
-    const controller = new AbortController();
-    fetchDocumentFolders(projectId, controller.signal).then(
-      (loaded) => {
-        if (controller.signal.aborted) return;
-        setSelection(folderSelection(preferredDocumentFolder(projectId, loaded)));
-        setFolders({ status: 'ready', folders: loaded });
-      },
-      () => {
-        if (!controller.signal.aborted) setFolders({ status: 'error' });
-      },
-    );
-    return () => controller.abort();
-  }, [projectId, attempt]);
 
   useEffect(() => {
     if (!isSubmitting) confirmed.current = false;
@@ -125,17 +117,14 @@ export function PromoteToDocumentsDialog({
           <Alert variant="destructive">
             <AlertDescription className="flex flex-wrap items-center gap-2">
               {texts.foldersError}
-              <Button id={id('retry')} type="button" size="sm" variant="outline" onClick={() => {
-                  setFolders({ status: 'loading' });
-                  setAttempt((count) => count + 1);
-                }}>
+              <Button id={id('retry')} type="button" size="sm" variant="outline" onClick={() => void reloadFolders()}>
                 {texts.retry}
               </Button>
             </AlertDescription>
           </Alert>
         )}
         <DocumentFolderSelect
-          folders={folders.status === 'ready' ? folders.folders : []}
+          folders={loadedFolders ?? NO_FOLDERS}
           value={selection}
           onChange={setSelection}
           label={texts.folder}

@@ -26,6 +26,20 @@ function openDialog(options: Partial<UploadDocumentsDialogOptions> = {}) {
 const queuedPaths = () => documentUploadsSnapshot().map((upload) => upload.path);
 
 describe('the upload dialog workflow', () => {
+  it('offers the folders of the dialog’s project, never those of the project before', async () => {
+    world.server.documents.addFolder('p1', 'Reports');
+    world.server.documents.addFolder('p2', 'Invoices');
+    const { view, state } = openDialog();
+    const paths = () => state().folders.map((folder) => folder.path);
+    await waitFor(() => expect(paths()).toEqual(['Reports']));
+    const held = world.server.holdNext('GET', '/projects/p2/documents/folders');
+    view.rerender({ projectId: 'p2', isOpen: true, initialFolder: '', onClose: vi.fn(), onUploadStarted: vi.fn() });
+    await held.arrived;
+    expect(paths()).toEqual([]);
+    held.release();
+    await waitFor(() => expect(paths()).toEqual(['Invoices']));
+  });
+
   it('opens with the given folder and selection without junk, and takes a choice with its parent folders shallow first', () => {
     const initialSelection: FileSelection = { files: [file('F/a.csv'), file('F/.DS_Store')], folders: ['F', 'F/__MACOSX'] };
     const { view, state } = openDialog({ initialSelection });

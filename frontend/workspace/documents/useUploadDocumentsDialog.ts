@@ -1,8 +1,9 @@
 // The workflow of the document upload dialog: the selection and destination, the review of
 // unsupported files, the name-clash prompt, one submission at a time, and what each outcome does.
-import { useCallback, useEffect, useReducer, useRef } from 'react';
-import { fixedTexts, formatByteSize, maxBytesForFileName, type UploadLimits } from '../../platform';
+import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
+import { fixedTexts, formatByteSize, maxBytesForFileName, useResource, type UploadLimits } from '../../platform';
 import { useDocumentUploadLimits } from './documentUploadLimits';
+import { DOCUMENT_FOLDERS_RESOURCE } from './documentFoldersResource';
 import type { DocumentFolder } from './documentRecords';
 import { createDocumentFolder, fetchAllProjectDocuments, fetchDocumentFolders } from './documentsClient';
 import { documentUploadsSnapshot, enqueueDocumentUpload } from './documentUploads';
@@ -16,7 +17,8 @@ export interface UploadDialogState {
   selection: FileSelection;
   destination: DocumentFolderSelection;
   pickerExpanded: boolean;
-  folders: DocumentFolder[];
+  /** The project's folders; none while they load or after they failed to load. */
+  folders: readonly DocumentFolder[];
   reviewShown: boolean;
   prompt: ConflictPrompt | null;
   mode: UploadConflictMode;
@@ -27,7 +29,6 @@ export interface UploadDialogState {
 
 type Action =
   | { type: 'opened'; destination: string; selection: FileSelection; error: string | null }
-  | { type: 'foldersLoaded'; folders: DocumentFolder[] }
   | { type: 'selected'; selection: FileSelection; error: string | null }
   | { type: 'destination'; destination: DocumentFolderSelection }
   | { type: 'pickerExpanded' }
@@ -40,12 +41,14 @@ type Action =
   | { type: 'done' }
   | { type: 'dragging'; dragging: boolean };
 
-export function initialUploadDialogState(destination: string, selection: FileSelection): UploadDialogState {
+/** What the dialog's steps change: all but the folders, which are the project's. */
+type DialogSteps = Omit<UploadDialogState, 'folders'>;
+
+export function initialUploadDialogState(destination: string, selection: FileSelection): DialogSteps {
   return {
     selection,
     destination: folderSelection(destination),
     pickerExpanded: false,
-    folders: [],
     reviewShown: false,
     prompt: null,
     mode: 'keep',
@@ -55,12 +58,12 @@ export function initialUploadDialogState(destination: string, selection: FileSel
   };
 }
 
-function reduce(state: UploadDialogState, action: Action): UploadDialogState {
+const NO_FOLDERS: readonly DocumentFolder[] = [];
+
+function reduce(state: DialogSteps, action: Action): DialogSteps {
   switch (action.type) {
     case 'opened':
       return { ...initialUploadDialogState(action.destination, action.selection), error: action.error };
-    case 'foldersLoaded':
-      return { ...state, folders: action.folders };
     case 'selected':
       return { ...state, selection: action.selection, reviewShown: false, prompt: null, mode: 'keep', error: action.error };
     case 'destination':
@@ -159,19 +162,13 @@ export function useUploadDocumentsDialog(options: UploadDocumentsDialogOptions):
 
   // Each opening (and a change of project, folder or given selection while open) starts afresh.
   useEffect(() => {
-    if (!isOpen) return undefined;
+    if (!isOpen) return;
     dispatch({ type: 'opened', destination: initialFolder, ...takenSelection(withoutJunk(initialSelection ?? EMPTY_FILE_SELECTION)) });
-    const controller = new AbortController();
-    fetchDocumentFolders(projectId, controller.signal).then(
-      (folders) => {
-        if (!controller.signal.aborted) dispatch({ type: 'foldersLoaded', folders });
-      },
-      () => {
-        if (!controller.signal.aborted) dispatch({ type: 'foldersLoaded', folders: [] });
-      },
-    );
-    return () => controller.abort();
   }, [isOpen, projectId, initialFolder, initialSelection]);
+  // The folders to choose from, while open; a failed load offers none.
+  const { state: foldersState } = useResource(DOCUMENT_FOLDERS_RESOURCE, isOpen ? projectId : null);
+  const folders = isOpen && foldersState.status === 'ready' ? foldersState.data : NO_FOLDERS;
+  const shown = useMemo(() => ({ ...state, folders }), [state, folders]);
 
   const { supported, unsupported } = splitBySupport(state.selection.files);
   const hasSelection = state.selection.files.length > 0 || state.selection.folders.length > 0;
@@ -243,7 +240,7 @@ export function useUploadDocumentsDialog(options: UploadDocumentsDialogOptions):
   };
 
   return {
-    state,
+    state: shown,
     limits,
     supported,
     unsupported,

@@ -1,8 +1,10 @@
 // The project of an App opened without one: from its available bindings, the user's choice only
-// while still bound, the fetch of an App left behind aborted, and a failure that can be retried.
+// while still bound, the fetch of an App left behind aborted, a failure that can be retried, and the
+// bindings read anew when the organization changes.
 import { act, render, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useAppProjectResolution, type AppProjectResolution } from './useAppProjectResolution';
 import type { WorkspaceResource } from './workspaceLocation';
@@ -84,5 +86,16 @@ describe('useAppProjectResolution', () => {
     act(() => hook().retry());
     expect(hook()).toMatchObject({ isLoading: true, hasError: false });
     await waitFor(() => expect(hook().projectId).toBe('p1'));
+  });
+
+  it('shows none of the old bindings once the organization changes, and reads them anew', async () => {
+    signIn(world);
+    const app = world.server.projectApps.addApp('p1', { id: 'budget', bindings: [available('p1')] });
+    const { hook } = renderResolution(appResource('budget'));
+    await waitFor(() => expect(hook().projectId).toBe('p1'));
+    app.bindings = [available('p7')];
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    expect(hook()).toMatchObject({ projectId: null, bindings: [], isLoading: true });
+    await waitFor(() => expect(hook().projectId).toBe('p7'));
   });
 });

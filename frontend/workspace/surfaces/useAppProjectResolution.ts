@@ -1,8 +1,8 @@
 // The project an App opened without one runs in: read from the App's bindings to available
 // projects. One binding decides alone; with several, the user's choice counts while it stays bound.
-import { useEffect, useState } from 'react';
-import { fetchApp, type AppBinding } from '../../apps/contracts';
-import { fromAppDeclarationRef } from '../../platform';
+import { useMemo, useState } from 'react';
+import { APP_RESOURCE, type AppBinding } from '../../apps/contracts';
+import { useResource } from '../../platform';
 import type { WorkspaceResource } from './workspaceLocation';
 
 export interface AppProjectResolution {
@@ -12,13 +12,6 @@ export interface AppProjectResolution {
   hasError: boolean;
   select: (projectId: string) => void;
   retry: () => void;
-}
-
-interface Answer {
-  appRef: string;
-  attempt: number;
-  bindings: readonly AppBinding[];
-  hasError: boolean;
 }
 
 const NO_BINDINGS: readonly AppBinding[] = [];
@@ -31,32 +24,16 @@ export function resolvedAppProject(bindings: readonly AppBinding[], chosen: stri
 
 export function useAppProjectResolution(resource: WorkspaceResource): AppProjectResolution {
   const appRef = resource.kind === 'app' && resource.projectId === null ? resource.id : null;
-  const [attempt, setAttempt] = useState(0);
-  const [answer, setAnswer] = useState<Answer | null>(null);
+  const { state, reload } = useResource(APP_RESOURCE, appRef);
   const [chosen, setChosen] = useState<string | null>(null);
-  useEffect(() => {
-    if (appRef === null) return undefined;
-    const controller = new AbortController();
-    fetchApp(fromAppDeclarationRef(appRef), controller.signal).then(
-      (detail) => {
-        const bindings = detail.bindings.filter((binding) => binding.status === 'available');
-        setAnswer({ appRef, attempt, bindings, hasError: false });
-      },
-      () => {
-        if (!controller.signal.aborted) setAnswer({ appRef, attempt, bindings: NO_BINDINGS, hasError: true });
-      },
-    );
-    return () => controller.abort();
-  }, [appRef, attempt]);
-
-  const current = appRef !== null && answer?.appRef === appRef && answer.attempt === attempt ? answer : null;
-  const bindings = current?.bindings ?? NO_BINDINGS;
+  const detail = appRef !== null && state.status === 'ready' ? state.data : null;
+  const bindings = useMemo(() => detail?.bindings.filter((binding) => binding.status === 'available') ?? NO_BINDINGS, [detail]);
   return {
     projectId: resource.projectId ?? resolvedAppProject(bindings, chosen),
     bindings,
-    isLoading: appRef !== null && current === null,
-    hasError: current?.hasError === true,
+    isLoading: appRef !== null && state.status === 'loading',
+    hasError: appRef !== null && state.status === 'error',
     select: setChosen,
-    retry: () => setAttempt((value) => value + 1),
+    retry: () => void reload(),
   };
 }

@@ -1,8 +1,10 @@
 // A scope's active App: the location and the stored tabs kept in step, the agent's open and close
-// actions, and the App's name from the server with the fetch for a previous App aborted.
+// actions, and the App's name from the server with the fetch for a previous App aborted, read again
+// when an App's declaration changes.
 import { act, render, waitFor } from '@testing-library/react';
 import { RouterProvider, createMemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
+import { APP_DECLARATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useChatActiveApp, type ChatActiveApp } from './useChatActiveApp';
 import { EMPTY_WORKSPACE_TABS, readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';
@@ -87,5 +89,17 @@ describe('useChatActiveApp', () => {
     await waitFor(() => expect(readWorkspaceTabs(SCOPE).appLabels).toEqual({ 'aa:two': 'Second app' }));
     await act(() => router.navigate('/chats/c1?surface=app:aa:one'));
     await waitFor(() => expect(hook().appName).toBe('First app'));
+  });
+
+  it('names the App anew, in the stored tabs too, when an App’s declaration changes', async () => {
+    window.localStorage.clear();
+    signIn(world);
+    const app = world.server.projectApps.addApp('p1', { id: 'budget', name: 'Budget' });
+    const { hook } = renderAt('/chats/c1?surface=app:aa:budget');
+    await waitFor(() => expect(hook().appName).toBe('Budget'));
+    app.name = 'Budget 2027';
+    act(() => dispatchWindowEvent(APP_DECLARATION_CHANGED_EVENT));
+    await waitFor(() => expect(hook().appName).toBe('Budget 2027'));
+    expect(readWorkspaceTabs(SCOPE).appLabels).toEqual({ 'aa:budget': 'Budget 2027' });
   });
 });

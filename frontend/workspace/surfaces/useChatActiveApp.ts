@@ -5,8 +5,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useSearchParams } from 'react-router';
 import type { ClientAction } from '../../chat/contracts';
-import { fetchApp } from '../../apps/contracts';
-import { fromAppDeclarationRef, isAppDeclarationRef } from '../../platform';
+import { APP_RESOURCE } from '../../apps/contracts';
+import { isAppDeclarationRef, useResource } from '../../platform';
 import { activeAppSource, withActiveApp, withAppLabel, withoutApp } from './chatActiveApp';
 import { agentActionSurfaceId, parseAppSurface, type SurfaceRef } from './surfaceRefs';
 import { readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';
@@ -23,16 +23,10 @@ export interface ChatActiveApp {
 
 const SURFACE_PARAMETER = 'surface';
 
-interface FetchedName {
-  reference: string;
-  name: string;
-}
-
 export const useChatActiveApp: (scope: string) => ChatActiveApp = (scope) => {
   const [searchParams, setSearchParams] = useSearchParams();
   // Bumped after each write of the stored tabs, so the render reads them again.
   const [, setStoredVersion] = useState(0);
-  const [fetched, setFetched] = useState<FetchedName | null>(null);
   const surfaceParameter = searchParams.get(SURFACE_PARAMETER);
   const tabs = readWorkspaceTabs(scope);
   const { surface, fromStorage } = activeAppSource(surfaceParameter, tabs);
@@ -58,23 +52,17 @@ export const useChatActiveApp: (scope: string) => ChatActiveApp = (scope) => {
     if (next !== stored) saveWorkspaceTabs(scope, next);
   }, [scope, surface, fromStorage, setSearchParams]);
 
-  // The name of a declared App from the server; the fetch for an App left behind is aborted.
+  // The name of a declared App from the server, stored as the App's label; the load for an App left
+  // behind is dropped.
+  const declared = reference !== null && isAppDeclarationRef(reference) ? reference : null;
+  const { state: declaration } = useResource(APP_RESOURCE, declared);
+  const fetchedName = declared !== null && declaration.status === 'ready' ? declaration.data.name.trim() : '';
   useEffect(() => {
-    if (reference === null || !isAppDeclarationRef(reference)) return;
-    const controller = new AbortController();
-    fetchApp(fromAppDeclarationRef(reference), controller.signal).then(
-      (detail) => {
-        const name = detail.name.trim();
-        if (controller.signal.aborted || name === '') return;
-        const stored = readWorkspaceTabs(scope);
-        const next = withAppLabel(stored, reference, name);
-        if (next !== stored) saveWorkspaceTabs(scope, next);
-        setFetched({ reference, name });
-      },
-      () => undefined,
-    );
-    return () => controller.abort();
-  }, [scope, reference]);
+    if (declared === null || fetchedName === '') return;
+    const stored = readWorkspaceTabs(scope);
+    const next = withAppLabel(stored, declared, fetchedName);
+    if (next !== stored) saveWorkspaceTabs(scope, next);
+  }, [scope, declared, fetchedName]);
 
   const open = useCallback(
     (app: SurfaceRef) => {
@@ -119,6 +107,6 @@ export const useChatActiveApp: (scope: string) => ChatActiveApp = (scope) => {
   }, [surface, close]);
 
   const storedLabel = reference === null ? undefined : tabs.appLabels[reference];
-  const appName = reference !== null && fetched?.reference === reference ? fetched.name : storedLabel;
+  const appName = fetchedName === '' ? storedLabel : fetchedName;
   return { surface: surface ?? undefined, appId: reference ?? undefined, appName, applyClientAction, closeActiveApp };
 };

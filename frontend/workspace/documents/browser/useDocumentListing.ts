@@ -3,9 +3,10 @@
 // is a paged resource that reads again, every two seconds, the pages holding documents still being
 // indexed; the folders a resource.
 import { useCallback, useEffect, useMemo } from 'react';
-import { defineResource, pageEventFor, PROJECT_DOCUMENTS_CHANGED_EVENT, usePagedResource, useResource } from '../../../platform';
+import { usePagedResource, useResource } from '../../../platform';
+import { DOCUMENT_FOLDERS_RESOURCE } from '../documentFoldersResource';
 import type { Document, DocumentFolder } from '../documentRecords';
-import { fetchDocumentFolders, fetchProjectDocuments } from '../documentsClient';
+import { fetchProjectDocuments } from '../documentsClient';
 import { createDocumentListing, isIndexing, PROCESSING_POLL_MS, type DocumentListing, type DocumentListingKey } from './documentListing';
 
 export interface DocumentListingView {
@@ -65,14 +66,6 @@ export interface DocumentFoldersView {
   loading: boolean;
   error: unknown;
 }
-
-/** The project's declared folders, read again at each view and when its documents change. */
-const DOCUMENT_FOLDERS_RESOURCE = defineResource<string, readonly DocumentFolder[]>({
-  key: (projectId) => `project:${projectId}:document-folders`,
-  load: (projectId, signal) => fetchDocumentFolders(projectId, signal),
-  staleTimeMs: 0,
-  invalidatedBy: { events: [pageEventFor(PROJECT_DOCUMENTS_CHANGED_EVENT, (projectId: string, event) => event.detail.projectId === projectId)] },
-});
 
 const NO_FOLDERS: readonly DocumentFolder[] = [];
 
