@@ -1,7 +1,6 @@
 // The automation inputs of a project that can receive files, loaded once per project for the life
 // of the page. A failed load leaves the project without targets and is not tried again.
-import { useEffect, useReducer } from 'react';
-import { apiRoute, requestApiAnswer } from '../../platform';
+import { apiRoute, defineResource, requestApiAnswer, useResource } from '../../platform';
 
 export interface AutomationTarget {
   automationId?: string;
@@ -19,10 +18,6 @@ export interface AutomationTargetsState {
 
 export const NO_AUTOMATION_TARGETS: AutomationTargetsState = Object.freeze({ targets: Object.freeze([]), unavailable: true, loading: false });
 
-export const automationTargetsCache = new Map<string, AutomationTargetsState>();
-export const uploadTargetListeners = new Set<() => void>();
-const running = new Map<string, Promise<AutomationTargetsState>>();
-
 type Fields = Record<string, unknown>;
 const isFields = (value: unknown): value is Fields => typeof value === 'object' && value !== null && !Array.isArray(value);
 
@@ -38,42 +33,25 @@ export function readAutomationTargets(value: unknown): AutomationTarget[] {
   });
 }
 
-async function fetchTargets(projectId: string): Promise<AutomationTargetsState> {
-  try {
-    // Any failure, an error answer included, leaves the project without targets.
-    const answer = await requestApiAnswer(apiRoute('projects', projectId, 'automation-integrations'));
-    const targets = readAutomationTargets(await answer.json());
-    return { targets, unavailable: targets.length === 0, loading: false };
-  } catch {
-    return NO_AUTOMATION_TARGETS;
-  }
-}
+/** A project's targets, loaded once for the life of the page (an organization change empties the cache). */
+const AUTOMATION_TARGETS = defineResource<string, AutomationTargetsState>({
+  key: (projectId) => `project:${projectId}:automation-targets`,
+  load: async (projectId, signal, options) => {
+    try {
+      const answer = await requestApiAnswer(apiRoute('projects', projectId, 'automation-integrations'), { ...options, signal });
+      const targets = readAutomationTargets(await answer.json());
+      return { targets, unavailable: targets.length === 0, loading: false };
+    } catch (failure) {
+      // A load dropped because no view waits any more is no answer: the next view asks again.
+      if (signal.aborted) throw failure;
+      // Any other failure, an error answer included, leaves the project without targets.
+      return NO_AUTOMATION_TARGETS;
+    }
+  },
+});
 
-export function loadAutomationTargets(projectId: string): Promise<AutomationTargetsState> {
-  const stored = automationTargetsCache.get(projectId);
-  if (stored) return Promise.resolve(stored);
-  let load = running.get(projectId);
-  if (!load) {
-    load = fetchTargets(projectId).then((state) => {
-      running.delete(projectId);
-      automationTargetsCache.set(projectId, state);
-      for (const listener of [...uploadTargetListeners]) listener();
-      return state;
-    });
-    running.set(projectId, load);
-  }
-  return load;
-}
-
-/** The project's stored targets; none before they are loaded and always without a project. */
+/** The project's targets; none before they are loaded and always without a project. */
 export function useAutomationTargets(projectId: string | null): AutomationTargetsState {
-  const [, rerender] = useReducer((count: number) => count + 1, 0);
-  useEffect(() => {
-    uploadTargetListeners.add(rerender);
-    if (projectId !== null) void loadAutomationTargets(projectId);
-    return () => {
-      uploadTargetListeners.delete(rerender);
-    };
-  }, [projectId]);
-  return projectId === null ? NO_AUTOMATION_TARGETS : (automationTargetsCache.get(projectId) ?? NO_AUTOMATION_TARGETS);
+  const { state } = useResource(AUTOMATION_TARGETS, projectId);
+  return state.status === 'ready' ? state.data : NO_AUTOMATION_TARGETS;
 }
