@@ -1,6 +1,6 @@
 // The project memory panel against the fake server: saving an entry, confirming a proposal that
 // then moves to the active list, a refused action, and a reader who sees no form or proposals.
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
@@ -56,6 +56,21 @@ describe('the project memory panel', () => {
     expect(within(panel).queryByTestId('project-memory-error')).toBeNull();
     await waitFor(() => expect(activeRows(panel).map((row) => row.textContent)).toEqual([expect.stringContaining('Close books'), expect.stringContaining('Pay vendors on Fridays')]));
     expect(world.server.projectMemories.activeOf('p1').map((memory) => memory.content)).toContain('Pay vendors on Fridays');
+  });
+
+  it('shows a refused read of the proposals, and reads them anew when the panel opens again', async () => {
+    world.server.refuseNext('GET', '/projects/:projectId/memory-proposals', () => apiError(500, 'INTERNAL', 'Broken'));
+    const { panel } = openPanel();
+    expect(await within(panel).findByTestId('project-memory-error')).toHaveTextContent('Pending confirmations could not be loaded.');
+    expect(within(panel).queryByText('Loading confirmations…')).toBeNull();
+
+    cleanup();
+    renderPageAt(<ProjectMemoryPanel projectId="p1" chatId="chat-1" canManage open onOpenChange={() => undefined} />, '/projects/p1');
+    const reopened = screen.getByTestId('project-memory-panel');
+    // The earlier failure is not shown while the new read runs.
+    expect(within(reopened).queryByTestId('project-memory-error')).toBeNull();
+    expect(await within(reopened).findAllByTestId('project-memory-proposal')).toHaveLength(1);
+    expect(world.server.requests.filter((request) => request.path.endsWith('/memory-proposals'))).toHaveLength(2);
   });
 
   it('shows a reader the entries without a form, corrections or proposals', async () => {

@@ -4,16 +4,10 @@
 // another chat of the project starts afresh.
 import { ChevronDown } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Label, Textarea, useModalDialog, useTexts } from '../../platform';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Label, Textarea, useModalDialog, useResource, useTexts } from '../../platform';
 import { MAX_MEMORY_LENGTH, MemoryManagerList } from './MemoryManagerList';
-import {
-  decideMemoryProposal,
-  fetchMemoryProposals,
-  MemoryRequestError,
-  projectMemoriesEndpoint,
-  saveProjectMemory,
-  type MemoryProposal,
-} from './memoryClient';
+import { decideMemoryProposal, projectMemoriesEndpoint, saveProjectMemory } from './memoryClient';
+import { MEMORY_PROPOSALS, panelError, type PanelError } from './memoryProposals';
 
 export interface ProjectMemoryPanelProps {
   projectId: string;
@@ -24,42 +18,21 @@ export interface ProjectMemoryPanelProps {
   onOpenChange: (open: boolean) => void;
 }
 
-type PanelError = { key: 'proposalsFailed' | 'loadFailed' | 'saveRefused' | 'saveFailed' } | { text: string };
-
-/** A failure with an answer gives the fixed text; one without gives its own message, else the fallback. */
-function panelError(error: unknown, answered: 'proposalsFailed' | 'saveRefused', fallback: 'loadFailed' | 'saveFailed'): PanelError {
-  if (error instanceof MemoryRequestError) return { key: answered };
-  const message = error instanceof Error ? error.message : '';
-  return message === '' ? { key: fallback } : { text: message };
-}
-
 function PanelContent({ projectId, canManage }: { projectId: string; canManage: boolean }) {
   const { t } = useTexts('panels');
   const fieldId = useId();
   const [content, setContent] = useState('');
-  const [error, setError] = useState<PanelError | null>(null);
-  const [proposals, setProposals] = useState<MemoryProposal[] | null>(null);
+  const [actionError, setActionError] = useState<PanelError | null>(null);
   const [running, setRunning] = useState<string | null>(null);
   const [refreshes, setRefreshes] = useState(0);
   const [pendingOpen, setPendingOpen] = useState(true);
   const action = useRef<AbortController | null>(null);
-
-  useEffect(() => {
-    if (!canManage) return undefined;
-    const controller = new AbortController();
-    // The proposals shown are those of the latest load.
-    // eslint-disable-next-line react-hooks/set-state-in-effect
-    setProposals(null);
-    fetchMemoryProposals(projectId, controller.signal).then(
-      (list) => {
-        if (!controller.signal.aborted) setProposals(list);
-      },
-      (failure: unknown) => {
-        if (!controller.signal.aborted) setError(panelError(failure, 'proposalsFailed', 'loadFailed'));
-      },
-    );
-    return () => controller.abort();
-  }, [projectId, canManage, refreshes]);
+  // The proposals shown are those of the latest read: none while one runs.
+  const { state: read, reload: reloadProposals } = useResource(MEMORY_PROPOSALS, canManage ? projectId : null, { startsUnknown: true });
+  const latestRead = read.status === 'ready' && !read.refreshing ? read.data : null;
+  const proposals = latestRead !== null && 'proposals' in latestRead ? latestRead.proposals : null;
+  const readError = latestRead !== null && 'error' in latestRead ? latestRead.error : read.status === 'error' ? { key: 'loadFailed' as const } : null;
+  const error = actionError ?? readError;
 
   useEffect(() => () => action.current?.abort(), []);
 
@@ -68,14 +41,15 @@ function PanelContent({ projectId, canManage }: { projectId: string; canManage: 
     const controller = new AbortController();
     action.current = controller;
     setRunning(name);
-    setError(null);
+    setActionError(null);
     try {
       await send(controller.signal);
       if (controller.signal.aborted) return;
       onSuccess?.();
       setRefreshes((count) => count + 1);
+      void reloadProposals();
     } catch (failure) {
-      if (!controller.signal.aborted) setError(panelError(failure, 'saveRefused', 'saveFailed'));
+      if (!controller.signal.aborted) setActionError(panelError(failure, 'saveRefused', 'saveFailed'));
     } finally {
       if (action.current === controller) {
         action.current = null;
