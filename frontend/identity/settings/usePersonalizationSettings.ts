@@ -2,6 +2,7 @@
 // aborted), and one write at a time (instructions, learning, a memory) whose failure keeps the
 // drafts. Leaving the page aborts the load and the write; an aborted answer changes nothing.
 import { useEffect, useReducer, useRef } from 'react';
+import { defineResource, useResource } from '../../platform';
 import {
   addPersonalMemory,
   fetchPersonalizationSettings,
@@ -85,6 +86,12 @@ export function personalizationReducer(state: PersonalizationState, action: Acti
   }
 }
 
+const PERSONALIZATION_SETTINGS = defineResource<number, PersonalizationSettings>({
+  key: (refresh) => `personalization:settings:${String(refresh)}`,
+  staleTimeMs: 0,
+  load: (refresh, signal) => fetchPersonalizationSettings(refresh, signal),
+});
+
 function saveErrorOf(failure: unknown): PersonalizationSaveError {
   if (failure instanceof PersonalizationRequestError) return failure.status === 409 ? 'conflict' : 'saveFailedKept';
   // No answer at all (or an unreadable one): the request's own message is no text for the user.
@@ -95,18 +102,13 @@ export function usePersonalizationSettings() {
   const [state, dispatch] = useReducer(personalizationReducer, undefined, () => initialPersonalizationState(newMemoryKey()));
   const write = useRef<AbortController | null>(null);
 
+  // Each reload is a read of its own, so that the page never shows an answer older than it asked for.
+  const { state: read } = useResource(PERSONALIZATION_SETTINGS, state.refresh, { startsUnknown: true });
   useEffect(() => {
-    const controller = new AbortController();
-    fetchPersonalizationSettings(state.refresh, controller.signal).then(
-      (settings) => {
-        if (!controller.signal.aborted) dispatch({ type: 'loaded', settings });
-      },
-      () => {
-        if (!controller.signal.aborted) dispatch({ type: 'loadFailed' });
-      },
-    );
-    return () => controller.abort();
-  }, [state.refresh]);
+    // The loaded settings replace the drafts; a later write keeps its own answer until the next read.
+    if (read.status === 'ready') dispatch({ type: 'loaded', settings: read.data });
+    else if (read.status === 'error') dispatch({ type: 'loadFailed' });
+  }, [read]);
 
   useEffect(() => () => write.current?.abort(), []);
 
