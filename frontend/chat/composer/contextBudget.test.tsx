@@ -167,6 +167,31 @@ describe('the context ring of a chat', () => {
     expect(view.result.current.state).toBe('error');
   });
 
+  it.each([
+    ['a measurement', MEASURED],
+    ['a failure', new Error('context budget preview failed: 500')],
+  ])('drops a measurement that a new one replaced: its late answer, %s, changes nothing', async (_name, late) => {
+    const measurements: { signal: AbortSignal; settle: (answer: ContextBudgetPreview | Error) => void }[] = [];
+    const load = vi.fn(
+      (_body: ContextBudgetRequest, signal: AbortSignal) =>
+        new Promise<ContextBudgetPreview>((resolve, reject) => {
+          measurements.push({ signal, settle: (answer) => (answer instanceof Error ? reject(answer) : resolve(answer)) });
+        }),
+    );
+    const props: ContextBudgetIndicatorProps = { modelId: 'deep', chatId: 'chat-1', draft: '' };
+    const view = renderHook(() => useContextBudget(props, vi.fn(), load));
+    await advance(250);
+    progress({ type: 'context-usage' });
+    await advance(250);
+    expect(load).toHaveBeenCalledTimes(2);
+    const [first, second] = measurements;
+    expect(first?.signal.aborted).toBe(true);
+    await act(async () => second?.settle(PENDING));
+    await act(async () => first?.settle(late));
+    expect(view.result.current).toMatchObject({ preview: PENDING });
+    expect(view.result.current.state).not.toBe('error');
+  });
+
   it('turns a failed measurement into "error" and ignores another chat\'s events', async () => {
     const view = renderBudget({}, [new Error('context budget preview failed: 500')]);
     await advance(250);
