@@ -1,6 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fixedTexts, type Texts } from '../../platform';
+import { deferred, type Deferred } from '../../testing/deferred';
 import {
   blockedContextCategory,
   broadcastContextEvent,
@@ -171,13 +172,18 @@ describe('the context ring of a chat', () => {
     ['a measurement', MEASURED],
     ['a failure', new Error('context budget preview failed: 500')],
   ])('drops a measurement that a new one replaced: its late answer, %s, changes nothing', async (_name, late) => {
-    const measurements: { signal: AbortSignal; settle: (answer: ContextBudgetPreview | Error) => void }[] = [];
-    const load = vi.fn(
-      (_body: ContextBudgetRequest, signal: AbortSignal) =>
-        new Promise<ContextBudgetPreview>((resolve, reject) => {
-          measurements.push({ signal, settle: (answer) => (answer instanceof Error ? reject(answer) : resolve(answer)) });
-        }),
-    );
+    const measurements: { signal: AbortSignal; answer: Deferred<ContextBudgetPreview> }[] = [];
+    const load = vi.fn((_body: ContextBudgetRequest, signal: AbortSignal) => {
+      const answer = deferred<ContextBudgetPreview>();
+      measurements.push({ signal, answer });
+      return answer.promise;
+    });
+    /** Answers a held measurement (a failure for an error) and waits until it has settled. */
+    const settle = async ({ answer }: { answer: Deferred<ContextBudgetPreview> }, reply: ContextBudgetPreview | Error) => {
+      if (reply instanceof Error) answer.reject(reply);
+      else answer.resolve(reply);
+      await answer.promise.catch(() => undefined);
+    };
     const props: ContextBudgetIndicatorProps = { modelId: 'deep', chatId: 'chat-1', draft: '' };
     const view = renderHook(() => useContextBudget(props, vi.fn(), load));
     await advance(250);
@@ -186,8 +192,8 @@ describe('the context ring of a chat', () => {
     expect(load).toHaveBeenCalledTimes(2);
     const [first, second] = measurements;
     expect(first?.signal.aborted).toBe(true);
-    await act(async () => second?.settle(PENDING));
-    await act(async () => first?.settle(late));
+    await act(() => settle(second!, PENDING));
+    await act(() => settle(first!, late));
     expect(view.result.current).toMatchObject({ preview: PENDING });
     expect(view.result.current.state).not.toBe('error');
   });
