@@ -172,8 +172,8 @@ describe('the context ring of a chat', () => {
     ['a measurement', MEASURED],
     ['a failure', new Error('context budget preview failed: 500')],
   ])('drops a measurement that a new one replaced: its late answer, %s, changes nothing', async (_name, late) => {
-    const measurements: { signal: AbortSignal; answer: Deferred<ContextBudgetPreview> }[] = [];
-    const load = vi.fn((_body: ContextBudgetRequest, signal: AbortSignal) => {
+    const measurements: { signal: AbortSignal | undefined; answer: Deferred<ContextBudgetPreview> }[] = [];
+    const load = vi.fn((_body: ContextBudgetRequest, signal?: AbortSignal) => {
       const answer = deferred<ContextBudgetPreview>();
       measurements.push({ signal, answer });
       return answer.promise;
@@ -191,7 +191,7 @@ describe('the context ring of a chat', () => {
     await advance(250);
     expect(load).toHaveBeenCalledTimes(2);
     const [first, second] = measurements;
-    expect(first?.signal.aborted).toBe(true);
+    expect(first?.signal?.aborted).toBe(true);
     await act(() => settle(second!, PENDING));
     await act(() => settle(first!, late));
     expect(view.result.current).toMatchObject({ preview: PENDING });
