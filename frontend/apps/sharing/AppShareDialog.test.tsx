@@ -1,9 +1,12 @@
-import { fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { deferred, type Deferred } from '../../testing/deferred';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { artifactShareClient } from '../../chat/contracts';
 import { AppShareDialog } from './AppShareDialog';
+import type { AppShare, AppShareClient, SharePerson } from './appShareRecords';
 
 const world = setUpPageWorld();
 
@@ -65,5 +68,81 @@ describe('the sharing panel with an artifact\'s client', () => {
     const terms = [...help.querySelectorAll('dt')].map((term) => term.textContent);
     expect(terms).toEqual(['People with access', 'Visibility', 'Public link', 'Reset link']);
     expect(help).toHaveTextContent('No sign-in required; expires in 30 days. Organization policy may restrict access.');
+  });
+});
+
+describe('the sharing panel\'s reads', () => {
+  const STATE: AppShare = {
+    share: null,
+    author: { userId: 'ada', name: 'Ada Lovelace', email: 'ada@example.com' },
+    members: [],
+    organizationName: 'Northwind',
+    publicLinksAllowed: true,
+  };
+  const person = (name: string): SharePerson => ({ userId: name.toLowerCase(), name, email: `${name.toLowerCase()}@example.com` });
+
+  /** Answers a held read (a failure for an error) and waits until it has settled. */
+  async function settle(read: Deferred<SharePerson[]> | undefined, answer: SharePerson[] | Error) {
+    if (answer instanceof Error) read?.reject(answer);
+    else read?.resolve(answer);
+    await read?.promise.catch(() => undefined);
+  }
+
+  /** A client whose reads wait until the test answers them; writes are never made here. */
+  function heldClient() {
+    const states: Deferred<AppShare>[] = [];
+    const searches = new Map<string, Deferred<SharePerson[]>>();
+    const never = () => Promise.reject(new Error('not used'));
+    const client: AppShareClient = {
+      fetchAppShare: () => {
+        const answer = deferred<AppShare>();
+        states.push(answer);
+        return answer.promise;
+      },
+      searchShareCandidates: (_id, query) => {
+        const answer = deferred<SharePerson[]>();
+        searches.set(query, answer);
+        return answer.promise;
+      },
+      setAppGeneralAccess: never,
+      ensureAppShareLink: never,
+      resetAppShareLink: never,
+      addAppShareMember: never,
+      removeAppShareMember: never,
+    };
+    renderRoutesAt('/', <Routes><Route path="*" element={<AppShareDialog appId="app-1" appName="Planner" onClose={() => undefined} client={client} />} /></Routes>);
+    return { states, searches };
+  }
+
+  it('shows only the answer for the text as it is now, whichever search answers last', async () => {
+    const { states, searches } = heldClient();
+    await waitFor(() => expect(states).toHaveLength(1));
+    act(() => states[0]?.resolve(STATE));
+    const input = await screen.findByTestId('app-share-invite-input');
+    fireEvent.change(input, { target: { value: 'gr' } });
+    await waitFor(() => expect(searches.has('gr')).toBe(true));
+    fireEvent.change(input, { target: { value: 'gra' } });
+    await waitFor(() => expect(searches.has('gra')).toBe(true));
+    await act(() => settle(searches.get('gra'), [person('Grace')]));
+    expect(await screen.findByRole('button', { name: /Grace/ })).toBeInTheDocument();
+    await act(() => settle(searches.get('gr'), [person('Greta')]));
+    expect(screen.queryByRole('button', { name: /Greta/ })).toBeNull();
+    // A failed search finds nobody.
+    fireEvent.change(input, { target: { value: 'zz' } });
+    await waitFor(() => expect(searches.has('zz')).toBe(true));
+    await act(() => settle(searches.get('zz'), new Error('down')));
+    expect(await screen.findByTestId('app-share-invite-empty')).toHaveTextContent('No members of Northwind match that name or email');
+  });
+
+  it('loads anew when the organization changes, showing nothing of the old one meanwhile', async () => {
+    const { states } = heldClient();
+    await waitFor(() => expect(states).toHaveLength(1));
+    act(() => states[0]?.resolve(STATE));
+    expect(await screen.findByTestId('app-share-access-organization')).toHaveTextContent('Northwind');
+    act(() => dispatchWindowEvent(ORGANIZATION_CHANGED_EVENT));
+    expect(await screen.findByTestId('app-share-loading')).toBeInTheDocument();
+    await waitFor(() => expect(states).toHaveLength(2));
+    act(() => states[1]?.resolve({ ...STATE, organizationName: 'Southwind' }));
+    expect(await screen.findByTestId('app-share-access-organization')).toHaveTextContent('Southwind');
   });
 });

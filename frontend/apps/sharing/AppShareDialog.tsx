@@ -2,7 +2,7 @@
 // the link with its views and reset, inviting members, and copying the link (made first when there
 // is none). Every change runs one at a time; a failed one keeps the last good state.
 import { CircleHelp } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import {
   Button,
   Popover,
@@ -11,13 +11,14 @@ import {
   formatLongDate,
   toast,
   useTexts,
+  useResource,
   useUiLanguage,
+  writeResource,
 } from '../../platform';
+import { APP_SHARE, SHARE_CANDIDATES, type ShareCandidateSearch, type ShareItem } from './appShareLoads';
 import { SHARE_ACCESS_LEVELS, shareLinkAddress, type AppShare, type AppShareDialogProps, type ShareAccess, type SharePerson } from './appShareRecords';
 import { SHARE_COPIED_MS, SHARE_INVITE_MAX_LENGTH, SHARE_SEARCH_DELAY_MS, personInitials, shareDowngradeKey, shareFooterKey } from './appShareView';
 
-
-type Load = { status: 'loading' } | { status: 'failed' } | { status: 'ready'; state: AppShare };
 
 function Person({ person, role, you, onRemove, removeLabel, testId }: { person: SharePerson; role: string; you: string | null; onRemove?: () => void; removeLabel?: string; testId: string }) {
   return (
@@ -75,34 +76,25 @@ export function AppShareDialog({ appId, appName, onClose, client, testIdPrefix =
   const { t } = useTexts('panels');
   const language = useUiLanguage();
   const id = (suffix: string) => `${testIdPrefix}-${suffix}`;
-  const [loaded, setLoaded] = useState<{ appId: string; load: Load } | null>(null);
-  const load: Load = loaded?.appId === appId ? loaded.load : { status: 'loading' };
+  const item = useMemo<ShareItem>(() => ({ client, appId }), [client, appId]);
+  const { state: load } = useResource(APP_SHARE, item, { startsUnknown: true });
   const [busy, setBusy] = useState(false);
   const [actionFailed, setActionFailed] = useState(false);
   const [query, setQuery] = useState('');
-  const [found, setFound] = useState<{ query: string; people: SharePerson[] } | null>(null);
+  // The query searched: the text as it was once typing paused.
+  const [searched, setSearched] = useState<string | null>(null);
   const [copied, setCopied] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [confirmReset, setConfirmReset] = useState(false);
   const inviteRef = useRef<HTMLInputElement>(null);
   const running = useRef(false);
 
-  useEffect(() => {
-    const controller = new AbortController();
-    client.fetchAppShare(appId, controller.signal).then(
-      (state) => {
-        if (!controller.signal.aborted) setLoaded({ appId, load: { status: 'ready', state } });
-      },
-      () => {
-        if (!controller.signal.aborted) setLoaded({ appId, load: { status: 'failed' } });
-      },
-    );
-    return () => controller.abort();
-  }, [appId, client]);
-
+  const search = useMemo<ShareCandidateSearch | null>(() => (searched === null ? null : { ...item, query: searched }), [item, searched]);
+  const { state: found } = useResource(SHARE_CANDIDATES, search, { startsUnknown: true });
   const ready = load.status === 'ready';
-  // Typing clears earlier results: only the answer for the text as it is now shows.
-  const candidates = found !== null && found.query === query.trim() ? found.people : null;
+  // Typing clears earlier results: only the answer for the text as it is now shows; a failed
+  // search finds nobody.
+  const candidates = searched !== query.trim() ? null : found.status === 'ready' ? found.data : found.status === 'error' ? [] : null;
   useEffect(() => {
     if (ready) inviteRef.current?.focus();
   }, [ready]);
@@ -110,22 +102,9 @@ export function AppShareDialog({ appId, appName, onClose, client, testIdPrefix =
   useEffect(() => {
     const text = query.trim();
     if (text === '') return;
-    const controller = new AbortController();
-    const timer = setTimeout(() => {
-      client.searchShareCandidates(appId, text, controller.signal).then(
-        (people) => {
-          if (!controller.signal.aborted) setFound({ query: text, people });
-        },
-        () => {
-          if (!controller.signal.aborted) setFound({ query: text, people: [] });
-        },
-      );
-    }, SHARE_SEARCH_DELAY_MS);
-    return () => {
-      clearTimeout(timer);
-      controller.abort();
-    };
-  }, [query, appId, client]);
+    const timer = setTimeout(() => setSearched(text), SHARE_SEARCH_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [query]);
 
   useEffect(() => {
     if (!copied) return;
@@ -141,7 +120,7 @@ export function AppShareDialog({ appId, appName, onClose, client, testIdPrefix =
     setActionFailed(false);
     try {
       const state = await change();
-      setLoaded({ appId, load: { status: 'ready', state } });
+      writeResource(APP_SHARE, item, state);
       return state;
     } catch {
       setActionFailed(true);
@@ -153,9 +132,9 @@ export function AppShareDialog({ appId, appName, onClose, client, testIdPrefix =
   };
 
   if (load.status === 'loading') return <p data-testid={id('loading')} className="p-4 text-sm text-muted-foreground">{t('sharing.loading')}</p>;
-  if (load.status === 'failed') return <p data-testid={id('error')} role="alert" className="p-4 text-sm text-st-fail-fg">{t('sharing.loadFailed')}</p>;
+  if (load.status === 'error') return <p data-testid={id('error')} role="alert" className="p-4 text-sm text-st-fail-fg">{t('sharing.loadFailed')}</p>;
 
-  const { state } = load;
+  const state = load.data;
   const share = state.share;
   const organization = state.organizationName;
   const address = share ? shareLinkAddress(share.path) : null;

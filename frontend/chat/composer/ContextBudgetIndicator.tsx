@@ -18,7 +18,6 @@ import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import {
   COMPACTION_SETTLE_MS,
   COMPLETED_SHOWN_MS,
-  PREVIEW_DELAY_MS,
   blockedContextCategory,
   clampedPercentage,
   contextBudgetLabel,
@@ -26,6 +25,7 @@ import {
   contextBudgetStatusText,
   contextBudgetVisible,
   fetchContextBudgetPreview,
+  scheduleContextPreview,
   type ContextBudgetPreview,
   type ContextBudgetState,
   type ContextCategory,
@@ -81,23 +81,15 @@ export function useContextBudget(
     if (!chatId) return;
     // A failure or block lasts only while the composer holds the text it arose with.
     setOverride((current) => ((current === 'error' || current === 'blocked') && draftRef.current !== notedText.current ? null : current));
-    const controller = new AbortController();
-    const timer = setTimeout(() => {
-      load({ modelId, draft: '', attachments: [], chatId, ...(projectId ? { projectId } : {}) }, controller.signal).then(
-        (answer) => {
-          if (!controller.signal.aborted) setPreview(answer);
-        },
-        () => {
-          if (controller.signal.aborted) return;
-          notedText.current = null;
-          setOverride((current) => current ?? 'error');
-        },
-      );
-    }, PREVIEW_DELAY_MS);
-    return () => {
-      clearTimeout(timer);
-      controller.abort();
-    };
+    return scheduleContextPreview(
+      { modelId, draft: '', attachments: [], chatId, ...(projectId ? { projectId } : {}) },
+      load,
+      setPreview,
+      () => {
+        notedText.current = null;
+        setOverride((current) => current ?? 'error');
+      },
+    );
   }, [chatId, modelId, projectId, reloads, load]);
 
   useEffect(() => {

@@ -1,6 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fixedTexts, type Texts } from '../../platform';
+import { deferred, type Deferred } from '../../testing/deferred';
 import {
   blockedContextCategory,
   broadcastContextEvent,
@@ -165,6 +166,36 @@ describe('the context ring of a chat', () => {
     progress({ type: 'context-compaction-failed' });
     expect(view.putBack).not.toHaveBeenCalled();
     expect(view.result.current.state).toBe('error');
+  });
+
+  it.each([
+    ['a measurement', MEASURED],
+    ['a failure', new Error('context budget preview failed: 500')],
+  ])('drops a measurement that a new one replaced: its late answer, %s, changes nothing', async (_name, late) => {
+    const measurements: { signal: AbortSignal | undefined; answer: Deferred<ContextBudgetPreview> }[] = [];
+    const load = vi.fn((_body: ContextBudgetRequest, signal?: AbortSignal) => {
+      const answer = deferred<ContextBudgetPreview>();
+      measurements.push({ signal, answer });
+      return answer.promise;
+    });
+    /** Answers a held measurement (a failure for an error) and waits until it has settled. */
+    const settle = async ({ answer }: { answer: Deferred<ContextBudgetPreview> }, reply: ContextBudgetPreview | Error) => {
+      if (reply instanceof Error) answer.reject(reply);
+      else answer.resolve(reply);
+      await answer.promise.catch(() => undefined);
+    };
+    const props: ContextBudgetIndicatorProps = { modelId: 'deep', chatId: 'chat-1', draft: '' };
+    const view = renderHook(() => useContextBudget(props, vi.fn(), load));
+    await advance(250);
+    progress({ type: 'context-usage' });
+    await advance(250);
+    expect(load).toHaveBeenCalledTimes(2);
+    const [first, second] = measurements;
+    expect(first?.signal?.aborted).toBe(true);
+    await act(() => settle(second!, PENDING));
+    await act(() => settle(first!, late));
+    expect(view.result.current).toMatchObject({ preview: PENDING });
+    expect(view.result.current.state).not.toBe('error');
   });
 
   it('turns a failed measurement into "error" and ignores another chat\'s events', async () => {

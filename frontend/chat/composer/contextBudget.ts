@@ -4,6 +4,7 @@
 import {
   CONTEXT_BUDGET_PROGRESS_EVENT,
   apiRoute,
+  createLatestLoad,
   dispatchWindowEvent,
   fieldsOf,
   isText,
@@ -69,6 +70,25 @@ export function readContextBudgetPreview(value: unknown): ContextBudgetPreview {
     availableTokens: numberOr0(fields.availableTokens),
     breakdown,
     ...(isCategory(fields.blockedCategory) ? { blockedCategory: fields.blockedCategory } : {}),
+  };
+}
+
+/**
+ * Measures the context once the pause of `PREVIEW_DELAY_MS` has passed, one load at a time: the
+ * answer goes to `take`, a failure to `fail`. Answers the function that cancels the wait and drops
+ * the load, whose answer then counts for nothing.
+ */
+export function scheduleContextPreview(
+  request: ContextBudgetRequest,
+  load: (body: ContextBudgetRequest, signal: AbortSignal) => Promise<ContextBudgetPreview>,
+  take: (preview: ContextBudgetPreview) => void,
+  fail: () => void,
+): () => void {
+  const preview = createLatestLoad({ load: (signal) => load(request, signal), take, fail });
+  const timer = setTimeout(() => void preview.run(), PREVIEW_DELAY_MS);
+  return () => {
+    clearTimeout(timer);
+    preview.drop();
   };
 }
 

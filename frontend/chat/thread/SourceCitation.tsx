@@ -1,6 +1,6 @@
 // An inline citation of a reply: a chip naming the source and page that previews the cited
 // fragment and opens the source at that page.
-import { useRef, useState, type ReactNode } from 'react';
+import { useEffect, useEffectEvent, useMemo, useRef, useState, type ReactNode } from 'react';
 import { FileText } from 'lucide-react';
 import {
   FOCUS_RING_CLASSES,
@@ -11,8 +11,9 @@ import {
   dispatchWindowEvent,
   mergeClassNames,
   useApiImageSource,
+  useResource,
 } from '../../platform';
-import { fetchDocumentEvidence, recordOpenedCitation, type DocumentEvidence, type EvidenceLocation } from './documentEvidence';
+import { DOCUMENT_EVIDENCE, recordOpenedCitation, type DocumentEvidence, type EvidenceLocation, type EvidenceRef } from './documentEvidence';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 import { allowedImageSource } from './markdownUrls';
 
@@ -68,38 +69,28 @@ function textOf(node: ReactNode): string {
   return '';
 }
 
-type EvidenceState = { status: 'idle' } | { status: 'loading'; done: Promise<DocumentEvidence | null> } | { status: 'loaded'; evidence: DocumentEvidence } | { status: 'failed' };
+type EvidenceState = { status: 'idle' } | { status: 'loading' } | { status: 'loaded'; evidence: DocumentEvidence } | { status: 'failed' };
 
 export function SourceCitation({ uploadId, page, evidenceId, children }: SourceCitationProps) {
   const chip = citationChip(textOf(children), page);
-  const [evidence, setEvidence] = useState<EvidenceState>({ status: 'idle' });
-  const current = useRef<EvidenceState>(evidence);
+  // The fragment loads once the chip is hovered, focused, touched or opened.
+  const [asked, setAsked] = useState(false);
+  const ref = useMemo<EvidenceRef | null>(() => (asked && evidenceId !== undefined ? { uploadId, evidenceId } : null), [asked, uploadId, evidenceId]);
+  const { state: loadState } = useResource(DOCUMENT_EVIDENCE, ref);
+  const evidence: EvidenceState =
+    ref === null
+      ? { status: 'idle' }
+      : loadState.status === 'ready'
+        ? { status: 'loaded', evidence: loadState.data }
+        : loadState.status === 'error'
+          ? { status: 'failed' }
+          : { status: 'loading' };
   const touchLoaded = useRef(false);
+  // Openings asked for while the fragment loads, made once it has answered.
+  const waitingOpens = useRef(0);
 
-  const update = (next: EvidenceState) => {
-    current.current = next;
-    setEvidence(next);
-  };
-
-  /** Loads the fragment once; answers it, or null after a failure. */
-  const load = (): Promise<DocumentEvidence | null> => {
-    const state = current.current;
-    if (evidenceId === undefined) return Promise.resolve(null);
-    if (state.status === 'loaded') return Promise.resolve(state.evidence);
-    if (state.status === 'loading') return state.done;
-    if (state.status === 'failed') return Promise.resolve(null);
-    const done = fetchDocumentEvidence(uploadId, evidenceId).then(
-      (loaded) => {
-        update({ status: 'loaded', evidence: loaded });
-        return loaded;
-      },
-      () => {
-        update({ status: 'failed' });
-        return null;
-      },
-    );
-    update({ status: 'loading', done });
-    return done;
+  const load = () => {
+    if (evidenceId !== undefined) setAsked(true);
   };
 
   const open = (loaded: DocumentEvidence | null) => {
@@ -118,16 +109,28 @@ export function SourceCitation({ uploadId, page, evidenceId, children }: SourceC
       touchLoaded.current = false;
       return;
     }
-    if (evidenceId === undefined) open(null);
-    else void load().then(open);
+    if (evidenceId === undefined || evidence.status === 'failed') open(null);
+    else if (evidence.status === 'loaded') open(evidence.evidence);
+    else {
+      waitingOpens.current += 1;
+      load();
+    }
   };
 
   const onTouchStart = () => {
-    if (evidenceId !== undefined && current.current.status === 'idle') {
+    if (evidenceId !== undefined && evidence.status === 'idle') {
       touchLoaded.current = true;
-      void load();
+      load();
     }
   };
+
+  const settled = evidence.status === 'loaded' ? evidence.evidence : evidence.status === 'failed' ? null : undefined;
+  const openWaiting = useEffectEvent((loaded: DocumentEvidence | null) => {
+    for (; waitingOpens.current > 0; waitingOpens.current -= 1) open(loaded);
+  });
+  useEffect(() => {
+    if (settled !== undefined) openWaiting(settled);
+  }, [settled]);
 
   const button = (
     <button
@@ -135,8 +138,8 @@ export function SourceCitation({ uploadId, page, evidenceId, children }: SourceC
       data-slot="source-citation"
       aria-label={chip.label}
       onClick={onActivate}
-      onMouseEnter={() => void load()}
-      onFocus={() => void load()}
+      onMouseEnter={load}
+      onFocus={load}
       onTouchStart={onTouchStart}
       className={mergeClassNames(
         'mx-0.5 inline-flex max-w-[16rem] items-center gap-1 rounded-full border border-border bg-muted px-2 py-px align-baseline text-xs font-medium text-foreground hover:bg-accent',

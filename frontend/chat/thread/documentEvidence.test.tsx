@@ -1,9 +1,13 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { SOURCE_CITATION_OPENED_EVENT, TooltipProvider, clearResourceCache } from '../../platform';
 import { EVIDENCE_UNAVAILABLE, fetchDocumentEvidence, pdfPageUrl, recordOpenedCitation, useCitationTarget } from './documentEvidence';
-import { citationPage } from './SourceCitation';
+import { SourceCitation, citationPage } from './SourceCitation';
 
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  clearResourceCache();
+});
 
 describe('fetchDocumentEvidence', () => {
   it.each([
@@ -60,5 +64,67 @@ describe('useCitationTarget', () => {
     expect(screen.getByRole('status').textContent).not.toBe(first);
     expect(screen.getByRole('status')).toHaveTextContent(/^page 4 #/);
     expect(renders).toEqual(['none', '4', '4']);
+  });
+});
+
+describe('the citation chips of one fragment', () => {
+  const UPLOAD = '0f8fad5b-d9cb-469f-a165-70867728950e';
+
+  /** A fetch whose answers wait until `answer` is called; it records each request's signal. */
+  function heldFetch() {
+    const signals: AbortSignal[] = [];
+    let answer: (body: unknown) => void = () => undefined;
+    const fetchStub = vi.fn((_input: RequestInfo | URL, init?: RequestInit) => {
+      if (init?.signal) signals.push(init.signal);
+      return new Promise<Response>((resolve) => {
+        answer = (body) => resolve(Response.json(body));
+      });
+    });
+    vi.stubGlobal('fetch', fetchStub);
+    return { fetchStub, signals, answer: (body: unknown) => answer(body) };
+  }
+
+  function renderChips(count: number) {
+    return render(
+      <TooltipProvider>
+        {Array.from({ length: count }, (_, index) => (
+          <SourceCitation key={index} uploadId={UPLOAD} page={2} evidenceId="ev-1">
+            {`Contract ${String(index + 1)}`}
+          </SourceCitation>
+        ))}
+      </TooltipProvider>,
+    );
+  }
+
+  it('share one load, and a chip opened while it runs opens at the fragment once it answers', async () => {
+    const { fetchStub, answer } = heldFetch();
+    const opened = vi.fn<(event: Event) => void>();
+    window.addEventListener(SOURCE_CITATION_OPENED_EVENT, opened);
+    try {
+      renderChips(2);
+      const [first, second] = screen.getAllByRole('button');
+      fireEvent.mouseEnter(first!);
+      fireEvent.click(second!);
+      await waitFor(() => expect(fetchStub).toHaveBeenCalledTimes(1));
+      expect(opened).not.toHaveBeenCalled();
+      answer({ text: 'Net 30', name: 'Contract', location: { kind: 'page', page: 9 } });
+      await waitFor(() => expect(opened).toHaveBeenCalledTimes(1));
+      expect((opened.mock.calls[0]?.[0] as CustomEvent).detail).toMatchObject({ uploadId: UPLOAD, page: 9, evidenceId: 'ev-1', text: 'Net 30' });
+      // Opened again, the chip uses the fragment it holds.
+      fireEvent.click(second!);
+      expect(opened).toHaveBeenCalledTimes(2);
+      expect(fetchStub).toHaveBeenCalledTimes(1);
+    } finally {
+      window.removeEventListener(SOURCE_CITATION_OPENED_EVENT, opened);
+    }
+  });
+
+  it('drop the load when the chips go before it answers', async () => {
+    const { fetchStub, signals } = heldFetch();
+    const { unmount } = renderChips(1);
+    fireEvent.focus(screen.getByRole('button'));
+    await waitFor(() => expect(fetchStub).toHaveBeenCalledTimes(1));
+    unmount();
+    expect(signals[0]?.aborted).toBe(true);
   });
 });

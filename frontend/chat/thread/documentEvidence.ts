@@ -1,7 +1,7 @@
 // The cited fragment behind a reply's citation, and the store of the latest opened citation per
 // file, which an open source viewer follows.
 import { useSyncExternalStore } from 'react';
-import { apiRoute, requestApiAnswer } from '../../platform';
+import { apiRoute, defineResource, requestApiAnswer } from '../../platform';
 
 export interface EvidenceLocation {
   kind: string;
@@ -80,6 +80,17 @@ export async function fetchDocumentEvidence(uploadId: string, evidenceId: string
   }
   return readDocumentEvidence(body);
 }
+
+export interface EvidenceRef {
+  uploadId: string;
+  evidenceId: string;
+}
+
+/** The cited fragment, kept once read: every chip of the same fragment shares one load. */
+export const DOCUMENT_EVIDENCE = defineResource<EvidenceRef, DocumentEvidence>({
+  key: ({ uploadId, evidenceId }) => `document-evidence:${encodeURIComponent(uploadId)}:${encodeURIComponent(evidenceId)}`,
+  load: ({ uploadId, evidenceId }, signal) => fetchDocumentEvidence(uploadId, evidenceId, signal),
+});
 
 export interface OpenedCitation {
   page: number;
