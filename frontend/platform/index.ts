@@ -228,6 +228,7 @@ export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/create
 export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
 export { createOrderedAnswers } from './cache/orderedAnswers';
 export { followPageReloads } from './cache/pageReloads';
+export { objectKeyPart } from './cache/objectKeyPart';
 export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
 export { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type MorePages, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';

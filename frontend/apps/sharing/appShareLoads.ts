@@ -1,21 +1,8 @@
 // The reads of the sharing panel: an item's sharing state and the people a query finds, each a
 // resource keyed by the panel's client and the item. A client has no name of its own, so each one
 // is numbered the first time it is seen; the panel's caller keeps one client for as long as it shows.
-import { defineResource } from '../../platform';
+import { defineResource, objectKeyPart } from '../../platform';
 import type { AppShare, AppShareClient, SharePerson } from './appShareRecords';
-
-const clientNumbers = new WeakMap<AppShareClient, number>();
-let lastClientNumber = 0;
-
-function clientNumber(client: AppShareClient): number {
-  let number = clientNumbers.get(client);
-  if (number === undefined) {
-    lastClientNumber += 1;
-    number = lastClientNumber;
-    clientNumbers.set(client, number);
-  }
-  return number;
-}
 
 export interface ShareItem {
   client: AppShareClient;
@@ -27,7 +14,7 @@ export interface ShareCandidateSearch extends ShareItem {
 }
 
 function itemKey({ client, appId }: ShareItem): string {
-  return `share:${clientNumber(client)}:${encodeURIComponent(appId)}`;
+  return `share:${objectKeyPart(client)}:${encodeURIComponent(appId)}`;
 }
 
 /** The sharing state of one item. */

@@ -3,7 +3,7 @@
 // and the documents and assets, which page through a cursor. Each group of the list view is a paged
 // resource of the project, the kind and the registry of surface kinds that lists some of them.
 import { fetchProjectChats } from '../../chat';
-import { definePagedResource } from '../../platform';
+import { definePagedResource, objectKeyPart } from '../../platform';
 import { fetchProjectAssets } from '../documents/projectAssetsClient';
 import { fetchProjectDocuments } from '../documents/documentsClient';
 import type { SurfaceKindRegistry } from '../surfaces/surfaceKinds';
@@ -103,25 +103,12 @@ export interface ProjectInventoryGroup {
   kinds: SurfaceKindRegistry;
 }
 
-// A number per registry, for the keys of the groups it lists: another registry lists them anew.
-const registryNumbers = new WeakMap<SurfaceKindRegistry, number>();
-let registriesNumbered = 0;
-
-function registryNumber(kinds: SurfaceKindRegistry): number {
-  let number = registryNumbers.get(kinds);
-  if (number === undefined) {
-    registriesNumbered += 1;
-    number = registriesNumbered;
-    registryNumbers.set(kinds, number);
-  }
-  return number;
-}
 
 /** One kind's items of a project, page by page, read anew each time its group shows. */
 export const PROJECT_INVENTORY_GROUP = definePagedResource<ProjectInventoryGroup, ProjectInventoryItem>({
   key: ({ projectId, kind, kinds }) => {
     const base = `project:${projectId}:inventory:${kind}`;
-    return SURFACE_KIND_OF[kind] === undefined ? base : `${base}:kinds-${registryNumber(kinds)}`;
+    return SURFACE_KIND_OF[kind] === undefined ? base : `${base}:kinds-${objectKeyPart(kinds)}`;
   },
   loadPage: ({ projectId, kind, kinds }, cursor, signal) => loadProjectInventoryPage(projectId, kind, signal, cursor ?? undefined, kinds),
   staleTimeMs: 0,
