@@ -84,14 +84,16 @@ describe('cloneProgressStage', () => {
 
 describe('setProjectCloneState', () => {
   it.each([
-    ['"complete" without issues removes the entry', status({ phase: 'complete' }), false],
-    ['"complete" with issues keeps it', status({ phase: 'complete', issues: [issue] }), true],
-    ['"failed" keeps it', status({ phase: 'failed' }), true],
-    ['null removes it', null, false],
-  ])('%s', (_name, next, kept) => {
+    ['"complete" without issues removes the entry', status({ phase: 'complete' }), false, 0],
+    ['"complete" with issues keeps it', status({ phase: 'complete', issues: [issue] }), true, 0],
+    ['"failed" keeps it', status({ phase: 'failed' }), true, 1],
+    ['null removes it', null, false, 0],
+  ])('%s', async (_name, next, kept, toasts) => {
     setProjectCloneState('p1', status({ phase: 'filling' }));
     setProjectCloneState('p1', next);
     expect(cloneStateOf('p1') !== null).toBe(kept);
+    // The failure toast's code loads apart: wait for it here, or it lands in a later case.
+    await vi.waitFor(() => expect(getToasts()).toHaveLength(toasts), { timeout: 30_000 });
   });
 
   it('announces a phase change, not a first entry nor a repeat of the same phase', () => {
