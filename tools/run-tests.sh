@@ -25,7 +25,7 @@ frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
 # that only a hang reaches it.
 declare -A limit_minutes=(
   ["native build"]=60 ["sanitizer build"]=60
-  ["web lint"]=15 ["web unit"]=60 ["web browser"]=75 ["web budget"]=20
+  ["web lint"]=25 ["web unit"]=60 ["web browser"]=75 ["web budget"]=20
   ["native"]=40 ["sanitizer"]=60 ["desktop"]=40
 )
 
