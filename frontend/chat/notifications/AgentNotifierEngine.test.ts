@@ -132,6 +132,22 @@ describe('AgentNotifierEngine in the desktop shell', () => {
     await until(() => statusPolls() === 3);
   });
 
+  it('aborts a poll that outlasts the interval once the next one starts, and the poll in flight when it stops', async () => {
+    const signals: AbortSignal[] = [];
+    // Every poll waits for an answer that comes only once the poll is aborted.
+    world.server.route('GET', '/agent-runs/chat-statuses', ({ request }) => {
+      signals.push(request.signal);
+      return new Promise<Response>((resolve) => request.signal.addEventListener('abort', () => resolve(Response.error())));
+    });
+    const { engine: notifier } = startEngine();
+    await until(() => signals.length === 1);
+    await elapse(8000);
+    await until(() => signals.length === 2);
+    expect(signals.map((signal) => signal.aborted)).toEqual([true, false]);
+    notifier.stop();
+    expect(signals.map((signal) => signal.aborted)).toEqual([true, true]);
+  });
+
   it('with alerts off polls while focused and offers them once a run has worked for 30 s; "Not now" keeps it away', async () => {
     focused = true;
     saveNotificationPreferences('user-1', { ...DEFAULT_NOTIFICATION_PREFERENCES, completions: false, decisions: false });

@@ -6,6 +6,7 @@ import type { NotificationPreferences } from '../../identity/contracts';
 import { loadNotificationPreferences } from '../../identity';
 import {
   AGENT_NOTIFICATION_PREFERENCES_EVENT,
+  createLatestLoad,
   fixedTexts,
   forgetChatToOpenOnFocus,
   isDesktopShell,
@@ -17,7 +18,7 @@ import {
   windowTitleWithCount,
   type OpenChatAction,
 } from '../../platform';
-import { countUnseenResults, fetchChatRunStatuses } from '../runStatus/chatRunStatuses';
+import { countUnseenResults, fetchChatRunStatuses, type ChatRunStatus } from '../runStatus/chatRunStatuses';
 import { deliverAgentNotifications } from './deliverAgentNotifications';
 
 export const POLL_INTERVAL_MS = 8_000;
@@ -54,7 +55,12 @@ export interface NotifierOptions {
 export class AgentNotifierEngine {
   private active = false;
   private timer: ReturnType<typeof setInterval> | null = null;
-  private poll: AbortController | null = null;
+  // One poll at a time: a new poll drops the one in progress, whose deliveries stop and whose
+  // statuses then count for nothing.
+  private readonly poll = createLatestLoad<ChatRunStatus[]>({
+    load: (signal) => this.readAndAnnounce(signal),
+    take: (statuses) => this.followOffer(statuses),
+  });
   private readonly workingSince = new Map<string, number>();
   private offer: OfferState = HIDDEN_OFFER;
   private readonly listeners = new Set<() => void>();
@@ -126,8 +132,7 @@ export class AgentNotifierEngine {
     for (const cleanup of this.cleanups) cleanup();
     this.cleanups = [];
     this.stopTimer();
-    this.poll?.abort();
-    this.poll = null;
+    this.poll.drop();
     this.workingSince.clear();
     forgetChatToOpenOnFocus();
     this.setOffer(HIDDEN_OFFER);
@@ -178,16 +183,20 @@ export class AgentNotifierEngine {
   }
 
   private async pollOnce(): Promise<void> {
-    let preferences = loadNotificationPreferences(this.userId);
-    let away = isHidden() || !(await focused());
-    if (!away && !isOfferEligible(preferences)) return;
-    this.poll?.abort();
-    const controller = new AbortController();
-    this.poll = controller;
-    const { signal } = controller;
+    const away = isHidden() || !(await focused());
+    if (!this.active) return;
+    if (!away && !isOfferEligible(loadNotificationPreferences(this.userId))) return;
+    this.poll.drop();
+    await this.poll.run();
+  }
+
+  /** Reads the statuses, counts the unseen results while hidden and announces what is new while away. */
+  private async readAndAnnounce(signal: AbortSignal): Promise<ChatRunStatus[]> {
+    const preferences = loadNotificationPreferences(this.userId);
     const statuses = [...(await fetchChatRunStatuses(signal)).values()];
-    if (signal.aborted || !this.active) return;
-    away = isHidden() || !(await focused());
+    signal.throwIfAborted();
+    const away = isHidden() || !(await focused());
+    signal.throwIfAborted();
     if (isHidden()) {
       const count = countUnseenResults(statuses);
       document.title = windowTitleWithCount(count);
@@ -204,8 +213,12 @@ export class AgentNotifierEngine {
         ...(this.options.now ? { now: this.options.now } : {}),
       });
     }
-    preferences = loadNotificationPreferences(this.userId);
-    if (!isOfferEligible(preferences)) {
+    return statuses;
+  }
+
+  /** Shows the offer once a run has worked for long enough while alerts are off, and hides it otherwise. */
+  private followOffer(statuses: readonly ChatRunStatus[]): void {
+    if (!isOfferEligible(loadNotificationPreferences(this.userId))) {
       this.setOffer(HIDDEN_OFFER);
       return;
     }

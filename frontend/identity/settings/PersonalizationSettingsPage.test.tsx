@@ -3,10 +3,12 @@
 // memory added once however often its answer is lost, one write at a time, and the default effort.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
+import { peekCachedResource } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn, type SignInOptions } from '../../testing/pageWorld';
 import { SessionGate } from '../gates/SessionGate';
 import { PersonalizationSettingsPage } from './PersonalizationSettingsPage';
+import { personalizationSettingsKey } from './usePersonalizationSettings';
 
 const world = setUpPageWorld();
 const SETTINGS_PATH = '/agent-context/personal-memories/settings';
@@ -69,6 +71,42 @@ describe('personal instructions', () => {
       '?refresh=0',
       '?refresh=1',
     ]);
+  });
+
+  it('reloaded twice, counts the reloads in the reads and keeps the settings in one cache entry of the user', async () => {
+    const { user } = await openPersonalizationPage({}, { instructions: 'Old' });
+    const stored = world.server.personalMemories.settingsOf(user.id);
+    for (const [instructions, version] of [['Second', 7], ['Third', 8]] as const) {
+      Object.assign(stored, { instructions, version });
+      type(instructionsField(), 'My draft');
+      fireEvent.click(saveInstructions());
+      expect(await screen.findByRole('alert', {}, { timeout: 30_000 })).toHaveTextContent('Settings changed elsewhere.');
+      fireEvent.click(screen.getByRole('button', { name: 'Reload settings' }));
+      await waitFor(() => expect(instructionsField()).toHaveValue(instructions), { timeout: 30_000 });
+    }
+    expect(world.server.requestsTo(SETTINGS_PATH).filter((request) => request.method === 'GET').map((request) => new URL(request.url).search)).toEqual([
+      '?refresh=0',
+      '?refresh=1',
+      '?refresh=2',
+    ]);
+    expect(peekCachedResource(personalizationSettingsKey(user.id))).toEqual({ instructions: 'Third', automaticMemory: false, version: 8 });
+  });
+
+  it('keeps the draft when a reload fails, shows the load failure, and loads on the next reload', async () => {
+    const { user } = await openPersonalizationPage({}, { instructions: 'Old' });
+    Object.assign(world.server.personalMemories.settingsOf(user.id), { instructions: 'Written in another tab', version: 7 });
+    type(instructionsField(), 'My draft');
+    fireEvent.click(saveInstructions());
+    expect(await screen.findByRole('alert', {}, { timeout: 30_000 })).toHaveTextContent('Settings changed elsewhere.');
+
+    world.server.refuseNext('GET', SETTINGS_PATH, () => apiError(500, 'INTERNAL', 'Broken'));
+    fireEvent.click(screen.getByRole('button', { name: 'Reload settings' }));
+    await waitFor(() => expect(screen.getByRole('alert')).toHaveTextContent('Could not load personalization. Retry to load your settings.'), { timeout: 30_000 });
+    expect(instructionsField()).toHaveValue('My draft');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Reload settings' }));
+    await waitFor(() => expect(instructionsField()).toHaveValue('Written in another tab'), { timeout: 30_000 });
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   it.each([

@@ -1,8 +1,9 @@
-// The personalization page's workflow: the settings loaded (again on each reload, the previous load
-// aborted), and one write at a time (instructions, learning, a memory) whose failure keeps the
+// The personalization page's workflow: the user's settings loaded (again on each reload, the previous
+// load aborted), and one write at a time (instructions, learning, a memory) whose failure keeps the
 // drafts. Leaving the page aborts the load and the write; an aborted answer changes nothing.
-import { useEffect, useReducer, useRef } from 'react';
+import { useCallback, useEffect, useReducer, useRef } from 'react';
 import { defineResource, useResource } from '../../platform';
+import { useAuthSession } from '../auth/authClient';
 import {
   addPersonalMemory,
   fetchPersonalizationSettings,
@@ -22,7 +23,6 @@ export interface PersonalizationState {
   saveError: PersonalizationSaveError | null;
   loadFailed: boolean;
   status: PersonalizationStatus | null;
-  refresh: number;
   /** Raised after a memory is saved, so that the memory list is mounted afresh and reloads. */
   memoryListMount: number;
   /** The key of the memory being written: kept through failed attempts, drawn anew after a success. */
@@ -53,7 +53,6 @@ export function initialPersonalizationState(memoryKey: string): PersonalizationS
     saveError: null,
     loadFailed: false,
     status: null,
-    refresh: 0,
     memoryListMount: 0,
     memoryKey,
   };
@@ -62,7 +61,7 @@ export function initialPersonalizationState(memoryKey: string): PersonalizationS
 export function personalizationReducer(state: PersonalizationState, action: Action): PersonalizationState {
   switch (action.type) {
     case 'reload':
-      return { ...state, refresh: state.refresh + 1, saveError: null, loadFailed: false };
+      return { ...state, saveError: null, loadFailed: false };
     case 'loaded':
       return { ...state, settings: action.settings, instructionsDraft: action.settings.instructions };
     case 'loadFailed':
@@ -86,10 +85,21 @@ export function personalizationReducer(state: PersonalizationState, action: Acti
   }
 }
 
-const PERSONALIZATION_SETTINGS = defineResource<number, PersonalizationSettings>({
-  key: (refresh) => `personalization:settings:${String(refresh)}`,
+/** The cache key of the user's settings: one entry, however often the page reloads them. */
+export function personalizationSettingsKey(userId: string): string {
+  return `personalization:settings:${userId}`;
+}
+
+interface SettingsArguments {
+  userId: string;
+  /** How many reloads the page has asked for, sent with each read; no part of the key. */
+  reloadsAsked: () => number;
+}
+
+const PERSONALIZATION_SETTINGS = defineResource<SettingsArguments, PersonalizationSettings>({
+  key: ({ userId }) => personalizationSettingsKey(userId),
   staleTimeMs: 0,
-  load: (refresh, signal) => fetchPersonalizationSettings(refresh, signal),
+  load: ({ reloadsAsked }, signal) => fetchPersonalizationSettings(reloadsAsked(), signal),
 });
 
 function saveErrorOf(failure: unknown): PersonalizationSaveError {
@@ -101,13 +111,21 @@ function saveErrorOf(failure: unknown): PersonalizationSaveError {
 export function usePersonalizationSettings() {
   const [state, dispatch] = useReducer(personalizationReducer, undefined, () => initialPersonalizationState(newMemoryKey()));
   const write = useRef<AbortController | null>(null);
+  const userId = useAuthSession().data?.user.id ?? null;
+  const reloads = useRef(0);
+  const reloadsAsked = useCallback(() => reloads.current, []);
 
-  // Each reload is a read of its own, so that the page never shows an answer older than it asked for.
-  const { state: read } = useResource(PERSONALIZATION_SETTINGS, state.refresh, { startsUnknown: true });
+  // The page starts from a read of its own, never from settings cached by an earlier visit; a reload
+  // reads again in place of the read in progress, whose answer is then dropped.
+  const settingsArguments = userId === null ? null : { userId, reloadsAsked };
+  const { state: read, reload: readAgain } = useResource(PERSONALIZATION_SETTINGS, settingsArguments, { startsUnknown: true });
   useEffect(() => {
-    // The loaded settings replace the drafts; a later write keeps its own answer until the next read.
-    if (read.status === 'ready') dispatch({ type: 'loaded', settings: read.data });
-    else if (read.status === 'error') dispatch({ type: 'loadFailed' });
+    // The loaded settings replace the drafts once a read ends; a failed one keeps them. A later
+    // write keeps its own answer until the next read.
+    if (read.status === 'error') dispatch({ type: 'loadFailed' });
+    else if (read.status === 'ready' && !read.refreshing) {
+      dispatch(read.refreshError === null ? { type: 'loaded', settings: read.data } : { type: 'loadFailed' });
+    }
   }, [read]);
 
   useEffect(() => () => write.current?.abort(), []);
@@ -141,7 +159,11 @@ export function usePersonalizationSettings() {
 
   return {
     state,
-    reload: () => dispatch({ type: 'reload' }),
+    reload: () => {
+      reloads.current += 1;
+      dispatch({ type: 'reload' });
+      void readAgain();
+    },
     setInstructionsDraft: (text: string) => dispatch({ type: 'instructionsDraft', text }),
     setMemoryDraft: (text: string) => dispatch({ type: 'memoryDraft', text }),
     saveInstructions: () => saveSettings(state.instructionsDraft.trim(), state.settings?.automaticMemory ?? false),
