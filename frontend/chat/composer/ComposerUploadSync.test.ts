@@ -1,8 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 import { attachmentOfFile, sentAttachment } from '../runtime/composerAttachments';
 import { createComposerRuntime } from '../runtime/composerRuntime';
+import { deferred } from '../../testing/deferred';
+import { StandInStream } from '../../testing/testStreams';
 import { uploadEntryOf } from '../../testing/uploadTestWorld';
-import type { UploadEntry } from '../uploads/uploadRecords';
+import { createUploadLiveUpdates } from '../uploads/uploadLiveUpdates';
+import { createUploadManager } from '../uploads/uploadManager';
+import { createUploadSessionsApi } from '../uploads/uploadSessionsApi';
+import type { Upload, UploadEntry } from '../uploads/uploadRecords';
 import { carryComposerFiles } from './carriedComposerFiles';
 import { syncComposerWithScope } from './ComposerUploadSync';
 
@@ -63,6 +68,38 @@ describe('the composer kept in step with its upload scope', () => {
     deleted.add('gone.csv');
     notify();
     await vi.waitFor(() => expect(composer.getState().attachments).toEqual([]));
+    stop();
+  });
+
+  it("brings back the scope's unfinished upload from the one status read that its stream's opening starts", async () => {
+    const { composer } = setUp();
+    const statusCalls: ReturnType<typeof deferred<{ files: Upload[] }>>[] = [];
+    const streams: StandInStream[] = [];
+    const live = createUploadLiveUpdates({
+      api: {
+        status: () => {
+          const call = deferred<{ files: Upload[] }>();
+          statusCalls.push(call);
+          return call.promise;
+        },
+      },
+      openStream: (url) => {
+        const stream = new StandInStream(url);
+        streams.push(stream);
+        return stream;
+      },
+      projectOf: () => null,
+      onDocumentsChanged: () => undefined,
+    });
+    // The real manager answers its restore without a load of its code in front.
+    const manager = createUploadManager({ api: createUploadSessionsApi(), putPart: vi.fn(), storage: null, events: live });
+    const stop = syncComposerWithScope(composer, { chatId: 'c-3' }, manager);
+    expect(statusCalls).toHaveLength(0);
+    streams[0]!.emit('open');
+    const unfinished: Upload = { uploadId: 'u1', clientKey: 'k1', name: 'ledger.csv', size: 3, status: 'failed', sentAt: null };
+    statusCalls[0]!.resolve({ files: [unfinished] });
+    await vi.waitFor(() => expect(composer.getState().attachments.map((attachment) => attachment.name)).toEqual(['ledger.csv']), { timeout: 30_000 });
+    expect(statusCalls).toHaveLength(1);
     stop();
   });
 });

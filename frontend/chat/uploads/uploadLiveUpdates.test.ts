@@ -167,6 +167,68 @@ describe('live updates of a scope', () => {
   });
 });
 
+type Live = ReturnType<typeof liveUpdates>;
+
+describe("a read of a scope's status", () => {
+  // Each case: the scope is watched and its stream has not opened when the read asks; what follows
+  // must start exactly one status call, whose files the read answers.
+  it.each<{ name: string; then: (world: Live, unwatch: () => void) => Promise<void> | void }>([
+    {
+      name: 'shares the read that the opening stream starts',
+      then: ({ streams }) => streams[0]!.emit('open'),
+    },
+    {
+      name: 'shares the read that replaces a stream failing before it opened',
+      then: ({ streams }) => streams[0]!.emit('error', undefined, 2),
+    },
+    {
+      name: 'reads on its own once the last watcher leaves before the stream opened',
+      then: async (_world, unwatch) => {
+        unwatch();
+        await settle();
+      },
+    },
+    {
+      name: "shares the next stream's read when a watcher comes back at once, as a view mounted again does",
+      then: async ({ live, listener, streams, statusCalls }, unwatch) => {
+        unwatch();
+        live.watch(DRAFT, listener);
+        await settle();
+        expect(statusCalls).toHaveLength(0);
+        streams[1]!.emit('open');
+      },
+    },
+  ])('$name', async ({ then }) => {
+    const world = liveUpdates();
+    const unwatch = world.live.watch(DRAFT, world.listener);
+    const read = world.live.read(DRAFT);
+    await settle();
+    expect(world.statusCalls).toHaveLength(0);
+    await then(world, unwatch);
+    expect(world.statusCalls).toHaveLength(1);
+    world.statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await expect(read).resolves.toEqual([upload('u1')]);
+    await settle();
+    expect(world.statusCalls).toHaveLength(1);
+  });
+
+  it('reads at once where no stream is opening, and answers null for a read that failed', async () => {
+    const { live, streams, statusCalls, listener } = liveUpdates();
+    const unwatched = live.read(PROJECT_DRAFT);
+    expect(statusCalls).toHaveLength(1);
+    statusCalls[0]!.reject(new Error('offline'));
+    await expect(unwatched).resolves.toBeNull();
+    live.watch(DRAFT, listener);
+    streams[0]!.emit('open');
+    statusCalls[1]!.resolve({ files: [] });
+    const open = live.read(DRAFT);
+    expect(statusCalls).toHaveLength(3);
+    statusCalls[2]!.resolve({ files: [upload('u2')] });
+    await expect(open).resolves.toEqual([upload('u2')]);
+    expect(live.files(DRAFT)).toEqual([upload('u2')]);
+  });
+});
+
 describe('the manager following live updates', () => {
   it('takes newer records for uploaded entries, drops entries whose upload the server deleted, and ignores deletions while transferring', async () => {
     const { live, streams, statusCalls } = liveUpdates();

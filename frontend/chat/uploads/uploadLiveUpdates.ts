@@ -29,6 +29,12 @@ export interface UploadLiveUpdates {
   watch(scope: UploadScope, listener: UploadLiveListener): () => void;
   /** Reloads the scope's status and reports the differences. */
   reconcile(scope: UploadScope): Promise<void>;
+  /**
+   * The scope's records as a status read started now answers them, or null when it failed. While
+   * the scope's stream is opening, the read that its opening (or failure) starts serves: the start
+   * of a page reads the status once, not once for the stream and once for the caller.
+   */
+  read(scope: UploadScope): Promise<Upload[] | null>;
   /** True while the scope's stream is open. */
   isLive(scope: UploadScope): boolean;
   /** Records an upload learned from another answer and reports it. */
@@ -72,6 +78,10 @@ interface ScopeState {
   watches: Set<Watch>;
   stream: SharedEventSource | null;
   open: boolean;
+  /** True from a stream's start until it first opens, fails or stops: a status read follows then. */
+  opening: boolean;
+  /** Callers of `read` waiting for the status read the stream's opening starts. */
+  waiting: ((files: Upload[] | null) => void)[];
   known: Map<string, Upload>;
   loaded: boolean;
   /** One set per status reload running: the upload ids that events touched meanwhile. */
@@ -104,7 +114,17 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     const key = uploadScopeKey(scope);
     let state = scopes.get(key);
     if (!state) {
-      state = { scope, watches: new Set(), stream: null, open: false, known: new Map(), loaded: false, reloads: new Set() };
+      state = {
+        scope,
+        watches: new Set(),
+        stream: null,
+        open: false,
+        opening: false,
+        waiting: [],
+        known: new Map(),
+        loaded: false,
+        reloads: new Set(),
+      };
       scopes.set(key, state);
     } else {
       // The latest form of a draft scope carries its project.
@@ -135,7 +155,16 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     }
   }
 
-  async function reload(state: ScopeState, forWatchers: boolean): Promise<void> {
+  /** Reads the scope's status and applies it; answers the files read, or null when the read failed. */
+  async function reload(state: ScopeState, forWatchers: boolean): Promise<Upload[] | null> {
+    // Whoever waits for a read gets this one: it starts after they asked.
+    const waiting = state.waiting.splice(0);
+    const files = await applyStatus(state, forWatchers);
+    for (const answer of waiting) answer(files);
+    return files;
+  }
+
+  async function applyStatus(state: ScopeState, forWatchers: boolean): Promise<Upload[] | null> {
     const touched = new Set<string>();
     state.reloads.add(touched);
     try {
@@ -143,9 +172,9 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       try {
         files = (await options.api.status(state.scope)).files;
       } catch {
-        return;
+        return null;
       }
-      if (forWatchers && state.watches.size === 0) return;
+      if (forWatchers && state.watches.size === 0) return files;
       const wasLoaded = state.loaded;
       const listed = new Set(files.map((file) => file.uploadId));
       const deleted: string[] = [];
@@ -163,6 +192,7 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       }
       state.loaded = true;
       report(state, deleted, documentsChanged);
+      return files;
     } finally {
       state.reloads.delete(touched);
     }
@@ -178,12 +208,14 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       return;
     }
     state.stream = stream;
+    state.opening = true;
     let opened = false;
     const current = () => state.stream === stream;
     stream.addEventListener('open', () => {
       if (!current()) return;
       opened = true;
       state.open = true;
+      state.opening = false;
       if (state.watches.size > 0) void reload(state, true);
     });
     stream.addEventListener(UPLOAD_CHANGED_EVENT, (event) => {
@@ -194,6 +226,7 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     stream.addEventListener('error', () => {
       if (!current()) return;
       state.open = false;
+      state.opening = false;
       // An event source that retries by itself is left to it; one that gave up is replaced by
       // reloads after each finished upload, until the next first watcher opens a new stream.
       if (opened && stream.readyState !== 2) return;
@@ -219,10 +252,25 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
         state.stream?.close();
         state.stream = null;
         state.open = false;
+        state.opening = false;
+        // The stream's read will not come. Those waiting for it get one of their own, unless a
+        // watcher comes back at once (a view mounted again) and its new stream's read serves.
+        if (state.waiting.length === 0) return;
+        queueMicrotask(() => {
+          if (state.waiting.length > 0 && !state.opening) void reload(state, false);
+        });
       };
     },
 
-    reconcile: (scope) => reload(stateFor(scope), false),
+    reconcile: async (scope) => {
+      await reload(stateFor(scope), false);
+    },
+
+    read(scope) {
+      const state = stateFor(scope);
+      if (!state.opening) return reload(state, false);
+      return new Promise((answer) => state.waiting.push(answer));
+    },
 
     isLive: (scope) => scopes.get(uploadScopeKey(scope))?.open ?? false,
 
