@@ -201,7 +201,7 @@ describe("a read of a scope's status", () => {
   ])('$name', async ({ then }) => {
     const world = liveUpdates();
     const unwatch = world.live.watch(DRAFT, world.listener);
-    const read = world.live.read(DRAFT);
+    const read = world.live.reconcile(DRAFT);
     await settle();
     expect(world.statusCalls).toHaveLength(0);
     await then(world, unwatch);
@@ -214,14 +214,14 @@ describe("a read of a scope's status", () => {
 
   it('reads at once where no stream is opening, and answers null for a read that failed', async () => {
     const { live, streams, statusCalls, listener } = liveUpdates();
-    const unwatched = live.read(PROJECT_DRAFT);
+    const unwatched = live.reconcile(PROJECT_DRAFT);
     expect(statusCalls).toHaveLength(1);
     statusCalls[0]!.reject(new Error('offline'));
     await expect(unwatched).resolves.toBeNull();
     live.watch(DRAFT, listener);
     streams[0]!.emit('open');
     statusCalls[1]!.resolve({ files: [] });
-    const open = live.read(DRAFT);
+    const open = live.reconcile(DRAFT);
     expect(statusCalls).toHaveLength(3);
     statusCalls[2]!.resolve({ files: [upload('u2')] });
     await expect(open).resolves.toEqual([upload('u2')]);

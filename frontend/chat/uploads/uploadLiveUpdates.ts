@@ -27,14 +27,12 @@ export type UploadLiveListener = (update: UploadLiveUpdate) => void;
 
 export interface UploadLiveUpdates {
   watch(scope: UploadScope, listener: UploadLiveListener): () => void;
-  /** Reloads the scope's status and reports the differences. */
-  reconcile(scope: UploadScope): Promise<void>;
   /**
-   * The scope's records as a status read started now answers them, or null when it failed. While
-   * the scope's stream is opening, the read that its opening (or failure) starts serves: the start
-   * of a page reads the status once, not once for the stream and once for the caller.
+   * Reloads the scope's status and reports the differences; answers the records read, or null when
+   * the read failed. While the scope's stream is opening, the read that its opening (or failure)
+   * starts serves: the start of a page reads the status once, not once for the stream and once more.
    */
-  read(scope: UploadScope): Promise<Upload[] | null>;
+  reconcile(scope: UploadScope): Promise<Upload[] | null>;
   /** True while the scope's stream is open. */
   isLive(scope: UploadScope): boolean;
   /** Records an upload learned from another answer and reports it. */
@@ -78,9 +76,9 @@ interface ScopeState {
   watches: Set<Watch>;
   stream: SharedEventSource | null;
   open: boolean;
-  /** True from a stream's start until it first opens, fails or stops: a status read follows then. */
-  opening: boolean;
-  /** Callers of `read` waiting for the status read the stream's opening starts. */
+  /** Whether the stream has opened once: until then it is opening, and a status read follows. */
+  opened: boolean;
+  /** Callers of `reconcile` waiting for the status read the stream's opening starts. */
   waiting: ((files: Upload[] | null) => void)[];
   known: Map<string, Upload>;
   loaded: boolean;
@@ -119,7 +117,7 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
         watches: new Set(),
         stream: null,
         open: false,
-        opening: false,
+        opened: false,
         waiting: [],
         known: new Map(),
         loaded: false,
@@ -155,20 +153,16 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     }
   }
 
+  const opening = (state: ScopeState) => state.stream !== null && !state.opened;
+
   /** Reads the scope's status and applies it; answers the files read, or null when the read failed. */
   async function reload(state: ScopeState, forWatchers: boolean): Promise<Upload[] | null> {
     // Whoever waits for a read gets this one: it starts after they asked.
     const waiting = state.waiting.splice(0);
-    const files = await applyStatus(state, forWatchers);
-    for (const answer of waiting) answer(files);
-    return files;
-  }
-
-  async function applyStatus(state: ScopeState, forWatchers: boolean): Promise<Upload[] | null> {
     const touched = new Set<string>();
     state.reloads.add(touched);
+    let files: Upload[] | null = null;
     try {
-      let files: Upload[];
       try {
         files = (await options.api.status(state.scope)).files;
       } catch {
@@ -195,6 +189,7 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       return files;
     } finally {
       state.reloads.delete(touched);
+      for (const answer of waiting) answer(files);
     }
   }
 
@@ -208,14 +203,12 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       return;
     }
     state.stream = stream;
-    state.opening = true;
-    let opened = false;
+    state.opened = false;
     const current = () => state.stream === stream;
     stream.addEventListener('open', () => {
       if (!current()) return;
-      opened = true;
+      state.opened = true;
       state.open = true;
-      state.opening = false;
       if (state.watches.size > 0) void reload(state, true);
     });
     stream.addEventListener(UPLOAD_CHANGED_EVENT, (event) => {
@@ -226,10 +219,9 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     stream.addEventListener('error', () => {
       if (!current()) return;
       state.open = false;
-      state.opening = false;
       // An event source that retries by itself is left to it; one that gave up is replaced by
       // reloads after each finished upload, until the next first watcher opens a new stream.
-      if (opened && stream.readyState !== 2) return;
+      if (state.opened && stream.readyState !== 2) return;
       stream.close();
       state.stream = null;
       if (state.watches.size > 0) void reload(state, true);
@@ -252,24 +244,17 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
         state.stream?.close();
         state.stream = null;
         state.open = false;
-        state.opening = false;
         // The stream's read will not come. Those waiting for it get one of their own, unless a
         // watcher comes back at once (a view mounted again) and its new stream's read serves.
-        if (state.waiting.length === 0) return;
         queueMicrotask(() => {
-          if (state.waiting.length > 0 && !state.opening) void reload(state, false);
+          if (state.waiting.length > 0 && !opening(state)) void reload(state, false);
         });
       };
     },
 
-    reconcile: async (scope) => {
-      await reload(stateFor(scope), false);
-    },
-
-    read(scope) {
+    reconcile(scope) {
       const state = stateFor(scope);
-      if (!state.opening) return reload(state, false);
-      return new Promise((answer) => state.waiting.push(answer));
+      return opening(state) ? new Promise((answer) => state.waiting.push(answer)) : reload(state, false);
     },
 
     isLive: (scope) => scopes.get(uploadScopeKey(scope))?.open ?? false,

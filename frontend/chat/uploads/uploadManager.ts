@@ -664,7 +664,7 @@ export function createUploadManager(options: UploadManagerOptions): UploadManage
       let files: Upload[];
       if (events) {
         // Shared with the live updates, whose stream, opening for a watched scope, reads the status.
-        const read = await events.read(scope);
+        const read = await events.reconcile(scope);
         if (read === null) return [];
         files = read;
       } else {
