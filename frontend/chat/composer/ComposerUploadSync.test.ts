@@ -1,10 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { attachmentOfFile, sentAttachment } from '../runtime/composerAttachments';
 import { createComposerRuntime } from '../runtime/composerRuntime';
-import { deferred } from '../../testing/deferred';
-import { StandInStream } from '../../testing/testStreams';
-import { uploadEntryOf } from '../../testing/uploadTestWorld';
-import { createUploadLiveUpdates } from '../uploads/uploadLiveUpdates';
+import { standInLiveUpdates, uploadEntryOf } from '../../testing/uploadTestWorld';
 import { createUploadManager } from '../uploads/uploadManager';
 import { createUploadSessionsApi } from '../uploads/uploadSessionsApi';
 import type { Upload, UploadEntry } from '../uploads/uploadRecords';
@@ -73,24 +70,7 @@ describe('the composer kept in step with its upload scope', () => {
 
   it("brings back the scope's unfinished upload from the one status read that its stream's opening starts", async () => {
     const { composer } = setUp();
-    const statusCalls: ReturnType<typeof deferred<{ files: Upload[] }>>[] = [];
-    const streams: StandInStream[] = [];
-    const live = createUploadLiveUpdates({
-      api: {
-        status: () => {
-          const call = deferred<{ files: Upload[] }>();
-          statusCalls.push(call);
-          return call.promise;
-        },
-      },
-      openStream: (url) => {
-        const stream = new StandInStream(url);
-        streams.push(stream);
-        return stream;
-      },
-      projectOf: () => null,
-      onDocumentsChanged: () => undefined,
-    });
+    const { live, streams, statusCalls } = standInLiveUpdates();
     // The real manager answers its restore without a load of its code in front.
     const manager = createUploadManager({ api: createUploadSessionsApi(), putPart: vi.fn(), storage: null, events: live });
     const stop = syncComposerWithScope(composer, { chatId: 'c-3' }, manager);
