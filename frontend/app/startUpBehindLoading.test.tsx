@@ -103,10 +103,14 @@ it('renders the new chat covered by the loading screen, where it reads what it n
   expect(composer).toHaveTextContent('Close March');
   // Showing the page started none of its reads again.
   expect(startReadCounts()).toEqual(coveredCounts);
+  // The composer's unfinished uploads come back from the status read that the uploads' stream
+  // starts as it opens: one read, not one more for the composer.
+  await waitFor(() => expect(server.requestsTo('/upload-sessions/status')).not.toHaveLength(0), { timeout: 30_000 });
   // The account menu shows the active organization that the gate read: nothing reads it again.
   await expect.poll(() => document.querySelector('[data-testid="account-menu-trigger"]'), { interval: 100 }).not.toBeNull();
   await waitFor(() => expect(server.requestsTo('/chats/pinned')).not.toHaveLength(0));
   expect(server.requestsTo('/auth/organization/get-full-organization')).toHaveLength(1);
+  expect(server.requestsTo('/upload-sessions/status')).toHaveLength(1);
   // An organization change is read again, once for every view that follows it (the account menu
   // and the language choice): the test follows it too, and waits for the read the followers share.
   const { ORGANIZATION_CHANGED_EVENT } = await import('../platform');

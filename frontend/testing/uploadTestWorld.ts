@@ -5,11 +5,13 @@ import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { rebaseApiPath, setApiBase } from '../platform';
+import { deferred } from './deferred';
 import { FakeWorkspaceServer, mswHandlers } from './fakeWorkspaceServer';
+import { StandInStream } from './testStreams';
 import { abortError, type PutUploadPart, type UploadPartRequest } from '../chat/uploads/putUploadPart';
-import type { UploadLiveUpdates } from '../chat/uploads/uploadLiveUpdates';
+import { createUploadLiveUpdates, type UploadLiveUpdate, type UploadLiveUpdates, type UploadLiveUpdatesOptions } from '../chat/uploads/uploadLiveUpdates';
 import { createUploadManager, type UploadManager, type UploadManagerOptions } from '../chat/uploads/uploadManager';
-import type { UploadEntry, UploadScope } from '../chat/uploads/uploadRecords';
+import type { Upload, UploadEntry, UploadScope } from '../chat/uploads/uploadRecords';
 import { createUploadSessionsApi, type UploadSessionsApi } from '../chat/uploads/uploadSessionsApi';
 
 export const ORIGIN = 'https://app.quarlent.example';
@@ -164,4 +166,33 @@ export function uploadEntryOf(fields: Partial<UploadEntry> & Pick<UploadEntry, '
     collapsedInto: null,
     ...fields,
   };
+}
+
+/** Live updates over stand-in streams and status answers the test gives, one deferred a call. */
+export function standInLiveUpdates(options: Partial<UploadLiveUpdatesOptions> = {}) {
+  const streams: StandInStream[] = [];
+  const statusCalls: ReturnType<typeof deferred<{ files: Upload[] }>>[] = [];
+  const documentsChanged: string[] = [];
+  const reports: UploadLiveUpdate[] = [];
+  const live = createUploadLiveUpdates({
+    api: {
+      status: () => {
+        const call = deferred<{ files: Upload[] }>();
+        statusCalls.push(call);
+        return call.promise;
+      },
+    },
+    openStream: (url) => {
+      const stream = new StandInStream(url);
+      streams.push(stream);
+      return stream;
+    },
+    projectOf: (scope) => ('projectId' in scope ? (scope.projectId ?? null) : null),
+    onDocumentsChanged: (projectId) => {
+      documentsChanged.push(`${projectId} after ${String(reports.length)} reports`);
+    },
+    ...options,
+  });
+  const listener = (update: UploadLiveUpdate) => reports.push(update);
+  return { live, streams, statusCalls, documentsChanged, reports, listener };
 }

@@ -1,8 +1,10 @@
 import { describe, expect, it, vi } from 'vitest';
 import { attachmentOfFile, sentAttachment } from '../runtime/composerAttachments';
 import { createComposerRuntime } from '../runtime/composerRuntime';
-import { uploadEntryOf } from '../../testing/uploadTestWorld';
-import type { UploadEntry } from '../uploads/uploadRecords';
+import { standInLiveUpdates, uploadEntryOf } from '../../testing/uploadTestWorld';
+import { createUploadManager } from '../uploads/uploadManager';
+import { createUploadSessionsApi } from '../uploads/uploadSessionsApi';
+import type { Upload, UploadEntry } from '../uploads/uploadRecords';
 import { carryComposerFiles } from './carriedComposerFiles';
 import { syncComposerWithScope } from './ComposerUploadSync';
 
@@ -63,6 +65,21 @@ describe('the composer kept in step with its upload scope', () => {
     deleted.add('gone.csv');
     notify();
     await vi.waitFor(() => expect(composer.getState().attachments).toEqual([]));
+    stop();
+  });
+
+  it("brings back the scope's unfinished upload from the one status read that its stream's opening starts", async () => {
+    const { composer } = setUp();
+    const { live, streams, statusCalls } = standInLiveUpdates();
+    // The real manager answers its restore without a load of its code in front.
+    const manager = createUploadManager({ api: createUploadSessionsApi(), putPart: vi.fn(), storage: null, events: live });
+    const stop = syncComposerWithScope(composer, { chatId: 'c-3' }, manager);
+    expect(statusCalls).toHaveLength(0);
+    streams[0]!.emit('open');
+    const unfinished: Upload = { uploadId: 'u1', clientKey: 'k1', name: 'ledger.csv', size: 3, status: 'failed', sentAt: null };
+    statusCalls[0]!.resolve({ files: [unfinished] });
+    await vi.waitFor(() => expect(composer.getState().attachments.map((attachment) => attachment.name)).toEqual(['ledger.csv']), { timeout: 30_000 });
+    expect(statusCalls).toHaveLength(1);
     stop();
   });
 });

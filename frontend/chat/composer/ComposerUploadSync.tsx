@@ -21,6 +21,8 @@ export function syncComposerWithScope(composer: ComposerRuntime, scope: UploadSc
     // The adapter of the new scope leaves another scope's upload alone: only the composer lets go.
     if (entry && entry.scopeKey !== key) void composer.removeAttachment(attachment.id);
   }
+  // Watched first, so the restore shares the status read that the scope's stream starts.
+  const stopWatching = manager.watch(scope);
   void manager
     .restore(scope)
     .catch(() => [])
@@ -40,7 +42,6 @@ export function syncComposerWithScope(composer: ComposerRuntime, scope: UploadSc
         }
       }
     });
-  const stopWatching = manager.watch(scope);
   const unsubscribe = manager.subscribe(() => {
     for (const attachment of composer.getState().attachments) {
       if (manager.needsComposerRemoval(attachment.id)) void composer.removeAttachment(attachment.id);

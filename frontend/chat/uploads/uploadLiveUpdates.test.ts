@@ -1,10 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import { deferred } from '../../testing/deferred';
-import { StandInStream } from '../../testing/testStreams';
-import { createUploadLiveUpdates, type UploadLiveUpdate, type UploadLiveUpdatesOptions } from './uploadLiveUpdates';
 import { createUploadManager } from './uploadManager';
 import type { Upload, UploadScope } from './uploadRecords';
-import { DRAFT, makeFile, setUpUploadTestWorld } from '../../testing/uploadTestWorld';
+import { DRAFT, makeFile, setUpUploadTestWorld, standInLiveUpdates } from '../../testing/uploadTestWorld';
 
 const world = setUpUploadTestWorld();
 
@@ -15,41 +12,12 @@ function upload(uploadId: string, fields: Partial<Upload> = {}): Upload {
   return { uploadId, clientKey: null, name: `${uploadId}.txt`, size: 3, status: 'uploaded', sentAt: null, ...fields };
 }
 
-/** Live updates over stand-in streams and a status answer the test gives. */
-function liveUpdates(options: Partial<UploadLiveUpdatesOptions> = {}) {
-  const streams: StandInStream[] = [];
-  const statusCalls: ReturnType<typeof deferred<{ files: Upload[] }>>[] = [];
-  const documentsChanged: string[] = [];
-  const reports: UploadLiveUpdate[] = [];
-  const live = createUploadLiveUpdates({
-    api: {
-      status: () => {
-        const call = deferred<{ files: Upload[] }>();
-        statusCalls.push(call);
-        return call.promise;
-      },
-    },
-    openStream: (url) => {
-      const stream = new StandInStream(url);
-      streams.push(stream);
-      return stream;
-    },
-    projectOf: (scope) => ('projectId' in scope ? (scope.projectId ?? null) : null),
-    onDocumentsChanged: (projectId) => {
-      documentsChanged.push(`${projectId} after ${reports.length} reports`);
-    },
-    ...options,
-  });
-  const listener = (update: UploadLiveUpdate) => reports.push(update);
-  return { live, streams, statusCalls, documentsChanged, reports, listener };
-}
-
 const changed = (value: Upload) => JSON.stringify({ upload: value });
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 describe('live updates of a scope', () => {
   it('opens one stream for the first watcher, reloads the status when it opens, and closes it with the last', async () => {
-    const { live, streams, statusCalls, reports, listener } = liveUpdates();
+    const { live, streams, statusCalls, reports, listener } = standInLiveUpdates();
     const unwatchFirst = live.watch(DRAFT, listener);
     const unwatchSecond = live.watch(DRAFT, () => undefined);
     expect(streams.map((stream) => stream.url)).toEqual([EVENTS_URL]);
@@ -67,7 +35,7 @@ describe('live updates of a scope', () => {
   });
 
   it('lets an event that arrives during a status reload win over the reload for that upload', async () => {
-    const { live, streams, statusCalls, reports, listener } = liveUpdates();
+    const { live, streams, statusCalls, reports, listener } = standInLiveUpdates();
     live.watch(DRAFT, listener);
     streams[0]!.emit('open');
     streams[0]!.emit('upload-changed', changed(upload('u1', { status: 'ready' })));
@@ -79,7 +47,7 @@ describe('live updates of a scope', () => {
   });
 
   it('reports records the server no longer lists as deleted, and ignores events that do not read', async () => {
-    const { live, streams, statusCalls, reports, listener } = liveUpdates();
+    const { live, streams, statusCalls, reports, listener } = standInLiveUpdates();
     live.watch(DRAFT, listener);
     streams[0]!.emit('open');
     statusCalls[0]!.resolve({ files: [upload('u1'), upload('u2')] });
@@ -95,7 +63,7 @@ describe('live updates of a scope', () => {
   });
 
   it('tells the project its documents changed, before the listeners, when a document upload changes or goes', async () => {
-    const { live, streams, statusCalls, documentsChanged, reports, listener } = liveUpdates();
+    const { live, streams, statusCalls, documentsChanged, reports, listener } = standInLiveUpdates();
     live.watch(PROJECT_DRAFT, listener);
     streams[0]!.emit('open');
     statusCalls[0]!.resolve({ files: [upload('u1')] });
@@ -110,7 +78,7 @@ describe('live updates of a scope', () => {
   });
 
   it('reloads once instead of a stream that fails before opening, and opens no other until the next first watcher', async () => {
-    const { live, streams, statusCalls, listener } = liveUpdates();
+    const { live, streams, statusCalls, listener } = standInLiveUpdates();
     const unwatch = live.watch(DRAFT, listener);
     streams[0]!.emit('error', undefined, 2);
     expect(streams[0]!.closed).toBe(true);
@@ -122,7 +90,7 @@ describe('live updates of a scope', () => {
   });
 
   it('leaves a stream that retries by itself open after an error, and reloads when it opens again', () => {
-    const { live, streams, statusCalls, listener } = liveUpdates();
+    const { live, streams, statusCalls, listener } = standInLiveUpdates();
     live.watch(DRAFT, listener);
     streams[0]!.emit('open');
     streams[0]!.emit('error', undefined, 0);
@@ -141,7 +109,7 @@ describe('live updates of a scope', () => {
       },
     },
   ])('reloads the status once $name', async ({ openStream }) => {
-    const { live, statusCalls, reports, listener } = liveUpdates({ openStream });
+    const { live, statusCalls, reports, listener } = standInLiveUpdates({ openStream });
     live.watch(DRAFT, listener);
     expect(statusCalls).toHaveLength(1);
     statusCalls[0]!.resolve({ files: [upload('u1')] });
@@ -150,7 +118,7 @@ describe('live updates of a scope', () => {
   });
 
   it('gives a later watcher of a loaded scope the known records at the end of the task', async () => {
-    const { live, streams, statusCalls } = liveUpdates();
+    const { live, streams, statusCalls } = standInLiveUpdates();
     live.watch(DRAFT, () => undefined);
     streams[0]!.emit('open');
     statusCalls[0]!.resolve({ files: [upload('u1')] });
@@ -167,9 +135,71 @@ describe('live updates of a scope', () => {
   });
 });
 
+type Live = ReturnType<typeof standInLiveUpdates>;
+
+describe("a read of a scope's status", () => {
+  // Each case: the scope is watched and its stream has not opened when the read asks; what follows
+  // must start exactly one status call, whose files the read answers.
+  it.each<{ name: string; then: (world: Live, unwatch: () => void) => Promise<void> | void }>([
+    {
+      name: 'shares the read that the opening stream starts',
+      then: ({ streams }) => streams[0]!.emit('open'),
+    },
+    {
+      name: 'shares the read that replaces a stream failing before it opened',
+      then: ({ streams }) => streams[0]!.emit('error', undefined, 2),
+    },
+    {
+      name: 'reads on its own once the last watcher leaves before the stream opened',
+      then: async (_world, unwatch) => {
+        unwatch();
+        await settle();
+      },
+    },
+    {
+      name: "shares the next stream's read when a watcher comes back at once, as a view mounted again does",
+      then: async ({ live, listener, streams, statusCalls }, unwatch) => {
+        unwatch();
+        live.watch(DRAFT, listener);
+        await settle();
+        expect(statusCalls).toHaveLength(0);
+        streams[1]!.emit('open');
+      },
+    },
+  ])('$name', async ({ then }) => {
+    const world = standInLiveUpdates();
+    const unwatch = world.live.watch(DRAFT, world.listener);
+    const read = world.live.reconcile(DRAFT);
+    await settle();
+    expect(world.statusCalls).toHaveLength(0);
+    await then(world, unwatch);
+    expect(world.statusCalls).toHaveLength(1);
+    world.statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await expect(read).resolves.toEqual([upload('u1')]);
+    await settle();
+    expect(world.statusCalls).toHaveLength(1);
+  });
+
+  it('reads at once where no stream is opening, and answers null for a read that failed', async () => {
+    const { live, streams, statusCalls, listener } = standInLiveUpdates();
+    const unwatched = live.reconcile(PROJECT_DRAFT);
+    expect(statusCalls).toHaveLength(1);
+    statusCalls[0]!.reject(new Error('offline'));
+    await expect(unwatched).resolves.toBeNull();
+    live.watch(DRAFT, listener);
+    streams[0]!.emit('open');
+    statusCalls[1]!.resolve({ files: [] });
+    const open = live.reconcile(DRAFT);
+    expect(statusCalls).toHaveLength(3);
+    statusCalls[2]!.resolve({ files: [upload('u2')] });
+    await expect(open).resolves.toEqual([upload('u2')]);
+    expect(live.files(DRAFT)).toEqual([upload('u2')]);
+  });
+});
+
 describe('the manager following live updates', () => {
   it('takes newer records for uploaded entries, drops entries whose upload the server deleted, and ignores deletions while transferring', async () => {
-    const { live, streams, statusCalls } = liveUpdates();
+    const { live, streams, statusCalls } = standInLiveUpdates();
     const manager = createUploadManager({ api: world().api, putPart: world().putPart, storage: sessionStorage, events: live, sleep: () => Promise.resolve() });
     manager.watch(DRAFT);
     streams[0]!.emit('open');

@@ -27,8 +27,12 @@ export type UploadLiveListener = (update: UploadLiveUpdate) => void;
 
 export interface UploadLiveUpdates {
   watch(scope: UploadScope, listener: UploadLiveListener): () => void;
-  /** Reloads the scope's status and reports the differences. */
-  reconcile(scope: UploadScope): Promise<void>;
+  /**
+   * Reloads the scope's status and reports the differences; answers the records read, or null when
+   * the read failed. While the scope's stream is opening, the read that its opening (or failure)
+   * starts serves: the start of a page reads the status once, not once for the stream and once more.
+   */
+  reconcile(scope: UploadScope): Promise<Upload[] | null>;
   /** True while the scope's stream is open. */
   isLive(scope: UploadScope): boolean;
   /** Records an upload learned from another answer and reports it. */
@@ -72,6 +76,10 @@ interface ScopeState {
   watches: Set<Watch>;
   stream: SharedEventSource | null;
   open: boolean;
+  /** Whether the stream has opened once: until then it is opening, and a status read follows. */
+  opened: boolean;
+  /** Callers of `reconcile` waiting for the status read the stream's opening starts. */
+  waiting: ((files: Upload[] | null) => void)[];
   known: Map<string, Upload>;
   loaded: boolean;
   /** One set per status reload running: the upload ids that events touched meanwhile. */
@@ -104,7 +112,17 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     const key = uploadScopeKey(scope);
     let state = scopes.get(key);
     if (!state) {
-      state = { scope, watches: new Set(), stream: null, open: false, known: new Map(), loaded: false, reloads: new Set() };
+      state = {
+        scope,
+        watches: new Set(),
+        stream: null,
+        open: false,
+        opened: false,
+        waiting: [],
+        known: new Map(),
+        loaded: false,
+        reloads: new Set(),
+      };
       scopes.set(key, state);
     } else {
       // The latest form of a draft scope carries its project.
@@ -135,17 +153,22 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
     }
   }
 
-  async function reload(state: ScopeState, forWatchers: boolean): Promise<void> {
+  const opening = (state: ScopeState) => state.stream !== null && !state.opened;
+
+  /** Reads the scope's status and applies it; answers the files read, or null when the read failed. */
+  async function reload(state: ScopeState, forWatchers: boolean): Promise<Upload[] | null> {
+    // Whoever waits for a read gets this one: it starts after they asked.
+    const waiting = state.waiting.splice(0);
     const touched = new Set<string>();
     state.reloads.add(touched);
+    let files: Upload[] | null = null;
     try {
-      let files: Upload[];
       try {
         files = (await options.api.status(state.scope)).files;
       } catch {
-        return;
+        return null;
       }
-      if (forWatchers && state.watches.size === 0) return;
+      if (forWatchers && state.watches.size === 0) return files;
       const wasLoaded = state.loaded;
       const listed = new Set(files.map((file) => file.uploadId));
       const deleted: string[] = [];
@@ -163,8 +186,10 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       }
       state.loaded = true;
       report(state, deleted, documentsChanged);
+      return files;
     } finally {
       state.reloads.delete(touched);
+      for (const answer of waiting) answer(files);
     }
   }
 
@@ -178,11 +203,11 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       return;
     }
     state.stream = stream;
-    let opened = false;
+    state.opened = false;
     const current = () => state.stream === stream;
     stream.addEventListener('open', () => {
       if (!current()) return;
-      opened = true;
+      state.opened = true;
       state.open = true;
       if (state.watches.size > 0) void reload(state, true);
     });
@@ -196,7 +221,7 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
       state.open = false;
       // An event source that retries by itself is left to it; one that gave up is replaced by
       // reloads after each finished upload, until the next first watcher opens a new stream.
-      if (opened && stream.readyState !== 2) return;
+      if (state.opened && stream.readyState !== 2) return;
       stream.close();
       state.stream = null;
       if (state.watches.size > 0) void reload(state, true);
@@ -219,10 +244,18 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
         state.stream?.close();
         state.stream = null;
         state.open = false;
+        // The stream's read will not come. Those waiting for it get one of their own, unless a
+        // watcher comes back at once (a view mounted again) and its new stream's read serves.
+        queueMicrotask(() => {
+          if (state.waiting.length > 0 && !opening(state)) void reload(state, false);
+        });
       };
     },
 
-    reconcile: (scope) => reload(stateFor(scope), false),
+    reconcile(scope) {
+      const state = stateFor(scope);
+      return opening(state) ? new Promise((answer) => state.waiting.push(answer)) : reload(state, false);
+    },
 
     isLive: (scope) => scopes.get(uploadScopeKey(scope))?.open ?? false,
 

@@ -662,10 +662,17 @@ export function createUploadManager(options: UploadManagerOptions): UploadManage
       const scopeKey = uploadScopeKey(scope);
       const rows = readUploadJournal(storage, scopeKey);
       let files: Upload[];
-      try {
-        files = (await api.status(scope)).files;
-      } catch {
-        return [];
+      if (events) {
+        // Shared with the live updates, whose stream, opening for a watched scope, reads the status.
+        const read = await events.reconcile(scope);
+        if (read === null) return [];
+        files = read;
+      } else {
+        try {
+          files = (await api.status(scope)).files;
+        } catch {
+          return [];
+        }
       }
       const list = listOf(scopeKey);
       const knownIds = new Set(list.map((transfer) => transfer.uploadId));
