@@ -22,7 +22,7 @@ export {
   isDesktopSessionMode,
   uploadPartAuthorization,
 } from './session/desktopSessionBootstrap';
-export { SavedSessionFailure } from './session/SavedSessionFailure';
+export { SavedSessionFailureOnDemand, savedSessionFailureModule } from './session/savedSessionFailureOnDemand';
 export { publicWebAddress } from './session/publicWebOrigin';
 export { type AbortableLoad, type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
 export {
