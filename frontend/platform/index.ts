@@ -257,7 +257,7 @@ export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type Storag
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';
 export { DEFAULT_LANDING_PATH } from './routing/landing';
 export { LegacyProjectRedirect, LegacyRedirect } from './routing/LegacyRedirect';
-export { NotFoundPage } from './routing/NotFoundPage';
+export { notFoundPageElement } from './routing/notFoundPageOnDemand';
 export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
 export { holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';
