@@ -10,7 +10,7 @@ import { APPS_ROUTES } from '../apps';
 import { AUTOMATIONS_ROUTES } from '../automations';
 import { CHAT_ROUTES } from '../chat';
 import { IDENTITY_ROUTES, ReplacesPageLoadingScreen, SessionGate } from '../identity';
-import { DEFAULT_LANDING_PATH, NotFoundPage, type RouteAccess, type RouteRow } from '../platform';
+import { DEFAULT_LANDING_PATH, notFoundPageElement, type RouteAccess, type RouteRow } from '../platform';
 import { WORKSPACE_ROUTES } from '../workspace';
 import { SignedInArea } from './SignedInArea';
 
@@ -34,5 +34,5 @@ export const APP_ROUTES: RouteObject[] = [
   ...rowsWith('session', (element) => <SessionGate>{element}</SessionGate>),
   { element: <SignedInArea />, children: rowsWith('signed-in') },
   { path: '/', element: <Navigate replace to={DEFAULT_LANDING_PATH} /> },
-  { path: '*', element: outsideTheGate(<NotFoundPage />) },
+  { path: '*', element: outsideTheGate(notFoundPageElement) },
 ];

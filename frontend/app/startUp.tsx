@@ -7,10 +7,11 @@ import { createRoot } from 'react-dom/client';
 // The platform's entry point brings the text instance, which initialises itself when its module is
 // evaluated, before anything renders.
 import {
-  SavedSessionFailure,
+  SavedSessionFailureOnDemand,
   clearResourceCacheOnOrganizationChange,
   installDesktopSessionBootstrap,
   installDiagnosticsBuffer,
+  savedSessionFailureModule,
   startInBrowserLanguage,
 } from '../platform';
 import { continuePageLoadingScreen } from '../identity';
@@ -38,13 +39,23 @@ const pageSteps: StartUpSteps = {
     );
   },
   renderSessionFailure: (root, retry) => {
+    // The card's code loads only on this road; the page's loading screen stays until it is in, so
+    // nothing blank shows between them. A failed load renders too, and the view shows its notice.
     const failureRoot = createRoot(root);
-    failureRoot.render(
-      <StrictMode>
-        <SavedSessionFailure onRetry={retry} />
-      </StrictMode>,
-    );
-    return () => failureRoot.unmount();
+    let removed = false;
+    const show = () => {
+      if (removed) return;
+      failureRoot.render(
+        <StrictMode>
+          <SavedSessionFailureOnDemand onRetry={retry} />
+        </StrictMode>,
+      );
+    };
+    savedSessionFailureModule.load().then(show, show);
+    return () => {
+      removed = true;
+      failureRoot.unmount();
+    };
   },
 };
 

@@ -22,7 +22,7 @@ export {
   isDesktopSessionMode,
   uploadPartAuthorization,
 } from './session/desktopSessionBootstrap';
-export { SavedSessionFailure } from './session/SavedSessionFailure';
+export { SavedSessionFailureOnDemand, savedSessionFailureModule } from './session/savedSessionFailureOnDemand';
 export { publicWebAddress } from './session/publicWebOrigin';
 export { type AbortableLoad, type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
 export {
@@ -257,7 +257,7 @@ export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type Storag
 export { fromAppDeclarationRef, isAppDeclarationRef, toAppDeclarationRef } from './appReferences/appDeclarationRef';
 export { DEFAULT_LANDING_PATH } from './routing/landing';
 export { LegacyProjectRedirect, LegacyRedirect } from './routing/LegacyRedirect';
-export { NotFoundPage } from './routing/NotFoundPage';
+export { notFoundPageElement } from './routing/notFoundPageOnDemand';
 export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
 export { holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';

@@ -2,21 +2,20 @@
 // organization on its own, lets the user choose among several or create one, then hands over to
 // the preparation gate of the active organization. The workflow is the setup machine's
 // (OrganizationSetup.ts); the screen follows from organizationGateView.
-import { LogOut } from 'lucide-react';
-import { Suspense, lazy, useState, type ReactNode, type SyntheticEvent } from 'react';
-import { Button, CoverablePage, Input, Label, OnDemandBoundary, useTexts } from '../../platform';
+import { Suspense, lazy, useState, type ReactNode } from 'react';
+import { Button, CoverablePage, OnDemandBoundary, useTexts } from '../../platform';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
-import { signOutAndLeave } from './signOutAndLeave';
 import type { OrganizationGateView } from './organizationGateView';
 import { useOrganizationGate } from './useOrganizationGate';
 
-// Only a member without an organization meets the access screen (and its application form), and
-// only one with several and none active meets the chooser, so each loads when first needed instead
-// of with the start of the page.
-const BetaAccessGate = lazy(async () => ({ default: (await import('./BetaAccessGate')).BetaAccessGate }));
-const OrganizationChooser = lazy(async () => ({ default: (await import('./OrganizationChooser')).OrganizationChooser }));
+// Only a member without an organization meets the access screen (and its creation form), and only
+// one with several and none active meets the chooser, so their code loads when first needed
+// instead of with the start of the page.
+const organizationGateScreens = () => import('./OrganizationGateScreens');
+const OrganizationChooserScreen = lazy(async () => ({ default: (await organizationGateScreens()).OrganizationChooserScreen }));
+const OrganizationCreateScreen = lazy(async () => ({ default: (await organizationGateScreens()).OrganizationCreateScreen }));
 
 export interface OrganizationGateProps {
   children: ReactNode;
@@ -25,15 +24,6 @@ export interface OrganizationGateProps {
   sessionId: string;
   /** The organization the session names active, known before the gate's own reads answer. */
   sessionOrganizationId?: string | null;
-}
-
-function SignOutButton() {
-  return (
-    <Button type="button" variant="ghost" className="w-full" onClick={() => void signOutAndLeave()}>
-      <LogOut aria-hidden="true" />
-      Sign out
-    </Button>
-  );
 }
 
 export function OrganizationGate({ children, firstDisplayAt, sessionId, sessionOrganizationId = null }: OrganizationGateProps) {
@@ -81,18 +71,13 @@ function GateScreen({ view, setup, setupState, organizations, roles, retryReads 
       return (
         <OnDemandBoundary>
           <Suspense fallback={<AppBootLoading />}>
-            <GateCard>
-              <OrganizationChooser
-                organizations={organizations}
-                roles={roles}
-                activeOrganizationId={null}
-                busy={busy}
-                errorText={errorText}
-                loading={false}
-                onSelect={(organizationId) => void setup.choose(organizationId)}
-                footer={<SignOutButton />}
-              />
-            </GateCard>
+            <OrganizationChooserScreen
+              organizations={organizations}
+              roles={roles}
+              busy={busy}
+              errorText={errorText}
+              onSelect={(organizationId) => void setup.choose(organizationId)}
+            />
           </Suspense>
         </OnDemandBoundary>
       );
@@ -108,44 +93,21 @@ function GateScreen({ view, setup, setupState, organizations, roles, retryReads 
         </GateCard>
       );
     }
-    case 'create': {
-      const submit = (event: SyntheticEvent<HTMLFormElement>) => {
-        event.preventDefault();
-        void setup.create(name.trim());
-      };
+    case 'create':
       return (
         <OnDemandBoundary>
           <Suspense fallback={<AppBootLoading />}>
-            <BetaAccessGate onCreate={(organizationName) => void setup.create(organizationName)} busy={busy} errorText={errorText}>
-              <GateCard>
-                <div className="flex flex-col gap-1">
-                  <h1 className="text-lg font-semibold">Create your organization</h1>
-                  <p className="text-sm text-muted-foreground">You need an organization to access projects, usage, and settings.</p>
-                </div>
-                {errorText !== null && <GateError>{errorText}</GateError>}
-                <form className="flex flex-col gap-3" onSubmit={submit}>
-                  <div className="flex flex-col gap-1.5">
-                    <Label htmlFor="organization-gate-name">Organization name</Label>
-                    <Input
-                      id="organization-gate-name"
-                      required
-                      autoComplete="organization"
-                      value={createdButInactive?.name ?? name}
-                      readOnly={createdButInactive !== null}
-                      onChange={(event) => setName(event.target.value)}
-                    />
-                  </div>
-                  <Button type="submit" className="w-full" disabled={busy}>
-                    {busy ? 'Creating…' : 'Create and continue'}
-                  </Button>
-                </form>
-                <SignOutButton />
-              </GateCard>
-            </BetaAccessGate>
+            <OrganizationCreateScreen
+              name={name}
+              onNameChange={setName}
+              createdName={createdButInactive?.name ?? null}
+              busy={busy}
+              errorText={errorText}
+              onCreate={(organizationName) => void setup.create(organizationName)}
+            />
           </Suspense>
         </OnDemandBoundary>
       );
-    }
     default: {
       const unexpected: never = view;
       throw new Error(`unexpected gate screen ${JSON.stringify(unexpected)}`);

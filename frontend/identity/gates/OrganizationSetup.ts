@@ -10,7 +10,6 @@ import {
   refetchOrganizationList,
   setActiveOrganization,
 } from '../auth/organizationChanged';
-import { makeOrganizationSlug } from './organizationSlug';
 
 export const AUTOMATIC_ACTIVATION_FAILED = 'Your organization could not be activated. Try again.';
 export const ACTIVATION_FAILED = 'The organization could not be activated. Try again.';
@@ -38,6 +37,8 @@ export const AUTH_CLIENT_SETUP_DRIVER: OrganizationSetupDriver = {
   setActiveOrganization,
   readActiveOrganizationId: async () => (await readActiveOrganization())?.id ?? null,
   createOrganization: async (name) => {
+    // Only a member who creates an organization needs the slug's rules, so they load here.
+    const { makeOrganizationSlug } = await import('./organizationSlug');
     const { data, error } = await authClient.organization.create({ name, slug: makeOrganizationSlug(name) });
     const created = data as { id?: unknown } | null;
     if (error || typeof created?.id !== 'string') throw new Error('The organization was not created');

@@ -1,9 +1,9 @@
 // The feedback capture as the frame uses it: the screenshot taken before the dialog shows, the
-// button, the shortcut, and the dialog, whose code loads when it first opens.
+// button, the shortcut, and the dialog; the code of the capture and of the dialog loads when the
+// first report opens.
 import { MessageSquareWarning } from 'lucide-react';
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
 import { chromeIconButtonClassName, KBD_HINT_CLASS, mergeClassNames, onDemandModule, shortcutHint, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
-import { captureFeedbackScreenshot } from './feedbackScreenshot';
 
 export const FEEDBACK_SHORTCUT_LABEL = '⌘⌥F';
 /** The accessible key-shortcut value of the controls that open the feedback dialog. */
@@ -21,6 +21,18 @@ export interface FeedbackCapture {
 }
 
 const feedbackDialogModule = onDemandModule(() => import('./FeedbackDialog'));
+// The capture's code comes with the first report too; if it cannot load, the dialog opens without a picture.
+const feedbackScreenshotModule = onDemandModule(() => import('./feedbackScreenshot'));
+
+function captureScreenshot(): Promise<Blob | null> {
+  return feedbackScreenshotModule.load().then(
+    (module) => module.captureFeedbackScreenshot(),
+    (error: unknown) => {
+      console.warn('The feedback screenshot could not be taken', error);
+      return null;
+    },
+  );
+}
 
 /**
  * Opening takes the screenshot first and shows the dialog after it, so the picture holds the screen
@@ -45,7 +57,7 @@ export function useFeedbackCapture(): FeedbackCapture {
     if (phaseRef.current !== 'idle') return;
     moveTo('capturing');
     feedbackDialogModule.preload();
-    void captureFeedbackScreenshot().then((image) => {
+    void captureScreenshot().then((image) => {
       if (!mounted.current || phaseRef.current !== 'capturing') return;
       setScreenshot(image);
       moveTo('open');
