@@ -10,7 +10,7 @@ import {
   useAuthSession,
 } from '../identity';
 import type { OrganizationSummary } from '../identity/contracts';
-import { LoadingIndicator, toast, useTexts } from '../platform';
+import { LoadingIndicator, createLatestLoad, toast, useTexts, type LatestLoad } from '../platform';
 import { projectIdFromPath } from './workspaceScope';
 
 export interface ProjectOrganizationFollowerProps {
@@ -30,7 +30,7 @@ export function ProjectOrganizationFollower({ children }: ProjectOrganizationFol
   const attempted = useRef(new Set<string>());
   const busy = useRef(false);
   const mounted = useRef(false);
-  const lookup = useRef<AbortController | null>(null);
+  const lookup = useRef<LatestLoad | null>(null);
   const switchOrganization = useRef<SwitchOrganization>(async () => {});
   const [switchingTo, setSwitchingTo] = useState<OrganizationSummary | null>(null);
   const [generation, setGeneration] = useState(0);
@@ -39,7 +39,7 @@ export function ProjectOrganizationFollower({ children }: ProjectOrganizationFol
     mounted.current = true;
     return () => {
       mounted.current = false;
-      lookup.current?.abort();
+      lookup.current?.drop();
     };
   }, []);
 
@@ -79,17 +79,19 @@ export function ProjectOrganizationFollower({ children }: ProjectOrganizationFol
     if (projectId === null || activeOrganizationId === null || busy.current) return;
     const attemptKey = `${activeOrganizationId}:${projectId}`;
     if (attempted.current.has(attemptKey)) return;
-    lookup.current?.abort();
-    const controller = new AbortController();
-    lookup.current = controller;
-    void fetchOrganizationForProject(projectId, controller.signal)
-      .catch(() => null)
-      .then((organization) => {
-        if (controller.signal.aborted || !mounted.current || busy.current || organization === null) return;
+    // The lookup of the newest pair that is tried; a newer one, or leaving, drops its answer.
+    lookup.current?.drop();
+    const latest = createLatestLoad<OrganizationSummary | null>({
+      load: (signal) => fetchOrganizationForProject(projectId, signal),
+      take: (organization) => {
+        if (!mounted.current || busy.current || organization === null) return;
         attempted.current.add(attemptKey);
         if (organization.id === activeOrganizationId) return;
         void switchOrganization.current(organization, projectId);
-      });
+      },
+    });
+    lookup.current = latest;
+    void latest.run();
   }, [projectId, activeOrganizationId]);
 
   if (switchingTo !== null) {

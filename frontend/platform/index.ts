@@ -226,7 +226,7 @@ export {
 } from './cache/resourceCache';
 export { createPinnedItemsStore, type PinnedItemsSnapshot } from './cache/createPinnedItemsStore';
 export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
-export { createOrderedAnswers } from './cache/orderedAnswers';
+export { createOrderedAnswers, type AnswerTicket } from './cache/orderedAnswers';
 export { followPageReloads } from './cache/pageReloads';
 export { objectKeyPart } from './cache/objectKeyPart';
 export { sameRecords } from './cache/sameRecords';

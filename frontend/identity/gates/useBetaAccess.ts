@@ -3,7 +3,7 @@
 // buttons, window focus, a successful request and the polling of a pending application; one
 // application or withdrawal at a time; the application form, filled from the first state only.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { followPageReloads } from '../../platform';
+import { createLatestLoad, followPageReloads } from '../../platform';
 import { fetchAccessState, submitBetaApplication, withdrawBetaApplication, type AccessState } from './accessState';
 import { checkBetaApplication } from './betaApplicationForm';
 import {
@@ -74,10 +74,9 @@ export function useBetaAccess(): BetaAccess {
   // Not a resource: each read sends the gate's own revision counter in its query, and the pending
   // polling is capped per application.
   useEffect(() => {
-    const controller = new AbortController();
-    fetchAccessState(revision, controller.signal).then(
-      (state) => {
-        if (controller.signal.aborted) return;
+    const latest = createLatestLoad<AccessState>({
+      load: (signal) => fetchAccessState(revision, signal),
+      take: (state) => {
         setAccess(state);
         setFailed(false);
         setSettledLoads((value) => value + 1);
@@ -87,13 +86,13 @@ export function useBetaAccess(): BetaAccess {
           setForm(applicationFormValues(state.request));
         }
       },
-      () => {
-        if (controller.signal.aborted) return;
+      fail: () => {
         setFailed(true);
         setSettledLoads((value) => value + 1);
       },
-    );
-    return () => controller.abort();
+    });
+    void latest.run();
+    return () => latest.drop();
   }, [revision]);
 
   // The access may have changed while the user was elsewhere.

@@ -4,7 +4,7 @@
 // revoked when the card goes.
 import { ImageIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { fetchApiBlob, useObjectUrl } from '../../platform';
+import { createLatestLoad, fetchApiBlob, useObjectUrl } from '../../platform';
 
 export interface AssetImageProps {
   /** The content address; it changes with the image's etag. */
@@ -29,16 +29,14 @@ export function AssetImage({ source, alt }: AssetImageProps) {
 
   useEffect(() => {
     if (!inView) return undefined;
-    const controller = new AbortController();
-    fetchApiBlob(source, { signal: controller.signal, uncorrelated: true }).then(
-      (image) => {
-        if (!controller.signal.aborted) setLoaded({ source, image });
-      },
-      () => {
-        if (!controller.signal.aborted) setLoaded({ source, image: null });
-      },
-    );
-    return () => controller.abort();
+    // The bytes stay out of the cache: one load per address, dropped when the address changes or the card goes.
+    const latest = createLatestLoad<Blob>({
+      load: (signal) => fetchApiBlob(source, { signal, uncorrelated: true }),
+      take: (image) => setLoaded({ source, image }),
+      fail: () => setLoaded({ source, image: null }),
+    });
+    void latest.run();
+    return () => latest.drop();
   }, [inView, source]);
 
   const current = loaded?.source === source ? loaded.image : null;

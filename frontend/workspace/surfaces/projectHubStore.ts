@@ -2,7 +2,7 @@
 // loaded together with or without emptying what shows; the automation cards' own refreshes, whose
 // answers land in the order they were asked and never from before a load that emptied the page;
 // and the Apps' re-reads, of which only the newest lands.
-import { ApiRequestError, createOrderedAnswers, type ApiErrorInfo } from '../../platform';
+import { ApiRequestError, createLatestLoad, createOrderedAnswers, type AnswerTicket, type ApiErrorInfo } from '../../platform';
 import type { AppSummary, ParameterTableListItem } from '../../apps/contracts';
 import { ParameterTablesLoadError } from '../../apps/contracts';
 import type { AutomationSummary } from '../../automations/contracts';
@@ -47,12 +47,30 @@ function tablesOf(result: PromiseSettledResult<ParameterTableListItem[]>): { tab
   return { tables: [], tablesError: true };
 }
 
+/** The answers of one full load, with the ticket of its automation list. */
+interface HubAnswers {
+  automationAnswer: AnswerTicket;
+  detail: PromiseSettledResult<Project>;
+  automations: PromiseSettledResult<AutomationSummary[]>;
+  apps: PromiseSettledResult<AppSummary[]>;
+  tables: PromiseSettledResult<ParameterTableListItem[]>;
+}
+
 export class ProjectHubStore {
   private state: ProjectHubState = EMPTY_STATE;
   private readonly listeners = new Set<() => void>();
   private readonly automationAnswers = createOrderedAnswers();
-  private load_: AbortController | null = null;
-  private appsRead: AbortController | null = null;
+  /** Whether the load that starts next empties what shows. */
+  private resetNext = false;
+  private readonly fullLoad = createLatestLoad<HubAnswers>({
+    load: (signal) => this.readAll(this.resetNext, signal),
+    take: (answers) => this.takeAll(answers),
+  });
+  private readonly appsRead = createLatestLoad<AppSummary[]>({
+    load: (signal) => this.loaders.apps(this.projectId, signal),
+    take: (apps) => this.set({ apps }),
+    fail: () => this.set({ appsError: true }),
+  });
   private refreshes = new AbortController();
 
   constructor(
@@ -77,10 +95,13 @@ export class ProjectHubStore {
    * older automation answer may land afterwards; without it the content stays until the answers.
    */
   async load(reset: boolean): Promise<void> {
-    this.load_?.abort();
-    const controller = new AbortController();
-    this.load_ = controller;
-    const { signal } = controller;
+    // Each load replaces the one in progress rather than joining it: its reset may differ.
+    this.fullLoad.drop();
+    this.resetNext = reset;
+    await this.fullLoad.run();
+  }
+
+  private async readAll(reset: boolean, signal: AbortSignal): Promise<HubAnswers> {
     const automationAnswer = this.automationAnswers.start({ reset });
     const emptied = reset ? { project: null, automations: null, apps: null, tables: null } : {};
     this.set({ ...emptied, pageError: null, appsError: false, tablesError: false });
@@ -91,7 +112,10 @@ export class ProjectHubStore {
       this.loaders.apps(id, signal),
       this.loaders.tables(id, signal),
     ]);
-    if (signal.aborted) return;
+    return { automationAnswer, detail, automations, apps, tables };
+  }
+
+  private takeAll({ automationAnswer, detail, automations, apps, tables }: HubAnswers): void {
     if (detail.status === 'rejected' || automations.status === 'rejected') {
       this.set({ pageError: detail.status === 'rejected' ? pageErrorOf(detail.reason) : LOAD_FAILED });
       return;
@@ -116,15 +140,8 @@ export class ProjectHubStore {
 
   /** Reads the Apps again; only the newest re-read lands. */
   async rereadApps(): Promise<void> {
-    this.appsRead?.abort();
-    const controller = new AbortController();
-    this.appsRead = controller;
-    try {
-      const apps = await this.loaders.apps(this.projectId, controller.signal);
-      if (!controller.signal.aborted) this.set({ apps });
-    } catch {
-      if (!controller.signal.aborted) this.set({ appsError: true });
-    }
+    this.appsRead.drop();
+    await this.appsRead.run();
   }
 
   /** Puts an App's new fields into the list (after a rename). */
@@ -136,8 +153,8 @@ export class ProjectHubStore {
 
   /** Leaving the page: every load, refresh and re-read stops and reports nothing. */
   dispose(): void {
-    this.load_?.abort();
-    this.appsRead?.abort();
+    this.fullLoad.drop();
+    this.appsRead.drop();
     this.refreshes.abort();
     this.refreshes = new AbortController();
   }
