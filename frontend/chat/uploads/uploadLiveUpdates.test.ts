@@ -180,6 +180,17 @@ describe("a read of a scope's status", () => {
     expect(world.statusCalls).toHaveLength(1);
   });
 
+  it('reads on its own when the stream neither opens nor fails within the wait, and the late open reads again', async () => {
+    const { live, streams, statusCalls, listener } = standInLiveUpdates({ openingReadWaitMs: 20 });
+    live.watch(DRAFT, listener);
+    const read = live.reconcile(DRAFT);
+    await vi.waitFor(() => expect(statusCalls).toHaveLength(1), { timeout: 30_000 });
+    statusCalls[0]!.resolve({ files: [upload('u1')] });
+    await expect(read).resolves.toEqual([upload('u1')]);
+    streams[0]!.emit('open');
+    expect(statusCalls).toHaveLength(2);
+  });
+
   it('reads at once where no stream is opening, and answers null for a read that failed', async () => {
     const { live, streams, statusCalls, listener } = standInLiveUpdates();
     const unwatched = live.reconcile(PROJECT_DRAFT);

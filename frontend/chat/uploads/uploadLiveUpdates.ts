@@ -47,7 +47,12 @@ export interface UploadLiveUpdatesOptions {
   /** The project of a scope, whose documents change with its document uploads. */
   projectOf: (scope: UploadScope) => string | null;
   onDocumentsChanged: (projectId: string) => void;
+  /** How long a status read waits for the read of a stream that is opening; then it reads alone. */
+  openingReadWaitMs?: number;
 }
+
+/** A stream that neither opens nor fails within this time (a held response) keeps no read waiting. */
+export const OPENING_READ_WAIT_MS = 5_000;
 
 /** The project of each chat whose scope the page has used. */
 export const chatProjectIds = new Map<string, string>();
@@ -254,7 +259,21 @@ export function createUploadLiveUpdates(options: UploadLiveUpdatesOptions): Uplo
 
     reconcile(scope) {
       const state = stateFor(scope);
-      return opening(state) ? new Promise((answer) => state.waiting.push(answer)) : reload(state, false);
+      if (!opening(state)) return reload(state, false);
+      return new Promise((answer) => {
+        const waiter = (files: Upload[] | null) => {
+          clearTimeout(limit);
+          answer(files);
+        };
+        state.waiting.push(waiter);
+        // A waiter already taken by a read in progress is answered by it.
+        const limit = setTimeout(() => {
+          const at = state.waiting.indexOf(waiter);
+          if (at < 0) return;
+          state.waiting.splice(at, 1);
+          void reload(state, false).then(answer);
+        }, options.openingReadWaitMs ?? OPENING_READ_WAIT_MS);
+      });
     },
 
     isLive: (scope) => scopes.get(uploadScopeKey(scope))?.open ?? false,
