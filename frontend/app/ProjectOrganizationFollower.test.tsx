@@ -1,7 +1,9 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { useNavigate } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn, type SignedIn } from '../testing/pageWorld';
+import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
 
 const world = setUpPageWorld();
 
@@ -66,6 +68,31 @@ describe('project organization follower', () => {
       await new Promise((resolve) => setTimeout(resolve, 20));
     });
     expect(lookups()).toHaveLength(0);
+  });
+
+  it('drops a lookup still out when the member leaves the project, so the page they went to stays in its organization', async () => {
+    const { session } = signInWithTwoOrganizations('org-a');
+    const hold = world.server.holdNext('GET', '/me/organizations/for-project/:projectId');
+    function Leave() {
+      const navigate = useNavigate();
+      return <button onClick={() => void navigate('/projects')}>Leave</button>;
+    }
+    renderRoutesAt(
+      '/projects/p%202',
+      <ProjectOrganizationFollower>
+        <Leave />
+      </ProjectOrganizationFollower>,
+    );
+    await hold.arrived;
+    fireEvent.click(screen.getByRole('button', { name: 'Leave' }));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/projects'));
+    hold.release();
+    await hold.answered;
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    expect(switches()).toHaveLength(0);
+    expect(session.activeOrganizationId).toBe('org-a');
   });
 
   it('says so when the switch fails, keeps the page, and switches on retry', async () => {

@@ -76,11 +76,12 @@ export function ProjectOrganizationFollower({ children }: ProjectOrganizationFol
   });
 
   useEffect(() => {
+    // A lookup answers only for the address it was asked on: any other project, a page outside
+    // the projects or another organization drops its answer.
+    lookup.current?.drop();
     if (projectId === null || activeOrganizationId === null || busy.current) return;
     const attemptKey = `${activeOrganizationId}:${projectId}`;
     if (attempted.current.has(attemptKey)) return;
-    // The lookup of the newest pair that is tried; a newer one, or leaving, drops its answer.
-    lookup.current?.drop();
     const latest = createLatestLoad<OrganizationSummary | null>({
       load: (signal) => fetchOrganizationForProject(projectId, signal),
       take: (organization) => {
