@@ -119,6 +119,20 @@ describe('ProjectHubStore', () => {
     expect(store.getState().appsError).toBe(false);
   });
 
+  it('never lets an Apps re-read started before a load replace the Apps that load read', async () => {
+    const stale = deferred<AppSummary[]>();
+    let apps: ProjectHubLoaders['apps'] = () => Promise.resolve([app]);
+    const store = new ProjectHubStore('p1', loaders({ apps: (id, signal) => apps(id, signal) }));
+    await store.load(true);
+    apps = () => stale.promise;
+    const reread = store.rereadApps();
+    apps = () => Promise.resolve([{ ...app, name: 'Fresh' }]);
+    await store.load(true);
+    stale.resolve([{ ...app, name: 'Stale' }]);
+    await reread;
+    expect(store.getState().apps?.map((entry) => entry.name)).toEqual(['Fresh']);
+  });
+
   it('reports nothing from a load aborted by leaving', async () => {
     const detail = deferred<Project>();
     const store = new ProjectHubStore('p1', loaders({ project: () => detail.promise }));

@@ -95,8 +95,10 @@ export class ProjectHubStore {
    * older automation answer may land afterwards; without it the content stays until the answers.
    */
   async load(reset: boolean): Promise<void> {
-    // Each load replaces the one in progress rather than joining it: its reset may differ.
+    // Each load replaces the one in progress rather than joining it: its reset may differ. It reads
+    // the Apps too, so an Apps re-read still out would only bring an older list.
     this.fullLoad.drop();
+    this.appsRead.drop();
     this.resetNext = reset;
     await this.fullLoad.run();
   }
