@@ -5,7 +5,7 @@ export { SessionGate } from './gates/SessionGate';
 export { continuePageLoadingScreen } from './gates/bootLoading';
 export { ReplacesPageLoadingScreen } from './gates/ReplacesPageLoadingScreen';
 export { signOutAndLeave } from './gates/signOutAndLeave';
-export { refetchSession, useActiveOrganization, useAuthSession } from './auth/authClient';
+export { refetchSession, useActiveOrganization, useAuthSession } from './auth/authStores';
 export { useCustomRolesEnabled } from './auth/useCustomRolesEnabled';
 export { fetchOrganizationForProject, useMyOrganizations } from './auth/myOrganizations';
 export { dispatchOrganizationChanged, refetchActiveOrganizationAfterChange, setActiveOrganization } from './auth/organizationChanged';

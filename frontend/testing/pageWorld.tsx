@@ -10,7 +10,7 @@ import { MemoryRouter, Route, Routes, useLocation, useNavigationType } from 'rea
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { IDENTITY_PARTS } from '../app/identityParts';
-import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authClient';
+import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authStores';
 import { forgetOrganizationStoreReadsForTesting } from '../identity/auth/organizationStoreReads';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
 import { IdentityPartsContext } from '../identity/settings/identityParts';

@@ -15,7 +15,7 @@ import {
   useBusyAction,
   useTexts,
 } from '../../platform';
-import type { Organization } from '../auth/authClient';
+import type { Organization } from '../auth/authStores';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';
 import { SettingsShell } from '../settings/SettingsShell';
 import { AdminOnlySettings } from '../settings/AdminOnlySettings';

@@ -12,7 +12,7 @@ import {
   useResource,
   type NoArguments,
 } from '../../platform';
-import { useAuthSession, type OrganizationMembership, type OrganizationSummary } from './authClient';
+import { useAuthSession, type OrganizationMembership, type OrganizationSummary } from './authStores';
 
 /** One of the user's organizations with the role in it; null without a text id and name. */
 export function readMembership(value: unknown): OrganizationMembership | null {

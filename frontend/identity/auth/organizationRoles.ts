@@ -1,5 +1,5 @@
 // Reading organization role texts, and the small texts that tell organizations apart.
-import type { OrganizationMembership, OrganizationSummary } from './authClient';
+import type { OrganizationMembership, OrganizationSummary } from './authStores';
 
 export type RoleLabel = 'Admin' | 'Member';
 

@@ -1,15 +1,12 @@
-// One read of each organization store when the organization gate opens. A store of the sign-in
-// client reads by itself when its first reader subscribes; the gate, which needs a read of its own
+// One read of each organization store when the organization gate opens. An organization store
+// reads by itself when its first reader subscribes; the gate, which needs a read of its own
 // session, waits for that read instead of starting a second request beside it. When no such read
 // is coming (the store was in use already, or the gate reads again after a failure), the gate's
 // call starts a new one.
 import { onMount, onSet, type ReadableAtom } from 'nanostores';
-import { authClient, type AuthStoreState, type QuarlentAuthClient } from './authClient';
+import { authStores, type AuthStoreState, type AuthStores } from './authStores';
 
 type OrganizationStoreName = 'activeOrganization' | 'listOrganizations';
-
-/** A store's state, with the flag the client sets while a read runs. */
-type StoreState = AuthStoreState<unknown> & { isRefetching?: boolean };
 
 /** The store's own read since it was last mounted. */
 interface MountRead {
@@ -24,23 +21,23 @@ interface MountRead {
 const mountReads = new Map<OrganizationStoreName, MountRead>();
 const watchedStores = new WeakSet<object>();
 
-function storeOf(name: OrganizationStoreName, client: QuarlentAuthClient): ReadableAtom<StoreState> {
-  const store = client.$store.atoms[name] as ReadableAtom<StoreState> | undefined;
-  if (!store) throw new Error(`The authentication client has no store ${name}`);
-  return store;
+function storeOf(name: OrganizationStoreName, stores: AuthStores): ReadableAtom<AuthStoreState<unknown>> {
+  return stores[name].atom as ReadableAtom<AuthStoreState<unknown>>;
 }
 
 /**
  * Follows the stores' own reads. Called when this module loads, before any view reads a store, so
  * that the first mount of each store is seen.
  */
-export function watchOrganizationStoreReads(client: QuarlentAuthClient = authClient): void {
+export function watchOrganizationStoreReads(stores: AuthStores = authStores): void {
   for (const name of ['activeOrganization', 'listOrganizations'] as const) {
-    const store = storeOf(name, client);
+    const store = storeOf(name, stores);
     if (watchedStores.has(store)) continue;
     watchedStores.add(store);
     onMount(store, () => {
-      mountReads.set(name, { requested: false, settled: false, failed: false, taken: false, waiters: [] });
+      // A read already running when the first reader comes is the one the mount waits for.
+      const requested = store.value?.isRefetching === true;
+      mountReads.set(name, { requested, settled: false, failed: false, taken: false, waiters: [] });
     });
     onSet(store, ({ newValue }) => {
       const read = mountReads.get(name);
@@ -62,7 +59,7 @@ export function watchOrganizationStoreReads(client: QuarlentAuthClient = authCli
 watchOrganizationStoreReads();
 
 /** Resolves when the store's read has settled: its own first read if that is coming, else a new one. */
-function readStoreOnce(name: OrganizationStoreName, client: QuarlentAuthClient): Promise<void> {
+function readStoreOnce(name: OrganizationStoreName, stores: AuthStores): Promise<void> {
   const read = mountReads.get(name);
   // Each mount read serves one gate; a later call, or one after a failed read, reads again.
   if (read && !read.taken && !(read.settled && read.failed)) {
@@ -70,12 +67,12 @@ function readStoreOnce(name: OrganizationStoreName, client: QuarlentAuthClient):
     if (read.settled) return Promise.resolve();
     return new Promise((resolve) => read.waiters.push(resolve));
   }
-  return storeOf(name, client).get().refetch();
+  return stores[name].refetch();
 }
 
 /** Reads the active organization and the organization list once each; resolves when both settled. */
-export async function readOrganizationStoresOnce(client: QuarlentAuthClient = authClient): Promise<void> {
-  await Promise.all([readStoreOnce('activeOrganization', client), readStoreOnce('listOrganizations', client)]);
+export async function readOrganizationStoresOnce(stores: AuthStores = authStores): Promise<void> {
+  await Promise.all([readStoreOnce('activeOrganization', stores), readStoreOnce('listOrganizations', stores)]);
 }
 
 /** Forgets the stores' own reads (tests reset the stores between cases). */

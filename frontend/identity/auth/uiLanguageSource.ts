@@ -3,7 +3,8 @@
 // the user never chose. The active organization is read only while someone is signed in, and read
 // again whenever the organization changes (its default language may be what changed).
 import { followPageReloads, type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform';
-import { authClient, type AuthSession, type AuthStoreState, type Organization, type QuarlentAuthClient } from './authClient';
+import { loadAuthClient } from './authClientOnDemand';
+import { authStores, type AuthStores } from './authStores';
 import { refetchActiveOrganizationAfterChange } from './organizationChanged';
 
 function sameState(one: UiLanguageSessionState, other: UiLanguageSessionState): boolean {
@@ -17,12 +18,11 @@ function sameState(one: UiLanguageSessionState, other: UiLanguageSessionState): 
   );
 }
 
-export function createUiLanguageSource(client: QuarlentAuthClient = authClient): UiLanguageSessionSource {
-  const sessionStore = client.$store.atoms.session;
-  const organizationStore = client.$store.atoms.activeOrganization;
-  if (!sessionStore || !organizationStore) throw new Error('The authentication client has no session or organization store');
-  const sessionState = () => sessionStore.get() as AuthStoreState<AuthSession>;
-  const organizationState = () => organizationStore.get() as AuthStoreState<Organization>;
+export function createUiLanguageSource(stores: AuthStores = authStores): UiLanguageSessionSource {
+  const sessionStore = stores.session.atom;
+  const organizationStore = stores.activeOrganization.atom;
+  const sessionState = () => sessionStore.get();
+  const organizationState = () => organizationStore.get();
 
   let snapshot: UiLanguageSessionState = {
     sessionLoading: true,
@@ -65,7 +65,7 @@ export function createUiLanguageSource(client: QuarlentAuthClient = authClient):
     followOrganization();
     const stopOrganizationChanges = followPageReloads({
       organizationChanged: (change) => {
-        if (stopOrganization !== null) void refetchActiveOrganizationAfterChange(change, client);
+        if (stopOrganization !== null) void refetchActiveOrganizationAfterChange(change, stores);
       },
     });
     return () => {
@@ -79,11 +79,11 @@ export function createUiLanguageSource(client: QuarlentAuthClient = authClient):
     subscribe,
     getSnapshot,
     saveUserLocale: async (locale) => {
-      const { error } = await client.updateUser({ locale });
+      const { error } = await (await loadAuthClient()).updateUser({ locale });
       return error ? 'refused' : 'saved';
     },
   };
 }
 
-/** The page's one source, over the page's authentication client. */
+/** The page's one source, over the page's stores. */
 export const UI_LANGUAGE_SOURCE: UiLanguageSessionSource = createUiLanguageSource();

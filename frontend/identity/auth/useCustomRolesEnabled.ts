@@ -1,4 +1,4 @@
-import { useActiveOrganization } from './authClient';
+import { useActiveOrganization } from './authStores';
 
 /** True exactly when the active organization has its custom project roles switched on. */
 export function useCustomRolesEnabled(): boolean {

@@ -1,4 +1,4 @@
-import { useActiveOrganization, useAuthSession } from './authClient';
+import { useActiveOrganization, useAuthSession } from './authStores';
 import { isAdminRole } from './organizationRoles';
 
 /** True when the signed-in user's membership of the active organization makes an administrator. */

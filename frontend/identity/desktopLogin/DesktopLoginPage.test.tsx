@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
-import { refetchSession } from '../auth/authClient';
+import { refetchSession } from '../auth/authStores';
 import { TEST_ORIGIN, renderPageAt, setUpPageWorld, signInBrowser, signOutBrowser } from '../../testing/pageWorld';
 import { DesktopLoginPage } from './DesktopLoginPage';
 

@@ -6,7 +6,7 @@
 import { useRef, useState } from 'react';
 import { useLocation } from 'react-router';
 import { Alert, AlertDescription, BrandMark, Button } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { startGoogleSignIn } from '../signIn/googleSignIn';

@@ -13,7 +13,7 @@ import {
   ROUTE_PATHS,
   TEXT_LINK_CLASSES,
 } from '../../platform';
-import { refetchSession } from '../auth/authClient';
+import { refetchSession } from '../auth/authStores';
 import { safeNextPath } from '../signIn/safeNextPath';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { getFreshSession } from '../signIn/signInClient';

@@ -1,7 +1,7 @@
 import { Check } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Button, useTexts } from '../../platform';
-import type { OrganizationSummary } from '../auth/authClient';
+import type { OrganizationSummary } from '../auth/authStores';
 import { initialsOf, organizationSubtitle } from '../auth/organizationRoles';
 import { GateError } from './GateCard';
 

@@ -4,7 +4,7 @@
 import { LogOut } from 'lucide-react';
 import type { SyntheticEvent } from 'react';
 import { Button, Input, Label } from '../../platform';
-import type { OrganizationSummary } from '../auth/authClient';
+import type { OrganizationSummary } from '../auth/authStores';
 import { BetaAccessGate } from './BetaAccessGate';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationChooser } from './OrganizationChooser';

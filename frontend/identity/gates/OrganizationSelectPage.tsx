@@ -4,7 +4,7 @@
 import { ArrowLeft } from 'lucide-react';
 import { Link, useNavigate } from 'react-router';
 import { Button, DEFAULT_LANDING_PATH } from '../../platform';
-import { useActiveOrganization, useListOrganizations } from '../auth/authClient';
+import { useActiveOrganization, useListOrganizations } from '../auth/authStores';
 import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';
 import { GateCard } from './GateCard';

@@ -3,7 +3,7 @@
 // One step runs at a time; a step asked for meanwhile is dropped. Failures become texts in the
 // state, never rejections. An organization that was created but could not be made active is kept,
 // so that trying again activates it instead of creating a second one.
-import { authClient } from '../auth/authClient';
+import { loadAuthClient } from '../auth/authClientOnDemand';
 import {
   dispatchOrganizationChanged,
   readActiveOrganization,
@@ -39,7 +39,7 @@ export const AUTH_CLIENT_SETUP_DRIVER: OrganizationSetupDriver = {
   createOrganization: async (name) => {
     // Only a member who creates an organization needs the slug's rules, so they load here.
     const { makeOrganizationSlug } = await import('./organizationSlug');
-    const { data, error } = await authClient.organization.create({ name, slug: makeOrganizationSlug(name) });
+    const { data, error } = await (await loadAuthClient()).organization.create({ name, slug: makeOrganizationSlug(name) });
     const created = data as { id?: unknown } | null;
     if (error || typeof created?.id !== 'string') throw new Error('The organization was not created');
     return created.id;

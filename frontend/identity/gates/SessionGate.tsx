@@ -4,7 +4,8 @@ import { LoaderCircle } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
 import { Navigate } from 'react-router';
 import { Button, ROUTE_PATHS, useBusyAction, type BusyAction } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { preloadAuthClientWhenIdle } from '../auth/authClientOnDemand';
+import { useAuthSession } from '../auth/authStores';
 import { AppBootLoading } from './AppBootLoading';
 import { endPageLoadingScreen, loadingScreenShownAt } from './bootLoading';
 import { GateCard, GateError } from './GateCard';
@@ -35,6 +36,9 @@ export function SessionGate({ children }: SessionGateProps) {
   const { data, error, isPending, refetch } = useAuthSession();
   // A retry keeps the failure card, busy, while the session is read again.
   const retry = useBusyAction(refetch);
+  // A signed-in page loads the sign-in client once idle, so a sign-out or an organization switch finds it in.
+  const signedIn = data !== null;
+  useEffect(() => (signedIn ? preloadAuthClientWhenIdle() : undefined), [signedIn]);
 
   if (isPending && !retry.busy) return <AppBootLoading />;
   if (!data) {

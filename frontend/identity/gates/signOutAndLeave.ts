@@ -1,5 +1,5 @@
 import { forgetDesktopSession, ROUTE_PATHS } from '../../platform';
-import { authClient } from '../auth/authClient';
+import { loadAuthClient } from '../auth/authClientOnDemand';
 import { pageNavigation } from '../signIn/pageNavigation';
 
 /**
@@ -10,10 +10,10 @@ import { pageNavigation } from '../signIn/pageNavigation';
 export async function signOutAndLeave(destination: string = ROUTE_PATHS.login): Promise<void> {
   let confirmed = false;
   try {
-    const result = await authClient.signOut();
+    const result = await (await loadAuthClient()).signOut();
     confirmed = !result.error;
   } catch {
-    // Unreachable server: the sign-in page shows whatever the session still is.
+    // Unreachable server (or the client's code did not load): the sign-in page shows whatever the session still is.
   }
   if (!confirmed) {
     try {

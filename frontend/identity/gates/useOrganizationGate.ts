@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
 import { holdOrganizationEventsAhead, wakeUrgentlyAfter } from '../../platform';
-import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authClient';
+import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authStores';
 import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';
 import { readOrganizationStoresOnce } from '../auth/organizationStoreReads';

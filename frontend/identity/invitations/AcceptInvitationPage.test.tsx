@@ -5,7 +5,7 @@ import { Route, Routes } from 'react-router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { apiError, json, type FakeInvitation } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { AcceptInvitationPage } from './AcceptInvitationPage';
 import { fetchInvitationPreview } from './invitationPreview';
 

@@ -15,7 +15,7 @@ import {
   useTexts,
   type ApiErrorInfo,
 } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { authPathWithNext } from '../signIn/safeNextPath';
 import { invitationPageView, type InvitationAction } from './acceptInvitationView';

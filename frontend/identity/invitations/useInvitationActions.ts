@@ -4,7 +4,8 @@
 import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { ROUTE_PATHS, normalizeApiError, withFallbackErrorCode, type ApiErrorInfo } from '../../platform';
-import { authClient, refetchSession } from '../auth/authClient';
+import { authClient } from '../auth/authClient';
+import { refetchSession } from '../auth/authStores';
 import { authPathWithNext } from '../signIn/safeNextPath';
 
 const ACCEPT_FAILED: ApiErrorInfo = { code: 'INVITATION_ACCEPT_FAILED' };

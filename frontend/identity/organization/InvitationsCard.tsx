@@ -2,7 +2,7 @@
 // after a success), and for everyone the pending invitations with their end.
 import { useState, type SyntheticEvent } from 'react';
 import { Badge, Button, Input, Label, useFormatters, useTexts } from '../../platform';
-import type { OrganizationInvitation } from '../auth/authClient';
+import type { OrganizationInvitation } from '../auth/authStores';
 import { SettingsCard } from '../settings/SettingsCard';
 
 export interface InvitationsCardProps {

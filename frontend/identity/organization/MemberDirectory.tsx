@@ -21,7 +21,7 @@ import {
   useTexts,
   useUiLanguage,
 } from '../../platform';
-import type { OrganizationMember } from '../auth/authClient';
+import type { OrganizationMember } from '../auth/authStores';
 import { SettingsCard } from '../settings/SettingsCard';
 import { MemberSignInMethods } from './MemberSignInMethods';
 import { OrganizationRoleBadge } from './OrganizationRoleBadge';

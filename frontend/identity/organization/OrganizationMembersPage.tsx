@@ -3,7 +3,7 @@
 // side sheet. Administrators (admins and the owner) change things; anyone else reads.
 import { useState } from 'react';
 import { Alert, AlertDescription, AlertTitle, SideSheet, useApiErrorText, useTexts } from '../../platform';
-import { useActiveOrganization, useAuthSession, type OrganizationMember } from '../auth/authClient';
+import { useActiveOrganization, useAuthSession, type OrganizationMember } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';
 import { SettingsShell } from '../settings/SettingsShell';

@@ -3,7 +3,7 @@
 // (an admin or the owner) may change them; anyone else reads them.
 import { useState, type SyntheticEvent } from 'react';
 import { Alert, AlertDescription, AlertTitle, Button, Input, Label, toast, useTexts } from '../../platform';
-import { useActiveOrganization, useAuthSession } from '../auth/authClient';
+import { useActiveOrganization, useAuthSession } from '../auth/authStores';
 import { dispatchOrganizationChanged, refetchActiveOrganization } from '../auth/organizationChanged';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsCard } from '../settings/SettingsCard';

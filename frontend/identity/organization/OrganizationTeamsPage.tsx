@@ -18,7 +18,7 @@ import {
   useModalDialog,
   useTexts,
 } from '../../platform';
-import { useActiveOrganization, useAuthSession, type OrganizationMember } from '../auth/authClient';
+import { useActiveOrganization, useAuthSession, type OrganizationMember } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsCard } from '../settings/SettingsCard';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';

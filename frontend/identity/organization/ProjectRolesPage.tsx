@@ -18,7 +18,7 @@ import {
   useApiErrorText,
   useTexts,
 } from '../../platform';
-import { useActiveOrganization, useAuthSession } from '../auth/authClient';
+import { useActiveOrganization, useAuthSession } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsCard } from '../settings/SettingsCard';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';

@@ -1,7 +1,8 @@
 // The organization's administration through the sign-in service: rename, default language,
 // invitations and role changes, and the pure rules the two organization pages draw with.
 import { ApiRequestError, SUPPORTED_LANGUAGES, isErrorCode, isSupportedLanguage, normalizeApiError, type ApiErrorInfo, type UiLanguage } from '../../platform';
-import { authClient, type Organization, type OrganizationMember, type QuarlentAuthClient } from '../auth/authClient';
+import { authClient, type QuarlentAuthClient } from '../auth/authClient';
+import type { Organization, OrganizationMember } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 
 /** The select's value for an organization without a default language (sent as null). */

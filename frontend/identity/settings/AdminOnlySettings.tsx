@@ -2,7 +2,7 @@
 // organization are read, a destructive alert for anyone else, else the page's content.
 import type { ReactNode } from 'react';
 import { Alert, AlertDescription, AlertTitle, Skeleton } from '../../platform';
-import type { Organization } from '../auth/authClient';
+import type { Organization } from '../auth/authStores';
 import { useAdminAccess } from './useAdminAccess';
 
 export interface AdminOnlySettingsProps {

@@ -4,7 +4,7 @@
 import { useId, useState } from 'react';
 import { Alert, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../platform';
 import { EFFORT_LEVELS, isEffortLevel, type AgentRunEffort } from '../../chat/contracts';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { saveDefaultEffort, shownEffort } from './defaultEffort';
 import { DEFAULT_EFFORT_TEXTS, EFFORT_LEVEL_TEXTS } from './defaultEffortTexts';
 import { useSingleFlightWrite } from './useSingleFlightWrite';

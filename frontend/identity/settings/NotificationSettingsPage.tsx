@@ -12,7 +12,7 @@ import {
   useTexts,
   type NotificationPermissionState,
 } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { DEFAULT_NOTIFICATION_PREFERENCES, loadNotificationPreferences, saveNotificationPreferences, type NotificationPreferences } from './notificationPreferences';
 import { showsDeniedNotice, switchNotificationFlag, type NotificationFlag } from './notificationSwitches';
 import { SettingsCard } from './SettingsCard';

@@ -1,7 +1,7 @@
 // The General settings page, "/settings": the user's profile, personal statistics, the interface
 // language and how dates, numbers and amounts look in it.
 import { useTexts } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { PersonalTokenActivity } from './usage/PersonalTokenActivity';
 import { FormatPreview } from './FormatPreview';
 import { LanguageSelect } from './LanguageSelect';

@@ -4,7 +4,7 @@
 import { KeyRound, ShieldCheck } from 'lucide-react';
 import { useCallback } from 'react';
 import { Alert, Badge, Button, useTexts } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { SettingsCard } from './SettingsCard';
 import { SettingsPageHeading } from './SettingsPageHeading';

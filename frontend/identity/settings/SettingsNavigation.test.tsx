@@ -3,7 +3,7 @@
 import { screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { currentAuthSession } from '../auth/authClient';
+import { currentAuthSession } from '../auth/authStores';
 import { refetchActiveOrganization } from '../auth/organizationChanged';
 import { SettingsShell } from './SettingsShell';
 import type { SettingsNavId } from './settingsNavigation';

@@ -19,7 +19,7 @@ import {
 } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import { useTexts, type Texts } from '../../platform';
-import { useActiveOrganization } from '../auth/authClient';
+import { useActiveOrganization } from '../auth/authStores';
 import { useCustomRolesEnabled } from '../auth/useCustomRolesEnabled';
 import { useIsOrganizationAdmin } from '../auth/useIsOrganizationAdmin';
 import { SettingsNavItem } from './SettingsNavItem';

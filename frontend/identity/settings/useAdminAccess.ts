@@ -1,6 +1,6 @@
 // Who may use an organization administration page: "loading" while the session or the active
 // organization is still read, then "admin" for an admin or the owner, else "denied".
-import { useActiveOrganization, useAuthSession, type Organization } from '../auth/authClient';
+import { useActiveOrganization, useAuthSession, type Organization } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 
 export type AdminAccess = { status: 'loading' } | { status: 'denied' } | { status: 'admin'; organization: Organization };

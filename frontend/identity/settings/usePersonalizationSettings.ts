@@ -3,7 +3,7 @@
 // drafts. Leaving the page aborts the load and the write; an aborted answer changes nothing.
 import { useCallback, useEffect, useReducer, useRef } from 'react';
 import { defineResource, useResource } from '../../platform';
-import { useAuthSession } from '../auth/authClient';
+import { useAuthSession } from '../auth/authStores';
 import {
   addPersonalMemory,
   fetchPersonalizationSettings,

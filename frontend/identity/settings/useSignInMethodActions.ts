@@ -4,7 +4,8 @@
 import { useCallback, useReducer } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router';
 import { ApiRequestError, ROUTE_PATHS, isDesktopShell, publicWebAddress } from '../../platform';
-import { authBaseUrl, authClient } from '../auth/authClient';
+import { authClient } from '../auth/authClient';
+import { authBaseUrl } from '../auth/authStores';
 import { pageNavigation } from '../signIn/pageNavigation';
 import { acceptedGoogleAddress, acceptedMailboxAddress } from './securityAddresses';
 import {

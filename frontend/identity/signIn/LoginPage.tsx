@@ -24,7 +24,7 @@ import { AuthLayout } from './AuthLayout';
 import { ExternalSignInOptions } from './ExternalSignInOptions';
 import { PasswordField } from './PasswordField';
 import { authPathWithNext, readSafeNextPath, signUpNextOf } from './safeNextPath';
-import { refetchSession } from '../auth/authClient';
+import { refetchSession } from '../auth/authStores';
 import { setActiveOrganization } from '../auth/organizationChanged';
 import { getFreshSession, listOrganizations, signInWithEmail } from './signInClient';
 import { ensureActiveOrganization, signInWithPassword } from './signInFlow';

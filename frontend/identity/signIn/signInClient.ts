@@ -2,7 +2,8 @@
 // authentication client. Each answers {data, error}: an HTTP refusal is a value (the server's
 // code with the status), a network failure rejects.
 import { fieldsOf, isRecordFields, normalizeApiError, type ApiErrorInfo } from '../../platform';
-import { authClient, type AuthSession, type OrganizationSummary } from '../auth/authClient';
+import { authClient } from '../auth/authClient';
+import type { AuthSession, OrganizationSummary } from '../auth/authStores';
 
 export interface CallResult<T> {
   data: T | null;

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { DEFAULT_LANDING_PATH, ROUTE_PATHS, pickBrowserLanguage, withFallbackErrorCode, type ApiErrorInfo } from '../../platform';
-import { refetchSession } from '../auth/authClient';
+import { refetchSession } from '../auth/authStores';
 import { savePendingEmailVerification } from '../auth/pendingEmailVerification';
 import { signUpWithEmail } from './signUpClient';
 import { READY_PAUSE_MS, signUpDestination, signUpRefusal, signUpRequest, type SignUpContext, type SignUpValues } from './signUpView';

@@ -10,6 +10,8 @@ export interface PageReloads {
   focus?: () => void;
   /** The browser is back online. */
   online?: () => void;
+  /** The page became visible again (another tab or a minimised window came back). */
+  visible?: () => void;
   /** The window events that announce a change of the store's records. */
   events?: readonly WindowEventName[];
   /** Hears each of `events`. */
@@ -19,7 +21,7 @@ export interface PageReloads {
 }
 
 /** Follows the page events of the reloads; answers the function that stops following them all. */
-export function followPageReloads({ focus, online, events = [], changed, organizationChanged }: PageReloads): () => void {
+export function followPageReloads({ focus, online, visible, events = [], changed, organizationChanged }: PageReloads): () => void {
   const stops: (() => void)[] = [];
   if (organizationChanged) stops.push(onWindowEvent(ORGANIZATION_CHANGED_EVENT, organizationChanged));
   for (const [name, heard] of [['focus', focus], ['online', online]] as const) {
@@ -27,6 +29,13 @@ export function followPageReloads({ focus, online, events = [], changed, organiz
     const listener = () => heard();
     window.addEventListener(name, listener);
     stops.push(() => window.removeEventListener(name, listener));
+  }
+  if (visible) {
+    const listener = () => {
+      if (document.visibilityState === 'visible') visible();
+    };
+    document.addEventListener('visibilitychange', listener);
+    stops.push(() => document.removeEventListener('visibilitychange', listener));
   }
   if (changed) for (const name of events) stops.push(onWindowEvent(name, changed));
   return () => {
