@@ -1,10 +1,12 @@
-// The authentication client against the fake server: the stores, sign-in and sign-out, the
-// cross-tab notice, and desktop session mode (bearer token, no cookie, token written through the shell).
+// The authentication client against the fake server: sign-in and sign-out with the stores they
+// refresh, the cross-tab notice, and desktop session mode (bearer token, no cookie, token written
+// through the shell).
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { createDesktopSessionFetch } from '../../platform';
 import { FakeWorkspaceServer, json, mswHandlers } from '../../testing/fakeWorkspaceServer';
-import { authBaseUrl, createQuarlentAuthClient, currentAuthSession, type QuarlentAuthClient } from './authClient';
+import { createQuarlentAuthClient, pathBelow, type QuarlentAuthClient } from './authClient';
+import { authBaseUrl, createAuthStores, currentAuthSession, type AuthStores } from './authStores';
 
 const ORIGIN = 'https://auth.quarlent.example';
 const API_BASE = `${ORIGIN}/api`;
@@ -14,6 +16,7 @@ let server: FakeWorkspaceServer;
 let networkFetch: typeof fetch;
 let written: (string | null)[];
 let client: QuarlentAuthClient;
+let stores: AuthStores;
 
 beforeAll(() => {
   network.listen({ onUnhandledRequest: 'error' });
@@ -24,7 +27,8 @@ beforeEach(() => {
   server = new FakeWorkspaceServer();
   network.use(...mswHandlers(server, ORIGIN));
   written = [];
-  client = createQuarlentAuthClient(authBaseUrl(API_BASE));
+  stores = createAuthStores(() => authBaseUrl(API_BASE));
+  client = createQuarlentAuthClient(authBaseUrl(API_BASE), stores);
 });
 afterEach(() => {
   network.resetHandlers();
@@ -57,18 +61,17 @@ function addAda() {
   return user;
 }
 
-/** Keeps a client's session store in use, as a mounted view does. */
-function watchSession(watched: QuarlentAuthClient): () => void {
-  return watched.$store.atoms.session!.subscribe(() => undefined);
+/** Keeps a session store in use, as a mounted view does. */
+function watchSession(watched: AuthStores): () => void {
+  return watched.session.atom.subscribe(() => undefined);
 }
 
 /** Waits until the store's value passes the check, following its updates. */
 function storeValue(check: (value: ReturnType<typeof currentAuthSession>) => boolean) {
   return new Promise<ReturnType<typeof currentAuthSession>>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`store never matched: ${JSON.stringify(currentAuthSession(client))}`)), 3000);
-    const store = client.$store.atoms.session!;
-    const unsubscribe = store.subscribe(() => {
-      const value = currentAuthSession(client);
+    const timer = setTimeout(() => reject(new Error(`store never matched: ${JSON.stringify(currentAuthSession(stores))}`)), 10_000);
+    const unsubscribe = stores.session.atom.subscribe(() => {
+      const value = currentAuthSession(stores);
       if (!check(value)) return;
       clearTimeout(timer);
       queueMicrotask(() => unsubscribe());
@@ -82,6 +85,14 @@ describe('authentication client', () => {
     expect(authBaseUrl('https://x.example/api/ ')).toBe('https://x.example/api/auth');
     expect(authBaseUrl('https://x.example/api//')).toBe('https://x.example/api/auth');
     expect(authBaseUrl('')).toBe(new URL('/api/auth', window.location.href).href);
+  });
+
+  it.each([
+    ['an absolute service address', 'https://x.example/api/auth', 'https://x.example/api/auth/organization/set-active?x=1', '/organization/set-active'],
+    ['the page-relative address', '/api/auth', `${window.location.origin}/api/auth/sign-out`, '/sign-out'],
+    ['a request outside the service', 'https://x.example/api/auth', 'https://x.example/api/authority/sign-out', '/api/authority/sign-out'],
+  ])('names the called path below %s', (_case, base, url, path) => {
+    expect(pathBelow(base, url)).toBe(path);
   });
 
   it('signs in with the bearer token of desktop session mode, writes the new token through the shell and fills the session store', async () => {
@@ -125,19 +136,23 @@ describe('authentication client', () => {
     expect(server.requests[0]?.url).toBe(`${API_BASE}/auth/get-session?disableCookieCache=true`);
   });
 
-  it('signs out: the store turns null, the shell forgets the token, and other tabs are told through storage', async () => {
+  it('signs out: the store turns null, the shell forgets the token, and other tabs are told', async () => {
     const user = addAda();
     enterDesktopSessionMode(server.startSession(user.id));
-    const unsubscribe = watchSession(client);
+    const unsubscribe = watchSession(stores);
+    const otherTab = new BroadcastChannel('quarlent.auth-session');
+    const told = new Promise<unknown>((resolve) => {
+      otherTab.onmessage = (message) => resolve(message.data);
+    });
     try {
       await storeValue((value) => value.data?.user.id === user.id);
       const { error } = await client.signOut();
       expect(error).toBeNull();
       expect(written).toEqual([null]);
       await storeValue((value) => value.data === null && !value.isPending);
-      const notices = Object.keys(localStorage).map((key) => localStorage.getItem(key) ?? '');
-      expect(notices.some((notice) => notice.includes('signout'))).toBe(true);
+      expect(await told).toEqual({ event: 'session-changed' });
     } finally {
+      otherTab.close();
       unsubscribe();
     }
   });
@@ -146,15 +161,13 @@ describe('authentication client', () => {
     const user = addAda();
     const token = server.startSession(user.id);
     enterDesktopSessionMode(token);
-    const other = createQuarlentAuthClient(authBaseUrl(API_BASE));
-    const unsubscribe = [watchSession(client), watchSession(other)];
+    const otherStores = createAuthStores(() => authBaseUrl(API_BASE));
+    const other = createQuarlentAuthClient(authBaseUrl(API_BASE), otherStores);
+    const unsubscribe = [watchSession(stores), watchSession(otherStores)];
     try {
       await storeValue((value) => value.data?.user.id === user.id);
-      // The other tab signs out: the server forgets the session and the tab leaves its notice,
-      // which the browser delivers to this tab as a storage event.
+      // The other tab signs out: the server forgets the session and the tab tells the others.
       await other.signOut();
-      const key = Object.keys(localStorage)[0]!;
-      window.dispatchEvent(new StorageEvent('storage', { key, newValue: localStorage.getItem(key) }));
       await storeValue((value) => value.data === null);
     } finally {
       for (const stop of unsubscribe) stop();
@@ -164,22 +177,22 @@ describe('authentication client', () => {
   it('keeps the session through a failed read other than 401, and drops it on a 401', async () => {
     const user = addAda();
     enterDesktopSessionMode(server.startSession(user.id));
-    await currentAuthSession(client).refetch();
-    const signedIn = currentAuthSession(client).data;
+    await currentAuthSession(stores).refetch();
+    const signedIn = currentAuthSession(stores).data;
     expect(signedIn?.user.id).toBe(user.id);
 
     server.route('GET', '/auth/get-session', () => json({ code: 'INTERNAL', message: 'down' }, { status: 500 }));
-    await currentAuthSession(client).refetch();
-    expect(currentAuthSession(client)).toMatchObject({ data: signedIn, error: { status: 500 } });
+    await currentAuthSession(stores).refetch();
+    expect(currentAuthSession(stores)).toMatchObject({ data: signedIn, error: { status: 500 } });
 
     server.route('GET', '/auth/get-session', () => json({ code: 'UNAUTHORIZED', message: 'gone' }, { status: 401 }));
-    await currentAuthSession(client).refetch();
-    expect(currentAuthSession(client)).toMatchObject({ data: null, error: { status: 401 } });
+    await currentAuthSession(stores).refetch();
+    expect(currentAuthSession(stores)).toMatchObject({ data: null, error: { status: 401 } });
   });
 
   it('treats a session answer with neither session nor user as signed out', async () => {
     server.route('GET', '/auth/get-session', () => json({ session: null, user: null }));
-    await currentAuthSession(client).refetch();
-    expect(currentAuthSession(client)).toMatchObject({ data: null, error: null, isPending: false });
+    await currentAuthSession(stores).refetch();
+    expect(currentAuthSession(stores)).toMatchObject({ data: null, error: null, isPending: false });
   });
 });

@@ -248,15 +248,12 @@ function createAuthStore<T>({ url, read, freshForMountMs = 0, whileMounted }: Au
   let lastReadStartedAt = Number.NEGATIVE_INFINITY;
   let isMounted = false;
 
-  const store: WritableAtom<AuthStoreState<T>> = atom<AuthStoreState<T>>({
-    data: null,
-    error: null,
-    isPending: true,
-    isRefetching: false,
-    refetch: () => refetch(),
-  });
+  const initial: AuthStoreState<T> = { data: null, error: null, isPending: true, isRefetching: false, refetch: () => refetch() };
+  const store: WritableAtom<AuthStoreState<T>> = atom(initial);
+  // The value without mounting the store (a read of `get()` from no reader mounts it, which reads).
+  const held = (): AuthStoreState<T> => store.value ?? initial;
   const put = (next: Omit<AuthStoreState<T>, 'refetch'>) => {
-    const current = store.value!;
+    const current = held();
     const state = { ...next, refetch: current.refetch };
     if (!sameState(current, state)) store.set(state);
   };
@@ -265,13 +262,13 @@ function createAuthStore<T>({ url, read, freshForMountMs = 0, whileMounted }: Au
     load: async (signal) => read(await readAuthAnswer(url(), signal)),
     take: (answer) => {
       lastAnswerAt = Date.now();
-      const { data } = store.value!;
+      const { data } = held();
       // An answer equal to the data held keeps the object, so views that compare it stay put.
       put({ data: data !== null && answer !== null && sameJson(data, answer) ? data : answer, error: null, isPending: false, isRefetching: false });
     },
     fail: (failure) => {
       const error = storeErrorOf(failure);
-      put({ data: error.status === 401 ? null : store.value!.data, error, isPending: false, isRefetching: false });
+      put({ data: error.status === 401 ? null : held().data, error, isPending: false, isRefetching: false });
     },
   });
 
@@ -283,7 +280,7 @@ function createAuthStore<T>({ url, read, freshForMountMs = 0, whileMounted }: Au
   function refetch(): Promise<void> {
     latest.drop();
     lastReadStartedAt = Date.now();
-    const { data } = store.value!;
+    const { data } = held();
     put({ data, error: null, isPending: data === null, isRefetching: true });
     void latest.run();
     return settled();
@@ -460,6 +457,8 @@ export function currentAuthSession(stores: AuthStores = authStores): AuthStoreSt
 
 /** Reads the session again; resolves when the read has settled (never rejects). */
 export function refetchSession(stores: AuthStores = authStores): Promise<void> {
+  // After a reset, this read is the one the next reader would have started.
+  if (stores === authStores) readOnNextUse = false;
   return stores.session.refetch();
 }
 

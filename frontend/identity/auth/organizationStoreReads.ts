@@ -22,7 +22,7 @@ const mountReads = new Map<OrganizationStoreName, MountRead>();
 const watchedStores = new WeakSet<object>();
 
 function storeOf(name: OrganizationStoreName, stores: AuthStores): ReadableAtom<AuthStoreState<unknown>> {
-  return stores[name].atom as ReadableAtom<AuthStoreState<unknown>>;
+  return stores[name].atom;
 }
 
 /**
