@@ -42,7 +42,7 @@ afterEach(() => {
   cleanup();
 });
 
-// The sign-in client's stores (registered by the client when it is built in a test) stop now, while
+// The sign-in stores (registered when they are made in a test) stop now, while
 // the file's window still exists, instead of a second later when their delayed stop would reach a
 // window that has been torn down.
 afterAll(() => {
