@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AUTOMATIONS_CHANGED_EVENT, CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT } from '../events/windowEvents';
 import { followPageReloads } from './pageReloads';
 
@@ -8,6 +8,7 @@ function followed() {
   const stop = followPageReloads({
     focus: () => heard.push('focus'),
     online: () => heard.push('online'),
+    visible: () => heard.push('visible'),
     events: [CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT],
     changed: (event) => heard.push(`changed:${event.type}`),
     organizationChanged: () => heard.push('organization'),
@@ -19,6 +20,7 @@ function followed() {
 const stops: (() => void)[] = [];
 afterEach(() => {
   for (const stop of stops.splice(0)) stop();
+  vi.restoreAllMocks();
 });
 
 describe('followPageReloads', () => {
@@ -36,11 +38,22 @@ describe('followPageReloads', () => {
     expect(heard).toEqual(expected);
   });
 
+  it.each([
+    { name: 'hands a page that shows again to its handler', state: 'visible', expected: ['visible'] },
+    { name: 'passes over a page that turns hidden', state: 'hidden', expected: [] },
+  ] as const)('$name', ({ state, expected }) => {
+    vi.spyOn(document, 'visibilityState', 'get').mockReturnValue(state);
+    const { heard } = followed();
+    document.dispatchEvent(new Event('visibilitychange'));
+    expect(heard).toEqual(expected);
+  });
+
   it('hears nothing once stopped, and a second stop is harmless', () => {
     const { heard, stop } = followed();
     stop();
     stop();
     for (const event of ['focus', 'online', CHATS_CHANGED_EVENT, AUTOMATIONS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT]) window.dispatchEvent(new Event(event));
+    document.dispatchEvent(new Event('visibilitychange'));
     expect(heard).toEqual([]);
   });
 });
