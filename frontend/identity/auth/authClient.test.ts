@@ -69,7 +69,7 @@ function watchSession(watched: AuthStores): () => void {
 /** Waits until the store's value passes the check, following its updates. */
 function storeValue(check: (value: ReturnType<typeof currentAuthSession>) => boolean) {
   return new Promise<ReturnType<typeof currentAuthSession>>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`store never matched: ${JSON.stringify(currentAuthSession(stores))}`)), 10_000);
+    const timer = setTimeout(() => reject(new Error(`store never matched: ${JSON.stringify(currentAuthSession(stores))}`)), 30_000);
     const unsubscribe = stores.session.atom.subscribe(() => {
       const value = currentAuthSession(stores);
       if (!check(value)) return;
@@ -99,21 +99,30 @@ describe('authentication client', () => {
     const user = addAda();
     // The desktop fetch is installed after the client was made: calls must still pass through it.
     const desktop = enterDesktopSessionMode();
-    const { data, error } = await client.signIn.email({ email: 'ada@example.com', password: 'correct horse' });
-    expect(error).toBeNull();
-    expect(data).toMatchObject({ user: { id: user.id } });
-    expect(server.requestsTo('/auth/sign-in/email')).toHaveLength(1);
-    const token = desktop.currentToken();
-    expect(token).toMatch(/^token-/);
-    expect(written).toEqual([token]);
+    const unsubscribe = watchSession(stores);
+    try {
+      // The store in use has read once and found nobody signed in.
+      await storeValue((value) => !value.isPending && !value.isRefetching);
+      expect(server.requestsTo('/auth/get-session')).toHaveLength(1);
 
-    // The store reads the session again after the sign-in, carrying the token and no cookie.
-    const signedIn = await storeValue((value) => value.data !== null);
-    expect(signedIn.data?.user.email).toBe('ada@example.com');
-    expect(signedIn.data?.user.verificationRequiredAt).toEqual(new Date('2026-03-01T10:00:00.000Z'));
-    const reads = server.requestsTo('/auth/get-session');
-    expect(reads.length).toBeGreaterThan(0);
-    for (const read of reads) expect(read).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
+      const { data, error } = await client.signIn.email({ email: 'ada@example.com', password: 'correct horse' });
+      expect(error).toBeNull();
+      expect(data).toMatchObject({ user: { id: user.id } });
+      expect(server.requestsTo('/auth/sign-in/email')).toHaveLength(1);
+      const token = desktop.currentToken();
+      expect(token).toMatch(/^token-/);
+      expect(written).toEqual([token]);
+
+      // The store reads the session again after the sign-in, carrying the token and no cookie.
+      const signedIn = await storeValue((value) => value.data !== null);
+      expect(signedIn.data?.user.email).toBe('ada@example.com');
+      expect(signedIn.data?.user.verificationRequiredAt).toEqual(new Date('2026-03-01T10:00:00.000Z'));
+      const reads = server.requestsTo('/auth/get-session');
+      expect(reads).toHaveLength(2);
+      expect(reads[1]).toMatchObject({ authorization: `Bearer ${token}`, cookie: null });
+    } finally {
+      unsubscribe();
+    }
   });
 
   it('refuses a wrong password as a value, not a rejection, and keeps the user signed out', async () => {

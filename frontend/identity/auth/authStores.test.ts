@@ -165,7 +165,12 @@ describe('date revival', () => {
     ['text around a date', 'due 2026-03-01T10:00:00Z', 'due 2026-03-01T10:00:00Z'],
     ['a number', 42, 42],
   ])('%s', (_case, value, revived) => {
-    expect(reviveDates('at', value)).toEqual(revived);
+    expect(reviveDates('expiresAt', value)).toEqual(revived);
+  });
+
+  it('keeps a text that looks like a date in any other field, such as a name', () => {
+    const answer = JSON.parse('{"id":"2026-03-01T10:00:00Z","name":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"}', reviveDates) as Record<string, unknown>;
+    expect(answer).toEqual({ id: '2026-03-01T10:00:00Z', name: '2026-03-01T10:00:00Z', createdAt: new Date(Date.UTC(2026, 2, 1, 10)) });
   });
 
   it('revives dates nested in an answer', () => {
@@ -187,6 +192,7 @@ describe('reads after a call', () => {
     ['/sign-in/email-otp', { session: true, activeOrganization: true, listOrganizations: false, tellOtherTabs: false }],
     ['/email-otp/verify-email', { session: true, activeOrganization: true, listOrganizations: false, tellOtherTabs: false }],
     ['/organization/set-active', { session: true, activeOrganization: true, listOrganizations: false, tellOtherTabs: false }],
+    ['/organization/set-active-team', { session: true, activeOrganization: true, listOrganizations: false, tellOtherTabs: false }],
     ['/organization/create', { session: true, activeOrganization: true, listOrganizations: true, tellOtherTabs: false }],
     ['/organization/delete', { session: true, activeOrganization: true, listOrganizations: true, tellOtherTabs: false }],
     ['/organization/accept-invitation', { session: true, activeOrganization: true, listOrganizations: false, tellOtherTabs: false }],
@@ -223,20 +229,31 @@ describe('session re-reads', () => {
     await vi.waitFor(() => expect(stores.session.atom.get().isPending).toBe(false), { timeout: 30_000 });
 
     const show = () => document.dispatchEvent(new Event('visibilitychange'));
-    show();
-    window.dispatchEvent(new Event('online'));
-    expect(sent).toHaveLength(1);
-
-    vi.setSystemTime(Date.now() + 5_000);
+    // The first read of the mount does not count: the page showing again reads, coming online
+    // right after does not.
     show();
     (await nextRequest(2)).answer(json(SESSION));
     window.dispatchEvent(new Event('online'));
+    show();
     expect(sent).toHaveLength(2);
 
     vi.setSystemTime(Date.now() + 5_000);
     window.dispatchEvent(new Event('online'));
     (await nextRequest(3)).answer(json(SESSION));
+    show();
     expect(paths()).toEqual(['/get-session', '/get-session', '/get-session']);
+  });
+
+  it('read the session when the network comes back soon after a first read failed', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    mount('session');
+    (await nextRequest(1)).answer(new TypeError('Failed to fetch'));
+    await vi.waitFor(() => expect(stores.session.atom.get().error).not.toBeNull(), { timeout: 30_000 });
+
+    vi.setSystemTime(Date.now() + 2_000);
+    window.dispatchEvent(new Event('online'));
+    (await nextRequest(2)).answer(json(SESSION));
+    await vi.waitFor(() => expect(stores.session.atom.get().data).not.toBeNull(), { timeout: 30_000 });
   });
 
   it("read the session when another tab's notice arrives, and tell other tabs after a sign-out", async () => {

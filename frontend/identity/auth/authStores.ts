@@ -100,10 +100,13 @@ export function authBaseUrl(apiBase: string = configuredApiBase()): string {
 
 // ISO 8601 date-times with a zone, as the service writes its dates ("2026-03-01T10:00:00.000Z").
 const ISO_DATE_TIME = /^(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})(?:\.(\d{1,9}))?(Z|[+-]\d{2}:\d{2})$/;
+// The fields of the service's records that hold dates. Only these are revived: a name or any other
+// text that happens to look like a date stays a text.
+const DATE_FIELDS = new Set(['verificationRequiredAt', 'expiresAt', 'createdAt', 'updatedAt']);
 
-/** A JSON reviver that turns date-time texts into dates; other values, and texts that are no real date, stay as they are. */
-export function reviveDates(_key: string, value: unknown): unknown {
-  if (typeof value !== 'string') return value;
+/** A JSON reviver that turns the date fields' date-time texts into dates; everything else stays as it is. */
+export function reviveDates(key: string, value: unknown): unknown {
+  if (typeof value !== 'string' || !DATE_FIELDS.has(key)) return value;
   const match = ISO_DATE_TIME.exec(value);
   if (!match) return value;
   const [, dateTime, fraction = '', zone] = match;
@@ -137,7 +140,6 @@ const SESSION_CHANGING_PATHS = new Set([
   '/sign-in/email-otp',
   '/email-otp/verify-email',
   '/email-otp/request-email-change',
-  '/organization/set-active',
   '/organization/create',
   '/organization/delete',
   '/organization/remove-member',
@@ -148,7 +150,8 @@ const ORGANIZATION_LIST_PATHS = new Set(['/organization/create', '/organization/
 const OTHER_TABS_PATHS = new Set(['/sign-out', '/update-user', '/update-session']);
 
 export function readsAfterCall(path: string): ReadsAfterCall {
-  const session = SESSION_CHANGING_PATHS.has(path);
+  // Every way of setting the active organization (or team) changes the session.
+  const session = SESSION_CHANGING_PATHS.has(path) || path.startsWith('/organization/set-active');
   return {
     session,
     activeOrganization: session || path.startsWith('/organization/'),
@@ -232,7 +235,7 @@ interface AuthStoreOptions<T> {
   /** How recent an answer serves a new first reader without a read. */
   freshForMountMs?: number;
   /** Runs while the store has readers; answers its stop. */
-  whileMounted?: (read: () => void, lastReadStartedAt: () => number) => () => void;
+  whileMounted?: (read: () => void) => () => void;
 }
 
 /** One store: its atom, a read that supersedes any read running, and whether it has readers. */
@@ -245,7 +248,6 @@ export interface AuthStore<T> {
 
 function createAuthStore<T>({ url, read, freshForMountMs = 0, whileMounted }: AuthStoreOptions<T>): AuthStore<T> {
   let lastAnswerAt = Number.NEGATIVE_INFINITY;
-  let lastReadStartedAt = Number.NEGATIVE_INFINITY;
   let isMounted = false;
 
   const initial: AuthStoreState<T> = { data: null, error: null, isPending: true, isRefetching: false, refetch: () => refetch() };
@@ -279,11 +281,11 @@ function createAuthStore<T>({ url, read, freshForMountMs = 0, whileMounted }: Au
 
   function refetch(): Promise<void> {
     latest.drop();
-    lastReadStartedAt = Date.now();
     const { data } = held();
     put({ data, error: null, isPending: data === null, isRefetching: true });
     void latest.run();
-    return settled();
+    // A listener that throws while the answer is put in must not turn the read into a rejection.
+    return settled().catch(() => undefined);
   }
 
   onMount(store, () => {
@@ -294,7 +296,7 @@ function createAuthStore<T>({ url, read, freshForMountMs = 0, whileMounted }: Au
       if (latest.running() !== null || Date.now() - lastAnswerAt < freshForMountMs) return;
       void refetch();
     }, 0);
-    const stop = whileMounted?.(() => void refetch(), () => lastReadStartedAt) ?? (() => undefined);
+    const stop = whileMounted?.(() => void refetch()) ?? (() => undefined);
     return () => {
       isMounted = false;
       clearTimeout(timer);
@@ -340,9 +342,14 @@ export function createAuthStores(baseUrl: () => string = () => authBaseUrl()): A
     url: () => `${baseUrl()}/get-session`,
     read: readSession,
     freshForMountMs: SESSION_FRESH_FOR_MOUNT_MS,
-    whileMounted: (read, lastReadStartedAt) => {
+    whileMounted: (read) => {
+      // Only these re-reads count against the interval: a failed first read, or a sign-in's read,
+      // must not keep the read that the network's return asks for from happening.
+      let lastRevisitAt = Number.NEGATIVE_INFINITY;
       const revisit = () => {
-        if (Date.now() - lastReadStartedAt() < SESSION_REVISIT_INTERVAL_MS) return;
+        if (typeof navigator !== 'undefined' && !navigator.onLine) return;
+        if (Date.now() - lastRevisitAt < SESSION_REVISIT_INTERVAL_MS) return;
+        lastRevisitAt = Date.now();
         read();
       };
       const stopReloads = followPageReloads({ visible: revisit, online: revisit });
