@@ -3,7 +3,7 @@
 // through the global fetch carries it as a bearer credential. The shell keeps the stored token in
 // step with the server's authentication answers.
 import { API_BASE } from '../config/buildSettings';
-import { desktopBrowserLogin, desktopReadSession, desktopWriteSession, type SessionToken } from '../desktop/shellCommands';
+import type { SessionToken } from '../desktop/shellCommands';
 import { isDesktopShell } from '../desktop/shellBridge';
 import { apiBaseScope, isUnderApiBase, normaliseApiBase, type ApiBaseScope } from './apiBase';
 
@@ -150,6 +150,8 @@ let installed: DesktopSessionFetch | null = null;
  */
 export async function installDesktopSessionBootstrap(): Promise<void> {
   if (installed || !isDesktopSessionMode()) return;
+  // The shell's commands load only inside the shell, so a browser's start does not carry them.
+  const { desktopReadSession, desktopWriteSession } = await import('../desktop/shellCommands');
   const initialToken = await desktopReadSession();
   installed = createDesktopSessionFetch({
     apiBase: API_BASE,
@@ -184,6 +186,7 @@ export async function forgetDesktopSession(): Promise<void> {
  * the result with the server, and the wrapped fetch stores the token that the answer announces.
  */
 export async function completeDesktopSignIn(): Promise<void> {
+  const { desktopBrowserLogin } = await import('../desktop/shellCommands');
   const result = await desktopBrowserLogin();
   // A direct fetch: the exchange reads the token header that the wrapped fetch stores, before any session exists.
   const response = await fetch(`${normaliseApiBase(API_BASE)}/auth/desktop/exchange`, {
