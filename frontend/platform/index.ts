@@ -17,11 +17,11 @@ export { BUILD_VERSION } from './config/buildSettings';
 export {
   completeDesktopSignIn,
   forgetDesktopSession,
-  createDesktopSessionFetch,
   installDesktopSessionBootstrap,
   isDesktopSessionMode,
   uploadPartAuthorization,
 } from './session/desktopSessionBootstrap';
+export { createDesktopSessionFetch } from './session/desktopSessionFetch';
 export { SavedSessionFailureOnDemand, savedSessionFailureModule } from './session/savedSessionFailureOnDemand';
 export { publicWebAddress } from './session/publicWebOrigin';
 export { type AbortableLoad, type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
