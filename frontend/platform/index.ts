@@ -248,7 +248,7 @@ export type { SaveTextFileResult } from './files/saveTextFileResult';
 export { downloadBlob } from './files/downloadBlob';
 export { downloadApiFile } from './files/downloadApiFile';
 export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
-export { asError, once } from './code/codeHighlighter';
+export { asError, once } from './code/loadOnce';
 export { highlightCode, highlightCodeAsMarkup, prepareHighlighter } from './code/highlightCode';
 export { PdfPagesView } from './viewers/PdfPagesView';
 export { useApiImageSource, useFetchedApiImage } from './files/apiImageSource';
