@@ -50,6 +50,7 @@ export { loadUploadLimits, uploadManager } from './uploads';
 // Plan documents: the provider that each chat workspace mounts, the panel's tab and tab panel.
 export { PlanDocumentsProvider } from './decisions/PlanDocumentsProvider';
 export { usePlanDocuments } from './thread/planDocumentsContext';
+export { loadThreadCards } from './thread/threadCardsOnDemand';
 export { PlanDocumentTab, PlanDocumentTabPanel } from './decisions/PlanDocumentTab';
 export { SessionInfoPanel } from './sourceViews/SessionInfoPanel';
 export { SessionSourcesInventory } from './sourceViews/SessionSourcesInventory';

@@ -17,11 +17,11 @@ export { BUILD_VERSION } from './config/buildSettings';
 export {
   completeDesktopSignIn,
   forgetDesktopSession,
-  createDesktopSessionFetch,
   installDesktopSessionBootstrap,
   isDesktopSessionMode,
   uploadPartAuthorization,
 } from './session/desktopSessionBootstrap';
+export { createDesktopSessionFetch } from './session/desktopSessionFetch';
 export { SavedSessionFailureOnDemand, savedSessionFailureModule } from './session/savedSessionFailureOnDemand';
 export { publicWebAddress } from './session/publicWebOrigin';
 export { type AbortableLoad, type AbortableLoadState, useAbortableLoad } from './api/useAbortableLoad';
@@ -248,7 +248,7 @@ export type { SaveTextFileResult } from './files/saveTextFileResult';
 export { downloadBlob } from './files/downloadBlob';
 export { downloadApiFile } from './files/downloadApiFile';
 export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
-export { asError, once } from './code/codeHighlighter';
+export { asError, once } from './code/loadOnce';
 export { highlightCode, highlightCodeAsMarkup, prepareHighlighter } from './code/highlightCode';
 export { PdfPagesView } from './viewers/PdfPagesView';
 export { useApiImageSource, useFetchedApiImage } from './files/apiImageSource';

@@ -31,8 +31,7 @@ export {
 export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './surfaces/projectChatWorkspaceOnDemand';
 export { ProjectsProvider, useProjects } from './projects/ProjectsContext';
 export { ProjectPickerChip } from './projects/ProjectPickerChip';
-export { forgetCloneKey } from './projects/cloneStore';
-export { useCloneProject } from './projects/useCloneProject';
+export { forgetCloneKey, useCloneProject } from './projects/useCloneProject';
 export { setDocumentUploadLimitsSource } from './documents/documentUploadLimits';
 export { MemoryManagerList } from './memory/memoryManagerListOnDemand';
 // The snapshot page's renderers: the app registers those of the later subsystems when the page loads.

@@ -3,7 +3,6 @@
 // The session's code loads with the composer's dictation controls, the only place a dictation
 // starts from, so the start of the page does not carry it.
 import { onDemandModule } from '../../platform';
-import { cancelDictationServerSession, completeDictationServerSession, createDictationServerSession } from './dictationApi';
 import type { DictationSession, DictationSessionDependencies } from './dictationSession';
 
 export interface DictationAdapter {
@@ -12,9 +11,13 @@ export interface DictationAdapter {
 }
 
 const dictationEngine = onDemandModule(() => import('./dictationEngine'));
-const dictationSessionCode = onDemandModule(() => import('./dictationSession'));
+// The session with its server calls.
+const dictationSessionCode = onDemandModule(async () => {
+  const [{ DictationSession }, server] = await Promise.all([import('./dictationSession'), import('./dictationServerSessions')]);
+  return { DictationSession, server };
+});
 
-let sessionCode: typeof import('./dictationSession') | null = null;
+let sessionCode: Awaited<ReturnType<typeof dictationSessionCode.load>> | null = null;
 
 /** Loads the session's code; a dictation can start once it is in. */
 export async function loadDictationSessionCode(): Promise<void> {
@@ -39,13 +42,15 @@ export function subscribeDictationFinalizing(listener: () => void): () => void {
   return () => void finalizingListeners.delete(listener);
 }
 
-const DEFAULT_DEPENDENCIES: DictationSessionDependencies = {
-  createServerSession: createDictationServerSession,
-  completeServerSession: completeDictationServerSession,
-  cancelServerSession: cancelDictationServerSession,
-  loadEngine: () => dictationEngine.load(),
-  finalizing: { raise: () => changeFinalizing(1), lower: () => changeFinalizing(-1) },
-};
+function defaultDependencies(server: typeof import('./dictationServerSessions')): DictationSessionDependencies {
+  return {
+    createServerSession: server.createDictationServerSession,
+    completeServerSession: server.completeDictationServerSession,
+    cancelServerSession: server.cancelDictationServerSession,
+    loadEngine: () => dictationEngine.load(),
+    finalizing: { raise: () => changeFinalizing(1), lower: () => changeFinalizing(-1) },
+  };
+}
 
 /**
  * The adapter: each `listen` makes a new session, makes it the active one and begins it. A
@@ -56,7 +61,7 @@ export function createDictationAdapter(overrides: Partial<DictationSessionDepend
     disableInputDuringDictation: true,
     listen() {
       if (sessionCode === null) throw new Error('A dictation started before its code was loaded.');
-      const session = new sessionCode.DictationSession({ ...DEFAULT_DEPENDENCIES, ...overrides });
+      const session = new sessionCode.DictationSession({ ...defaultDependencies(sessionCode.server), ...overrides });
       activeSession = session;
       void session.begin();
       return session;

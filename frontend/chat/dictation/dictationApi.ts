@@ -1,7 +1,7 @@
-// The workspace server's side of dictation: whether it is offered, and the record of each
-// dictation session (created, completed with the transcript, or cancelled).
+// The workspace server's side of dictation that the page needs from its start: whether dictation
+// is offered (the sessions themselves are in dictationServerSessions.ts, loaded on demand).
 import { useEffect, useState } from 'react';
-import { apiRoute, fieldsOf, isText, requestApi, requestApiAnswer } from '../../platform';
+import { apiRoute, fieldsOf, requestApiAnswer } from '../../platform';
 
 export interface DictationConfig {
   enabled: boolean;
@@ -30,7 +30,8 @@ function readConfig(value: unknown): DictationConfig {
   };
 }
 
-async function jsonOrNull(answer: Response): Promise<unknown> {
+/** The answer's JSON body, or null for an empty one. */
+export async function jsonOrNull(answer: Response): Promise<unknown> {
   const text = await answer.text();
   if (text.trim() === '') return null;
   return JSON.parse(text) as unknown;
@@ -72,47 +73,4 @@ export function useDictationEnabled(): boolean {
     };
   }, []);
   return enabled;
-}
-
-const statusError = (label: string) => (answer: Response | null) =>
-  new DictationRequestError(answer === null ? `${label} (no answer)` : `${label} (${String(answer.status)})`);
-
-export async function createDictationServerSession(): Promise<DictationSessionGrant> {
-  let url = apiRoute('dictation', 'sessions');
-  const locale = typeof navigator === 'undefined' ? '' : navigator.language;
-  if (locale) url += `?uiLocale=${encodeURIComponent(locale)}`;
-  const answer = await requestApiAnswer(url, { method: 'POST', readError: statusError('Could not start a dictation session') });
-  let body: unknown;
-  try {
-    body = await jsonOrNull(answer);
-  } catch {
-    throw new DictationRequestError('Dictation session response was not JSON');
-  }
-  if (body === null) throw new DictationRequestError('Dictation session response was empty');
-  const { sessionId, url: address, maxDurationMs } = fieldsOf(body);
-  if (!isText(sessionId) || !isText(address)) throw new DictationRequestError('Dictation session response was malformed');
-  return { sessionId, url: address, maxDurationMs: typeof maxDurationMs === 'number' && maxDurationMs > 0 ? maxDurationMs : DEFAULT_DICTATION_CONFIG.maxDurationMs };
-}
-
-/** Hands the transcript to the server and answers the text to insert (the transcript itself for an empty answer). */
-export async function completeDictationServerSession(sessionId: string, completion: { transcript: string; audioMs: number; languageCode?: string }): Promise<string> {
-  const answer = await requestApiAnswer(apiRoute('dictation', 'sessions', sessionId, 'complete'), {
-    method: 'POST',
-    json: completion,
-    readError: statusError('Could not complete the dictation session'),
-  });
-  let body: unknown;
-  try {
-    body = await jsonOrNull(answer);
-  } catch {
-    throw new DictationRequestError('Dictation completion response was not JSON');
-  }
-  if (body === null) return completion.transcript;
-  const { text } = fieldsOf(body);
-  return isText(text) ? text : completion.transcript;
-}
-
-/** Cancels the server's session; the request outlives the page, and its failure is ignored. */
-export function cancelDictationServerSession(sessionId: string, audioMs: number): void {
-  void requestApi(apiRoute('dictation', 'sessions', sessionId, 'cancel'), { method: 'POST', json: { audioMs }, keepalive: true }).catch(() => undefined);
 }

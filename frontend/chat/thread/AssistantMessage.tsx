@@ -16,8 +16,8 @@ import { BudgetContinueOnDemand, showsBudgetContinue } from './actions/messageAc
 import { ConnectionRequestCardOnDemand } from './connectionRequestOnDemand';
 import { asksForConnection } from './connectionRequestTool';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
-import { MessagePlanDocuments } from './PlanDocumentCard';
 import { readPlanDocument } from './planDocument';
+import { MessagePlanDocumentsOnDemand } from './threadCardsOnDemand';
 import { MessagePartGroups } from './PartGroups';
 import { WorkTraceView } from './WorkTraceView';
 import { messageElementId, messageText, showsWorkTrace, workTraceOf } from './threadView';
@@ -133,7 +133,7 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
         </div>
       ) : null}
       {status?.type === 'incomplete' && status.reason === 'cancelled' ? <StoppedNote traced={traced} /> : null}
-      <MessagePlanDocuments documents={planDocuments} />
+      {planDocuments.length > 0 ? <MessagePlanDocumentsOnDemand documents={planDocuments} /> : null}
       <TurnFiles message={message} previous={previous} running={running} />
       <Extras text={text} isLast={isLast} messageId={display.id} />
       {closesRun && !running ? <MessageActionBar message={message} text={text} /> : null}

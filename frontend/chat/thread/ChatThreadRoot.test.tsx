@@ -12,6 +12,7 @@ import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/us
 import type { WorkTrace } from '../turns/workTrace';
 import { loadMarkdownRenderer } from './AssistantMarkdown';
 import { ChatThreadRoot } from './ChatThreadRoot';
+import { loadThreadCards } from './threadCardsOnDemand';
 
 const T0 = '2026-03-14T14:30:00.000Z';
 
@@ -137,7 +138,9 @@ describe('user messages', () => {
     expect(inMessage.getByRole('button', { name: 'Copied' })).toBeInTheDocument();
   });
 
-  it('shows a receipt message as its summary only', () => {
+  it('shows a receipt message as its summary only, in its first paint once the cards are in', async () => {
+    // The chat's workspaces load the cards before they show a thread.
+    await loadThreadCards();
     const summary = { submissionIdentity: 'req-1', pending: false, items: [{ questionId: 'q1', question: 'Which month?', answer: 'Omitida' }] };
     renderThread({ messages: [record('u1', 'user', { content: 'answered', decisionReceiptSummary: summary })] });
     expect(screen.getByRole('region', { name: 'Summary of submitted answers' })).toHaveTextContent('Which month?Omitida');

@@ -10,7 +10,6 @@ import { reconciliationFilterQuestion, type ReconciliationFilterQuestion } from 
 import { parseMapQuestionMessage } from '../../automations/contracts';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
-import { DecisionReceiptSummaryCard } from './DecisionReceiptSummaryCard';
 import { MessageEditor } from '../composer/MessageEditor';
 import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
@@ -19,6 +18,7 @@ import { useThreadSlot } from '../runtime/threadSlots';
 import { useChatParts } from '../sessions/chatParts';
 import { CopyTextButton } from './CopyTextButton';
 import { useThreadProject } from './threadProject';
+import { DecisionReceiptSummaryCardOnDemand } from './threadCardsOnDemand';
 import { THREAD_TEXTS } from './threadTexts';
 import { isReceiptMessage, sendTimeText, userBubble } from './threadView';
 import type { CopyState } from './useCopyText';
@@ -66,7 +66,7 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
   const source = sources[0];
   if (isEditing) return <MessageEditor />;
   if (isReceiptMessage(display) && source?.decisionReceiptSummary !== undefined) {
-    return <DecisionReceiptSummaryCard summary={source.decisionReceiptSummary} />;
+    return <DecisionReceiptSummaryCardOnDemand summary={source.decisionReceiptSummary} />;
   }
 
   const text = userTextOf(display);

@@ -2,24 +2,7 @@
 // worker cannot start, in the page (highlightCode chooses).
 import type { Root } from 'hast';
 import type { BundledLanguage, Highlighter } from 'shiki';
-
-/** The thrown value as an error object. */
-export function asError(thrown: unknown): Error {
-  return thrown instanceof Error ? thrown : new Error(String(thrown));
-}
-
-/** The load run at most once at a time; its result is kept, a failure is not. */
-export function once<Value>(load: () => Promise<Value>): () => Promise<Value> {
-  let loading: Promise<Value> | null = null;
-  return () => {
-    // A failed load may be tried again by the next reply that needs it.
-    loading ??= load().catch((error: unknown) => {
-      loading = null;
-      throw error;
-    });
-    return loading;
-  };
-}
+import { once } from './loadOnce';
 
 // The high-contrast pair: every token colour reads at 4.5:1 or more on the code block's muted background.
 export const HIGHLIGHT_THEMES = { light: 'github-light-high-contrast', dark: 'github-dark-high-contrast' } as const;

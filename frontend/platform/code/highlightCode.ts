@@ -3,7 +3,8 @@
 // or its script refused) or the worker fails a request, that request is highlighted in the page
 // instead, one block per task.
 import type { Root } from 'hast';
-import { asError, codeToMarkup, codeToTree, highlighterFor, type HighlightAnswer, type HighlightRequest } from './codeHighlighter';
+import { codeToMarkup, codeToTree, highlighterFor, type HighlightAnswer, type HighlightRequest } from './codeHighlighter';
+import { asError } from './loadOnce';
 
 let highlightTurn: Promise<unknown> = Promise.resolve();
 

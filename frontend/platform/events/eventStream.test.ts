@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { FakeWorkspaceServer } from '../../testing/fakeWorkspaceServer';
-import { createDesktopSessionFetch } from '../session/desktopSessionBootstrap';
+import { createDesktopSessionFetch } from '../session/desktopSessionFetch';
 import { FetchEventStream, openEventStream } from './eventStream';
 import { WorkspaceEventBus } from './workspaceEventBus';
 

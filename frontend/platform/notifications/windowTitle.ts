@@ -1,5 +1,4 @@
 // The page title and the desktop window's badge, which count the chats with an unseen result.
-import { desktopSetBadge } from '../desktop/shellCommands';
 import { isDesktopShell } from '../desktop/shellBridge';
 
 /** The product's name as the window title shows it (also the index page's first title). */
@@ -13,5 +12,7 @@ export function windowTitleWithCount(count: number): string {
 /** Shows the count as the desktop window's badge (0 clears it); nothing in a browser. */
 export async function setDesktopBadge(count: number): Promise<void> {
   if (!isDesktopShell()) return;
+  // The shell's commands load only inside the shell; badges set in a row still arrive in order.
+  const { desktopSetBadge } = await import('../desktop/shellCommands');
   await desktopSetBadge(count);
 }

@@ -1,28 +1,26 @@
-// Starting a clone: one idempotency key per source until a clone of it succeeds, the new project
-// shown at once as a placeholder, its progress in the clone store.
-import { cloneProject } from './cloneClient';
-import { clonePlaceholderProject, initialCloneStatus, type ProjectClone } from './cloneStatus';
-import { cloneKeyFor, refreshCloneStatus, rememberCloneName, setProjectCloneState } from './cloneStore';
-import type { Project } from './projectRecords';
-import { notifyProjectsChanged } from './projectsChanged';
+// Cloning from a page that may never clone (a chat's fork into a new project): the clone workflow,
+// its store and its status records load at the first clone, so the start of the page carries none.
+import type { ProjectClone } from './cloneStatus';
 import { useProjects } from './ProjectsContext';
 
-/**
- * Clones the source project. A failure propagates and keeps the source's key, so that trying again
- * repeats the same request; the caller forgets the key after its own success.
- */
-export async function startProjectClone(sourceProjectId: string, insertProject: (project: Project) => void): Promise<ProjectClone> {
-  const clone = await cloneProject(sourceProjectId, cloneKeyFor(sourceProjectId));
-  rememberCloneName(clone.projectId, clone.name);
-  setProjectCloneState(clone.projectId, initialCloneStatus(clone.phase));
-  if (clone.phase !== 'materializing') void refreshCloneStatus(clone.projectId);
-  insertProject(clonePlaceholderProject(clone));
-  notifyProjectsChanged();
-  return clone;
-}
+const cloneWorkflow = () => import('./startProjectClone');
 
-/** A function that clones the source project into the projects list of the context (see `startProjectClone`). */
+/**
+ * A function that clones the source project into the projects list of the context (see
+ * `startProjectClone`); it rejects as a failed clone does when the workflow cannot load.
+ */
 export function useCloneProject(): (sourceProjectId: string) => Promise<ProjectClone> {
   const { insertProject } = useProjects();
-  return (sourceProjectId) => startProjectClone(sourceProjectId, insertProject);
+  return async (sourceProjectId) => (await cloneWorkflow()).startProjectClone(sourceProjectId, insertProject);
+}
+
+/**
+ * Forgets the source's clone key after the caller's success. The clone loaded the store, so the
+ * key goes at once; without a clone there is no key to forget.
+ */
+export function forgetCloneKey(sourceProjectId: string): void {
+  void import('./cloneStore').then(
+    (store) => store.forgetCloneKey(sourceProjectId),
+    () => undefined,
+  );
 }

@@ -7,7 +7,7 @@ import { CloneUncapturableError } from './cloneClient';
 import { forgetCloneKey } from './cloneStore';
 import type { Project } from './projectRecords';
 import { useProjects } from './ProjectsContext';
-import { startProjectClone } from './useCloneProject';
+import { startProjectClone } from './startProjectClone';
 
 export interface CloneProjectAction {
   /** Clones the source and opens the new project; ignored while this menu's clone runs. */

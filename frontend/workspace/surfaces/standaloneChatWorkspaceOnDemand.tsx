@@ -4,10 +4,14 @@
 // shows at once; a chat's page opened directly starts loading it while it reads the chat, and
 // shows the chat's loading skeleton until it is in.
 import { useEffect } from 'react';
-import { SessionWorkspaceLoadingShell } from '../../chat';
+import { loadThreadCards, SessionWorkspaceLoadingShell } from '../../chat';
 import { onDemandModule } from '../../platform';
 
-const standaloneChatWorkspace = onDemandModule(() => import('./StandaloneChatWorkspace'));
+const standaloneChatWorkspace = onDemandModule(() =>
+  // With the thread's cards, so that a message that carries one shows it in the chat's first
+  // paint; should they fail to load, each card says so in its place and the chat shows all the same.
+  Promise.all([import('./StandaloneChatWorkspace'), loadThreadCards().catch(() => undefined)]).then(([module]) => module),
+);
 
 export const StandaloneChatWorkspaceOnDemand = standaloneChatWorkspace.view(
   (module) => module.StandaloneChatWorkspace,

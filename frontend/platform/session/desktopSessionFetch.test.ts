@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer } from '../../testing/fakeWorkspaceServer';
-import { createDesktopSessionFetch, type DesktopSessionShell } from './desktopSessionBootstrap';
+import { createDesktopSessionFetch, type DesktopSessionShell } from './desktopSessionFetch';
 
 const API_BASE = 'https://api.example.test/api';
 const PAGE = 'app://localhost/chat/new';
