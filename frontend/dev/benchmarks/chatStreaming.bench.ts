@@ -27,7 +27,7 @@ import type { Page } from 'playwright-core';
 import { sendFromComposer } from '../../e2e/support/ledgerChat';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
-import { frameWork, type FrameWindow } from './mainThreadBreakdown';
+import { TRACE_CATEGORIES as MAIN_THREAD_CATEGORIES, frameWork, type FrameWindow } from './mainThreadBreakdown';
 
 const ROUNDS = 3;
 const TURNS = 200;
@@ -43,15 +43,8 @@ const LIVE_TURN = '[data-message-id="__agent-turn-live__"]';
 const END_WINDOW_MS = 500;
 const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
 const SEND_MARK = 'bench-send';
-const TRACE_CATEGORIES = [
-  'toplevel',
-  'devtools.timeline',
-  'disabled-by-default-devtools.timeline',
-  'disabled-by-default-devtools.timeline.frame',
-  'blink.user_timing',
-  'v8.execute',
-  'disabled-by-default-v8.cpu_profiler',
-];
+/** With each task's own event, so a long frame's tasks stand apart. */
+const TRACE_CATEGORIES = ['toplevel', ...MAIN_THREAD_CATEGORIES];
 
 /** A stored reply of the thread: a few sentences, with a short list in every third one. */
 function storedReply(turn: number): string {

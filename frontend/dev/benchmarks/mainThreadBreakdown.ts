@@ -2,6 +2,16 @@
 // the self time of each kind of trace event (script, style, layout, paint, ...), and of the script
 // functions the sampling profiler saw. Used by benchmarks that record a trace of one round.
 
+/** The trace categories that give the main thread's events, user timing marks and the sampling profiler. */
+export const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+  'blink.user_timing',
+  'v8.execute',
+  'disabled-by-default-v8.cpu_profiler',
+];
+
 interface TraceEvent {
   name: string;
   ph: string;
