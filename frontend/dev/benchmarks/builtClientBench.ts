@@ -4,8 +4,8 @@
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { Worker } from 'node:worker_threads';
 import { chromium, type BrowserContext } from 'playwright-core';
-import { build } from 'vite';
 import { freePort } from '../../e2e/support/freePort';
 import { CHROMIUM_PATH } from '../../e2e/support/webClient';
 import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
@@ -23,10 +23,28 @@ export interface BuiltClientWorld {
   signedInContext: () => Promise<BrowserContext>;
 }
 
+// The build runs in a worker thread of its own: it leaves well over a gigabyte of garbage, which in
+// this process (the one that serves the fake server) would be collected in one long pause in the
+// middle of a later measurement, holding up the server's answers and taking processor time from
+// the browser.
+const BUILD_IN_WORKER = `
+  const { workerData } = require('node:worker_threads');
+  import('vite').then(({ build }) => build(workerData)).then(() => process.exit(0), (error) => { console.error(error); process.exit(1); });
+`;
+
+/** Builds the client with Vite's `build(options)` in a worker thread, whose heap goes when it ends. */
+function buildInWorker(options: Record<string, unknown>): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(BUILD_IN_WORKER, { eval: true, workerData: options });
+    worker.once('error', reject);
+    worker.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`the client build failed (exit ${String(code)})`))));
+  });
+}
+
 export async function withBuiltClient(folderPrefix: string, run: (world: BuiltClientWorld) => Promise<void>): Promise<void> {
   const apiPort = await freePort();
   const clientDir = await mkdtemp(join(tmpdir(), folderPrefix));
-  await build({
+  await buildInWorker({
     root: process.cwd(),
     configFile: join(process.cwd(), 'vite.config.ts'),
     logLevel: 'warn',

@@ -2,6 +2,16 @@
 // the self time of each kind of trace event (script, style, layout, paint, ...), and of the script
 // functions the sampling profiler saw. Used by benchmarks that record a trace of one round.
 
+/** The trace categories that give the main thread's events, user timing marks and the sampling profiler. */
+export const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+  'blink.user_timing',
+  'v8.execute',
+  'disabled-by-default-v8.cpu_profiler',
+];
+
 interface TraceEvent {
   name: string;
   ph: string;
@@ -9,6 +19,8 @@ interface TraceEvent {
   dur?: number;
   pid: number;
   tid: number;
+  /** The profile a sampling profiler's chunk belongs to. */
+  id?: string;
   args?: Record<string, unknown>;
 }
 
@@ -40,10 +52,10 @@ function findMark(events: readonly TraceEvent[], markName: string): TraceEvent {
 
 /** Sums the main thread's work between the user timing marks `fromMark` and `toMark`. */
 export function mainThreadBreakdown(events: readonly TraceEvent[], fromMark: string, toMark: string): MainThreadBreakdown {
-  const { pid, ts: end } = findMark(events, toMark);
+  const toEvent = findMark(events, toMark);
+  const { pid, ts: end } = toEvent;
   const start = findMark(events, fromMark).ts;
-  const main = events.find((event) => event.ph === 'M' && event.name === 'thread_name' && event.pid === pid && event.args?.name === 'CrRendererMain');
-  const tid = main?.tid ?? findMark(events, toMark).tid;
+  const tid = mainThreadOf(events, toEvent);
   const clip = (from: number, to: number) => Math.max(0, Math.min(to, end) - Math.max(from, start));
 
   // Complete events of the thread, nested by time: each one's self time is its length less its children's.
@@ -76,34 +88,14 @@ export function mainThreadBreakdown(events: readonly TraceEvent[], fromMark: str
   }
   close(Number.POSITIVE_INFINITY);
 
-  // The sampling profiler's chunks: nodes by id, and samples with the time since the one before.
-  const nodes = new Map<number, ProfileNode>();
-  const samples: { node: number; ts: number }[] = [];
-  let sampleTs = 0;
-  for (const event of events) {
-    if (event.pid !== pid) continue;
-    if (event.name === 'Profile') sampleTs = (event.args?.data as { startTime?: number } | undefined)?.startTime ?? 0;
-    if (event.name !== 'ProfileChunk') continue;
-    const data = (event.args?.data ?? {}) as { cpuProfile?: { nodes?: ProfileNode[]; samples?: number[] }; timeDeltas?: number[] };
-    for (const node of data.cpuProfile?.nodes ?? []) nodes.set(node.id, node);
-    const ids = data.cpuProfile?.samples ?? [];
-    const deltas = data.timeDeltas ?? [];
-    ids.forEach((id, index) => {
-      sampleTs += deltas[index] ?? 0;
-      samples.push({ node: id, ts: sampleTs });
-    });
-  }
-  samples.sort((a, b) => a.ts - b.ts);
+  // The sampling profiler's samples of this thread: each one's function until the next sample.
+  const samples = profileSamples(events, pid, tid);
   const functionTotals = new Map<string, number>();
   samples.forEach((sample, index) => {
     const next = samples[index + 1];
-    if (next === undefined) return;
-    const own = clip(sample.ts, next.ts);
-    const frame = nodes.get(sample.node)?.callFrame;
-    if (own === 0 || frame === undefined || frame.functionName === '(idle)' || frame.functionName === '(program)') return;
-    const file = (frame.url ?? '').split('/').at(-1) ?? '';
-    const name = `${frame.functionName || '(anonymous)'} ${file}:${String(frame.lineNumber + 1)}`;
-    functionTotals.set(name, (functionTotals.get(name) ?? 0) + own);
+    const [top] = sample.stack;
+    const own = next === undefined ? 0 : clip(sample.ts, next.ts);
+    if (own > 0 && top !== undefined) functionTotals.set(top, (functionTotals.get(top) ?? 0) + own);
   });
 
   const toMs = (totals: [string, number][]): [string, number][] => totals.map(([name, micro]) => [name, micro / 1000]);
@@ -120,4 +112,133 @@ export function mainThreadBreakdown(events: readonly TraceEvent[], fromMark: str
         .join(', '),
     })),
   };
+}
+
+
+/** A window of the page's time, in milliseconds from a user timing mark. */
+export interface FrameWindow {
+  startMs: number;
+  endMs: number;
+}
+
+export interface FrameWork {
+  /** The main thread's busy time inside the window, in milliseconds. */
+  busyMs: number;
+  /** The main thread's top-level tasks that overlap the window, longest first. */
+  tasks: {
+    /** The task's start, in milliseconds from the mark. */
+    startMs: number;
+    durationMs: number;
+    /** Trace events by self time inside the task, with milliseconds, largest first. */
+    events: [string, number][];
+    /** Script functions by self time inside the task, largest first. */
+    selfFunctions: [string, number][];
+    /** Script functions by time on the stack inside the task (each counted once a sample), largest first. */
+    stackFunctions: [string, number][];
+  }[];
+}
+
+/** The renderer main thread of the renderer that made `mark`. */
+function mainThreadOf(events: readonly TraceEvent[], mark: TraceEvent): number {
+  const main = events.find((event) => event.ph === 'M' && event.name === 'thread_name' && event.pid === mark.pid && event.args?.name === 'CrRendererMain');
+  return main?.tid ?? mark.tid;
+}
+
+/**
+ * The sampling profiler's samples of one thread, by time, each with its stack of function labels
+ * (innermost first). A renderer's workers are sampled too, each in a profile of its own: only the
+ * chunks of the profile that the thread itself opened are its own.
+ */
+function profileSamples(events: readonly TraceEvent[], pid: number, tid: number): { ts: number; stack: string[] }[] {
+  const profile = events.find((event) => event.name === 'Profile' && event.pid === pid && event.tid === tid);
+  if (profile === undefined) return [];
+  const nodes = new Map<number, ProfileNode>();
+  const raw: { node: number; ts: number }[] = [];
+  let sampleTs = (profile.args?.data as { startTime?: number } | undefined)?.startTime ?? 0;
+  for (const event of events) {
+    if (event.pid !== pid || event.name !== 'ProfileChunk' || event.id !== profile.id) continue;
+    const data = (event.args?.data ?? {}) as { cpuProfile?: { nodes?: ProfileNode[]; samples?: number[] }; timeDeltas?: number[] };
+    for (const node of data.cpuProfile?.nodes ?? []) nodes.set(node.id, node);
+    const ids = data.cpuProfile?.samples ?? [];
+    const deltas = data.timeDeltas ?? [];
+    ids.forEach((id, index) => {
+      sampleTs += deltas[index] ?? 0;
+      raw.push({ node: id, ts: sampleTs });
+    });
+  }
+  const label = ({ callFrame }: ProfileNode) => `${callFrame.functionName || '(anonymous)'} ${(callFrame.url ?? '').split('/').at(-1) ?? ''}:${String(callFrame.lineNumber + 1)}`;
+  return raw
+    .sort((a, b) => a.ts - b.ts)
+    .map(({ node, ts }) => {
+      const stack: string[] = [];
+      for (let current = nodes.get(node); current !== undefined; current = current.parent === undefined ? undefined : nodes.get(current.parent)) {
+        const name = current.callFrame.functionName;
+        if (name !== '(root)' && name !== '(idle)' && name !== '(program)') stack.push(label(current));
+      }
+      return { ts, stack };
+    });
+}
+
+/**
+ * The renderer main thread's work in each window (times from the user timing mark `markName`):
+ * its busy time and its top-level tasks, each with its trace events and the script functions the
+ * sampling profiler saw in it. Says what a long frame held.
+ */
+export function frameWork(events: readonly TraceEvent[], markName: string, windows: readonly FrameWindow[]): FrameWork[] {
+  const mark = findMark(events, markName);
+  const tid = mainThreadOf(events, mark);
+  const spans = events
+    .filter((event) => event.pid === mark.pid && event.tid === tid && event.ph === 'X' && event.dur !== undefined)
+    .sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+  // Top-level tasks, each with the self time (its length less its children's) of every event in it.
+  const tasks: { ts: number; end: number; selfTimes: Map<string, number> }[] = [];
+  const open: { name: string; end: number; own: number }[] = [];
+  const closeUntil = (until: number) => {
+    for (let done = open.at(-1); done !== undefined && done.end <= until; done = open.at(-1)) {
+      open.pop();
+      const times = tasks.at(-1)?.selfTimes;
+      times?.set(done.name, (times.get(done.name) ?? 0) + done.own / 1000);
+    }
+  };
+  for (const event of spans) {
+    closeUntil(event.ts);
+    const duration = event.dur ?? 0;
+    const parent = open.at(-1);
+    if (parent === undefined) tasks.push({ ts: event.ts, end: event.ts + duration, selfTimes: new Map() });
+    else parent.own -= duration;
+    open.push({ name: event.name, end: event.ts + duration, own: duration });
+  }
+  closeUntil(Number.POSITIVE_INFINITY);
+
+  const samples = profileSamples(events, mark.pid, tid);
+  return windows.map((window) => {
+    const from = mark.ts + window.startMs * 1000;
+    const to = mark.ts + window.endMs * 1000;
+    const overlapping = tasks.filter((task) => task.end > from && task.ts < to);
+    const busyMs = overlapping.reduce((sum, task) => sum + (Math.min(task.end, to) - Math.max(task.ts, from)) / 1000, 0);
+    return {
+      busyMs,
+      tasks: overlapping
+        .sort((a, b) => b.end - b.ts - (a.end - a.ts))
+        .map((task) => {
+          const self = new Map<string, number>();
+          const stacked = new Map<string, number>();
+          samples.forEach((sample, index) => {
+            const next = samples[index + 1];
+            if (next === undefined || sample.ts < task.ts || sample.ts >= task.end) return;
+            const own = (Math.min(next.ts, task.end) - sample.ts) / 1000;
+            const [top] = sample.stack;
+            if (top !== undefined) self.set(top, (self.get(top) ?? 0) + own);
+            for (const name of new Set(sample.stack)) stacked.set(name, (stacked.get(name) ?? 0) + own);
+          });
+          return {
+            startMs: (task.ts - mark.ts) / 1000,
+            durationMs: (task.end - task.ts) / 1000,
+            events: byLargest(task.selfTimes),
+            selfFunctions: byLargest(self),
+            stackFunctions: byLargest(stacked),
+          };
+        }),
+    };
+  });
 }

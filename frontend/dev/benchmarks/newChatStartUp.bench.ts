@@ -19,7 +19,7 @@ import { join } from 'node:path';
 import { BUDGET_BROTLI_JS, START_ROUTE, kb, measureStartRoute } from '../../tools/bundleReport.mjs';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
-import { mainThreadBreakdown } from './mainThreadBreakdown';
+import { TRACE_CATEGORIES, mainThreadBreakdown } from './mainThreadBreakdown';
 
 const ROUNDS = 10;
 const GOAL_MS = 1_000;
@@ -31,14 +31,6 @@ const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
 const READY_MARK = 'bench-composer-ready';
 const MINIMUM_MARK = 'bench-minimum-ended';
 const EDITABLE_MARK = 'bench-composer-editable';
-const TRACE_CATEGORIES = [
-  'devtools.timeline',
-  'disabled-by-default-devtools.timeline',
-  'disabled-by-default-devtools.timeline.frame',
-  'blink.user_timing',
-  'v8.execute',
-  'disabled-by-default-v8.cpu_profiler',
-];
 
 declare global {
   interface Window {
