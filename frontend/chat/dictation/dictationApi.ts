@@ -1,7 +1,7 @@
 // The workspace server's side of dictation that the page needs from its start: whether dictation
 // is offered (the sessions themselves are in dictationServerSessions.ts, loaded on demand).
 import { useEffect, useState } from 'react';
-import { apiRoute, fieldsOf, requestApiAnswer } from '../../platform';
+import { apiRoute, fieldsOf, readJsonBody, requestApiAnswer } from '../../platform';
 
 export interface DictationConfig {
   enabled: boolean;
@@ -30,13 +30,6 @@ function readConfig(value: unknown): DictationConfig {
   };
 }
 
-/** The answer's JSON body, or null for an empty one. */
-export async function jsonOrNull(answer: Response): Promise<unknown> {
-  const text = await answer.text();
-  if (text.trim() === '') return null;
-  return JSON.parse(text) as unknown;
-}
-
 let configLoad: Promise<DictationConfig> | null = null;
 let loadedConfig: DictationConfig | null = null;
 
@@ -45,7 +38,7 @@ export function loadDictationConfig(): Promise<DictationConfig> {
   configLoad ??= (async () => {
     try {
       const answer = await requestApiAnswer(apiRoute('dictation', 'config'));
-      const body = await jsonOrNull(answer);
+      const body = await readJsonBody(answer);
       return body === null ? DEFAULT_DICTATION_CONFIG : readConfig(body);
     } catch {
       return DEFAULT_DICTATION_CONFIG;

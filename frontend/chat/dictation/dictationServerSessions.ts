@@ -1,7 +1,7 @@
 // The dictation sessions on the workspace server: created, completed with the transcript, or
 // cancelled. They load with the session's code, when the member first dictates.
-import { apiRoute, fieldsOf, isText, requestApi, requestApiAnswer } from '../../platform';
-import { DEFAULT_DICTATION_CONFIG, DictationRequestError, jsonOrNull, type DictationSessionGrant } from './dictationApi';
+import { apiRoute, fieldsOf, isText, readJsonBody, requestApi, requestApiAnswer } from '../../platform';
+import { DEFAULT_DICTATION_CONFIG, DictationRequestError, type DictationSessionGrant } from './dictationApi';
 
 const statusError = (label: string) => (answer: Response | null) =>
   new DictationRequestError(answer === null ? `${label} (no answer)` : `${label} (${String(answer.status)})`);
@@ -13,7 +13,7 @@ export async function createDictationServerSession(): Promise<DictationSessionGr
   const answer = await requestApiAnswer(url, { method: 'POST', readError: statusError('Could not start a dictation session') });
   let body: unknown;
   try {
-    body = await jsonOrNull(answer);
+    body = await readJsonBody(answer);
   } catch {
     throw new DictationRequestError('Dictation session response was not JSON');
   }
@@ -32,7 +32,7 @@ export async function completeDictationServerSession(sessionId: string, completi
   });
   let body: unknown;
   try {
-    body = await jsonOrNull(answer);
+    body = await readJsonBody(answer);
   } catch {
     throw new DictationRequestError('Dictation completion response was not JSON');
   }

@@ -6,7 +6,7 @@
 // (`authClientOnDemand.ts`), so the start of the page carries these three reads only.
 import { useEffect, useSyncExternalStore } from 'react';
 import { atom, onMount, type ReadableAtom, type WritableAtom } from 'nanostores';
-import { configuredApiBase, createLatestLoad, followPageReloads, requestApiAnswer } from '../../platform';
+import { configuredApiBase, createLatestLoad, followPageReloads, readJsonBody, requestApiAnswer } from '../../platform';
 
 /** The session as the views read it; null when signed out. */
 export interface AuthSession {
@@ -181,8 +181,7 @@ async function readAuthAnswer(url: string, signal: AbortSignal): Promise<unknown
     signal,
     readError: async (failed, cause) => (failed === null ? storeErrorOfFailure(cause) : storeErrorOfAnswer(failed)),
   });
-  const text = await answer.text();
-  return text.trim() === '' ? null : (JSON.parse(text, reviveDates) as unknown);
+  return readJsonBody(answer, reviveDates);
 }
 
 class AuthStoreReadError extends Error {
@@ -198,7 +197,7 @@ function storeErrorOfFailure(cause: unknown): AuthStoreReadError {
 async function storeErrorOfAnswer(answer: Response): Promise<AuthStoreReadError> {
   const info: AuthStoreError = { status: answer.status, statusText: answer.statusText };
   try {
-    const body = JSON.parse(await answer.text()) as unknown;
+    const body = await readJsonBody(answer);
     if (typeof body === 'object' && body !== null) {
       const { code, message } = body as { code?: unknown; message?: unknown };
       if (typeof code === 'string') info.code = code;

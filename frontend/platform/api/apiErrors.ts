@@ -41,11 +41,14 @@ export function normalizeApiError(value: unknown): ApiErrorInfo {
   return any ? { code, params: kept } : { code };
 }
 
-/** The parsed JSON body, or null when the body is empty or white space; rejects when it is not JSON. */
-export async function readJsonBody(answer: Pick<Response, 'text'>): Promise<unknown> {
+/**
+ * The parsed JSON body, or null when the body is empty or white space; rejects when it is not JSON.
+ * `reviver` is JSON.parse's (an area whose answers hold dates, say).
+ */
+export async function readJsonBody(answer: Pick<Response, 'text'>, reviver?: (key: string, value: unknown) => unknown): Promise<unknown> {
   const text = await answer.text();
   if (text.trim() === '') return null;
-  return JSON.parse(text) as unknown;
+  return JSON.parse(text, reviver) as unknown;
 }
 
 /** The `ApiErrorInfo` of a failed answer; UNKNOWN when its body cannot be read. Never rejects. */
