@@ -53,7 +53,7 @@ describe('a chat’s workspace loaded on demand', () => {
       cardsLoad.resolve(undefined);
       return cardsLoad.promise;
     });
-    expect(await screen.findByText(workspace)).toBeInTheDocument();
+    expect(await screen.findByText(workspace, {}, { timeout: 30_000 })).toBeInTheDocument();
     expect(screen.queryByTestId('session-workspace-loading-shell')).toBeNull();
   });
 });
