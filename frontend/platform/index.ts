@@ -260,7 +260,7 @@ export { LegacyProjectRedirect, LegacyRedirect } from './routing/LegacyRedirect'
 export { notFoundPageElement } from './routing/notFoundPageOnDemand';
 export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
-export { holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';
+export { holdIdleWork, holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';
 export { wakeUrgentlyAfter } from './routing/urgentWake';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';

@@ -57,12 +57,12 @@ describe('the conversation run: a settled run', () => {
     {
       kind: 'standalone',
       chat: 'c1',
-      log: ['clear c1', 'settle c1', 'result c1 r1', 'chat list', 'release settled turn'],
+      log: ['clear c1', 'settle c1', 'result c1 r1', 'release settled turn', 'chat list'],
     },
     // The pending send goes for any chat; only the shown chat's result tells the chat list.
     { kind: 'standalone', chat: 'c2', log: ['clear c2', 'settle c2', 'result c2 r1', 'release settled turn'] },
     { kind: 'project', chat: 'c1', log: ['settle c1', 'result c1 r1', 'release settled turn'] },
-  ])('$kind view, run of $chat: settles the live turn, reads the result, then releases the turn', async ({ kind, chat, log }) => {
+  ])('$kind view, run of $chat: settles the live turn, reads the result, releases the turn, then tells the chat list', async ({ kind, chat, log }) => {
     const run = runOf(kind);
     await run.settle(chat);
     expect(run.log).toEqual(log);

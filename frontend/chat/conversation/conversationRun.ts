@@ -20,6 +20,7 @@ export interface ConversationRunOptions {
   loadTranscript: (chatId: string) => Promise<void>;
   loadRunResult: (chatId: string, runId: string, signal: AbortSignal) => Promise<void>;
   clearPendingSend: (chatId: string) => void;
+  /** Tells the chat list that the shown chat changed, once its result replaced the live turn. */
   notifyChatsChanged: () => void;
 }
 
@@ -76,8 +77,8 @@ export function createConversationRun(options: ConversationRunOptions): Conversa
       const turnAtSettle = liveTurns.settle(chatId, outcome);
       await options.loadRunResult(chatId, runId, signal);
       if (signal.aborted) return;
-      if (mode.settleNotifiesChatList && activeChat === chatId) options.notifyChatsChanged();
       liveTurns.releaseAfterResult(turnAtSettle, outcome);
+      if (mode.settleNotifiesChatList && activeChat === chatId) options.notifyChatsChanged();
       if (mode.bindsProject) handOverBinding();
     },
     onProgress(part) {

@@ -19,6 +19,7 @@ import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRun
 import { nowIso } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import type { Chat } from '../sessions/chatRecord';
+import { afterNextPaint } from './afterNextPaint';
 import { createFirstTurnSend, firstSendsInFlight, isAwaitingFirstReply } from './firstTurnSend';
 import { createLiveTurnStore } from './liveTurnStore';
 import { createConversationSend, type SubmitOptions } from './conversationSend';
@@ -150,7 +151,17 @@ export function useChatConversation(options: ConversationOptions) {
   // --- Run controller --------------------------------------------------------------------------
   // What a settled run, a streamed part and a client action do live in a plain part.
   const [runPart] = useState(() =>
-    createConversationRun({ mode, liveTurns, applyCorePart: core.applyPart, loadTranscript, loadRunResult, clearPendingSend, notifyChatsChanged }),
+    createConversationRun({
+      mode,
+      liveTurns,
+      applyCorePart: core.applyPart,
+      loadTranscript,
+      loadRunResult,
+      clearPendingSend,
+      // The chat list's reloads render the sidebar and the chat's frame again; they wait until the
+      // stored reply in place of the live turn is drawn, so the two renders take a frame each.
+      notifyChatsChanged: () => afterNextPaint(notifyChatsChanged),
+    }),
   );
   useLayoutEffect(() => runPart.setActiveChat(chatId), [runPart, chatId]);
   useLayoutEffect(() => runPart.setView({ onClientAction: (action) => latest.current.onClientAction?.(action), onBound: (id) => latest.current.onBound?.(id) }), [runPart]);

@@ -1,10 +1,15 @@
-import { BrandMark } from '../../platform';
+import { useLayoutEffect } from 'react';
+import { BrandMark, holdIdleWork } from '../../platform';
 
 /**
  * The full-page loading screen while the session and the organization are made ready. It lies fixed
  * over the window, so that a page rendering covered behind it keeps the place it will show in.
+ * While it shows, the preloads asked for at idle wait (as behind a covered page): the screen's idle
+ * time falls between the start-up's reads, and a module fetched and compiled then would hold up
+ * the next read or the page's render.
  */
 export function AppBootLoading() {
+  useLayoutEffect(() => holdIdleWork(), []);
   return (
     <div
       data-slot="app-boot-loading"

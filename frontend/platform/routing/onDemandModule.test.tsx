@@ -1,5 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { holdIdlePeriods } from '../../testing/idlePeriods';
 import { holdIdleWork, holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './onDemandModule';
 
 function Greeting({ name }: { name: string }) {
@@ -120,25 +121,6 @@ describe('onDemandModule', () => {
       cancelNext();
     });
   });
-
-  /** Idle waits held until the test gives an idle period, which runs the oldest wait still held. */
-  function holdIdlePeriods() {
-    let handles = 0;
-    const waiting = new Map<number, { callback: IdleRequestCallback; timeout: number | undefined }>();
-    vi.stubGlobal('requestIdleCallback', (callback: IdleRequestCallback, options?: IdleRequestOptions) => {
-      handles += 1;
-      waiting.set(handles, { callback, timeout: options?.timeout });
-      return handles;
-    });
-    vi.stubGlobal('cancelIdleCallback', (handle: number) => waiting.delete(handle));
-    const idlePeriod = () => {
-      const [next] = waiting;
-      if (next === undefined) throw new Error('No idle work waits');
-      waiting.delete(next[0]);
-      next[1].callback({ didTimeout: true, timeRemaining: () => 0 });
-    };
-    return { waiting, idlePeriod };
-  }
 
   it('waits for one idle period at a time, each preload in its own, in the order asked', () => {
     const { waiting, idlePeriod } = holdIdlePeriods();
