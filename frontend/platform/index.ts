@@ -262,6 +262,7 @@ export { onDemand, type RouteAccess, type RouteRow } from './routing/routeRows';
 export { OnDemandBoundary, isOnDemandLoadFailure } from './routing/OnDemandBoundary';
 export { holdIdleWork, holdIdleWorkUntilDrawn, onDemandModule, whenIdle } from './routing/onDemandModule';
 export { wakeUrgentlyAfter } from './routing/urgentWake';
+export { afterNextPaint } from './routing/afterNextPaint';
 export { PersistentSurface } from './routing/surfacePool/PersistentSurface';
 export { useSurfaceTransfer } from './routing/surfacePool/surfacePoolContext';
 export { ROUTE_PATHS, routePath } from './routing/routePaths';

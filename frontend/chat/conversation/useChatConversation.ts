@@ -4,6 +4,7 @@
 // and permission operations. The project view (`ChatSession`) and the standalone view
 // (`StandaloneChatView`) differ by the mode made from `kind` (`conversationMode`).
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { afterNextPaint } from '../../platform';
 import { useAnnotationSession } from '../annotations/annotationSession';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import { useAgentModels, useDefaultEffort } from '../composer/useAgentModels';
@@ -19,7 +20,6 @@ import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRun
 import { nowIso } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import type { Chat } from '../sessions/chatRecord';
-import { afterNextPaint } from './afterNextPaint';
 import { createFirstTurnSend, firstSendsInFlight, isAwaitingFirstReply } from './firstTurnSend';
 import { createLiveTurnStore } from './liveTurnStore';
 import { createConversationSend, type SubmitOptions } from './conversationSend';
@@ -41,6 +41,9 @@ export type { LastSubmission, SubmitOptions } from './conversationSend';
 
 export { MODEL_CHANGE_RUNNING_TEXT, QUEUED_AUTONOMY_NOT_RESTORED_TEXT, CONVERSATION_UNAVAILABLE_TEXT } from './conversationSettings';
 export const THREAD_START_FAILED_TEXT = 'The thread could not be started';
+
+/** A hidden page draws no frames: the chat list hears of a finished run at the latest this long after it. */
+const CHAT_LIST_NOTICE_LONGEST_WAIT_MS = 100;
 export { AGENT_NOT_READY_TEXT } from './decisionSendOutcome';
 
 export interface ConversationOptions {
@@ -160,7 +163,7 @@ export function useChatConversation(options: ConversationOptions) {
       clearPendingSend,
       // The chat list's reloads render the sidebar and the chat's frame again; they wait until the
       // stored reply in place of the live turn is drawn, so the two renders take a frame each.
-      notifyChatsChanged: () => afterNextPaint(notifyChatsChanged),
+      notifyChatsChanged: () => afterNextPaint(notifyChatsChanged, CHAT_LIST_NOTICE_LONGEST_WAIT_MS),
     }),
   );
   useLayoutEffect(() => runPart.setActiveChat(chatId), [runPart, chatId]);

@@ -3,6 +3,7 @@
 // reload when it fails to load. Preloading it when the page is idle lets a view that appears later
 // show at once: once the module is in, a view shows in its first render.
 import { Suspense, lazy, useState, type ComponentType, type ReactNode } from 'react';
+import { afterNextPaint } from './afterNextPaint';
 import { OnDemandBoundary } from './OnDemandBoundary';
 
 interface IdleWork {
@@ -50,19 +51,7 @@ let heldUntilDrawn: Promise<void> | null = null;
 export function holdIdleWorkUntilDrawn(): void {
   if (heldUntilDrawn !== null) return;
   heldUntilDrawn = new Promise<void>((resolve) => {
-    const timer = setTimeout(resolve, LONGEST_HOLD_MS);
-    // Without frames (some embedded and test environments) the timer ends the hold.
-    if (typeof requestAnimationFrame !== 'function') return;
-    requestAnimationFrame(() => {
-      // The message arrives once the frame that follows this callback has been drawn.
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        clearTimeout(timer);
-        resolve();
-      };
-      channel.port2.postMessage(null);
-    });
+    afterNextPaint(resolve, LONGEST_HOLD_MS);
   }).then(() => {
     heldUntilDrawn = null;
   });
