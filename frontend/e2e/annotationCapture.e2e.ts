@@ -4,19 +4,19 @@
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { CapturedSurface } from '../dev/chat/annotationCapturePage/main';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/chat/annotationCapturePage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let browser: Browser;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-annotation-capture-vite');
-  browser = devServer.browser;
+  devPage = await openDevelopmentPage(PAGE_PATH);
+  browser = devPage.browser;
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 interface RegionColours {
@@ -28,7 +28,7 @@ it('draws the surface at its own size with passwords, sensitive parts and field 
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 2 });
   const page = await context.newPage();
   try {
-    await page.goto(devServer.pageUrl);
+    await page.goto(devPage.pageUrl);
     await page.locator('#surface').waitFor();
     const drawn = await page.evaluate(async () => {
       const handle = Reflect.get(window, 'annotationCapturePage') as { capture: () => Promise<CapturedSurface> };

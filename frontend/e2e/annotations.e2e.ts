@@ -10,8 +10,7 @@ import { join } from 'node:path';
 import type { BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openBuiltPage } from './support/builtPage';
-import type { DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/dev/chat/annotationsPage/index.html';
@@ -21,23 +20,23 @@ const OWNER = 'dev-user:dev-org';
 const NEW_CHAT_KEY = `${OWNER}:chat:new`;
 const CLAIMED_KEY = `${OWNER}:chat:chat-dev-7`;
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  devServer = await openBuiltPage(PAGE_PATH, 'quarlent-annotations');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-annotations-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`annotation screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openPage(query = '', options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await devServer.browser.newContext({ viewport: { width: 1440, height: 900 }, ...options });
+  const context = await devPage.browser.newContext({ viewport: { width: 1440, height: 900 }, ...options });
   const page = await context.newPage();
-  await page.goto(`${devServer.pageUrl}${query}`);
+  await page.goto(`${devPage.pageUrl}${query}`);
   await page.getByTestId('annotate-surface').waitFor();
   return { context, page };
 }
@@ -146,15 +145,15 @@ describe('ask mode in a browser', () => {
     await page.getByText('Chat chat-dev-7 created').waitFor();
     await expect.poll(() => storedKeys(page)).toEqual([CLAIMED_KEY]);
 
-    await page.goto(`${devServer.pageUrl}?scope=chat:chat-dev-7`);
+    await page.goto(`${devPage.pageUrl}?scope=chat:chat-dev-7`);
     await cards(page).filter({ hasText: 'Is this margin after fees?' }).waitFor();
     await page.getByText(SAVED).waitFor();
 
     // The new chat starts empty again, and another owner sees nothing of the chat's.
-    await page.goto(devServer.pageUrl);
+    await page.goto(devPage.pageUrl);
     await expect.poll(() => toggle(page).isDisabled()).toBe(false);
     expect(await cards(page).count()).toBe(0);
-    await page.goto(`${devServer.pageUrl}?scope=chat:chat-dev-7&owner=other-user:dev-org`);
+    await page.goto(`${devPage.pageUrl}?scope=chat:chat-dev-7&owner=other-user:dev-org`);
     // Restoring keeps the toggle disabled; once it is enabled the owner's record has been read.
     await expect.poll(() => toggle(page).isDisabled()).toBe(false);
     expect(await cards(page).count()).toBe(0);

@@ -8,27 +8,27 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/apps/designPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-proposal-editor-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-proposal-editor-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`proposal editor screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openPage(options: { colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number } } = {}): Promise<Page> {
-  const context = await devServer.browser.newContext({ viewport: options.viewport ?? { width: 1440, height: 900 }, colorScheme: options.colorScheme ?? 'light' });
+  const context = await devPage.browser.newContext({ viewport: options.viewport ?? { width: 1440, height: 900 }, colorScheme: options.colorScheme ?? 'light' });
   const page = await context.newPage();
-  await page.goto(devServer.pageUrl);
+  await page.goto(devPage.pageUrl);
   await page.getByRole('region', { name: 'Personalizar propuesta' }).waitFor();
   return page;
 }

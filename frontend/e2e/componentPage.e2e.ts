@@ -8,26 +8,26 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
 import { composite, contrastRatio, parseComputedColor } from './support/contrast';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/platform/componentPage/index.html';
 const PREVIEW_NAMES = ['classic-light', 'classic-dark', 'graphite-light', 'graphite-dark'];
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let browser: Browser;
 let pageUrl: string;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-component-page-vite');
-  browser = devServer.browser;
-  pageUrl = devServer.pageUrl;
+  devPage = await openDevelopmentPage(PAGE_PATH);
+  browser = devPage.browser;
+  pageUrl = devPage.pageUrl;
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-component-page-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`component page screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openPage(options: { colorScheme?: 'light' | 'dark'; reducedMotion?: 'reduce' | 'no-preference' } = {}): Promise<Page> {
@@ -50,7 +50,8 @@ describe('the component page', () => {
     for (const name of PREVIEW_NAMES) {
       await page.locator(`[data-preview-name="${name}"]`).screenshot({ path: join(screenshotDir, `preview-${name}.png`) });
     }
-    // The previews draw their own tokens whatever the page shows, and choose artwork by theme.
+    // The previews draw their own tokens whatever the page shows, and choose artwork by theme. The
+    // values are those of the built style sheet, whose minifier writes numbers short.
     const previews = await page.evaluate(() =>
       Array.from(document.querySelectorAll<HTMLElement>('[data-preview-name]')).map((element) => ({
         name: element.dataset.previewName,
@@ -63,8 +64,8 @@ describe('the component page', () => {
     expect(previews).toEqual([
       { name: 'classic-light', background: '240 20% 97.1%', stIdle: '240 11% 50%', colorScheme: 'light', signature: 'color-on-light' },
       { name: 'classic-dark', background: '240 37% 7.5%', stIdle: '240 16% 60.8%', colorScheme: 'dark', signature: 'color-on-dark' },
-      { name: 'graphite-light', background: '0 0% 97.2549%', stIdle: '0 0% 36.86275%', colorScheme: 'light', signature: 'color-on-light' },
-      { name: 'graphite-dark', background: '0 0% 6.66667%', stIdle: '0 0% 67.05882%', colorScheme: 'dark', signature: 'color-on-dark' },
+      { name: 'graphite-light', background: '0 0% 97.2549%', stIdle: '0 0% 36.8627%', colorScheme: 'light', signature: 'color-on-light' },
+      { name: 'graphite-dark', background: '0 0% 6.66667%', stIdle: '0 0% 67.0588%', colorScheme: 'dark', signature: 'color-on-dark' },
     ]);
     await page.context().close();
   });
@@ -100,7 +101,7 @@ describe('the component page', () => {
       appSurfaceInDarkPreview: { '--background': '240 37% 7.5%' },
       trafficInLight: { '--tone-success': '152 62% 32%' },
       colorblindInDark: { '--tone-danger': '14 85% 62%' },
-      graphiteLightElevation: { '--elev-1': '0 1px 2px hsl(0 0% 10.6% / 0.05)' },
+      graphiteLightElevation: { '--elev-1': '0 1px 2px hsl(0 0% 10.6% / .05)' },
       classicDarkMapCanvas: { '--xy-background-color': 'hsl(240 53% 6.7%)' },
     });
     await page.context().close();

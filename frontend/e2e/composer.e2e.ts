@@ -8,26 +8,26 @@ import { join } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/chat/composerPage/index.html';
 const INPUT = '[data-testid="chat-composer-input"]';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let context: BrowserContext;
 let page: Page;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-composer-page-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openPage(options: { colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number } } = {}): Promise<Page> {
-  context = await devServer.browser.newContext({ viewport: options.viewport ?? { width: 1024, height: 800 }, colorScheme: options.colorScheme ?? 'light' });
+  context = await devPage.browser.newContext({ viewport: options.viewport ?? { width: 1024, height: 800 }, colorScheme: options.colorScheme ?? 'light' });
   const opened = await context.newPage();
-  await opened.goto(devServer.pageUrl);
+  await opened.goto(devPage.pageUrl);
   await opened.locator(INPUT).waitFor();
   await opened.waitForFunction(() => window.composerDevPage?.editor !== null);
   return opened;

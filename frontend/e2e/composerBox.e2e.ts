@@ -10,28 +10,27 @@ import { join } from 'node:path';
 import type { BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openBuiltPage } from './support/builtPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { openThreadDevPage } from './support/threadDevPage';
-import type { DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/dev/chat/threadPage/index.html';
 const INPUT = '[data-testid="chat-composer-input"]';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  devServer = await openBuiltPage(PAGE_PATH, 'quarlent-composer-box');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-composer-box-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`composer box screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openThread(query: string, options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
-  const opened = await openThreadDevPage(devServer, query, options);
+  const opened = await openThreadDevPage(devPage, query, options);
   await opened.page.locator(INPUT).waitFor();
   return opened;
 }

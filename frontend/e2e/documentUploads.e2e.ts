@@ -12,12 +12,12 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/dev/workspace/documentsPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let api: FakeWorkspaceServer;
 let apiServer: RunningFakeHttpServer;
 let filesDir: string;
@@ -39,14 +39,14 @@ async function writeStatementsFolder(): Promise<string> {
 beforeAll(async () => {
   api = new FakeWorkspaceServer();
   apiServer = await startFakeHttpServer({ api });
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-documents-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   filesDir = await mkdtemp(join(tmpdir(), 'quarlent-documents-files-'));
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-documents-page-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`document upload screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
   await apiServer.close();
   await rm(filesDir, { recursive: true, force: true });
 });
@@ -54,13 +54,13 @@ afterAll(async () => {
 /** A browser profile signed in to the fake server, and a fresh project holding Statements/jan.csv. */
 async function signedIn(options: { viewport?: { width: number; height: number }; colorScheme?: 'light' | 'dark' } = {}) {
   const user = api.addUser();
-  const context: BrowserContext = await devServer.browser.newContext({ reducedMotion: 'reduce', ...options });
+  const context: BrowserContext = await devPage.browser.newContext({ reducedMotion: 'reduce', ...options });
   await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id), url: apiServer.origin }]);
   projectNumber += 1;
   const projectId = `documents-${String(projectNumber)}`;
   api.documents.add({ projectId, path: 'Statements/jan.csv' });
   const page = await context.newPage();
-  await page.goto(`${devServer.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}&project=${projectId}`);
+  await page.goto(`${devPage.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}&project=${projectId}`);
   await page.getByRole('list', { name: 'Documents' }).waitFor();
   return { context, page, projectId };
 }

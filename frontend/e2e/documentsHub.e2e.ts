@@ -12,12 +12,12 @@ import { FakeWorkspaceServer, SESSION_COOKIE } from '../testing/fakeWorkspaceSer
 import { apiError } from '../testing/fakeWorkspaceServer/fakeServerKit';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/dev/workspace/documentsHubPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let api: FakeWorkspaceServer;
 let apiServer: RunningFakeHttpServer;
 let filesDir: string;
@@ -27,14 +27,14 @@ let projectNumber = 0;
 beforeAll(async () => {
   api = new FakeWorkspaceServer();
   apiServer = await startFakeHttpServer({ api });
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-documents-hub-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   filesDir = await mkdtemp(join(tmpdir(), 'quarlent-documents-hub-files-'));
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-documents-hub-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`documents hub screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
   await apiServer.close();
   await rm(filesDir, { recursive: true, force: true });
 });
@@ -59,13 +59,13 @@ function seedProject(projectId: string) {
 
 async function signedIn(options: { viewport?: { width: number; height: number }; colorScheme?: 'light' | 'dark' } = {}) {
   const user = api.addUser();
-  const context: BrowserContext = await devServer.browser.newContext({ reducedMotion: 'reduce', viewport: { width: 1440, height: 900 }, ...options });
+  const context: BrowserContext = await devPage.browser.newContext({ reducedMotion: 'reduce', viewport: { width: 1440, height: 900 }, ...options });
   await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id), url: apiServer.origin }]);
   projectNumber += 1;
   const projectId = `hub-${String(projectNumber)}`;
   const documents = seedProject(projectId);
   const page = await context.newPage();
-  await page.goto(`${devServer.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}&project=${projectId}`);
+  await page.goto(`${devPage.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}&project=${projectId}`);
   await page.getByTestId('project-documents-table').waitFor();
   return { context, page, projectId, documents };
 }

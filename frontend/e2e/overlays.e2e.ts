@@ -4,24 +4,24 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/platform/componentPage/index.html';
 const FIRST_PREVIEW = '[data-preview-name="classic-light"]';
 const CELL = `${FIRST_PREVIEW} [data-slot="demo-truncated-cell"]`;
 const GLOBAL_TOOLTIP = '[data-slot="truncation-tooltip"]';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let browser: Browser;
 let pageUrl: string;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-overlays-page-vite');
-  browser = devServer.browser;
-  pageUrl = devServer.pageUrl;
+  devPage = await openDevelopmentPage(PAGE_PATH);
+  browser = devPage.browser;
+  pageUrl = devPage.pageUrl;
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openPage(): Promise<Page> {

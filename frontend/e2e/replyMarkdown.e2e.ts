@@ -6,7 +6,7 @@
 // attacks in a reply that run nothing; the plain text when a part of the renderer cannot load; and
 // screenshots of the rich reply and of the long one. Screenshots go to QUARLENT_SCREENSHOT_DIR, or
 // to a new temporary folder.
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
@@ -16,7 +16,7 @@ import { SESSION_COOKIE } from '../testing/fakeWorkspaceServer/fakeServerKit';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { RICH_EVIDENCE, RICH_EVIDENCE_ID, RICH_UPLOAD_ID } from '../testing/richReply';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { buildDevelopmentPage } from './support/builtPage';
+import { developmentPagesDir } from './support/developmentPages';
 import { CHROMIUM_PATH } from './support/webClient';
 
 const PAGE_PATH = '/dev/chat/threadPage/index.html';
@@ -29,7 +29,6 @@ const SCREENSHOT_VARIANTS: BrowserContextOptions[] = [
   { colorScheme: 'dark', viewport: { width: 1024, height: 640 } },
 ];
 
-let site: string;
 let api: FakeWorkspaceServer;
 let http: RunningFakeHttpServer;
 let browser: Browser;
@@ -37,13 +36,11 @@ let token: string;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  site = await mkdtemp(join(tmpdir(), 'quarlent-reply-markdown-'));
-  await buildDevelopmentPage(PAGE_PATH.slice(1), site);
   api = new FakeWorkspaceServer();
   const user = api.addUser({ email: 'ada@quarlent.test' });
   token = api.startSession(user.id);
   api.documentEvidence.add(RICH_UPLOAD_ID, RICH_EVIDENCE_ID, RICH_EVIDENCE);
-  http = await startFakeHttpServer({ api, staticRoot: site });
+  http = await startFakeHttpServer({ api, staticRoot: developmentPagesDir() });
   browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-background-networking'] });
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-reply-markdown-shots-')));
   await mkdir(screenshotDir, { recursive: true });
@@ -52,7 +49,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser.close();
   await http.close();
-  await rm(site, { recursive: true, force: true });
 });
 
 async function openThread(options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {

@@ -11,12 +11,12 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, SESSION_COOKIE, apiError } from '../testing/fakeWorkspaceServer';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/dev/chat/sessionsPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let api: FakeWorkspaceServer;
 let apiServer: RunningFakeHttpServer;
 let screenshotDir: string;
@@ -25,13 +25,13 @@ let nextOrganization = 1;
 beforeAll(async () => {
   api = new FakeWorkspaceServer();
   apiServer = await startFakeHttpServer({ api });
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-sessions-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-sessions-page-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`sessions page screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
   await apiServer.close();
 });
 
@@ -39,13 +39,13 @@ afterAll(async () => {
 async function signedInContext(options: { viewport?: { width: number; height: number }; colorScheme?: 'light' | 'dark' } = {}) {
   const organization = api.addOrganization({ id: `org-e2e-${String(nextOrganization++)}`, name: 'Northwind Finance' });
   const user = api.addUser();
-  const context: BrowserContext = await devServer.browser.newContext({ reducedMotion: 'reduce', ...options });
+  const context: BrowserContext = await devPage.browser.newContext({ reducedMotion: 'reduce', ...options });
   await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id, organization.id), url: apiServer.origin }]);
   return { context, organizationId: organization.id };
 }
 
 async function openSessions(page: Page): Promise<void> {
-  await page.goto(`${devServer.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}`);
+  await page.goto(`${devPage.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}`);
   await page.getByRole('heading', { name: 'Sessions', level: 1 }).waitFor();
 }
 

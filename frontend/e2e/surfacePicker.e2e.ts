@@ -11,12 +11,12 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/dev/workspace/pickerPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let api: FakeWorkspaceServer;
 let apiServer: RunningFakeHttpServer;
 let screenshotDir: string;
@@ -25,20 +25,20 @@ let projectNumber = 0;
 beforeAll(async () => {
   api = new FakeWorkspaceServer();
   apiServer = await startFakeHttpServer({ api });
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-surface-picker-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-surface-picker-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`surface picker screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
   await apiServer.close();
 });
 
 /** A signed-in browser on the page, over a fresh project with an automation, Apps, tables and documents. */
 async function openPage(options: { viewport?: { width: number; height: number }; colorScheme?: 'light' | 'dark' } = {}) {
   const user = api.addUser();
-  const context = await devServer.browser.newContext({ reducedMotion: 'reduce', ...options });
+  const context = await devPage.browser.newContext({ reducedMotion: 'reduce', ...options });
   await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id), url: apiServer.origin }]);
   projectNumber += 1;
   const projectId = `surfaces-${String(projectNumber)}`;
@@ -50,7 +50,7 @@ async function openPage(options: { viewport?: { width: number; height: number };
   api.documents.add({ projectId, path: 'Statements/feb.csv' });
   api.documents.add({ projectId, path: 'Policies/treasury-policy.pdf' });
   const page = await context.newPage();
-  await page.goto(`${devServer.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}&project=${projectId}`);
+  await page.goto(`${devPage.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}&project=${projectId}`);
   await page.locator('[data-surface-kind="documents"]').first().waitFor();
   return { context, page };
 }

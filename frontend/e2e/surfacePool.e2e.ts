@@ -2,21 +2,21 @@
 // transferred one that no page claims is released after 30 s.
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/platform/surfacePoolPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let browser: Browser;
 let pageUrl: string;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-surface-pool-vite');
-  browser = devServer.browser;
-  pageUrl = devServer.pageUrl;
+  devPage = await openDevelopmentPage(PAGE_PATH);
+  browser = devPage.browser;
+  pageUrl = devPage.pageUrl;
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 async function openPage(): Promise<Page> {

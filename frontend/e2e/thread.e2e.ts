@@ -11,27 +11,26 @@ import { join } from 'node:path';
 import type { BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openBuiltPage } from './support/builtPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { openThreadDevPage } from './support/threadDevPage';
-import type { DevServerPage } from './support/devServerPage';
 
 const PAGE_PATH = '/dev/chat/threadPage/index.html';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  devServer = await openBuiltPage(PAGE_PATH, 'quarlent-thread-page');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-thread-page-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`thread page screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 function openThread(query: string, options: BrowserContextOptions = {}): Promise<{ context: BrowserContext; page: Page }> {
-  return openThreadDevPage(devServer, query, options);
+  return openThreadDevPage(devPage, query, options);
 }
 
 /** How far the thread's viewport is from its bottom, in pixels. */
@@ -125,9 +124,9 @@ describe('the thread in a browser', () => {
     expect(middle).toMatch(/^assistant-/);
     expect(earlier).toMatch(/^assistant-/);
 
-    const context = await devServer.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce' });
+    const context = await devPage.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce' });
     const page = await context.newPage();
-    await page.goto(`${devServer.pageUrl}?turns=100#message-${middle ?? ''}`);
+    await page.goto(`${devPage.pageUrl}?turns=100#message-${middle ?? ''}`);
     await expect.poll(() => centreOffset(page, `message-${middle ?? ''}`)).toBeLessThan(40);
     await page.evaluate((id) => (window.location.hash = `message-${id}`), earlier ?? '');
     await expect.poll(() => centreOffset(page, `message-${earlier ?? ''}`)).toBeLessThan(40);
@@ -138,7 +137,7 @@ describe('the thread in a browser', () => {
     { motion: 'no-preference', glides: true },
     { motion: 'reduce', glides: false },
   ] as const)('lets the composer glide when the first message appears: $glides with motion "$motion"', async ({ motion, glides }) => {
-    const context = await devServer.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: motion });
+    const context = await devPage.browser.newContext({ viewport: { width: 1440, height: 900 }, reducedMotion: motion });
     const page = await context.newPage();
     // Counts the animations started on the composer area.
     await page.addInitScript(() => {
@@ -150,7 +149,7 @@ describe('the thread in a browser', () => {
         return animate.apply(this, args);
       };
     });
-    await page.goto(`${devServer.pageUrl}?state=welcome`);
+    await page.goto(`${devPage.pageUrl}?state=welcome`);
     const input = page.getByRole('textbox', { name: 'Message for the agent' });
     await input.fill('How do March and April compare?');
     await input.press('Enter');

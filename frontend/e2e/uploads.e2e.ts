@@ -12,14 +12,14 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, SESSION_COOKIE } from '../testing/fakeWorkspaceServer';
 import { startFakeHttpServer, type RunningFakeHttpServer } from '../testing/fakeWorkspaceServer/httpServer';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 import { SCREENSHOT_LOOKS } from './support/screenshotLooks';
 
 const PAGE_PATH = '/dev/chat/uploadsPage/index.html';
 const DRAFT_KEY_ITEM = 'qnt:upload-draft-key:uploads-dev';
 const PART_SIZE = 64 * 1024;
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let api: FakeWorkspaceServer;
 let apiServer: RunningFakeHttpServer;
 let filesDir: string;
@@ -29,14 +29,14 @@ beforeAll(async () => {
   api = new FakeWorkspaceServer();
   api.uploads.partSize = PART_SIZE;
   apiServer = await startFakeHttpServer({ api });
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-uploads-vite');
+  devPage = await openDevelopmentPage(PAGE_PATH);
   filesDir = await mkdtemp(join(tmpdir(), 'quarlent-uploads-files-'));
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-uploads-page-')));
   await mkdir(screenshotDir, { recursive: true });
   console.log(`uploads page screenshots: ${screenshotDir}`);
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
   await apiServer.close();
   await rm(filesDir, { recursive: true, force: true });
 });
@@ -44,13 +44,13 @@ afterAll(async () => {
 /** A browser profile signed in to the fake server. */
 async function signedInContext(options: { viewport?: { width: number; height: number }; colorScheme?: 'light' | 'dark' } = {}): Promise<BrowserContext> {
   const user = api.addUser();
-  const context = await devServer.browser.newContext({ reducedMotion: 'reduce', ...options });
+  const context = await devPage.browser.newContext({ reducedMotion: 'reduce', ...options });
   await context.addCookies([{ name: SESSION_COOKIE, value: api.startSession(user.id), url: apiServer.origin }]);
   return context;
 }
 
 async function openUploads(page: Page): Promise<void> {
-  await page.goto(`${devServer.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}`);
+  await page.goto(`${devPage.pageUrl}?apiBase=${encodeURIComponent(`${apiServer.origin}/api`)}`);
   await page.getByLabel('Choose files').waitFor();
 }
 

@@ -7,23 +7,23 @@ import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { openDevServerPage, type DevServerPage } from './support/devServerPage';
+import { openDevelopmentPage, type DevelopmentPage } from './support/developmentPages';
 
 const PAGE_PATH = '/dev/workspace/splitPage/index.html';
 const DIVIDER = '[data-testid="chat-contextual-resize-handle"]';
 
-let devServer: DevServerPage;
+let devPage: DevelopmentPage;
 let browser: Browser;
 let screenshotDir: string;
 
 beforeAll(async () => {
-  devServer = await openDevServerPage(PAGE_PATH, 'quarlent-workspace-split-vite');
-  browser = devServer.browser;
+  devPage = await openDevelopmentPage(PAGE_PATH);
+  browser = devPage.browser;
   screenshotDir = process.env.QUARLENT_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), 'quarlent-workspace-split-')));
   await mkdir(screenshotDir, { recursive: true });
 });
 afterAll(async () => {
-  await devServer.close();
+  await devPage.close();
 });
 
 interface PageOptions {
@@ -37,7 +37,7 @@ interface PageOptions {
 async function openPage({ width = 1440, height = 900, colorScheme = 'light', reducedMotion = 'reduce' }: PageOptions = {}): Promise<Page> {
   const context = await browser.newContext({ viewport: { width, height }, colorScheme, reducedMotion });
   const page = await context.newPage();
-  await page.goto(devServer.pageUrl);
+  await page.goto(devPage.pageUrl);
   await page.getByRole('button', { name: 'Open panel' }).click();
   await page.locator(DIVIDER).waitFor();
   // The panel slides in; measure once it has arrived.

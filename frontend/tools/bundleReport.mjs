@@ -4,15 +4,16 @@
 // compressed, beside the whole build. The start route is "/chat/new", where a signed-in member
 // lands: its first paint needs the new chat page, the composer with its editor and the thread, so
 // the report also checks that each of them is in those files and not left to a later load.
-// Budget: at most 350 KB of Brotli JavaScript for the start route; everything else loads on
+// Budget: at most 300 KB of Brotli JavaScript for the start route; everything else loads on
 // demand. Run after `npm run build`; prints figures, exits 1 over budget or with a part missing.
+// `--start-route-only` leaves out the whole build's figures (the budget check of `make test`).
 // The benchmarks import `measureStartRoute` to print the start route's size beside their figures.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 
-export const BUDGET_BROTLI_JS = 350 * 1024;
+export const BUDGET_BROTLI_JS = 300 * 1024;
 export const START_ROUTE = '/chat/new';
 // What the start route must hold, each found by a text its code keeps through minification (an
 // attribute value the component renders, or the editor library's own root attribute).
@@ -75,17 +76,21 @@ export function measureStartRoute(dist) {
 
 export const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-function report(dist) {
+// With `wholeBuild` false the whole build's figures are left out: compressing every file takes most
+// of the report's time, and the budget check of `make test` needs only the start route.
+function report(dist, wholeBuild) {
   const startRoute = measureStartRoute(dist);
   const { missing } = startRoute;
-  const wholeTotals = measure(dist, allFiles(dist));
   console.log(`start route: ${START_ROUTE}`);
   console.log('start route files:');
   for (const file of startRoute.files) console.log(`  ${file}`);
   console.log(`start route JavaScript: ${kb(startRoute.js.plain)} plain, ${kb(startRoute.js.brotli)} Brotli`);
   console.log(`start route CSS:        ${kb(startRoute.css.plain)} plain, ${kb(startRoute.css.brotli)} Brotli`);
-  console.log(`whole build JavaScript: ${kb(wholeTotals.js.plain)} plain, ${kb(wholeTotals.js.brotli)} Brotli`);
-  console.log(`whole build CSS:        ${kb(wholeTotals.css.plain)} plain, ${kb(wholeTotals.css.brotli)} Brotli`);
+  if (wholeBuild) {
+    const wholeTotals = measure(dist, allFiles(dist));
+    console.log(`whole build JavaScript: ${kb(wholeTotals.js.plain)} plain, ${kb(wholeTotals.js.brotli)} Brotli`);
+    console.log(`whole build CSS:        ${kb(wholeTotals.css.plain)} plain, ${kb(wholeTotals.css.brotli)} Brotli`);
+  }
   for (const part of START_ROUTE_PARTS) {
     console.log(`start route holds the ${part.name}: ${missing.includes(part) ? 'NO, it loads later' : 'yes'}`);
   }
@@ -95,5 +100,9 @@ function report(dist) {
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  report(process.argv[2] ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'dist'));
+  // node tools/bundleReport.mjs [--start-route-only] [DIST]
+  const args = process.argv.slice(2);
+  const startRouteOnly = args.includes('--start-route-only');
+  const dist = args.find((arg) => !arg.startsWith('--'));
+  report(dist ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'dist'), !startRouteOnly);
 }

@@ -24,7 +24,6 @@ import { TRACE_CATEGORIES, mainThreadBreakdown } from './mainThreadBreakdown';
 const ROUNDS = 10;
 const GOAL_MS = 1_000;
 const AFTER_MINIMUM_GOAL_MS = 50;
-const START_ROUTE_GOAL_BYTES = 300 * 1024;
 const LOADING_SCREEN_MINIMUM_MS = 800;
 const INPUT = '[data-testid="new-chat-composer-input"]';
 const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
@@ -170,8 +169,7 @@ async function main(): Promise<void> {
     const startRoute = measureStartRoute(clientDir);
     console.log(
       `  start route ${START_ROUTE}: ${kb(startRoute.js.brotli)} Brotli JavaScript (${kb(startRoute.js.plain)} plain); ` +
-        `goal: within ${kb(START_ROUTE_GOAL_BYTES)}: ${startRoute.js.brotli <= START_ROUTE_GOAL_BYTES ? 'met' : 'NOT met'}; ` +
-        `budget ${kb(BUDGET_BROTLI_JS)}`,
+        `budget: within ${kb(BUDGET_BROTLI_JS)}: ${startRoute.js.brotli <= BUDGET_BROTLI_JS ? 'met' : 'NOT met'}`,
     );
     const [one, five, fifteen] = loadavg().map((load) => load.toFixed(2));
     console.log(`  load average: ${String(one)} ${String(five)} ${String(fifteen)}`);

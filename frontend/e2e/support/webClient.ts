@@ -1,5 +1,5 @@
-// One browser test's world: the fake workspace server over HTTPS on the port the client was built
-// for, the built client served from another port, and Debian's Chromium.
+// One browser test's world: the fake workspace server over HTTPS on a free port, the built client
+// served from another port with its API base turned to that server's, and Debian's Chromium.
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { inject } from 'vitest';
 import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspaceServer';
@@ -25,11 +25,16 @@ export interface WebClientWorld {
 export async function startWebClientWorld({ browserArgs = [] }: { browserArgs?: string[] } = {}): Promise<WebClientWorld> {
   const api = new FakeWorkspaceServer();
   const tls = makeTestCertificate();
-  const apiServer: RunningFakeHttpServer = await startFakeHttpServer({ api, tls, port: inject('apiPort') });
+  const apiServer: RunningFakeHttpServer = await startFakeHttpServer({ api, tls });
   // The page is served over HTTPS too, so that it and the API are one site and a browser would
   // send the API's cookies with a request that asks for them. As the web application's host does,
   // it also answers the API under "/api" (requests written with a fixed "/api/..." path go there).
-  const pageServer = await startFakeHttpServer({ api, staticRoot: inject('webClientDir'), tls });
+  const pageServer = await startFakeHttpServer({
+    api,
+    staticRoot: inject('webClientDir'),
+    textReplacements: [[inject('builtApiBase'), `${apiServer.origin}/api`]],
+    tls,
+  });
   const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: ['--no-sandbox', ...browserArgs] });
   return {
     api,

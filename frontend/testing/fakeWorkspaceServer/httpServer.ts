@@ -16,6 +16,11 @@ export interface FakeHttpServerOptions {
   api?: FakeWorkspaceServer;
   /** A folder whose files are served outside the API base path. */
   staticRoot?: string;
+  /**
+   * Texts replaced in the served HTML, script and style files, each [from, to]: a web client built
+   * once for another API base is served for this server's, so one build serves any port.
+   */
+  textReplacements?: readonly (readonly [string, string])[];
   /** Serve HTTPS with this key and certificate (PEM). */
   tls?: { key: string; cert: string };
   host?: string;
@@ -98,7 +103,24 @@ async function writeResponse(response: Response, reply: ServerResponse, extraHea
   reply.end();
 }
 
-async function serveFile(root: string, pathname: string, reply: ServerResponse): Promise<void> {
+const TEXT_FILES = new Set(['.html', '.js', '.css']);
+
+/** Reads the files of a static folder, with the text replacements made once per file. */
+function staticFileReader(replacements: readonly (readonly [string, string])[]): (file: string) => Promise<Buffer> {
+  if (replacements.length === 0) return (file) => readFile(file);
+  const replaced = new Map<string, Promise<Buffer>>();
+  return (file) => {
+    if (!TEXT_FILES.has(extname(file))) return readFile(file);
+    let bytes = replaced.get(file);
+    if (!bytes) {
+      bytes = readFile(file, 'utf8').then((text) => Buffer.from(replacements.reduce((result, [from, to]) => result.replaceAll(from, to), text)));
+      replaced.set(file, bytes);
+    }
+    return bytes;
+  };
+}
+
+async function serveFile(root: string, pathname: string, reply: ServerResponse, read: (file: string) => Promise<Buffer>): Promise<void> {
   const relative = normalize(decodeURIComponent(pathname)).replace(/^([/\\])+/, '');
   let file = join(root, relative);
   if (!file.startsWith(root + sep) && file !== root) {
@@ -108,7 +130,7 @@ async function serveFile(root: string, pathname: string, reply: ServerResponse):
   }
   const found = await stat(file).catch(() => null);
   if (!found?.isFile()) file = join(root, 'index.html');
-  const bytes = await readFile(file);
+  const bytes = await read(file);
   reply.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
   reply.end(bytes);
 }
@@ -151,6 +173,7 @@ export async function startFakeHttpServer(options: FakeHttpServerOptions): Promi
   const scheme = options.tls ? 'https' : 'http';
   const host = options.host ?? '127.0.0.1';
   let origin = '';
+  const readStaticFile = staticFileReader(options.textReplacements ?? []);
 
   const listener = (message: IncomingMessage, reply: ServerResponse) => {
     void (async () => {
@@ -173,7 +196,7 @@ export async function startFakeHttpServer(options: FakeHttpServerOptions): Promi
       } else if (response) {
         await writeResponse(response, reply, cors);
       } else if (options.staticRoot) {
-        await serveFile(options.staticRoot, new URL(request.url).pathname, reply);
+        await serveFile(options.staticRoot, new URL(request.url).pathname, reply, readStaticFile);
       } else {
         reply.writeHead(404, cors);
         reply.end();
