@@ -52,5 +52,14 @@ export default defineConfig({
     // costs nothing when it passes and keeps a busy machine from failing it (Testing Library's
     // waits take the same limit in testing/setupTests.ts).
     expect: { poll: { timeout: 30_000 } },
+    // A worker process runs many test files one after another, each in a VM context of its own with
+    // a new window (testing/testRealm.ts makes that context behave as one realm): the libraries load
+    // once per worker instead of once per file, which halves the suite's time, and no state passes
+    // from one file to the next. The tools' tests drive ESLint and the TypeScript compiler, whose
+    // module loading a VM context cannot host, so they keep a process per file.
+    projects: [
+      { extends: true, test: { name: 'web', pool: 'vmForks', exclude: ['tools/**'] } },
+      { extends: true, test: { name: 'tools', pool: 'forks', dir: 'tools', exclude: ['layerFixtures/**'] } },
+    ],
   },
 });

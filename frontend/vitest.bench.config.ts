@@ -7,6 +7,8 @@ export default defineConfig({
   ...viteConfig,
   test: {
     ...viteConfig.test,
+    // The benchmarks alone, in the default pool, without the test suite's projects.
+    projects: undefined,
     // The other benchmarks of dev/benchmarks are scripts that drive Chromium or time plain code.
     include: ['dev/benchmarks/documentQueue.bench.ts', 'dev/benchmarks/conversationExport.bench.ts'],
     exclude: ['node_modules/**', 'dist/**'],

@@ -13,6 +13,6 @@ export default defineConfig({
     hookTimeout: 60_000,
     // A browser on a busy machine can take seconds to place a popup or answer a page; a poll
     // returns as soon as its condition holds, so a generous limit costs nothing when it passes.
-    expect: { poll: { timeout: 10_000 } },
+    expect: { poll: { timeout: 30_000 } },
   },
 });

@@ -2,7 +2,7 @@
 // jar, since msw keeps no cookies), a signed-in session it answers, full page loads recorded
 // instead of made, and a page rendered in a router with the providers the application gives it.
 // Each test starts signed out, with empty stores, caches and toasts.
-import { act, configure, render } from '@testing-library/react';
+import { act, render } from '@testing-library/react';
 import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import type { ReactElement } from 'react';
@@ -70,9 +70,6 @@ function followSetCookie(world: PageWorld, answer: Response): void {
 
 /** Sets up the world for the test file; its fields are fresh for every test. */
 export function setUpPageWorld(): PageWorld {
-  // A page makes a few requests in turn and loads its modules on demand; a busy machine (many test
-  // files at once) needs far more than the default second. Only a failing wait lasts this long.
-  configure({ asyncUtilTimeout: 10_000 });
   const network = setupServer();
   const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0, surfaceKinds: [] };
   let stopCounting: () => void = () => undefined;

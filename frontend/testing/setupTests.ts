@@ -2,6 +2,9 @@ import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { cleanStores, type Store } from 'nanostores';
 import { afterAll, afterEach, beforeAll } from 'vitest';
+import { makeLentGlobalsThisRealms } from './testRealm';
+
+makeLentGlobalsThisRealms();
 
 // waitFor and the findBy queries return as soon as their condition holds; their limit is the one
 // the polls have (vite.config.ts), since a page that loads code on demand or answers through the fake

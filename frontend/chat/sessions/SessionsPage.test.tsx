@@ -27,7 +27,7 @@ const rowIds = () =>
 
 async function openPage() {
   renderRoutesAt('/sessions');
-  await screen.findByRole('list', { name: 'Sessions' }, { timeout: 5000 });
+  await screen.findByRole('list', { name: 'Sessions' });
 }
 
 function typeSearch(text: string) {
@@ -110,7 +110,7 @@ describe('the sessions page', () => {
     expect(rows[0]).toHaveAttribute('aria-setsize', '300');
     expect(rows[0]).toHaveAttribute('aria-posinset', '1');
     typeSearch('ledger 0');
-    await waitFor(() => expect(within(screen.getByRole('list', { name: 'Sessions' })).getAllByRole('listitem')).toHaveLength(1), { timeout: 3000 });
+    await waitFor(() => expect(within(screen.getByRole('list', { name: 'Sessions' })).getAllByRole('listitem')).toHaveLength(1));
     expect(within(screen.getByRole('list', { name: 'Sessions' })).getByRole('link', { name: /Ledger 0/ })).toBeInTheDocument();
   });
 
@@ -150,9 +150,9 @@ describe('the sessions page', () => {
     // The sidebar's Sessions section shares the read and shows its own alert; the page's comes after
     // its skeleton's minimum time.
     const page = await screen.findByRole('main');
-    expect(await within(page).findByText('Could not load sessions.', {}, { timeout: 5000 })).toBeInTheDocument();
+    expect(await within(page).findByText('Could not load sessions.', {})).toBeInTheDocument();
     fireEvent.click(within(page).getByRole('button', { name: 'Try again' }));
-    expect(await screen.findByTestId('sessions-empty-state', {}, { timeout: 5000 })).toHaveTextContent('No sessions yet');
+    expect(await screen.findByTestId('sessions-empty-state', {})).toHaveTextContent('No sessions yet');
     expect(within(page).queryByText('Could not load sessions.')).toBeNull();
   });
 });

@@ -9,7 +9,6 @@ import { initialCloneStatus } from '../projects/cloneStatus';
 import { ProjectsProvider, useProjects } from '../projects/ProjectsContext';
 
 const world = setUpPageWorld();
-const SLOW = { timeout: 5000 };
 
 beforeAll(async () => {
   await import('./ProjectsPage');
@@ -51,7 +50,7 @@ async function cloneFromCard() {
   const actions = () => screen.getByRole('button', { name: 'Actions for Close' });
   // The menu's real trigger (with the id its menu names) replaces the stand-in when the menu's code
   // comes; a press on a stand-in already replaced would reach no page.
-  await waitFor(() => expect(actions()).toHaveAttribute('id'), SLOW);
+  await waitFor(() => expect(actions()).toHaveAttribute('id'));
   fireEvent.pointerDown(actions(), { button: 0, pointerType: 'mouse' });
   fireEvent.click(await screen.findByRole('menuitem', { name: 'Clone project' }));
 }
@@ -61,11 +60,11 @@ describe('cloning from a card', () => {
     signInWithSource();
     await renderProjects('/projects');
     await cloneFromCard();
-    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'), SLOW);
-    expect(await screen.findByText('Cloning…', {}, SLOW)).toBeInTheDocument();
+    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'));
+    expect(await screen.findByText('Cloning…')).toBeInTheDocument();
     world.server.projectClones.advance('src-copy-1');
     await setProjectCloneStateFromServer('src-copy-1');
-    expect(await screen.findByText('Filling data', {}, SLOW)).toBeInTheDocument();
+    expect(await screen.findByText('Filling data')).toBeInTheDocument();
   });
 
   it('a clone answered "complete" adds no entry, still lists the new project and opens it', async () => {
@@ -73,8 +72,8 @@ describe('cloning from a card', () => {
     world.server.projectClones.startPhase = 'complete';
     await renderProjects('/projects');
     await cloneFromCard();
-    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'), SLOW);
-    await waitFor(() => expect(screen.getByTestId('listed').textContent).toContain('src-copy-1'), SLOW);
+    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'));
+    await waitFor(() => expect(screen.getByTestId('listed').textContent).toContain('src-copy-1'));
     expect(cloneStateOf('src-copy-1')).toBeNull();
     expect(screen.queryByTestId('clone-fill-status')).toBeNull();
   });
@@ -87,8 +86,8 @@ describe('cloning from a card', () => {
     await renderProjects('/projects');
     const before = statusRequests().length;
     await cloneFromCard();
-    await waitFor(() => expect(location()).toBe('/projects/c9'), SLOW);
-    await waitFor(() => expect(statusRequests().length - before).toBe(1), SLOW);
+    await waitFor(() => expect(location()).toBe('/projects/c9'));
+    await waitFor(() => expect(statusRequests().length - before).toBe(1));
     expect(cloneStateOf('c9')?.phase).toBe('materializing');
     // Only the banner of the opened project asked.
     expect(statusRequests().length - before).toBeLessThanOrEqual(1);
@@ -99,9 +98,9 @@ describe('cloning from a card', () => {
     world.server.refuseNext('POST', '/projects/:projectId/clone', () => json({ message: 'Busy' }, { status: 503 }));
     await renderProjects('/projects');
     await cloneFromCard();
-    await waitFor(() => expect(getToasts().map((toast) => toast.title)).toContain('The project could not be cloned. Try again.'), SLOW);
+    await waitFor(() => expect(getToasts().map((toast) => toast.title)).toContain('The project could not be cloned. Try again.'));
     await cloneFromCard();
-    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'), SLOW);
+    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'));
     const keys = world.server.requests.filter((request) => request.path === '/projects/src/clone').map((request) => (JSON.parse(request.body) as { cloneKey: string }).cloneKey);
     expect(keys).toHaveLength(2);
     expect(keys[1]).toBe(keys[0]);
@@ -120,16 +119,16 @@ describe('a failed clone', () => {
     world.server.projectClones.startPhase = 'materializing';
     await renderProjects('/projects');
     await cloneFromCard();
-    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'), SLOW);
+    await waitFor(() => expect(location()).toBe('/projects/src-copy-1'));
     world.server.projectClones.fail('src-copy-1', 'Source gone', false);
     await setProjectCloneStateFromServer('src-copy-1');
-    expect(await screen.findByText('Failed at data: Source gone', {}, SLOW)).toBeInTheDocument();
+    expect(await screen.findByText('Failed at data: Source gone', {})).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
-    await waitFor(() => expect(getToasts().at(-1)).toMatchObject({ title: 'Could not clone «Close (copy)»', action: undefined }), SLOW);
+    await waitFor(() => expect(getToasts().at(-1)).toMatchObject({ title: 'Could not clone «Close (copy)»', action: undefined }));
 
     world.server.holdNext('GET', '/projects');
     fireEvent.click(screen.getByRole('button', { name: 'Discard' }));
-    await waitFor(() => expect(location()).toBe('/projects'), SLOW);
+    await waitFor(() => expect(location()).toBe('/projects'));
     expect(cloneStateOf('src-copy-1')).toBeNull();
     expect(screen.queryByRole('link', { name: 'Open Close (copy)' })).toBeNull();
   });
@@ -143,9 +142,9 @@ describe('a failed clone', () => {
     world.server.projectClones.fail('c1', 'Timeout');
     await setProjectCloneStateFromServer('c1');
     // The toast's code loads when a clone first fails.
-    await waitFor(() => expect(getToasts().at(-1)?.action?.label).toBe('Retry'), SLOW);
+    await waitFor(() => expect(getToasts().at(-1)?.action?.label).toBe('Retry'));
     const failure = getToasts().at(-1);
     failure?.action?.onClick();
-    await waitFor(() => expect(cloneStateOf('c1')?.phase).toBe('materializing'), SLOW);
+    await waitFor(() => expect(cloneStateOf('c1')?.phase).toBe('materializing'));
   });
 });

@@ -1,5 +1,5 @@
-import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { FakeProject } from '../../testing/fakeWorkspaceServer/projects';
@@ -165,9 +165,6 @@ describe('the project overview', () => {
 
   describe('changes to the project and its contents', () => {
     const requestsTo = (method: string, path: string) => world.server.requests.filter((request) => request.method === method && request.path === path);
-    // These walks make many requests in turn and load dialogs on demand: a loaded machine needs time.
-    beforeEach(() => configure({ asyncUtilTimeout: 30_000 }));
-    afterEach(() => configure({ asyncUtilTimeout: 10_000 }));
     const openMenu = async (trigger: HTMLElement | Promise<HTMLElement>) => fireEvent.pointerDown(await trigger, { button: 0, ctrlKey: false });
 
     it('re-icons the project from the header, and a refused change says so and keeps the icon', async () => {

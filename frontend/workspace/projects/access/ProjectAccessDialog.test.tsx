@@ -312,7 +312,7 @@ describe('copying the link', () => {
     await new Promise((resolve) => setTimeout(resolve, 1200));
     // 2.4 s after the first copy, 1.2 s after the second.
     expect(copy).toHaveTextContent('Copied');
-    await waitFor(() => expect(copy).not.toHaveTextContent('Copied'), { timeout: 5000 });
+    await waitFor(() => expect(copy).not.toHaveTextContent('Copied'));
   }, 20_000);
 });
 
