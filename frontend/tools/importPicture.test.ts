@@ -3,10 +3,11 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { existsSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
-import { fileImports, orderBreaches, siblingFolderCircles, unusedEntryPointNames, upwardImports } from './importPicture';
+import { fileCircles, fileImports, orderBreaches, siblingFolderCircles, unusedEntryPointNames, upwardImports } from './importPicture';
 import { SUBSYSTEMS } from './layerRules.js';
 
 const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..');
+const fixtureDir = join(frontendDir, 'tools', 'layerFixtures');
 const imports = fileImports(frontendDir);
 const ENTRY_POINTS = ['platform/index.ts', ...SUBSYSTEMS.flatMap((subsystem) => [`${subsystem}/index.ts`, `${subsystem}/contracts.ts`])].filter((entry) =>
   existsSync(join(frontendDir, entry)),
@@ -15,6 +16,10 @@ const ENTRY_POINTS = ['platform/index.ts', ...SUBSYSTEMS.flatMap((subsystem) => 
 describe('the import picture', () => {
   it('has no arrow up: the platform imports no subsystem, and nothing below the app imports it', () => {
     expect(upwardImports(imports, SUBSYSTEMS)).toEqual([]);
+  });
+
+  it('has no files that import each other in a circle, tests, test world, development pages and tools included', () => {
+    expect(fileCircles(fileImports(frontendDir, 'all'))).toEqual([]);
   });
 
   it('has no sibling folders that import each other in a circle, the subsystems\' folders included', () => {
@@ -45,5 +50,10 @@ describe('the import picture', () => {
     expect(siblingFolderCircles(made)).toEqual([['chat/messages', 'chat/turns'], ['agents', 'apps']]);
     expect(upwardImports(made, SUBSYSTEMS)).toEqual(['platform/routing/routeTable.tsx → identity/index.ts']);
     expect(orderBreaches(made, SUBSYSTEMS)).toEqual(['agents/surfaces/agentSurfaceKind.ts → apps/index.ts']);
+  });
+
+  it('sees the circle of two files that import each other only for types, and a file that imports itself', () => {
+    expect(fileCircles(fileImports(fixtureDir, 'all'))).toEqual([['workspace/circleA.ts', 'workspace/circleB.ts']]);
+    expect(fileCircles([{ from: 'chat/a.ts', to: 'chat/a.ts' }, { from: 'chat/a.ts', to: 'chat/b.ts' }])).toEqual([['chat/a.ts']]);
   });
 });

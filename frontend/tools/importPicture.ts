@@ -1,19 +1,25 @@
 // The import picture of the web client: which folder imports which, read from every static import,
-// re-export and import() of the source files (tests, test support, development pages and tools left
-// out).
+// type import, re-export and import() of the source files (tests, test support, development pages
+// and tools left out, but for the circles between files, which no file may close).
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
 import ts from 'typescript';
 
-const LEFT_OUT_FOLDERS = new Set(['node_modules', 'dist', 'e2e', 'testing', 'dev', 'tools']);
+const NEVER_READ_FOLDERS = new Set(['node_modules', 'dist', 'layerFixtures']);
+const LEFT_OUT_FOLDERS = new Set([...NEVER_READ_FOLDERS, 'e2e', 'testing', 'dev', 'tools']);
 const SOURCE_FILE = /\.tsx?$/;
 const LEFT_OUT_FILE = /\.(test|bench)\.tsx?$|\.d\.ts$/;
 
-function sourceFiles(folder: string, withTests = false): string[] {
+/**
+ * The source files under `folder`: the product's own ("product"), with their tests ("tests"), or
+ * every file of the web client, test world, development pages and tools included ("all").
+ */
+function sourceFiles(folder: string, scope: 'product' | 'tests' | 'all' = 'product'): string[] {
+  const leftOutFolders = scope === 'all' ? NEVER_READ_FOLDERS : LEFT_OUT_FOLDERS;
   return readdirSync(folder).flatMap((name) => {
     const path = join(folder, name);
-    if (statSync(path).isDirectory()) return LEFT_OUT_FOLDERS.has(name) ? [] : sourceFiles(path, withTests);
-    const isLeftOut = withTests ? name.endsWith('.d.ts') : LEFT_OUT_FILE.test(name);
+    if (statSync(path).isDirectory()) return leftOutFolders.has(name) ? [] : sourceFiles(path, scope);
+    const isLeftOut = scope === 'product' ? LEFT_OUT_FILE.test(name) : name.endsWith('.d.ts');
     return SOURCE_FILE.test(name) && !isLeftOut ? [path] : [];
   });
 }
@@ -25,10 +31,14 @@ function resolveImport(from: string, specifier: string): string | null {
   return candidates.find((candidate) => existsSync(candidate) && statSync(candidate).isFile()) ?? null;
 }
 
-/** Every import between two source files under `root`, as paths relative to it ("/" between folders). */
-export function fileImports(root: string): { from: string; to: string }[] {
+/**
+ * Every import between two source files under `root`, as paths relative to it ("/" between
+ * folders): of the product's files, or with `scope` "all" of every file (tests, test world,
+ * development pages and tools too).
+ */
+export function fileImports(root: string, scope: 'product' | 'all' = 'product'): { from: string; to: string }[] {
   const toRelative = (path: string) => relative(root, path).split(sep).join('/');
-  return sourceFiles(root).flatMap((file) =>
+  return sourceFiles(root, scope).flatMap((file) =>
     ts
       .preProcessFile(readFileSync(file, 'utf8'), true, true)
       .importedFiles.map((imported) => resolveImport(file, imported.fileName))
@@ -63,6 +73,21 @@ export function siblingFolderCircles(imports: readonly { from: string; to: strin
     edges.get(source)?.add(target);
   }
   return stronglyConnected(edges).filter((group) => group.length > 1);
+}
+
+/**
+ * The groups of files that import each other in a circle, directly or through others (a type
+ * import or an import() counts): each group's files sorted, and a file that imports itself alone.
+ */
+export function fileCircles(imports: readonly { from: string; to: string }[]): string[][] {
+  const edges = new Map<string, Set<string>>();
+  for (const { from, to } of imports) {
+    if (!edges.has(from)) edges.set(from, new Set());
+    edges.get(from)?.add(to);
+  }
+  return stronglyConnected(edges)
+    .filter((group) => group.length > 1 || (group[0] !== undefined && edges.get(group[0])?.has(group[0]) === true))
+    .sort((first, second) => (first[0] ?? '').localeCompare(second[0] ?? ''));
 }
 
 /** The layers that import a layer above them: platform → app or a subsystem, a subsystem → app. */
@@ -173,7 +198,7 @@ function importedNames(source: ts.SourceFile): { specifier: string; names: strin
 export function unusedEntryPointNames(root: string, entryPoints: readonly string[]): string[] {
   const toRelative = (path: string) => relative(root, path).split(sep).join('/');
   const used = new Map(entryPoints.map((entry) => [entry, new Set<string>()]));
-  for (const file of sourceFiles(root, true)) {
+  for (const file of sourceFiles(root, 'tests')) {
     const top = toRelative(file).split('/')[0];
     const source = ts.createSourceFile(file, readFileSync(file, 'utf8'), ts.ScriptTarget.Latest, true);
     for (const { specifier, names } of importedNames(source)) {

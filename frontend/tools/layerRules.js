@@ -2,8 +2,9 @@
 // platform and each other only through an entry point (index.ts or contracts.ts), in one order
 // (a subsystem imports the index.ts of one before it, and only the contracts.ts of one after it);
 // the platform imports no subsystem and not the app. Static imports, re-exports and import() are
-// all checked, files may not import each other in a circle (type imports included), an entry point
-// names what it exports instead of passing on a whole module, nothing reachable from a contracts.ts
+// all checked, an entry point names what it exports instead of passing on a whole module (files
+// that import each other in a circle are the import picture's test, tools/importPicture.test.ts,
+// which finds them in one pass over the import graph), nothing reachable from a contracts.ts
 // imports an index.ts or runs code when it is imported, and product code never imports the test
 // world (testing/, e2e/) or the development pages and benchmarks (dev/).
 import { existsSync, readFileSync, statSync } from 'node:fs';
@@ -173,14 +174,12 @@ export function layerConfig(root) {
       files: ['**/*.{ts,tsx}'],
       plugins: { 'import-x': importX, layers: { rules: { 'contracts-stay-light': contractsStayLight(root) } } },
       settings: {
-        // The cycle check reads the imported files with the TypeScript parser.
         'import-x/extensions': ['.ts', '.tsx', '.js'],
         'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
         'import-x/resolver-next': [createTypeScriptImportResolver({ project: join(root, 'tsconfig.json') })],
       },
       rules: {
         'import-x/no-restricted-paths': ['error', { basePath: root, zones: layerZones() }],
-        'import-x/no-cycle': ['error', { includeTypes: true, ignoreExternal: true }],
         'import-x/avoid-re-export-all': 'error',
         'layers/contracts-stay-light': 'error',
       },

@@ -42,8 +42,6 @@ describe('layer rules', () => {
       'chat/usesLaterIndex.ts: import-x/no-restricted-paths',
       'chat/usesTestWorld.ts: import-x/no-restricted-paths',
       'platform/leak.ts: import-x/no-restricted-paths',
-      'workspace/circleA.ts: import-x/no-cycle',
-      'workspace/circleB.ts: import-x/no-cycle',
       'workspace/contracts.ts: layers/contracts-stay-light',
       'workspace/index.ts: import-x/avoid-re-export-all',
       'workspace/usesApp.ts: import-x/no-restricted-paths',
