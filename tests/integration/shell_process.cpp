@@ -315,6 +315,15 @@ bool click_window_centre(pid_t pid) {
     return true;
 }
 
+std::optional<std::string> click_until_reported(ShellProcess& shell, const std::string& marker) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!click_window_centre(shell.pid())) return std::nullopt;
+        if (auto line = shell.wait_for_output(marker, 3s)) return line;
+    }
+    // The page may be slow to answer a click it took rather than have lost them all.
+    return shell.wait_for_output(marker);
+}
+
 bool request_window_close(pid_t pid, const std::string& title) {
     Display_ x;
     if (!x.display) return false;

@@ -79,6 +79,13 @@ nlohmann::json read_result(ShellProcess& shell, const std::string& marker = "RES
 // X server's test extension, so the page sees a real user gesture.
 bool click_window_centre(pid_t pid);
 
+// Clicks the middle of the shell's window until the page's report that contains `marker` comes, and
+// answers that report's line (nothing when it never comes). On a busy machine a click can reach the
+// window before the web view takes input, and is then lost; so each click waits a few seconds for
+// the report before the next. For a page that acts on its first click only: a click that was just
+// slow does no harm when another follows it.
+std::optional<std::string> click_until_reported(ShellProcess& shell, const std::string& marker);
+
 struct WindowInfo {
     std::string title;
     int width = 0;

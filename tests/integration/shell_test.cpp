@@ -111,13 +111,8 @@ TEST(Shell, CallsWithAWrongKeyDoNotPileUpInTheShell) {
     json warm = read_result(shell, "RESULT {\"warm\"");
     EXPECT_EQ(warm["warm"]["answered"], 0) << "a wrong key is never answered";
     const long before = resident_kib(shell.pid());
-    // On a busy machine the first click can reach the window before the web view takes input, so
-    // click again until the page says the flood started; it floods on its first click only.
-    std::optional<std::string> flooding;
-    for (int attempt = 0; attempt < 10 && !flooding; ++attempt) {
-        ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-        flooding = shell.wait_for_output("RESULT {\"flooding\"", 3s);
-    }
+    // The page floods on its first click only.
+    auto flooding = testing_support::click_until_reported(shell, "RESULT {\"flooding\"");
     ASSERT_TRUE(flooding) << "the page reported no click; standard error:\n" << shell.standard_error().substr(0, 2000);
     // 125 MB through the web view's processes: on a busy machine this takes a while, and under the
     // sanitizers, where every refusal's log line and copy is checked, minutes (over four on two
@@ -210,8 +205,10 @@ bool wait_for_window(pid_t pid, const std::string& title) {
 TEST(Shell, ClosingAsksAPageThatHoldsALeavePromptAndASecondRequestCloses) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("leave_prompt.js")}});
     ASSERT_EQ(read_result(shell), json({{"ready", true}}));
-    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-    ASSERT_EQ(read_result(shell, "RESULT {\"holding\""), json({{"holding", true}}));
+    // The page holds its prompt from its first click on.
+    auto holding = testing_support::click_until_reported(shell, "RESULT {\"holding\"");
+    ASSERT_TRUE(holding) << "the page reported no click; standard error:\n" << shell.standard_error();
+    ASSERT_EQ(json::parse(holding->substr(holding->find("RESULT ") + 7)), json({{"holding", true}}));
 
     ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
     EXPECT_EQ(read_result(shell, "RESULT {\"asked\""), json({{"asked", true}}));
@@ -225,13 +222,8 @@ TEST(Shell, ClosingAsksAPageThatHoldsALeavePromptAndASecondRequestCloses) {
 TEST(Shell, APageThatHangsDoesNotKeepTheWindow) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("hanging_page.js")}});
     ASSERT_EQ(read_result(shell), json({{"ready", true}}));
-    // On a busy machine the first click can reach the window before the web view takes input, so
-    // click again until the page answers; the page hangs on its first click only.
-    std::optional<std::string> hanging;
-    for (int attempt = 0; attempt < 10 && !hanging; ++attempt) {
-        ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-        hanging = shell.wait_for_output("RESULT {\"hanging\"", 3s);
-    }
+    // The page hangs on its first click only.
+    auto hanging = testing_support::click_until_reported(shell, "RESULT {\"hanging\"");
     ASSERT_TRUE(hanging) << "the page reported no click; standard error:\n" << shell.standard_error();
     ASSERT_TRUE(testing_support::request_window_close(shell.pid(), "Quarlent"));
     EXPECT_EQ(shell.wait_for_exit(), 0);

@@ -57,8 +57,8 @@ TEST(Updater, TheTransportLibrariesAreLoadedOnlyWhenAnUpdateNeedsThem) {
     ASSERT_TRUE(shell.wait_for_output("RESULT {\"ready\""));
     EXPECT_FALSE(maps_library(shell.pid(), "libcurl")) << "the HTTP client is mapped at start";
     EXPECT_FALSE(maps_library(shell.pid(), "libarchive")) << "the ZIP reader is mapped at start";
-    ASSERT_TRUE(testing_support::click_window_centre(shell.pid()));
-    auto checked = shell.wait_for_output("RESULT {\"check\"");
+    // The page asks on its first click only.
+    auto checked = testing_support::click_until_reported(shell, "RESULT {\"check\"");
     ASSERT_TRUE(checked) << shell.standard_error();
     EXPECT_EQ(json::parse(checked->substr(7)), json({{"check", {{"ok", nullptr}}}})) << "no update on offer";
     EXPECT_TRUE(maps_library(shell.pid(), "libquarlent-update-transport")) << "the check loaded the transport";

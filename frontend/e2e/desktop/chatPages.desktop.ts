@@ -67,7 +67,10 @@ describe.skipIf(SHELL_UNDER_TEST === '')('the chat pages in the shell', () => {
     // The page shows the whole reply as it streams; the server stores it when the run ends.
     await waitFor(() => ((world.api.chats.chats.get(chatId)?.messages.length ?? 0) >= 2 ? true : null), 'the stored reply');
     expect(world.api.chats.chats.get(chatId)?.messages.map((message) => message.role)).toEqual(['user', 'assistant']);
-  });
+    // Two loads of the whole client in the shell, a message typed key by key through the driver and
+    // a streamed reply: 14 s on a quiet machine, 25 s with six busy processes a core, and each step
+    // slower still while the other suites build and run beside it.
+  }, 300_000);
 
   it('keeps a draft on "/chat/new" across a refresh', async () => {
     const driven = await openShell();

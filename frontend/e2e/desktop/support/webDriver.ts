@@ -26,7 +26,8 @@ export interface DrivenShell {
   /**
    * Waits for the first element that matches and clicks it as a user would. When the element is
    * replaced between the find and the click (a part whose code loads on demand takes its stand-in's
-   * place), it finds the new one and clicks that, as a user's next try would.
+   * place), or cannot take the click yet (not shown, or covered while its page settles), it finds it
+   * again and clicks, as a user's next try would.
    */
   clickElement(selector: string, using?: 'css selector' | 'xpath', timeoutMs?: number): Promise<void>;
   /** Types the text into the element, key by key, as a user would. */
@@ -40,6 +41,15 @@ export interface DrivenShell {
 }
 
 class WebDriverError extends Error {}
+
+// How long one command may take before it fails with its name: a command that waits for a page to
+// load takes seconds on a busy machine, and a stalled one would otherwise only end with the test's
+// own limit, which names no step.
+const COMMAND_LIMIT_MS = 90_000;
+// The driver's answers that a click may get while the element is about to take clicks (replaced by
+// the part whose code loaded on demand, or not yet shown or still covered while its page settles):
+// a user's next try would click it.
+const CLICK_NOT_YET = ['stale element reference', 'element not interactable', 'element click intercepted'];
 
 /** Starts the shell with the home's environment and the given one; a null value removes a variable. */
 export async function startDrivenShell(environment: Record<string, string | null> = {}): Promise<DrivenShell> {
@@ -62,6 +72,12 @@ export async function startDrivenShell(environment: Record<string, string | null
       method,
       headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(COMMAND_LIMIT_MS),
+    }).catch((error: unknown) => {
+      if (error instanceof DOMException && error.name === 'TimeoutError') {
+        throw new WebDriverError(`${method} ${path}: no answer within ${String(COMMAND_LIMIT_MS / 1000)} s`);
+      }
+      throw error;
     });
     const answer = (await response.json()) as { value: T & { error?: string; message?: string } };
     if (!response.ok) throw new WebDriverError(`${method} ${path}: ${answer.value.error ?? response.status} ${answer.value.message ?? ''}`);
@@ -117,8 +133,9 @@ export async function startDrivenShell(environment: Record<string, string | null
           await shell.click(element);
           return;
         } catch (error) {
-          if (!(error instanceof WebDriverError) || !error.message.includes('stale element reference') || Date.now() > end) throw error;
+          if (!(error instanceof WebDriverError) || !CLICK_NOT_YET.some((reason) => error.message.includes(reason)) || Date.now() > end) throw error;
         }
+        await new Promise((resolve) => setTimeout(resolve, 100));
       }
     },
     async type(element, text) {
