@@ -48,10 +48,13 @@ sanitize: deps web
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DQUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) $(SANITIZE_FLAGS)
 	cmake --build $(SANITIZE_DIR)
 
-# The runner makes the two builds itself, so that the web client's suites, which need neither, run
-# while they compile, and each native suite starts as soon as its own build is done.
+# The runner makes the builds itself, so that the suites that need no build run while they
+# compile and each suite starts as soon as what it needs exists: the web client's build serves the
+# browser suite and the native build, which embeds it.
 test: deps frontend/node_modules/.package-lock.json
-	./tools/run-tests.sh --build "$(MAKE) --no-print-directory build" \
+	QUARLENT_WEB_ORIGIN=$(QUARLENT_WEB_ORIGIN) ./tools/run-tests.sh \
+		--web-build "$(MAKE) --no-print-directory web" \
+		--build "$(MAKE) --no-print-directory build" \
 		--sanitize-build "$(MAKE) --no-print-directory sanitize" $(BUILD_DIR) $(SANITIZE_DIR)
 
 bench: build

@@ -2,31 +2,34 @@
 # Runs every test suite under private X displays and D-Bus sessions, and ends with one line
 # "N passed, N failed" over all suites. Exits non-zero when any test failed.
 #
-# Usage: tools/run-tests.sh [--build COMMAND] [--sanitize-build COMMAND] BUILD_DIR [SANITIZE_DIR]
+# Usage: tools/run-tests.sh [--web-build COMMAND] [--build COMMAND] [--sanitize-build COMMAND]
+#                           BUILD_DIR [SANITIZE_DIR]
 #
-# The suites run in three lanes:
-#   web       the web client's lint, its unit suite and its browser suite, which need no native build,
-#             then the start route's size budget over the built web client (frontend/dist, which the
-#             native build makes; without --build, or when that build failed, a build of its own)
-#   native    the native build (--build), the native suite of BUILD_DIR, then the desktop suite
-#   sanitize  the sanitizer build (--sanitize-build) once the native build is done, then the native
+# The steps run in four lanes, each step as soon as what it needs exists:
+#   checks    the web client's lint, then its unit suite: they need no build
+#   web       the web client's build into frontend/dist (--web-build), then the start route's size
+#             budget over it and the browser suite, which serves that build (without --web-build, or
+#             when it failed, the browser suite builds its own and the budget is not checked)
+#   native    once the web client is built: the native build (--build), which embeds it, the native
+#             suite of BUILD_DIR, then the desktop suite
+#   sanitize  once the native build is done: the sanitizer build (--sanitize-build), then the native
 #             suite of SANITIZE_DIR; without SANITIZE_DIR the lane is left out
-# Given the build commands, the runner makes the builds itself, so that the web lane runs while the
-# native code compiles. The lanes run side by side when the machine has two cores or more, and one
-# after another otherwise. Each step's output is kept and printed whole when it ends, with its time.
-# A step that runs past its wall-clock limit is stopped and counts as one failure that names it, so
-# a hang fails the run instead of holding it until CI gives up.
+# The lanes run side by side when the machine has two cores or more, and one after another
+# otherwise. Each step's output is kept and printed whole when it ends, with its wall-clock and CPU
+# time, and a table of the times and the CPU total comes before the last line. A step that runs
+# past its wall-clock limit is stopped and counts as one failure that names it, so a hang fails the
+# run instead of holding it until CI gives up.
 set -uo pipefail
 
 tools_dir="$(cd "$(dirname "$0")" && pwd)"
 frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
 
-# The wall-clock limit of each step, in minutes: well above what it takes on two busy cores, so
-# that only a hang reaches it.
+# The wall-clock limit of each step, in minutes: well above what it takes on two cores while the
+# other lanes run beside it, so that only a hang reaches it.
 declare -A limit_minutes=(
-  ["native build"]=60 ["sanitizer build"]=60
-  ["web lint"]=25 ["web unit"]=60 ["web browser"]=75 ["web budget"]=20
-  ["native"]=40 ["sanitizer"]=60 ["desktop"]=40
+  ["web build"]=30 ["native build"]=45 ["sanitizer build"]=45
+  ["web lint"]=30 ["web unit"]=45 ["web browser"]=75 ["web budget"]=10
+  ["native"]=30 ["sanitizer"]=45 ["desktop"]=45
 )
 
 # The counts of the step that runs in this process. A step adds its passed and failed tests here and
@@ -150,27 +153,25 @@ web_suite() {
   rm -f "$report"
 }
 
-# The bundle report's budget of the start route counts as one test. It reads the web client that the
-# native build put in frontend/dist when that build passed ("ok" as argument), else builds its own.
-web_budget() {
-  local native_built=$1 dist="$frontend_dir/dist" own=""
-  if [ "$native_built" != ok ] || [ ! -f "$dist/index.html" ]; then
-    own=$(mktemp -d "${TMPDIR:-/tmp}/quarlent-web-budget-XXXXXX")
-    dist=$own
-    if ! (cd "$frontend_dir" && npx vite build --logLevel warn --outDir "$own" --emptyOutDir); then
-      rm -rf "$own"
-      echo "the web client could not be built for the bundle report"
-      count_failure "web budget: the build failed"
-      return
-    fi
+# The browser suite, serving the web client of frontend/dist when the web build made it ("ok" as
+# argument, with the origin it was built for), else a build of its own.
+web_browser_suite() {
+  if [ "$1" = ok ]; then
+    QUARLENT_E2E_WEB_CLIENT="$frontend_dir/dist" QUARLENT_WEB_ORIGIN="$2" web_suite test:e2e
+  else
+    web_suite test:e2e
   fi
-  if (cd "$frontend_dir" && node tools/bundleReport.mjs "$dist"); then
+}
+
+# The bundle report's budget of the start route counts as one test, over the web client that the
+# web build put in frontend/dist.
+web_budget() {
+  if (cd "$frontend_dir" && node tools/bundleReport.mjs --start-route-only dist); then
     passed=$((passed + 1))
   else
     echo "the start route is over its budget or misses a part of its first paint"
     count_failure "web budget"
   fi
-  [ -z "$own" ] || rm -rf "$own"
 }
 
 # The desktop tests: the test build of the shell with the real web client, under their own X
@@ -213,10 +214,12 @@ fi
 
 # ---- The run.
 
+web_build_command=""
 build_command=""
 sanitize_build_command=""
 while [ $# -gt 0 ]; do
   case $1 in
+    --web-build) web_build_command=$2; shift 2 ;;
     --build) build_command=$2; shift 2 ;;
     --sanitize-build) sanitize_build_command=$2; shift 2 ;;
     *) break ;;
@@ -294,23 +297,41 @@ skip_step() {
   say "--- $1: not run, since the $2 failed"
 }
 
-web_lane() {
-  [ -d "$frontend_dir/node_modules" ] || (cd "$frontend_dir" && npm ci --no-audit --no-fund)
+# Waits until another lane has written "<results>/<name>.done", and answers what it wrote.
+wait_for() {
+  while [ ! -e "$results/$1.done" ]; do sleep 1; done
+  cat "$results/$1.done"
+}
+
+checks_lane() {
   run_step "web lint" web_lint
   run_step "web unit" web_suite test
-  run_step "web browser" web_suite test:e2e
-  # The native build makes frontend/dist; the report reads it once that build has ended.
-  while [ ! -e "$results/native-build.done" ]; do sleep 1; done
-  run_step "web budget" web_budget "$(cat "$results/native-build.done")"
+}
+
+web_lane() {
+  local built=none
+  if [ -n "$web_build_command" ]; then
+    run_step "web build" make_build "web build" "$web_build_command" && built=ok
+  fi
+  # "ok" when frontend/dist holds the web client of these sources; the native build embeds it.
+  echo "$built" >"$results/web-build.done"
+  if [ "$built" = ok ]; then
+    run_step "web budget" web_budget
+  elif [ -n "$web_build_command" ]; then
+    skip_step "web budget" "web build"
+  fi
+  run_step "web browser" web_browser_suite "$built" "${QUARLENT_WEB_ORIGIN:-https://app.quarlent.example}"
 }
 
 native_lane() {
   local built=true
-  if [ -n "$build_command" ]; then
+  if [ -n "$web_build_command" ] && [ "$(wait_for web-build)" != ok ]; then
+    skip_step "native build" "web build"
+    built=false
+  elif [ -n "$build_command" ]; then
     run_step "native build" make_build "native build" "$build_command" || built=false
   fi
-  # "ok" when the build made frontend/dist and passed; the web budget step reads that build.
-  if $built && [ -n "$build_command" ]; then echo ok; else echo none; fi >"$results/native-build.done"
+  echo "$built" >"$results/native-build.done"
   if $built; then
     run_step "native" native_suite "$build_dir"
     run_step "desktop" desktop_suite "$build_dir"
@@ -324,7 +345,11 @@ sanitize_lane() {
   [ -n "$sanitize_dir" ] || return 0
   if [ -n "$sanitize_build_command" ]; then
     # After the native build: both builds want every core, and two suites wait on the native one.
-    while [ ! -e "$results/native-build.done" ]; do sleep 1; done
+    if [ "$(wait_for native-build)" != true ]; then
+      skip_step "sanitizer build" "native build"
+      skip_step "sanitizer" "native build"
+      return
+    fi
     if ! run_step "sanitizer build" make_build "sanitizer build" "$sanitize_build_command"; then
       skip_step "sanitizer" "sanitizer build"
       return
@@ -333,30 +358,37 @@ sanitize_lane() {
   run_step "sanitizer" sanitized_native_suite "$sanitize_dir"
 }
 
+[ -d "$frontend_dir/node_modules" ] || (cd "$frontend_dir" && npm ci --no-audit --no-fund)
+run_start=$SECONDS
 if [ "$(nproc)" -ge 2 ]; then
+  checks_lane &
   web_lane &
   native_lane &
   sanitize_lane &
   wait
 else
+  web_lane
   native_lane
   sanitize_lane
-  web_lane
+  checks_lane
 fi
 
 # The totals over every step, listed in the order the steps ended.
 passed=0
 failed=0
 failures=()
+cpu_total=0
 echo "Times (wall clock, and the CPU time of the step's processes):"
 while IFS= read -r result; do
   read -r good bad seconds cpu <"$result"
   passed=$((passed + good))
   failed=$((failed + bad))
   mapfile -t -O "${#failures[@]}" failures < <(tail -n +2 "$result")
+  [[ $cpu =~ ^[0-9]+$ ]] && cpu_total=$((cpu_total + cpu))
   name=$(basename "$result" .result)
   printf '  %-16s %s   CPU %s s\n' "${name//-/ }" "$(minutes_and_seconds "$seconds")" "$cpu"
 done < <(ls -tr "$results"/*.result)
+printf '  %-16s %s   CPU %s s (%d min) on %d cores\n' "all" "$(minutes_and_seconds $((SECONDS - run_start)))" "$cpu_total" $((cpu_total / 60)) "$(nproc)"
 if [ "${#failures[@]}" -gt 0 ]; then
   echo "Failed:"
   printf '  %s\n' "${failures[@]}"
