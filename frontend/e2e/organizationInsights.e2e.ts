@@ -48,7 +48,9 @@ describe('usage and activity', () => {
     // The table draws only the rows in view and names the whole count, its header's row included.
     const table = page.getByRole('table', { name: 'Organization activity' });
     await expect.poll(() => table.getAttribute('aria-rowcount')).toBe('51');
-    await page.getByRole('button', { name: 'Load more' }).click();
+    // The table measures its drawn rows after it shows, which can move the button below it under a
+    // pointer's click on a busy machine; the keyboard presses it wherever it is.
+    await page.getByRole('button', { name: 'Load more' }).press('Enter');
     await expect.poll(() => table.getAttribute('aria-rowcount')).toBe('101');
     expect(await table.locator('tbody tr[aria-rowindex]').count()).toBeLessThan(100);
     await page.getByRole('button', { name: 'Show details' }).first().click();
