@@ -1,6 +1,7 @@
 // The sidebar's project tree in Chromium against the fake server: a project unfolds into its
 // sections, five automations show three and "Show more (2)", a folder opens and its document opens
-// as the row marked current, and the project is archived from its menu. The keyboard folds and
+// as the row marked current, and the project is archived from its menu. Long names end in an
+// ellipsis inside the column, and nothing in the sidebar scrolls sideways. The keyboard folds and
 // unfolds a row: Enter or Space on its toggle, Enter on the current project's name. The unfolded
 // tree at two window sizes in both themes passes the accessibility check; the screenshots go to
 // QUARLENT_SCREENSHOT_DIR or a new temporary folder.
@@ -49,6 +50,45 @@ async function sessionsBesideProject(look?: SignedInPageOptions): Promise<{ page
   const projectId = seed(organizationId, userId);
   await page.goto(`${world.pageOrigin}/sessions`);
   return { page, projectId };
+}
+
+/**
+ * What in the sidebar reaches past its column: its content wider than the column, an area that
+ * could scroll sideways, anything scrolled sideways, and a control of the header or footer whose box
+ * ends beyond the column's right edge. (A name cut with an ellipsis is wider than its box by design.)
+ */
+function outsideTheColumn(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const sidebar = document.querySelector<HTMLElement>('[data-testid="sidebar"]');
+    if (!sidebar) return ['no sidebar'];
+    const right = sidebar.getBoundingClientRect().right;
+    const faults: string[] = [];
+    const name = (element: Element) => element.getAttribute('data-testid') ?? element.getAttribute('data-slot') ?? element.getAttribute('aria-label') ?? element.tagName.toLowerCase();
+    const content = sidebar.querySelector<HTMLElement>('[data-slot="sidebar-content"]');
+    for (const element of [sidebar, ...sidebar.querySelectorAll<HTMLElement>('*')]) {
+      if (element.scrollLeft !== 0) faults.push(`${name(element)} is scrolled ${String(element.scrollLeft)} px sideways`);
+      const overflow = getComputedStyle(element).overflowX;
+      const scrolls = overflow === 'auto' || overflow === 'scroll';
+      if ((scrolls || element === content) && element.scrollWidth > element.clientWidth + 1) {
+        faults.push(`${name(element)} is ${String(element.scrollWidth)} px wide inside ${String(element.clientWidth)} px`);
+      }
+    }
+    for (const control of sidebar.querySelectorAll('header button, header a, footer button, footer a')) {
+      const box = control.getBoundingClientRect();
+      if (box.width > 0 && box.right > right + 0.5) faults.push(`${name(control)} ends ${String(Math.round(box.right - right))} px past the column`);
+    }
+    return faults;
+  });
+}
+
+/** Whether the sidebar's row of that title is cut with an ellipsis inside its width. */
+function endsInEllipsis(page: Page, title: string): Promise<boolean> {
+  return page.evaluate((wanted) => {
+    const box = [...document.querySelectorAll<HTMLElement>('[data-testid="sidebar"] [data-slot="sidebar-overflow-text"]')].find((element) => element.textContent === wanted);
+    const text = box?.firstElementChild;
+    if (!box || !(text instanceof HTMLElement)) return false;
+    return getComputedStyle(text).textOverflow === 'ellipsis' && text.scrollWidth > text.clientWidth && box.getBoundingClientRect().width <= box.parentElement!.getBoundingClientRect().width;
+  }, title);
 }
 
 async function unfold(page: Page, projectId: string) {
@@ -123,6 +163,34 @@ describe('the sidebar project tree', () => {
       await page.keyboard.press('Enter');
       await expect.poll(() => link.getAttribute('aria-expanded')).toBe('false');
       expect(new URL(page.url()).pathname).toBe(`/projects/${projectId}`);
+      await page.context().close();
+    },
+    WALK_TIMEOUT_MS,
+  );
+
+  it(
+    'keeps every row inside its column: long names end in an ellipsis, and opening a deep document scrolls nothing sideways',
+    async () => {
+      const { page, organizationId } = await signedInOwnerPage(world);
+      const userId = world.api.auth.members.find((member) => member.organizationId === organizationId)?.userId ?? '';
+      const projectId = `long-${organizationId}`;
+      world.api.projects.add({ id: projectId, name: 'Month-end close of the northern subsidiaries and their intercompany balances', organizationId, ownerId: userId });
+      world.api.projectAutomations.addAutomation(projectId, { name: 'Reconciliation of the intercompany balances between the northern subsidiaries' });
+      const folders = ['Quarterly reconciliations of every northern subsidiary', 'Bank statements received from the custodian', 'March'];
+      world.api.documents.add({ projectId, path: `${folders.join('/')}/trial-balance-with-intercompany-eliminations-final-v3.csv` });
+      world.api.chats.add({ organizationId, title: 'Why do the intercompany balances of the northern subsidiaries not eliminate in March?', projectId: null, messages: [{ role: 'user', content: 'Why?' }] });
+      await page.goto(`${world.pageOrigin}/sessions`);
+      await unfold(page, projectId);
+      const documents = page.getByTestId('sidebar-tree-documents');
+      for (const folder of folders) await documents.getByRole('button', { name: folder }).click();
+      const file = documents.getByRole('link', { name: 'trial-balance-with-intercompany-eliminations-final-v3.csv' });
+      await file.waitFor();
+      expect(await outsideTheColumn(page)).toEqual([]);
+      expect(await endsInEllipsis(page, 'Why do the intercompany balances of the northern subsidiaries not eliminate in March?')).toBe(true);
+
+      await file.click();
+      await expect.poll(() => new URL(page.url()).searchParams.get('surface')).toMatch(/^document:/);
+      expect(await outsideTheColumn(page)).toEqual([]);
       await page.context().close();
     },
     WALK_TIMEOUT_MS,

@@ -214,7 +214,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
                 data-slot="sidebar-content"
                 data-animation={content.animation ?? undefined}
                 onAnimationEnd={onContentAnimationEnd}
-                className="grid h-full min-w-0 grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden"
+                className="grid h-full min-w-0 grid-cols-[minmax(0,1fr)] grid-rows-[auto_minmax(0,1fr)_auto] overflow-hidden"
               >
                 <header className="flex min-w-0 flex-col gap-1 pb-2">
                   {isDesktop ? (
