@@ -96,8 +96,8 @@ ShellProcess::ShellProcess(const std::string& program, std::map<std::string, std
     close(out_pipe[1]);
     close(err_pipe[1]);
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
-    readers_.emplace_back([this, fd = out_pipe[0]] { read_into(fd, stdout_); });
-    readers_.emplace_back([this, fd = err_pipe[0]] { read_into(fd, stderr_); });
+    readers_.emplace_back([this, fd = out_pipe[0]] { read_into(fd, stdout_, stdout_finished_); });
+    readers_.emplace_back([this, fd = err_pipe[0]] { read_into(fd, stderr_, stderr_finished_); });
 }
 
 ShellProcess::~ShellProcess() {
@@ -107,7 +107,7 @@ ShellProcess::~ShellProcess() {
     fs::remove_all(home_, ignored);
 }
 
-void ShellProcess::read_into(int fd, std::string& buffer) {
+void ShellProcess::read_into(int fd, std::string& buffer, bool& finished) {
     char chunk[4096];
     for (;;) {
         ssize_t count = read(fd, chunk, sizeof chunk);
@@ -117,6 +117,9 @@ void ShellProcess::read_into(int fd, std::string& buffer) {
         changed_.notify_all();
     }
     close(fd);
+    std::lock_guard lock(mutex_);
+    finished = true;
+    changed_.notify_all();
 }
 
 std::optional<std::string> ShellProcess::wait_for_output(const std::string& marker, std::chrono::milliseconds timeout,
@@ -127,9 +130,9 @@ std::optional<std::string> ShellProcess::wait_for_output(const std::string& mark
         std::size_t seen = 0;
         for (std::size_t from = 0;;) {
             auto at = stdout_.find(marker, from);
-            if (at == std::string::npos) return false;
+            if (at == std::string::npos) return stdout_finished_;  // nothing more will come
             auto end = stdout_.find('\n', at);
-            if (end == std::string::npos) return false;
+            if (end == std::string::npos) return stdout_finished_;
             if (++seen == occurrence) {
                 found = stdout_.substr(at, end - at);
                 return true;
@@ -186,7 +189,11 @@ void ShellProcess::close_and_wait_for_exit() {
 }
 
 std::string ShellProcess::standard_error() {
-    std::lock_guard lock(mutex_);
+    // The web view's helper processes share the pipe and can keep it open for a moment after the
+    // shell's exit, so the wait has a limit; a busy machine may take seconds to run the reader.
+    bool ended = wait_for_exit(0ms).has_value();
+    std::unique_lock lock(mutex_);
+    if (ended) changed_.wait_for(lock, 30s, [&] { return stderr_finished_; });
     return stderr_;
 }
 

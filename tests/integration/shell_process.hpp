@@ -46,13 +46,15 @@ public:
     // shows this way.
     void close_and_wait_for_exit();
 
+    // Everything written to standard error so far; once the process has ended, everything it wrote
+    // (the reader may still be draining the pipe when the exit is seen).
     std::string standard_error();
     std::vector<std::string> opened_in_browser();
     pid_t pid() const { return pid_; }
     const std::string& home() const { return home_; }
 
 private:
-    void read_into(int fd, std::string& buffer);
+    void read_into(int fd, std::string& buffer, bool& finished);
 
     pid_t pid_ = -1;
     std::string home_;
@@ -60,6 +62,8 @@ private:
     std::condition_variable changed_;
     std::string stdout_;
     std::string stderr_;
+    bool stderr_finished_ = false;
+    bool stdout_finished_ = false;
     std::optional<int> exit_code_;
     std::vector<std::thread> readers_;
 };
