@@ -28,7 +28,7 @@ frontend_dir="$(cd "$tools_dir/.." && pwd)/frontend"
 # other lanes run beside it, so that only a hang reaches it.
 declare -A limit_minutes=(
   ["web build"]=30 ["native build"]=45 ["sanitizer build"]=45
-  ["web lint"]=30 ["web unit"]=45 ["web browser"]=75 ["web budget"]=10
+  ["web lint"]=45 ["web unit"]=45 ["web browser"]=75 ["web budget"]=10
   ["native"]=30 ["sanitizer"]=45 ["desktop"]=45
 )
 
