@@ -2,6 +2,7 @@
 // field is kept only when it has its type. List answers add the project's name and the time of
 // the last message.
 import { isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
+import { parseAttachmentMarkers } from '../messages/attachmentMarkers';
 import { plainTextOfMarkdown } from './plainTextOfMarkdown';
 
 export interface Chat {
@@ -57,10 +58,16 @@ function cutAt(text: string, length: number): string {
 
 /**
  * The title of a chat that has none yet: its first message as plain text (its Markdown marks taken
- * away, on one line), cut to `MAX_SESSION_TITLE_LENGTH` characters; null when nothing is left.
+ * away, on one line), without its tables, fenced code and attachment markers, cut to
+ * `MAX_SESSION_TITLE_LENGTH` characters. A message of nothing else is named by what it holds: the
+ * tables' and code's text, else the attached files' names; null when nothing is left.
  */
 export function titleFromFirstMessage(content: string | null | undefined): string | null {
-  const trimmed = plainTextOfMarkdown(content ?? '');
-  if (trimmed === '') return null;
-  return cutAt(trimmed, MAX_SESSION_TITLE_LENGTH).trimEnd();
+  const { text, attachments } = parseAttachmentMarkers(content ?? '');
+  const plain =
+    plainTextOfMarkdown(text, { proseOnly: true }) ||
+    plainTextOfMarkdown(text) ||
+    attachments.map((attachment) => attachment.name).join(', ');
+  if (plain === '') return null;
+  return cutAt(plain, MAX_SESSION_TITLE_LENGTH).trimEnd();
 }
