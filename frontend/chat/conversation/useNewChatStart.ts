@@ -17,8 +17,8 @@ import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './autonomySettings';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
-import { titleFromFirstMessage } from '../sessions/chatRecord';
 import { setProvisionalChatTitle } from '../sessions/provisionalChatTitles';
+import { titleFromFirstMessage } from '../sessions/titleFromFirstMessage';
 import { hasAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
 import {

@@ -4,7 +4,7 @@
 // member's lists and a project's threads). Tests add chats and messages directly, and may mark
 // chats that a bulk delete leaves alone; failures and late answers come from the server's
 // `refuseNext` and `holdNext`.
-import { titleFromFirstMessage } from '../../chat/sessions/chatRecord';
+import { titleFromFirstMessage } from '../../chat/sessions/titleFromFirstMessage';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type FakeSession, type RouteContext } from './fakeServerKit';
 
 export interface FakeChatMessage {
