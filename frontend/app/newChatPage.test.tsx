@@ -151,6 +151,26 @@ describe('starting a chat', () => {
   });
 });
 
+describe('the new chat’s title', () => {
+  it('shows in its header and its sidebar row as soon as the chat exists, without the message’s table, while the server has none', async () => {
+    signedIn();
+    // The run stays open and the server has not stored the message, so it has not titled the chat.
+    world.server.agent.turn = null;
+    const message = 'Compare these balances:\n\n| Account | Ledger |\n|---|---|\n| Cash | 100 |';
+    renderNewChat(`/chat/new?prompt=${encodeURIComponent(message)}`);
+    await waitFor(() => expect(composerText()).toContain('| Cash | 100 |'));
+    await sendPrefilled();
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/chats\/[^/?]+$/));
+    const chatId = screen.getByTestId('location').textContent.split('/').at(-1) ?? '';
+    await waitFor(() => expect(world.server.agentRuns.startKeys).toHaveLength(1));
+    expect(world.server.chats.chats.get(chatId)?.title).toBeNull();
+
+    expect(await screen.findByTestId(`recent-session-${chatId}`)).toHaveTextContent('Compare these balances:');
+    expect(within(screen.getByTestId(`recent-session-${chatId}`)).getByRole('link')).toHaveAccessibleName('Compare these balances: - No project');
+    expect(within(screen.getByTestId('chat-band')).getByTestId('chat-thread-title')).toHaveTextContent(/^Compare these balances:$/);
+  });
+});
+
 describe('text written while the chat is created', () => {
   it.each([
     { name: 'becomes the new chat’s draft', typed: 'Then compare April' },

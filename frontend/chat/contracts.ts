@@ -3,7 +3,8 @@
 // state that the App design panel drives. Nothing here runs when it is imported.
 export type { SurfaceMention } from './runs/agentRunTypes';
 export type { ClientAction } from './runs/streamParts';
-export { titleFromFirstMessage, type Chat } from './sessions/chatRecord';
+export type { Chat } from './sessions/chatRecord';
+export { titleFromFirstMessage } from './sessions/titleFromFirstMessage';
 export { ChatRequestError } from './sessions/chatRequest';
 // Plan documents and the agent's plan: records and pure helpers.
 export type { PlanDocument } from './thread/planDocument';

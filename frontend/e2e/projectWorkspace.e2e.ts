@@ -1,15 +1,18 @@
 // The project workspace in Chromium against the fake server: the code workspace shows the picker;
 // what it opens names a resource, so the resource workspace takes over, where automations opened
 // through "Open tab" become tabs, a dragged tab keeps its new place, and Back and Forward step
-// through the tabs and keep them all. Screenshots at two window sizes in both themes go to
-// QUARLENT_SCREENSHOT_DIR or a new temporary folder, after the accessibility check.
+// through the tabs and keep them all. In a project chat the divider between the chat and the panel
+// moves with its keys and a drag, and the share it sets stays across a reload. Screenshots at two
+// window sizes in both themes go to QUARLENT_SCREENSHOT_DIR or a new temporary folder, after the
+// accessibility check.
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { seriousAccessibilityViolations } from './support/accessibility';
-import { startWebClientWorld, type WebClientWorld } from './support/webClient';
+import { addLedgerChat, LEDGER_CHAT_REPLY } from './support/ledgerChat';
+import { signedInOwnerPage, startWebClientWorld, type WebClientWorld } from './support/webClient';
 
 const WALK_TIMEOUT_MS = 180_000;
 const PASSWORD = 'correct horse battery';
@@ -126,6 +129,71 @@ describe('the project workspace', () => {
     await resourceTabs(page).getByRole('tab', { name: 'Accruals', selected: true }).focus();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.screenshot({ path: join(screenshotDir, `project-workspace-tab-${String(viewport.width)}-${theme}.png`) });
+    await page.context().close();
+  });
+});
+
+describe('the divider of a project chat', () => {
+  const chatWidth = (page: Page) => page.getByTestId('chat-band').evaluate((element) => element.getBoundingClientRect().width);
+  const storedShare = async (page: Page) => Number(await page.evaluate(() => localStorage.getItem('qnt.workspace.chatRatio')));
+  const isPanelVisible = async (page: Page) => (await page.getByTestId('workspace-split').getAttribute('data-mapa-visible')) === 'true';
+
+  /** The chat of a project, opened with its panel shown; answers the split's box. */
+  async function openProjectChat(page: Page, chatId: string) {
+    await page.goto(`${world.pageOrigin}/chat/new`);
+    await page.evaluate((id) => localStorage.setItem(`qnt.workspace.contextualVisible.${encodeURIComponent(`chat:${id}`)}`, 'true'), chatId);
+    await page.goto(`${world.pageOrigin}/chats/${chatId}`);
+    await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+    await page.getByTestId('chat-contextual-resize-handle').waitFor();
+    await page.waitForFunction(() => document.getAnimations().length === 0);
+    const box = await page.getByTestId('workspace-split').boundingBox();
+    if (!box) throw new Error('the split is not drawn');
+    return box;
+  }
+
+  it('moves with Home, the arrows, a double click, a drag and End, and keeps the share across a reload', { timeout: WALK_TIMEOUT_MS }, async () => {
+    const { page, organizationId } = await signedInOwnerPage(world);
+    const project = world.api.projects.add({ organizationId, name: 'Month-end close' });
+    const chat = addLedgerChat(world, organizationId, project.id);
+    const split = await openProjectChat(page, chat.id);
+    const divider = page.getByTestId('chat-contextual-resize-handle');
+
+    // The keys: the narrowest chat, then two steps wider and one back, each one stored.
+    await divider.focus();
+    await page.keyboard.press('Home');
+    await expect.poll(() => chatWidth(page)).toBeCloseTo(400, 0);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await expect.poll(() => chatWidth(page)).toBeCloseTo(448, 0);
+    await page.keyboard.press('ArrowLeft');
+    await expect.poll(() => chatWidth(page)).toBeCloseTo(424, 0);
+    expect(await storedShare(page)).toBeCloseTo(424 / split.width, 4);
+    // A double click: half the split.
+    await divider.dblclick();
+    await expect.poll(() => chatWidth(page)).toBeCloseTo(split.width / 2, 0);
+    expect(await storedShare(page)).toBeCloseTo(0.5, 4);
+
+    // A drag to 600 px from the split's edge.
+    const handle = await divider.boundingBox();
+    if (!handle) throw new Error('the divider is not drawn');
+    const y = handle.y + handle.height / 2;
+    await page.mouse.move(handle.x + handle.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(split.x + 600, y, { steps: 6 });
+    await page.mouse.up();
+    await expect.poll(() => chatWidth(page)).toBeCloseTo(600, 0);
+    expect(await storedShare(page)).toBeCloseTo(600 / split.width, 4);
+
+    await page.reload();
+    await page.getByText(LEDGER_CHAT_REPLY).waitFor();
+    await divider.waitFor();
+    await expect.poll(() => chatWidth(page)).toBeCloseTo(600, 0);
+
+    // End leaves the panel less than its narrowest width, which hides it.
+    await divider.focus();
+    await page.keyboard.press('End');
+    await expect.poll(() => isPanelVisible(page)).toBe(false);
+    expect(await storedShare(page)).toBeCloseTo((split.width - 520) / split.width, 4);
     await page.context().close();
   });
 });

@@ -98,6 +98,7 @@ export { EmptyStateIcon } from './ui/EmptyStateIcon';
 export { ExpandableSearchField } from './ui/ExpandableSearchField';
 export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_CLASS, TRAFFIC_LIGHTS_SPACER_CLASS } from './ui/chromeClasses';
 export { mergeClassNames } from './ui/mergeClassNames';
+export { composeRefs } from './ui/Slot';
 export { DialogCloseButton, DialogSurface, ModalCloseButton } from './ui/overlays/Dialog';
 export { SideSheet } from './ui/overlays/SideSheet';
 export {

@@ -10,6 +10,7 @@ import { MemoryRouter, Route, Routes, useLocation, useNavigationType } from 'rea
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from 'vitest';
 import { AppRoutes } from '../app/AppRoutes';
 import { IDENTITY_PARTS } from '../app/identityParts';
+import { resetProvisionalChatTitlesForTesting } from '../chat/sessions/provisionalChatTitles';
 import { refetchSession, resetAuthStoresForTesting } from '../identity/auth/authStores';
 import { forgetOrganizationStoreReadsForTesting } from '../identity/auth/organizationStoreReads';
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
@@ -109,6 +110,7 @@ export function setUpPageWorld(): PageWorld {
     clearResourceCache();
     resetToastsForTesting();
     resetCloneStoreForTesting();
+    resetProvisionalChatTitlesForTesting();
     resetMalformedCloneStatusLogForTesting();
     setMinimumBootLoadingForTesting(0);
     endPageLoadingScreen();

@@ -1,7 +1,9 @@
 // Files and folders dropped on the thread: while a drag that carries files is over it the thread
 // shows its drop overlay; a drop walks the dropped folders, leaves out what an operating system
 // leaves behind, checks each file and hands it to the composer. Files that cannot be attached are
-// listed, one line each, in one error until it is dismissed. One drop is attached at a time.
+// listed, one line each, in one error until it is dismissed. One drop is attached at a time: a drop
+// while another attaches is refused with a notice that stays until it is dismissed or a later drop
+// starts.
 import { useEffect, useRef, useState, type DragEvent } from 'react';
 import { FileSelectionError, validateAttachmentFile, type UploadLimits } from '../../platform';
 import { filesFromDataTransfer, isSystemJunkPath, type FileWithPath } from '../../workspace/contracts';
@@ -65,6 +67,15 @@ export async function attachDroppedFiles(
   return failures.length === 0 ? null : [`Files not attached (${String(failures.length)}):`, ...failures].join('\n');
 }
 
+/**
+ * The error once a drop is attached: its own failures, if any; a drop refused meanwhile keeps its
+ * notice (after those failures), since its files were not taken and the member must drop them again.
+ */
+function errorAfterDrop(shown: string | null, failures: string | null): string | null {
+  if (shown !== DROP_BUSY_TEXT) return failures;
+  return failures === null ? shown : `${failures}\n${DROP_BUSY_TEXT}`;
+}
+
 export function useComposerFileDrop(enabled: boolean, sources: DropSources = PAGE_SOURCES): ComposerFileDrop {
   const composer = useComposerRuntime();
   const depth = useRef(0);
@@ -96,9 +107,10 @@ export function useComposerFileDrop(enabled: boolean, sources: DropSources = PAG
       const [{ files }, limits] = await Promise.all([sources.readFiles(dataTransfer), sources.loadLimits().catch(() => limitsNow)]);
       if (!current()) return;
       const message = await attachDroppedFiles(files, limits, composer, current);
-      if (current()) setError(message);
+      if (current()) setError((shown) => errorAfterDrop(shown, message));
     } catch (failure) {
-      if (current()) setError(attachmentFailureMessage(failure, sources.currentLimits()));
+      const message = attachmentFailureMessage(failure, sources.currentLimits());
+      if (current()) setError((shown) => errorAfterDrop(shown, message));
     } finally {
       busy.current = false;
     }

@@ -17,7 +17,7 @@ import { ThreadSlotsProvider, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
 import { ChatThreadRoot } from '../thread/ChatThreadRoot';
 import { useUploadScope } from '../uploads/uploadHooks';
-import { titleFromFirstMessage } from '../sessions/chatRecord';
+import { titleFromFirstMessage } from '../sessions/titleFromFirstMessage';
 import { chatSessionPage } from '../sessions/chatSessionPageOnDemand';
 import { useChatWorkspaceHosts } from '../sessions/chatWorkspaceHosts';
 import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from '../sessions/newChatStart';

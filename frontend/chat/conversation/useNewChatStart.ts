@@ -8,7 +8,7 @@ import { useNavigate } from 'react-router';
 import { carryNewChatWorkspace, notifyProjectsChanged } from '../../workspace/contracts';
 import { lockComposerDraft, NEW_CHAT_DRAFT_SLOT, storeComposerDraft } from '../composer/composerDrafts';
 import { carryComposerFiles } from '../composer/carriedComposerFiles';
-import { attachmentDescriptor } from '../messages/attachmentMarkers';
+import { attachmentDescriptor, messageWithAttachmentMarkers } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { setPendingSend } from '../runs/pendingSends';
 import type { DeliveryOutcome } from '../runtime/composerRuntime';
@@ -17,6 +17,8 @@ import { clearDraftUploadKey } from '../uploads/draftUploadKeys';
 import { currentUploadLimits, uploadManager } from '../uploads/pageUploads';
 import type { AutonomySettings } from './autonomySettings';
 import { createChat, notifyChatsChanged } from '../sessions/chatOperations';
+import { setProvisionalChatTitle } from '../sessions/provisionalChatTitles';
+import { titleFromFirstMessage } from '../sessions/titleFromFirstMessage';
 import { hasAnnotationDrafts, useAnnotationSession } from '../annotations/annotationSession';
 import type { ChatNavigationState } from '../sessions/chatNavigationState';
 import {
@@ -143,6 +145,8 @@ export function useNewChatStart(settings: NewChatStartSettings): NewChatStart {
         const chat = await createChat({ ...fields, signal: controller.signal, idempotencyKey: key });
         const firstSend = firstSendOf(turn, files, key);
         setPendingSend(chat.id, firstSend);
+        // The chat's row in the lists shows the title its first message gives it, as the server will.
+        setProvisionalChatTitle(chat.id, titleFromFirstMessage(messageWithAttachmentMarkers(firstSend.content, files)));
         carryNewChatWorkspace(chat.id);
         // The new chat's annotation drafts go with it to the chat's page, whose first turn sends them.
         const drafts = session.current?.getSnapshot();

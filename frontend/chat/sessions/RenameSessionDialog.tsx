@@ -3,7 +3,7 @@
 // runs nothing dismisses it.
 import { useEffect, useId, useRef, useState } from 'react';
 import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, useModalDialog } from '../../platform';
-import { MAX_SESSION_TITLE_LENGTH } from './chatRecord';
+import { MAX_SESSION_TITLE_LENGTH } from './titleFromFirstMessage';
 import { RENAME_SESSION_TEXTS as TEXTS } from './sessionDialogTexts';
 import { useDialogWork } from './useDialogWork';
 

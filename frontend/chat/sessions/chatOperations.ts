@@ -5,7 +5,8 @@ import { CHATS_CHANGED_EVENT, apiRoute, dispatchWindowEvent, fieldsOf, isText } 
 import { IDEMPOTENCY_KEY_HEADER } from '../runs/idempotencyKey';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { CHAT_OPERATION_TEXTS as TEXTS } from './chatOperationTexts';
-import { MAX_SESSION_TITLE_LENGTH, readChat, type Chat } from './chatRecord';
+import { readChat, type Chat } from './chatRecord';
+import { MAX_SESSION_TITLE_LENGTH } from './titleFromFirstMessage';
 import { ChatRequestError, readAnswer, sendChatRequest } from './chatRequest';
 
 export interface CreateChatInput {

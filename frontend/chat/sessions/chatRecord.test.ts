@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { AgentContextReadError } from './agentContextReadError';
-import { chatSummaryCacheKey, readChat, titleFromFirstMessage } from './chatRecord';
+import { chatSummaryCacheKey, readChat } from './chatRecord';
 
 describe('readChat', () => {
   it.each([
@@ -41,21 +41,6 @@ describe('readChat', () => {
     { name: 'a list', value: [{ id: 'c1' }], expected: null },
   ])('reads $name', ({ value, expected }) => {
     expect(readChat(value)).toEqual(expected);
-  });
-});
-
-describe('titleFromFirstMessage', () => {
-  it.each([
-    { name: 'nothing', content: undefined, expected: null },
-    { name: 'blanks', content: ' \n\t ', expected: null },
-    { name: 'a short message, trimmed', content: '  Reconcile March  ', expected: 'Reconcile March' },
-    { name: 'a message in Markdown, as plain text on one line', content: 'Reconcile **March** statements.\nFocus on ` card ` settlements', expected: 'Reconcile March statements. Focus on card settlements' },
-    { name: 'exactly 80 characters', content: 'a'.repeat(80), expected: 'a'.repeat(80) },
-    { name: 'a long message, cut at 80', content: `${'a'.repeat(79)}bcdef`, expected: `${'a'.repeat(79)}b` },
-    { name: 'a cut that would end in a blank', content: `${'a'.repeat(79)} tail`, expected: 'a'.repeat(79) },
-    { name: 'a cut inside a two-unit character, which is left out whole', content: `${'a'.repeat(79)}😀 more`, expected: 'a'.repeat(79) },
-  ])('gives $name', ({ content, expected }) => {
-    expect(titleFromFirstMessage(content)).toBe(expected);
   });
 });
 

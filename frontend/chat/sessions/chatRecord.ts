@@ -2,7 +2,6 @@
 // field is kept only when it has its type. List answers add the project's name and the time of
 // the last message.
 import { isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
-import { plainTextOfMarkdown } from './plainTextOfMarkdown';
 
 export interface Chat {
   readonly id: string;
@@ -19,8 +18,6 @@ export interface Chat {
   /** The schedules bound to the session (shown by the sidebar). */
   readonly scheduled?: readonly RecordFields[];
 }
-
-export const MAX_SESSION_TITLE_LENGTH = 80;
 
 /** The resource-cache key of the last `Chat` that the chat's page read. */
 export function chatSummaryCacheKey(chatId: string): string {
@@ -46,21 +43,4 @@ export function readChat(value: unknown): Chat | null {
   if (isText(effort)) chat.effort = effort;
   if (Array.isArray(scheduled)) chat.scheduled = (scheduled as unknown[]).filter(isRecordFields);
   return chat;
-}
-
-/** The text cut to at most `length` UTF-16 units, never between the two halves of one character. */
-function cutAt(text: string, length: number): string {
-  if (text.length <= length) return text;
-  const cut = text.slice(0, length);
-  return /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut;
-}
-
-/**
- * The title of a chat that has none yet: its first message as plain text (its Markdown marks taken
- * away, on one line), cut to `MAX_SESSION_TITLE_LENGTH` characters; null when nothing is left.
- */
-export function titleFromFirstMessage(content: string | null | undefined): string | null {
-  const trimmed = plainTextOfMarkdown(content ?? '');
-  if (trimmed === '') return null;
-  return cutAt(trimmed, MAX_SESSION_TITLE_LENGTH).trimEnd();
 }

@@ -6,6 +6,7 @@
 import { fieldsOf, readJsonBody, readList, requestApiAnswer } from '../../platform';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { readChat, type Chat } from './chatRecord';
+import { withProvisionalTitles } from './provisionalChatTitles';
 
 export class ChatRequestError extends Error {
   override readonly name = 'ChatRequestError';
@@ -118,10 +119,10 @@ export async function fetchChatList(
   const answer = await sendChatRequest(url, { ...sent, ...texts, showsServerMessage: false });
   const body = await readAnswerText(answer, options.signal);
   const last = lastAnswer?.current ?? null;
-  if (last !== null && body === last.body) return last.chats;
+  if (last !== null && body === last.body) return withProvisionalTitles(last.chats);
   const value = parseBody(body);
   if (!Array.isArray(value)) throw new ChatRequestError(texts.invalid, answer.status);
   const chats = readList(value, readChat);
   if (lastAnswer !== undefined && body !== undefined) lastAnswer.current = { body, chats };
-  return chats;
+  return withProvisionalTitles(chats);
 }

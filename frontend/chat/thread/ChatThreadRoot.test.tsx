@@ -1,4 +1,4 @@
-import { act, fireEvent, render, renderHook, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { useState, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -329,6 +329,51 @@ describe('files dropped on the thread', () => {
       await Promise.resolve();
     });
     expect(onNew).toHaveBeenCalledWith({ text: '', attachments: [expect.objectContaining({ name: 'march.csv', status: { type: 'complete' } })] });
+  });
+
+  /** A drop whose one file the browser hands over only when `release` is called, as a slow disk would. */
+  function slowDrop(dropped: File) {
+    let release: () => void = () => undefined;
+    const entry = { isFile: true, isDirectory: false, name: dropped.name, file: (resolve: (read: File) => void) => (release = () => resolve(dropped)) };
+    const item = { kind: 'file', webkitGetAsEntry: () => entry, getAsFile: () => dropped };
+    return { transfer: { types: ['Files'], files: [dropped], items: [item], dropEffect: 'none' }, release: () => release() };
+  }
+
+  /** The drop effect a drag of files over the thread gets: "copy" while the thread takes a drop. */
+  function dropEffectOver(thread: HTMLElement): string {
+    const probe = { types: ['Files'], dropEffect: 'none' };
+    fireEvent.dragOver(thread, { dataTransfer: probe });
+    return probe.dropEffect;
+  }
+
+  it.each([
+    { name: 'attached', first: new File(['a,b'], 'ledger.csv', { type: 'text/csv' }), lines: ['Wait for the current files to finish attaching.'], attached: ['ledger.csv'] },
+    {
+      name: 'refused',
+      first: new File([], 'empty.csv', { type: 'text/csv' }),
+      lines: ['empty.csv: This file is empty. Choose a file with content.', 'Wait for the current files to finish attaching.'],
+      attached: [],
+    },
+  ])('keeps the notice of a drop refused while a slow drop was $name, until a later drop', async ({ first, lines, attached }) => {
+    renderThread({ messages: [record('u1', 'user')], enableAttachments: true });
+    const thread = document.querySelector('[data-slot="chat-thread"]') as HTMLElement;
+    const slow = slowDrop(first);
+    fireEvent.drop(thread, { dataTransfer: slow.transfer });
+    fireEvent.drop(thread, { dataTransfer: transfer });
+    expect(await screen.findByRole('alert')).toHaveTextContent('Wait for the current files to finish attaching.');
+
+    act(() => slow.release());
+    // Once the slow drop has ended, the thread takes drops again; its error is set by then.
+    await waitFor(() => expect(dropEffectOver(thread)).toBe('copy'));
+    await act(() => Promise.resolve());
+    expect(screen.getByRole('alert').textContent).toContain(lines.join('\n'));
+    const attachedNames = () => within(screen.queryByRole('list', { name: /attached file/ }) ?? document.createElement('ul')).queryAllByText(/\.csv$/).map((name) => name.textContent);
+    await waitFor(() => expect(attachedNames()).toEqual(attached));
+
+    // Dropped again, the refused file is attached and the notice goes.
+    fireEvent.drop(thread, { dataTransfer: transfer });
+    await waitFor(() => expect(attachedNames()).toEqual([...attached, 'march.csv']));
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 
   it('takes no files while attachments are off', () => {

@@ -61,6 +61,15 @@ describe('the fake server’s chats', () => {
     expect((await call(ada, 'POST', '/projects/foreign/chats', {})).status).toBe(404);
   });
 
+  it('titles a chat without the first message\'s table and attachment markers', async () => {
+    const chat = server.chats.add({ organizationId: 'acme' });
+    server.chats.appendMessage(chat.id, {
+      role: 'user',
+      content: 'Compare these balances:\n| Account | Ledger |\n|---|---|\n| Cash | 100 |\n\n[File adjunto: march.csv; 45 bytes; text/csv]',
+    });
+    expect((await call(ada, 'GET', `/chats/${chat.id}`)).body).toMatchObject({ title: 'Compare these balances:' });
+  });
+
   it('answers pinned chats most recently pinned first', async () => {
     const first = server.chats.add({ organizationId: 'acme', title: 'First' });
     const second = server.chats.add({ organizationId: 'acme', title: 'Second' });

@@ -4,7 +4,7 @@
 // member's lists and a project's threads). Tests add chats and messages directly, and may mark
 // chats that a bulk delete leaves alone; failures and late answers come from the server's
 // `refuseNext` and `holdNext`.
-import { plainTextOfMarkdown } from '../../chat/sessions/plainTextOfMarkdown';
+import { titleFromFirstMessage } from '../../chat/sessions/titleFromFirstMessage';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type FakeSession, type RouteContext } from './fakeServerKit';
 
 export interface FakeChatMessage {
@@ -108,8 +108,9 @@ export class FakeChats implements FakeServerArea {
     chat.messages.push(message);
     chat.lastMessageAt = message.createdAt;
     if (chat.title === null && message.role === 'user' && message.content.trim() !== '') {
-      // The server titles the chat with the message's plain text, as the client derives it.
-      chat.title = plainTextOfMarkdown(message.content).slice(0, TITLE_LIMIT).trimEnd() || null;
+      // The server titles the chat from the message by the client's own rule, so the title the
+      // client showed while the chat had none stays.
+      chat.title = titleFromFirstMessage(message.content);
     }
     this.touch(chat);
     return message;

@@ -12,7 +12,7 @@ import {
   type AnimationEvent,
   type ComponentPropsWithRef,
 } from 'react';
-import { isDesktopShell, mergeClassNames, usePrefersReducedMotion } from '../../platform';
+import { composeRefs, isDesktopShell, mergeClassNames, usePrefersReducedMotion } from '../../platform';
 import { RESOURCE_ENTRY_ANIMATION } from './useResourceEntryAnimation';
 import { useSendRestoresChat } from './useSendRestoresChat';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
@@ -55,13 +55,17 @@ export function WorkspaceSplit({
   onClickCapture,
   onKeyDownCapture,
   onAnimationEnd,
+  ref,
   ...props
 }: WorkspaceSplitProps) {
   const layout = useWorkspaceLayout();
   const { contextualVisible: isVisible, setContextualMaximized } = layout;
   const isMaximized = layout.isContextualMaximized;
   const chatPosition = chatPositionProp ?? layout.chatPosition;
+  // The divider measures and writes the root through its own reference; the caller's, when given, is
+  // set alongside it.
   const rootRef = useRef<HTMLDivElement>(null);
+  const rootRefs = useMemo(() => composeRefs(rootRef, ref), [ref]);
   const [isResizing, setResizing] = useState(false);
   const prefersReducedMotion = usePrefersReducedMotion();
   const shown = useRememberedWhileVisible(isVisible, { isMaximized, chatRatio: layout.chatRatio });
@@ -115,7 +119,7 @@ export function WorkspaceSplit({
   return (
     <WorkspaceSplitContext.Provider value={split}>
       <div
-        ref={rootRef}
+        ref={rootRefs}
         data-slot="workspace-split"
         data-testid="workspace-split"
         data-mapa-visible={isVisible}
