@@ -1,12 +1,12 @@
 // Keeps the editor and the composer's text equal: the composer's text is read into the editor on
 // mount and whenever something else changes it; every edit is written back as the composer's
 // Markdown. After every update the trigger menus learn where the cursor stands. The editor takes
-// no input while the thread is disabled, and takes the focus on mount when asked and whenever a
-// turn starts.
+// no input only while a dictation that asks for it runs, and takes the focus on mount when asked
+// and whenever a turn starts.
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
 import { $getSelection, HISTORIC_TAG, HISTORY_MERGE_TAG, SKIP_DOM_SELECTION_TAG, type LexicalEditor } from 'lexical';
 import { useLayoutEffect } from 'react';
-import { useChatRuntime, useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
+import { useChatRuntime, useComposerRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
 import { COMPOSER_CURSOR_MARKER, COMPOSER_MARKDOWN_SYNC_TAG, composerCursorOffset, importComposerMarkdown, serializeChangedComposerBlocks } from './composerMarkdown';
 import type { ComposerTriggerMenus } from './composerTriggerMenus';
 
@@ -64,12 +64,12 @@ export function ComposerEditorBridge({ autoFocus, menus }: ComposerEditorBridgeP
     };
   }, [editor, composer, menus]);
 
-  const isThreadDisabled = useThreadState((state) => state.isDisabled);
-  // Typing is off while a dictation that asks for it runs.
+  // Typing is off while a dictation that asks for it runs. A thread whose files are still
+  // uploading (or failed) holds only the send back: the user goes on writing meanwhile.
   const isDictating = useComposerState((state) => state.dictation?.inputDisabled === true, composer);
   useLayoutEffect(() => {
-    editor.setEditable(!isThreadDisabled && !isDictating);
-  }, [editor, isThreadDisabled, isDictating]);
+    editor.setEditable(!isDictating);
+  }, [editor, isDictating]);
 
   useLayoutEffect(() => {
     if (autoFocus) editor.focus();

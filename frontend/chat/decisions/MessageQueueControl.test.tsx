@@ -7,23 +7,23 @@ import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
 import { useAgentChatRuntime } from '../runtime/useAgentChatRuntime';
-import { MessageQueueControl } from './MessageQueueControl';
-import { useMessageQueue } from './useMessageQueue';
+import { ChatMessageQueue } from './ChatMessageQueue';
 
 const world = setUpPageWorld();
 const queues = () => world.server.messageQueues;
 const CATALOG = { defaultModelId: 'model-a', models: [{ id: 'model-a', label: 'A', provider: 'other' }, { id: 'model-b', label: 'B', provider: 'other' }] };
 
-function Host({ onRuntime, onRestoreModel }: { onRuntime: (runtime: AgentChatRuntime) => void; onRestoreModel: (modelId: string) => Promise<void> }) {
-  const runtime = useAgentChatRuntime({ messages: [], isRunning: true, onNew: vi.fn(), onCancel: vi.fn() });
-  const queue = useMessageQueue('chat-1');
+// The queue as the chat page mounts it: while the chat works it always shows; else only while it
+// holds messages or has something to say.
+function Host({ working, onRuntime, onRestoreModel }: { working: boolean; onRuntime: (runtime: AgentChatRuntime) => void; onRestoreModel: (modelId: string) => Promise<void> }) {
+  const runtime = useAgentChatRuntime({ messages: [], isRunning: working, onNew: vi.fn(), onCancel: vi.fn() });
   const [modelId, setModelId] = useState('model-a');
   onRuntime(runtime);
   return (
     <ChatRuntimeProvider runtime={runtime}>
-      <MessageQueueControl
+      <ChatMessageQueue
         chatId="chat-1"
-        queue={queue}
+        busy={working}
         catalog={CATALOG}
         currentModelId={modelId}
         onRestoreModel={async (id) => {
@@ -37,12 +37,12 @@ function Host({ onRuntime, onRestoreModel }: { onRuntime: (runtime: AgentChatRun
   );
 }
 
-async function renderControl() {
+async function renderControl({ working = true } = {}) {
   let runtime: AgentChatRuntime | undefined;
   const restoreModel = vi.fn(() => Promise.resolve());
   render(
     <MemoryRouter>
-      <Host onRuntime={(made) => (runtime = made)} onRestoreModel={restoreModel} />
+      <Host working={working} onRuntime={(made) => (runtime = made)} onRestoreModel={restoreModel} />
     </MemoryRouter>,
   );
   await screen.findByTestId('message-queue-panel');
@@ -112,5 +112,75 @@ describe('the queue above the composer', () => {
     await renderControl();
     expect(screen.getByTestId('message-queue-blocked')).toHaveTextContent('The queue is waiting for your decision.');
     expect(screen.getByRole('button', { name: 'Delete queued message 1' })).toBeEnabled();
+  });
+});
+
+const CLAIM_PATH = '/chats/chat-1/agent-message-queue/:itemId/claim-edit';
+const gatewayPage = () => new Response('<html><body>502 Bad Gateway</body></html>', { status: 502, headers: { 'Content-Type': 'text/html' } });
+const notJson = () => new Response('<html><body>OK</body></html>', { status: 200, headers: { 'Content-Type': 'text/html' } });
+
+describe('taking back the last message of a chat that does not work', () => {
+  beforeEach(() => {
+    queues().queues.delete('chat-1');
+    queues().enqueue('chat-1', JSON.stringify({ content: 'Compare the ledgers' }));
+  });
+
+  it.each([
+    ['a gateway page', gatewayPage],
+    ['a success that is not JSON', notJson],
+  ])('puts its text back into the composer when the server took it but its answer was lost as %s', async (_case, answer) => {
+    const { composer } = await renderControl({ working: false });
+    queues().loseNextAnswer(answer);
+    fireEvent.click(await openEdit(1));
+    expect(await screen.findByTestId('message-queue-action-error')).toHaveTextContent(
+      'The queue did not confirm taking the message back. Its text is back in the message box, but its model, settings and attachments were not restored.',
+    );
+    expect(composer.getState().text).toBe('Compare the ledgers');
+    expect(rows()).toHaveLength(0);
+  });
+
+  it('says only that it failed when a gateway page came and the message still waits', async () => {
+    const { composer } = await renderControl({ working: false });
+    world.server.refuseNext('POST', CLAIM_PATH, gatewayPage);
+    fireEvent.click(await openEdit(1));
+    expect(await screen.findByTestId('message-queue-action-error')).toHaveTextContent('The queued message could not be changed. Please try again.');
+    expect(rows()).toHaveLength(1);
+    expect(composer.getState().text).toBe('');
+  });
+
+  it('keeps the conflict in view once another tab deleted the message, until it is dismissed', async () => {
+    await renderControl({ working: false });
+    const hold = world.server.holdNext('POST', CLAIM_PATH);
+    fireEvent.click(await openEdit(1));
+    await hold.arrived;
+    const [item] = queues().queueOf('chat-1').items;
+    queues().update('chat-1', item?.id ?? '', { status: 'deleted' });
+    hold.release();
+    expect(await screen.findByTestId('message-queue-action-error')).toHaveTextContent('This message is already deleted in the canonical queue.');
+    expect(rows()).toHaveLength(0);
+    fireEvent.click(screen.getByRole('button', { name: 'Dismiss notice' }));
+    expect(screen.queryByTestId('message-queue')).toBeNull();
+  });
+
+  it('keeps what was typed while the claim was out, and holds the message until the draft is gone', async () => {
+    const { composer } = await renderControl({ working: false });
+    const hold = world.server.holdNext('POST', CLAIM_PATH);
+    fireEvent.click(await openEdit(1));
+    await hold.arrived;
+    act(() => composer.setText('A note of my own'));
+    hold.release();
+    expect(await screen.findByTestId('message-queue-action-error')).toHaveTextContent('Send or clear the message you are writing before editing a queued message.');
+    expect(composer.getState().text).toBe('A note of my own');
+    const card = screen.getByRole('region', { name: 'Message taken off the queue' });
+    expect(card).toHaveTextContent('Compare the ledgers');
+
+    fireEvent.click(within(card).getByRole('button', { name: 'Edit message' }));
+    expect(await screen.findByTestId('message-queue-action-error')).toHaveTextContent('Send or clear the message you are writing before editing a queued message.');
+    expect(composer.getState().text).toBe('A note of my own');
+
+    act(() => composer.setText(''));
+    fireEvent.click(within(screen.getByRole('region', { name: 'Message taken off the queue' })).getByRole('button', { name: 'Edit message' }));
+    await waitFor(() => expect(composer.getState().text).toBe('Compare the ledgers'));
+    await waitFor(() => expect(screen.queryByTestId('message-queue')).toBeNull());
   });
 });

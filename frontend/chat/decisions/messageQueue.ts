@@ -189,7 +189,9 @@ async function readErrorBody(answer: Response | null): Promise<Record<string, un
 
 /**
  * Sends an item action with the item's version as "If-Match". A refused action fails with
- * `AgentMessageQueueMutationError` after `afterFailure` ran (the caller reads the queue again there).
+ * `AgentMessageQueueMutationError`, and an answer that cannot be read with "The queue mutation
+ * response is invalid"; either after `afterFailure` ran (the caller reads the queue again there,
+ * since the server may have applied an action whose answer was lost).
  */
 export async function sendQueueItemAction(
   chatId: string,
@@ -221,11 +223,16 @@ export async function sendQueueItemAction(
       readMessageQueueItem(canonical, false) ?? undefined,
     );
   }
-  let value: unknown;
   try {
-    value = await readJsonBody(answer);
-  } catch {
-    throw new Error(INVALID_MUTATION_TEXT);
+    let value: unknown;
+    try {
+      value = await readJsonBody(answer);
+    } catch {
+      throw new Error(INVALID_MUTATION_TEXT);
+    }
+    return readActionAnswer(value, action);
+  } catch (error) {
+    await afterFailure().catch(() => undefined);
+    throw error;
   }
-  return readActionAnswer(value, action);
 }

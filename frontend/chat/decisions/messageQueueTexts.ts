@@ -31,6 +31,10 @@ export interface MessageQueueTexts extends QueuedItemLabels {
   deleteMessage: (position: number) => string;
   editMessage: (position: number) => string;
   optionsFor: (position: number) => string;
+  dismiss: string;
+  takenBack: string;
+  editTakenBack: string;
+  discard: string;
 }
 
 export function messageQueueTextsFor(language: UiLanguage): MessageQueueTexts {
@@ -63,6 +67,10 @@ export function messageQueueTextsFor(language: UiLanguage): MessageQueueTexts {
     deleteMessage: (position) => t('queue.deleteMessage', { position }),
     editMessage: (position) => t('queue.editMessage', { position }),
     optionsFor: (position) => t('queue.optionsFor', { position }),
+    dismiss: t('queue.dismiss'),
+    takenBack: t('queue.takenBack'),
+    editTakenBack: t('queue.editTakenBack'),
+    discard: t('queue.discard'),
     approvedActionTurn: t('queue.approvedActionTurn'),
     publishedOutsideChatTurn: t('queue.publishedOutsideChatTurn'),
     withdrawnMessage: t('queue.withdrawnMessage'),

@@ -11,6 +11,7 @@ import {
   QUEUE_ACTION_FAILED_TEXT,
   QUEUE_DECISION_PENDING_TEXT,
   isDraftInTheWay,
+  mayHaveTakenItem,
   queueActionErrorText,
   restoreQueuedEdit,
   type QueueEditTarget,
@@ -136,5 +137,19 @@ describe('the line of a failed action', () => {
     [new Error('network'), QUEUE_ACTION_FAILED_TEXT],
   ])('%s', (error, text) => {
     expect(queueActionErrorText(error)).toBe(text);
+  });
+});
+
+describe('whether a failed claim may have taken the message', () => {
+  const unreadable = new AgentMessageQueueMutationError('The queued message changed before the action was applied');
+  const conflict = new AgentMessageQueueMutationError('x', 'MESSAGE_QUEUE_STATE_CONFLICT');
+  it.each([
+    ['a gateway page, the item gone from the queue', unreadable, false, true],
+    ['a gateway page, the queue unreadable too', unreadable, null, true],
+    ['a gateway page, the item still waiting', unreadable, true, false],
+    ['a success that is not JSON, the item gone', new Error('The queue mutation response is invalid'), false, true],
+    ['the server’s own conflict, the item gone', conflict, false, false],
+  ])('%s', (_case, error, itemWaits, taken) => {
+    expect(mayHaveTakenItem(error, itemWaits)).toBe(taken);
   });
 });

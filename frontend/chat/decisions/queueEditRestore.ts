@@ -1,6 +1,7 @@
 // Taking a queued message back for editing: its text goes into the composer, then its model,
 // effort, permission level and files are restored as far as they still can be, and what could not
-// be restored becomes a note for the user. Also the texts of failed queue actions.
+// be restored becomes a note for the user. Also the texts of failed queue actions, and what becomes of
+// a message the queue gave up when its answer was lost or the user wrote a draft meanwhile.
 import { effortLevelsForProvider } from '../composer/effort';
 import type { AgentModelCatalogState } from '../composer/useAgentModels';
 import type { MentionEntity } from '../runtime/threadSlots';
@@ -17,6 +18,8 @@ export const AUTONOMY_NOT_RESTORED_NOTE = 'The queued permission level could not
 export const MENTIONS_MISSING_NOTE = 'Some mentions are no longer available: ';
 export const ATTACHMENTS_MISSING_NOTE = 'Some queued attachments are no longer available.';
 export const ATTACHMENTS_NOT_LOADED_NOTE = 'The text was restored, but queued attachments could not be loaded.';
+export const UNCONFIRMED_EDIT_NOTE =
+  'The queue did not confirm taking the message back. Its text is back in the message box, but its model, settings and attachments were not restored.';
 
 /** The line a failed queue action shows, by the server's code. */
 export function queueActionErrorText(error: unknown): string {
@@ -33,6 +36,26 @@ export function queueActionErrorText(error: unknown): string {
  */
 export function isDraftInTheWay(draft: string, item: Pick<MessageQueueItem, 'content'>): boolean {
   return draft.trim() !== '' && draft.trim() !== item.content.trim();
+}
+
+/**
+ * A message taken off the queue for editing: the claim's snapshot, or only the row's text when the
+ * claim's answer was lost.
+ */
+export interface TakenBackMessage {
+  itemId: string;
+  content: string;
+  snapshot: QueueEditSnapshot | null;
+}
+
+/**
+ * Whether a failed claim may have taken the item off the queue after all: the server gave no
+ * answer of its own (a gateway's page, an unreadable body, no answer at all) and the queue as read
+ * afterwards does not hold the item, or could not be read.
+ */
+export function mayHaveTakenItem(error: unknown, itemWaits: boolean | null): boolean {
+  const answeredByServer = error instanceof AgentMessageQueueMutationError && error.code !== undefined;
+  return !answeredByServer && itemWaits !== true;
 }
 
 export interface QueueEditTarget {

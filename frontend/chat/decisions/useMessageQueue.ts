@@ -25,6 +25,11 @@ export interface MessageQueue {
   error: string | null;
   notice: string | null;
   refresh: () => Promise<void>;
+  /**
+   * Whether the item waits in the queue as last read; null when the last read failed or none came.
+   * After a failed action it answers from the read that action made.
+   */
+  waits: (itemId: string) => boolean | null;
   claimEdit: (item: MessageQueueItem) => Promise<QueueClaimAnswer>;
   moveToFront: (item: MessageQueueItem) => Promise<QueueActionAnswer>;
   deleteItem: (item: MessageQueueItem) => Promise<QueueActionAnswer>;
@@ -50,19 +55,25 @@ function steerWasDropped(previous: MessageQueueSnapshot, next: MessageQueueSnaps
   return next.items.some((item) => item.status === 'queued' && steering.has(item.id));
 }
 
+interface QueueReads extends LatestLoad {
+  waits: (itemId: string) => boolean | null;
+}
+
 /**
  * One read at a time of the chat's queue, for one chat in one organization: a newer read, a hidden
  * page, another chat and another organization drop the read in flight, whose answer then counts for
  * nothing.
  */
-function queueReads(chatId: string | null, setState: Dispatch<SetStateAction<QueueState>>): LatestLoad | null {
+function queueReads(chatId: string | null, setState: Dispatch<SetStateAction<QueueState>>): QueueReads | null {
   if (!chatId) return null;
   let previous: MessageQueueSnapshot | null = null;
-  return createLatestLoad<MessageQueueSnapshot>({
+  let lastFailed = false;
+  const load = createLatestLoad<MessageQueueSnapshot>({
     load: (signal) => fetchMessageQueue(chatId, signal),
     take: (next) => {
       const dropped = previous !== null && steerWasDropped(previous, next);
       previous = next;
+      lastFailed = false;
       setState((current) => {
         const same = current.chatId === chatId;
         const snapshot = same && current.snapshot?.revision === next.revision ? current.snapshot : next;
@@ -72,10 +83,12 @@ function queueReads(chatId: string | null, setState: Dispatch<SetStateAction<Que
       });
     },
     fail: (error) => {
+      lastFailed = true;
       const message = error instanceof Error && error.message !== '' ? error.message : QUEUE_LOAD_FAILED_TEXT;
       setState((current) => (current.chatId === chatId ? { ...current, error: message } : { ...EMPTY_STATE, chatId, error: message }));
     },
   });
+  return { ...load, waits: (itemId) => (previous === null || lastFailed ? null : previous.items.some((item) => item.id === itemId)) };
 }
 
 // Not a resource: a read is compared with the one before it (a steer that was not applied), and the
@@ -156,13 +169,20 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
   const act = useCallback(
     async (item: MessageQueueItem, action: QueueItemAction): Promise<QueueActionAnswer | QueueClaimAnswer> => {
       if (!chatId) throw new AgentMessageQueueMutationError(QUEUE_UNAVAILABLE_TEXT);
-      const answer = await sendQueueItemAction(chatId, item, action, refresh);
+      let answer: QueueActionAnswer | QueueClaimAnswer;
+      try {
+        answer = await sendQueueItemAction(chatId, item, action, refresh);
+      } catch (error) {
+        // A read that started meanwhile (the stream's) lands before the caller asks what waits.
+        await reads?.running();
+        throw error;
+      }
       setState((current) => (current.chatId === chatId && current.notice !== null ? { ...current, notice: null } : current));
       notifyMessageQueueChanged(chatId);
       await refresh();
       return answer;
     },
-    [chatId, refresh],
+    [chatId, reads, refresh],
   );
 
   const shown = state.chatId === chatId ? state : EMPTY_STATE;
@@ -172,11 +192,12 @@ export function useMessageQueue(chatId: string | null): MessageQueue {
       error: shown.error,
       notice: shown.notice,
       refresh,
+      waits: (itemId) => reads?.waits(itemId) ?? null,
       claimEdit: (item) => act(item, 'claim-edit') as Promise<QueueClaimAnswer>,
       moveToFront: (item) => act(item, 'move-to-front'),
       deleteItem: (item) => act(item, 'delete'),
       retryItem: (item) => act(item, 'retry'),
     }),
-    [shown.snapshot, shown.error, shown.notice, refresh, act],
+    [shown.snapshot, shown.error, shown.notice, refresh, reads, act],
   );
 }

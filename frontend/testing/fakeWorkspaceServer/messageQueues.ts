@@ -78,6 +78,8 @@ export class FakeMessageQueues {
   sourcesPageSize = 100;
   /** When true, every page of the sources listing names the same next cursor (a faulty server). */
   repeatSourcesCursor = false;
+  /** Answers that replace the answers of the next item actions that take effect (a gateway's page, a body that is not JSON). */
+  private readonly lostAnswers: (() => Response)[] = [];
   private nextItem = 1;
   private nextSequence = 1;
   private server: QueueServer | null = null;
@@ -188,6 +190,11 @@ export class FakeMessageQueues {
     runs.startRun(chatId, JSON.stringify({ content: next.content, delivery: 'queue_if_busy' }));
   }
 
+  /** The next item action that takes effect is answered with this instead: the change is made, its answer lost. */
+  loseNextAnswer(answer: () => Response): void {
+    this.lostAnswers.push(answer);
+  }
+
   setBlocked(chatId: string, blockedBy: 'hitl_pending' | null): void {
     this.queueOf(chatId).blockedBy = blockedBy;
     this.changed(chatId);
@@ -226,6 +233,8 @@ export class FakeMessageQueues {
     }
     item.version += 1;
     this.changed(chatId);
+    const lost = this.lostAnswers.shift();
+    if (lost) return lost();
     return json(action === 'claim-edit' ? { item: itemRecord(item), snapshot: item.snapshot } : { item: itemRecord(item) });
   }
 }

@@ -331,6 +331,10 @@ export const chat = {
     approvedActionTurn: 'Continue the approved action',
     publishedOutsideChatTurn: 'Tell the agent the App was published from its panel',
     withdrawnMessage: 'Message withdrawn',
+    dismiss: 'Dismiss notice',
+    takenBack: 'Message taken off the queue',
+    editTakenBack: 'Edit message',
+    discard: 'Discard',
   },
   receipt: {
     summaryLabel: 'Summary of submitted answers',

@@ -333,6 +333,10 @@ export const chat: Translation<typeof english> = {
     approvedActionTurn: 'Continuar la acción aprobada',
     publishedOutsideChatTurn: 'Avisar al agente de que la App se publicó desde su panel',
     withdrawnMessage: 'Mensaje retirado',
+    dismiss: 'Descartar aviso',
+    takenBack: 'Mensaje retirado de la cola',
+    editTakenBack: 'Editar mensaje',
+    discard: 'Descartar',
   },
   receipt: {
     summaryLabel: 'Resumen de las respuestas enviadas',

@@ -333,6 +333,10 @@ export const chat: Translation<typeof english> = {
     approvedActionTurn: 'Continua l’azione approvata',
     publishedOutsideChatTurn: 'Informa l’agente che l’App è stata pubblicata dal suo pannello',
     withdrawnMessage: 'Messaggio ritirato',
+    dismiss: 'Chiudi avviso',
+    takenBack: 'Messaggio tolto dalla coda',
+    editTakenBack: 'Modifica messaggio',
+    discard: 'Scarta',
   },
   receipt: {
     summaryLabel: 'Riepilogo delle risposte inviate',

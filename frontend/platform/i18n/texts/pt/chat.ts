@@ -333,6 +333,10 @@ export const chat: Translation<typeof english> = {
     approvedActionTurn: 'Continuar a ação aprovada',
     publishedOutsideChatTurn: 'Avisar o agente de que o App foi publicado pelo painel',
     withdrawnMessage: 'Mensagem retirada',
+    dismiss: 'Dispensar aviso',
+    takenBack: 'Mensagem retirada da fila',
+    editTakenBack: 'Editar mensagem',
+    discard: 'Descartar',
   },
   receipt: {
     summaryLabel: 'Resumo das respostas enviadas',
