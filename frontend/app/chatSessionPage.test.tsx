@@ -1,7 +1,7 @@
 // The chat's page against the fake server: how the route reads the chat, the standalone road (the
 // first turn sent once, the live reply replaced by the stored one, a transcript of the wrong shape,
-// the navigation's first turn not sent again after a reload) and the project road, with the
-// project's clone in the band's header.
+// the navigation's first turn not sent again after a reload, a failed run with its Retry) and the
+// project road, with the project's clone in the band's header.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { MemoryRouter, useLocation } from 'react-router';
@@ -231,6 +231,65 @@ describe('a failed run in a project chat', () => {
       'Compare the bank',
       'All entries match.',
     ]);
+  });
+});
+
+describe('a failed run in a chat without a project', () => {
+  const REASON = 'The bank statement service stopped answering.';
+
+  it('keeps the streamed words with the reason, and Retry, marked as a retry of the failed run, replaces the failed attempt', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    world.server.agent.nextTurns.push({ reply: 'Comparing the deposits ', pauseMs: 5, failure: { message: REASON } }, { reply: 'All entries match.', pauseMs: 5 });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByText('The ledger is open.');
+    typeInComposer('Compare the bank');
+    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    const banner = await screen.findByTestId('chat-turn-error');
+    expect(banner).toHaveTextContent('The agent stopped before completing your request. The service did not provide a specific cause.');
+    // Once the run's result is read, the stored failed reply stands in the live one's place: the
+    // streamed words and the reason stay.
+    const stored = () => world.server.chats.chats.get(chat.id)?.messages ?? [];
+    await waitFor(() => expect(stored().at(-1)?.failure).toBe(REASON));
+    const failedId = stored().at(-1)?.id ?? '';
+    await waitFor(() => expect(document.querySelector(`[data-slot="assistant-message"][data-message-id="${failedId}"]`)).not.toBeNull());
+    expect(screen.getByText('Comparing the deposits')).toBeInTheDocument();
+    expect(screen.getByText(REASON)).toBeInTheDocument();
+    expect(screen.getByTestId('chat-turn-error')).toBeInTheDocument();
+
+    const failedRun = [...world.server.agentRuns.runs.values()].find((run) => run.chatId === chat.id);
+    fireEvent.click(within(screen.getByTestId('chat-turn-error')).getByRole('button', { name: 'Retry' }));
+    await screen.findByText('All entries match.');
+    await waitFor(() => expect(screen.queryByTestId('chat-turn-error')).toBeNull());
+    expect(screen.getAllByText('Compare the bank')).toHaveLength(1);
+    expect(screen.queryByText('Comparing the deposits')).toBeNull();
+    expect(screen.queryByText(REASON)).toBeNull();
+    const starts = world.server.requestsTo(`/chats/${chat.id}/agent-runs`).map((request) => (JSON.parse(request.body) as { retryOfRunId?: string }).retryOfRunId);
+    expect(starts).toEqual([undefined, failedRun?.runId]);
+    expect(stored().map((message) => message.content)).toEqual(['Open the ledger', 'The ledger is open.', 'Compare the bank', 'All entries match.']);
+  });
+
+  it('shows the failed turn the transcript keeps when the chat opens again', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    const acceptedAt = new Date().toISOString();
+    world.server.chats.appendMessage(chat.id, { role: 'user', content: 'Compare the bank' });
+    world.server.chats.appendMessage(chat.id, {
+      role: 'assistant',
+      content: 'Comparing the deposits',
+      acceptedAt,
+      workTrace: { status: 'failed', startedAt: acceptedAt, completedAt: acceptedAt, entries: [] },
+      failure: REASON,
+    });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByText('Comparing the deposits');
+    const turn = screen.getByText(REASON).closest('[data-slot="assistant-message"]');
+    expect(turn).toHaveAttribute('data-status', 'incomplete');
+    expect(turn).toHaveTextContent('Failed after');
+    expect(screen.getAllByText('Compare the bank')).toHaveLength(1);
+    // The run's error went with the page: nothing above the composer.
+    expect(screen.queryByTestId('chat-turn-error')).toBeNull();
   });
 });
 

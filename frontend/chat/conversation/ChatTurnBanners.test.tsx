@@ -50,8 +50,23 @@ describe('the standalone banner', () => {
     { name: 'the notice after a stop with effects', props: { isReconnecting: false, turnError: null, modelError: null, cancelledWithEffects: true }, shows: 'chat-turn-notice' },
     { name: 'nothing otherwise', props: { isReconnecting: false, turnError: null, modelError: null, cancelledWithEffects: false }, shows: null },
   ])('shows $name', ({ props, shows }) => {
-    const { container } = render(<StandaloneTurnBanner {...props} />);
+    const { container } = render(<StandaloneTurnBanner {...props} retryAfterSeconds={null} onRetry={() => undefined} />);
     const marked = container.querySelector('[data-testid]');
     expect(marked?.getAttribute('data-testid') ?? null).toBe(shows);
+  });
+
+  it('tells a failed run as the project chat does, with "Retry" held back for the wait', () => {
+    const onRetry = vi.fn();
+    const props = { isReconnecting: false, modelError: null, cancelledWithEffects: false, onRetry };
+    const { rerender } = render(<StandaloneTurnBanner {...props} turnError="The agent run could not be completed" retryAfterSeconds={null} />);
+    expect(screen.getByTestId('chat-turn-error')).toHaveTextContent(
+      'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.',
+    );
+    act(() => screen.getByTestId('chat-turn-retry-button').click());
+    expect(onRetry).toHaveBeenCalledTimes(1);
+
+    rerender(<StandaloneTurnBanner {...props} turnError="The model provider's quota is exhausted." retryAfterSeconds={30} />);
+    expect(screen.getByTestId('chat-turn-error')).toHaveTextContent("The model provider's quota is exhausted. Try again in ~30 s.");
+    expect(screen.getByTestId('chat-turn-retry-button')).toBeDisabled();
   });
 });

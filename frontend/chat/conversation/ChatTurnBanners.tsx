@@ -112,17 +112,27 @@ export function SendAfterStopNotice() {
 export interface StandaloneTurnBannerProps {
   isReconnecting: boolean;
   turnError: string | null;
+  /** The wait the failed run asked for before Retry. */
+  retryAfterSeconds: number | null;
   modelError: string | null;
   cancelledWithEffects: boolean;
+  /** Retries the failed turn. */
+  onRetry: () => void;
 }
 
-/** The standalone view's banner: the model error first, then the turn error, else the stop notice. */
-export function StandaloneTurnBanner({ isReconnecting, turnError, modelError, cancelledWithEffects }: StandaloneTurnBannerProps) {
+/**
+ * The standalone view's banner: the model error first, then the turn error as the project chat
+ * shows it (the member's words for a known failure, with Retry), else the stop notice.
+ */
+export function StandaloneTurnBanner({ isReconnecting, turnError, retryAfterSeconds, modelError, cancelledWithEffects, onRetry }: StandaloneTurnBannerProps) {
   if (isReconnecting && !modelError) return null;
-  if (!turnError && !modelError) return cancelledWithEffects ? <ExternalEffectsNotice /> : null;
-  return (
-    <Alert variant="destructive" data-testid={modelError ? 'chat-model-error' : 'chat-turn-error'}>
-      <AlertDescription>{modelError ?? turnError}</AlertDescription>
-    </Alert>
-  );
+  if (modelError) {
+    return (
+      <Alert variant="destructive" data-testid="chat-model-error">
+        <AlertDescription>{modelError}</AlertDescription>
+      </Alert>
+    );
+  }
+  if (turnError) return <ChatTurnErrorBanner error={turnError} retryAfterSeconds={retryAfterSeconds} onRetry={onRetry} />;
+  return cancelledWithEffects ? <ExternalEffectsNotice /> : null;
 }

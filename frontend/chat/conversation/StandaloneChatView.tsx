@@ -1,6 +1,7 @@
 // The conversation of a chat without a project: the shared conversation core in its standalone
-// form (the transcript read once, no retry memory, the first turn sent from the view), with the
-// thread slots this view fills.
+// form (the transcript read once, the first turn sent from the view), with the thread slots this
+// view fills. A failed turn keeps its reply and says why, and Retry sends it again in its place, as
+// in a project's chat.
 import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import type { ClientAction } from '../runs/streamParts';
@@ -54,7 +55,9 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
     onBound,
     onFirstTurnDelivered,
   });
-  const { run, transcript, notSent } = conversation;
+  const { run, transcript, notSent, retry } = conversation;
+  // Every reply reads the slot: it changes only when what it does changes.
+  const retryTurn = useCallback(() => void retry(), [retry]);
   const decision = useQuestionDecision({
     chatId: chat.id,
     messages: conversation.messages,
@@ -85,11 +88,13 @@ export function StandaloneChatView({ chat, onBound, onWorkspaceAction }: Standal
         <StandaloneTurnBanner
           isReconnecting={run.isReconnecting}
           turnError={conversation.turnError}
+          retryAfterSeconds={run.retryAfterSeconds}
           modelError={conversation.modelError}
           cancelledWithEffects={run.cancelledWithEffects}
+          onRetry={retryTurn}
         />
       ),
-      viewSlots: { composerInputTestId: 'chat-composer-input', composerSubmitTestId: 'chat-composer-submit' },
+      viewSlots: { composerInputTestId: 'chat-composer-input', composerSubmitTestId: 'chat-composer-submit', onRetryTurn: retryTurn },
     },
   );
   const showSkeleton =

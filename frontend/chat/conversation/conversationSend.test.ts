@@ -261,13 +261,35 @@ describe('retry and reload', () => {
     expect(sentOf(calls)).toEqual(sent ? [sent] : []);
   });
 
-  it('the standalone view keeps no memory: Retry sends the last user message', async () => {
-    const { sending, calls, show } = setup({ standalone: true });
-    await sending.submitTurn('Reconcile', { files: [ledger] });
-    show({ messages: [user('m1', 'Reconcile')] });
+  it('the standalone view keeps the memory too: Retry of its failed turn sends the submission again, as a retry, in the failed one\'s place', async () => {
+    let fail = true;
+    const { sending, calls, show, liveTurns } = setup({
+      standalone: true,
+      send: () => (fail ? Promise.reject(new Error('The agent run could not be completed')) : Promise.resolve()),
+    });
+    await expect(sending.submitTurn('Reconcile', { files: [ledger], mode: 'plan', invokedSkill: skill })).rejects.toThrow('The agent run could not be completed');
+    show({ messages: [user('m1', 'Hello'), user('m2', 'Reconcile'), { ...reply('a2', 'Three entries'), failure: 'The ledger service timed out' }] });
+    expect(sending.lastSubmission.current).toMatchObject({ chatId: 'c1', content: 'Reconcile', parentMessageId: 'm2' });
     calls.length = 0;
+    fail = false;
     await sending.retry();
-    expect(sentOf(calls)).toEqual([{ content: 'Reconcile', files: [] }]);
+    expect(sentOf(calls)).toEqual([{ content: 'Reconcile', files: [ledger], mode: 'plan', planReview: undefined, invokedSkill: skill, isRetry: true, key: undefined }]);
+    expect(liveTurns.getState()).toMatchObject({ userText: 'Reconcile', replacesFailedTurn: true });
+  });
+
+  it('Retry settles when the standalone view\'s turn fails again: the failure shows through the controller and the turn', async () => {
+    const { sending, calls, show, liveTurns } = setup({ standalone: true, send: () => Promise.reject(new Error('The agent run could not be completed')) });
+    await sending.submitTurn('Reconcile').catch(() => undefined);
+    show({ messages: [user('m2', 'Reconcile')] });
+    await expect(sending.retry()).resolves.toBeUndefined();
+    expect(calls).toHaveLength(2);
+    expect(liveTurns.getState()?.failure).toBe('The agent run could not be completed');
+  });
+
+  it('a first send is no retry: its turn replaces nothing', async () => {
+    const { sending, liveTurns } = setup({ standalone: true });
+    await sending.submitTurn('Reconcile');
+    expect(liveTurns.getState()?.replacesFailedTurn).toBeUndefined();
   });
 
   it('the not-sent message goes again under its key, without the task, its failure kept to the controller', async () => {

@@ -60,9 +60,9 @@ export interface SendView {
 
 export interface ConversationSendOptions {
   /**
-   * The standalone view's turn names no chat, keeps no retry memory, carries the drafts with every
-   * send and hands every failure back to its caller; the project view first hands the turn's text to
-   * a waiting task and reloads the transcript after a failed start.
+   * The standalone view's turn names no chat, carries the drafts with every send and hands every
+   * failure back to its caller; the project view first hands the turn's text to a waiting task and
+   * reloads the transcript after a failed start. Both keep the retry memory.
    */
   standalone: boolean;
   liveTurns: Pick<LiveTurnStore, 'set' | 'fail' | 'dropOptimistic' | 'moveToChat' | 'freeze'>;
@@ -80,7 +80,10 @@ export interface ConversationSend {
   setView: (view: SendView) => void;
   /** Sends a turn of the composer's message; rejects (standalone view, or `rethrow`) when it fails. */
   submitTurn: (text: string, submit?: SubmitOptions) => Promise<void>;
-  /** Sends the last submission again when it is the message to retry, else the last user message. */
+  /**
+   * Sends the last submission again, as a retry, when it is the message to retry, else the last user
+   * message; its failure shows through the controller and the live turn, so it settles either way.
+   */
   retry: () => Promise<void>;
   /** Sends the user message again (the remembered submission, when it produced that message and it is the last). */
   reload: (messageId: string) => Promise<void>;
@@ -130,7 +133,7 @@ export function createConversationSend(options: ConversationSendOptions): Conver
   // The retry memory learns which stored message its submission produced.
   const learnProduced = () => {
     const memory = lastSubmission.current;
-    if (standalone || !view.liveTurn?.userText || memory.chatId !== activeChat) return;
+    if (!view.liveTurn?.userText || memory.chatId !== activeChat) return;
     const produced = view.messages.findLast((message) => message.role === 'user' && stripDecisionReceipt(message.content) === memory.content);
     if (produced) lastSubmission.current = { ...memory, parentMessageId: produced.id };
   };
@@ -150,7 +153,7 @@ export function createConversationSend(options: ConversationSendOptions): Conver
     if (!inFlight) {
       trace = startWorkTrace(nowIso());
       const id = activeChat;
-      if (!standalone) lastSubmission.current = { chatId: id, content: content.trim(), files, mode, planReview: submit.planReview, invokedSkill };
+      lastSubmission.current = { chatId: id, content: content.trim(), files, mode, planReview: submit.planReview, invokedSkill };
       liveTurns.set(
         openOptimisticTurn({
           content,
@@ -161,6 +164,7 @@ export function createConversationSend(options: ConversationSendOptions): Conver
           ...(parsed.invokedSkill?.name ? { skillName: parsed.invokedSkill.name } : {}),
           drafts: session ? sortedAnnotationDrafts(session.getSnapshot()) : [],
           withDrafts: carriesAnnotationDrafts(standalone, submit.intent),
+          isRetry: submit.isRetry === true,
         }),
       );
     }
@@ -234,6 +238,8 @@ export function createConversationSend(options: ConversationSendOptions): Conver
       const memory = lastSubmission.current;
       const { messages } = view;
       const lastUser = lastUserMessage(messages);
+      // A failure shows in the banner and the live turn (the standalone view's sends hand it back too).
+      const settled = () => undefined;
       if (
         memory.chatId === activeChat &&
         holdsSubmission(memory) &&
@@ -244,9 +250,9 @@ export function createConversationSend(options: ConversationSendOptions): Conver
           !messages.some((message) => message.id === memory.parentMessageId) ||
           (lastUser !== undefined && !isStoredMessageId(lastUser.id)))
       ) {
-        await resend(memory);
+        await resend(memory).catch(settled);
       } else if (lastUser) {
-        await submitTurn(stripDecisionReceipt(lastUser.content));
+        await submitTurn(stripDecisionReceipt(lastUser.content)).catch(settled);
       }
     },
     async reload(messageId) {

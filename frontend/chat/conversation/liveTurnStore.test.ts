@@ -137,17 +137,24 @@ describe('the live turn store', () => {
         expected: { userText: 'Compare', status: 'running' },
       },
       {
-        name: 'failed after a reply showed (standalone): the turn is left as it is',
+        name: 'failed after a reply showed (standalone): the turn keeps its reply, failed, and waits for the stored transcript',
         standalone: true,
-        turnChat: 'c1',
+        turnChat: null,
         outcome: failed,
         reply: true,
+        expected: { awaitingTranscript: true, failure: 'The agent stopped', userText: 'Compare', status: 'failed' },
+      },
+      {
+        name: 'failed before any reply (standalone): the turn is left as it is',
+        standalone: true,
+        turnChat: null,
+        outcome: failed,
         expected: { userText: 'Compare', status: 'running' },
       },
     ])('$name', ({ standalone, turnChat, outcome, reply, expected }) => {
       const store = createLiveTurnStore({ standalone });
       store.set(optimistic(turnChat));
-      store.applyPart(started('t1', turnChat));
+      store.applyPart(started('t1', turnChat ?? undefined));
       if (reply) store.applyPart(delta('t1', 'Three'));
       const { status, ...fields } = expected;
       const settled = store.settle('c1', outcome);
@@ -186,6 +193,23 @@ describe('the live turn store', () => {
 
       store.set(settled);
       store.releaseAwaited('c2', false);
+      expect(store.getState()).toBeNull();
+    });
+
+    it('the standalone view\'s failed turn, which names no chat, stays while the result is read and goes once the reply is stored', () => {
+      const store = createLiveTurnStore({ standalone: true });
+      store.set({ userText: 'Compare', workTrace: startWorkTrace(AT), timeline: [] });
+      store.applyPart(started('t1'));
+      store.applyPart(delta('t1', 'Three'));
+      store.applyPart({ type: 'turn-failed', turnKey: 't1', message: 'The ledger service timed out', occurredAt: AT });
+      const settled = store.settle('c1', failed);
+      // The reason the run reported stays the turn's own.
+      expect(settled).toMatchObject({ awaitingTranscript: true, failure: 'The ledger service timed out' });
+      expect(replyText(settled)).toBe('Three');
+      store.releaseAfterResult(settled, failed);
+      store.releaseAwaited('c1', false);
+      expect(store.getState()).toBe(settled);
+      store.releaseAwaited('c1', true);
       expect(store.getState()).toBeNull();
     });
   });

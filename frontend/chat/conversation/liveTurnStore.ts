@@ -42,13 +42,13 @@ export interface LiveTurnStore extends ReadableStore<LiveTurn | null> {
   freeze: () => void;
   /**
    * The run of `chatId` ended: a cancelled run leaves a stopped turn (a new one when none of this
-   * chat shows), a failed one that already showed a reply waits for the stored transcript (project
-   * view). Answers the turn as it is now, for `releaseAfterResult`.
+   * chat shows), a failed one that already showed a reply keeps it, failed, until the stored
+   * transcript holds the reply. Answers the turn as it is now, for `releaseAfterResult`.
    */
   settle: (chatId: string, outcome: RunSettledOutcome | undefined) => LiveTurn | null;
   /** The result of a run that was not cancelled is read: the turn it settled goes, unless a newer one replaced it. */
   releaseAfterResult: (settled: LiveTurn | null, outcome: RunSettledOutcome | undefined) => void;
-  /** A turn awaiting its transcript goes once its chat is left or the reply is stored. */
+  /** A turn awaiting its transcript goes once the reply is stored, or (project view) its chat is left. */
   releaseAwaited: (chatId: string | null, replyStored: boolean) => void;
 }
 
@@ -74,6 +74,7 @@ export function sameLiveTurnFrame(a: LiveTurn | null, b: LiveTurn | null): boole
     a.workTrace.startedAt === b.workTrace.startedAt &&
     a.acceptedAt === b.acceptedAt &&
     a.awaitingTranscript === b.awaitingTranscript &&
+    a.replacesFailedTurn === b.replacesFailedTurn &&
     // The transcript merge reads both: a stored reply is the live one's copy only once the live
     // turn has words, so the first words after a tool step change the frame too.
     liveTurnHasReply(a) === liveTurnHasReply(b) &&
@@ -131,7 +132,7 @@ export function createLiveTurnStore({ standalone }: LiveTurnStoreOptions): LiveT
       if (outcome?.status === 'cancelled') {
         const base = ownsTurn(turn, chatId) ? turn : { chatId, userText: '', workTrace: startWorkTrace(nowIso()), timeline: [] };
         store.setState(markLiveTurnStopped(base, outcome.hasExternalEffects === true));
-      } else if (outcome?.status === 'failed' && !standalone && ownsTurn(turn, chatId) && liveTurnHasReply(turn)) {
+      } else if (outcome?.status === 'failed' && ownsTurn(turn, chatId) && liveTurnHasReply(turn)) {
         store.setState({
           ...turn,
           awaitingTranscript: true,
@@ -151,7 +152,9 @@ export function createLiveTurnStore({ standalone }: LiveTurnStoreOptions): LiveT
     },
     releaseAwaited(chatId, replyStored) {
       const turn = store.getState();
-      if (turn?.awaitingTranscript && (turn.chatId !== chatId || replyStored)) store.setState(null);
+      // The standalone view's turn names no chat: the view shows one chat for its whole life.
+      const left = !standalone && turn?.chatId !== chatId;
+      if (turn?.awaitingTranscript && (left || replyStored)) store.setState(null);
     },
   };
 }

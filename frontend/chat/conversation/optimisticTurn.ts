@@ -1,5 +1,6 @@
 // The turn a send opens before its run reports anything: the user's message as the thread shows it
-// at once, with its files, the skill it invokes and the annotation drafts it carries.
+// at once, with its files, the skill it invokes, the annotation drafts it carries and whether it
+// retries a failed turn.
 import type { AnnotationDraft } from '../annotations/annotationSession';
 import { attachmentDescriptor } from '../messages/attachmentMarkers';
 import type { AgentRunIntent, InvokedSkill } from '../runs/agentRunTypes';
@@ -20,6 +21,8 @@ export interface OptimisticTurnInput {
   drafts: readonly AnnotationDraft[];
   /** The drafts ride along (see `carriesAnnotationDrafts`). */
   withDrafts: boolean;
+  /** The send is a Retry: the turn takes the place of the failed attempt it repeats. */
+  isRetry?: boolean;
 }
 
 /**
@@ -30,8 +33,9 @@ export function carriesAnnotationDrafts(standalone: boolean, intent: AgentRunInt
   return standalone || intent === undefined || intent === 'chat';
 }
 
-export function openOptimisticTurn({ content, files, trace, chatId, invokedSkill, skillName, drafts, withDrafts }: OptimisticTurnInput): LiveTurn {
+export function openOptimisticTurn({ content, files, trace, chatId, invokedSkill, skillName, drafts, withDrafts, isRetry }: OptimisticTurnInput): LiveTurn {
   const turn: LiveTurn = { userText: content, workTrace: trace, timeline: [] };
+  if (isRetry === true) turn.replacesFailedTurn = true;
   // Without file objects (a message sent again after a reload) its file markers show its files.
   if (files.length > 0) turn.attachments = files.map((file) => attachmentDescriptor(file));
   if (chatId !== undefined) turn.chatId = chatId;

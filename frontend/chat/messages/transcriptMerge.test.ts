@@ -98,6 +98,44 @@ describe('mergeTranscriptWithLiveTurn with appendLiveUserMessage', () => {
       expected: ['u1: Continue', 'a1: Step one done', '__agent-turn-live__: '],
     },
     {
+      name: 'a Retry shows in place of the failed attempt it repeats: the question once, without the failed reply',
+      messages: [
+        user('u1', 'Compare the bank'),
+        assistant('a1', 'Comparing', { acceptedAt: EARLIER, failure: 'The ledger service timed out' }),
+      ],
+      turn: { userText: 'Compare the bank', replacesFailedTurn: true, workTrace: startWorkTrace(T0), timeline: [] },
+      expected: ['u1: Compare the bank', '__agent-turn-live__: '],
+    },
+    {
+      name: 'a Retry that has started streaming still hides the failed attempt',
+      messages: [
+        user('u1', 'Compare the bank'),
+        assistant('a1', 'Comparing', { acceptedAt: EARLIER, failure: 'The ledger service timed out' }),
+      ],
+      turn: liveTurn({ userText: 'Compare the bank', replacesFailedTurn: true }),
+      expected: ['u1: Compare the bank', '__agent-turn-live__: '],
+    },
+    {
+      name: 'a send of the same text that is no Retry leaves the failed attempt where it is',
+      messages: [
+        user('u1', 'Compare the bank'),
+        assistant('a1', 'Comparing', { acceptedAt: EARLIER, failure: 'The ledger service timed out' }),
+      ],
+      turn: { userText: 'Compare the bank', workTrace: startWorkTrace(T0), timeline: [] },
+      expected: ['u1: Compare the bank', 'a1: Comparing', '__live-user__: Compare the bank', '__agent-turn-live__: '],
+    },
+    {
+      name: 'a Retry leaves a reply that did not fail, and a failed reply to another message',
+      messages: [
+        user('u1', 'Compare the bank'),
+        assistant('a1', 'Comparing', { acceptedAt: EARLIER, failure: 'The ledger service timed out' }),
+        user('u2', 'Continue'),
+        assistant('a2', 'Step one done', { acceptedAt: EARLIER, stopped: true }),
+      ],
+      turn: { userText: 'Continue', replacesFailedTurn: true, workTrace: startWorkTrace(T0), timeline: [] },
+      expected: ['u1: Compare the bank', 'a1: Comparing', 'u2: Continue', 'a2: Step one done', '__live-user__: Continue', '__agent-turn-live__: '],
+    },
+    {
       name: 'internal turns are never shown, and no live entry is appended for one',
       messages: [user('u1', 'Deploy'), assistant('a1', 'Needs approval', { acceptedAt: EARLIER }), user('u2', '  Continue the approved action ')],
       turn: liveTurn({ userText: '[Agent internal: resume approved action]' }),

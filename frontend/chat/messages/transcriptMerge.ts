@@ -35,9 +35,24 @@ export function isSameUserMessage(message: ChatMessage, text: string): boolean {
 }
 
 /**
- * The stored messages without the stored copy of the live reply and without internal turns. The
- * last stored assistant message is the live reply's copy when their acceptance times agree; when
- * either time is unknown, when the user's message before it is the live turn's.
+ * The messages without the failed attempt that a Retry's live turn replaces: the stored failed
+ * replies that end the list, when the user's message before them is the one the turn sends again.
+ * (The server drops that attempt once the retry starts; the next read of the transcript agrees.)
+ */
+function withoutRetriedAttempt(messages: readonly ChatMessage[], turn: LiveTurn): readonly ChatMessage[] {
+  if (turn.replacesFailedTurn !== true) return messages;
+  let end = messages.length;
+  while (end > 0 && messages[end - 1]?.role === 'assistant' && messages[end - 1]?.failure !== undefined) end -= 1;
+  const retried = messages[end - 1];
+  if (end === messages.length || retried === undefined || !isLiveUserMessage(retried, turn)) return messages;
+  return messages.slice(0, end);
+}
+
+/**
+ * The stored messages without the stored copy of the live reply, without the failed attempt a
+ * Retry replaces, and without internal turns. The last stored assistant message is the live
+ * reply's copy when their acceptance times agree; when either time is unknown, when the user's
+ * message before it is the live turn's.
  */
 export function mergeTranscriptWithLiveTurn(messages: readonly ChatMessage[], turn: LiveTurn | null): ChatMessage[] {
   let kept: readonly ChatMessage[] = messages;
@@ -57,6 +72,7 @@ export function mergeTranscriptWithLiveTurn(messages: readonly ChatMessage[], tu
       if (duplicate) kept = messages.slice(0, -1);
     }
   }
+  if (turn !== null) kept = withoutRetriedAttempt(kept, turn);
   return kept.filter((message) => !(message.role === 'user' && isInternalControlMessage(message.content)));
 }
 

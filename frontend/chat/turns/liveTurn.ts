@@ -63,6 +63,11 @@ export interface LiveTurn {
   annotationPreview?: { id: string; image: unknown }[];
   /** The run failed after some reply was shown; the stored transcript is awaited. */
   awaitingTranscript?: boolean;
+  /**
+   * The turn is a Retry of a failed one: the failed attempt it replaces (the stored failed reply
+   * after the retried message) is not shown while it runs.
+   */
+  replacesFailedTurn?: boolean;
 }
 
 export const RUNNING_TOOL_SUMMARY = 'Running an authorized MCP function…';

@@ -1,8 +1,8 @@
 // The fake server's agent: every run a start creates stores the user's message, streams the turn
 // ("turn-started", the reply word by word at the pace the test sets, tools, "turn-completed"),
 // stores the reply with the turn's acceptance time and ends the run. Tests script failures (a code,
-// a message, a retry-after), and stops end the stream where it stands with the partial reply
-// stored. It also answers each chat's agent context (plan, task, authorization, autonomy), takes
+// a message, a retry-after), which store the partial reply as failed with the failure's message, and
+// stops end the stream where it stands with the partial reply stored. It also answers each chat's agent context (plan, task, authorization, autonomy), takes
 // the decisions on a chat's authorization, answers the chat's model and effort, the project's
 // mention nodes, the model catalog and the context budget's previews, and announces the matching
 // invalidations.
@@ -27,7 +27,10 @@ export interface ScriptedTurn {
   pauseMs: number;
   /** Tools that run before the reply. */
   tools?: ScriptedTool[];
-  /** The run fails after the reply streamed (nothing is stored for the reply). */
+  /**
+   * The run fails after the reply streamed: the turn is stored as it stood, with its work trace
+   * closed "failed" and the failure's message, and a retry of the run (`retryOfRunId`) replaces it.
+   */
   failure?: { code?: string; message: string; retryAfterSeconds?: number };
   /** The plan the turn writes for the chat, announced with "plan-updated" after the reply. */
   plan?: Record<string, unknown>;
@@ -274,7 +277,7 @@ export class FakeScriptedAgent implements FakeServerArea {
     return json(updated);
   }
 
-  /** Removes the user's message of the chat's failed run, and anything stored after it. */
+  /** Removes the user's message of the chat's failed run, and anything stored after it (the failed reply). */
   private dropFailedAttempt(chatId: string, runId: string): void {
     const { agentRuns, chats } = this.required;
     const messageId = this.userMessages.get(runId);
@@ -306,16 +309,18 @@ export class FakeScriptedAgent implements FakeServerArea {
       ...(tool.workSteps !== undefined ? { workSteps: tool.workSteps } : {}),
     }));
     // The reply is stored with its closed work trace, as the thread shows it while it runs, so the
-    // stored turn reads the same line ("Worked for", "You stopped after") as the live one did.
-    const storeReply = (fields: Record<string, unknown>) => {
-      if (streamed.trim() === '' && fields.stopped !== true) return;
-      const question = turn.question !== undefined && fields.stopped !== true ? `
+    // stored turn reads the same line ("Worked for", "You stopped after", "Failed after") as the
+    // live one did. A stopped or failed turn is stored even without words: how it ended is kept.
+    const storeReply = (ending: { status: 'completed' } | { status: 'stopped' } | { status: 'failed'; failure: string }) => {
+      if (streamed.trim() === '' && ending.status === 'completed') return;
+      const question = turn.question !== undefined && ending.status === 'completed' ? `
 
 [AskUserQuestion]
 ${JSON.stringify(turn.question)}` : '';
       const activities = toolActivities.length > 0 ? { toolActivities } : {};
-      const workTrace = { status: fields.stopped === true ? 'stopped' : 'completed', startedAt: acceptedAt, completedAt: new Date().toISOString(), entries: [] };
-      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim() + question, acceptedAt, workTrace, ...activities, ...fields });
+      const workTrace = { status: ending.status, startedAt: acceptedAt, completedAt: new Date().toISOString(), entries: [] };
+      const end = ending.status === 'stopped' ? { stopped: true } : ending.status === 'failed' ? { failure: ending.failure } : {};
+      chats.appendMessage(run.chatId, { role: 'assistant', content: streamed.trim() + question, acceptedAt, workTrace, ...activities, ...end });
     };
     const steps: (() => void)[] = [
       () => agentRuns.emit(run.runId, 'message', { type: 'turn-started', turnKey, chatId: run.chatId, acceptedAt }),
@@ -353,6 +358,7 @@ ${JSON.stringify(turn.question)}` : '';
       const { failure } = turn;
       steps.push(() => {
         agentRuns.emit(run.runId, 'message', { type: 'turn-failed', turnKey, message: failure.message });
+        storeReply({ status: 'failed', failure: failure.message });
         agentRuns.emit(run.runId, 'run-failed', failure);
       });
     } else {
@@ -365,11 +371,11 @@ ${JSON.stringify(turn.question)}` : '';
       }
       steps.push(() => {
         agentRuns.emit(run.runId, 'message', { type: 'turn-completed', turnKey });
-        storeReply({});
+        storeReply({ status: 'completed' });
         agentRuns.emit(run.runId, 'run-completed');
       });
     }
-    this.stops.set(run.runId, () => storeReply({ stopped: true }));
+    this.stops.set(run.runId, () => storeReply({ status: 'stopped' }));
     agentRuns.cancelMessages.set(run.runId, STOPPED_BEFORE_EFFECTS);
     const next = () => {
       if (agentRuns.runs.get(run.runId)?.status !== 'running') return;
