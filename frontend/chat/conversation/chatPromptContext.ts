@@ -6,7 +6,7 @@
 import { useMemo } from 'react';
 import { AUTOMATIONS_CHANGED_EVENT, RESOURCE_STALE_TIME_MS, defineResource, loadCachedResource, pageEventFor, useResource } from '../../platform';
 import { fetchProjectAutomations, projectAutomationsKey } from '../../automations/contracts';
-import { promptContextForProject } from '../composer/commandMenu';
+import { promptContextForProject } from '../composer/promptContext';
 import type { PromptContextSlot } from '../runtime/threadSlots';
 import { useChatProjectChoices } from '../sessions/chatWorkspaceHosts';
 
