@@ -8,10 +8,10 @@ import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
-import { setUpPageWorld, signIn } from '../testing/pageWorld';
+import { setUpPageWorld, signIn, signInToDemoWorld } from '../testing/pageWorld';
 import { setMinimumBootLoadingForTesting } from '../testing/loadingScreen';
 import { findStandIn } from '../testing/standIns';
-import { ThemeProvider, setUiLanguage, workspaceEventBusFor } from '../platform';
+import { ThemeProvider, peekCachedResource, setUiLanguage, workspaceEventBusFor } from '../platform';
 import { loadEveryUiLanguage } from '../testing/uiLanguages';
 import { notifyChatsChanged, setPendingSend } from '../chat';
 
@@ -113,11 +113,11 @@ describe('opening a chat', () => {
   });
 });
 
-/** Writes the text into the chat's composer, as typing it would. */
-function typeInComposer(text: string): void {
-  const editor = getNearestEditorFromDOMNode(screen.getByTestId('chat-composer-input'));
+/** Writes the text into the chat's composer with the cursor after it, as typing it would. */
+function typeInComposer(text: string, inputTestId = 'chat-composer-input'): void {
+  const editor = getNearestEditorFromDOMNode(screen.getByTestId(inputTestId));
   act(() => {
-    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))), { discrete: true });
+    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))).selectEnd(), { discrete: true });
   });
 }
 
@@ -500,5 +500,78 @@ describe('the project chat', () => {
     const forkId = decodeURIComponent(screen.getByTestId('location').textContent.replace('/chats/', ''));
     expect(cloneId).toBeDefined();
     expect(world.server.chats.chats.get(forkId)?.projectId).toBe(cloneId);
+  });
+});
+
+describe('what a message names and what a prompt offers, in the development world', () => {
+  const BANK_STATEMENT = { type: 'node', id: 'node-bank-statement', name: 'Bank statement' };
+  const accrualsTracker = () => {
+    const app = [...world.server.projectApps.apps.values()].find(({ name }) => name === 'Accruals tracker');
+    return { type: 'app', id: app?.id, name: 'Accruals tracker' };
+  };
+  const NODES_KEY = 'project:month-end-close:mention-nodes';
+  const APPS_KEY = 'project:month-end-close:apps';
+
+  it.each([
+    { name: 'a node and an App', nodesFail: false, readFirst: [NODES_KEY, APPS_KEY], named: () => [BANK_STATEMENT, accrualsTracker()] },
+    { name: 'only the App when the nodes cannot be read', nodesFail: true, readFirst: [APPS_KEY], named: () => [accrualsTracker()] },
+  ])('sends $name that a project chat\'s message names after "@" with the turn', async ({ nodesFail, readFirst, named }) => {
+    const organizationId = signInToDemoWorld(world);
+    world.server.agent.turn = { reply: 'Compared.', pauseMs: 5 };
+    if (nodesFail) world.server.refuseNext('GET', '/projects/:projectId/automation-integrations/mentions', () => apiError(500, 'INTERNAL', 'Down'));
+    const chat = ledgerChat(organizationId, { projectId: 'month-end-close' });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByText('The ledger is open.');
+    // What a message may name is read as the chat opens; the message goes once it is known.
+    for (const key of readFirst) await waitFor(() => expect(peekCachedResource(key)).toBeDefined());
+    typeInComposer('Compare @Bank statement with @Accruals tracker and @Nobody');
+    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    await waitFor(() => expect(world.server.agentRuns.acceptedStarts).toHaveLength(1));
+    const [start] = world.server.agentRuns.acceptedStarts;
+    expect(start?.chatId).toBe(chat.id);
+    expect((start?.body as { workspaceContext?: { mentions?: unknown } }).workspaceContext?.mentions).toEqual(named());
+  });
+
+  const optionTexts = (within_: HTMLElement) => within(within_).queryAllByRole('option').map((option) => option.textContent);
+
+  /** Chooses the saved prompt "reconcile-month" in the composer and answers its form, the reconciliation field focused. */
+  async function reconcilePromptForm(inputTestId = 'chat-composer-input'): Promise<HTMLElement> {
+    typeInComposer('/reconcile', inputTestId);
+    const menu = await screen.findByRole('dialog', { name: 'Chat actions' });
+    await waitFor(() => expect(optionTexts(menu)).toEqual([expect.stringContaining('/reconcile-month')]));
+    fireEvent.keyDown(screen.getByTestId(inputTestId), { key: 'Enter', code: 'Enter', keyCode: 13 });
+    const form = await screen.findByTestId('prompt-variables-form');
+    await waitFor(() => expect(document.activeElement).toBe(within(form).getByLabelText('reconciliation')));
+    return form;
+  }
+
+  const CLOSE_AUTOMATIONS = ['Conciliación Bancaria', 'Accrual reversals', 'FX revaluation', 'Close checklist reminders'];
+  const sorted = (names: readonly string[]) => [...names].sort();
+
+  it.each([
+    { name: 'a chat of the month-end close', projectId: 'month-end-close', offered: CLOSE_AUTOMATIONS },
+    { name: 'a chat of the bank reconciliation', projectId: 'bank-reconciliation', offered: ['Card matching'] },
+    { name: 'a chat without a project', projectId: null, offered: [...CLOSE_AUTOMATIONS, 'Card matching'] },
+  ])('offers the automations of $name for a prompt\'s reconciliation', async ({ projectId, offered }) => {
+    const organizationId = signInToDemoWorld(world);
+    world.server.projectAutomations.addAutomation('bank-reconciliation', { name: 'Card matching' });
+    const chat = ledgerChat(organizationId, { projectId });
+    renderChat(`/chats/${chat.id}`);
+    await screen.findByText('The ledger is open.');
+    const form = await reconcilePromptForm();
+    await waitFor(() => expect(sorted(optionTexts(form))).toEqual(sorted(offered)));
+  });
+
+  it.each([
+    { name: 'the chosen project', search: '?project=month-end-close', offered: CLOSE_AUTOMATIONS },
+    { name: 'every project without one', search: '', offered: [...CLOSE_AUTOMATIONS, 'Card matching'] },
+  ])('offers the new chat the automations of $name for a prompt\'s reconciliation', async ({ search, offered }) => {
+    signInToDemoWorld(world);
+    world.server.projectAutomations.addAutomation('bank-reconciliation', { name: 'Card matching' });
+    renderChat('/chat/new', null, search);
+    await screen.findByTestId('new-chat-page');
+    const form = await reconcilePromptForm('new-chat-composer-input');
+    await waitFor(() => expect(sorted(optionTexts(form))).toEqual(sorted(offered)));
   });
 });

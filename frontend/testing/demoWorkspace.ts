@@ -9,6 +9,9 @@ export interface DemoAccount {
   password: string;
 }
 
+/** The organization the demo member owns, where most of the demo data lives. */
+export const DEMO_FINANCE_ORGANIZATION_ID = 'org-northwind';
+
 /** The demo account's password, unless QUARLENT_DEMO_PASSWORD names another. */
 export const DEFAULT_DEMO_PASSWORD = 'quarlent-demo';
 
@@ -20,7 +23,7 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
   const user = server.addUser({ id: 'demo-user', email: 'ada@quarlent.example', name: 'Ada Lovelace' });
   server.auth.passwords.set(user.id, password);
 
-  const finance = server.addOrganization({ id: 'org-northwind', name: 'Northwind Finance', slug: 'northwind-finance' });
+  const finance = server.addOrganization({ id: DEMO_FINANCE_ORGANIZATION_ID, name: 'Northwind Finance', slug: 'northwind-finance' });
   const treasury = server.addOrganization({ id: 'org-globex', name: 'Globex Treasury', slug: 'globex-treasury', defaultLocale: 'es' });
   server.auth.addMember(finance.id, user.id, 'owner');
   server.auth.addMember(treasury.id, user.id, 'member');
@@ -109,6 +112,24 @@ export function seedDemoWorkspace(server: FakeWorkspaceServer, password: string 
     messages: [{ role: 'user', content: 'Review the March ledger and the close memo' }],
   });
   seedSessionSources(server, { chatId: sourcesChat.id, organizationId: finance.id, authorId: user.id, projectId: 'month-end-close' });
+  // The automation nodes a chat of each project can name after "@", which then go with the turn.
+  for (const [projectId, nodes] of [
+    ['month-end-close', [['node-bank-statement', 'Bank statement'], ['node-ledger-export', 'Ledger export'], ['node-accrual-journal', 'Accrual journal']]],
+    ['bank-reconciliation', [['node-card-settlements', 'Card settlements'], ['node-bank-feed', 'Bank feed']]],
+    ['vendor-payments', [['node-payment-run', 'Payment run']]],
+    ['cash-forecast', [['node-saldo-bancario', 'Saldo bancario']]],
+  ] as const) {
+    server.agent.mentionNodes.set(projectId, nodes.map(([id, name]) => ({ id, name })));
+  }
+  // A saved prompt whose "reconciliation" variable offers the project's automations.
+  server.composerCatalogs.userPrompts = [
+    {
+      id: 'prompt-reconcile-month',
+      name: 'reconcile-month',
+      description: 'Run a reconciliation for a month and list the open items',
+      body: 'Run {{reconciliation|Which reconciliation?}} for {{month|Which month?}} in {{project}} and list the items that stay open.',
+    },
+  ];
   // Dictation is offered; the development server's speech socket answers every dictation with this.
   server.dictation.enabled = true;
   server.dictation.speechScript.finals = ['reconcile the March bank statement'];

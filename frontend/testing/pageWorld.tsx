@@ -29,6 +29,7 @@ import { resetCloneStoreForTesting } from '../workspace/projects/cloneStore';
 import { resetMalformedCloneStatusLogForTesting } from '../workspace/projects/cloneStatus';
 import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
 import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
+import { DEMO_FINANCE_ORGANIZATION_ID, seedDemoWorkspace } from './demoWorkspace';
 import { FakeWorkspaceServer, SESSION_COOKIE, type FakeHold, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
 
 // Tests of a subsystem that render toasts without the page world read and clear them with these.
@@ -168,6 +169,19 @@ export function signIn(world: PageWorld, options: SignInOptions = {}): SignedIn 
   if (!session) throw new Error('The fake server did not keep the session');
   world.cookie = token;
   return { user, organizations, session, token };
+}
+
+/**
+ * Seeds the development world's data (the demo account, its organizations, projects, chats,
+ * automations and Apps) and signs the demo member in, with "Northwind Finance" active; answers the
+ * organization's id.
+ */
+export function signInToDemoWorld(world: PageWorld): string {
+  const { email } = seedDemoWorkspace(world.server);
+  const user = [...world.server.users.values()].find((known) => known.email === email);
+  if (!user) throw new Error('The demo world has no member');
+  world.cookie = world.server.startSession(user.id, DEMO_FINANCE_ORGANIZATION_ID);
+  return DEMO_FINANCE_ORGANIZATION_ID;
 }
 
 /** A user with a password, not signed in. */

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import { promptContextForProject } from './promptContext';
 import {
   commandMenuItems,
   findPromptBody,
   generalComposerCommands,
   projectComposerCommands,
   promptCommandItems,
-  promptContextForProject,
   removeCommandToken,
   removeOtherSkillMentions,
   searchCommandMenu,

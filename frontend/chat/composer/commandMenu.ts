@@ -174,26 +174,6 @@ export function removeOtherSkillMentions(text: string, keep: string, known: Iter
   return rest;
 }
 
-export interface PromptContext {
-  projectName: string | null;
-  automations: { id: string; name: string }[];
-}
-
-export function promptContextForProject({
-  projects,
-  projectId,
-  automations,
-}: {
-  projects: readonly { id: string; name: string }[];
-  projectId?: string | null;
-  automations: readonly { id: string; name: string; projectId?: string | null }[];
-}): PromptContext {
-  return {
-    projectName: (projectId ? projects.find((project) => project.id === projectId)?.name : undefined) ?? null,
-    automations: automations.filter((automation) => !projectId || automation.projectId === projectId).map(({ id, name }) => ({ id, name })),
-  };
-}
-
 /** A chosen prompt whose variables are being asked; its chip stays in the text meanwhile. */
 export interface PromptQuestion {
   token: string;

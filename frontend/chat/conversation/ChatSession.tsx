@@ -32,6 +32,7 @@ import { useChatParts } from '../sessions/chatParts';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 import { useConversationThreadSlots } from './conversationThreadSlots';
+import { useProjectMentionEntities } from './projectMentionEntities';
 
 export const NEW_THREAD_TITLE = 'New thread';
 const COMPOSER_PLACEHOLDER = 'Work on anything. Use @ to select a resource.';
@@ -102,12 +103,14 @@ export function ChatSession({
   const chatId = threads.activeThread;
   const chat = threads.threads?.find((thread) => thread.id === chatId) ?? null;
   const ownComposerRef = useRef<HTMLElement>(null);
+  const mentionEntities = useProjectMentionEntities(projectId);
   const conversation = useChatConversation({
     kind: 'project',
     chatId,
     projectId,
     chat,
     ...(workspaceContext ? { workspaceContext } : {}),
+    mentionEntities,
     ...(onClientAction ? { onClientAction } : {}),
     ensureThread: (modelId, autonomy, ensureOptions) => threads.ensureThread(modelId, autonomy, ensureOptions),
     refreshThreads: threads.refrescar,

@@ -24,6 +24,7 @@ import { NEW_CHAT_TEXTS, NEW_CHAT_UPLOAD_SLOT } from '../sessions/newChatStart';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useNewChatStart } from './useNewChatStart';
 import { chatMentionControl } from './chatMentionControl';
+import { useChatPromptContext } from './chatPromptContext';
 
 export const NEW_CHAT_COMPOSER_SUBMIT_ID = 'new-chat-composer-submit';
 
@@ -130,6 +131,7 @@ export function NewChatPage() {
   };
 
   const composerRef = useRef<HTMLElement>(null);
+  const promptContext = useChatPromptContext(project.id !== null ? { id: project.id, name: project.name } : null);
   const pending = start.pendingMessage;
   const projectControl = useMemo(
     () =>
@@ -163,7 +165,7 @@ export function NewChatPage() {
     composerPlaceholder: NEW_CHAT_TEXTS.placeholder,
     slashCommands: 'new-chat',
     mentionControl: chatMentionControl(project.id ?? null),
-    promptContext: { automations: [], ...(project.name !== undefined ? { projectName: project.name } : {}) },
+    promptContext,
     enableAttachments: true,
     uploadScope,
     contextBudget: { modelId, ...(project.id ? { projectId: project.id } : {}) },

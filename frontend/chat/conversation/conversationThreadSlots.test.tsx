@@ -24,6 +24,7 @@ const noDecisions: ConversationDecisions = {
 
 const base: ConversationSlotOptions = {
   project: null,
+  promptContext: { automations: [] },
   chatId: 'c1',
   uploadScope: { chatId: 'c1' },
   isReconnecting: false,
@@ -37,24 +38,24 @@ describe('the thread slots of a chat view', () => {
       name: 'a chat of a project',
       project: { id: 'p1', name: 'Ledger' },
       chatId: 'c1',
-      expected: { slashCommands: 'project', promptContext: { projectName: 'Ledger', automations: [] }, contextBudget: { modelId: 'model-a', projectId: 'p1', chatId: 'c1' } },
+      expected: { slashCommands: 'project', contextBudget: { modelId: 'model-a', projectId: 'p1', chatId: 'c1' } },
       mentionProject: 'p1',
     },
     {
       name: 'a project thread not created yet',
       project: { id: 'p1', name: 'Ledger' },
       chatId: null,
-      expected: { slashCommands: 'project', promptContext: { projectName: 'Ledger', automations: [] }, contextBudget: { modelId: 'model-a', projectId: 'p1' } },
+      expected: { slashCommands: 'project', contextBudget: { modelId: 'model-a', projectId: 'p1' } },
       mentionProject: 'p1',
     },
     {
       name: 'a chat without a project',
       project: null,
       chatId: 'c1',
-      expected: { slashCommands: 'new-chat', promptContext: { automations: [] }, contextBudget: { modelId: 'model-a', chatId: 'c1' } },
+      expected: { slashCommands: 'new-chat', contextBudget: { modelId: 'model-a', chatId: 'c1' } },
       mentionProject: null,
     },
-  ])('$name: its menus, prompt context and context budget', ({ project, chatId, expected, mentionProject }) => {
+  ])('$name: its menus and context budget', ({ project, chatId, expected, mentionProject }) => {
     const slots = conversationThreadSlots(conversationWith(), noDecisions, { ...base, project, chatId });
     expect(slots).toMatchObject({ ...expected, enableAttachments: true, uploadScope: { chatId: 'c1' } });
     expect(slots.contextBudget).toEqual(expected.contextBudget);
@@ -85,14 +86,17 @@ describe('the thread slots of a chat view', () => {
     expect((area as ReactElement<{ question: unknown; working: boolean }>).props).toMatchObject({ question: 'q', working: true });
   });
 
-  it('hands on the view\'s reconnection, banners and own slots, which win', () => {
+  it('hands on the view\'s prompt context, reconnection, banners and own slots, which win', () => {
+    const promptContext = { projectName: 'Ledger', automations: [{ id: 'a1', name: 'Bank match' }] };
     const slots = conversationThreadSlots(conversationWith(), noDecisions, {
       ...base,
+      promptContext,
       isReconnecting: true,
       errorBanner: 'banner',
       beforeMessages: 'before',
       viewSlots: { composerInputTestId: 'chat-composer-input', enableAttachments: false },
     });
+    expect(slots.promptContext).toBe(promptContext);
     expect(slots).toMatchObject({ isReconnecting: true, errorBanner: 'banner', beforeMessages: 'before', composerInputTestId: 'chat-composer-input', enableAttachments: false });
   });
 });

@@ -2,7 +2,7 @@
 // and menus, the decision area, the banners and the upload scope. The views differ only by the
 // options they pass (the chat's project, their banners and the few slots only one of them fills).
 import type { ReactNode, Ref } from 'react';
-import type { ThreadSlots } from '../runtime/threadSlots';
+import type { PromptContextSlot, ThreadSlots } from '../runtime/threadSlots';
 import type { UploadScope } from '../uploads/uploadRecords';
 import { ConversationDecisionSlot } from '../decisions/ConversationDecisionSlot';
 import { hasPendingDecision } from '../decisions/hasPendingDecision';
@@ -10,6 +10,7 @@ import type { PlanReviewState } from '../decisions/usePlanReview';
 import type { QuestionDecision } from '../decisions/useQuestionDecision';
 import { conversationControlSlots } from './conversationControls';
 import { chatMentionControl } from './chatMentionControl';
+import { useChatPromptContext } from './chatPromptContext';
 import { ConversationProjectControl } from './ConversationProjectControl';
 import type { ConversationApprovals } from './useConversationApprovals';
 import type { ChatConversation } from './useChatConversation';
@@ -22,8 +23,10 @@ export interface ConversationDecisions {
 }
 
 export interface ConversationSlotOptions {
-  /** The chat's project (its "/" menu, "@" documents, prompt context and context budget); null for a chat without one. */
+  /** The chat's project (its "/" menu, "@" documents and context budget); null for a chat without one. */
   project: { id: string; name: string } | null;
+  /** The project's name and the automations a prompt's variables offer. */
+  promptContext: PromptContextSlot;
   chatId: string | null;
   uploadScope: UploadScope | null;
   /** The view's turn is being reconnected (the view decides whose turn counts). */
@@ -38,7 +41,7 @@ export interface ConversationSlotOptions {
 export function conversationThreadSlots(
   conversation: ChatConversation,
   decisions: ConversationDecisions,
-  { project, chatId, uploadScope, isReconnecting, errorBanner, beforeMessages, viewSlots }: ConversationSlotOptions,
+  { project, promptContext, chatId, uploadScope, isReconnecting, errorBanner, beforeMessages, viewSlots }: ConversationSlotOptions,
 ): ThreadSlots {
   const { run } = conversation;
   const { question, approvals, planReview } = decisions;
@@ -47,7 +50,7 @@ export function conversationThreadSlots(
     isReconnecting,
     slashCommands: project ? 'project' : 'new-chat',
     mentionControl: chatMentionControl(project?.id ?? null),
-    promptContext: project ? { projectName: project.name, automations: [] } : { automations: [] },
+    promptContext,
     enableAttachments: true,
     ...conversationControlSlots(conversation),
     uploadScope,
@@ -75,16 +78,20 @@ export function conversationThreadSlots(
   };
 }
 
-/** Every slot of the view, with the composer's element and the project control that focuses it. */
+/**
+ * Every slot of the view, with the composer's element, the project control that focuses it and the
+ * prompt context of the chat's project.
+ */
 export function useConversationThreadSlots(
   conversation: ChatConversation,
   decisions: ConversationDecisions,
-  options: ConversationSlotOptions & { composerRef: Ref<HTMLElement> },
+  options: Omit<ConversationSlotOptions, 'promptContext'> & { composerRef: Ref<HTMLElement> },
 ): ThreadSlots {
   const { composerRef, ...rest } = options;
+  const promptContext = useChatPromptContext(options.project);
   return {
     composerRef,
     projectControl: <ConversationProjectControl conversation={conversation} chatId={options.chatId} composerRef={composerRef} />,
-    ...conversationThreadSlots(conversation, decisions, rest),
+    ...conversationThreadSlots(conversation, decisions, { ...rest, promptContext }),
   };
 }

@@ -16,6 +16,7 @@ import { readAgentTask } from '../decisions/agentTask';
 import type { AgentRunEffort, WorkspaceContext } from '../runs/agentRunTypes';
 import { clearPendingSend, getPendingSend, subscribePendingSends, type PendingSend } from '../runs/pendingSends';
 import type { ClientAction } from '../runs/streamParts';
+import type { MentionEntity } from '../runtime/threadSlots';
 import { useChatRunStatus, useRunResultAcknowledger } from '../runStatus/ChatRunStatusProvider';
 import { nowIso } from '../turns/workTrace';
 import { notifyChatsChanged } from '../sessions/chatOperations';
@@ -58,6 +59,8 @@ export interface ConversationOptions {
   /** The effort the navigation carried (a chat created a moment ago). */
   navigationEffort?: string;
   workspaceContext?: WorkspaceContext;
+  /** What a message may name after an at sign, to be sent with the turn's workspace context. */
+  mentionEntities?: readonly MentionEntity[];
   onClientAction?: (action: ClientAction) => void;
   /** The agent bound the chat to a project (standalone view). */
   onBound?: (projectId: string) => void;
@@ -173,6 +176,7 @@ export function useChatConversation(options: ConversationOptions) {
   const run = useAgentRun({
     projectId: mode.runsInProject ? projectId : null,
     workspaceContext: options.workspaceContext,
+    ...(options.mentionEntities ? { mentionEntities: options.mentionEntities } : {}),
     ensureThread: async (model, initial, ensureOptions) => {
       if (!mode.threadFromCaller) return activeChat.current;
       const before = activeChat.current;

@@ -48,13 +48,17 @@ export interface FakeStartAnnotations {
   screenshotUploadIds: string[];
 }
 
-function startAnnotationsOf(chatId: string, body: string): FakeStartAnnotations | null {
-  let fields: unknown;
+/** The start's body as JSON, or null when it is not JSON. */
+function parsedBody(body: string): unknown {
   try {
-    fields = JSON.parse(body);
+    return JSON.parse(body) as unknown;
   } catch {
     return null;
   }
+}
+
+function startAnnotationsOf(chatId: string, body: string): FakeStartAnnotations | null {
+  const fields = parsedBody(body);
   const annotations = typeof fields === 'object' && fields !== null ? (fields as { annotations?: unknown }).annotations : undefined;
   if (annotations === undefined) return null;
   const items = typeof annotations === 'object' && annotations !== null ? (annotations as { items?: unknown }).items : undefined;
@@ -97,6 +101,8 @@ export class FakeAgentRuns implements FakeServerArea {
   readonly runStartListeners = new Set<(run: FakeAgentRun, body: string) => void>();
   /** The annotations of every accepted start that carried them, with the screenshots' uploads, in order. */
   readonly startAnnotations: FakeStartAnnotations[] = [];
+  /** The chat and the parsed body of every start the server accepted (a run or a queued message), in order. */
+  readonly acceptedStarts: { chatId: string; body: unknown }[] = [];
   /** The message a stop ends a run with, by run (default "Stopped by the user"). */
   readonly cancelMessages = new Map<string, string>();
   /**
@@ -288,6 +294,7 @@ export class FakeAgentRuns implements FakeServerArea {
     this.attempts.set(attemptKey, { body, outcome });
     const annotations = startAnnotationsOf(chatId, body);
     if (annotations) this.startAnnotations.push(annotations);
+    this.acceptedStarts.push({ chatId, body: parsedBody(body) });
     for (const listener of this.startListeners) listener(chatId, body);
     if (fault === 'accepted-conflict') return jsonAnswer({ code: 'IDEMPOTENCY_KEY_REUSED', message: 'A request with this key is in progress' }, 409);
     return fault === 'lost-answer' ? Response.error() : jsonAnswer(outcome, 202);
