@@ -20,6 +20,16 @@ async function call(server: FakeWorkspaceServer, method: string, path: string, i
   return answer;
 }
 
+/** The demo world, with the demo account signed in and Northwind open. */
+async function signedInToNorthwind() {
+  const server = new FakeWorkspaceServer();
+  const account = seedDemoWorkspace(server);
+  const token = (await call(server, 'POST', '/auth/sign-in/email', { body: account })).headers.get('set-auth-token') ?? '';
+  const session = server.sessions.get(token);
+  if (session) session.activeOrganizationId = 'org-northwind';
+  return { server, token };
+}
+
 describe('the development world', () => {
   it('signs the demo account in, knows whose each project is, and streams the agent’s reply', async () => {
     vi.useFakeTimers();
@@ -79,13 +89,21 @@ describe('the development world', () => {
     ]);
   });
 
+  it('counts each project’s automations, Apps, parameter tables and documents as they are now', async () => {
+    const { server, token } = await signedInToNorthwind();
+    const counts = async () => {
+      const projects = (await (await call(server, 'GET', '/projects', { token })).json()) as Record<string, unknown>[];
+      const close = projects.find((project) => project.id === 'month-end-close') ?? {};
+      return [close.automationCount, close.appCount, close.parameterTableCount, close.documentCount];
+    };
+    expect(await counts()).toEqual([4, 1, 1, 2]);
+    server.documents.add({ projectId: 'month-end-close', path: 'Statements/april.csv' });
+    expect(await counts()).toEqual([4, 1, 1, 3]);
+  });
+
   describe('search', () => {
     async function signedIn() {
-      const server = new FakeWorkspaceServer();
-      const account = seedDemoWorkspace(server);
-      const token = (await call(server, 'POST', '/auth/sign-in/email', { body: account })).headers.get('set-auth-token') ?? '';
-      const session = server.sessions.get(token);
-      if (session) session.activeOrganizationId = 'org-northwind';
+      const { server, token } = await signedInToNorthwind();
       const search = async (query: string) => {
         const answer = (await (await call(server, 'GET', `/search?q=${encodeURIComponent(query)}`, { token })).json()) as { results: { kind: string; name: string; context?: string }[] };
         return answer.results.map(({ kind, name, context }) => `${kind}: ${name}${context === undefined ? '' : ` (${context})`}`);

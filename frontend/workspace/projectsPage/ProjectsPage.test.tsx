@@ -89,6 +89,7 @@ describe('a card', () => {
     ['shows a count of 0 the list carries, and none for a count that is not a number or is negative', { documentCount: 0, appCount: -1, automationCount: 'many' }, ['Documents: 0']],
   ])('%s', async (_name, counts, shown) => {
     signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.projects.carriesInventoryCounts = false;
     // The record as the server answers it, counts of any kind included.
     Object.assign(world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1' }), counts);
     renderRoutesAt('/projects');
