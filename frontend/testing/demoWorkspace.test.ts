@@ -20,6 +20,16 @@ async function call(server: FakeWorkspaceServer, method: string, path: string, i
   return answer;
 }
 
+/** The demo world, with the demo account signed in and Northwind open. */
+async function signedInToNorthwind() {
+  const server = new FakeWorkspaceServer();
+  const account = seedDemoWorkspace(server);
+  const token = (await call(server, 'POST', '/auth/sign-in/email', { body: account })).headers.get('set-auth-token') ?? '';
+  const session = server.sessions.get(token);
+  if (session) session.activeOrganizationId = 'org-northwind';
+  return { server, token };
+}
+
 describe('the development world', () => {
   it('signs the demo account in, knows whose each project is, and streams the agent’s reply', async () => {
     vi.useFakeTimers();
@@ -77,5 +87,53 @@ describe('the development world', () => {
       ['user', 'Reconcile March'],
       ['assistant', reply.trim()],
     ]);
+  });
+
+  it('counts each project’s automations, Apps, parameter tables and documents as they are now', async () => {
+    const { server, token } = await signedInToNorthwind();
+    const counts = async () => {
+      const projects = (await (await call(server, 'GET', '/projects', { token })).json()) as Record<string, unknown>[];
+      const close = projects.find((project) => project.id === 'month-end-close') ?? {};
+      return [close.automationCount, close.appCount, close.parameterTableCount, close.documentCount];
+    };
+    expect(await counts()).toEqual([4, 1, 1, 2]);
+    server.documents.add({ projectId: 'month-end-close', path: 'Statements/april.csv' });
+    expect(await counts()).toEqual([4, 1, 1, 3]);
+  });
+
+  describe('search', () => {
+    async function signedIn() {
+      const { server, token } = await signedInToNorthwind();
+      const search = async (query: string) => {
+        const answer = (await (await call(server, 'GET', `/search?q=${encodeURIComponent(query)}`, { token })).json()) as { results: { kind: string; name: string; context?: string }[] };
+        return answer.results.map(({ kind, name, context }) => `${kind}: ${name}${context === undefined ? '' : ` (${context})`}`);
+      };
+      return { server, token, search };
+    }
+
+    it.each([
+      ['accrual', ['session: Which accruals are still open for March? (Month-end close)', 'automation: Accrual reversals (Month-end close)', 'app: Accruals tracker (Month-end close)']],
+      ['march.csv', ['document: march.csv (Month-end close)', 'document: ledger-march.csv (Month-end close)']],
+      ['statements/', ['document: march.csv (Month-end close)']],
+      ['bank', ['session: Reconcile the March bank statement against the ledger (Bank reconciliation)', 'project: Bank reconciliation']],
+      ['fx', ['automation: FX revaluation (Month-end close)', 'parameter-table: FX rates (Month-end close)']],
+      // The one chat of the other organization.
+      ['caja', []],
+    ])('finds what the demo holds for "%s", in the organization open', async (query, found) => {
+      const { search } = await signedIn();
+      expect((await search(query)).sort()).toEqual([...found].sort());
+    });
+
+    it('finds a chat made, renamed or deleted through the server, and an automation renamed', async () => {
+      const { server, token, search } = await signedIn();
+      const created = (await (await call(server, 'POST', '/chats', { token, key: 'key-1', body: {} })).json()) as { id: string };
+      await call(server, 'PUT', `/chats/${created.id}/title`, { token, body: { title: 'Accrual journal for April' } });
+      expect(await search('accrual journal')).toEqual(['session: Accrual journal for April']);
+      const automation = server.projectAutomations.automationsByProject.get('month-end-close')?.[0]?.id ?? '';
+      await call(server, 'PATCH', `/projects/month-end-close/automations/${automation}`, { token, body: { name: 'Accrual matching' } });
+      expect(await search('accrual matching')).toEqual(['automation: Accrual matching (Month-end close)']);
+      await call(server, 'DELETE', `/chats/${created.id}`, { token });
+      expect(await search('accrual journal')).toEqual([]);
+    });
   });
 });

@@ -135,7 +135,7 @@ export class FakeChats implements FakeServerArea {
   install(server: FakeServer): void {
     this.server = server;
     // A later route wins: the fixed "pinned" path comes after the chat-id pattern.
-    server.route('GET', '/chats', ({ session }) => noOrganization(session) ?? json(this.newestFirst(this.visibleTo(session)).map((chat) => this.record(chat))));
+    server.route('GET', '/chats', ({ session }) => noOrganization(session) ?? json(this.listFor(session).map((chat) => this.record(chat))));
     server.route('POST', '/chats', (context) => this.create(context));
     server.route('DELETE', '/chats', (context) => this.deleteMany(context));
     server.route('GET', '/chats/:chatId', (context) => this.withChat(context, (chat) => json(this.record(chat))));
@@ -193,6 +193,11 @@ export class FakeChats implements FakeServerArea {
         this.withChat(context, (chat) => (chat.projectId === projectId ? json(chat.messages) : apiError(404, 'NOT_FOUND', 'Chat not found'))),
       ),
     );
+  }
+
+  /** The chats of the session's organization that its user may see, the latest active first. */
+  listFor(session: FakeSession | null): FakeChat[] {
+    return this.newestFirst(this.visibleTo(session));
   }
 
   private projectsOf(): ReadonlyMap<string, { readonly name: string; readonly organizationId: string }> | undefined {

@@ -49,7 +49,7 @@ export const FAKE_SERVER_AREAS = {
   signInMethods: () => new FakeSignInMethods(),
   /** Access mode, sign-up, closed-beta applications and invitations (after the two above, which it uses). */
   access: () => new FakeAccessService(),
-  /** Projects and the organization that owns each. */
+  /** Projects and the organization that owns each, with the counts of what the other areas hold in each. */
   projects: () => new FakeProjects(),
   /** Renaming an organization, its default language, invitations, role changes, the members' sign-in methods, the project access export and the public App link policy (after the areas it reads). */
   organizationAdmin: () => new FakeOrganizationAdmin(),
@@ -103,7 +103,7 @@ export const FAKE_SERVER_AREAS = {
   feedbackReports: () => new FakeFeedbackReports(),
   /** Whether dictation is offered, the dictation sessions (grant, completion, cancel) and the speech socket's script. */
   dictation: () => new FakeDictation(),
-  /** Each organization's searchable items, paged by kind, with failing and late kinds. */
+  /** Search over the chats, projects, automations, Apps, parameter tables and documents the other areas hold (and items tests add), paged by kind, with failing and late kinds. */
   search: () => new FakeSearch(),
   /** The chats' artifacts with their HTML and share state, and the public read of a shared one (after the sign-in service, whose members it reads). */
   artifacts: () => new FakeArtifacts(),

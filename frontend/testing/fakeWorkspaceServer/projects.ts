@@ -1,9 +1,13 @@
 // The fake server's projects: one store of every organization's projects with the fields the
-// project record carries, the archived ones, each user's pins, and the "projects" calls with the
+// project record carries (its inventory counts taken from the areas that hold the inventory, unless
+// the test sets them), the archived ones, each user's pins, and the "projects" calls with the
 // server's validation codes. The signed-in area's look-up of a project's organization reads the
 // same store. What the signed-in user may do in a project (`myLevel`, `myPermissions`,
 // `canManageAccess`) is whatever the test sets on it.
+import type { FakeDocuments } from './documents';
 import { apiError, json, readBody, type FakeServer, type FakeServerArea, type FakeSession, type RouteContext } from './fakeServerKit';
+import type { FakeProjectApps } from './projectApps';
+import type { FakeProjectAutomations } from './projectAutomations';
 
 export interface FakeProjectAppearance {
   type: string;
@@ -66,6 +70,13 @@ function readAppearance(value: unknown): FakeProjectAppearance | null {
   return typeof type === 'string' && typeof iconValue === 'string' ? { type, value: iconValue, color: typeof color === 'string' ? color : 'default' } : null;
 }
 
+/** The areas that hold a project's inventory, which a project record counts. */
+type InventoryServer = FakeServer & {
+  readonly projectAutomations: FakeProjectAutomations;
+  readonly projectApps: FakeProjectApps;
+  readonly documents: FakeDocuments;
+};
+
 export class FakeProjects implements FakeServerArea {
   /** Every organization's projects by id, archived ones included. */
   readonly projects = new Map<string, FakeProject>();
@@ -73,6 +84,12 @@ export class FakeProjects implements FakeServerArea {
   readonly pins = new Map<string, Map<string, string>>();
   /** When set, a project's creation is answered 201 with this text in place of the project's record. */
   creationAnswerText: string | null = null;
+  /**
+   * Whether a project's record carries the inventory counts the test did not set, counted from the
+   * records the other areas hold at the time; when false it carries only those the test set.
+   */
+  carriesInventoryCounts = true;
+  private server: InventoryServer | null = null;
   private nextNumber = 1;
   private clock = Date.parse('2025-01-06T09:00:00.000Z');
 
@@ -102,9 +119,21 @@ export class FakeProjects implements FakeServerArea {
 
   /** The project as the signed-in user sees it. */
   recordFor(project: FakeProject, userId: string): Record<string, unknown> {
-    const record: Record<string, unknown> = { ...project, pinnedAt: this.pins.get(userId)?.get(project.id) ?? null };
+    const record: Record<string, unknown> = { ...this.inventoryCounts(project), ...project, pinnedAt: this.pins.get(userId)?.get(project.id) ?? null };
     delete record.archived;
     return record;
+  }
+
+  /** How many automations, Apps, published parameter tables and documents the project holds. */
+  private inventoryCounts(project: FakeProject): Partial<FakeProject> {
+    const server = this.server;
+    if (server === null || !this.carriesInventoryCounts) return {};
+    return {
+      automationCount: server.projectAutomations.automationsByProject.get(project.id)?.length ?? 0,
+      appCount: server.projectApps.appsByProject.get(project.id)?.length ?? 0,
+      parameterTableCount: server.projectApps.parameterTables.filter((table) => table.projectId === project.id && !table.draft).length,
+      documentCount: server.documents.documentsOf(project.id).length,
+    };
   }
 
   /** Projects of the organization, newest first. */
@@ -114,7 +143,8 @@ export class FakeProjects implements FakeServerArea {
       .sort((first, second) => second.createdAt.localeCompare(first.createdAt));
   }
 
-  install(server: FakeServer): void {
+  install(server: InventoryServer): void {
+    this.server = server;
     type Context = RouteContext;
     const signedIn = (context: Context): FakeSession | Response => context.session ?? apiError(401, 'UNAUTHORIZED', 'Sign in first');
     /** The project of the route in the session's organization, or the answer that refuses. */

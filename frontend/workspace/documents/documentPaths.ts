@@ -63,6 +63,38 @@ export function childFolders(
   return [...byPath.values()].sort((first, second) => first.name.localeCompare(second.name));
 }
 
+/**
+ * The folders that hold the documents, each with the number of documents directly in it, and every
+ * folder above them: the library's folders as its paths tell them, declared or not. Paths equal
+ * ignoring case are one folder, spelt as first met.
+ */
+export function foldersOfDocuments(documents: readonly Pick<Document, 'folder'>[]): DocumentFolder[] {
+  const folders = new Map<string, DocumentFolder>();
+  for (const { folder } of documents) {
+    if (folder === '') continue;
+    const segments = folder.split('/');
+    for (let depth = 1; depth <= segments.length; depth += 1) {
+      const path = segments.slice(0, depth).join('/');
+      const key = path.toLowerCase();
+      let entry = folders.get(key);
+      if (entry === undefined) {
+        const { folder: parent, name } = cutAtLastSlash(path);
+        entry = { path, name, parent, documentCount: 0, createdAt: null };
+        folders.set(key, entry);
+      }
+      if (depth === segments.length) entry.documentCount += 1;
+    }
+  }
+  return [...folders.values()];
+}
+
+/** The declared folders, then each other folder not among them (ignoring case). */
+export function withUndeclaredFolders(declared: readonly DocumentFolder[], others: readonly DocumentFolder[]): readonly DocumentFolder[] {
+  const known = new Set(declared.map((folder) => folder.path.toLowerCase()));
+  const missing = others.filter((folder) => !known.has(folder.path.toLowerCase()));
+  return missing.length === 0 ? declared : [...declared, ...missing];
+}
+
 export const DOCUMENT_UPLOAD_EXTENSIONS: readonly string[] = [
   ...SPREADSHEET_EXTENSIONS,
   '.html',

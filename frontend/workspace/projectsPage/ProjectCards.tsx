@@ -73,17 +73,19 @@ export function ProjectsEmptyState({ onCreate }: { onCreate: () => void }) {
   );
 }
 
-/** A count of 0 for a missing, non-numeric or negative value. */
-const countOf = (value: number | undefined) => (typeof value === 'number' && value > 0 ? value : 0);
+/** A count the list carries; a missing, non-numeric or negative one is not known. */
+const knownCount = (value: number | undefined): number | null => (typeof value === 'number' && Number.isFinite(value) && value >= 0 ? value : null);
 
+/** The project's inventory counts that the list carries; a count it does not carry is not shown. */
 function ProjectEntityCounts({ project }: { project: Project }) {
   const { t } = useTexts('projects');
   const entries = [
-    { key: 'automations', icon: Workflow, count: countOf(project.automationCount), label: t('card.entities.automations') },
-    { key: 'apps', icon: Blocks, count: countOf(project.appCount), label: t('card.entities.apps') },
-    { key: 'tables', icon: Table2, count: countOf(project.parameterTableCount), label: t('card.entities.parameterTables') },
-    { key: 'documents', icon: FileText, count: countOf(project.documentCount), label: t('card.entities.documents') },
-  ];
+    { key: 'automations', icon: Workflow, count: knownCount(project.automationCount), label: t('card.entities.automations') },
+    { key: 'apps', icon: Blocks, count: knownCount(project.appCount), label: t('card.entities.apps') },
+    { key: 'tables', icon: Table2, count: knownCount(project.parameterTableCount), label: t('card.entities.parameterTables') },
+    { key: 'documents', icon: FileText, count: knownCount(project.documentCount), label: t('card.entities.documents') },
+  ].filter((entry): entry is typeof entry & { count: number } => entry.count !== null);
+  if (entries.length === 0) return null;
   return (
     <ul className="flex items-center gap-3 text-xs text-muted-foreground">
       {entries.map(({ key, icon: Icon, count, label }) => (

@@ -80,6 +80,28 @@ describe('the project list', () => {
   });
 });
 
+describe('a card', () => {
+  const COUNT_LABELS = /^(Automations|Apps|Parameter tables|Documents): /;
+
+  it.each<[string, Record<string, unknown>, string[]]>([
+    ['shows no count the list does not carry', {}, []],
+    ['shows every count the list carries', { automationCount: 4, appCount: 1, parameterTableCount: 1, documentCount: 2 }, ['Automations: 4', 'Apps: 1', 'Parameter tables: 1', 'Documents: 2']],
+    ['shows a count of 0 the list carries, and none for a count that is not a number or is negative', { documentCount: 0, appCount: -1, automationCount: 'many' }, ['Documents: 0']],
+  ])('%s', async (_name, counts, shown) => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    world.server.projects.carriesInventoryCounts = false;
+    // The record as the server answers it, counts of any kind included.
+    Object.assign(world.server.projects.add({ id: 'p1', name: 'Month-end close', organizationId: 'org-1' }), counts);
+    renderRoutesAt('/projects');
+    await (await projectsPage()).findByRole('link', { name: 'Open Month-end close' }, SLOW);
+    const labels = within(screen.getByTestId('project-card-p1'))
+      .queryAllByRole('listitem')
+      .map((item) => item.getAttribute('aria-label') ?? '')
+      .filter((label) => COUNT_LABELS.test(label));
+    expect(labels).toEqual(shown);
+  });
+});
+
 describe('the search', () => {
   it('shows a match found only among archived projects under "Archived", in cards and in the list', async () => {
     signInWithProjects();

@@ -59,6 +59,26 @@ describe('the project overview', () => {
     await waitFor(() => expect(location()).toBe(`/projects/${project.id}?tab=documents`));
   });
 
+  it('lists the folders that hold documents though the folder list names none of them, and opens them', async () => {
+    const project = projectInWorld();
+    world.server.documents.add({ projectId: project.id, path: 'Statements/march.csv' });
+    world.server.documents.add({ projectId: project.id, path: 'Statements/2025/q1.csv' });
+    world.server.documents.add({ projectId: project.id, path: 'Chat files/ledger-march.csv' });
+    world.server.documents.addFolder(project.id, 'Archive');
+    renderHub(`/projects/${project.id}?tab=documents`);
+
+    const table = await screen.findByTestId('project-documents-table', {}, PAGE_CODE);
+    await waitFor(() =>
+      expect(within(table).getAllByRole('button', { name: /^Open folder / }).map((button) => button.textContent)).toEqual(['Archive', 'Chat files', 'Statements']),
+    );
+    expect(screen.queryByText('No documents yet')).toBeNull();
+
+    fireEvent.click(within(table).getByRole('button', { name: 'Open folder Statements' }));
+    await waitFor(() => expect(location()).toBe(`/projects/${project.id}?tab=documents&folder=Statements`));
+    expect(await screen.findByRole('link', { name: /^Open document march\.csv/ })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Open folder 2025' })).toBeInTheDocument();
+  });
+
   it('searches the automations, with "No results found." and "Clear search" when nothing matches', async () => {
     const project = projectInWorld();
     world.server.projectAutomations.addAutomation(project.id, { name: 'Conciliación bancaria' });

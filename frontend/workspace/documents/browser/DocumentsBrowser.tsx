@@ -63,7 +63,7 @@ import {
   type FolderTableEntry,
   type OptionalDocumentColumn,
 } from './documentTable';
-import { useDocumentFolders, useDocumentListing } from './useDocumentListing';
+import { useDocumentListing, useLibraryFolders } from './useDocumentListing';
 
 export const DOCUMENT_EDIT_PERMISSION = 'document.edit';
 const SEARCH_MAX_LENGTH = 120;
@@ -132,7 +132,7 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
   const query = searchText.trim();
   const extension = typeFilter !== '' && typeFilter !== FOLDER_TYPE_FILTER ? typeFilter : '';
   const listing = useDocumentListing(projectId, folder, query, typeFilter !== FOLDER_TYPE_FILTER, extension);
-  const folders = useDocumentFolders(projectId);
+  const folders = useLibraryFolders(projectId);
   const uploads = useDocumentUploads(projectId);
 
   useEffect(() => {

@@ -1,10 +1,11 @@
-// The documents listing and the declared folders of a project as views use them: each follows the
+// The documents listing and the folders of a project as views use them: each follows the
 // project's documents-changed event with a new load and aborts what it no longer needs. The listing
 // is a paged resource that reads again, every two seconds, the pages holding documents still being
 // indexed; the folders a resource.
 import { useCallback, useEffect, useMemo } from 'react';
-import { usePagedResource, useResource } from '../../../platform';
-import { DOCUMENT_FOLDERS_RESOURCE } from '../documentFoldersResource';
+import { usePagedResource, useResource, type ResourceView } from '../../../platform';
+import { DOCUMENT_FOLDERS_RESOURCE, DOCUMENT_PATH_FOLDERS_RESOURCE } from '../documentFoldersResource';
+import { withUndeclaredFolders } from '../documentPaths';
 import type { Document, DocumentFolder } from '../documentRecords';
 import { fetchProjectDocuments } from '../documentsClient';
 import { createDocumentListing, isIndexing, PROCESSING_POLL_MS, type DocumentListing, type DocumentListingKey } from './documentListing';
@@ -69,16 +70,41 @@ export interface DocumentFoldersView {
 
 const NO_FOLDERS: readonly DocumentFolder[] = [];
 
-/** The folders; a failed reload keeps the folders last shown. */
+/** A folders resource as a view; a failed reload keeps the folders last shown. */
+function foldersView(state: ResourceView<readonly DocumentFolder[]>['state'], reload: () => void): DocumentFoldersView {
+  switch (state.status) {
+    case 'ready':
+      return { folders: state.data, reload, loading: state.refreshing, error: state.refreshError };
+    case 'error':
+      return { folders: NO_FOLDERS, reload, loading: false, error: state.error };
+    default:
+      return { folders: NO_FOLDERS, reload, loading: true, error: null };
+  }
+}
+
+/** The declared folders. */
 export function useDocumentFolders(projectId: string): DocumentFoldersView {
   const { state, reload } = useResource(DOCUMENT_FOLDERS_RESOURCE, projectId);
   const retry = useCallback(() => void reload(), [reload]);
-  switch (state.status) {
-    case 'ready':
-      return { folders: state.data, reload: retry, loading: state.refreshing, error: state.refreshError };
-    case 'error':
-      return { folders: NO_FOLDERS, reload: retry, loading: false, error: state.error };
-    default:
-      return { folders: NO_FOLDERS, reload: retry, loading: true, error: null };
-  }
+  return foldersView(state, retry);
+}
+
+/**
+ * Every folder of the library: the declared ones, and those that hold documents (or folders that
+ * do) though nobody declared them, so that nothing stored is out of reach. A declared folder keeps
+ * its own record.
+ */
+export function useLibraryFolders(projectId: string): DocumentFoldersView {
+  const declared = useDocumentFolders(projectId);
+  const held = useResource(DOCUMENT_PATH_FOLDERS_RESOURCE, projectId);
+  const reloadHeld = held.reload;
+  const retryHeld = useCallback(() => void reloadHeld(), [reloadHeld]);
+  const holding = foldersView(held.state, retryHeld);
+  const reloadDeclared = declared.reload;
+  const reload = useCallback(() => {
+    reloadDeclared();
+    retryHeld();
+  }, [reloadDeclared, retryHeld]);
+  const folders = useMemo(() => withUndeclaredFolders(declared.folders, holding.folders), [declared.folders, holding.folders]);
+  return { folders, reload, loading: declared.loading || holding.loading, error: declared.error ?? holding.error };
 }
