@@ -158,7 +158,7 @@ describe('the project overview', () => {
     world.server.refuseNext('GET', '/projects/:projectId', () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'));
     renderHub(`/projects/${project.id}`);
     const error = await screen.findByTestId('project-hub-error');
-    expect(error).toHaveTextContent('The project does not exist or you do not have access to it.');
+    expect(error).toHaveTextContent('Could not load the project. It does not exist or you do not have access to it.');
     fireEvent.click(within(error).getByRole('button', { name: 'Retry' }));
     expect(await screen.findByRole('heading', { level: 1, name: 'Month-end close' })).toBeInTheDocument();
   });
