@@ -59,6 +59,21 @@ describe('the project overview', () => {
     await waitFor(() => expect(location()).toBe(`/projects/${project.id}?tab=documents`));
   });
 
+  it('keeps "Create" of a new folder disabled until its name has more than spaces, and creates the trimmed name', async () => {
+    const project = projectInWorld();
+    renderHub(`/projects/${project.id}?tab=documents`);
+    fireEvent.click(await screen.findByRole('button', { name: 'New folder' }, PAGE_CODE));
+    const dialog = await screen.findByRole('dialog', { name: 'New folder' });
+    const create = within(dialog).getByRole('button', { name: 'Create' });
+    expect(create).toBeDisabled();
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Name' }), { target: { value: '   ' } });
+    expect(create).toBeDisabled();
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Name' }), { target: { value: '  Q1  ' } });
+    expect(create).toBeEnabled();
+    fireEvent.click(create);
+    expect(await screen.findByRole('button', { name: 'Open folder Q1' })).toBeInTheDocument();
+  });
+
   it('searches the automations, with "No results found." and "Clear search" when nothing matches', async () => {
     const project = projectInWorld();
     world.server.projectAutomations.addAutomation(project.id, { name: 'Conciliación bancaria' });
