@@ -96,6 +96,14 @@ describe('opening a chat', () => {
     expect(await screen.findByTestId('chat-unavailable')).toHaveTextContent('This chat could not be opened.');
   });
 
+  it('reads a chat that does not exist twice, the second time after a pause, before it says so', async () => {
+    organizationOfSignedIn();
+    const chatId = crypto.randomUUID();
+    renderChat(`/chats/${chatId}`);
+    expect(await screen.findByTestId('chat-unavailable')).toHaveTextContent('This chat could not be opened.');
+    expect(world.server.requestsTo(`/chats/${chatId}`).map((request) => request.method)).toEqual(['GET', 'GET']);
+  });
+
   it('moves a chat bound to a project into the project workspace without opening it again', async () => {
     const organizationId = organizationOfSignedIn();
     const project = world.server.projects.add({ organizationId, name: 'Close' });
