@@ -18,12 +18,14 @@ function NavigationPlaceholder() {
         {NAVIGATION_GROUPS.map((entries, group) => (
           <div key={group} className="flex flex-col gap-1">
             <Skeleton className="mx-2 my-0.5 h-3 w-20" />
-            {ENTRY_WIDTHS.slice(0, entries).map((width, entry) => (
-              <div key={entry} className="flex h-8 items-center gap-2 px-2">
-                <Skeleton className="size-4 shrink-0 rounded-sm" />
-                <Skeleton className={`h-3.5 ${width}`} />
-              </div>
-            ))}
+            <div className="flex flex-col gap-0.5">
+              {ENTRY_WIDTHS.slice(0, entries).map((width, entry) => (
+                <div key={entry} className="flex h-8 items-center gap-2 px-2">
+                  <Skeleton className="size-4 shrink-0 rounded-sm" />
+                  <Skeleton className={`h-3.5 ${width}`} />
+                </div>
+              ))}
+            </div>
           </div>
         ))}
       </div>
