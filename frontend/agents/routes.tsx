@@ -1,9 +1,10 @@
 // The pages of agents, schedules, integrations, skills and prompts.
+import { onDemandSettingsPage } from '../identity';
 import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 
 export const AGENTS_ROUTES: readonly RouteRow[] = [
-  { path: ROUTE_PATHS.promptSettings, access: 'session', element: onDemand(() => import('./prompts/PromptSettingsPage'), (m) => m.PromptSettingsPage) },
-  { path: ROUTE_PATHS.skillSettings, access: 'session', element: onDemand(() => import('./skills/SkillSettingsPage'), (m) => m.SkillSettingsPage) },
+  { path: ROUTE_PATHS.promptSettings, access: 'session', element: onDemandSettingsPage(() => import('./prompts/PromptSettingsPage'), (m) => m.PromptSettingsPage) },
+  { path: ROUTE_PATHS.skillSettings, access: 'session', element: onDemandSettingsPage(() => import('./skills/SkillSettingsPage'), (m) => m.SkillSettingsPage) },
   { path: ROUTE_PATHS.scheduled, access: 'signed-in', element: onDemand(() => import('./schedules/ScheduledPage'), (m) => m.ScheduledPage) },
   {
     path: ROUTE_PATHS.scheduledItem,

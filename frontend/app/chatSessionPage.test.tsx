@@ -8,7 +8,7 @@ import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
-import { setUpPageWorld, signIn, signInToDemoWorld } from '../testing/pageWorld';
+import { setUpPageWorld, signIn, signInToDemoWorld, TEST_ORIGIN } from '../testing/pageWorld';
 import { setMinimumBootLoadingForTesting } from '../testing/loadingScreen';
 import { findStandIn } from '../testing/standIns';
 import { ThemeProvider, peekCachedResource, setUiLanguage, workspaceEventBusFor } from '../platform';
@@ -94,6 +94,14 @@ describe('opening a chat', () => {
     world.server.refuseNext('GET', '/chats/:chatId', () => apiError(500, 'INTERNAL', 'Down'), 2);
     renderChat(`/chats/${other.id}`);
     expect(await screen.findByTestId('chat-unavailable')).toHaveTextContent('This chat could not be opened.');
+  });
+
+  it('reads a chat that does not exist twice, the second time after a pause, before it says so', async () => {
+    organizationOfSignedIn();
+    const chatId = crypto.randomUUID();
+    renderChat(`/chats/${chatId}`);
+    expect(await screen.findByTestId('chat-unavailable')).toHaveTextContent('This chat could not be opened.');
+    expect(world.server.requestsTo(`/chats/${chatId}`).map((request) => request.method)).toEqual(['GET', 'GET']);
   });
 
   it('moves a chat bound to a project into the project workspace without opening it again', async () => {
@@ -573,5 +581,39 @@ describe('what a message names and what a prompt offers, in the development worl
     await screen.findByTestId('new-chat-page');
     const form = await reconcilePromptForm('new-chat-composer-input');
     await waitFor(() => expect(sorted(optionTexts(form))).toEqual(sorted(offered)));
+  });
+});
+
+describe('the files of a turn', () => {
+  /** Starts an upload session in the chat, as the composer does. */
+  async function startUpload(chatId: string, name: string): Promise<string> {
+    const answer = await fetch(`${TEST_ORIGIN}${world.server.apiBasePath}/upload-sessions/init`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ scope: { chatId }, files: [{ clientKey: name, name, size: 3, contentType: 'text/csv' }] }),
+    });
+    const { files } = (await answer.json()) as { files: { uploadId: string }[] };
+    return files[0]?.uploadId ?? '';
+  }
+
+  it('tells where the files that the composer uploaded went, under the answer to their message', async () => {
+    const organizationId = organizationOfSignedIn();
+    const chat = ledgerChat(organizationId);
+    const uploadIds = [await startUpload(chat.id, 'march.csv'), await startUpload(chat.id, 'april.csv')];
+    const destinations = ['document', 'context'];
+    for (const [index, session] of world.server.uploads.inScope(`chat:${chat.id}`).entries()) {
+      world.server.uploads.setStatus(session.uploadId, 'ready');
+      session.sentAt = new Date().toISOString();
+      session.destination = destinations[index] ?? null;
+    }
+    world.server.chats.appendMessage(chat.id, {
+      role: 'user',
+      content: 'Here are the files.',
+      attachments: uploadIds.map((uploadId, index) => ({ name: index === 0 ? 'march.csv' : 'april.csv', contentType: 'text/csv', size: 3, uploadId })),
+    });
+    world.server.chats.appendMessage(chat.id, { role: 'assistant', content: 'I sorted them.' });
+    renderChat(`/chats/${chat.id}`);
+    const headline = await screen.findByText('Organized 2 files');
+    expect(headline.closest('button')).toHaveTextContent('1 to Documents · 1 to context');
   });
 });

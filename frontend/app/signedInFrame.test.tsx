@@ -1,16 +1,20 @@
 // The sidebar frame around the signed-in pages: where New leads for the open chat, the shortcuts,
 // the collection a session link remembers, the resets of an organization change, and log out.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { Link, MemoryRouter, Route, Routes } from 'react-router';
+import { Link, MemoryRouter, Route, Routes, useParams } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { ORGANIZATION_CHANGED_EVENT, peekCachedResource } from '../platform';
+import { CHAT_SUMMARY_RESOURCE } from '../chat';
+import { ORGANIZATION_CHANGED_EVENT, peekCachedResource, useResource } from '../platform';
 import { SessionLink, sessionCollectionMemory, useSignedInResets, type SignedInReset } from '../workspace';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { SignedInArea } from './SignedInArea';
 
 const world = setUpPageWorld();
 
+/** A chat's page: it reads the chat, as the real one does, and the frame follows that read. */
 function ChatProbe() {
+  const { chatId = '' } = useParams();
+  useResource(CHAT_SUMMARY_RESOURCE, { chatId });
   return (
     <>
       <h1>Chat page</h1>

@@ -10,6 +10,7 @@ import { dispatchWindowEvent, SESSION_SOURCE_OPENED_EVENT, ThemeProvider } from 
 
 const world = setUpPageWorld();
 const SOURCE = '33333333-3333-4333-8333-333333333333';
+const OTHER_SOURCE = '44444444-4444-4444-8444-444444444444';
 const APP_LABELS = { ledger: 'Ledger', budget: 'Budget', forecast: 'Forecast' };
 
 beforeEach(() => {
@@ -128,6 +129,25 @@ describe('what a reload of a chat without a project keeps', () => {
     await waitFor(() => expect(tabLabels()).toEqual(['Budget', 'Source', 'Sources', 'Ledger']), LOADS);
     await waitFor(() => expect(surfaceInLocation()).toBe('sources'), LOADS);
     expect(storedTabs(chatId)).toMatchObject({ sourcesOpen: true, openSourceIds: [SOURCE], openAppIds: ['ledger', 'budget'], openSurfaceOrder: order });
+  });
+
+  it('keeps the name of each open source, the one not shown included', async () => {
+    const chatId = standaloneChat();
+    const budget = { id: OTHER_SOURCE, name: 'budget.csv', bytes: 0, viewerKind: 'text' };
+    world.server.messageQueues.sources.set(chatId, [
+      { id: SOURCE, name: 'ledger.pdf', contentType: 'application/pdf', content: '%PDF-1.4', viewerKind: 'pdf' },
+      { id: OTHER_SOURCE, name: 'budget.csv', contentType: 'text/csv', content: 'a,b', viewerKind: 'text' },
+    ]);
+    const first = renderChat(chatId);
+    await screen.findByTestId('contextual-choose-project', {}, LOADS);
+    act(() => dispatchWindowEvent(SESSION_SOURCE_OPENED_EVENT, { chatId, source: { id: SOURCE, name: 'ledger.pdf', bytes: 0, viewerKind: 'pdf' } }));
+    act(() => dispatchWindowEvent(SESSION_SOURCE_OPENED_EVENT, { chatId, source: budget }));
+    await waitFor(() => expect(tabLabels()).toEqual(['ledger.pdf', 'budget.csv']), LOADS);
+    await waitFor(() => expect(storedTabs(chatId)).toMatchObject({ openSourceIds: [SOURCE, OTHER_SOURCE], activeSurface: `source:${OTHER_SOURCE}` }), LOADS);
+    first.unmount();
+
+    renderChat(chatId);
+    await waitFor(() => expect(tabLabels()).toEqual(['ledger.pdf', 'budget.csv']), LOADS);
   });
 
   it('drops a source the location names that is not open', async () => {

@@ -1,8 +1,8 @@
 // The settings pages in Chromium against the fake server's HTTP server: the language chosen on the
 // General page is saved to the account and shown after a reload; the navigation shows the admin
-// entries to an owner only; both pages pass the accessibility check in both themes, show keyboard
-// focus, and are screenshot at two window sizes (to QUARLENT_SCREENSHOT_DIR, or a new temporary
-// folder).
+// entries to an owner only; both pages, and the skeleton a page shows while its code loads, pass the
+// accessibility check in both themes, show keyboard focus, and are screenshot at two window sizes
+// (to QUARLENT_SCREENSHOT_DIR, or a new temporary folder).
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -97,7 +97,21 @@ describe('the settings pages', () => {
     await page.evaluate(() => document.fonts.ready.then(() => undefined));
     await page.screenshot({ path: join(screenshotDir, `settings-general-${size}.png`) });
 
+    // The appearance page's code is held back: the settings frame's skeleton stands meanwhile.
+    let releaseCode: () => void = () => undefined;
+    const codeReleased = new Promise<void>((resolve) => {
+      releaseCode = resolve;
+    });
+    await page.route('**/AppearanceSettingsPage-*.js', async (route) => {
+      await codeReleased;
+      await route.continue();
+    });
     await settingsNavigation(page).getByRole('link', { name: 'Appearance' }).click();
+    await page.locator('[data-slot="settings-frame-skeleton"]').waitFor();
+    await page.mouse.move(0, 0);
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    await page.screenshot({ path: join(screenshotDir, `settings-loading-${size}.png`) });
+    releaseCode();
     await page.getByRole('heading', { name: 'Appearance', level: 1 }).waitFor();
     await page.getByText('Advanced options').click();
     const separate = page.getByRole('switch', { name: 'Use different packages for light and dark' });

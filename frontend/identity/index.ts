@@ -12,4 +12,5 @@ export { dispatchOrganizationChanged, refetchActiveOrganizationAfterChange, setA
 export { UI_LANGUAGE_SOURCE } from './auth/uiLanguageSource';
 export { loadNotificationPreferences, saveNotificationPreferences } from './settings/notificationPreferences';
 export { SettingsShell } from './settings/SettingsShell';
+export { onDemandSettingsPage } from './settings/onDemandSettingsPage';
 export { IdentityPartsContext, type IdentityParts } from './settings/identityParts';

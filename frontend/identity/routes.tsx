@@ -1,6 +1,8 @@
 // The identity pages: sign-in and its neighbours, the organization choice and the settings pages.
 // Every page loads on demand: a signed-in start lands on the chat and never needs the sign-in page.
+// A settings page shows the settings frame's skeleton until its code is in.
 import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { onDemandSettingsPage } from './settings/onDemandSettingsPage';
 
 export const IDENTITY_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.desktopLogin, access: 'open', element: onDemand(() => import('./desktopLogin/DesktopLoginPage'), (m) => m.DesktopLoginPage) },
@@ -25,57 +27,57 @@ export const IDENTITY_ROUTES: readonly RouteRow[] = [
   {
     path: ROUTE_PATHS.settings,
     access: 'session',
-    element: onDemand(() => import('./settings/PersonalSettingsPage'), (m) => m.PersonalSettingsPage),
+    element: onDemandSettingsPage(() => import('./settings/PersonalSettingsPage'), (m) => m.PersonalSettingsPage),
   },
   {
     path: ROUTE_PATHS.appearanceSettings,
     access: 'session',
-    element: onDemand(() => import('./settings/AppearanceSettingsPage'), (m) => m.AppearanceSettingsPage),
+    element: onDemandSettingsPage(() => import('./settings/AppearanceSettingsPage'), (m) => m.AppearanceSettingsPage),
   },
   {
     path: ROUTE_PATHS.notificationSettings,
     access: 'session',
-    element: onDemand(() => import('./settings/NotificationSettingsPage'), (m) => m.NotificationSettingsPage),
+    element: onDemandSettingsPage(() => import('./settings/NotificationSettingsPage'), (m) => m.NotificationSettingsPage),
   },
   {
     path: ROUTE_PATHS.personalizationSettings,
     access: 'session',
-    element: onDemand(() => import('./settings/PersonalizationSettingsPage'), (m) => m.PersonalizationSettingsPage),
+    element: onDemandSettingsPage(() => import('./settings/PersonalizationSettingsPage'), (m) => m.PersonalizationSettingsPage),
   },
   {
     path: ROUTE_PATHS.securitySettings,
     access: 'session',
-    element: onDemand(() => import('./settings/SecuritySettingsPage'), (m) => m.SecuritySettingsPage),
+    element: onDemandSettingsPage(() => import('./settings/SecuritySettingsPage'), (m) => m.SecuritySettingsPage),
   },
-  { path: ROUTE_PATHS.modelSettings, access: 'session', element: onDemand(() => import('./settings/ModelSettingsPage'), (m) => m.ModelSettingsPage) },
+  { path: ROUTE_PATHS.modelSettings, access: 'session', element: onDemandSettingsPage(() => import('./settings/ModelSettingsPage'), (m) => m.ModelSettingsPage) },
   {
     path: ROUTE_PATHS.organizationMembers,
     access: 'session',
-    element: onDemand(() => import('./organization/OrganizationMembersPage'), (m) => m.OrganizationMembersPage),
+    element: onDemandSettingsPage(() => import('./organization/OrganizationMembersPage'), (m) => m.OrganizationMembersPage),
   },
   {
     path: ROUTE_PATHS.organizationRoles,
     access: 'session',
-    element: onDemand(() => import('./organization/ProjectRolesPage'), (m) => m.ProjectRolesPage),
+    element: onDemandSettingsPage(() => import('./organization/ProjectRolesPage'), (m) => m.ProjectRolesPage),
   },
   {
     path: ROUTE_PATHS.organizationTeams,
     access: 'session',
-    element: onDemand(() => import('./organization/OrganizationTeamsPage'), (m) => m.OrganizationTeamsPage),
+    element: onDemandSettingsPage(() => import('./organization/OrganizationTeamsPage'), (m) => m.OrganizationTeamsPage),
   },
   {
     path: ROUTE_PATHS.organizationSettings,
     access: 'session',
-    element: onDemand(() => import('./organization/OrganizationSettingsPage'), (m) => m.OrganizationSettingsPage),
+    element: onDemandSettingsPage(() => import('./organization/OrganizationSettingsPage'), (m) => m.OrganizationSettingsPage),
   },
   {
     path: ROUTE_PATHS.usage,
     access: 'session',
-    element: onDemand(() => import('./settings/usage/UsageSettingsPage'), (m) => m.UsageSettingsPage),
+    element: onDemandSettingsPage(() => import('./settings/usage/UsageSettingsPage'), (m) => m.UsageSettingsPage),
   },
   {
     path: ROUTE_PATHS.activityLog,
     access: 'session',
-    element: onDemand(() => import('./activity/ActivitySettingsPage'), (m) => m.ActivitySettingsPage),
+    element: onDemandSettingsPage(() => import('./activity/ActivitySettingsPage'), (m) => m.ActivitySettingsPage),
   },
 ];

@@ -12,7 +12,7 @@ export {
 export type { NotificationPermissionState } from './desktop/shellCommands';
 export { isDesktopShell, listenWindowFocus, type QuarlentBridge } from './desktop/shellBridge';
 export { type DiagnosticEntry, diagnosticsSnapshot, installDiagnosticsBuffer } from './diagnostics/diagnosticsBuffer';
-export { redactDiagnosticText } from './diagnostics/redactDiagnosticText';
+export { REDACTED_TEXT, redactDiagnosticText } from './diagnostics/redactDiagnosticText';
 export { BUILD_VERSION } from './config/buildSettings';
 export {
   completeDesktopSignIn,

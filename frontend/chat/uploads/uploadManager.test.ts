@@ -219,7 +219,7 @@ describe('sending parts', () => {
     await expect(manager.whenTransferred(added!.localId)).rejects.toMatchObject({ name: 'UploadApiError', message: 'Storage is busy.' });
     manager.retry(added!.localId);
     expect(manager.entry(added!.localId)?.phase).toBe('queued');
-    await expect(manager.whenTransferred(added!.localId)).resolves.toMatch(/^upload-/);
+    await expect(manager.whenTransferred(added!.localId)).resolves.toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
   });
 
   it('shows the bytes of finished parts and of parts in flight while a part waits for its answer', async () => {

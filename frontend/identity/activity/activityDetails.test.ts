@@ -1,4 +1,5 @@
-// What an activity event's detail lists, and that nothing named like a credential reaches it.
+// What an activity event's detail lists, and that no credential reaches it: the listed field names are
+// left out, and a value that is a credential shows as "[redacted]".
 import { describe, expect, it } from 'vitest';
 import { fixedTexts, type Texts } from '../../platform';
 import type { OrganizationActivityEvent } from './activityClient';
@@ -31,29 +32,39 @@ function event(fields: Partial<OrganizationActivityEvent> = {}): OrganizationAct
 const itemsOf = (changes: Record<string, unknown>) => activityDetailItems(event({ changes }), context);
 const shown = (changes: Record<string, unknown>) => itemsOf(changes).map((item) => [item.label, item.before?.text ?? null, item.value.text]);
 
-describe('hidden change fields', () => {
+describe('hidden change fields and credentials', () => {
   it.each([
     ['source', true],
     ['Draft_Source', true],
-    ['CONTENT', true],
+    ['SOURCE_CODE', true],
     ['Code', true],
-    ['apiKey', true],
-    ['api-key', true],
-    ['API_KEY', true],
-    ['client_secret', true],
-    ['access_token', true],
-    ['privateKey', true],
-    ['private_key', true],
-    ['smtpPasswd', true],
-    ['Authorization', true],
-    ['session_cookie', true],
-    ['credentials', true],
-    ['name', false],
-    ['description', false],
+    ['CONTENT', true],
+    ['Secret', true],
+    ['TOKEN', true],
+    ['password', true],
+    ['max_tokens', false],
+    ['apiKey', false],
+    ['client_secret', false],
+    ['session_cookie', false],
     ['source_commit', false],
-    ['keyboard_layout', false],
-  ])('%s hidden: %s', (name, hidden) => {
+  ])('%s is hidden: %s', (name, hidden) => {
     expect(isHiddenChangeField(name)).toBe(hidden);
+  });
+
+  it.each([
+    { name: 'a limit named like tokens', changes: { max_tokens: { before: 1000, after: 4000 } }, shows: [['Max tokens', '1000', '4000']] },
+    { name: 'a tokenizer', changes: { tokenizer: { after: 'wordpiece' } }, shows: [['Tokenizer', null, 'wordpiece']] },
+    { name: 'an API key, as a change whose values are redacted', changes: { apiKey: { before: 'sk-live-0123456789', after: 'sk-live-9876543210' } }, shows: [['Api key', '[redacted]', '[redacted]']] },
+    { name: 'a client secret of any form', changes: { client_secret: { after: 'abcdefgh12345' } }, shows: [['Client secret', null, '[redacted]']] },
+    { name: 'a removed API key', changes: { apiKey: { before: 'sk-live-0123456789', after: null } }, shows: [['Api key', '[redacted]', '—']] },
+    { name: 'a bearer token inside a text', changes: { description: { after: 'Send Authorization: Bearer abc.def.ghi with each call' } }, shows: [['Description', null, 'Send Authorization: Bearer [redacted] with each call']] },
+    {
+      name: 'each listed name in any letter case',
+      changes: Object.fromEntries(['source', 'Draft_Source', 'SOURCE_CODE', 'Code', 'content', 'Secret', 'TOKEN', 'Password'].map((name) => [name, { after: 'x' }])),
+      shows: [],
+    },
+  ])('$name', ({ changes, shows }) => {
+    expect(shown(changes)).toEqual(shows);
   });
 
   it('shows only what is not hidden, in the known order, then by name', () => {
@@ -64,7 +75,6 @@ describe('hidden change fields', () => {
         alpha: { after: true },
         description: { before: null, after: 'new' },
         name: { before: 'Old', after: 'New' },
-        apiKey: { after: 'sk-live-1' },
         notAChange: 'x',
         noAfter: { before: 'x' },
       }),
@@ -76,11 +86,23 @@ describe('hidden change fields', () => {
     ]);
   });
 
-  it('removes credential members at every depth of a value before its JSON text is made', () => {
+  it('leaves out credential-named members and redacts credential values at every depth of a value before its JSON text is made', () => {
     const [item] = itemsOf({
-      settings: { after: { host: 'smtp', auth: { password: 'hunter2', user: 'u' }, headers: [{ Authorization: 'Bearer x', accept: 'csv' }], clientSecret: 's' } },
+      settings: {
+        after: {
+          host: 'smtp',
+          max_tokens: 4000,
+          auth: { password: 'hunter2', user: 'u' },
+          headers: [{ Authorization: 'Bearer x', accept: 'csv' }],
+          clientSecret: 's3cr3t-value-123',
+          apiKey: 12345678,
+        },
+      },
     });
-    expect(item?.value.text).toBe('{"host":"smtp","auth":{"user":"u"},"headers":[{"accept":"csv"}]}');
+    // Longer than the shown 120 characters: the whole text is the title.
+    expect(item?.value.title).toBe(
+      '{"host":"smtp","max_tokens":4000,"auth":{"user":"u"},"headers":[{"Authorization":"Bearer [redacted]","accept":"csv"}],"clientSecret":"[redacted]","apiKey":"[redacted]"}',
+    );
   });
 });
 
@@ -97,8 +119,8 @@ describe('values', () => {
     {
       name: 'export filters',
       field: 'filters',
-      change: { after: { action: ['project.created', 'other.thing'], actorType: 'agent', includeAgent: false, pageToken: 'x' } },
-      text: 'Action: Created project, other.thing · Done by: agent · Include agents: No',
+      change: { after: { action: ['project.created', 'other.thing'], actorType: 'agent', includeAgent: false, token: 'x', pageToken: 'eyJwYWdlIjoyfQ' } },
+      text: 'Action: Created project, other.thing · Done by: agent · Include agents: No · Page token: [redacted]',
     },
   ])('$name', ({ field = 'value', change, text, before, title }) => {
     const [item] = itemsOf({ [field]: change });

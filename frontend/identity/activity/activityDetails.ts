@@ -1,7 +1,8 @@
 // What the detail of an activity event lists: its changes with before and after values, its origin,
-// who authorized an agent's work and the agent run. Values that could carry a credential never
-// reach the screen, however deep they sit in a value.
-import type { Formatters, Texts } from '../../platform';
+// who authorized an agent's work and the agent run. Fields with bulky code or a credential's name are
+// left out; a value that is a credential (by the rules the feedback report's redaction follows) shows
+// as "[redacted]", however deep it sits in a value.
+import { REDACTED_TEXT, redactDiagnosticText, type Formatters, type Texts } from '../../platform';
 import type { OrganizationActivityEvent } from './activityClient';
 import { ACTIVITY_ACTION_CATEGORIES, activityActionTextKey, isUuid } from './activityFilters';
 
@@ -25,6 +26,9 @@ type DetailField = (typeof ACTIVITY_DETAIL_FIELDS)[number];
 /** Change fields never shown, in any letter case: bulky code and the plain credential names. */
 export const HIDDEN_CHANGE_FIELDS = ['source', 'draft_source', 'source_code', 'code', 'content', 'secret', 'token', 'password'] as const;
 
+/** The names among them that hold a credential: a member of a value named so is left out too. */
+const CREDENTIAL_FIELDS: readonly string[] = ['secret', 'token', 'password'];
+
 /** Fields of the exported filters that have texts of their own. */
 export const ACTIVITY_FILTER_FIELDS = [
   'actorUserId',
@@ -45,28 +49,36 @@ const TITLE_TEXT_LENGTH = 2000;
 const COMMIT_LENGTH = 7;
 const IDENTIFIER_LENGTH = 8;
 
-// Any name that reads like a credential: apiKey, client_secret, access-token, privateKey, Cookie…
-const CREDENTIAL_NAME = /secret|token|password|passwd|api[_-]?key|credential|private[_-]?key|authorization|cookie/i;
-
-/** True for a name whose value may hold a credential. */
-export function isCredentialName(name: string): boolean {
-  return CREDENTIAL_NAME.test(name);
-}
-
-/** True for a change field the detail never shows. */
+/** True for a change field the detail never shows: one of the listed names, in any letter case. */
 export function isHiddenChangeField(name: string): boolean {
-  const lowerCase = name.toLowerCase();
-  return (HIDDEN_CHANGE_FIELDS as readonly string[]).includes(lowerCase) || isCredentialName(name);
+  return (HIDDEN_CHANGE_FIELDS as readonly string[]).includes(name.toLowerCase());
 }
 
-/** The value with every member named like a credential removed, at any depth of objects and lists. */
-export function withoutCredentials(value: unknown): unknown {
-  if (Array.isArray(value)) return value.map(withoutCredentials);
+function isCredentialField(name: string): boolean {
+  return CREDENTIAL_FIELDS.includes(name.toLowerCase());
+}
+
+/**
+ * The text of a value named `name` as it may be shown: "[redacted]" when the name makes it a
+ * credential (an apiKey, a clientSecret, an access_token of token length), else the text with any
+ * credential inside it (a bearer token, a cookie header, a known token form) replaced.
+ */
+function withoutCredentialText(name: string, text: string): string {
+  const redacted = redactDiagnosticText(text);
+  const assignment = `${name}=${text}`;
+  return redactDiagnosticText(assignment) === `${name}=${redacted}` ? redacted : REDACTED_TEXT;
+}
+
+/** The value with credential-named members left out and credential texts redacted, at any depth. */
+function withoutCredentials(name: string, value: unknown): unknown {
+  if (typeof value === 'string') return withoutCredentialText(name, value);
+  if (typeof value === 'number') return withoutCredentialText(name, String(value)) === String(value) ? value : REDACTED_TEXT;
+  if (Array.isArray(value)) return value.map((member) => withoutCredentials(name, member));
   if (value !== null && typeof value === 'object') {
     return Object.fromEntries(
       Object.entries(value as Record<string, unknown>)
-        .filter(([name]) => !isCredentialName(name))
-        .map(([name, member]) => [name, withoutCredentials(member)]),
+        .filter(([member]) => !isCredentialField(member))
+        .map(([member, memberValue]) => [member, withoutCredentials(member, memberValue)]),
     );
   }
   return value;
@@ -114,11 +126,11 @@ interface DetailContext {
   formatters: Pick<Formatters, 'dateTime'>;
 }
 
-function plainText(value: unknown, { t }: DetailContext): string {
+/** The value named `name` as text: yes or no, the text or number, else its JSON text; never a credential. */
+function plainText(name: string, value: unknown, { t }: DetailContext): string {
   if (typeof value === 'boolean') return value ? t('activity.detail.yes') : t('activity.detail.no');
-  if (typeof value === 'string') return value;
-  if (typeof value === 'number') return String(value);
-  return JSON.stringify(withoutCredentials(value));
+  if (typeof value === 'string' || typeof value === 'number') return withoutCredentialText(name, String(value));
+  return JSON.stringify(withoutCredentials(name, value));
 }
 
 function actionText(action: string, t: SettingsTexts): string {
@@ -131,7 +143,7 @@ function filterEntryText(name: string, value: unknown, context: DetailContext): 
   const one = (entry: unknown): string => {
     if (name === 'action' && typeof entry === 'string') return actionText(entry, t);
     if ((name === 'from' || name === 'to') && typeof entry === 'string' && !Number.isNaN(Date.parse(entry))) return formatters.dateTime(entry);
-    return plainText(entry, context);
+    return plainText(name, entry, context);
   };
   const text = Array.isArray(value) ? value.map(one).join(', ') : one(value);
   return `${label}: ${text}`;
@@ -139,9 +151,9 @@ function filterEntryText(name: string, value: unknown, context: DetailContext): 
 
 /** The exported filters described entry by entry, or "No filters". */
 function filtersText(value: unknown, context: DetailContext): string {
-  if (value === null || typeof value !== 'object' || Array.isArray(value)) return plainText(value, context);
+  if (value === null || typeof value !== 'object' || Array.isArray(value)) return plainText('filters', value, context);
   const entries = Object.entries(value as Record<string, unknown>).filter(
-    ([name, entry]) => !isCredentialName(name) && entry !== null && entry !== undefined && !(Array.isArray(entry) && entry.length === 0),
+    ([name, entry]) => !isCredentialField(name) && entry !== null && entry !== undefined && !(Array.isArray(entry) && entry.length === 0),
   );
   if (entries.length === 0) return context.t('activity.detail.noFilters');
   return entries.map(([name, entry]) => filterEntryText(name, entry, context)).join(' · ');
@@ -151,11 +163,12 @@ function filtersText(value: unknown, context: DetailContext): string {
 export function formatChangeValue(field: string, value: unknown, context: DetailContext): DetailValue {
   if (value === null || value === undefined) return { text: '—' };
   if (field === 'filters') return cut(filtersText(value, context));
-  if (typeof value === 'string') {
-    if (field === 'source_commit') return shortened(value, COMMIT_LENGTH);
-    if (isUuid(value)) return shortened(value, IDENTIFIER_LENGTH);
+  const text = plainText(field, value, context);
+  if (typeof value === 'string' && text === value) {
+    if (field === 'source_commit') return shortened(text, COMMIT_LENGTH);
+    if (isUuid(text)) return shortened(text, IDENTIFIER_LENGTH);
   }
-  return cut(plainText(value, context));
+  return cut(text);
 }
 
 function fieldOrder(name: string): number {

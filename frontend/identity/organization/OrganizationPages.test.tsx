@@ -107,6 +107,23 @@ describe('what each role sees', () => {
   });
 });
 
+describe('the member directory', () => {
+  it.each([
+    { name: 'one member in the singular', others: false, count: '1 organization member' },
+    { name: 'three members in the plural', others: true, count: '3 organization members' },
+  ])('counts $name', async ({ others, count }) => {
+    if (others) signInToAcme('admin');
+    else signIn(world, { user: { name: 'Ada Lovelace', email: 'ada@example.com' }, organizations: [{ name: 'Acme', role: 'admin' }], active: 0 });
+    renderPageAt(
+      <SessionGate>
+        <OrganizationMembersPage />
+      </SessionGate>,
+      '/settings/organization/members',
+    );
+    expect(await screen.findByText(count)).toBeInTheDocument();
+  });
+});
+
 describe('rename and default language', () => {
   it('sends nothing for an empty name, announces one change per success and keeps the typed name after a failure', async () => {
     signInToAcme('admin');

@@ -88,6 +88,34 @@ describe('useResource', () => {
     expect(loads).toHaveLength(1);
   });
 
+  it('makes no load for a view that follows, which shows the loads of the other views: a failure, a value, a written value', async () => {
+    const { resource, loads } = scriptedResource();
+    const follower = renderHook(() => useResource(resource, { projectId: 'p1' }, { followsOnly: true }));
+    await act(async () => {
+      await Promise.resolve();
+    });
+    expect(loads).toEqual([]);
+    expect(follower.result.current.state).toEqual({ status: 'loading' });
+
+    const page = renderHook(() => useResource(resource, { projectId: 'p1' }));
+    await waitFor(() => expect(loads).toHaveLength(1));
+    await act(async () => {
+      loads[0]!.reject(new ApiRequestError({ code: 'PROJECT_NOT_FOUND' }));
+      await Promise.resolve();
+    });
+    expect(follower.result.current.state).toEqual({ status: 'error', error: { code: 'PROJECT_NOT_FOUND' } });
+
+    act(() => {
+      void page.result.current.reload();
+    });
+    await waitFor(() => expect(loads).toHaveLength(2));
+    await settle(loads[1], 'Ledger');
+    expect(follower.result.current.state).toEqual(ready('Ledger'));
+    act(() => writeResource(resource, { projectId: 'p1' }, 'Renamed'));
+    expect(follower.result.current.state).toEqual(ready('Renamed'));
+    expect(loads).toHaveLength(2);
+  });
+
   it('aborts the load of the old arguments when they change, and shows only the new answer', async () => {
     const { resource, loads } = scriptedResource();
     const { result, rerender } = renderHook(({ projectId }) => useResource(resource, { projectId }), { initialProps: { projectId: 'p1' } });

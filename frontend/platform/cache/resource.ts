@@ -113,6 +113,12 @@ export interface ResourceViewOptions {
    * a load the view waits for answers (the load is still shared with the other views).
    */
   startsUnknown?: boolean;
+  /**
+   * The view loads nothing itself: it shows what the cache holds, the outcome of each load that
+   * another view of the arguments makes (a failure too) and each value written. For a part of the
+   * frame that shows what the page beside it reads, so the two make one read, not two.
+   */
+  followsOnly?: boolean;
 }
 
 const LOADING = Object.freeze({ status: 'loading' });
@@ -137,17 +143,24 @@ function holdKey(key: string): () => void {
 // The mounted views of each key, told of a value written into the resource.
 const writeListeners = new Map<string, Set<(value: unknown) => void>>();
 
-function listenWrites(key: string, listener: (value: unknown) => void): () => void {
-  let listeners = writeListeners.get(key);
+// The following views of each key, told of the outcome of every load a view of the key makes.
+const outcomeListeners = new Map<string, Set<(state: ResourceState<unknown>) => void>>();
+
+function listen<Listener>(listenersPerKey: Map<string, Set<Listener>>, key: string, listener: Listener): () => void {
+  let listeners = listenersPerKey.get(key);
   if (!listeners) {
     listeners = new Set();
-    writeListeners.set(key, listeners);
+    listenersPerKey.set(key, listeners);
   }
   listeners.add(listener);
   return () => {
     listeners.delete(listener);
-    if (listeners.size === 0) writeListeners.delete(key);
+    if (listeners.size === 0) listenersPerKey.delete(key);
   };
+}
+
+function listenWrites(key: string, listener: (value: unknown) => void): () => void {
+  return listen(writeListeners, key, listener);
 }
 
 /**
@@ -265,11 +278,11 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
   const currentArgs = useEffectEvent(() => args);
   const minimumLoadingMs = useEffectEvent(() => options.minimumLoadingMs ?? 0);
   const firstShowsNothing = useEffectEvent(() => startsUnknown);
+  const followsOnly = useEffectEvent(() => options.followsOnly === true);
 
   useEffect(() => {
     const loadArgs = currentArgs();
     if (key === null || loadArgs === null) return;
-    const releaseKey = holdKey(key);
     let mounted = true;
     // The value on screen: an answer with the same records keeps it, even when the cache has
     // dropped the key for room meanwhile.
@@ -279,6 +292,23 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       onScreen = state.status === 'ready' ? { value: state.data } : null;
       setShown((current) => (current.key === key && sameState(current.state, state) ? current : { key, state }));
     };
+    const stopWrites = listenWrites(key, (value) => {
+      show({ status: 'ready', data: value as Value, refreshing: false, refreshError: null });
+    });
+
+    if (followsOnly()) {
+      const stopOutcomes = listen(outcomeListeners, key, (state) => show(state as ResourceState<Value>));
+      // The cache is emptied for the new organization; what the views load next shows.
+      const stopOrganization = onWindowEvent(ORGANIZATION_CHANGED_EVENT, () => show(LOADING));
+      return () => {
+        mounted = false;
+        stopOutcomes();
+        stopOrganization();
+        stopWrites();
+      };
+    }
+
+    const releaseKey = holdKey(key);
     const failureOf = (error: unknown) => (resource.errorInfo ?? apiErrorInfoOf)(error);
 
     // What the view holds: the cached value, else the one on screen (the cache may drop a key for room).
@@ -312,6 +342,7 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
         outcome = before.status === 'ready' ? { ...before, refreshing: false, refreshError: failure } : { status: 'error', error: failure };
       }
       if (!mounted || run !== latest) return;
+      for (const follower of outcomeListeners.get(key) ?? []) follower(outcome);
       const rest = startedAt + minimumLoadingMs() - Date.now();
       if (rest > 0) {
         await delay(rest);
@@ -320,9 +351,6 @@ export function useResource<Args, Value>(resource: Resource<Args, Value>, args: 
       show(outcome);
     };
 
-    const stopWrites = listenWrites(key, (value) => {
-      show({ status: 'ready', data: value as Value, refreshing: false, refreshError: null });
-    });
     reloadNow.current = () => load({ force: true, trigger: {} }, 'cached');
     const { invalidatedBy } = resource;
     const followInvalidations = () =>

@@ -1,7 +1,8 @@
 // Redaction of texts that leave the device with a feedback report. It errs on the side of removing
 // too much: a credential that survives here is sent to whoever reads the report.
 
-const REDACTED = '[redacted]';
+/** What stands in a text for a credential removed from it. */
+export const REDACTED_TEXT = '[redacted]';
 
 /** Bearer credentials, including base64 ones with "+", "/" and "=". */
 const BEARER = /\bbearer\s+[A-Za-z0-9._~+/-]+=*/gi;
@@ -47,12 +48,12 @@ function looksLikeBasicCredential(encoded: string): boolean {
 /** The text with bearer and basic credentials, known token forms, cookies and secret assignments removed. */
 export function redactDiagnosticText(text: string): string {
   return text
-    .replace(BEARER, `Bearer ${REDACTED}`)
-    .replace(BASIC, (match, encoded: string) => (looksLikeBasicCredential(encoded) ? `Basic ${REDACTED}` : match))
-    .replace(PREFIXED_TOKEN, REDACTED)
-    .replace(COOKIE_HEADER, (_match, name: string) => `${name}: ${REDACTED}`)
-    .replace(URL_CREDENTIALS, `$1${REDACTED}@`)
-    .replace(QUOTED_ASSIGNMENT, `$1$2$1$3$4${REDACTED}$4`)
-    .replace(SECRET_ASSIGNMENT, (_match, name: string) => `${name}=${REDACTED}`)
-    .replace(PASSWORD_ASSIGNMENT, (_match, name: string) => `${name}=${REDACTED}`);
+    .replace(BEARER, `Bearer ${REDACTED_TEXT}`)
+    .replace(BASIC, (match, encoded: string) => (looksLikeBasicCredential(encoded) ? `Basic ${REDACTED_TEXT}` : match))
+    .replace(PREFIXED_TOKEN, REDACTED_TEXT)
+    .replace(COOKIE_HEADER, (_match, name: string) => `${name}: ${REDACTED_TEXT}`)
+    .replace(URL_CREDENTIALS, `$1${REDACTED_TEXT}@`)
+    .replace(QUOTED_ASSIGNMENT, `$1$2$1$3$4${REDACTED_TEXT}$4`)
+    .replace(SECRET_ASSIGNMENT, (_match, name: string) => `${name}=${REDACTED_TEXT}`)
+    .replace(PASSWORD_ASSIGNMENT, (_match, name: string) => `${name}=${REDACTED_TEXT}`);
 }

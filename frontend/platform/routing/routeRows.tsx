@@ -1,6 +1,6 @@
 // What each subsystem hands the app for its pages: one row per client path, with the guard the
 // path needs. The app composes the rows of every subsystem into the route table.
-import type { ComponentType, ReactElement } from 'react';
+import type { ComponentType, ReactElement, ReactNode } from 'react';
 import { onDemandModule } from './onDemandModule';
 
 /**
@@ -17,10 +17,10 @@ export interface RouteRow {
 }
 
 /**
- * A page loaded on demand; the route shows nothing while its code loads, and a notice if it fails
- * to. The route's next visit tries a failed load again.
+ * A page loaded on demand; the route shows the fallback (else nothing) while its code loads, and a
+ * notice if it fails to. The route's next visit tries a failed load again.
  */
-export function onDemand<Module>(load: () => Promise<Module>, pick: (module: Module) => ComponentType): ReactElement {
-  const Page = onDemandModule(load).view(pick);
+export function onDemand<Module>(load: () => Promise<Module>, pick: (module: Module) => ComponentType, fallback?: () => ReactNode): ReactElement {
+  const Page = onDemandModule(load).view(pick, fallback);
   return <Page />;
 }

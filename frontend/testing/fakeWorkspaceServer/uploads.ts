@@ -223,10 +223,11 @@ export class FakeUploads implements FakeServerArea {
   addSentUploads(chatId: string, files: readonly FakeSentUpload[]): FakeUploadSession[] {
     return files.map((file) => {
       const session = this.createSession(`chat:${chatId}`, { name: file.name, size: file.size ?? 1024, contentType: file.contentType }, file.status ?? 'ready');
-      // Sent files carry bare UUIDs, which the messages' attachment ids name.
-      this.sessions.delete(session.uploadId);
-      session.uploadId = file.uploadId ?? crypto.randomUUID();
-      this.sessions.set(session.uploadId, session);
+      if (file.uploadId !== undefined) {
+        this.sessions.delete(session.uploadId);
+        session.uploadId = file.uploadId;
+        this.sessions.set(session.uploadId, session);
+      }
       session.sentAt = new Date().toISOString();
       session.destination = file.destination ?? null;
       session.failure = file.failure ?? null;
@@ -344,7 +345,8 @@ export class FakeUploads implements FakeServerArea {
   private createSession(scopeKey: string, file: Record<string, unknown>, status: FakeUploadStatus): FakeUploadSession {
     const id = this.nextId++;
     const session: FakeUploadSession = {
-      uploadId: `upload-${id}-${crypto.randomUUID()}`,
+      // Bare UUIDs, as the server issues them: the sent message's attachment ids name them.
+      uploadId: crypto.randomUUID(),
       clientKey: typeof file.clientKey === 'string' ? file.clientKey : null,
       scopeKey,
       name: typeof file.name === 'string' ? file.name : 'file',

@@ -169,7 +169,8 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
   const stored = readWorkspaceTabs(scope);
   const [sources, setSources] = useState<BandSources>(() => readBandSources(stored, surface));
   const [order, setOrder] = useState<readonly SurfaceRef[]>(() => stored.openSurfaceOrder);
-  const [sourceLabels, setSourceLabels] = useState<Readonly<Record<string, string>>>({});
+  // The open sources' names: the stored ones, then each as it is opened or resolved.
+  const [sourceLabels, setSourceLabels] = useState<Readonly<Record<string, string>>>(() => stored.sourceLabels);
   // Bumped after the band writes the stored Apps, so the render reads them again.
   const [, setAppsVersion] = useState(0);
   if (surface === SOURCES_SURFACE && !sources.sourcesOpen) setSources({ ...sources, sourcesOpen: true });
@@ -236,8 +237,8 @@ export function ChatContextualPanel({ chatId, appId, appName, onCloseApp, onProj
     }
     if (isReordering) return;
     const current = readWorkspaceTabs(scope);
-    saveWorkspaceTabs(scope, withBandTabs(current, sources, orderKey === '' ? [] : orderKey.split('\n'), surface));
-  }, [scope, sources, orderKey, surface, isReordering]);
+    saveWorkspaceTabs(scope, withBandTabs(current, sources, sourceLabels, orderKey === '' ? [] : orderKey.split('\n'), surface));
+  }, [scope, sources, sourceLabels, orderKey, surface, isReordering]);
   useEffect(() => onTabOrderChange(orderKey === '' ? [] : orderKey.split('\n')), [orderKey, onTabOrderChange]);
 
   const closeApp = (app: SurfaceRef) => {

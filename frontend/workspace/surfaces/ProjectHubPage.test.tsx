@@ -79,6 +79,21 @@ describe('the project overview', () => {
     expect(screen.getByRole('button', { name: 'Open folder 2025' })).toBeInTheDocument();
   });
 
+  it('keeps "Create" of a new folder disabled until its name has more than spaces, and creates the trimmed name', async () => {
+    const project = projectInWorld();
+    renderHub(`/projects/${project.id}?tab=documents`);
+    fireEvent.click(await screen.findByRole('button', { name: 'New folder' }, PAGE_CODE));
+    const dialog = await screen.findByRole('dialog', { name: 'New folder' });
+    const create = within(dialog).getByRole('button', { name: 'Create' });
+    expect(create).toBeDisabled();
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Name' }), { target: { value: '   ' } });
+    expect(create).toBeDisabled();
+    fireEvent.change(within(dialog).getByRole('textbox', { name: 'Name' }), { target: { value: '  Q1  ' } });
+    expect(create).toBeEnabled();
+    fireEvent.click(create);
+    expect(await screen.findByRole('button', { name: 'Open folder Q1' })).toBeInTheDocument();
+  });
+
   it('searches the automations, with "No results found." and "Clear search" when nothing matches', async () => {
     const project = projectInWorld();
     world.server.projectAutomations.addAutomation(project.id, { name: 'Conciliación bancaria' });
@@ -178,7 +193,7 @@ describe('the project overview', () => {
     world.server.refuseNext('GET', '/projects/:projectId', () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'));
     renderHub(`/projects/${project.id}`);
     const error = await screen.findByTestId('project-hub-error');
-    expect(error).toHaveTextContent('The project does not exist or you do not have access to it.');
+    expect(error).toHaveTextContent('Could not load the project. It does not exist or you do not have access to it.');
     fireEvent.click(within(error).getByRole('button', { name: 'Retry' }));
     expect(await screen.findByRole('heading', { level: 1, name: 'Month-end close' })).toBeInTheDocument();
   });

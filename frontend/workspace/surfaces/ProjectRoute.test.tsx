@@ -50,7 +50,7 @@ describe('the project route', () => {
   it.each([
     { answer: () => apiError(500, 'SOMETHING_NEW', 'down'), text: 'Could not load the project' },
     { answer: () => new Response('<html>bad gateway</html>', { status: 502 }), text: 'Could not load the project' },
-    { answer: () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'), text: 'The project does not exist or you do not have access to it.' },
+    { answer: () => apiError(404, 'PROJECT_NOT_FOUND', 'No such project'), text: 'Could not load the project. It does not exist or you do not have access to it.' },
   ])('shows "$text" with a way back when the project fails to load and nothing is known of it', async ({ answer, text }) => {
     signIn(world, { organizations: [{ name: 'Northwind' }], active: 0 });
     world.server.refuseNext('GET', '/projects/:projectId', answer);

@@ -27,6 +27,19 @@ describe('storing the workspace', () => {
     expect(again.active).toBe(`source:${SOURCE}`);
   });
 
+  it('keeps the names of a chat\'s open sources in the chat\'s record, and restores them', () => {
+    const storage = memoryStorage();
+    const other = '0f000000-0000-4000-8000-000000000002';
+    let state = started(true, {});
+    state = projectWorkspaceReducer(state, { type: 'open', surface: `source:${SOURCE}`, label: 'notes.pdf' });
+    state = projectWorkspaceReducer(state, { type: 'open', surface: `source:${other}`, label: 'ledger.xlsx' });
+    persistProjectWorkspace('chat:c1', state, storage);
+    const record = readWorkspaceTabs('chat:c1', storage);
+    expect(record.sourceLabels).toEqual({ [SOURCE]: 'notes.pdf', [other]: 'ledger.xlsx' });
+    const again = startWorkspace({ kinds, hasChat: true, chatId: 'c1', requested: null, isCodeWorkspace: false, stored: record, chatStored: record });
+    expect(again.labels.source).toEqual({ [SOURCE]: 'notes.pdf', [other]: 'ledger.xlsx' });
+  });
+
   it('stores no sources in a project scope, whatever the record held', () => {
     const storage = memoryStorage();
     saveWorkspaceTabs('project:p1', { ...EMPTY_WORKSPACE_TABS, activeSurface: 'sources', sourcesOpen: true, openSourceIds: [SOURCE] }, storage);

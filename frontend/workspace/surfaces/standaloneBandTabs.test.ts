@@ -66,7 +66,7 @@ describe('the band tabs read, ordered and stored', () => {
     { name: 'an App leaves the stored one', surface: 'app:aa:one', active: 'app:aa:two' },
   ])('$name', ({ surface, active }) => {
     const order = ['sources', `source:${SOURCE_A}`, 'app:aa:one', 'app:aa:two'];
-    const saved = normalizeWorkspaceTabs(withBandTabs(stored, { sourcesOpen: true, openSourceIds: [SOURCE_A] }, order, surface));
+    const saved = normalizeWorkspaceTabs(withBandTabs(stored, { sourcesOpen: true, openSourceIds: [SOURCE_A] }, {}, order, surface));
     expect(saved.activeSurface).toBe(active);
     expect(saved.openSurfaceOrder).toEqual(order);
   });

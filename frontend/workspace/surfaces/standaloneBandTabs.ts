@@ -80,14 +80,22 @@ export function withOpenSource(sources: BandSources, id: string): BandSources {
 }
 
 /**
- * The stored tabs with the band's part written in: the Sources flag and sources, the order, and
- * the active surface when the location names Sources or an open source (else the stored one).
+ * The stored tabs with the band's part written in: the Sources flag, the sources and their names,
+ * the order, and the active surface when the location names Sources or an open source (else the
+ * stored one).
  */
-export function withBandTabs(stored: WorkspaceTabs, sources: BandSources, order: readonly SurfaceRef[], surface: SurfaceRef | null): WorkspaceTabs {
+export function withBandTabs(
+  stored: WorkspaceTabs,
+  sources: BandSources,
+  sourceLabels: WorkspaceTabs['sourceLabels'],
+  order: readonly SurfaceRef[],
+  surface: SurfaceRef | null,
+): WorkspaceTabs {
   return {
     ...stored,
     sourcesOpen: sources.sourcesOpen,
     openSourceIds: sources.openSourceIds,
+    sourceLabels,
     openSurfaceOrder: order,
     activeSurface: isOpenSourceSurface(surface, sources) ? surface : stored.activeSurface,
   };

@@ -89,7 +89,7 @@ export const sourceSurfaceKind: SurfaceKindDefinition = {
   ref: (id) => `${SOURCE}:${id}`,
   icon: Quote,
   label: (t, known) => known ?? t('surfaces.workspace.source'),
-  storage: { ids: 'openSourceIds' },
+  storage: { ids: 'openSourceIds', labels: 'sourceLabels' },
   chatOnly: true,
   panel: { load: () => panels().then((module) => module.SourcePanel) },
   afterClose: [SOURCES, SOURCE, 'automation'],

@@ -47,6 +47,8 @@ export interface WorkspaceTabs {
   readonly planDocumentScroll: Readonly<Record<string, number>>;
   readonly sourcesOpen: boolean;
   readonly openSourceIds: readonly string[];
+  /** The last known names of the open sources. */
+  readonly sourceLabels: Labels;
   readonly documentsOpen: boolean;
   readonly openDocumentIds: readonly string[];
   readonly documentLabels: Labels;
@@ -78,6 +80,7 @@ export const EMPTY_WORKSPACE_TABS: WorkspaceTabs = Object.freeze({
   planDocumentScroll: Object.freeze({}),
   sourcesOpen: false,
   openSourceIds: Object.freeze([]),
+  sourceLabels: Object.freeze({}),
   documentsOpen: false,
   openDocumentIds: Object.freeze([]),
   documentLabels: Object.freeze({}),
@@ -236,6 +239,7 @@ export function normalizeWorkspaceTabs(value: unknown): WorkspaceTabs {
     planDocumentScroll: scrollOffsets(value.planDocumentScroll, openPlanDocuments),
     sourcesOpen: value.sourcesOpen === true,
     openSourceIds,
+    sourceLabels: labelsFor(value.sourceLabels, openSourceIds),
     documentsOpen: value.documentsOpen === true,
     openDocumentIds,
     documentLabels: labelsFor(value.documentLabels, openDocumentIds),
@@ -264,6 +268,7 @@ export function normalizeWorkspaceTabs(value: unknown): WorkspaceTabs {
     planDocumentScroll: lists.planDocumentScroll,
     sourcesOpen: lists.sourcesOpen,
     openSourceIds: lists.openSourceIds,
+    sourceLabels: lists.sourceLabels,
     documentsOpen: lists.documentsOpen,
     openDocumentIds: lists.openDocumentIds,
     documentLabels: lists.documentLabels,

@@ -48,6 +48,8 @@ interface DocumentDialogProps {
   confirmLabel: string;
   busyLabel: string;
   destructive?: boolean;
+  /** The confirm button stays disabled while what the dialog holds cannot be confirmed. */
+  cannotConfirm?: boolean;
   /** Whether a click on the backdrop closes the dialog too. */
   closesOnBackdrop?: boolean;
   onClose: () => void;
@@ -56,7 +58,23 @@ interface DocumentDialogProps {
   testId: string;
 }
 
-function DocumentDialog({ open, title, closeLabel, alert = false, busy, error, confirmLabel, busyLabel, destructive = false, closesOnBackdrop = true, onClose, onConfirm, children, testId }: DocumentDialogProps) {
+function DocumentDialog({
+  open,
+  title,
+  closeLabel,
+  alert = false,
+  busy,
+  error,
+  confirmLabel,
+  busyLabel,
+  destructive = false,
+  cannotConfirm = false,
+  closesOnBackdrop = true,
+  onClose,
+  onConfirm,
+  children,
+  testId,
+}: DocumentDialogProps) {
   const { t } = useTexts('projects');
   const dialogRef = useModalDialog(open);
   const titleId = useId();
@@ -69,7 +87,7 @@ function DocumentDialog({ open, title, closeLabel, alert = false, busy, error, c
   };
   const submit = (event: SyntheticEvent<HTMLFormElement>) => {
     event.preventDefault();
-    onConfirm();
+    if (!cannotConfirm) onConfirm();
   };
   return (
     <DialogSurface
@@ -103,7 +121,7 @@ function DocumentDialog({ open, title, closeLabel, alert = false, busy, error, c
             <Button ref={cancelRef} type="button" variant="outline" disabled={busy} onClick={close}>
               {t('documents.browser.cancel')}
             </Button>
-            <Button type="submit" variant={destructive ? 'destructive' : 'default'} disabled={busy}>
+            <Button type="submit" variant={destructive ? 'destructive' : 'default'} disabled={busy || cannotConfirm}>
               {busy && <Loader2 className="animate-spin" aria-hidden="true" />}
               {busy ? busyLabel : confirmLabel}
             </Button>
@@ -270,6 +288,7 @@ export function DocumentFolderDialog({ context, target, onClose }: { context: Do
       error={work.error}
       confirmLabel={target?.mode === 'rename' ? t('documents.browser.folderRename') : t('documents.browser.folderCreate')}
       busyLabel={t('documents.browser.folderBusy')}
+      cannotConfirm={name.trim() === ''}
       onClose={onClose}
       onConfirm={confirm}
       testId="document-folder-dialog"

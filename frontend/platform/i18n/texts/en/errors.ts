@@ -13,7 +13,7 @@ export const errors = {
   ORG_ACTIVITY_EXPORT_TOO_LARGE:
     'The activity export has more than {max} rows. Narrow the filters (for example, the date range) and try again.',
   NOT_ORGANIZATION_MEMBER: 'You are not a member of this organization.',
-  PROJECT_NOT_FOUND: 'The project does not exist or you do not have access to it.',
+  PROJECT_NOT_FOUND: 'Could not load the project. It does not exist or you do not have access to it.',
   PROJECT_ADMIN_FORBIDDEN: 'Only the owner or an administrator can manage this project.',
   insufficient_project_permission:
     'You do not have permission to do this in this project. It requires the «{permission}» permission (included from the {requiredLevel} level).',

@@ -21,7 +21,7 @@ export const members = {
   },
   directory: {
     title: 'Member directory',
-    count: '{count} organization members',
+    count: '{count, plural, one {# organization member} other {# organization members}}',
     searchLabel: 'Search members',
     searchPlaceholder: 'Search by name or email',
     columns: { member: 'Member', email: 'Email', role: 'Role', signInMethods: 'Sign-in methods' },

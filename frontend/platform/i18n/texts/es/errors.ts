@@ -15,7 +15,7 @@ export const errors: Translation<typeof english> = {
   ORG_ACTIVITY_EXPORT_TOO_LARGE:
     'La exportación de actividad tiene más de {max} filas. Acota los filtros (por ejemplo, el rango de fechas) e intenta de nuevo.',
   NOT_ORGANIZATION_MEMBER: 'No eres miembro de esta organización.',
-  PROJECT_NOT_FOUND: 'El proyecto no existe o no tienes acceso a él.',
+  PROJECT_NOT_FOUND: 'No se pudo cargar el proyecto. No existe o no tienes acceso a él.',
   PROJECT_ADMIN_FORBIDDEN: 'Solo el propietario o un administrador puede gestionar este proyecto.',
   insufficient_project_permission:
     'No tienes permiso para hacer esto en este proyecto. Se requiere el permiso «{permission}» (incluido a partir del nivel {requiredLevel}).',

@@ -23,7 +23,7 @@ export const members: Translation<typeof english> = {
   },
   directory: {
     title: 'Directorio de miembros',
-    count: '{count} miembros de la organización',
+    count: '{count, plural, one {# miembro de la organización} other {# miembros de la organización}}',
     searchLabel: 'Buscar miembros',
     searchPlaceholder: 'Buscar por nombre o correo',
     columns: { member: 'Miembro', email: 'Correo', role: 'Rol', signInMethods: 'Métodos de inicio de sesión' },

@@ -14,7 +14,7 @@ export const errors: Translation<typeof english> = {
   ORG_ACTIVITY_EXPORT_TOO_LARGE:
     'L’esportazione delle attività supera le {max} righe. Restringi i filtri (ad esempio l’intervallo di date) e riprova.',
   NOT_ORGANIZATION_MEMBER: 'Non sei membro di questa organizzazione.',
-  PROJECT_NOT_FOUND: 'Il progetto non esiste o non hai accesso.',
+  PROJECT_NOT_FOUND: 'Impossibile caricare il progetto. Non esiste o non hai accesso.',
   PROJECT_ADMIN_FORBIDDEN: 'Solo il proprietario o un amministratore può gestire questo progetto.',
   insufficient_project_permission:
     'Non hai l’autorizzazione per farlo in questo progetto. Serve il permesso «{permission}» (incluso a partire dal livello {requiredLevel}).',

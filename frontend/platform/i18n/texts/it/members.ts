@@ -23,7 +23,7 @@ export const members: Translation<typeof english> = {
   },
   directory: {
     title: 'Elenco dei membri',
-    count: '{count} membri dell’organizzazione',
+    count: '{count, plural, one {# membro dell’organizzazione} other {# membri dell’organizzazione}}',
     searchLabel: 'Cerca membri',
     searchPlaceholder: 'Cerca per nome o email',
     columns: { member: 'Membro', email: 'Email', role: 'Ruolo', signInMethods: 'Metodi di accesso' },

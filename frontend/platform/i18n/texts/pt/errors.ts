@@ -15,7 +15,7 @@ export const errors: Translation<typeof english> = {
   ORG_ACTIVITY_EXPORT_TOO_LARGE:
     'A exportação de atividades tem mais de {max} linhas. Restrinja os filtros (por exemplo, o período) e tente novamente.',
   NOT_ORGANIZATION_MEMBER: 'Você não é membro desta organização.',
-  PROJECT_NOT_FOUND: 'O projeto não existe ou você não tem acesso a ele.',
+  PROJECT_NOT_FOUND: 'Não foi possível carregar o projeto. Ele não existe ou você não tem acesso a ele.',
   PROJECT_ADMIN_FORBIDDEN: 'Somente o proprietário ou um administrador pode gerenciar este projeto.',
   insufficient_project_permission:
     'Você não tem permissão para fazer isso neste projeto. É necessária a permissão «{permission}» (incluída a partir do nível {requiredLevel}).',

@@ -23,7 +23,7 @@ export const members: Translation<typeof english> = {
   },
   directory: {
     title: 'Diretório de membros',
-    count: '{count} membros da organização',
+    count: '{count, plural, one {# membro da organização} other {# membros da organização}}',
     searchLabel: 'Pesquisar membros',
     searchPlaceholder: 'Pesquisar por nome ou e-mail',
     columns: { member: 'Membro', email: 'E-mail', role: 'Função', signInMethods: 'Métodos de login' },
