@@ -246,6 +246,7 @@ export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSi
 export { saveTextFile } from './files/saveTextFile';
 export type { SaveTextFileResult } from './files/saveTextFileResult';
 export { downloadBlob } from './files/downloadBlob';
+export { SCREENSHOT_STYLE_PROPERTIES } from './screenshots/screenshotStyles';
 export { downloadApiFile } from './files/downloadApiFile';
 export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
 export { asError, once } from './code/loadOnce';
