@@ -70,6 +70,7 @@ bench: build
 	cd frontend && npm run --silent bench:stream
 	cd frontend && npm run --silent bench:sessions
 	cd frontend && npm run --silent bench:insights
+	cd frontend && npm run --silent bench:members
 	cd frontend && npm run --silent bench:documents-hub
 	cd frontend && npm run --silent bench:sidebar
 	cd frontend && npm run --silent bench:project-tree

@@ -167,6 +167,7 @@ export {
   useMeasuredScrollMargin,
   useScrollMargin,
   useTableRowWindow,
+  useTableScroller,
   type DrawnRowPlace,
 } from './ui/useTableRowWindow';
 export { Textarea } from './ui/Textarea';
