@@ -22,6 +22,7 @@ import { TRACE_CATEGORIES, mainThreadBreakdown } from './mainThreadBreakdown';
 
 const ROUNDS = 5;
 const TURNS = 40;
+const QUIET_MS = 1_000;
 const TRACE_DIR = process.env.QUARLENT_TRACE_DIR;
 const CLICK_MARK = 'bench-feedback-click';
 const OPEN_MARK = 'bench-feedback-open';
@@ -100,8 +101,24 @@ await withBuiltClient('quarlent-bench-feedback-', async ({ api, organizationId, 
     await page.goto(`${pageOrigin}${path}`);
     await page.getByText(`What is left open on account ${String(TURNS)}?`).waitFor({ timeout: 60_000 });
     await page.locator(`[data-testid="project-document-viewer-${notes.id}"] [data-slot="document-markdown"] h2`).first().waitFor({ timeout: 60_000 });
-    // The page settles: its fonts and the thread's last layout.
-    await page.evaluate(() => document.fonts.ready.then(() => new Promise((resolve) => setTimeout(resolve, 500))));
+    // The page settles: its fonts are in and a second passes without a long task (the thread and the
+    // document draw their later parts after the first).
+    await page.evaluate(async (quietMs) => {
+      await document.fonts.ready;
+      await new Promise<void>((resolve) => {
+        let timer: ReturnType<typeof setTimeout> | undefined;
+        const observer = new PerformanceObserver(() => waitQuiet());
+        const waitQuiet = () => {
+          clearTimeout(timer);
+          timer = setTimeout(() => {
+            observer.disconnect();
+            resolve();
+          }, quietMs);
+        };
+        observer.observe({ type: 'longtask' });
+        waitQuiet();
+      });
+    }, QUIET_MS);
     const traced = TRACE_DIR !== undefined && round === 0;
     if (traced) await context.browser()?.startTracing(page, { categories: TRACE_CATEGORIES });
     const watch = page.evaluate(
