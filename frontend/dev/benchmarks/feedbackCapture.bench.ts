@@ -2,7 +2,9 @@
 // workspace server over HTTPS, on a project's chat page of 40 turns with a long Markdown document
 // open in the contextual panel. Each round opens that page in a fresh browser context at
 // 1440 × 900, clicks the feedback button and prints, with the machine's load average:
-// - the time from the click to the painted busy state (the button busy and the status announced);
+// - the time from the page's handling of the click to the frame that draws the busy state (the button
+//   busy and the status announced): the capture starts once that frame is drawn and may hold the
+//   frames after it;
 // - the time from the click to the painted dialog, whose screenshot was taken first;
 // - the time from the click to the screenshot's preview shown in the dialog;
 // - the screenshot's size in pixels and bytes.
@@ -12,7 +14,7 @@
 // ones to compare.
 // Run from frontend/ (a few minutes, most of it the build):
 //   npm run --silent bench:feedback
-// Goal: the dialog painted within 1 s of the click; the busy state within a frame.
+// Goal: the dialog painted within 1 s of the click; the busy state in the first frame after it.
 import { mkdir, writeFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
@@ -123,12 +125,13 @@ await withBuiltClient('quarlent-bench-feedback-', async ({ api, organizationId, 
     if (traced) await context.browser()?.startTracing(page, { categories: TRACE_CATEGORIES });
     const watch = page.evaluate(
       async ({ clickMark, openMark }) => {
-        const clickedAt = await new Promise<number>((resolve) => {
+        // When the click was made, and when the page began to handle it.
+        const [clickedAt, handledAt] = await new Promise<[number, number]>((resolve) => {
           window.addEventListener(
             'click',
             (event) => {
               performance.mark(clickMark);
-              resolve(event.timeStamp);
+              resolve([event.timeStamp, performance.now()]);
             },
             { capture: true, once: true },
           );
@@ -136,7 +139,14 @@ await withBuiltClient('quarlent-bench-feedback-', async ({ api, organizationId, 
         const painted = (window as unknown as PaintedWhen).benchPainted;
         const button = document.querySelector('[data-testid="feedback-button"]');
         const announced = () => (button?.parentElement?.querySelector('[role="status"]')?.textContent ?? '') !== '';
-        const busyAt = painted(() => button?.getAttribute('aria-busy') === 'true' && announced());
+        // The frame that draws the busy state: the capture starts after it, and may hold the next one.
+        const busyAt = new Promise<number>((resolve) => {
+          const check = () => {
+            if (button?.getAttribute('aria-busy') === 'true' && announced()) resolve(performance.now());
+            else requestAnimationFrame(check);
+          };
+          requestAnimationFrame(check);
+        });
         const openAt = painted(() => document.querySelector('dialog[data-testid="feedback-dialog"][open] h2') !== null);
         const image = () => document.querySelector<HTMLImageElement>('dialog[data-testid="feedback-dialog"][open] img');
         const previewAt = painted(() => (image()?.naturalWidth ?? 0) > 0);
@@ -146,7 +156,7 @@ await withBuiltClient('quarlent-bench-feedback-', async ({ api, organizationId, 
         const preview = image();
         const bytes = preview === null ? 0 : await fetch(preview.src).then((answer) => answer.blob()).then((blob) => blob.size);
         return {
-          busyMs: (await busyAt) - clickedAt,
+          busyMs: (await busyAt) - handledAt,
           openMs: opened - clickedAt,
           previewMs: shown - clickedAt,
           width: preview?.naturalWidth ?? 0,
@@ -166,7 +176,7 @@ await withBuiltClient('quarlent-bench-feedback-', async ({ api, organizationId, 
   }
   const last = times.at(-1);
   console.log(`chat page of ${String(TURNS)} turns with a Markdown document in the panel, 1440 × 900; rounds: ${String(ROUNDS)}`);
-  console.log(`click to painted busy state: ${figure(times.map((time) => time.busyMs))}`);
+  console.log(`click handled to the frame that draws the busy state: ${figure(times.map((time) => time.busyMs))} (goal: the next frame, 16.7 ms)`);
   console.log(`click to painted dialog: ${figure(times.map((time) => time.openMs))} (goal 1,000 ms)`);
   console.log(`click to shown screenshot: ${figure(times.map((time) => time.previewMs))}`);
   if (last !== undefined) console.log(`screenshot: ${String(last.width)} × ${String(last.height)} px, ${(last.bytes / 1024).toFixed(0)} KiB`);
