@@ -70,6 +70,7 @@ bench: build
 	cd frontend && npm run --silent bench:stream
 	cd frontend && npm run --silent bench:sessions
 	cd frontend && npm run --silent bench:insights
+	cd frontend && npm run --silent bench:members
 	cd frontend && npm run --silent bench:documents-hub
 	cd frontend && npm run --silent bench:sidebar
 	cd frontend && npm run --silent bench:project-tree
@@ -80,6 +81,7 @@ bench: build
 	cd frontend && npm run --silent bench:source-viewer
 	cd frontend && npm run --silent bench:annotations
 	cd frontend && npm run --silent bench:annotation-viewport
+	cd frontend && npm run --silent bench:feedback
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -3,16 +3,27 @@
 // The layout's sidebar sees the parts the app lends it (the member's pinned Apps), and a rail
 // button pressed before its popover's code is in opens the popover once it is. Its Sessions section
 // draws only the rows in view, each with its place in the whole list, and keeps the focused one;
-// so does the rail's Sessions popover, whose arrow keys reach rows that are not drawn.
+// so does the rail's Sessions popover, whose arrow keys reach rows that are not drawn. Its feedback
+// button says at once that the screenshot is being taken, before the dialog opens with it.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Link, Route, Routes } from 'react-router';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useWorkspaceLayout } from '../workspace';
 import { CONTEXTUAL_VISIBLE_STORAGE_KEY, chatWorkspaceScope, scopedStorageKey } from '../workspace/contracts';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { SignedInArea } from './SignedInArea';
 
 const world = setUpPageWorld();
+
+// The feedback screenshot, held open until the test finishes it.
+const capture = vi.hoisted((): { calls: number; finish: (image: Blob | null) => void } => ({ calls: 0, finish: () => {} }));
+vi.mock('../workspace/shell/feedbackScreenshot', () => ({
+  captureFeedbackScreenshot: () =>
+    new Promise<Blob | null>((resolve) => {
+      capture.calls += 1;
+      capture.finish = resolve;
+    }),
+}));
 
 function LayoutProbe() {
   const { contextualVisible, isContextualMaximized, setContextualMaximized } = useWorkspaceLayout();
@@ -131,5 +142,27 @@ describe('the signed-in layout', () => {
     fireEvent.click(button);
     if (!standIn) fireEvent.pointerDown(button, { button: 0, pointerType: 'mouse' });
     expect(await screen.findByTestId('sidebar-sessions-button-search')).toBeInTheDocument();
+  });
+});
+
+describe('the feedback button', () => {
+  it('shows that the screenshot is being taken until it is, then opens the dialog with it', async () => {
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    renderSignedInChat();
+    const button = await screen.findByRole('button', { name: 'Send feedback' });
+    const status = within(button.parentElement as HTMLElement).getByRole('status');
+    expect(status).toHaveTextContent('');
+
+    fireEvent.click(button);
+    expect(button).toBeDisabled();
+    expect(button).toHaveAttribute('aria-busy', 'true');
+    expect(status).toHaveTextContent('Taking a screenshot for your feedback…');
+    await waitFor(() => expect(capture.calls).toBe(1));
+    expect(screen.queryByRole('dialog', { name: 'Send feedback' })).not.toBeInTheDocument();
+
+    act(() => capture.finish(new Blob(['png'], { type: 'image/png' })));
+    expect(await screen.findByRole('dialog', { name: 'Send feedback' })).toBeInTheDocument();
+    expect(status).toHaveTextContent('');
+    expect(button).not.toHaveAttribute('aria-busy');
   });
 });

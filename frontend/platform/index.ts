@@ -168,6 +168,7 @@ export {
   useMeasuredScrollMargin,
   useScrollMargin,
   useTableRowWindow,
+  useTableScroller,
   type DrawnRowPlace,
 } from './ui/useTableRowWindow';
 export { Textarea } from './ui/Textarea';
@@ -247,6 +248,7 @@ export { formatByteSize, formatBytes, maxBytesForFileName } from './files/byteSi
 export { saveTextFile } from './files/saveTextFile';
 export type { SaveTextFileResult } from './files/saveTextFileResult';
 export { downloadBlob } from './files/downloadBlob';
+export { SCREENSHOT_STYLE_PROPERTIES } from './screenshots/screenshotStyles';
 export { downloadApiFile } from './files/downloadApiFile';
 export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
 export { asError, once } from './code/loadOnce';

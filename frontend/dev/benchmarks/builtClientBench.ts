@@ -12,6 +12,26 @@ import { FakeWorkspaceServer, SESSION_COOKIE } from '../../testing/fakeWorkspace
 import { startFakeHttpServer } from '../../testing/fakeWorkspaceServer/httpServer';
 import { makeTestCertificate } from '../../testing/fakeWorkspaceServer/testCertificate';
 
+/**
+ * An init script that gives the page `benchPainted(ready)`: checked each frame, it resolves with the
+ * time after the frame drawn once `ready()` first holds (the second frame begins once the first is
+ * painted).
+ */
+export const PAINTED_WHEN_SOURCE = `
+  window.benchPainted = (ready) => new Promise((resolve) => {
+    const check = () => {
+      if (ready()) requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+      else requestAnimationFrame(check);
+    };
+    check();
+  });
+`;
+
+/** What `PAINTED_WHEN_SOURCE` gives the page. */
+export interface PaintedWhen {
+  benchPainted: (ready: () => boolean) => Promise<number>;
+}
+
 export interface BuiltClientWorld {
   api: FakeWorkspaceServer;
   organizationId: string;

@@ -1,7 +1,7 @@
 // The activity log as a table: when, who (with an agent's principal, approver and origin), what,
 // on which resource and from where, and an expandable detail row per event.
 import { ArrowRight, ChevronDown, ChevronRight } from 'lucide-react';
-import { Fragment, memo, useCallback, useLayoutEffect, useMemo, useState } from 'react';
+import { Fragment, memo, useCallback, useMemo, useState } from 'react';
 import { Link } from 'react-router';
 import {
   Button,
@@ -15,9 +15,9 @@ import {
   UndrawnRows,
   drawnRowProps,
   routePath,
-  scrollingAreaOf,
   useFormatters,
   useTableRowWindow,
+  useTableScroller,
   useTexts,
   type DrawnRowPlace,
   type Formatters,
@@ -238,18 +238,9 @@ export function ActivityTable({ events }: { events: readonly OrganizationActivit
   const rows = useMemo(() => activityTableRows(events, openIds), [events, openIds]);
   const rowKey = useCallback((index: number) => rows[index]?.key ?? String(index), [rows]);
 
-  const [container, setContainer] = useState<HTMLElement | null>(null);
-  const tableRef = useCallback((table: HTMLTableElement | null) => setContainer(table?.parentElement ?? null), []);
-  const [scroller, setScroller] = useState<HTMLElement | null>(null);
   // The settings page scrolls in its content area on wide windows; on narrow ones the table's own
   // container holds the rows in a bounded height.
-  useLayoutEffect(() => {
-    if (container === null) return;
-    const find = () => setScroller(scrollingAreaOf(container));
-    find();
-    window.addEventListener('resize', find);
-    return () => window.removeEventListener('resize', find);
-  }, [container]);
+  const { tableRef, scroller } = useTableScroller();
   const { drawn, spaceBelow, measureRow, bodyRef, bodyEvents } = useTableRowWindow(rows.length, rowKey, scroller);
 
   return (

@@ -296,6 +296,74 @@ describe('sign-in methods', () => {
   });
 });
 
+describe('a large organization', () => {
+  const MEMBERS = 150;
+
+  /** Ada administers Acme with 150 other members, each signing in with a password. */
+  function signInToLargeAcme() {
+    signIn(world, { user: { name: 'Ada Lovelace', email: 'ada@example.com' }, organizations: [{ name: 'Acme', role: 'admin' }], active: 0 });
+    for (let index = 1; index <= MEMBERS; index += 1) {
+      const number = String(index).padStart(3, '0');
+      const user = world.server.addUser({ id: `user-${number}`, name: `Member ${number}`, email: `member-${number}@example.com` });
+      world.server.auth.addMember('org-1', user.id, 'member');
+      world.server.auth.passwords.set(user.id, 'secret-password');
+    }
+  }
+
+  const table = () => screen.getByRole('table', { name: 'Member directory' });
+  const drawnRows = () => within(table()).getAllByRole('row').filter((row) => row.hasAttribute('data-member-id'));
+  const rowIndexes = () => drawnRows().map((row) => Number(row.getAttribute('aria-rowindex')));
+  const methodRequests = () => requestsTo('/auth-methods/organizations/org-1/members');
+  function openDirectory(): void {
+    renderPageAt(
+      <SessionGate>
+        <OrganizationMembersPage />
+      </SessionGate>,
+      '/settings/organization/members',
+    );
+  }
+
+  it('draws only the rows in view, each in its place, reads the sign-in methods once for the drawn rows and brings others by scrolling', async () => {
+    signInToLargeAcme();
+    openDirectory();
+    await screen.findByRole('cell', { name: 'member-001@example.com' });
+    expect(table()).toHaveAttribute('aria-rowcount', String(MEMBERS + 2));
+    expect(drawnRows().length).toBeLessThan(60);
+    expect(rowIndexes().slice(0, 3)).toEqual([2, 3, 4]);
+    await waitFor(() => expect(within(table()).getAllByRole('button', { name: 'Password' })).toHaveLength(drawnRows().length - 1));
+    expect(methodRequests()).toHaveLength(1);
+
+    // The member's row far down comes into view, its methods with it, and nothing is asked again.
+    const scroller = table().parentElement as HTMLElement;
+    scroller.scrollTop = 120 * 41;
+    fireEvent.scroll(scroller);
+    const row = (await screen.findByRole('cell', { name: 'member-120@example.com' })).closest('tr') as HTMLElement;
+    expect(Number(row.getAttribute('aria-rowindex'))).toBeGreaterThan(100);
+    expect(within(row).getByRole('button', { name: 'Password' })).toBeInTheDocument();
+    expect(screen.queryByRole('cell', { name: 'member-001@example.com' })).toBeNull();
+    expect(drawnRows().length).toBeLessThan(60);
+    expect(methodRequests()).toHaveLength(1);
+
+    // The search reaches members that are not drawn.
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search members' }), { target: { value: 'MEMBER-007@' } });
+    expect(await screen.findByRole('cell', { name: 'member-007@example.com' })).toBeInTheDocument();
+    expect(table()).toHaveAttribute('aria-rowcount', '2');
+  });
+
+  it('keeps the row that holds the focus drawn while it scrolls out of view', async () => {
+    signInToLargeAcme();
+    openDirectory();
+    const name = await screen.findByRole('button', { name: 'View project access of member-002@example.com' });
+    act(() => name.focus());
+    const scroller = table().parentElement as HTMLElement;
+    scroller.scrollTop = 100 * 41;
+    fireEvent.scroll(scroller);
+    await screen.findByRole('cell', { name: 'member-100@example.com' });
+    expect(name).toBeInTheDocument();
+    expect(name).toHaveFocus();
+  });
+});
+
 describe('the member access sheet', () => {
   it('opens from the name and from the row, closes on Escape and on an outside press, and gives the focus back', async () => {
     signInToAcme('admin');

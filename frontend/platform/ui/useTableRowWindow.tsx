@@ -222,6 +222,25 @@ export function scrollingAreaOf(container: HTMLElement): HTMLElement {
   return container;
 }
 
+/**
+ * The element that scrolls the rows of the table given `tableRef` (see `scrollingAreaOf`), found
+ * again when the window's size changes: a page may scroll in an area of its own on a wide window,
+ * where on a narrow one the table's container holds the rows in a bounded height.
+ */
+export function useTableScroller(): { tableRef: (table: HTMLTableElement | null) => void; scroller: HTMLElement | null } {
+  const [container, setContainer] = useState<HTMLElement | null>(null);
+  const tableRef = useCallback((table: HTMLTableElement | null) => setContainer(table?.parentElement ?? null), []);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  useLayoutEffect(() => {
+    if (container === null) return;
+    const find = () => setScroller(scrollingAreaOf(container));
+    find();
+    window.addEventListener('resize', find);
+    return () => window.removeEventListener('resize', find);
+  }, [container]);
+  return { tableRef, scroller };
+}
+
 /** The height of rows that are not drawn, as one row that assistive technology skips. */
 export function UndrawnRows({ height, columnCount }: { height: number; columnCount: number }) {
   if (height <= 0) return null;

@@ -1,9 +1,21 @@
 // The feedback capture as the frame uses it: the screenshot taken before the dialog shows, the
 // button, the shortcut, and the dialog; the code of the capture and of the dialog loads when the
 // first report opens.
-import { MessageSquareWarning } from 'lucide-react';
+import { LoaderCircle, MessageSquareWarning } from 'lucide-react';
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
-import { chromeIconButtonClassName, KBD_HINT_CLASS, mergeClassNames, onDemandModule, shortcutHint, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
+import {
+  afterNextPaint,
+  chromeIconButtonClassName,
+  KBD_HINT_CLASS,
+  mergeClassNames,
+  onDemandModule,
+  shortcutHint,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+  usePrefersReducedMotion,
+  useTexts,
+} from '../../platform';
 
 export const FEEDBACK_SHORTCUT_LABEL = '⌘⌥F';
 /** The accessible key-shortcut value of the controls that open the feedback dialog. */
@@ -34,9 +46,13 @@ function captureScreenshot(): Promise<Blob | null> {
   );
 }
 
+/** How long the capture waits for the frame that shows the busy state, where no frames are drawn. */
+const BUSY_FRAME_LONGEST_WAIT_MS = 100;
+
 /**
  * Opening takes the screenshot first and shows the dialog after it, so the picture holds the screen
- * as it was; a failed capture opens the dialog without one.
+ * as it was; a failed capture opens the dialog without one. The capture starts once the busy state
+ * is drawn: it holds the page while it clones it, and the button would otherwise show nothing.
  */
 export function useFeedbackCapture(): FeedbackCapture {
   const [phase, setPhase] = useState<FeedbackCapturePhase>('idle');
@@ -57,11 +73,13 @@ export function useFeedbackCapture(): FeedbackCapture {
     if (phaseRef.current !== 'idle') return;
     moveTo('capturing');
     feedbackDialogModule.preload();
-    void captureScreenshot().then((image) => {
-      if (!mounted.current || phaseRef.current !== 'capturing') return;
-      setScreenshot(image);
-      moveTo('open');
-    });
+    afterNextPaint(() => {
+      void captureScreenshot().then((image) => {
+        if (!mounted.current || phaseRef.current !== 'capturing') return;
+        setScreenshot(image);
+        moveTo('open');
+      });
+    }, BUSY_FRAME_LONGEST_WAIT_MS);
   }, [moveTo]);
   const close = useCallback(() => {
     moveTo('idle');
@@ -91,31 +109,43 @@ export interface FeedbackButtonProps {
   className?: string;
 }
 
+/** The button that opens a report; while the screenshot is taken it is disabled and busy, shows a spinner, and a status says so. */
 export function FeedbackButton({ onOpen, isCapturing, className }: FeedbackButtonProps) {
   const { t } = useTexts('common');
+  const reducedMotion = usePrefersReducedMotion();
   const label = t('identity.sendFeedback');
   return (
-    <Tooltip>
-      <TooltipTrigger asChild>
-        <button
-          type="button"
-          data-slot="feedback-button"
-          data-testid="feedback-button"
-          aria-label={label}
-          aria-keyshortcuts={FEEDBACK_SHORTCUT_KEYS}
-          disabled={isCapturing}
-          aria-busy={isCapturing || undefined}
-          className={mergeClassNames(chromeIconButtonClassName('size-8'), 'disabled:cursor-wait', className)}
-          onClick={onOpen}
-        >
-          <MessageSquareWarning aria-hidden="true" />
-        </button>
-      </TooltipTrigger>
-      <TooltipContent side="top">
-        {label}
-        <kbd className={KBD_HINT_CLASS}>{shortcutHint('F', { alt: true })}</kbd>
-      </TooltipContent>
-    </Tooltip>
+    <>
+      <Tooltip>
+        <TooltipTrigger asChild>
+          <button
+            type="button"
+            data-slot="feedback-button"
+            data-testid="feedback-button"
+            aria-label={label}
+            aria-keyshortcuts={FEEDBACK_SHORTCUT_KEYS}
+            disabled={isCapturing}
+            aria-busy={isCapturing || undefined}
+            // Disabled only while it captures: the spinner shows in full, under a busy cursor.
+            className={mergeClassNames(chromeIconButtonClassName('size-8'), 'disabled:pointer-events-auto disabled:cursor-wait disabled:opacity-100', className)}
+            onClick={onOpen}
+          >
+            {isCapturing ? (
+              <LoaderCircle aria-hidden="true" className={reducedMotion ? undefined : 'animate-spin'} />
+            ) : (
+              <MessageSquareWarning aria-hidden="true" />
+            )}
+          </button>
+        </TooltipTrigger>
+        <TooltipContent side="top">
+          {label}
+          <kbd className={KBD_HINT_CLASS}>{shortcutHint('F', { alt: true })}</kbd>
+        </TooltipContent>
+      </Tooltip>
+      <span role="status" className="sr-only">
+        {isCapturing ? t('identity.capturingFeedback') : ''}
+      </span>
+    </>
   );
 }
 

@@ -14,6 +14,7 @@ export const common = {
     roleMember: 'Member',
     account: 'Account and session',
     sendFeedback: 'Send feedback',
+    capturingFeedback: 'Taking a screenshot for your feedback…',
     theme: 'Theme',
     downloadApp: 'Download app',
     settings: 'Settings',

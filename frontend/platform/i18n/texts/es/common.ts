@@ -16,6 +16,7 @@ export const common: Translation<typeof english> = {
     roleMember: 'Miembro',
     account: 'Cuenta y sesión',
     sendFeedback: 'Enviar comentarios',
+    capturingFeedback: 'Tomando una captura de pantalla para tus comentarios…',
     theme: 'Tema',
     downloadApp: 'Descargar la aplicación',
     settings: 'Configuración',

@@ -16,6 +16,7 @@ export const common: Translation<typeof english> = {
     roleMember: 'Membro',
     account: 'Account e sessione',
     sendFeedback: 'Invia feedback',
+    capturingFeedback: 'Acquisizione della schermata per il feedback…',
     theme: 'Tema',
     downloadApp: 'Scarica l\'app',
     settings: 'Impostazioni',

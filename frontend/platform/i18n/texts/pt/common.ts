@@ -16,6 +16,7 @@ export const common: Translation<typeof english> = {
     roleMember: 'Membro',
     account: 'Conta e sessão',
     sendFeedback: 'Enviar feedback',
+    capturingFeedback: 'Capturando a tela para o seu feedback…',
     theme: 'Tema',
     downloadApp: 'Baixar o aplicativo',
     settings: 'Configurações',
