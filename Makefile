@@ -80,6 +80,7 @@ bench: build
 	cd frontend && npm run --silent bench:source-viewer
 	cd frontend && npm run --silent bench:annotations
 	cd frontend && npm run --silent bench:annotation-viewport
+	cd frontend && npm run --silent bench:redaction
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
