@@ -6,7 +6,7 @@
 // about ten times the time); a warning with an answer of 100 KB kept within 5 ms (of 10 MB, the
 // answer's conversion to text is most of its time).
 import { loadavg } from 'node:os';
-import { createDiagnosticsBuffer } from '../../platform/diagnostics/diagnosticsBuffer';
+import { createDiagnosticsBuffer, type DiagnosticsTarget } from '../../platform/diagnostics/diagnosticsBuffer';
 import { redactDiagnosticText } from '../../platform/diagnostics/redactDiagnosticText';
 
 const ROUNDS = 3;
@@ -42,7 +42,7 @@ for (const [name, unit] of shapes) {
 
 for (const size of [100 * 1024, 10 * 1024 * 1024]) {
   const answer = { phase: 'a-'.repeat(size / 2), editable: true };
-  const host = { fetch: globalThis.fetch, console: { error: () => undefined, warn: () => undefined } };
+  const host: DiagnosticsTarget = { fetch: globalThis.fetch, console: { error: () => undefined, warn: () => undefined } };
   createDiagnosticsBuffer(host);
   console.log(`a console warning carrying an answer of ${kilobytes(size)} kept: ${fastest(() => host.console.warn('Ignoring a malformed status', answer)).toFixed(1)} ms`);
 }
