@@ -1,6 +1,6 @@
-// An HTML file of the chat made safe to show in a frame: its own inline scripts may run (the frame
-// is sandboxed into an opaque origin), but nothing reaches out: no external script, style sheet,
-// frame, form target or link, and a content policy that refuses every connection.
+// An HTML file of the chat made safe to show in a frame: its inline scripts stay in the document
+// (the preview's frame runs none), but nothing reaches out: no external script, style sheet, frame,
+// form target or link, and a content policy that refuses every connection.
 import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps } from '../../platform';
 
 const REMOVED_ELEMENTS = 'noscript, meta, base, link, iframe, frame, frameset, object, embed, template, script[src]';
