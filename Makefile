@@ -82,6 +82,8 @@ bench: build
 	cd frontend && npm run --silent bench:annotations
 	cd frontend && npm run --silent bench:annotation-viewport
 	cd frontend && npm run --silent bench:feedback
+	cd frontend && npm run --silent bench:redaction
+	cd frontend && npm run --silent bench:huge-artifact
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -58,8 +58,10 @@ describe('usage and activity', () => {
 
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download CSV' }).click()]);
     expect(download.suggestedFilename()).toBe('org-activity.csv');
-    const csv = await readFile(await download.path(), 'utf8');
-    expect(csv.split('\n')[0]).toBe('occurredAt,actorType,actorEmail,action,target,ip');
+    const csv = await readFile(await download.path());
+    // Saved as served: UTF-8 with the server's byte-order mark.
+    expect([...csv.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(csv.toString('utf8').slice(1).split('\n')[0]).toBe('occurredAt,actorType,actorEmail,action,target,ip');
     await page.getByText('The CSV was downloaded.').waitFor();
     await page.context().close();
   });

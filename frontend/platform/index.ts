@@ -254,6 +254,7 @@ export { fetchApiBlob, useObjectUrl } from './files/apiBlob';
 export { asError, once } from './code/loadOnce';
 export { highlightCode, highlightCodeAsMarkup, prepareHighlighter } from './code/highlightCode';
 export { PdfPagesView } from './viewers/PdfPagesView';
+export { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps, type StepClock } from './html/htmlInSteps';
 export { useApiImageSource, useFetchedApiImage } from './files/apiImageSource';
 export { DesktopUpdateButtonOnDemand } from './updates/desktopUpdateButtonOnDemand';
 export { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from './storage/localStorage';

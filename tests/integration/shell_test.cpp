@@ -184,6 +184,20 @@ TEST(Shell, WebAddressesOpenInTheDefaultBrowserAndThePageStays) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/new-window", "https://example.invalid/away"}));
 }
 
+// A frame's navigation away from the page's frame sources is refused before the shell's own
+// decision, which cannot tell a frame's navigation from the page's: it never reaches the default
+// browser, where it would carry the address (and any text in it) out of the program.
+TEST(Shell, AFrameNavigatingToAWebAddressIsRefusedAndNotOpenedInTheBrowser) {
+    ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("frame_navigation.js")}});
+    EXPECT_EQ(read_result(shell, "RESULT {\"stayed\""), json({{"stayed", "app://localhost/"}}));
+    std::vector<std::string> opened;
+    for (int attempt = 0; attempt < 50 && opened.empty(); ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        opened = shell.opened_in_browser();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/page-away"}));
+}
+
 TEST(Shell, ClosingTheWindowExitsWithZero) {
     ShellProcess shell(SHELL_UNDER_TEST, {{"QUARLENT_TEST_PAGE_SCRIPT", fixture("report_loaded.js")}});
     read_result(shell);

@@ -54,7 +54,7 @@ describe('the shared artifact page', () => {
     expect(await screen.findByText(/You are signed in as eve@example.com\./)).toBeInTheDocument();
   });
 
-  it('shows a public artifact in a frame that runs no script, with its publisher and visibility', async () => {
+  it('shows a public artifact in a frame of its own origin that runs no script, with its publisher and visibility', async () => {
     seedArtifact();
     const ref = world.server.artifacts.share('art-1', 'public');
     await signOutBrowser(world);
@@ -63,7 +63,8 @@ describe('the shared artifact page', () => {
     expect(screen.getByText('Shared by Northwind')).toBeInTheDocument();
     expect(container.querySelector('#shared-artifact-access')).toHaveTextContent('Public');
     const frame = container.querySelector('iframe');
-    expect(frame?.getAttribute('sandbox') ?? '').not.toContain('allow-scripts');
+    // An empty sandbox: neither scripts nor the page's origin.
+    expect(frame).toHaveAttribute('sandbox', '');
     expect(frame?.getAttribute('srcdoc') ?? '').not.toContain('window.ran');
     // A visitor outside the organization gets no way into the workspace.
     expect(screen.queryByRole('link', { name: 'Open in Quarlent' })).toBeNull();

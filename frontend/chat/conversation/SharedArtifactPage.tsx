@@ -57,7 +57,9 @@ function ArtifactView({ view }: { view: SharedArtifactView }) {
         ) : null}
       </header>
       <div className="min-h-0 flex-1">
-        <PlanHtmlPreview html={view.html} title={view.title} />
+        {/* An origin of its own keeps a document anyone may share away from the page, and lets the
+            browser draw a long one apart from the page's own work. */}
+        <PlanHtmlPreview html={view.html} title={view.title} isolated />
       </div>
     </main>
   );

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { PLAN_HTML_POLICY, sanitizePlanHtml } from './sanitizePlanHtml';
+import { PLAN_HTML_POLICY, cleanPlanHtml, cleanPlanHtmlInSteps, sanitizePlanHtml } from './sanitizePlanHtml';
 
 /** The sanitised document, parsed again as the preview frame will. */
 function loaded(html: string): Document {
@@ -95,5 +95,28 @@ describe('sanitizePlanHtml', () => {
     expect(base).toContain('color-scheme: dark');
     expect(base).toContain('html { color: #e5e7eb; background: #111318; }');
     expect(base).not.toContain('color-scheme: light');
+  });
+});
+
+describe('cleanPlanHtmlInSteps', () => {
+  const section = (index: number) =>
+    `<section id="s${String(index)}" onclick="go()"><h2>Account ${String(index)}</h2><a href="https://x.example/${String(index)}" target="_blank">more</a>` +
+    `<a href="#s0">top</a><script>parent.alert(${String(index)})</script><svg><style>p{}</style><set attributeName="href" to="x"/></svg><p>Net &amp; gross</p></section>\n`;
+
+  const longArtifact = `<!doctype html><html lang="de"><head><title>Ledger</title><base href="https://x.example/"></head><body onload="x()">${Array.from({ length: 200 }, (_, index) => section(index)).join('')}</body></html>`;
+
+  it.each([
+    { name: 'a long artifact, parts ending inside tags and words', html: longArtifact },
+    { name: 'a frame set', html: '<html><head><title>Frames</title></head><frameset cols="50%,50%" onload="x()"><frame src="https://x.example/a"><frame src="https://x.example/b"></frameset></html>' },
+    { name: 'markup that never holds still', html: '<svg></p><style><a id="</style><img src=x onerror=alert(1)>">' },
+  ])('cleans $name to the same parts as at once', async ({ html }) => {
+    expect(await cleanPlanHtmlInSteps(html, new AbortController().signal)).toEqual(cleanPlanHtml(html));
+  });
+
+  it("stops with the signal's reason once aborted", async () => {
+    const aborted = new AbortController();
+    const cleaning = cleanPlanHtmlInSteps(longArtifact, aborted.signal);
+    aborted.abort(new Error('closed'));
+    await expect(cleaning).rejects.toThrow('closed');
   });
 });

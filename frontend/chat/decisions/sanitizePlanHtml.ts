@@ -1,6 +1,7 @@
 // The agent's HTML rendering of a plan, turned into a complete document that the sandboxed preview
 // can load: no element or attribute that runs code, loads anything from outside or navigates
 // survives, and the document's own policy forbids scripts, images and connections besides.
+import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps, type StepClock } from '../../platform';
 
 const REMOVED_ELEMENTS = new Set(
   [
@@ -61,47 +62,80 @@ function cleanAttributes(element: Element): void {
   }
 }
 
-/** Cleans the element and everything inside it. */
-function clean(root: Element): void {
-  cleanAttributes(root);
-  // Removing while walking a live collection would skip elements: collect first.
-  for (const element of Array.from(root.querySelectorAll('*'))) {
-    if (REMOVED_ELEMENTS.has(element.localName.toLowerCase())) element.remove();
-    else cleanAttributes(element);
-  }
+/** Removes an element inside a cleaned root, or cleans its attributes. */
+function cleanInside(element: Element): void {
+  if (REMOVED_ELEMENTS.has(element.localName.toLowerCase())) element.remove();
+  else cleanAttributes(element);
 }
 
-interface CleanParts {
+/** The parts of a cleaned plan that its document is built from, whatever the theme. */
+export interface CleanPlanParts {
   lang: string;
   head: string;
   body: string;
 }
 
-function cleanParts(html: string): CleanParts {
+/** The head and the body (or the frame set in its place): the roots that are cleaned and kept. */
+const rootsOf = (parsed: Document) => [parsed.head, parsed.body];
+
+function cleanParts(html: string): CleanPlanParts {
   const parsed = new DOMParser().parseFromString(html, 'text/html');
-  clean(parsed.head);
-  clean(parsed.body);
+  for (const root of rootsOf(parsed)) {
+    cleanAttributes(root);
+    // Removing while walking a live collection would skip elements: collect first.
+    for (const element of Array.from(root.querySelectorAll('*'))) cleanInside(element);
+  }
   return { lang: parsed.documentElement.getAttribute('lang') ?? '', head: parsed.head.innerHTML, body: parsed.body.outerHTML };
+}
+
+/** `cleanParts` cut into tasks: parsed a part per task, then cleaned and written out some elements per task. */
+async function cleanPartsInSteps(html: string, clock: StepClock): Promise<CleanPlanParts> {
+  const parsed = await parseHtmlInSteps(html, clock);
+  for (const root of rootsOf(parsed)) {
+    cleanAttributes(root);
+    await visitInSteps(root.querySelectorAll('*'), clock, cleanInside);
+  }
+  const head = parsed.head.innerHTML;
+  return { lang: parsed.documentElement.getAttribute('lang') ?? '', head, body: await bodyMarkupInSteps(parsed, clock) };
 }
 
 // Serialised markup can parse into a different tree than the one it came from (text of an SVG
 // style element, for one), so the cleaned parts are parsed and cleaned again until they hold still;
 // markup that never holds still is dropped rather than shown half-cleaned.
 const MAX_CLEAN_PASSES = 4;
+const NOTHING_KEPT = { head: '', body: '<body></body>' };
 
-function stableParts(html: string): CleanParts {
+const reassembled = (parts: CleanPlanParts) => `<!doctype html><html><head>${parts.head}</head>${parts.body}</html>`;
+const holdsStill = (parts: CleanPlanParts, again: CleanPlanParts) => again.head === parts.head && again.body === parts.body;
+
+/** The plan's HTML cleaned until it holds still. */
+export function cleanPlanHtml(html: string): CleanPlanParts {
   let parts = cleanParts(html);
   for (let pass = 1; pass < MAX_CLEAN_PASSES; pass += 1) {
-    const again = cleanParts(`<!doctype html><html><head>${parts.head}</head>${parts.body}</html>`);
-    if (again.head === parts.head && again.body === parts.body) return parts;
+    const again = cleanParts(reassembled(parts));
+    if (holdsStill(parts, again)) return parts;
     parts = { ...again, lang: parts.lang };
   }
-  return { lang: parts.lang, head: '', body: '<body></body>' };
+  return { lang: parts.lang, ...NOTHING_KEPT };
 }
 
-/** The complete HTML document the plan preview loads, in the app's theme. */
-export function sanitizePlanHtml(html: string, theme: PlanTheme = 'light'): string {
-  const parts = stableParts(html);
+/**
+ * `cleanPlanHtml` cut into short tasks, so that a plan or an artifact of megabytes never holds up
+ * the page for long. Rejects with the signal's reason once it aborts.
+ */
+export async function cleanPlanHtmlInSteps(html: string, signal: AbortSignal): Promise<CleanPlanParts> {
+  const clock = stepClock(signal);
+  let parts = await cleanPartsInSteps(html, clock);
+  for (let pass = 1; pass < MAX_CLEAN_PASSES; pass += 1) {
+    const again = await cleanPartsInSteps(reassembled(parts), clock);
+    if (holdsStill(parts, again)) return parts;
+    parts = { ...again, lang: parts.lang };
+  }
+  return { lang: parts.lang, ...NOTHING_KEPT };
+}
+
+/** The complete HTML document of cleaned parts, in the app's theme. */
+export function planHtmlDocument(parts: CleanPlanParts, theme: PlanTheme = 'light'): string {
   const lang = parts.lang.replace(/[^A-Za-z0-9-]/g, '') || 'en';
   return [
     '<!doctype html>',
@@ -116,4 +150,9 @@ export function sanitizePlanHtml(html: string, theme: PlanTheme = 'light'): stri
     parts.body,
     '</html>',
   ].join('');
+}
+
+/** The complete HTML document the plan preview loads, in the app's theme. */
+export function sanitizePlanHtml(html: string, theme: PlanTheme = 'light'): string {
+  return planHtmlDocument(cleanPlanHtml(html), theme);
 }

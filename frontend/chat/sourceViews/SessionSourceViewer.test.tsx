@@ -136,11 +136,12 @@ describe('the source viewer by kind, size and answer', () => {
 describe('an HTML source', () => {
   const page = '<html lang="fr"><body><h1>Budget</h1><script src="https://cdn.example/x.js"></script><a href="https://elsewhere.example">More</a></body></html>';
 
-  it('shows the page in a frame that runs scripts only in its own origin, and its code on "Code"', async () => {
+  it('shows the page in a frame of its own origin that runs no script, and its code on "Code"', async () => {
     answers.set('h1', { status: 200, body: page, type: 'text/html' });
     const view = openViewer(source('h1', { viewerKind: 'html', name: 'budget', contentType: 'text/html' }));
     const frame = await screen.findByTitle('Preview of budget');
-    expect(frame).toHaveAttribute('sandbox', 'allow-scripts');
+    // An empty sandbox: an opaque origin, and no script that could navigate the frame.
+    expect(frame).toHaveAttribute('sandbox', '');
     expect(frame).toHaveAttribute('referrerpolicy', 'no-referrer');
     const document = frame.getAttribute('srcdoc') ?? '';
     expect(document).toContain('<html lang="fr">');

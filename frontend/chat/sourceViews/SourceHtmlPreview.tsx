@@ -1,9 +1,11 @@
-// An HTML file of the chat shown as a page. Its inline scripts run, but the frame is sandboxed
-// into an opaque origin (scripts only, never the page's origin), sends no referrer and gets a
-// document stripped of everything that loads from elsewhere. The stripping runs in short tasks, so
-// a long page keeps the panel answering; the frame comes once its document is ready. A hidden
-// preview (the code shown instead) is not stripped until it is shown: stripping a long page that
-// nobody looks at would only hold up the code; once made, its document is kept while hidden.
+// An HTML file of the chat shown as a page, in a frame sandboxed into an opaque origin that runs no
+// script: a script could try to navigate its frame to an address that carries the file's text, and
+// a browser resolves and connects to such an address even when it then refuses the navigation. The
+// frame sends no referrer and gets a document stripped of everything that loads from elsewhere. The
+// stripping runs in short tasks, so a long page keeps the panel answering; the frame comes once its
+// document is ready. A hidden preview (the code shown instead) is not stripped until it is shown:
+// stripping a long page that nobody looks at would only hold up the code; once made, its document
+// is kept while hidden.
 import { useEffect, useMemo, useState } from 'react';
 import { sanitizeSourceHtml, sanitizeSourceHtmlInSteps } from './sanitizeSourceHtml';
 
@@ -39,7 +41,7 @@ export function SourceHtmlPreview({ html, title, hidden = false }: { html: strin
     <iframe
       data-testid="source-html-preview"
       title={title}
-      sandbox="allow-scripts"
+      sandbox=""
       referrerPolicy="no-referrer"
       srcDoc={document}
       hidden={hidden}

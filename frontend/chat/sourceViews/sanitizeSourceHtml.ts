@@ -1,6 +1,7 @@
-// An HTML file of the chat made safe to show in a frame: its own inline scripts may run (the frame
-// is sandboxed into an opaque origin), but nothing reaches out: no external script, style sheet,
-// frame, form target or link, and a content policy that refuses every connection.
+// An HTML file of the chat made safe to show in a frame: its inline scripts stay in the document
+// (the preview's frame runs none), but nothing reaches out: no external script, style sheet, frame,
+// form target or link, and a content policy that refuses every connection.
+import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps } from '../../platform';
 
 const REMOVED_ELEMENTS = 'noscript, meta, base, link, iframe, frame, frameset, object, embed, template, script[src]';
 const REMOVED_ATTRIBUTES = new Set(['src', 'srcset', 'href', 'xlink:href', 'action', 'formaction', 'target', 'ping']);
@@ -53,114 +54,15 @@ export function sanitizeSourceHtml(html: string): string {
   return serialised(parsed);
 }
 
-/** Characters written to the parser at a time, and elements cleaned between looks at the clock. */
-const PARSE_PART_CHARS = 16_384;
-const CLEAN_PART_ELEMENTS = 256;
-/** How long one task works before it lets the page go on: well under a frame's worth of input delay. */
-const STEP_MS = 24;
-
-/** The next task, without the delay a nested timer gets. */
-const nextTask = () =>
-  new Promise<void>((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
-
-/** Work cut into tasks by time: `due()` once the task has worked long enough, `next()` waits for the next one. */
-function stepClock(signal: AbortSignal) {
-  let started = performance.now();
-  return {
-    due: () => performance.now() - started >= STEP_MS,
-    next: async () => {
-      await nextTask();
-      signal.throwIfAborted();
-      started = performance.now();
-    },
-  };
-}
-
-/** A document without a window, open for writing. */
-function openedDocument(): Document {
-  const parsed = document.implementation.createHTMLDocument('');
-  parsed.open();
-  return parsed;
-}
-
-/** Whether written parts reach the parser as one stream (a tag cut in two parts is still one tag); where not, the page is parsed at once. */
-const writesStream = (() => {
-  let streams: boolean | undefined;
-  return () => {
-    if (streams === undefined) {
-      try {
-        const parsed = openedDocument();
-        // eslint-disable-next-line @typescript-eslint/no-deprecated
-        parsed.write('<p id="cut');
-        // eslint-disable-next-line @typescript-eslint/no-deprecated
-        parsed.write('-tag">x</p>');
-        parsed.close();
-        streams = parsed.getElementById('cut-tag')?.textContent === 'x';
-      } catch {
-        streams = false;
-      }
-    }
-    return streams;
-  };
-})();
-
 /**
- * `sanitizeSourceHtml` cut into tasks, so a page of megabytes never holds up input for long: the
- * text is fed to the parser of a document without a window (nothing in it runs or loads) a part
- * per task, as a page arriving over the network is, then cleaned some elements per task. Rejects
- * with the signal's reason once it aborts.
+ * `sanitizeSourceHtml` cut into tasks, so a page of megabytes never holds up input for long: parsed
+ * a part per task, then cleaned and written out some elements per task. Rejects with the signal's
+ * reason once it aborts.
  */
 export async function sanitizeSourceHtmlInSteps(html: string, signal: AbortSignal): Promise<string> {
-  if (!writesStream()) return sanitizeSourceHtml(html);
   const clock = stepClock(signal);
-  const parsed = openedDocument();
-  for (let start = 0; start < html.length; start += PARSE_PART_CHARS) {
-    // The streaming parser takes the text in parts; a part may end inside a tag or a word.
-    // eslint-disable-next-line @typescript-eslint/no-deprecated
-    parsed.write(html.slice(start, start + PARSE_PART_CHARS));
-    if (clock.due()) await clock.next();
-  }
-  parsed.close();
+  const parsed = await parseHtmlInSteps(html, clock);
   removeUnsafeElements(parsed);
-  const elements = parsed.querySelectorAll('*');
-  for (let start = 0; start < elements.length; start += CLEAN_PART_ELEMENTS) {
-    for (let index = start; index < Math.min(elements.length, start + CLEAN_PART_ELEMENTS); index += 1) {
-      const element = elements[index];
-      if (element !== undefined) removeUnsafeAttributes(element);
-    }
-    if (clock.due()) await clock.next();
-  }
-  return serialisedInSteps(parsed, clock);
-}
-
-/**
- * `serialised` cut into tasks: the body's children are moved into a holder some at a time and
- * written out with the holder's markup, which is theirs as the body's (the document is thrown away
- * after). A single child holding the whole page is still written at once.
- */
-async function serialisedInSteps(parsed: Document, clock: ReturnType<typeof stepClock>): Promise<string> {
-  const { body } = parsed;
-  const bodyTags = (body.cloneNode(false) as HTMLElement).outerHTML;
-  const closing = '</body>';
-  const parts = [bodyTags.slice(0, bodyTags.length - closing.length)];
-  const holder = parsed.createElement('div');
-  // A call, not a property: each answer is the body's first child at that moment.
-  const firstLeft = () => body.firstChild;
-  while (firstLeft() !== null) {
-    while (firstLeft() !== null && !clock.due()) {
-      for (let moved = 0, child = firstLeft(); child !== null && moved < CLEAN_PART_ELEMENTS; moved += 1, child = firstLeft()) holder.append(child);
-      parts.push(holder.innerHTML);
-      holder.replaceChildren();
-    }
-    if (firstLeft() !== null) await clock.next();
-  }
-  parts.push(closing);
-  return serialised(parsed, parts.join(''));
+  await visitInSteps(parsed.querySelectorAll('*'), clock, removeUnsafeAttributes);
+  return serialised(parsed, await bodyMarkupInSteps(parsed, clock));
 }

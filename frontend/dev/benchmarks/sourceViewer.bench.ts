@@ -19,6 +19,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { withBuiltClient } from './builtClientBench';
 import { percentile } from './developmentPageBench';
+import { ledgerReportHtml } from './ledgerReportHtml';
 
 const FILE_BYTES = 2 * 1024 * 1024;
 const ROUNDS = 3;
@@ -26,27 +27,9 @@ const WAIT_TIMEOUT_MS = 120_000;
 
 const figure = (values: readonly number[]) => `median ${percentile(values, 0.5).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
 
-/** A long report page: sections with headings, tables, inline styles and a script, up to the byte count. */
-function reportHtml(bytes: number): string {
-  const parts = ['<!doctype html>', '<html lang="en">', '<head><title>Ledger report</title>', '<style>table { border-collapse: collapse; } td { padding: 2px 6px; }</style>', '</head>', '<body>'];
-  let length = parts.join('\n').length;
-  for (let section = 1; length < bytes - 100; section += 1) {
-    const part = [
-      `<section id="account-${String(section)}" class="account">`,
-      `  <h2>Account ${String(section)}</h2>`,
-      `  <p>The <strong>operating account ${String(section)}</strong> was reconciled on <time datetime="2026-11-28">28 November</time>.</p>`,
-      '  <table>',
-      `    <tr><td>${String(section)}.1</td><td class="amount">${String(section * 3)}.00</td><td>posted</td></tr>`,
-      `    <tr><td>${String(section)}.2</td><td class="amount">${String(section * 5)}.25</td><td>open</td></tr>`,
-      '  </table>',
-      '</section>',
-    ].join('\n');
-    parts.push(part);
-    length += part.length + 1;
-  }
-  parts.push('<script>document.title = "Ledger report (" + document.querySelectorAll("section").length + ")";</script>', '</body>', '</html>');
-  return parts.join('\n').slice(0, bytes);
-}
+/** A long report page with a script at its end, of the byte count. */
+const reportHtml = (bytes: number) =>
+  ledgerReportHtml(bytes, ['<script>document.title = "Ledger report (" + document.querySelectorAll("section").length + ")";</script>']).slice(0, bytes);
 
 function ledgerText(bytes: number): string {
   const lines: string[] = [];

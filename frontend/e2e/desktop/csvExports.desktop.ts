@@ -57,8 +57,9 @@ describe.skipIf(SHELL_UNDER_TEST === '')('CSV exports in the shell', () => {
     await shell.waitForElement('table[aria-label="Organization activity"] tbody tr:nth-child(3)');
     await shell.clickElement(DOWNLOAD_CSV, 'xpath');
     await waitFor(async () => ((await toasts()).some((text) => text.includes('The CSV was downloaded.')) ? true : null), 'the saved toast');
+    // Saved as served, the server's byte-order mark included.
     expect(await readFile(activityFile, 'utf8')).toBe(
-      'occurredAt,actorType,actorEmail,action,target,ip\n' +
+      '\uFEFFoccurredAt,actorType,actorEmail,action,target,ip\n' +
         '2025-03-03T12:00:00.000Z,user,ada@example.com,project.created,Project 0,203.0.113.7\n' +
         '2025-03-03T11:00:00.000Z,agent,,project.updated,Project 1,203.0.113.7\n' +
         '2025-03-03T10:00:00.000Z,user,ada@example.com,project.updated,Project 2,203.0.113.7\n',

@@ -165,7 +165,7 @@ describe('the export', () => {
     expect(world.server.requestsTo(`${ACTIVITY}/export`).map((request) => new URL(request.url).searchParams.get('actorType'))).toEqual(['user']);
   });
 
-  it('hands the CSV to the save dialog and stays silent when it is cancelled', async () => {
+  it('hands the CSV as served to the save dialog and stays silent when it is cancelled', async () => {
     signInAs('admin');
     world.server.organizationActivity.seed('org-1', 2);
     saved.answer = 'cancelled';
@@ -175,6 +175,8 @@ describe('the export', () => {
     await waitFor(() => expect(saved.files).toHaveLength(1));
     expect(saved.files[0]).toMatchObject({ name: 'org-activity.csv', type: 'text/csv' });
     expect(saved.files[0]?.text.split('\n')).toHaveLength(4);
+    // The server's byte-order mark stays, as the file was served.
+    expect(saved.files[0]?.text.startsWith('\uFEFFoccurredAt,')).toBe(true);
     await waitFor(() => expect(screen.getByRole('button', { name: 'Download CSV' })).toBeEnabled());
     expect(within(screen.getByRole('region', { name: 'Notifications' })).queryByRole('status')).toBeNull();
   });

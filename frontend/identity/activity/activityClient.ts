@@ -99,7 +99,9 @@ export async function exportActivity(filters: ActivityFilters): Promise<'saved' 
   const answer = await requestApiAnswer(`${apiRoute('organizations', 'activity', 'export')}${query === '' ? '' : `?${query}`}`);
   let text: string;
   try {
-    text = await answer.text();
+    // The bytes as served: the server's byte-order mark, which spreadsheet programs read the
+    // encoding from, stays at the start (a plain read of the text drops it).
+    text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(await answer.arrayBuffer());
   } catch {
     throw new ApiRequestError(UNKNOWN_API_ERROR);
   }

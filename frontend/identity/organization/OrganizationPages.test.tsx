@@ -146,7 +146,8 @@ describe('rename and default language', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     expect(await within(toastArea()).findByText('Organization not updated')).toBeInTheDocument();
     const alert = await pageAlert();
-    expect(alert).toHaveTextContent('Organization settings unavailable');
+    expect(alert).toHaveTextContent('Organization not updated');
+    expect(alert).not.toHaveTextContent('Organization settings unavailable');
     expect(alert).toHaveTextContent('That name is taken');
     expect(field).toHaveValue('Globex');
     expect(world.organizationChanges).toBe(1);

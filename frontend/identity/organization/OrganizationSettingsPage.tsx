@@ -61,8 +61,9 @@ export function OrganizationSettingsPage() {
     <SettingsShell current="organization">
       <SettingsPageHeading title={t('organization.title')} description={t('organization.description')} />
       {renameError === null ? null : (
+        // A refused rename leaves the settings usable: the title says the change was not made.
         <Alert variant="destructive">
-          <AlertTitle>{t('organization.unavailable')}</AlertTitle>
+          <AlertTitle>{t('organization.notUpdated')}</AlertTitle>
           <AlertDescription>{renameError}</AlertDescription>
         </Alert>
       )}

@@ -83,13 +83,20 @@ describe('console entries', () => {
     expect(buffer.snapshot()).toMatchObject([{ message: '[object Object] 10' }]);
   });
 
-  it('cuts a long message to 500 characters and an ellipsis, after redaction', () => {
+  it('cuts a long message to 500 characters and an ellipsis, and redacts what it keeps', () => {
     const { host, buffer } = target(status(200));
     host.console.warn('w'.repeat(600));
     host.console.error('Authorization: Bearer abc.def', 'Cookie: a=b');
     const [long, secret] = buffer.snapshot();
     expect(long?.kind === 'console' && long.message).toBe(`${'w'.repeat(500)}…`);
     expect(secret?.kind === 'console' && secret.message).toBe('Authorization: Bearer [redacted] Cookie: [redacted]');
+  });
+
+  it('shows no part of a secret that the cut splits, however long the message', () => {
+    const { host, buffer } = target(status(200));
+    // The token's value starts 454 characters in and runs a megabyte past the cut.
+    host.console.warn('Ignoring a malformed status', { note: 'n'.repeat(400), accessToken: `eyJ${'x'.repeat(1024 * 1024)}` });
+    expect(buffer.snapshot()).toMatchObject([{ message: `Ignoring a malformed status {"note":"${'n'.repeat(400)}","accessToken":"[redacted]…` }]);
   });
 });
 

@@ -22,7 +22,7 @@ export type DiagnosticEntry = ConsoleDiagnosticEntry | NetworkDiagnosticEntry;
 
 /** Entries kept per list; the oldest is dropped first. */
 export const DIAGNOSTIC_LIST_LIMIT = 20;
-/** Characters kept of a console message, before the ellipsis. */
+/** Characters kept of a console message, before its redaction and the ellipsis. */
 export const DIAGNOSTIC_MESSAGE_LIMIT = 500;
 
 export interface DiagnosticsTarget {
@@ -52,9 +52,14 @@ function argumentText(value: unknown): string {
   return String(value);
 }
 
+/**
+ * The message cut to its limit, then redacted: only what is kept is read, so a message of megabytes
+ * costs no more than a short one. A secret that the cut splits is redacted from what is kept.
+ */
 function consoleMessage(args: unknown[]): string {
-  const text = redactDiagnosticText(args.map(argumentText).join(' '));
-  return text.length > DIAGNOSTIC_MESSAGE_LIMIT ? `${text.slice(0, DIAGNOSTIC_MESSAGE_LIMIT)}…` : text;
+  const text = args.map(argumentText).join(' ');
+  if (text.length <= DIAGNOSTIC_MESSAGE_LIMIT) return redactDiagnosticText(text);
+  return `${redactDiagnosticText(text.slice(0, DIAGNOSTIC_MESSAGE_LIMIT), { cutAtEnd: true })}…`;
 }
 
 function requestMethod(input: Parameters<typeof fetch>[0], init?: RequestInit): string {

@@ -58,4 +58,75 @@ describe('redactDiagnosticText', () => {
   it.each(cases)('$name', ({ text, redacted }) => {
     expect(redactDiagnosticText(text)).toBe(redacted);
   });
+
+  // A text cut at its end may hold the start of a secret whose closing part was cut off.
+  const cutCases: { name: string; text: string; redacted: string }[] = [
+    { name: 'a JSON value cut before its closing quote', text: '{"user":"ada","accessToken":"eyJhbGciOiJIUzI1', redacted: '{"user":"ada","accessToken":"[redacted]' },
+    { name: 'a JSON value cut after a backslash', text: '{"password":"a\\', redacted: '{"password":"[redacted]' },
+    { name: 'an assigned token cut short', text: 'retry with token=abc', redacted: 'retry with token=[redacted]' },
+    { name: 'a prefixed token cut short', text: 'used ghp_abc', redacted: 'used [redacted]' },
+    { name: 'an address cut inside its password', text: 'GET https://ada:pa', redacted: 'GET https://[redacted]' },
+    { name: 'an address cut inside its user', text: 'GET https://ada', redacted: 'GET https://[redacted]' },
+    { name: 'Basic credentials cut short', text: 'Authorization: Basic dXNl', redacted: 'Authorization: Basic [redacted]' },
+    { name: 'a quoted password cut before its closing quote', text: 'login password="two wor', redacted: 'login password=[redacted]' },
+    { name: 'a text that ends before any value', text: '{"accessToken":', redacted: '{"accessToken":' },
+    { name: 'a closed secret before the cut', text: 'token=abcdefgh12 and more', redacted: 'token=[redacted] and more' },
+  ];
+
+  it.each(cutCases)('cut at its end: $name', ({ text, redacted }) => {
+    expect(redactDiagnosticText(text, { cutAtEnd: true })).toBe(redacted);
+  });
+
+  it.each(cutCases.slice(0, 4))('not cut: $name is not taken for a secret it does not close', ({ text }) => {
+    expect(redactDiagnosticText(text)).toBe(text);
+  });
+});
+
+/** The redaction's reads of characters while `redact` runs (it reads each one with `charCodeAt`). */
+function readsDuring(redact: () => string): { redacted: string; reads: number } {
+  const prototype = String.prototype;
+  const read = Object.getOwnPropertyDescriptor(prototype, 'charCodeAt');
+  if (read === undefined) throw new Error('no charCodeAt');
+  const original = read.value as (this: string, index: number) => number;
+  let reads = 0;
+  Object.defineProperty(prototype, 'charCodeAt', {
+    ...read,
+    value(this: string, index: number) {
+      reads += 1;
+      return original.call(this, index);
+    },
+  });
+  try {
+    return { redacted: redact(), reads };
+  } finally {
+    Object.defineProperty(prototype, 'charCodeAt', read);
+  }
+}
+
+describe('the work of a redaction', () => {
+  // Eight passes, each reading a character a few times at most (a look at it, a word's letters).
+  const READS_PER_CHARACTER = 40;
+  const SECRET = '; token=abcdefgh12';
+  // Texts whose every place could start a secret form that runs on to the text's end: a matcher
+  // that tries each place anew reads such a text once per place.
+  const shapes: { name: string; unit: string; start?: string }[] = [
+    { name: 'names joined by dashes', unit: 'a-' },
+    { name: 'names joined by dots', unit: 'a.' },
+    { name: 'one quoted name of key words', unit: 'token', start: '"' },
+    { name: 'quoted keys whose values never close', unit: '"token":"\\\n', start: '"token":"' },
+    { name: 'password values that never close', unit: 'password="x ', start: "password='" },
+    { name: 'white space after bearer', unit: ' ', start: 'bearer' },
+    { name: 'schemes without credentials', unit: 'x+y://a:b' },
+    { name: 'prefixes of tokens', unit: 'sk_a-' },
+  ];
+
+  it.each(shapes)('reads $name, a kilobyte and a megabyte, a bounded number of times a character', ({ unit, start = '' }) => {
+    for (const size of [1024, 1024 * 1024]) {
+      const text = `${start}${unit.repeat(Math.ceil(size / unit.length))}${SECRET}`;
+      const { redacted, reads } = readsDuring(() => redactDiagnosticText(text));
+      expect(redacted.endsWith('; token=[redacted]')).toBe(true);
+      expect(reads).toBeGreaterThanOrEqual(text.length);
+      expect(reads).toBeLessThanOrEqual(READS_PER_CHARACTER * text.length);
+    }
+  });
 });

@@ -88,11 +88,12 @@ function csvCell(value: string): string {
   return /[",\n\r]/.test(value) ? `"${value.replaceAll('"', '""')}"` : value;
 }
 
+/** The export as the server writes it: UTF-8 with a byte-order mark, for spreadsheet programs. */
 function csvOf(events: readonly FakeActivityEvent[]): string {
   const rows = events.map((event) =>
     [event.occurredAt, event.actorType, event.actorEmail ?? '', event.action, event.targets[0]?.name ?? '', event.ip ?? ''].map(csvCell).join(','),
   );
-  return `${[CSV_COLUMNS.join(','), ...rows].join('\n')}\n`;
+  return `\uFEFF${[CSV_COLUMNS.join(','), ...rows].join('\n')}\n`;
 }
 
 /** An event as the list answers it: without the owner the server files it under. */

@@ -97,11 +97,14 @@ function readError(value: unknown): CloneError | null | undefined {
 
 let malformedStatusLogged = false;
 
-/** Logs the first malformed status of the page's life; later ones are silent. */
-function noteMalformedStatus(value: unknown): void {
+/**
+ * Notes the first malformed status of the page's life; later ones are silent. The answer itself is
+ * not logged: the console's errors go into feedback reports, and an answer can be of any size.
+ */
+function noteMalformedStatus(): void {
   if (malformedStatusLogged) return;
   malformedStatusLogged = true;
-  console.warn('Ignoring a malformed clone status', value);
+  console.warn('Ignoring a malformed clone status');
 }
 
 /** Lets the next malformed status be logged again (tests start each case afresh). */
@@ -134,7 +137,7 @@ export function parseCloneStatus(value: unknown): CloneStatus | null {
     typeof fields.editable !== 'boolean' ||
     error === undefined
   ) {
-    noteMalformedStatus(value);
+    noteMalformedStatus();
     return null;
   }
   return {

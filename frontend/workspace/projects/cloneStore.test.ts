@@ -60,12 +60,11 @@ describe('parseCloneStatus', () => {
     expect(parseCloneStatus(value) !== null).toBe(accepted);
   });
 
-  it('logs the first malformed status only', () => {
+  it('notes the first malformed status only, without the answer', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
-    parseCloneStatus({ phase: 'x' });
+    parseCloneStatus({ ...VALID, phase: 'x'.repeat(100_000) });
     parseCloneStatus({ phase: 'y' });
-    expect(warn).toHaveBeenCalledTimes(1);
-    expect(warn).toHaveBeenCalledWith('Ignoring a malformed clone status', { phase: 'x' });
+    expect(warn.mock.calls).toEqual([['Ignoring a malformed clone status']]);
   });
 });
 
