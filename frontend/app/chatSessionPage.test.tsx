@@ -129,6 +129,13 @@ function typeInComposer(text: string, inputTestId = 'chat-composer-input'): void
   });
 }
 
+/** Writes the text into the chat's composer and sends it once Send takes clicks. */
+async function sendFromComposer(text: string): Promise<void> {
+  typeInComposer(text);
+  await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+  fireEvent.click(screen.getByTestId('chat-composer-submit'));
+}
+
 /** A project's chat opened with its automation "Reconcile banks" active; answers the automation's tab. */
 async function openProjectChatOnAutomation(): Promise<HTMLElement> {
   const organizationId = organizationOfSignedIn();
@@ -219,9 +226,7 @@ describe('a failed run in a project chat', () => {
     world.server.agent.nextTurns.push({ reply: 'Comparing ', pauseMs: 5, failure: { message: 'The agent run could not be completed' } }, { reply: 'All entries match.', pauseMs: 5 });
     renderChat(`/chats/${chat.id}`);
     await screen.findByText('The ledger is open.');
-    typeInComposer('Compare the bank');
-    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
-    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    await sendFromComposer('Compare the bank');
     const banner = await screen.findByTestId('chat-turn-error');
     const failure = 'The agent stopped before completing your request. The service did not provide a specific cause. Retry; if it happens again, report the issue.';
     expect(banner).toHaveTextContent(failure);
@@ -251,9 +256,7 @@ describe('a failed run in a chat without a project', () => {
     world.server.agent.nextTurns.push({ reply: 'Comparing the deposits ', pauseMs: 5, failure: { message: REASON } }, { reply: 'All entries match.', pauseMs: 5 });
     renderChat(`/chats/${chat.id}`);
     await screen.findByText('The ledger is open.');
-    typeInComposer('Compare the bank');
-    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
-    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    await sendFromComposer('Compare the bank');
     const banner = await screen.findByTestId('chat-turn-error');
     expect(banner).toHaveTextContent('The agent stopped before completing your request. The service did not provide a specific cause.');
     // Once the run's result is read, the stored failed reply stands in the live one's place: the
@@ -532,9 +535,7 @@ describe('what a message names and what a prompt offers, in the development worl
     await screen.findByText('The ledger is open.');
     // What a message may name is read as the chat opens; the message goes once it is known.
     for (const key of readFirst) await waitFor(() => expect(peekCachedResource(key)).toBeDefined());
-    typeInComposer('Compare @Bank statement with @Accruals tracker and @Nobody');
-    await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
-    fireEvent.click(screen.getByTestId('chat-composer-submit'));
+    await sendFromComposer('Compare @Bank statement with @Accruals tracker and @Nobody');
     await waitFor(() => expect(world.server.agentRuns.acceptedStarts).toHaveLength(1));
     const [start] = world.server.agentRuns.acceptedStarts;
     expect(start?.chatId).toBe(chat.id);
