@@ -30,7 +30,11 @@ export interface DrivenShell {
    * again and clicks, as a user's next try would.
    */
   clickElement(selector: string, using?: 'css selector' | 'xpath', timeoutMs?: number): Promise<void>;
-  /** Types the text into the element, key by key, as a user would. */
+  /**
+   * Types the text into the element, key by key, as a user would. An element that cannot take keys
+   * yet (a rich text editor shows its element a moment before it makes it editable) gets them once
+   * it can, within 30 s.
+   */
   type(element: string, text: string): Promise<void>;
   /** Presses the keys together and releases them, as a user would: modifiers first ("\uE009" is Control). */
   pressKeys(...keys: string[]): Promise<void>;
@@ -139,7 +143,17 @@ export async function startDrivenShell(environment: Record<string, string | null
       }
     },
     async type(element, text) {
-      await command('POST', `${session}/element/${element}/value`, { text });
+      const end = Date.now() + 30_000;
+      for (;;) {
+        try {
+          await command('POST', `${session}/element/${element}/value`, { text });
+          return;
+        } catch (error) {
+          // The driver refuses before it sends any key, so a later try types the whole text once.
+          if (!(error instanceof WebDriverError) || !error.message.includes('element not interactable') || Date.now() > end) throw error;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
     },
     async pressKeys(...keys) {
       const actions = [...keys.map((value) => ({ type: 'keyDown', value })), ...[...keys].reverse().map((value) => ({ type: 'keyUp', value }))];
