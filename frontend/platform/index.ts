@@ -232,6 +232,7 @@ export { createOrderedAnswers, type AnswerTicket } from './cache/orderedAnswers'
 export { followPageReloads } from './cache/pageReloads';
 export { objectKeyPart } from './cache/objectKeyPart';
 export { sameRecords } from './cache/sameRecords';
+export { useResources, type ResourceEntryState, type ResourceEntryStatus, type ResourceListEntry, type ResourcesView } from './cache/resources';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
 export { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type MorePages, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';
 export {
