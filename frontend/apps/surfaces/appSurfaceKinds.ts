@@ -1,6 +1,6 @@
 // The Apps' kinds of surfaces in the project workspace: an App (named by its declaration
 // reference, "app:aa:<appId>") and a parameter table. Their panels load on demand.
-import { AppWindow, LayoutGrid, Table2 } from 'lucide-react';
+import { AppWindow, Blocks, LayoutGrid, Table2 } from 'lucide-react';
 import { createElement } from 'react';
 import {
   APP_DECLARATION_CHANGED_EVENT,
@@ -79,6 +79,7 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
     Actions: ({ item, optionsClassName }) => createElement(AppActionsMenuOnDemand, { app: item, className: optionsClassName }),
   },
   pin: { key: (app) => `${APP_KIND}:${app.id}` },
+  projectsPage: { group: 'apps', order: 20, label: (t) => t('tree.kinds.apps'), icon: Blocks },
 };
 
 export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableListItem> = {
@@ -125,4 +126,5 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
     },
     row: (table) => ({ id: table.id, itemId: table.id, name: table.name }),
   },
+  projectsPage: { group: 'parameters', order: 50, label: (t) => t('tree.kinds.parameters') },
 };

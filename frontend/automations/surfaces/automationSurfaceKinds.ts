@@ -59,6 +59,7 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
     Actions: AutomationSidebarActions,
   },
   pin: { key: (automation) => `${AUTOMATION_KIND}:${automation.id}` },
+  projectsPage: { group: 'automations', order: 10, label: (t) => t('tree.kinds.automations') },
 };
 
 export const reconciliationSurfaceKind: SurfaceKindDefinition = {

@@ -326,9 +326,13 @@ export interface SurfaceSearchDefinition {
 
 /** A kind's group on the projects page's list view, which lists its inventory. */
 export interface SurfaceProjectsPageDefinition {
-  /** The group's name in the page ("automations"), its order among the others (lowest first). */
+  /** The group's name in the page ("automations"), its element ids' part. */
   readonly group: string;
+  /** Where it stands among the groups, lowest first (documents 30, assets 40, sessions 60). */
   readonly order: number;
+  readonly label: (t: SurfaceKindTexts) => string;
+  /** The items' icon; the kind's own without one. */
+  readonly icon?: SurfaceKindIcon;
 }
 
 /** A kind's tab of cards in the project overview. */
