@@ -9,6 +9,7 @@ import {
   dispatchWindowEvent,
   invalidateParameterTables,
   invalidateProjectApps,
+  routePath,
   toAppDeclarationRef,
 } from '../../platform';
 import {
@@ -80,6 +81,8 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
   },
   pin: { key: (app) => `${APP_KIND}:${app.id}` },
   projectsPage: { group: 'apps', order: 20, label: (t) => t('tree.kinds.apps'), icon: Blocks },
+  // An App opens on its own page, wherever it lives.
+  search: { resultKind: APP_KIND, order: 40, label: (t) => t('search.kinds.app'), icon: AppWindow, href: (result) => routePath('app', { appId: toAppDeclarationRef(result.id) }) },
 };
 
 export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableListItem> = {
@@ -127,4 +130,5 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
     row: (table) => ({ id: table.id, itemId: table.id, name: table.name }),
   },
   projectsPage: { group: 'parameters', order: 50, label: (t) => t('tree.kinds.parameters') },
+  search: { resultKind: PARAMETER_TABLE_KIND, order: 60, label: (t) => t('search.kinds.parameter-table') },
 };

@@ -60,6 +60,7 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   },
   pin: { key: (automation) => `${AUTOMATION_KIND}:${automation.id}` },
   projectsPage: { group: 'automations', order: 10, label: (t) => t('tree.kinds.automations') },
+  search: { resultKind: AUTOMATION_KIND, order: 30, label: (t) => t('search.kinds.automation') },
 };
 
 export const reconciliationSurfaceKind: SurfaceKindDefinition = {

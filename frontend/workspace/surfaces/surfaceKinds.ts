@@ -318,8 +318,12 @@ export interface SurfacePinDefinition<Item> {
 export interface SurfaceSearchDefinition {
   /** The kind of result the search endpoint names it by. */
   readonly resultKind: string;
-  /** Where its tab and group stand among the other kinds', lowest first. */
+  /** Where its tab and group stand among the others, lowest first (sessions 10, projects 20, documents 50). */
   readonly order: number;
+  /** The words of its tab and group. */
+  readonly label: (t: SurfaceSidebarTexts) => string;
+  /** The icon of its tab and results; the kind's own without one. */
+  readonly icon?: SurfaceKindIcon;
   /** The address a result opens; the surface of the result's id in its project without one. */
   readonly href?: (result: { readonly id: string; readonly projectId?: string }) => string | null;
 }
