@@ -17,6 +17,11 @@ export interface ResourceListEntry<Value> {
   readonly staleTimeMs?: number;
   /** Shows the cached value first and always reads it again. */
   readonly revalidate?: boolean;
+  /**
+   * What it shows while it is read again and the cache holds nothing for it: its last value as it
+   * was ("kept", the default), or that value marked loading ("loading").
+   */
+  readonly whileReading?: 'kept' | 'loading';
 }
 
 export type ResourceEntryStatus = 'loading' | 'ready' | 'error';
@@ -55,12 +60,12 @@ function cachedState(key: string): ResourceEntryState<unknown> {
     : { key, status: 'ready', value, failure: null, storedAt: cachedResourceStoredAt(key) ?? Date.now() };
 }
 
-/** The state that a new read shows until its answer: the cache's value, else the last one kept. */
-function readingState(key: string, previous: ResourceEntryState<unknown> | undefined): ResourceEntryState<unknown> {
-  const cached = cachedState(key);
+/** The state that a new read shows until its answer: the cache's value, else the last one, as the entry keeps it. */
+function readingState(entry: ResourceListEntry<unknown>, previous: ResourceEntryState<unknown> | undefined): ResourceEntryState<unknown> {
+  const cached = cachedState(entry.key);
   if (cached.status === 'ready') return previous?.status === 'ready' && previous.value === cached.value ? previous : cached;
   if (previous === undefined) return cached;
-  return previous.status === 'ready' ? previous : { ...previous, status: 'loading' };
+  return previous.status === 'ready' && entry.whileReading !== 'loading' ? previous : { ...previous, status: 'loading' };
 }
 
 function isStale(state: ResourceEntryState<unknown>, staleTimeMs: number): boolean {
@@ -82,7 +87,7 @@ export function useResources<Value>(list: readonly ResourceListEntry<Value>[]): 
     if (entries.length === 0) return;
     setStates((previous) => {
       const next: Record<string, ResourceEntryState<unknown>> = { ...previous };
-      for (const { key } of entries) next[key] = readingState(key, previous[key]);
+      for (const entry of entries) next[entry.key] = readingState(entry, previous[entry.key]);
       return next;
     });
     for (const entry of entries) {

@@ -231,8 +231,6 @@ export interface SurfaceKindDefinition<Item = unknown> {
   readonly search?: SurfaceSearchDefinition;
   /** Its group on the projects page, listing its inventory. */
   readonly projectsPage?: SurfaceProjectsPageDefinition;
-  /** Its tab in the project overview. */
-  readonly hub?: SurfaceHubDefinition;
 }
 
 /** A row of a kind's section of the sidebar tree. */
@@ -337,13 +335,6 @@ export interface SurfaceProjectsPageDefinition {
   readonly label: (t: SurfaceKindTexts) => string;
   /** The items' icon; the kind's own without one. */
   readonly icon?: SurfaceKindIcon;
-}
-
-/** A kind's tab of cards in the project overview. */
-export interface SurfaceHubDefinition {
-  /** The tab's name in the query and the page ("automations"), its order among the others. */
-  readonly tab: string;
-  readonly order: number;
 }
 
 /** The identifier of a reference of the kind ("<kind>:<id>"), or null when it is not one. */
