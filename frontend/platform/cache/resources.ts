@@ -109,13 +109,18 @@ export function useResources<Value>(list: readonly ResourceListEntry<Value>[]): 
     }
   }, []);
 
-  // The entries that joined the list read; those that left it are forgotten, their reads with them.
+  // A new list keeps the states of its keys known already and starts the others from the cache;
+  // the states of keys that left it are forgotten.
+  const [listedKeys, setListedKeys] = useState(keysId);
+  if (listedKeys !== keysId) {
+    setListedKeys(keysId);
+    const keys = keysId === '' ? [] : keysId.split('\n');
+    setStates((previous) => Object.fromEntries(keys.map((key) => [key, previous[key] ?? cachedState(key)])));
+  }
+
+  // The list's entries read; the reads of keys that left it count for nothing.
   useEffect(() => {
     const keys = keysId === '' ? [] : keysId.split('\n');
-    setStates((previous) => {
-      const kept = Object.keys(previous).every((key) => keys.includes(key)) && keys.every((key) => key in previous);
-      return kept ? previous : Object.fromEntries(keys.map((key) => [key, previous[key] ?? cachedState(key)]));
-    });
     read(keys);
     const started = reads.current;
     return () => {
