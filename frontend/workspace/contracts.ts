@@ -39,7 +39,6 @@ export {
   type SurfaceKindProviderProps,
   type SurfacePanelProps,
   type SurfaceSidebarRowProps,
-  type SurfaceSidebarTexts,
 } from './surfaces/surfaceKinds';
 // The memory list's props, for the pages of earlier subsystems that are lent the list.
 export type { MemoryManagerListProps } from './memory/memoryManagerListProps';

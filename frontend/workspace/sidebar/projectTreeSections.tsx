@@ -1,8 +1,8 @@
-// The sections of an unfolded project in the sidebar: one for each surface kind that has one, in
-// the kinds' order (a kind's inventory as rows, or a section the kind draws itself, as the documents
-// with their folders do), then the project's sessions. Each loads its own list (projectTreeLoaders.ts)
-// and reports to the tree; a section with nothing in it is left out. This module loads on demand,
-// when a project is first unfolded.
+// The sections of an unfolded project in the sidebar: the documents with their folders (the tree's
+// own) and one for each surface kind that has one (the rows of its inventory), in their order, then
+// the project's sessions. Each loads its own list (projectTreeLoaders.ts) and reports to the tree; a
+// section with nothing in it is left out. This module loads on demand, when a project is first
+// unfolded.
 import { ChevronRight, Download, File, FileImage, Folder, FolderOpen } from 'lucide-react';
 import { useMemo, useState, type ReactNode, type RefObject } from 'react';
 import { Link } from 'react-router';
@@ -11,7 +11,7 @@ import { Button, FOCUS_RING_CLASSES, mergeClassNames, useTexts } from '../../pla
 import { childFolders, type ChildFolder } from '../documents/documentPaths';
 import type { Document, DocumentFolder } from '../documents/documentRecords';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
-import type { AnySurfaceKind, SurfaceSidebarDefinition, SurfaceSidebarRequests, SurfaceSidebarRows, SurfaceSidebarSectionProps } from '../surfaces/surfaceKinds';
+import type { AnySurfaceKind, SurfaceSidebarDefinition, SurfaceSidebarRequests } from '../surfaces/surfaceKinds';
 import { documentSurfaceId, type SurfaceRef } from '../surfaces/surfaceRefs';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession, projectResourceSurface, type CurrentNavigationTarget } from './currentNavigation';
@@ -87,7 +87,7 @@ interface KindTreeSectionProps {
   projectId: string;
   target: CurrentNavigationTarget;
   definition: AnySurfaceKind;
-  sidebar: SurfaceSidebarRows<unknown>;
+  sidebar: SurfaceSidebarDefinition<unknown>;
   requests: SurfaceSidebarRequests;
 }
 
@@ -219,8 +219,8 @@ export function SidebarDocumentFolder(props: SidebarDocumentFolderProps) {
   );
 }
 
-/** The documents' section, with their folders: the documents' kind draws its section itself. */
-export function SidebarProjectDocuments({ projectId, currentSurface }: SurfaceSidebarSectionProps) {
+/** The documents' section, with their folders: the tree's own, between the kinds' sections by its order. */
+export function SidebarProjectDocuments({ projectId, currentSurface }: { projectId: string; currentSurface: SurfaceRef | null }) {
   const { t } = useTexts('sidebar');
   const { inventory, retry } = useProjectDocumentTree(projectId);
   const tree = inventory.value;
@@ -312,17 +312,25 @@ export interface ProjectTreeContentProps extends TreeSessionsProps {
   toggleRef: RefObject<HTMLButtonElement | null>;
 }
 
+/** The tree's own section (the documents with their folders) or a kind's, in their order. */
+type TreeSectionEntry = { of: 'documents'; order: number } | { of: AnySurfaceKind; order: number; sidebar: SurfaceSidebarDefinition<unknown> };
+
+/** Where the documents' section stands among the kinds' sections. */
+const DOCUMENTS_SECTION_ORDER = 20;
+
+function treeSections(kinds: readonly AnySurfaceKind[]): TreeSectionEntry[] {
+  const ofKinds = kinds.flatMap((definition): TreeSectionEntry[] => {
+    const sidebar = definition.sidebar as SurfaceSidebarDefinition<unknown> | undefined;
+    return sidebar === undefined ? [] : [{ of: definition, order: sidebar.order, sidebar }];
+  });
+  return [{ of: 'documents' as const, order: DOCUMENTS_SECTION_ORDER }, ...ofKinds].sort((first, second) => first.order - second.order);
+}
+
 /** The whole tree of one unfolded project: the kinds' sections in their order, then the sessions. */
 export function ProjectTreeContent(props: ProjectTreeContentProps) {
   const { projectId, projectName, sessions, sessionsError, sessionsLoading, hasDragHandle, target, toggleRef } = props;
   const kinds = useSurfaceKinds();
-  const sections = useMemo(
-    () =>
-      kinds.list
-        .flatMap((definition) => (definition.sidebar === undefined ? [] : [{ definition, sidebar: definition.sidebar as SurfaceSidebarDefinition<unknown> }]))
-        .sort((first, second) => first.sidebar.order - second.sidebar.order),
-    [kinds],
-  );
+  const sections = useMemo(() => treeSections(kinds.list), [kinds]);
   const currentSurface = projectResourceSurface(target, projectId);
   return (
     <SidebarProjectTree
@@ -333,11 +341,11 @@ export function ProjectTreeContent(props: ProjectTreeContentProps) {
       sessionsEmpty={sessions !== null && !sessionsError && sessions.length === 0}
       toggleRef={toggleRef}
     >
-      {sections.map(({ definition, sidebar }) =>
-        'Section' in sidebar ? (
-          <sidebar.Section key={definition.kind} projectId={projectId} currentSurface={currentSurface} />
+      {sections.map((section) =>
+        section.of === 'documents' ? (
+          <SidebarProjectDocuments key="documents" projectId={projectId} currentSurface={currentSurface} />
         ) : (
-          <KindTreeSection key={definition.kind} projectId={projectId} target={target} definition={definition} sidebar={sidebar} requests={props.requests} />
+          <KindTreeSection key={section.of.kind} projectId={projectId} target={target} definition={section.of} sidebar={section.sidebar} requests={props.requests} />
         ),
       )}
       <TreeSessions {...props} />

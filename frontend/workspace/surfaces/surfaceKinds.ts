@@ -265,19 +265,12 @@ export interface SurfaceSidebarRowProps<Item> {
   readonly optionsClassName: string;
 }
 
-/** What a section that draws itself gets: the project, and where the page is. */
-export interface SurfaceSidebarSectionProps {
-  readonly projectId: string;
-  /** The surface the page shows of this project, null when it shows none of it. */
-  readonly currentSurface: SurfaceRef | null;
-}
-
 /**
  * A kind's section of an unfolded project in the sidebar tree, as rows of its inventory (its key,
  * load, change event and partial failure), so that the tree and the workspace share one list.
  */
-export interface SurfaceSidebarRows<Item> {
-  /** Where the section stands among the others, lowest first; the project's sessions come last. */
+export interface SurfaceSidebarDefinition<Item> {
+  /** Where the section stands among the others, lowest first (documents 20); the project's sessions come last. */
   readonly order: number;
   /** The section's element id is "sidebar-tree-<section>", a row's "sidebar-tree-<row>-<itemId>". */
   readonly testIds: { readonly section: string; readonly row: string };
@@ -297,14 +290,6 @@ export interface SurfaceSidebarRows<Item> {
   /** The row's options (its menu), at its end. */
   readonly Actions?: ComponentType<SurfaceSidebarRowProps<Item>>;
 }
-
-/** A section that a kind draws itself and loads its own lists for (the documents with their folders). */
-export interface SurfaceSidebarOwnSection {
-  readonly order: number;
-  readonly Section: ComponentType<SurfaceSidebarSectionProps>;
-}
-
-export type SurfaceSidebarDefinition<Item> = SurfaceSidebarRows<Item> | SurfaceSidebarOwnSection;
 
 /** How the Pinned list names a kind's items. */
 export interface SurfacePinDefinition<Item> {

@@ -2,7 +2,7 @@
 // chat's Sources and sources, the chat's schedules and the plan documents. Their panels load on
 // demand; a schedule's panel is lent by the app (`WorkspacePartsContext`).
 import { CalendarClock, FileText, FolderOpen, Library, ListChecks, Quote } from 'lucide-react';
-import { invalidateProjectDocuments, onDemandModule, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform';
+import { invalidateProjectDocuments, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform';
 import type { Document } from '../documents/documentRecords';
 import { fetchProjectDocuments } from '../documents/documentsClient';
 import { identifierOf, PROJECT_RESOURCES_RETRY_GROUP, type SurfaceKindDefinition } from './surfaceKinds';
@@ -15,7 +15,6 @@ const { sources: SOURCES, source: SOURCE, scheduled: SCHEDULED, plan: PLAN, docu
 export const INVENTORY_DOCUMENT_LIMIT = 100;
 
 const panels = () => import('./workspaceSurfacePanels');
-const projectTree = onDemandModule(() => import('../sidebar/projectTreeSections'));
 
 /** A kind named alone: its one reference is its name. */
 function alone(kind: string): Pick<SurfaceKindDefinition, 'kind' | 'parse' | 'ref'> {
@@ -35,7 +34,6 @@ export const documentsSurfaceKind: SurfaceKindDefinition = {
   panel: { load: () => panels().then((module) => module.DocumentsPanel) },
   menuItem: (t) => t('surfaces.workspace.documents'),
   afterClose: [DOCUMENT, 'automation'],
-  sidebar: { order: 20, Section: projectTree.view((module) => module.SidebarProjectDocuments) },
 };
 
 export const documentSurfaceKind: SurfaceKindDefinition<Document> = {
