@@ -210,3 +210,63 @@ describe('stored tabs written before kinds were registered', () => {
     expect(screen.getByRole('tab', { name: 'Parameter table', selected: true })).toBeInTheDocument();
   });
 });
+
+/** The made-up kind with its places beyond the workspace: the sidebar tree, search and the projects page. */
+const placedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
+  ...sketchpadKind,
+  sidebar: {
+    order: 25,
+    testIds: { section: 'sketchpads', row: 'sketchpad' },
+    heading: () => 'Sketchpads',
+    noun: () => 'sketchpads',
+    unavailable: () => 'Sketchpads unavailable',
+    row: (sketchpad) => ({ id: sketchpad.id, itemId: sketchpad.id, name: sketchpad.title }),
+  },
+  pin: { key: (sketchpad) => `${SKETCHPAD_KIND}:${sketchpad.id}` },
+  search: { resultKind: SKETCHPAD_KIND, order: 70, label: () => 'Sketchpads' },
+  projectsPage: { group: 'sketchpads', order: 70, label: () => 'Sketchpads' },
+};
+
+describe('a registered kind in the places beyond the workspace', () => {
+  it('shows its items in the unfolded project of the sidebar, linking to their surfaces', async () => {
+    registerSurfaceKind(world, placedSketchpadKind);
+    const project = projectInWorld();
+    renderRoutesAt('/chat/new');
+    const unfold = await screen.findByRole('button', { name: `Expand project ${project.name}` });
+    await act(() => {
+      fireEvent.click(unfold);
+      return Promise.resolve();
+    });
+    const section = await screen.findByTestId('sidebar-tree-sketchpads');
+    expect(within(section).getByText('Sketchpads')).toBeInTheDocument();
+    expect(within(section).getByRole('link', { name: 'Cash gauge' })).toHaveAttribute('href', `/projects/${project.id}?surface=sketchpad%3Agauge`);
+    expect(within(section).getByTestId('sidebar-tree-sketchpad-dial')).toHaveTextContent('Burn dial');
+  });
+
+  it('finds its items in the global search under a tab of its own and opens the one chosen', async () => {
+    registerSurfaceKind(world, placedSketchpadKind);
+    const project = projectInWorld();
+    world.server.search.add(project.organizationId, { kind: SKETCHPAD_KIND, id: 'gauge', name: 'Cash gauge', projectId: project.id });
+    renderRoutesAt('/chat/new');
+    fireEvent.click(await screen.findByTestId('sidebar-search-button'));
+    const dialog = await screen.findByTestId('global-search-dialog');
+    expect(await within(dialog).findByRole('tab', { name: 'Sketchpads' })).toBeInTheDocument();
+    fireEvent.click(await within(dialog).findByRole('option', { name: /Cash gauge/ }));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}?surface=sketchpad%3Agauge`));
+  });
+
+  it('lists its items as a group of the project on the projects page', async () => {
+    registerSurfaceKind(world, placedSketchpadKind);
+    const project = projectInWorld();
+    renderRoutesAt('/projects');
+    fireEvent.click(await screen.findByRole('button', { name: 'List view' }));
+    const expand = await screen.findByRole('button', { name: `Expand ${project.name}` });
+    await act(() => {
+      fireEvent.click(expand);
+      return Promise.resolve();
+    });
+    const group = await screen.findByTestId(`project-tree-group-${project.id}-sketchpads`);
+    expect(group).toHaveTextContent('Sketchpads');
+    expect(await screen.findByRole('link', { name: 'Burn dial' })).toHaveAttribute('href', `/projects/${project.id}?surface=sketchpad%3Adial`);
+  });
+});

@@ -15,7 +15,7 @@ export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
 export type { AppSummary } from './catalog/appsClient';
 export type { PinnedAppsSnapshot } from './pinning/pinnedApps';
 export { fetchProjectApps } from './catalog/appsClient';
-export { loadProjectParameterTables, ParameterTablesLoadError, type ParameterTableListItem, type ParameterTablesUnavailable } from './parameterTables/parameterTablesClient';
+export { loadProjectParameterTables, ParameterTablesLoadError, type ParameterTableListItem } from './parameterTables/parameterTablesClient';
 export {
   parseAppShare,
   parseShareCandidates,

@@ -212,7 +212,6 @@ export { openSharedEventSource, type SharedEventSource } from './events/sharedEv
 export type { ResourceKind } from './events/resourceKinds';
 export {
   cachedResourceStoredAt,
-  isCachedResourceInvalidated,
   clearResourceCache,
   clearResourceCacheOnOrganizationChange,
   invalidateCachedResource,
@@ -232,6 +231,7 @@ export { createOrderedAnswers, type AnswerTicket } from './cache/orderedAnswers'
 export { followPageReloads } from './cache/pageReloads';
 export { objectKeyPart } from './cache/objectKeyPart';
 export { sameRecords } from './cache/sameRecords';
+export { useResources, type ResourceEntryState, type ResourceListEntry } from './cache/resources';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
 export { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type MorePages, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';
 export {

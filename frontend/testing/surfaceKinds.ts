@@ -10,6 +10,9 @@ import type { Document } from '../workspace/documents/documentRecords';
 import { surfaceKindRegistry, type AnySurfaceKind, type SurfaceKindRegistry } from '../workspace/surfaces/surfaceKinds';
 import type { SurfaceInventories, SurfaceInventory, SurfaceInventoryView } from '../workspace/surfaces/useSurfaceInventories';
 
+/** The kinds the app composes, for a test that renders a part of the workspace without the app around it. */
+export { SURFACE_KINDS };
+
 /** The registry the app composes; with `offerAgents`, agents are offered as they will be. */
 export function appSurfaceKinds(options: { offerAgents?: boolean; extra?: readonly AnySurfaceKind[] } = {}): SurfaceKindRegistry {
   const kinds = SURFACE_KINDS.map((definition) => (options.offerAgents === true && definition.kind === 'agent' ? { ...definition, isOffered: true } : definition));

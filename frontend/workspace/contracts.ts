@@ -38,6 +38,7 @@ export {
   type SurfaceKindDefinition,
   type SurfaceKindProviderProps,
   type SurfacePanelProps,
+  type SurfaceSidebarRowProps,
 } from './surfaces/surfaceKinds';
 // The memory list's props, for the pages of earlier subsystems that are lent the list.
 export type { MemoryManagerListProps } from './memory/memoryManagerListProps';

@@ -4,6 +4,7 @@
 export { ResourceWorkspaceSwitch } from './chrome';
 export { SidebarLayout } from './sidebar/SidebarLayout';
 export { SessionLink } from './sidebar/SessionLink';
+export { AutomationMenuContent, RowMenu } from './sidebar/PinnedRows';
 export { sessionCollectionMemory } from './sidebar/currentNavigation';
 export { useSignedInResets, type SignedInReset } from './sidebar/signedInResets';
 export { WorkspaceLayoutProvider } from './surfaces/WorkspaceLayoutProvider';

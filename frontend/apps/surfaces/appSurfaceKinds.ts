@@ -1,6 +1,7 @@
 // The Apps' kinds of surfaces in the project workspace: an App (named by its declaration
 // reference, "app:aa:<appId>") and a parameter table. Their panels load on demand.
-import { LayoutGrid, Table2 } from 'lucide-react';
+import { AppWindow, Blocks, LayoutGrid, Table2 } from 'lucide-react';
+import { createElement } from 'react';
 import {
   APP_DECLARATION_CHANGED_EVENT,
   PARAMETER_TABLES_CHANGED_EVENT,
@@ -8,6 +9,7 @@ import {
   dispatchWindowEvent,
   invalidateParameterTables,
   invalidateProjectApps,
+  routePath,
   toAppDeclarationRef,
 } from '../../platform';
 import {
@@ -19,6 +21,7 @@ import {
 } from '../../workspace/contracts';
 import { fetchProjectApps, type AppSummary } from '../catalog/appsClient';
 import { ParameterTablesLoadError, loadProjectParameterTables, type ParameterTableListItem } from '../parameterTables/parameterTablesClient';
+import { AppActionsMenuOnDemand } from '../pinning/appActionsMenuOnDemand';
 import { ParameterTableWorkspaceProvider } from './ParameterTableWorkspaceProvider';
 
 export const APP_KIND = 'app';
@@ -65,6 +68,21 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
   afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND],
   agentOpens: 'open',
   agentCloses: { then: ['automation', APP_KIND, 'plan', 'scheduled', PARAMETER_TABLE_KIND] },
+  sidebar: {
+    order: 30,
+    testIds: { section: 'apps', row: 'app' },
+    heading: (t) => t('sections.apps'),
+    noun: (t) => t('disclosure.nouns.apps'),
+    unavailable: (t) => t('unavailable.apps'),
+    icon: AppWindow,
+    // Every App of the project shows, also those that cannot be opened yet.
+    row: (app) => ({ id: toAppDeclarationRef(app.appId ?? app.id), itemId: app.id, name: app.name }),
+    Actions: ({ item, optionsClassName }) => createElement(AppActionsMenuOnDemand, { app: item, className: optionsClassName }),
+  },
+  pin: { key: (app) => `${APP_KIND}:${app.id}` },
+  projectsPage: { group: 'apps', order: 20, label: (t) => t('tree.kinds.apps'), icon: Blocks },
+  // An App opens on its own page, wherever it lives.
+  search: { resultKind: APP_KIND, order: 40, label: (t) => t('search.kinds.app'), icon: AppWindow, href: (result) => routePath('app', { appId: toAppDeclarationRef(result.id) }) },
 };
 
 export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableListItem> = {
@@ -99,4 +117,18 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
   agentOpens: 'open',
   agentCloses: 'tab',
   Provider: ParameterTableWorkspaceProvider,
+  sidebar: {
+    order: 40,
+    testIds: { section: 'parameter-tables', row: 'parameter-table' },
+    heading: (t) => t('sections.parameterTables'),
+    noun: (t) => t('disclosure.nouns.parameterTables'),
+    unavailable: (t, failure) => {
+      const part = failure instanceof ParameterTablesLoadError ? failure.unavailable : 'all';
+      if (part === 'drafts') return t('unavailable.parameterDrafts');
+      return part === 'tables' ? t('unavailable.savedParameterTables') : t('unavailable.parameterTables');
+    },
+    row: (table) => ({ id: table.id, itemId: table.id, name: table.name }),
+  },
+  projectsPage: { group: 'parameters', order: 50, label: (t) => t('tree.kinds.parameters') },
+  search: { resultKind: PARAMETER_TABLE_KIND, order: 60, label: (t) => t('search.kinds.parameter-table') },
 };

@@ -5,6 +5,7 @@ import { GitMerge, Workflow } from 'lucide-react';
 import { AUTOMATIONS_CHANGED_EVENT, invalidateProjectAutomations } from '../../platform';
 import { parseAutomationSurface, parseReconciliationSurface, type SurfaceKindDefinition } from '../../workspace/contracts';
 import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../automationsClient';
+import { AutomationSidebarActions, AutomationSidebarMark } from './automationSidebarRows';
 import { AutomationWorkspaceProvider } from './AutomationWorkspaceProvider';
 
 export const AUTOMATION_KIND = 'automation';
@@ -46,6 +47,20 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   agentCloses: 'tab',
   overflow: { visible: 3, label: (t) => t('surfaces.workspace.openAutomationTabs') },
   Provider: AutomationWorkspaceProvider,
+  sidebar: {
+    order: 10,
+    testIds: { section: 'automations', row: 'automation' },
+    heading: (t) => t('sections.automations'),
+    noun: (t) => t('disclosure.nouns.automations'),
+    unavailable: (t) => t('unavailable.automations'),
+    retryLabel: (t) => t('automation.retryLoading'),
+    row: (automation) => ({ id: automation.id, itemId: automation.id, name: automation.name }),
+    Mark: AutomationSidebarMark,
+    Actions: AutomationSidebarActions,
+  },
+  pin: { key: (automation) => `${AUTOMATION_KIND}:${automation.id}` },
+  projectsPage: { group: 'automations', order: 10, label: (t) => t('tree.kinds.automations') },
+  search: { resultKind: AUTOMATION_KIND, order: 30, label: (t) => t('search.kinds.automation') },
 };
 
 export const reconciliationSurfaceKind: SurfaceKindDefinition = {

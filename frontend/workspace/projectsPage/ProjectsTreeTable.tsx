@@ -1,6 +1,6 @@
 // The projects page's list view: a table of projects whose active rows expand into their contents,
 // one group per kind, each loading its pages on its own.
-import { Blocks, ChevronRight, FileText, Image, MessageSquare, Table2, Workflow, type LucideIcon } from 'lucide-react';
+import { ChevronRight } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import {
@@ -21,17 +21,8 @@ import {
   useTexts,
 } from '../../platform';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
-import { PROJECT_INVENTORY_GROUP, PROJECT_INVENTORY_KINDS, type ProjectInventoryItem, type ProjectInventoryKind } from './projectInventory';
+import { PROJECT_INVENTORY_GROUP, projectInventoryGroups, type ProjectInventoryGroupDefinition, type ProjectInventoryItem } from './projectInventory';
 import type { Project } from '../projects/projectRecords';
-
-const KIND_ICONS: Record<ProjectInventoryKind, LucideIcon> = {
-  automations: Workflow,
-  apps: Blocks,
-  documents: FileText,
-  assets: Image,
-  parameters: Table2,
-  sessions: MessageSquare,
-};
 
 /** What a group reports to its project's row. */
 export type TreeGroupReport = 'loading' | 'error' | 'content' | 'empty';
@@ -51,7 +42,7 @@ const NO_ITEMS: readonly ProjectInventoryItem[] = [];
  * One kind's pages of a project, loaded anew each time the group shows and for another registry of
  * surface kinds; "Load more" appends, and a failed further page keeps the items shown.
  */
-export function useProjectTreeGroup(projectId: string, kind: ProjectInventoryKind): TreeGroupView {
+export function useProjectTreeGroup(projectId: string, kind: string): TreeGroupView {
   const kinds = useSurfaceKinds();
   const args = useMemo(() => ({ projectId, kind, kinds }), [projectId, kind, kinds]);
   const { state, loadingMore, moreError, loadMore, reload } = usePagedResource(PROJECT_INVENTORY_GROUP, args, { startsUnknown: true });
@@ -73,14 +64,21 @@ export function useProjectTreeGroup(projectId: string, kind: ProjectInventoryKin
 
 const NAME_INDENT = 'pl-12';
 
-function ProjectTreeGroup({ projectId, kind, onReport }: { projectId: string; kind: ProjectInventoryKind; onReport: (kind: ProjectInventoryKind, report: TreeGroupReport) => void }) {
+interface ProjectTreeGroupProps {
+  projectId: string;
+  definition: ProjectInventoryGroupDefinition;
+  onReport: (kind: string, report: TreeGroupReport) => void;
+}
+
+function ProjectTreeGroup({ projectId, definition, onReport }: ProjectTreeGroupProps) {
   const { t } = useTexts('projects');
+  const kind = definition.group;
   const group = useProjectTreeGroup(projectId, kind);
   useEffect(() => onReport(kind, group.report), [kind, group.report, onReport]);
-  const label = t(`tree.kinds.${kind}`);
+  const label = definition.label(t);
   const lowerLabel = label.toLocaleLowerCase();
   if (group.report === 'empty') return null;
-  const Icon = KIND_ICONS[kind];
+  const Icon = definition.icon;
   return (
     <>
       <TableRow data-testid={`project-tree-group-${projectId}-${kind}`}>
@@ -147,17 +145,19 @@ function LoadingContentsRow() {
  */
 function ProjectTreeContents({ projectId }: { projectId: string }) {
   const { t } = useTexts('projects');
-  const [reports, setReports] = useState<Partial<Record<ProjectInventoryKind, TreeGroupReport>>>({});
-  const onReport = useCallback((kind: ProjectInventoryKind, report: TreeGroupReport) => {
+  const kinds = useSurfaceKinds();
+  const groups = useMemo(() => projectInventoryGroups(kinds), [kinds]);
+  const [reports, setReports] = useState<Partial<Record<string, TreeGroupReport>>>({});
+  const onReport = useCallback((kind: string, report: TreeGroupReport) => {
     setReports((current) => (current[kind] === report ? current : { ...current, [kind]: report }));
   }, []);
-  const values = PROJECT_INVENTORY_KINDS.map((kind) => reports[kind]);
+  const values = groups.map((definition) => reports[definition.group]);
   const loading = values.some((report) => report === undefined || report === 'loading');
   const empty = values.every((report) => report === 'empty');
   return (
     <>
-      {PROJECT_INVENTORY_KINDS.map((kind) => (
-        <ProjectTreeGroup key={kind} projectId={projectId} kind={kind} onReport={onReport} />
+      {groups.map((definition) => (
+        <ProjectTreeGroup key={definition.group} projectId={projectId} definition={definition} onReport={onReport} />
       ))}
       {loading && <LoadingContentsRow />}
       {empty && (

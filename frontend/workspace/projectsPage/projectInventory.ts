@@ -1,16 +1,46 @@
-// One page of a project's contents of one kind, as the projects page's list view shows them: the
-// surface kinds' own inventories for automations, Apps and parameter tables, the project's chats,
-// and the documents and assets, which page through a cursor. Each group of the list view is a paged
-// resource of the project, the kind and the registry of surface kinds that lists some of them.
+// One page of a project's contents of one group, as the projects page's list view shows them: the
+// surface kinds' own inventories for the kinds that have a group there, the project's chats, and
+// the documents and assets, which page through a cursor. Each group of the list view is a paged
+// resource of the project, the group and the registry of surface kinds that lists some of them.
+import { FileText, Image, MessageSquare } from 'lucide-react';
 import { fetchProjectChats } from '../../chat';
 import { definePagedResource, objectKeyPart } from '../../platform';
 import { fetchProjectAssets } from '../documents/projectAssetsClient';
 import { fetchProjectDocuments } from '../documents/documentsClient';
-import type { SurfaceKindRegistry } from '../surfaces/surfaceKinds';
+import type { SurfaceKindIcon, SurfaceKindRegistry, SurfaceKindTexts } from '../surfaces/surfaceKinds';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 
-export const PROJECT_INVENTORY_KINDS = ['automations', 'apps', 'documents', 'assets', 'parameters', 'sessions'] as const;
-export type ProjectInventoryKind = (typeof PROJECT_INVENTORY_KINDS)[number];
+/** A group of the list view: the project's own lists, and the surface kinds that have a group there. */
+export interface ProjectInventoryGroupDefinition {
+  /** The group's name in the page ("documents"). */
+  readonly group: string;
+  readonly order: number;
+  readonly label: (t: SurfaceKindTexts) => string;
+  readonly icon: SurfaceKindIcon;
+  /** The surface kind whose inventory lists the group; none for the project's own lists. */
+  readonly surfaceKind?: string;
+}
+
+/** The project's own lists, which no surface kind lists: documents and assets page through a cursor. */
+const OWN_GROUPS: readonly ProjectInventoryGroupDefinition[] = [
+  { group: 'documents', order: 30, label: (t) => t('tree.kinds.documents'), icon: FileText },
+  { group: 'assets', order: 40, label: (t) => t('tree.kinds.assets'), icon: Image },
+  { group: 'sessions', order: 60, label: (t) => t('tree.kinds.sessions'), icon: MessageSquare },
+];
+
+/** The groups in their order: the own lists and those of the kinds of the registry. */
+export function projectInventoryGroups(kinds: SurfaceKindRegistry): ProjectInventoryGroupDefinition[] {
+  const ofKinds = kinds.list.flatMap((definition): ProjectInventoryGroupDefinition[] => {
+    const page = definition.projectsPage;
+    return page === undefined ? [] : [{ group: page.group, order: page.order, label: page.label, icon: page.icon ?? definition.icon, surfaceKind: definition.kind }];
+  });
+  return [...OWN_GROUPS, ...ofKinds].sort((first, second) => first.order - second.order);
+}
+
+/** The surface kind that lists the group, if one does. */
+function surfaceKindOf(kinds: SurfaceKindRegistry, group: string): string | undefined {
+  return kinds.list.find((definition) => definition.projectsPage?.group === group)?.kind;
+}
 
 export const PROJECT_INVENTORY_PAGE_SIZE = 50;
 export const SESSIONS_LOAD_FAILED_TEXT = 'Sessions could not be loaded';
@@ -26,13 +56,6 @@ export interface ProjectInventoryPage {
   items: ProjectInventoryItem[];
   nextCursor: string | null;
 }
-
-/** The surface kind whose inventory lists each of these kinds. */
-const SURFACE_KIND_OF: Partial<Record<ProjectInventoryKind, string>> = {
-  automations: 'automation',
-  apps: 'app',
-  parameters: 'parameter-table',
-};
 
 const encoded = encodeURIComponent;
 
@@ -54,19 +77,18 @@ async function surfaceInventoryPage(projectId: string, surfaceKind: string, kind
  */
 export async function loadProjectInventoryPage(
   projectId: string,
-  kind: ProjectInventoryKind,
+  kind: string,
   signal: AbortSignal,
   cursor: string | undefined,
   kinds: SurfaceKindRegistry,
 ): Promise<ProjectInventoryPage> {
+  const surfaceKind = surfaceKindOf(kinds, kind);
+  if (surfaceKind !== undefined) {
+    const page = await surfaceInventoryPage(projectId, surfaceKind, kinds);
+    signal.throwIfAborted();
+    return page;
+  }
   switch (kind) {
-    case 'automations':
-    case 'apps':
-    case 'parameters': {
-      const page = await surfaceInventoryPage(projectId, SURFACE_KIND_OF[kind] ?? kind, kinds);
-      signal.throwIfAborted();
-      return page;
-    }
     case 'sessions': {
       let chats;
       try {
@@ -89,17 +111,15 @@ export async function loadProjectInventoryPage(
       const route = `/projects/${encoded(projectId)}?tab=assets`;
       return { items: page.items.map((asset) => ({ id: asset.id, name: asset.path, route })), nextCursor: page.nextCursor };
     }
-    default: {
-      const unknown: never = kind;
-      return unknown;
-    }
+    default:
+      return { items: [], nextCursor: null };
   }
 }
 
 /** The arguments of one group: the registry is the one the view reads, which lists the surface kinds' items. */
 export interface ProjectInventoryGroup {
   projectId: string;
-  kind: ProjectInventoryKind;
+  kind: string;
   kinds: SurfaceKindRegistry;
 }
 
@@ -108,7 +128,7 @@ export interface ProjectInventoryGroup {
 export const PROJECT_INVENTORY_GROUP = definePagedResource<ProjectInventoryGroup, ProjectInventoryItem>({
   key: ({ projectId, kind, kinds }) => {
     const base = `project:${projectId}:inventory:${kind}`;
-    return SURFACE_KIND_OF[kind] === undefined ? base : `${base}:kinds-${objectKeyPart(kinds)}`;
+    return surfaceKindOf(kinds, kind) === undefined ? base : `${base}:kinds-${objectKeyPart(kinds)}`;
   },
   loadPage: ({ projectId, kind, kinds }, cursor, signal) => loadProjectInventoryPage(projectId, kind, signal, cursor ?? undefined, kinds),
   staleTimeMs: 0,

@@ -1,16 +1,22 @@
 // The global search dialog: a combobox over the workspace's results, grouped by kind, with a tab per
 // kind, further pages per kind on demand, and the chosen result opened.
-import { AppWindow, CornerDownLeft, Folder, MessageSquare, Search, Table2, Workflow, X, type LucideIcon } from 'lucide-react';
-import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
+import { CornerDownLeft, Search, X } from 'lucide-react';
+import { memo, useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { DialogSurface, mergeClassNames, Skeleton, useModalDialog, useOrganizationChange, useTexts } from '../../platform';
 import { FileTypeIcon } from '../documents/FileTypeIcon';
+import type { SurfaceKindIcon } from '../surfaces/surfaceKinds';
+import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
 import {
+  OWN_SEARCH_KINDS,
   SEARCH_QUERY_MAX_LENGTH,
-  SEARCH_TAB_KINDS,
   searchGroups,
+  searchKindsOf,
+  searchTabKinds,
+  searchWorkspace,
   searchResultElementId,
   searchResultRoute,
+  type SearchKind,
   type SearchResult,
   type SearchResultKind,
   type SearchTab,
@@ -22,32 +28,28 @@ export interface GlobalSearchDialogProps {
   onOpenChange: (open: boolean) => void;
 }
 
-const KIND_ICONS: Record<SearchResultKind, LucideIcon> = {
-  session: MessageSquare,
-  project: Folder,
-  automation: Workflow,
-  app: AppWindow,
-  document: Folder,
-  folder: Folder,
-  'parameter-table': Table2,
-};
-
 type SidebarTexts = ReturnType<typeof useTexts<'sidebar'>>['t'];
 
-function kindLabel(t: SidebarTexts, kind: SearchResultKind): string {
-  return t(`search.kinds.${kind}`);
+/** The kind's entry, from the list the dialog was given (the search's own kinds without one). */
+function searchKind(kinds: readonly SearchKind[], kind: SearchResultKind): SearchKind | undefined {
+  return kinds.find((entry) => entry.kind === kind) ?? OWN_SEARCH_KINDS.find((entry) => entry.kind === kind);
+}
+
+function kindLabel(t: SidebarTexts, kind: SearchResultKind, kinds: readonly SearchKind[] = OWN_SEARCH_KINDS): string {
+  return searchKind(kinds, kind)?.label(t) ?? kind;
 }
 
 export interface SearchResultRowProps {
   id: string;
   result: SearchResult;
+  /** Its kind's icon (a document shows its file type's). */
+  icon: SurfaceKindIcon;
   isHighlighted: boolean;
   onHighlight: () => void;
   onSelect: () => void;
 }
 
-export const SearchResultRow = memo(function SearchResultRow({ id, result, isHighlighted, onHighlight, onSelect }: SearchResultRowProps) {
-  const Icon = KIND_ICONS[result.kind];
+export const SearchResultRow = memo(function SearchResultRow({ id, result, icon: Icon, isHighlighted, onHighlight, onSelect }: SearchResultRowProps) {
   return (
     <button
       type="button"
@@ -93,10 +95,10 @@ export const SearchResultRow = memo(function SearchResultRow({ id, result, isHig
   );
 });
 
-export function SearchLoadingRows({ kind }: { kind: SearchResultKind }) {
+export function SearchLoadingRows({ label }: { label: string }) {
   const { t } = useTexts('sidebar');
   return (
-    <div role="status" aria-live="polite" aria-label={kindLabel(t, kind)} className="flex flex-col gap-1 px-2.5 py-1">
+    <div role="status" aria-live="polite" aria-label={label} className="flex flex-col gap-1 px-2.5 py-1">
       <span className="sr-only">{t('search.loadingMore')}</span>
       {Array.from({ length: 8 }, (_, index) => (
         <div key={index} className="flex items-center gap-2.5 py-1.5">
@@ -134,7 +136,12 @@ function useScrollEdges(panel: HTMLElement | null): { up: boolean; down: boolean
 export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogProps) {
   const { t } = useTexts('sidebar');
   const navigate = useNavigate();
-  const [store] = useState(() => new GlobalSearchStore());
+  const registry = useSurfaceKinds();
+  const kinds = useMemo(() => searchKindsOf(registry), [registry]);
+  const [store] = useState(() => {
+    const known = kinds.map((entry) => entry.kind);
+    return new GlobalSearchStore((query, signal, page) => searchWorkspace(query, signal, page, known), kinds);
+  });
   const state = useSyncExternalStore(store.subscribe, store.getState);
   const dialogRef = useModalDialog(isOpen);
   const inputRef = useRef<HTMLInputElement>(null);
@@ -165,7 +172,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
   }, [state.scrollToTop, panel]);
 
   const visible = store.visible();
-  const groups = searchGroups(visible);
+  const groups = searchGroups(visible, kinds);
   const highlightedResult = visible[state.highlighted];
   const activeId = highlightedResult === undefined ? undefined : searchResultElementId(highlightedResult);
 
@@ -182,7 +189,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
     const observer = new IntersectionObserver(
       (entries) => {
         for (const entry of entries) {
-          const kind = (entry.target as HTMLElement).dataset.kind as SearchResultKind | undefined;
+          const kind = (entry.target as HTMLElement).dataset.kind;
           if (entry.isIntersecting && kind !== undefined && kind !== failedKind) store.loadMore(kind);
         }
       },
@@ -197,7 +204,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
     onOpenChange(false);
   };
   const openResult = (result: SearchResult | undefined) => {
-    const route = result === undefined ? null : searchResultRoute(result);
+    const route = result === undefined ? null : searchResultRoute(result, kinds);
     if (route === null) return;
     close();
     void navigate(route);
@@ -220,9 +227,10 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
     }
   };
 
-  const tabKinds = state.tab === 'all' ? SEARCH_TAB_KINDS : [state.tab];
+  const shownKinds = searchTabKinds(kinds);
+  const tabKinds = state.tab === 'all' ? shownKinds : [state.tab];
   const trimmed = state.query.trim();
-  const tabs: SearchTab[] = ['all', ...SEARCH_TAB_KINDS];
+  const tabs: SearchTab[] = ['all', ...shownKinds];
 
   return (
     <DialogSurface
@@ -270,7 +278,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
       </div>
       <div role="tablist" aria-label={t('search.categories')} className="flex gap-1 overflow-x-auto border-b border-border px-2 py-1.5">
         {tabs.map((tab) => {
-          const Icon = tab === 'all' ? null : KIND_ICONS[tab];
+          const Icon = tab === 'all' ? null : (searchKind(kinds, tab)?.icon ?? null);
           const selected = state.tab === tab;
           return (
             <button
@@ -287,7 +295,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
               onClick={() => store.setTab(tab)}
             >
               {Icon ? <Icon aria-hidden="true" className="size-3.5" /> : null}
-              {tab === 'all' ? t('search.all') : kindLabel(t, tab)}
+              {tab === 'all' ? t('search.all') : kindLabel(t, tab, kinds)}
             </button>
           );
         })}
@@ -311,8 +319,8 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
             {state.loading ? (
               tabKinds.map((kind) => (
                 <section key={kind} className="mb-2">
-                  <h3 className="px-2.5 py-1 text-xs font-medium text-muted-foreground">{kindLabel(t, kind)}</h3>
-                  <SearchLoadingRows kind={kind} />
+                  <h3 className="px-2.5 py-1 text-xs font-medium text-muted-foreground">{kindLabel(t, kind, kinds)}</h3>
+                  <SearchLoadingRows label={kindLabel(t, kind, kinds)} />
                 </section>
               ))
             ) : state.error ? (
@@ -339,7 +347,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
               {groups.map((group) => (
                 <div key={group.kind} role="group" aria-labelledby={`${listId}-${group.kind}`} className="mb-2">
                   <div id={`${listId}-${group.kind}`} role="presentation" className="px-2.5 py-1 text-xs font-medium text-muted-foreground">
-                    {kindLabel(t, group.kind)}
+                    {kindLabel(t, group.kind, kinds)}
                   </div>
                   {group.results.map((result) => {
                     const id = searchResultElementId(result);
@@ -349,6 +357,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
                         key={id}
                         id={id}
                         result={result}
+                        icon={searchKind(kinds, result.kind)?.icon ?? Search}
                         isHighlighted={index === state.highlighted}
                         onHighlight={() => store.highlight(index)}
                         onSelect={() => openResult(result)}
@@ -359,7 +368,7 @@ export function GlobalSearchDialog({ isOpen, onOpenChange }: GlobalSearchDialogP
                     // The list holds only options, so the load-more row is one (never selected).
                     state.loadingKind === group.kind ? (
                       <div data-load-more="" data-kind={group.kind} role="option" aria-selected={false} aria-disabled>
-                        <SearchLoadingRows kind={group.kind} />
+                        <SearchLoadingRows label={kindLabel(t, group.kind, kinds)} />
                       </div>
                     ) : (
                       <button

@@ -1,10 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { mergeSearchPage, searchResultElementId, searchResultRoute, searchWorkspace, visibleResults, type SearchResult } from './globalSearch';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
+import { mergeSearchPage, searchKindsOf, searchResultElementId, searchResultRoute, searchWorkspace, visibleResults, type SearchResult } from './globalSearch';
 
 const world = setUpPageWorld();
 const AUTOMATION_ID = '3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e';
+/** The kinds of results of the application's surface kinds. */
+const KINDS = searchKindsOf(appSurfaceKinds());
 
 describe('where a result opens', () => {
   it.each<[string, SearchResult, string | null]>([
@@ -18,7 +21,7 @@ describe('where a result opens', () => {
     ['a folder with a path', { kind: 'folder', id: 'f', name: 'In', projectId: 'p1', path: 'bank/2026' }, '/projects/p1?tab=documents&folder=bank%2F2026'],
     ['a folder without a path', { kind: 'folder', id: 'f', name: 'In', projectId: 'p1' }, null],
   ])('%s', (_name, result, route) => {
-    expect(searchResultRoute(result)).toBe(route);
+    expect(searchResultRoute(result, KINDS)).toBe(route);
   });
 });
 

@@ -9,7 +9,9 @@ import {
   searchResultElementId,
   searchWorkspace,
   visibleResults,
+  OWN_SEARCH_KINDS,
   type SearchAnswer,
+  type SearchKind,
   type SearchPage,
   type SearchResult,
   type SearchResultKind,
@@ -74,7 +76,11 @@ export class GlobalSearchStore {
   /** The kind of the further page asked last. */
   private askedKind: SearchResultKind | null = null;
 
-  constructor(search: SearchFunction = searchWorkspace) {
+  /** The kinds of results, in their order. */
+  private readonly kinds: readonly SearchKind[];
+
+  constructor(search: SearchFunction = searchWorkspace, kinds: readonly SearchKind[] = OWN_SEARCH_KINDS) {
+    this.kinds = kinds;
     this.main = createLatestLoad({
       load: (signal) => search(this.state.query, signal),
       take: (answer) => this.takeMain(answer),
@@ -103,7 +109,7 @@ export class GlobalSearchStore {
   };
 
   visible(): SearchResult[] {
-    return visibleResults(this.state.results, this.state.tab);
+    return visibleResults(this.state.results, this.state.tab, this.kinds);
   }
 
   private set(change: Partial<GlobalSearchState>): void {
@@ -175,10 +181,10 @@ export class GlobalSearchStore {
   private joinPage(kind: SearchResultKind, from: PagedList<SearchResult>, page: PagedList<SearchResult>): void {
     if (this.lists.get(kind) !== from) return;
     const highlightedId = this.highlightedId();
-    const results = mergeSearchPage(this.state.results, page.items);
+    const results = mergeSearchPage(this.state.results, page.items, this.kinds);
     if (page.nextCursor === null) this.lists.delete(kind);
     else this.lists.set(kind, { items: results.filter((result) => result.kind === kind), nextCursor: page.nextCursor });
-    const visible = visibleResults(results, this.state.tab);
+    const visible = visibleResults(results, this.state.tab, this.kinds);
     const index = highlightedId === null ? -1 : visible.findIndex((result) => searchResultElementId(result) === highlightedId);
     this.set({
       results,

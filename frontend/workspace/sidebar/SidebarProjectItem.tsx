@@ -21,10 +21,12 @@ import {
 } from '../../platform';
 import { SidebarCloneProgress } from '../projects/CloneStatusViews';
 import type { Project } from '../projects/projectRecords';
+import type { SurfaceSidebarRequests } from '../surfaces/surfaceKinds';
 import { useProjects } from '../projects/ProjectsContext';
 import { cloneProjectAndOpen, useSingleRun } from '../projects/useCloneProjectAction';
 import { isBrowserHandledClick, RowLink } from './RowLink';
 import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
+import { automationPinKey, defaultPinnedEntries } from './pinnedSources';
 import { sessionsOfProject } from './sessionsByProject';
 import { projectTreeId } from './SidebarProjectTree';
 import { SidebarOverflowText } from './SidebarOverflowText';
@@ -161,7 +163,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
   const projectsState = useProjects();
   // The clone starts from the menu, and its progress shows on the row once the menu has closed.
   const clone = useSingleRun();
-  const { target, sessions, chats, automations, requests, parts } = state;
+  const { target, sessions, chats, automations, requests } = state;
   const id = project.id;
   const current = target.kind === 'project' && target.projectId === id;
   const projectSessions = sessionsOfProject(sessions.sessions, id);
@@ -210,8 +212,21 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
   const toggleLabel = expanded ? t('project.collapse', { name: project.name }) : t('project.expand', { name: project.name });
   const treeId = projectTreeId(id);
   const reorderable = drag?.reorderable === true;
-  const pinnedApps = state.pinned.sources.apps;
-  const pinnedAppIds = useMemo(() => new Set(pinnedApps.map((app) => app.id)), [pinnedApps]);
+  const pinnedSources = state.pinned.sources;
+  const automationsPinning = automations.pinning;
+  // The tree's rows ask the sidebar to pin an automation or edit its details; the Pinned list's keys mark the pinned rows.
+  const treeRequests = useMemo<SurfaceSidebarRequests>(
+    () => ({
+      pinned: new Set(defaultPinnedEntries(pinnedSources).map((entry) => entry.key)),
+      pinning: new Set([...automationsPinning].map(automationPinKey)),
+      togglePin: (_kind, item, projectId, pinned) => toggleAutomationPin(requests, { ...(item as AutomationSummary), projectId }, pinned),
+      editDetails: (_kind, item, projectId) => {
+        const automation = item as AutomationSummary;
+        requests.setDetailsTarget({ id: automation.id, projectId, name: automation.name, description: automation.description });
+      },
+    }),
+    [pinnedSources, automationsPinning, requests],
+  );
 
   return (
     <li
@@ -296,14 +311,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
           onRetrySessions={() => void sessions.refresh()}
           pinnedChatIds={chats.ids}
           operations={operations}
-          pinnedAutomationIds={automations.ids}
-          pinningAutomationIds={automations.pinning}
-          onTogglePin={(automation: AutomationSummary & { projectId: string }, pinned: boolean) => toggleAutomationPin(requests, automation, pinned)}
-          onEditDetails={(automation) =>
-            requests.setDetailsTarget({ id: automation.id, projectId: automation.projectId, name: automation.name, description: automation.description })
-          }
-          pinnedAppIds={pinnedAppIds}
-          AppActionsMenu={parts.AppActionsMenu}
+          requests={treeRequests}
         />
       </SidebarProjectTreeTransition>
       {dialog === null ? null : (

@@ -11,12 +11,15 @@ import type { Chat } from '../../chat/contracts';
 import { AUTOMATIONS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, invalidateCachedResource, peekCachedResource, PROJECT_APPS_CHANGED_EVENT, writeCachedResource } from '../../platform';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
+import { SURFACE_KINDS } from '../../testing/surfaceKinds';
+import { SurfaceKindsProvider } from '../surfaces/SurfaceKindsProvider';
 import { useCurrentNavigationTarget } from './currentNavigation';
 import { ProjectTreeContent } from './projectTreeSections';
 
 const world = setUpPageWorld();
 const t = fixedTexts('sidebar');
 const NO_IDS: ReadonlySet<string> = new Set();
+const NO_REQUESTS = { pinned: NO_IDS, pinning: NO_IDS };
 
 beforeAll(async () => {
   // The rows' menus load on demand; load them once so no test waits on the import.
@@ -51,10 +54,7 @@ function Trees({ projectIds = ['p1'], sessions = [], sessionsError = false }: Tr
             onRetrySessions={() => undefined}
             pinnedChatIds={NO_IDS}
             operations={null}
-            pinnedAutomationIds={NO_IDS}
-            pinningAutomationIds={NO_IDS}
-            pinnedAppIds={NO_IDS}
-            AppActionsMenu={() => null}
+            requests={NO_REQUESTS}
           />
         </div>
       ))}
@@ -69,9 +69,11 @@ function renderTrees(options: TreeOptions = {}, address = '/projects/p1') {
       <Route
         path="*"
         element={
-          <ChatRunStatusProvider>
-            <Trees {...options} />
-          </ChatRunStatusProvider>
+          <SurfaceKindsProvider kinds={SURFACE_KINDS}>
+            <ChatRunStatusProvider>
+              <Trees {...options} />
+            </ChatRunStatusProvider>
+          </SurfaceKindsProvider>
         }
       />
     </Routes>,

@@ -132,12 +132,14 @@ export function SidebarProjectTree({ projectId, projectName, sessionsLoading, ha
 /** How many rows a section shows before its "Show more" button. */
 export const SIDEBAR_SECTION_PREVIEW_COUNT = 3;
 
-export type ShowMoreNoun = 'sessions' | 'automations' | 'apps' | 'documents' | 'parameterTables';
+/** The sidebar's own nouns of the rows a "Show more" counts; a kind's section gives its noun's words. */
+export type ShowMoreNoun = 'sessions' | 'documents';
 
 export interface SidebarShowMoreProps<Item> {
   /** The list's name for assistive technology. */
   label: string;
-  noun: ShowMoreNoun;
+  /** The rows' noun: one of the sidebar's own, or a kind's words. */
+  noun: ShowMoreNoun | { text: string };
   isForcedExpanded?: boolean;
   items: readonly Item[];
   /** One item's row, keyed; only the rows shown are built. */
@@ -158,7 +160,7 @@ export function SidebarShowMore<Item>({ label, noun, isForcedExpanded = false, i
         <li>
           <button
             type="button"
-            aria-label={t('disclosure.showCountMore', { count: hidden, noun: t(`disclosure.nouns.${noun}`) })}
+            aria-label={t('disclosure.showCountMore', { count: hidden, noun: typeof noun === 'string' ? t(`disclosure.nouns.${noun}`) : noun.text })}
             onClick={() => setOpened(true)}
             data-testid="sidebar-show-more"
             className={mergeClassNames('flex h-7 w-full items-center rounded-md px-2 text-xs text-faint hover:text-foreground', FOCUS_RING_CLASSES)}

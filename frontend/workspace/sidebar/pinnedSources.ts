@@ -24,6 +24,9 @@ export interface PinnedSources {
   projectsLoading: boolean;
 }
 
+/** An automation's key in the Pinned list. */
+export const automationPinKey = (automationId: string) => `automation:${automationId}`;
+
 /** Whether some source is still unknown (the list then shows its loading placeholder). */
 export function isPinnedListUnknown(sources: PinnedSources): boolean {
   return sources.appsLoading || sources.chats === null || sources.automations === null || (sources.projects === null && sources.projectsLoading);
@@ -34,7 +37,7 @@ export function defaultPinnedEntries(sources: PinnedSources): PinnedEntry[] {
   return [
     ...sources.apps.map((record): PinnedEntry => ({ key: `app:${record.id}`, kind: 'app', name: record.name, record })),
     ...(sources.chats ?? []).map((record): PinnedEntry => ({ key: `chat:${record.id}`, kind: 'chat', name: record.title ?? '', record })),
-    ...(sources.automations ?? []).map((record): PinnedEntry => ({ key: `automation:${record.id}`, kind: 'automation', name: record.name, record })),
+    ...(sources.automations ?? []).map((record): PinnedEntry => ({ key: automationPinKey(record.id), kind: 'automation', name: record.name, record })),
     ...(sources.projects ?? [])
       .filter((project) => project.pinnedAt !== null)
       .map((record): PinnedEntry => ({ key: `project:${record.id}`, kind: 'project', name: record.name, record })),

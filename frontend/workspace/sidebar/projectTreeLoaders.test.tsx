@@ -5,7 +5,16 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import type { FakeWorkspaceServer } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { useProjectApps, useProjectAutomations, useProjectDocumentTree, useProjectParameterTables, type SectionInventory } from './projectTreeLoaders';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
+import { useKindSidebarList, useProjectDocumentTree, type SectionInventory } from './projectTreeLoaders';
+
+const KINDS = appSurfaceKinds();
+/** The tree's list of the application's kind. */
+function useKindList(kind: string, projectId: string) {
+  const definition = KINDS.get(kind);
+  if (definition === undefined) throw new Error(`no kind ${kind}`);
+  return useKindSidebarList(projectId, definition) as { inventory: SectionInventory<{ name: string }[]> };
+}
 
 const world = setUpPageWorld();
 
@@ -27,13 +36,13 @@ const LOADERS: LoaderCase[] = [
     name: 'Apps',
     held: '/projects/{id}/apps',
     seed: (server, projectId, name) => void server.projectApps.addApp(projectId, { name }),
-    useNames: (projectId) => namesOf(useProjectApps(projectId).inventory, (apps) => apps),
+    useNames: (projectId) => namesOf(useKindList('app', projectId).inventory, (apps) => apps),
   },
   {
     name: 'automations',
     held: '/projects/{id}/automations',
     seed: (server, projectId, name) => void server.projectAutomations.addAutomation(projectId, { name }),
-    useNames: (projectId) => namesOf(useProjectAutomations(projectId).inventory, (automations) => automations),
+    useNames: (projectId) => namesOf(useKindList('automation', projectId).inventory, (automations) => automations),
   },
   {
     name: 'documents',
@@ -45,7 +54,7 @@ const LOADERS: LoaderCase[] = [
     name: 'parameter tables',
     held: '/projects/{id}/parameter-tables',
     seed: (server, projectId, name) => void server.projectApps.addParameterTable(projectId, { name }),
-    useNames: (projectId) => namesOf(useProjectParameterTables(projectId).inventory, (tables) => tables),
+    useNames: (projectId) => namesOf(useKindList('parameter-table', projectId).inventory, (tables) => tables),
   },
 ];
 

@@ -1,22 +1,22 @@
-// The sections of an unfolded project in the sidebar: automations, documents with their folders,
-// Apps, parameter tables and the project's sessions. Each loads its own list (projectTreeLoaders.ts)
-// and reports to the tree; a section with nothing in it is left out. This module loads on demand,
-// when a project is first unfolded.
-import { AppWindow, ChevronRight, Download, File, FileImage, Folder, FolderOpen, Table2, Workflow } from 'lucide-react';
-import { useState, type ComponentType, type ReactNode, type RefObject } from 'react';
+// The sections of an unfolded project in the sidebar: the documents with their folders (the tree's
+// own) and one for each surface kind that has one (the rows of its inventory), in their order, then
+// the project's sessions. Each loads its own list (projectTreeLoaders.ts) and reports to the tree; a
+// section with nothing in it is left out. This module loads on demand, when a project is first
+// unfolded.
+import { ChevronRight, Download, File, FileImage, Folder, FolderOpen } from 'lucide-react';
+import { useMemo, useState, type ReactNode, type RefObject } from 'react';
 import { Link } from 'react-router';
-import type { AppSummary } from '../../apps/contracts';
-import type { AutomationSummary } from '../../automations/contracts';
 import type { Chat } from '../../chat/contracts';
 import { Button, FOCUS_RING_CLASSES, mergeClassNames, useTexts } from '../../platform';
 import { childFolders, type ChildFolder } from '../documents/documentPaths';
 import type { Document, DocumentFolder } from '../documents/documentRecords';
-import { documentSurfaceId, parameterTableSurfaceId, type SurfaceRef } from '../surfaces/surfaceRefs';
+import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
+import type { AnySurfaceKind, SurfaceSidebarDefinition, SurfaceSidebarRequests } from '../surfaces/surfaceKinds';
+import { documentSurfaceId, type SurfaceRef } from '../surfaces/surfaceRefs';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
-import type { SidebarAppActionsMenuProps } from '../surfaces/workspaceParts';
 import { isActiveSidebarResource, isActiveSidebarSession, projectResourceSurface, type CurrentNavigationTarget } from './currentNavigation';
-import { appReference, AutomationMenuContent, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowFrame, RowMenu, SessionOptions, SessionRowBody } from './PinnedRows';
-import { useProjectApps, useProjectAutomations, useProjectDocumentTree, useProjectParameterTables, unavailableParameterPart } from './projectTreeLoaders';
+import { OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowFrame, SessionOptions, SessionRowBody } from './PinnedRows';
+import { useKindSidebarList, useProjectDocumentTree } from './projectTreeLoaders';
 import { SidebarProjectTree, SidebarShowMore, useTreeSectionStatus } from './SidebarProjectTree';
 import { RowLink } from './RowLink';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -83,57 +83,58 @@ function sectionShape(status: 'loading' | 'ready' | 'error', items: readonly unk
   return { loading, error, empty };
 }
 
-export interface AutomationTreeProps {
+interface KindTreeSectionProps {
   projectId: string;
   target: CurrentNavigationTarget;
-  pinnedAutomationIds: ReadonlySet<string>;
-  pinningAutomationIds: ReadonlySet<string>;
-  onTogglePin?: (automation: AutomationSummary & { projectId: string }, pinned: boolean) => void;
-  onEditDetails?: (automation: AutomationSummary & { projectId: string }) => void;
+  definition: AnySurfaceKind;
+  sidebar: SurfaceSidebarDefinition<unknown>;
+  requests: SurfaceSidebarRequests;
 }
 
-export function SidebarProjectAutomations({ projectId, target, pinnedAutomationIds, pinningAutomationIds, onTogglePin, onEditDetails }: AutomationTreeProps) {
+/** A kind's section of the tree: its inventory's rows, each linking to its surface. */
+function KindTreeSection({ projectId, target, definition, sidebar, requests }: KindTreeSectionProps) {
   const { t } = useTexts('sidebar');
-  const { inventory, retry } = useProjectAutomations(projectId);
-  const automations = inventory.value;
-  const shape = sectionShape(inventory.status, automations);
+  const { inventory, retry } = useKindSidebarList(projectId, definition);
+  const items: readonly unknown[] | null = inventory.value;
+  const shape = sectionShape(inventory.status, items);
   const { showError } = useTreeSectionStatus(shape.loading, shape.error, shape.empty);
   if (!showError && shape.empty) return null;
   const current = projectResourceSurface(target, projectId);
+  const { Mark, Actions } = sidebar;
+  const Icon = sidebar.icon ?? definition.icon;
+  const rows = (items ?? []).flatMap((item) => {
+    const row = sidebar.row(item);
+    return row === null ? [] : [{ item, row }];
+  });
   return (
     <TreeSection
-      testId="sidebar-tree-automations"
-      heading={t('sections.automations')}
-      error={showError ? { text: t('unavailable.automations'), retryLabel: t('automation.retryLoading'), busy: shape.loading, onRetry: retry } : null}
+      testId={`sidebar-tree-${sidebar.testIds.section}`}
+      heading={sidebar.heading(t)}
+      error={showError ? { text: sidebar.unavailable(t, inventory.failure), retryLabel: sidebar.retryLabel?.(t), busy: shape.loading, onRetry: retry } : null}
     >
-      {automations && automations.length > 0 ? (
-        <SidebarShowMore label={t('sections.automations')} noun="automations" isForcedExpanded={current?.startsWith('automation:') === true} items={automations}>
-          {(summary) => {
-            const automation = { ...summary, projectId };
-            const pinned = pinnedAutomationIds.has(automation.id);
-            const pinning = pinningAutomationIds.has(automation.id);
+      {rows.length > 0 ? (
+        <SidebarShowMore label={sidebar.heading(t)} noun={{ text: sidebar.noun(t) }} isForcedExpanded={current?.startsWith(`${definition.kind}:`) === true} items={rows}>
+          {({ item, row }) => {
+            const surface = definition.ref(row.id);
+            const pinKey = definition.pin?.key(item);
+            const pinned = pinKey !== undefined && requests.pinned.has(pinKey);
+            const pinning = pinKey !== undefined && requests.pinning.has(pinKey);
             return (
               <TreeLinkRow
-                key={automation.id}
-                testId={`sidebar-tree-automation-${automation.id}`}
-                to={projectSurfaceHref(projectId, `automation:${automation.id}`)}
-                title={automation.name}
-                active={isActiveSidebarResource(target, `automation:${automation.id}`, { collection: 'projects', projectId }, pinned)}
-                icon={<Workflow aria-hidden="true" />}
+                key={row.itemId}
+                testId={`sidebar-tree-${sidebar.testIds.row}-${row.itemId}`}
+                to={projectSurfaceHref(projectId, surface)}
+                title={row.title ?? row.name}
+                active={isActiveSidebarResource(target, surface, { collection: 'projects', projectId }, pinned)}
+                icon={<Icon aria-hidden="true" />}
                 action={
-                  <RowMenu name={automation.name} testId={`sidebar-tree-automation-options-${automation.id}`}>
-                    <AutomationMenuContent
-                      automationId={automation.id}
-                      pinned={pinned}
-                      pinning={pinning}
-                      onTogglePin={onTogglePin ? () => onTogglePin(automation, !pinned) : undefined}
-                      onEditDetails={() => onEditDetails?.(automation)}
-                    />
-                  </RowMenu>
+                  Actions === undefined ? undefined : (
+                    <Actions kind={definition.kind} item={item} projectId={projectId} pinned={pinned} pinning={pinning} requests={requests} optionsClassName={OPTIONS_BUTTON_CLASSES} />
+                  )
                 }
               >
-                {automation.name}
-                {automation.enabled ? null : <span className="ml-1 text-xs text-faint">{t('automation.paused')}</span>}
+                {row.name}
+                {Mark === undefined ? null : <Mark item={item} />}
               </TreeLinkRow>
             );
           }}
@@ -218,7 +219,8 @@ export function SidebarDocumentFolder(props: SidebarDocumentFolderProps) {
   );
 }
 
-export function SidebarProjectDocuments({ projectId, target }: { projectId: string; target: CurrentNavigationTarget }) {
+/** The documents' section, with their folders: the tree's own, between the kinds' sections by its order. */
+export function SidebarProjectDocuments({ projectId, currentSurface }: { projectId: string; currentSurface: SurfaceRef | null }) {
   const { t } = useTexts('sidebar');
   const { inventory, retry } = useProjectDocumentTree(projectId);
   const tree = inventory.value;
@@ -228,7 +230,7 @@ export function SidebarProjectDocuments({ projectId, target }: { projectId: stri
   const { showError } = useTreeSectionStatus(shape.loading, shape.error, shape.empty);
   const [expandedFolders, setExpandedFolders] = useState<ReadonlySet<string>>(() => new Set());
   if (!showError && shape.empty) return null;
-  const activeSurface = projectResourceSurface(target, projectId);
+  const activeSurface = currentSurface;
   const onToggle = (path: string) =>
     setExpandedFolders((current) => {
       const next = new Set(current);
@@ -255,89 +257,6 @@ export function SidebarProjectDocuments({ projectId, target }: { projectId: stri
       {rows.length > 0 ? (
         <SidebarShowMore label={t('sections.documents')} noun="documents" isForcedExpanded={surfaceOpen || activeSurface?.startsWith('document:') === true} items={rows}>
           {(entry) => folderEntryRow(rowProps, entry)}
-        </SidebarShowMore>
-      ) : null}
-    </TreeSection>
-  );
-}
-
-export function SidebarProjectApps({
-  projectId,
-  target,
-  pinnedAppIds,
-  AppActionsMenu,
-}: {
-  projectId: string;
-  target: CurrentNavigationTarget;
-  pinnedAppIds: ReadonlySet<string>;
-  AppActionsMenu: ComponentType<SidebarAppActionsMenuProps>;
-}) {
-  const { t } = useTexts('sidebar');
-  const { inventory, retry } = useProjectApps(projectId);
-  const apps: readonly AppSummary[] | null = inventory.value;
-  const shape = sectionShape(inventory.status, apps);
-  const { showError } = useTreeSectionStatus(shape.loading, shape.error, shape.empty);
-  if (!showError && shape.empty) return null;
-  const current = projectResourceSurface(target, projectId);
-  return (
-    <TreeSection testId="sidebar-tree-apps" heading={t('sections.apps')} error={showError ? { text: t('unavailable.apps'), busy: shape.loading, onRetry: retry } : null}>
-      {apps && apps.length > 0 ? (
-        <SidebarShowMore label={t('sections.apps')} noun="apps" isForcedExpanded={current?.startsWith('app:') === true} items={apps}>
-          {(app) => {
-            const surface: SurfaceRef = `app:${appReference(app)}`;
-            return (
-              <TreeLinkRow
-                key={app.id}
-                testId={`sidebar-tree-app-${app.id}`}
-                to={projectSurfaceHref(projectId, surface)}
-                title={app.name}
-                active={isActiveSidebarResource(target, surface, { collection: 'projects', projectId }, pinnedAppIds.has(app.id))}
-                icon={<AppWindow aria-hidden="true" />}
-                action={<AppActionsMenu app={app} className={OPTIONS_BUTTON_CLASSES} />}
-              >
-                {app.name}
-              </TreeLinkRow>
-            );
-          }}
-        </SidebarShowMore>
-      ) : null}
-    </TreeSection>
-  );
-}
-
-export function SidebarProjectParameterTables({ projectId, target }: { projectId: string; target: CurrentNavigationTarget }) {
-  const { t } = useTexts('sidebar');
-  const { inventory, retry } = useProjectParameterTables(projectId);
-  const tables = inventory.value;
-  const shape = sectionShape(inventory.status, tables);
-  const { showError } = useTreeSectionStatus(shape.loading, shape.error, shape.empty);
-  if (!showError && shape.empty) return null;
-  const current = projectResourceSurface(target, projectId);
-  const part = unavailableParameterPart(inventory.failure);
-  const errorText = part === 'drafts' ? t('unavailable.parameterDrafts') : part === 'tables' ? t('unavailable.savedParameterTables') : t('unavailable.parameterTables');
-  return (
-    <TreeSection
-      testId="sidebar-tree-parameter-tables"
-      heading={t('sections.parameterTables')}
-      error={showError ? { text: errorText, busy: shape.loading, onRetry: retry } : null}
-    >
-      {tables && tables.length > 0 ? (
-        <SidebarShowMore label={t('sections.parameterTables')} noun="parameterTables" isForcedExpanded={current?.startsWith('parameter-table:') === true} items={tables}>
-          {(table) => {
-            const surface = parameterTableSurfaceId(table.id);
-            return (
-              <TreeLinkRow
-                key={table.id}
-                testId={`sidebar-tree-parameter-table-${table.id}`}
-                to={projectSurfaceHref(projectId, surface)}
-                title={table.name}
-                active={current === surface}
-                icon={<Table2 aria-hidden="true" />}
-              >
-                {table.name}
-              </TreeLinkRow>
-            );
-          }}
         </SidebarShowMore>
       ) : null}
     </TreeSection>
@@ -384,17 +303,35 @@ function TreeSessions({ sessions, sessionsError, sessionsLoading, onRetrySession
   );
 }
 
-export interface ProjectTreeContentProps extends TreeSessionsProps, Omit<AutomationTreeProps, 'target'> {
+export interface ProjectTreeContentProps extends TreeSessionsProps {
+  projectId: string;
   projectName: string;
   hasDragHandle: boolean;
-  pinnedAppIds: ReadonlySet<string>;
-  AppActionsMenu: ComponentType<SidebarAppActionsMenuProps>;
+  /** What the rows of the kinds' sections ask of the sidebar. */
+  requests: SurfaceSidebarRequests;
   toggleRef: RefObject<HTMLButtonElement | null>;
 }
 
-/** The whole tree of one unfolded project, its sections in order. */
+/** The tree's own section (the documents with their folders) or a kind's, in their order. */
+type TreeSectionEntry = { of: 'documents'; order: number } | { of: AnySurfaceKind; order: number; sidebar: SurfaceSidebarDefinition<unknown> };
+
+/** Where the documents' section stands among the kinds' sections. */
+const DOCUMENTS_SECTION_ORDER = 20;
+
+function treeSections(kinds: readonly AnySurfaceKind[]): TreeSectionEntry[] {
+  const ofKinds = kinds.flatMap((definition): TreeSectionEntry[] => {
+    const sidebar = definition.sidebar as SurfaceSidebarDefinition<unknown> | undefined;
+    return sidebar === undefined ? [] : [{ of: definition, order: sidebar.order, sidebar }];
+  });
+  return [{ of: 'documents' as const, order: DOCUMENTS_SECTION_ORDER }, ...ofKinds].sort((first, second) => first.order - second.order);
+}
+
+/** The whole tree of one unfolded project: the kinds' sections in their order, then the sessions. */
 export function ProjectTreeContent(props: ProjectTreeContentProps) {
   const { projectId, projectName, sessions, sessionsError, sessionsLoading, hasDragHandle, target, toggleRef } = props;
+  const kinds = useSurfaceKinds();
+  const sections = useMemo(() => treeSections(kinds.list), [kinds]);
+  const currentSurface = projectResourceSurface(target, projectId);
   return (
     <SidebarProjectTree
       projectId={projectId}
@@ -404,17 +341,13 @@ export function ProjectTreeContent(props: ProjectTreeContentProps) {
       sessionsEmpty={sessions !== null && !sessionsError && sessions.length === 0}
       toggleRef={toggleRef}
     >
-      <SidebarProjectAutomations
-        projectId={projectId}
-        target={target}
-        pinnedAutomationIds={props.pinnedAutomationIds}
-        pinningAutomationIds={props.pinningAutomationIds}
-        onTogglePin={props.onTogglePin}
-        onEditDetails={props.onEditDetails}
-      />
-      <SidebarProjectDocuments projectId={projectId} target={target} />
-      <SidebarProjectApps projectId={projectId} target={target} pinnedAppIds={props.pinnedAppIds} AppActionsMenu={props.AppActionsMenu} />
-      <SidebarProjectParameterTables projectId={projectId} target={target} />
+      {sections.map((section) =>
+        section.of === 'documents' ? (
+          <SidebarProjectDocuments key="documents" projectId={projectId} currentSurface={currentSurface} />
+        ) : (
+          <KindTreeSection key={section.of.kind} projectId={projectId} target={target} definition={section.of} sidebar={section.sidebar} requests={props.requests} />
+        ),
+      )}
       <TreeSessions {...props} />
     </SidebarProjectTree>
   );

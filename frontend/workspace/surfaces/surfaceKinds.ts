@@ -17,6 +17,9 @@ export const PROJECT_RESOURCES_RETRY_GROUP = 'project-resources';
 /** The texts a definition takes its words from (the "projects" namespace). */
 export type SurfaceKindTexts = TFunction<'projects'>;
 
+/** The sidebar's texts, which a kind's sidebar section takes its words from. */
+export type SurfaceSidebarTexts = TFunction<'sidebar'>;
+
 export type SurfaceKindIcon = ComponentType<{ className?: string; 'aria-hidden'?: boolean | 'true' | 'false' }>;
 
 type ListField = {
@@ -218,6 +221,105 @@ export interface SurfaceKindDefinition<Item = unknown> {
   readonly overflow?: { readonly visible: number; readonly label: (t: SurfaceKindTexts) => string };
   /** Sits around the project's workspace: the kind's own state, and what it does on the agent's actions. */
   readonly Provider?: ComponentType<SurfaceKindProviderProps>;
+
+  // Where else the kind's items show; a place reads its own group, and a kind without one is not there.
+  /** Its section of an unfolded project in the sidebar tree, listing its inventory. */
+  readonly sidebar?: SurfaceSidebarDefinition<Item>;
+  /** How the sidebar's Pinned list keys its items. */
+  readonly pin?: SurfacePinDefinition<Item>;
+  /** Its results in the global search and where they lead. */
+  readonly search?: SurfaceSearchDefinition;
+  /** Its group on the projects page, listing its inventory. */
+  readonly projectsPage?: SurfaceProjectsPageDefinition;
+}
+
+/** A row of a kind's section of the sidebar tree. */
+export interface SurfaceSidebarRow {
+  /** The identifier of the item's surface, which its link opens. */
+  readonly id: string;
+  /** The item's own id, for the row's element id. */
+  readonly itemId: string;
+  readonly name: string;
+  /** The link's title; the name without one. */
+  readonly title?: string;
+}
+
+/** What the sidebar does for a row of the tree when the member asks: pin or unpin it, edit its details. */
+export interface SurfaceSidebarRequests {
+  /** The pin keys the Pinned list holds, and those whose pin or unpin is on its way. */
+  readonly pinned: ReadonlySet<string>;
+  readonly pinning: ReadonlySet<string>;
+  /** Pins (true) or unpins an item of the kind; without it the rows offer no pin. */
+  readonly togglePin?: (kind: string, item: unknown, projectId: string, pinned: boolean) => void;
+  readonly editDetails?: (kind: string, item: unknown, projectId: string) => void;
+}
+
+export interface SurfaceSidebarRowProps<Item> {
+  readonly kind: string;
+  readonly item: Item;
+  readonly projectId: string;
+  readonly pinned: boolean;
+  readonly pinning: boolean;
+  readonly requests: SurfaceSidebarRequests;
+  /** The classes of the row's options button, which shows while the row is hovered or focused. */
+  readonly optionsClassName: string;
+}
+
+/**
+ * A kind's section of an unfolded project in the sidebar tree, as rows of its inventory (its key,
+ * load, change event and partial failure), so that the tree and the workspace share one list.
+ */
+export interface SurfaceSidebarDefinition<Item> {
+  /** Where the section stands among the others, lowest first (documents 20); the project's sessions come last. */
+  readonly order: number;
+  /** The section's element id is "sidebar-tree-<section>", a row's "sidebar-tree-<row>-<itemId>". */
+  readonly testIds: { readonly section: string; readonly row: string };
+  readonly heading: (t: SurfaceSidebarTexts) => string;
+  /** The noun its "Show more" counts ("automations"). */
+  readonly noun: (t: SurfaceSidebarTexts) => string;
+  /** The error row's text, from what failed. */
+  readonly unavailable: (t: SurfaceSidebarTexts, failure: unknown) => string;
+  /** The error row's Retry label for screen readers, when it says more than "Retry". */
+  readonly retryLabel?: (t: SurfaceSidebarTexts) => string;
+  /** The rows' icon; the kind's own without one. */
+  readonly icon?: SurfaceKindIcon;
+  /** The row of an item; an item the tree leaves out gives none. */
+  readonly row: (item: Item) => SurfaceSidebarRow | null;
+  /** What the row shows after the name (a paused mark). */
+  readonly Mark?: ComponentType<{ item: Item }>;
+  /** The row's options (its menu), at its end. */
+  readonly Actions?: ComponentType<SurfaceSidebarRowProps<Item>>;
+}
+
+/** How the Pinned list names a kind's items. */
+export interface SurfacePinDefinition<Item> {
+  /** The item's key in the Pinned list and its stored order ("<kind>:<id>"). */
+  readonly key: (item: Item) => string;
+}
+
+/** A kind's results in the global search. */
+export interface SurfaceSearchDefinition {
+  /** The kind of result the search endpoint names it by. */
+  readonly resultKind: string;
+  /** Where its tab and group stand among the others, lowest first (sessions 10, projects 20, documents 50). */
+  readonly order: number;
+  /** The words of its tab and group. */
+  readonly label: (t: SurfaceSidebarTexts) => string;
+  /** The icon of its tab and results; the kind's own without one. */
+  readonly icon?: SurfaceKindIcon;
+  /** The address a result opens; the surface of the result's id in its project without one. */
+  readonly href?: (result: { readonly id: string; readonly projectId?: string }) => string | null;
+}
+
+/** A kind's group on the projects page's list view, which lists its inventory. */
+export interface SurfaceProjectsPageDefinition {
+  /** The group's name in the page ("automations"), its element ids' part. */
+  readonly group: string;
+  /** Where it stands among the groups, lowest first (documents 30, assets 40, sessions 60). */
+  readonly order: number;
+  readonly label: (t: SurfaceKindTexts) => string;
+  /** The items' icon; the kind's own without one. */
+  readonly icon?: SurfaceKindIcon;
 }
 
 /** The identifier of a reference of the kind ("<kind>:<id>"), or null when it is not one. */

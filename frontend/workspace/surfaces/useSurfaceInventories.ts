@@ -1,21 +1,22 @@
 // The project's inventories of the surface kinds that have one: the lists the picker and the "Open
-// tab" menu offer. Each list shows from the resource cache at once and is read again as its kind
-// says ("always-read" lists on every view, "reuse-fresh" lists only once stale, on window focus and
-// on retry). Lists of one retry group reload together, on a retry, on their change events and when
-// the project changes; a reload drops the loads in flight of its group, whose answers never show.
-// A failure keeps the items shown (a kind may keep what loaded of a partial failure).
-import { useCallback, useEffect, useMemo, useState } from 'react';
+// tab" menu offer, one entry each of one `useResources` view under the kinds' keys (the sidebar's
+// tree reads the same keys, so the two share one list). Each list shows from the resource cache at
+// once and is read again as its kind says ("always-read" lists on every view, shown as loading while
+// a dropped list is read again; "reuse-fresh" lists only once stale, on window focus and on retry,
+// the last list showing meanwhile). Lists of one retry group reload together, on a retry, on their
+// change events and when the project changes; only the latest read of a list shows. A failure keeps
+// the items shown (a kind may keep what loaded of a partial failure).
+import { useCallback, useEffect, useMemo } from 'react';
 import {
-  createLatestLoad,
   fieldsOf,
   followPageReloads,
-  RESOURCE_STALE_TIME_MS,
   invalidateCachedResource,
   invalidateOncePer,
-  loadCachedResource,
   onWindowEvent,
-  peekCachedResource,
-  type LatestLoad,
+  RESOURCE_STALE_TIME_MS,
+  useResources,
+  type ResourceEntryState,
+  type ResourceListEntry,
 } from '../../platform';
 import type { AnySurfaceKind, SurfaceInventoryEntry, SurfaceKindRegistry } from './surfaceKinds';
 
@@ -40,8 +41,6 @@ export interface SurfaceInventories {
   retry: (kinds?: readonly string[]) => void;
 }
 
-type Lists = Readonly<Record<string, SurfaceInventory>>;
-
 const LOADING_WITHOUT_ITEMS: SurfaceInventory = Object.freeze({ status: 'loading', items: null });
 
 function retryGroup(definition: AnySurfaceKind): string {
@@ -56,150 +55,86 @@ function inventoryKinds(kinds: SurfaceKindRegistry): AnySurfaceKind[] {
   return kinds.list.filter((definition) => definition.inventory !== undefined);
 }
 
-function cachedList(definition: AnySurfaceKind, projectId: string): SurfaceInventory {
-  const cached = definition.inventory === undefined ? undefined : peekCachedResource<unknown[]>(definition.inventory.key(projectId));
-  return cached === undefined ? LOADING_WITHOUT_ITEMS : { status: 'ready', items: cached };
+/** The cache keys of the kinds' lists of the project, by kind. */
+function keysOf(kinds: readonly AnySurfaceKind[], projectId: string): Map<string, string> {
+  return new Map(kinds.flatMap((definition) => (definition.inventory === undefined ? [] : [[definition.kind, definition.inventory.key(projectId)]])));
 }
 
-function cachedLists(kinds: SurfaceKindRegistry, projectId: string): Lists {
-  return Object.fromEntries(inventoryKinds(kinds).map((definition) => [definition.kind, cachedList(definition, projectId)]));
-}
-
-/** What a reload shows until the answer: the cached list, else (reused lists) a ready list as it was, else loading with the items. */
-function reloadingList(definition: AnySurfaceKind, projectId: string, previous: SurfaceInventory | undefined): SurfaceInventory {
-  const cached = cachedList(definition, projectId);
-  if (cached.status === 'ready') return cached;
-  if (reusesFresh(definition) && previous?.status === 'ready') return previous;
-  return { status: 'loading', items: previous?.items ?? null };
-}
-
-/** What a failed load leaves: the items shown, or what loaded of a partial failure with its message. */
-function failedList(definition: AnySurfaceKind, previous: SurfaceInventory | undefined, error: unknown): SurfaceInventory {
-  const partial = definition.inventory?.partial?.(error) ?? null;
-  if (partial !== null) return { status: 'error', items: partial.items, message: partial.message };
-  return { status: 'error', items: previous?.items ?? null };
-}
-
-interface Shown {
-  projectId: string;
-  lists: Lists;
-}
-
-type SetShown = (next: (previous: Shown) => Shown) => void;
-
-/**
- * One latest load per inventory of the project: reloading a list drops its load in flight, whose
- * answer then counts for nothing.
- */
-function inventoryLoads(kinds: SurfaceKindRegistry, projectId: string, setShown: SetShown): ReadonlyMap<string, LatestLoad> {
-  const loads = new Map<string, LatestLoad>();
-  for (const definition of inventoryKinds(kinds)) {
-    const { inventory } = definition;
-    if (inventory === undefined) continue;
-    const update = (next: (previous: SurfaceInventory | undefined) => SurfaceInventory) => {
-      setShown((previous) => {
-        const lists = previous.projectId === projectId ? previous.lists : cachedLists(kinds, projectId);
-        return { projectId, lists: { ...lists, [definition.kind]: next(lists[definition.kind]) } };
-      });
-    };
-    const load = () => loadCachedResource(inventory.key(projectId), () => inventory.load(projectId), { staleTimeMs: RESOURCE_STALE_TIME_MS, revalidate: !reusesFresh(definition) });
-    loads.set(
-      definition.kind,
-      createLatestLoad<unknown[]>({
-        load,
-        take: (items) => update(() => ({ status: 'ready', items })),
-        fail: (error) => update((previous) => failedList(definition, previous, error)),
-      }),
-    );
-  }
-  return loads;
+/** What a list's state shows: its items, or what loaded of a partial failure with its message. */
+function inventoryOf(definition: AnySurfaceKind, state: ResourceEntryState<unknown> | undefined): SurfaceInventory {
+  if (state === undefined) return LOADING_WITHOUT_ITEMS;
+  const items = (state.value as readonly unknown[] | undefined) ?? null;
+  if (state.status !== 'error') return { status: state.status, items };
+  const partial = definition.inventory?.partial?.(state.failure) ?? null;
+  return partial === null ? { status: 'error', items } : { status: 'error', items: partial.items, message: partial.message };
 }
 
 export function useSurfaceInventories(projectId: string, kinds: SurfaceKindRegistry): SurfaceInventories {
-  const [shown, setShown] = useState<Shown>(() => ({ projectId, lists: cachedLists(kinds, projectId) }));
-  const loads = useMemo(() => inventoryLoads(kinds, projectId, setShown), [kinds, projectId]);
-  // The loads of a project left, or of a view gone, count for nothing.
-  useEffect(
-    () => () => {
-      for (const latest of loads.values()) latest.drop();
-    },
-    [loads],
+  const listed = useMemo(() => inventoryKinds(kinds), [kinds]);
+  const keys = useMemo(() => keysOf(listed, projectId), [listed, projectId]);
+  const entries = useMemo(
+    () =>
+      listed.flatMap((definition): ResourceListEntry<unknown[]>[] => {
+        const { inventory } = definition;
+        if (inventory === undefined) return [];
+        const reused = reusesFresh(definition);
+        return [
+          {
+            key: inventory.key(projectId),
+            load: () => inventory.load(projectId),
+            staleTimeMs: RESOURCE_STALE_TIME_MS,
+            revalidate: !reused,
+            whileReading: reused ? 'kept' : 'loading',
+          },
+        ];
+      }),
+    [listed, projectId],
   );
+  const view = useResources(entries);
+  const { reload } = view;
 
-  /** Reads the lists of one retry group anew (every list without one). */
-  const load = useCallback(
-    (group: string | null) => {
-      for (const definition of inventoryKinds(kinds)) {
-        if (group !== null && retryGroup(definition) !== group) continue;
-        const latest = loads.get(definition.kind);
-        latest?.drop();
-        void latest?.run();
-      }
-    },
-    [kinds, loads],
-  );
-
-  useEffect(() => {
-    load(null);
-  }, [load]);
-
-  /** A new generation of the group: each list shows what a reload shows, then is read. */
-  const reload = useCallback(
-    (group: string) => {
-      setShown((previous) => {
-        if (previous.projectId !== projectId) return { projectId, lists: cachedLists(kinds, projectId) };
-        const lists: Record<string, SurfaceInventory> = { ...previous.lists };
-        for (const definition of inventoryKinds(kinds)) {
-          if (retryGroup(definition) === group) lists[definition.kind] = reloadingList(definition, projectId, previous.lists[definition.kind]);
-        }
-        return { projectId, lists };
-      });
-      load(group);
-    },
-    [kinds, projectId, load],
+  /** Reads the lists of one retry group anew. */
+  const reloadGroup = useCallback(
+    (group: string) => reload(listed.filter((definition) => retryGroup(definition) === group).flatMap((definition) => keys.get(definition.kind) ?? [])),
+    [listed, keys, reload],
   );
 
   const retry = useCallback(
     (retried?: readonly string[]) => {
-      const groups = new Set(
-        inventoryKinds(kinds)
-          .filter((definition) => retried === undefined || retried.includes(definition.kind))
-          .map(retryGroup),
-      );
+      const groups = new Set(listed.filter((definition) => retried === undefined || retried.includes(definition.kind)).map(retryGroup));
       for (const group of groups) {
         // A list reused while fresh is dropped first, so the retry reads it.
-        for (const definition of inventoryKinds(kinds)) {
-          if (retryGroup(definition) === group && reusesFresh(definition) && definition.inventory !== undefined) {
-            invalidateCachedResource(definition.inventory.key(projectId));
-          }
+        for (const definition of listed) {
+          const key = keys.get(definition.kind);
+          if (retryGroup(definition) === group && reusesFresh(definition) && key !== undefined) invalidateCachedResource(key);
         }
-        reload(group);
+        reloadGroup(group);
       }
     },
-    [kinds, projectId, reload],
+    [listed, keys, reloadGroup],
   );
 
   useEffect(() => {
-    const stops = inventoryKinds(kinds).flatMap((definition) => {
+    const stops = listed.flatMap((definition) => {
       const change = definition.inventory?.changedBy;
-      if (change === undefined || definition.inventory === undefined) return [];
-      const key = definition.inventory.key(projectId);
+      const key = keys.get(definition.kind);
+      if (change === undefined || key === undefined) return [];
       return [
         onWindowEvent(change.event, (event: Event) => {
           const { projectId: changed } = fieldsOf((event as CustomEvent<unknown>).detail);
           const concerns = changed === projectId || (change.emptyMeansEveryProject === true && changed === '');
           if (!concerns) return;
           invalidateOncePer(key, event);
-          reload(retryGroup(definition));
+          reloadGroup(retryGroup(definition));
         }),
       ];
     });
-    const focusGroups = [...new Set(inventoryKinds(kinds).filter(reusesFresh).map(retryGroup))];
+    const focusGroups = [...new Set(listed.filter(reusesFresh).map(retryGroup))];
     if (focusGroups.length > 0) {
       stops.push(
         followPageReloads({
           focus: () => {
-            for (const group of focusGroups) reload(group);
+            for (const group of focusGroups) reloadGroup(group);
           },
         }),
       );
@@ -207,21 +142,21 @@ export function useSurfaceInventories(projectId: string, kinds: SurfaceKindRegis
     return () => {
       for (const stop of stops) stop();
     };
-  }, [kinds, projectId, reload]);
+  }, [listed, keys, projectId, reloadGroup]);
 
-  // A project the hook has not caught up with yet shows only what the cache holds for it.
-  const lists = shown.projectId === projectId ? shown.lists : cachedLists(kinds, projectId);
   const byKind = useMemo(() => {
+    const states = new Map(view.entries.map((state) => [state.key, state]));
     const views = new Map<string, SurfaceInventoryView>();
-    for (const definition of inventoryKinds(kinds)) {
-      const list = lists[definition.kind] ?? LOADING_WITHOUT_ITEMS;
-      const entries = (list.items ?? []).flatMap((item) => {
+    for (const definition of listed) {
+      const key = keys.get(definition.kind);
+      const list = inventoryOf(definition, key === undefined ? undefined : states.get(key));
+      const entriesOfList = (list.items ?? []).flatMap((item) => {
         const entry = definition.inventory?.entry(item) ?? null;
         return entry === null ? [] : [entry];
       });
-      views.set(definition.kind, { ...list, entries });
+      views.set(definition.kind, { ...list, entries: entriesOfList });
     }
     return views;
-  }, [kinds, lists]);
+  }, [listed, keys, view.entries]);
   return { byKind, retry };
 }
