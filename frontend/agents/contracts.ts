@@ -36,6 +36,3 @@ export {
   type SystemPromptValues,
 } from './prompts/promptVariables';
 export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
-export { connectionAlias, readConnectorDefinition, type Connection, type ConnectorDefinition } from './connections/connectionRecords';
-export { organizationConnections } from './connections/connectionsApi';
-export type { ConnectionFormProps } from './connections/ConnectionForm';

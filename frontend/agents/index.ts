@@ -6,4 +6,4 @@ export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
 export { ProjectFilterOnDemand } from './schedules/projectFilterOnDemand';
 export { useScheduledActions } from './schedules/useScheduledActions';
-export { ConnectionFormOnDemand } from './connections/connectionFormOnDemand';
+export { connectionRequestThreadCard } from './connections/connectionRequestThreadCard';

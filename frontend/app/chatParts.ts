@@ -1,6 +1,6 @@
 // The parts of the later subsystems that the chat shows inside its views: the app lends them, since
 // the chat cannot import what builds on it.
-import { ChatScheduleCard, ConnectionFormOnDemand, ProjectFilterOnDemand } from '../agents';
+import { ChatScheduleCard, ProjectFilterOnDemand } from '../agents';
 import { AppShareDialogOnDemand } from '../apps';
 import { MapAskMessageContent } from '../automations';
 import type { ChatParts } from '../chat';
@@ -10,5 +10,4 @@ export const CHAT_PARTS: ChatParts = {
   ScheduleCard: ChatScheduleCard,
   ProjectFilter: ProjectFilterOnDemand,
   SharePanel: AppShareDialogOnDemand,
-  ConnectionForm: ConnectionFormOnDemand,
 };

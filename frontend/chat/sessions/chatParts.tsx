@@ -2,10 +2,9 @@
 // question about the automation map, the card of a project chat's schedules and the sessions page's
 // project filter. They belong to subsystems that build on the chat, so the chat cannot import them:
 // the app lends them through this context, as it lends the chat's workspaces. Without it, a map
-// question shows as its text, and no schedule card, project filter, sharing panel or connection
-// form shows.
+// question shows as its text, and no schedule card, project filter or sharing panel shows.
 import { createContext, useContext, type ComponentType } from 'react';
-import type { ChatScheduleCardProps, ConnectionFormProps, ProjectFilterPopoverProps } from '../../agents/contracts';
+import type { ChatScheduleCardProps, ProjectFilterPopoverProps } from '../../agents/contracts';
 import type { MapQuestionMessage } from '../../automations/contracts';
 import type { AppShareDialogProps } from '../../apps/contracts';
 
@@ -16,15 +15,13 @@ export interface ChatParts {
   ProjectFilter: ComponentType<ProjectFilterPopoverProps>;
   /** The sharing panel of the Apps, which an artifact's share dialog shows with its own client. */
   SharePanel: ComponentType<AppShareDialogProps>;
-  /** The compact form of a connection the agent asked for, in the thread's connection request card. */
-  ConnectionForm: ComponentType<ConnectionFormProps>;
 }
 
 function QuestionText({ message }: { message: MapQuestionMessage }) {
   return <p className="whitespace-pre-wrap break-words">{message.question}</p>;
 }
 
-const NO_PARTS: ChatParts = { MapQuestion: QuestionText, ScheduleCard: () => null, ProjectFilter: () => null, SharePanel: () => null, ConnectionForm: () => null };
+const NO_PARTS: ChatParts = { MapQuestion: QuestionText, ScheduleCard: () => null, ProjectFilter: () => null, SharePanel: () => null };
 
 export const ChatPartsContext = createContext<ChatParts>(NO_PARTS);
 
