@@ -4,10 +4,10 @@
 // the workspace shows the kinds of surfaces that each subsystem defines, and the agents' schedule
 // panel in a schedule's tab.
 import type { ReactNode } from 'react';
-import { ChatPartsContext, ChatWorkspaceHostsContext, ThreadCardsProvider } from '../chat';
+import { ChatSlotsContext, ChatWorkspaceHostsContext, ThreadCardsProvider } from '../chat';
 import { onDemandModule } from '../platform';
 import { SurfaceKindsProvider, WorkspacePartsContext, type OnDemandSurfaceKinds } from '../workspace';
-import { CHAT_PARTS } from './chatParts';
+import { CHAT_SLOTS } from './chatSlots';
 import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';
 import { THREAD_CARDS } from './threadCards';
 import { WORKSPACE_PARTS } from './workspaceParts';
@@ -22,13 +22,13 @@ const SURFACE_KINDS_ON_DEMAND: OnDemandSurfaceKinds = {
 export function SubsystemSlots({ children }: { children: ReactNode }) {
   return (
     <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
-      <ChatPartsContext.Provider value={CHAT_PARTS}>
+      <ChatSlotsContext.Provider value={CHAT_SLOTS}>
         <ThreadCardsProvider cards={THREAD_CARDS}>
           <WorkspacePartsContext.Provider value={WORKSPACE_PARTS}>
             <SurfaceKindsProvider kinds={SURFACE_KINDS_ON_DEMAND}>{children}</SurfaceKindsProvider>
           </WorkspacePartsContext.Provider>
         </ThreadCardsProvider>
-      </ChatPartsContext.Provider>
+      </ChatSlotsContext.Provider>
     </ChatWorkspaceHostsContext.Provider>
   );
 }

@@ -21,7 +21,8 @@ export { SessionWorkspaceLoadingShell } from './sessions/SessionWorkspaceLoading
 export { StandaloneChatView } from './conversation/StandaloneChatView';
 export { TurnWorkspaceContext } from './conversation/turnWorkspaceContext';
 export { ChatSession } from './conversation/ChatSession';
-export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
+export { ChatSlotsContext } from './sessions/chatSlots';
+export { UserMessageMarkdown } from './composer/UserMessageMarkdown';
 export {
   ChatWorkspaceHostsContext,
   type ChatForkCloning,

@@ -2,11 +2,14 @@ import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@te
 import { useState, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { WithAppChatSlots } from '../../testing/chatSlots';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { ChatMessage } from '../messages/chatMessage';
+import type { ChatSlotEntry } from '../sessions/chatSlotEntry';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatLayoutContext, type ChatLayout } from '../runtime/chatLayout';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
+import { ChatSlotsContext } from '../sessions/chatSlots';
 import { ThreadSlotsProvider, useThreadSlots, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/useAgentChatRuntime';
 import type { WorkTrace } from '../turns/workTrace';
@@ -100,15 +103,31 @@ describe('user messages', () => {
   });
 
   it.each([
+    { name: 'the first entry that claims it', content: 'Where is March?\n#ledger', shows: 'Ledger question: Where is March?' },
+    { name: 'its text when no entry claims it', content: 'Where is March?', shows: 'Where is March?' },
+  ])('shows a sent message through $name', ({ content, shows }) => {
+    const ledgerQuestion = (text: string) => (text.endsWith('\n#ledger') ? text.slice(0, -'\n#ledger'.length) : null);
+    const entries: ChatSlotEntry[] = [
+      { place: 'user-message', claims: ({ text }) => ledgerQuestion(text) !== null, View: ({ text }) => <p>Ledger question: {ledgerQuestion(text)}</p> },
+      { place: 'user-message', claims: ({ text }) => ledgerQuestion(text) !== null, View: () => <p>Claimed by the second entry</p> },
+    ];
+    renderThread({ messages: [record('u1', 'user', { content })] }, undefined, (node) => <ChatSlotsContext.Provider value={entries}>{node}</ChatSlotsContext.Provider>);
+    expect(document.querySelector('[data-slot="user-message"]')).toHaveTextContent(shows);
+  });
+
+  it.each([
     { name: 'the thread’s project', projectId: 'p-1', label: 'Filtro de pendientes · lado B · conjunto 1' },
     { name: 'another project', projectId: 'p-2', label: null },
     { name: 'no project', projectId: null, label: null },
   ])('shows a reconciliation-filter question with its label for $name only', ({ projectId, label }) => {
     const context = { appId: 'app-7', projectId: 'p-1', automationId: 'auto-3', functionNode: 'match', operation: 'manual_compensate', side: 'right', panel: 'left' };
     const content = `Show the open lines\n[App reconciliation filter context]\n${JSON.stringify(context)}`;
+    // The Apps' entry in the app's list of the chat's slots shows the question.
     render(
       <MemoryRouter>
-        <Host options={{ messages: [record('u1', 'user', { content })] }} projectId={projectId} />
+        <WithAppChatSlots>
+          <Host options={{ messages: [record('u1', 'user', { content })] }} projectId={projectId} />
+        </WithAppChatSlots>
       </MemoryRouter>,
     );
     const message = document.querySelector<HTMLElement>('[data-slot="user-message"]') as HTMLElement;
