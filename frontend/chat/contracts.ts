@@ -7,7 +7,7 @@ export type { SurfaceMention } from './runs/agentRunTypes';
 export type { ClientAction } from './runs/streamParts';
 export type { DisplayPart, ToolCallPart } from './messages/displayMessage';
 export type { ThreadCardDefinition, ThreadCardProps } from './thread/threadCardDefinition';
-export type { ChatSlotEntry, SentMessageProps } from './sessions/chatSlotEntry';
+export type { ChatSchedulesProps, ChatSlotEntry, SentMessageProps } from './sessions/chatSlotEntry';
 export type { Chat } from './sessions/chatRecord';
 export { titleFromFirstMessage } from './sessions/titleFromFirstMessage';
 export { ChatRequestError } from './sessions/chatRequest';
