@@ -1,6 +1,6 @@
 // What the agents' area offers the other subsystems without pulling in its pages: the clients of a
-// chat's schedules and attention items, and the props of the schedule card that the chat shows.
-// Nothing here runs when it is imported.
+// chat's schedules and attention items, skills, prompts and their variables. Nothing here runs when
+// it is imported.
 export {
   createScheduleFromAuthorization,
   fetchAgentSchedules,
@@ -12,11 +12,9 @@ export {
   type AgentScheduleSummary,
   type AttentionItem,
 } from './schedules/agentSchedulesClient';
-export type { ChatScheduleCardProps } from './schedules/ChatScheduleCard';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
 export { ScheduleStatusBadge } from './schedules/ScheduleStatusBadge';
 export { readScheduleTargets, type ScheduleActionTarget } from './schedules/scheduleActions';
-export type { ProjectFilterPopoverProps } from './schedules/projectFilterOptions';
 export {
   hasSkillArgumentHints,
   refreshSkillsStore,
@@ -36,6 +34,3 @@ export {
   type SystemPromptValues,
 } from './prompts/promptVariables';
 export { AGENTS_UI_ENABLED } from './surfaces/agentsUi';
-export { connectionAlias, readConnectorDefinition, type Connection, type ConnectorDefinition } from './connections/connectionRecords';
-export { organizationConnections } from './connections/connectionsApi';
-export type { ConnectionFormProps } from './connections/ConnectionForm';

@@ -1,13 +1,15 @@
 // The slots the app fills for the subsystems: what an earlier subsystem shows of a later one. The
-// chat shows its chats in the workspace's workspaces and the later subsystems' parts in its thread;
+// chat shows its chats in the workspace's workspaces, the later subsystems' parts in its views and
+// their cards for their tools in its thread;
 // the workspace shows the kinds of surfaces that each subsystem defines, and the agents' schedule
 // panel in a schedule's tab.
 import type { ReactNode } from 'react';
-import { ChatPartsContext, ChatWorkspaceHostsContext } from '../chat';
+import { ChatSlotsContext, ChatWorkspaceHostsContext, ThreadCardsProvider } from '../chat';
 import { onDemandModule } from '../platform';
 import { SurfaceKindsProvider, WorkspacePartsContext, type OnDemandSurfaceKinds } from '../workspace';
-import { CHAT_PARTS } from './chatParts';
+import { CHAT_SLOTS } from './chatSlots';
 import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';
+import { THREAD_CARDS } from './threadCards';
 import { WORKSPACE_PARTS } from './workspaceParts';
 
 // The kinds of surfaces load on demand: only a project's workspace shows them.
@@ -20,11 +22,13 @@ const SURFACE_KINDS_ON_DEMAND: OnDemandSurfaceKinds = {
 export function SubsystemSlots({ children }: { children: ReactNode }) {
   return (
     <ChatWorkspaceHostsContext.Provider value={CHAT_WORKSPACE_HOSTS}>
-      <ChatPartsContext.Provider value={CHAT_PARTS}>
-        <WorkspacePartsContext.Provider value={WORKSPACE_PARTS}>
-          <SurfaceKindsProvider kinds={SURFACE_KINDS_ON_DEMAND}>{children}</SurfaceKindsProvider>
-        </WorkspacePartsContext.Provider>
-      </ChatPartsContext.Provider>
+      <ChatSlotsContext.Provider value={CHAT_SLOTS}>
+        <ThreadCardsProvider cards={THREAD_CARDS}>
+          <WorkspacePartsContext.Provider value={WORKSPACE_PARTS}>
+            <SurfaceKindsProvider kinds={SURFACE_KINDS_ON_DEMAND}>{children}</SurfaceKindsProvider>
+          </WorkspacePartsContext.Provider>
+        </ThreadCardsProvider>
+      </ChatSlotsContext.Provider>
     </ChatWorkspaceHostsContext.Provider>
   );
 }

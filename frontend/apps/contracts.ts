@@ -5,10 +5,8 @@ export { APP_RESOURCE } from './catalog/appResource';
 export type { AppBinding } from './catalog/appsClient';
 export {
   parseReconciliationFilterContext,
-  reconciliationFilterQuestion,
   withReconciliationFilterContext,
   type ReconciliationFilterContext,
-  type ReconciliationFilterQuestion,
 } from './links/reconciliationFilterContext';
 export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBrief';
 export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';

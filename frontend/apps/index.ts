@@ -4,6 +4,7 @@ export { APPS_ROUTES } from './routes';
 export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurfaceKinds';
 export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
 export { usePinnedApps } from './pinning/pinnedApps';
-export { AppShareDialogOnDemand } from './sharing/appShareDialogOnDemand';
+export { artifactShareChatSlot } from './sharing/artifactShareChatSlot';
+export { reconciliationFilterChatSlot } from './links/reconciliationFilterChatSlot';
 export { loadAppSnapshot } from './surfaces/appSnapshotOnDemand';
 export { ParameterTableListOnDemand } from './parameterTables/parameterTableListOnDemand';

@@ -1,5 +1,4 @@
-// What the automation studio offers the other subsystems without pulling in its pages: the
-// questions about the map that the chat sends. Nothing here runs when it is imported.
-export { parseMapQuestionMessage, type MapQuestionMessage } from './map/mapQuestions';
+// What the automation studio offers the other subsystems without pulling in its pages: its pinned
+// automations and the project's automations. Nothing here runs when it is imported.
 export type { PinnedAutomation, PinnedAutomations, ShownPinnedAutomation, AutomationDetails, ProjectName } from './pinning/pinnedAutomations';
 export { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from './automationsClient';

@@ -1,8 +1,13 @@
 // The chat's types, constants and pure helpers for the other subsystems: the client actions and
-// mentions of a turn, the chat record and its errors, the plan documents, and the decision dock's
-// state that the App design panel drives. Nothing here runs when it is imported.
+// mentions of a turn, the parts of a message and the thread cards that show them, the entries of
+// the chat's slots, the chat record
+// and its errors, the plan documents, and the decision dock's state that the App design panel
+// drives. Nothing here runs when it is imported.
 export type { SurfaceMention } from './runs/agentRunTypes';
 export type { ClientAction } from './runs/streamParts';
+export type { DisplayPart, ToolCallPart } from './messages/displayMessage';
+export type { ThreadCardDefinition, ThreadCardProps } from './thread/threadCardDefinition';
+export type { ChatSchedulesProps, ChatSlotEntry, SentMessageProps } from './sessions/chatSlotEntry';
 export type { Chat } from './sessions/chatRecord';
 export { titleFromFirstMessage } from './sessions/titleFromFirstMessage';
 export { ChatRequestError } from './sessions/chatRequest';

@@ -21,7 +21,8 @@ export { SessionWorkspaceLoadingShell } from './sessions/SessionWorkspaceLoading
 export { StandaloneChatView } from './conversation/StandaloneChatView';
 export { TurnWorkspaceContext } from './conversation/turnWorkspaceContext';
 export { ChatSession } from './conversation/ChatSession';
-export { ChatPartsContext, type ChatParts } from './sessions/chatParts';
+export { ChatSlotsContext } from './sessions/chatSlots';
+export { UserMessageMarkdown } from './composer/UserMessageMarkdown';
 export {
   ChatWorkspaceHostsContext,
   type ChatForkCloning,
@@ -51,6 +52,9 @@ export { loadUploadLimits, uploadManager } from './uploads';
 export { PlanDocumentsProvider } from './decisions/PlanDocumentsProvider';
 export { usePlanDocuments } from './thread/planDocumentsContext';
 export { loadThreadCards } from './thread/threadCardsOnDemand';
+// The thread cards of the tools: the provider of the list the app composes, and the chat's own card.
+export { ThreadCardsProvider } from './thread/ThreadCards';
+export { workStepsThreadCard } from './thread/workStepsThreadCard';
 export { PlanDocumentTab, PlanDocumentTabPanel } from './decisions/PlanDocumentTab';
 export { SessionInfoPanel } from './sourceViews/SessionInfoPanel';
 export { SessionSourcesInventory } from './sourceViews/SessionSourcesInventory';

@@ -28,7 +28,7 @@ import { DATA_REVIEW_REQUEST_TEXT, useQuestionDecision } from '../decisions/useQ
 import { useConversationPlanReview } from './useConversationPlanReview';
 import { useConversationApprovals } from './useConversationApprovals';
 import { useChatSchedules } from '../schedules/useChatSchedules';
-import { useChatParts } from '../sessions/chatParts';
+import { useChatSlots } from '../sessions/chatSlots';
 import { useUploadScope } from '../uploads/uploadHooks';
 import { THREAD_START_FAILED_TEXT, useChatConversation } from './useChatConversation';
 import { useConversationThreadSlots } from './conversationThreadSlots';
@@ -140,7 +140,7 @@ export function ChatSession({
   });
 
   const schedules = useChatSchedules(chatId, { onAuthorizationRenewed: conversation.replaceAuthorization });
-  const { ScheduleCard } = useChatParts();
+  const aboveMessages = useChatSlots('above-messages');
   const approvals = useConversationApprovals(conversation, 'project', chatId, {
     projectId,
     applyApprovedAuthorization: schedules.applyApprovedAuthorization,
@@ -170,13 +170,16 @@ export function ChatSession({
         </Alert>
       ) : null}
       {transcript === 'error' ? <TranscriptErrorAlert onRetry={conversation.retryTranscript} /> : null}
-      <ScheduleCard
-        schedules={schedules.schedules}
-        attention={schedules.attentionItems}
-        busy={schedules.busy}
-        onAction={(scheduleId, action) => void schedules.runAction(scheduleId, action)}
-        onRenew={(scheduleId) => void schedules.renewAuthority(scheduleId)}
-      />
+      {aboveMessages.map(({ View }, index) => (
+        <View
+          key={index}
+          schedules={schedules.schedules}
+          attention={schedules.attentionItems}
+          busy={schedules.busy}
+          onAction={(scheduleId, action) => void schedules.runAction(scheduleId, action)}
+          onRenew={(scheduleId) => void schedules.renewAuthority(scheduleId)}
+        />
+      ))}
     </>
   );
 

@@ -15,7 +15,7 @@ import {
   useTexts,
 } from '../../platform';
 import { BulkDeleteSessionsDialog } from './BulkDeleteSessionsDialog';
-import { useChatParts } from './chatParts';
+import { useChatSlots } from './chatSlots';
 import { DeleteSessionDialog } from './DeleteSessionDialog';
 import { RenameSessionDialog } from './RenameSessionDialog';
 import { SessionsList } from './SessionsList';
@@ -26,7 +26,7 @@ const SEARCH_MAX_LENGTH = 200;
 
 export function SessionsPage() {
   const { t } = useTexts('sessions');
-  const { ProjectFilter } = useChatParts();
+  const projectFilters = useChatSlots('sessions-filter');
   const page = useSessionsPage();
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   const { state, actions, shown, visible, body, projectChoices, pins } = page;
@@ -82,7 +82,9 @@ export function SessionsPage() {
               <div data-testid="sessions-search">
                 <ExpandableSearchField compact label={t('search')} value={state.searchText} onChange={actions.type} maxLength={SEARCH_MAX_LENGTH} />
               </div>
-              <ProjectFilter projects={projectChoices.projects ?? []} value={state.projectFilter} onChange={actions.filter} testIdPrefix="sessions" />
+              {projectFilters.map(({ View }, index) => (
+                <View key={index} projects={projectChoices.projects ?? []} value={state.projectFilter} onChange={actions.filter} testIdPrefix="sessions" />
+              ))}
               <span aria-hidden="true" className="mx-1 h-5 w-px bg-border" />
               <Button
                 variant="outline"

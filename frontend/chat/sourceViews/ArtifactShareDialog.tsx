@@ -4,7 +4,7 @@
 import { Share2, X } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Button, useModalDialog, useTexts } from '../../platform';
-import { useChatParts } from '../sessions/chatParts';
+import { useChatSlots } from '../sessions/chatSlots';
 import { artifactShareClient } from '../sources/artifactSharing';
 import { ArtifactExportPanel } from './ArtifactExportPanel';
 
@@ -21,7 +21,7 @@ type Tab = 'share' | 'export';
 
 function ShareDialogContent({ chatId, artifactId, title, html, onClose }: Omit<ArtifactShareDialogProps, 'open'>) {
   const { t } = useTexts('panels');
-  const { SharePanel } = useChatParts();
+  const sharePanels = useChatSlots('artifact-share');
   const [tab, setTab] = useState<Tab>('share');
   const client = useMemo(() => artifactShareClient(chatId), [chatId]);
   const tabButton = (value: Tab, label: string) => (
@@ -52,7 +52,9 @@ function ShareDialogContent({ chatId, artifactId, title, html, onClose }: Omit<A
         {tabButton('export', t('artifactShare.export'))}
       </div>
       <div id="artifact-share-panel-share" role="tabpanel" aria-labelledby="artifact-share-tab-share" hidden={tab !== 'share'}>
-        <SharePanel appId={artifactId} appName={title} onClose={onClose} client={client} testIdPrefix="artifact-share" embedded />
+        {sharePanels.map(({ View }, index) => (
+          <View key={index} appId={artifactId} appName={title} onClose={onClose} client={client} testIdPrefix="artifact-share" embedded />
+        ))}
       </div>
       {tab === 'export' ? (
         <div id="artifact-share-panel-export" role="tabpanel" aria-labelledby="artifact-share-tab-export">

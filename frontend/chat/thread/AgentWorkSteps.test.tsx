@@ -20,10 +20,10 @@ describe('AgentWorkSteps', () => {
   ];
 
   it('shows the count and reads a step in progress as pending once the run stopped', () => {
-    const { rerender } = render(<AgentWorkSteps parts={[report(steps)]} isRunning />);
+    const { rerender } = render(<AgentWorkSteps calls={[report(steps)]} isRunning />);
     expect(screen.getByText('1/3')).toBeInTheDocument();
     expect(screen.getByTestId('agent-work-step-1')).toHaveTextContent('Match the entries — En curso');
-    rerender(<AgentWorkSteps parts={[report(steps)]} isRunning={false} />);
+    rerender(<AgentWorkSteps calls={[report(steps)]} isRunning={false} />);
     expect(screen.getByTestId('agent-work-step-1')).toHaveTextContent('Match the entries — Pendiente');
     expect(screen.getByTestId('agent-work-step-0')).toHaveTextContent('Read the ledger — Completado');
   });
@@ -33,7 +33,7 @@ describe('AgentWorkSteps', () => {
     { name: 'a title of 301 characters', list: [{ title: 'x'.repeat(301), status: 'pending' }] },
     { name: 'two steps in progress', list: [{ title: 'A', status: 'in_progress' }, { title: 'B', status: 'in_progress' }] },
   ])('ignores a report with $name and keeps the earlier valid one', ({ list }) => {
-    render(<AgentWorkSteps parts={[report(steps), report(list), report([{ title: 'Later', status: 'pending' }], true)]} isRunning />);
+    render(<AgentWorkSteps calls={[report(steps), report(list), report([{ title: 'Later', status: 'pending' }], true)]} isRunning />);
     expect(screen.getByTestId('agent-work-steps').children).toHaveLength(3);
   });
 });

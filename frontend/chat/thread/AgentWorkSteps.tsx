@@ -1,6 +1,6 @@
-// The agent's checklist inside its message: the last valid list reported by its successful
-// "update_work_steps" calls, with a count of the completed steps. A step still "in progress" once
-// the run has stopped reads as pending.
+// The agent's checklist inside its message, the chat's own thread card: the last valid list
+// reported by its successful "update_work_steps" calls, with a count of the completed steps. A step
+// still "in progress" once the run has stopped reads as pending.
 import { Check, Circle, LoaderCircle } from 'lucide-react';
 import { memo } from 'react';
 import { fieldsOf } from '../../platform';
@@ -9,13 +9,14 @@ import type { WorkStep } from '../turns/workTrace';
 import { parseWorkSteps, WORK_STEPS_TOOL } from '../turns/workTraceRecords';
 
 export interface AgentWorkStepsProps {
-  parts: readonly DisplayPart[];
+  /** The message's calls; only the successful "update_work_steps" ones count. */
+  calls: readonly DisplayPart[];
   isRunning: boolean;
 }
 
-function latestSteps(parts: readonly DisplayPart[]): WorkStep[] | undefined {
+function latestSteps(calls: readonly DisplayPart[]): WorkStep[] | undefined {
   let latest: WorkStep[] | undefined;
-  for (const part of parts) {
+  for (const part of calls) {
     if (part.type !== 'tool-call' || part.toolName !== WORK_STEPS_TOOL || part.isError || !part.result) continue;
     const reported = part.result.workSteps ?? fieldsOf(fieldsOf(part.result.response).structuredContent).workSteps;
     latest = parseWorkSteps(reported) ?? latest;
@@ -25,8 +26,8 @@ function latestSteps(parts: readonly DisplayPart[]): WorkStep[] | undefined {
 
 const STATUS_TEXT = { completed: 'Completado', in_progress: 'En curso', pending: 'Pendiente' } as const;
 
-export const AgentWorkSteps = memo(function AgentWorkSteps({ parts, isRunning }: AgentWorkStepsProps) {
-  const steps = latestSteps(parts);
+export const AgentWorkSteps = memo(function AgentWorkSteps({ calls, isRunning }: AgentWorkStepsProps) {
+  const steps = latestSteps(calls);
   if (!steps || steps.length === 0) return null;
   const done = steps.filter((step) => step.status === 'completed').length;
   return (

@@ -1,6 +1,6 @@
-// An agent's message: its work (as a trace or as grouped parts), the work steps, the reply text,
-// how it ended, its plan documents and turn files, the page's extras and, when it closes a run,
-// the action bar.
+// An agent's message: its work (as a trace or as grouped parts), the cards of its tools around the
+// reply text, how it ended, its plan documents and turn files, the page's extras and, when it closes
+// a run, the action bar.
 import { memo } from 'react';
 import { Button, readList, useTexts } from '../../platform';
 import { isStoredMessageId } from '../messages/chatMessage';
@@ -9,16 +9,14 @@ import { previousUserUploadIds } from '../messages/displayMessage';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { TurnFilesBlock } from '../sources/TurnFilesBlock';
-import { AgentWorkSteps } from './AgentWorkSteps';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { MessageActionBar } from './MessageActionBar';
 import { BudgetContinueOnDemand, showsBudgetContinue } from './actions/messageActionsOnDemand';
-import { ConnectionRequestCardOnDemand } from './connectionRequestOnDemand';
-import { asksForConnection } from './connectionRequestTool';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { readPlanDocument } from './planDocument';
 import { MessagePlanDocumentsOnDemand } from './threadCardsOnDemand';
 import { MessagePartGroups } from './PartGroups';
+import { ThreadCards } from './ThreadCards';
 import { WorkTraceView } from './WorkTraceView';
 import { messageElementId, messageText, showsWorkTrace, workTraceOf } from './threadView';
 
@@ -119,13 +117,13 @@ export const AssistantMessage = memo(function AssistantMessage({ message, previo
       ) : (
         <MessagePartGroups parts={display.content} status={status} createdAt={display.createdAt} />
       )}
-      <AgentWorkSteps parts={display.content} isRunning={running} />
+      <ThreadCards parts={display.content} isRunning={running} place="above-reply" />
       {texts.map((part, index) => (
         // Only the reply in progress is revealed: after the user's Stop the text received shows whole
         // at once, and so does the stored reply that takes over its row.
         <AssistantMarkdown key={index} text={part.text} progressive={revealed} streaming={running} />
       ))}
-      {asksForConnection(display.content) ? <ConnectionRequestCardOnDemand parts={display.content} /> : null}
+      <ThreadCards parts={display.content} isRunning={running} place="below-reply" />
       {isLast ? <BudgetContinue message={message} isLast={isLast} /> : null}
       {status?.type === 'incomplete' && status.reason === 'error' ? (
         <div role="alert" className="rounded-lg border border-st-fail-bd bg-st-fail-bg px-3 py-2 text-sm text-st-fail-fg">

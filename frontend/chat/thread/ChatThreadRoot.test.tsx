@@ -2,16 +2,21 @@ import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@te
 import { useState, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { WithAppChatSlots } from '../../testing/chatSlots';
 import { stubResizeObserver } from '../../testing/stubResizeObserver';
 import type { ChatMessage } from '../messages/chatMessage';
+import type { ChatSlotEntry } from '../sessions/chatSlotEntry';
 import type { AgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatLayoutContext, type ChatLayout } from '../runtime/chatLayout';
 import { ChatRuntimeProvider } from '../runtime/ChatRuntimeProvider';
+import { ChatSlotsContext } from '../sessions/chatSlots';
 import { ThreadSlotsProvider, useThreadSlots, type ThreadSlots } from '../runtime/threadSlots';
 import { useAgentChatRuntime, type AgentChatRuntimeOptions } from '../runtime/useAgentChatRuntime';
 import type { WorkTrace } from '../turns/workTrace';
 import { loadMarkdownRenderer } from './AssistantMarkdown';
 import { ChatThreadRoot } from './ChatThreadRoot';
+import type { ThreadCardDefinition, ThreadCardPlace, ThreadCardProps } from './threadCardDefinition';
+import { joinThreadCards, ThreadCardsProvider } from './ThreadCards';
 import { loadThreadCards } from './threadCardsOnDemand';
 
 const T0 = '2026-03-14T14:30:00.000Z';
@@ -98,15 +103,31 @@ describe('user messages', () => {
   });
 
   it.each([
+    { name: 'the first entry that claims it', content: 'Where is March?\n#ledger', shows: 'Ledger question: Where is March?' },
+    { name: 'its text when no entry claims it', content: 'Where is March?', shows: 'Where is March?' },
+  ])('shows a sent message through $name', ({ content, shows }) => {
+    const ledgerQuestion = (text: string) => (text.endsWith('\n#ledger') ? text.slice(0, -'\n#ledger'.length) : null);
+    const entries: ChatSlotEntry[] = [
+      { place: 'user-message', claims: ({ text }) => ledgerQuestion(text) !== null, View: ({ text }) => <p>Ledger question: {ledgerQuestion(text)}</p> },
+      { place: 'user-message', claims: ({ text }) => ledgerQuestion(text) !== null, View: () => <p>Claimed by the second entry</p> },
+    ];
+    renderThread({ messages: [record('u1', 'user', { content })] }, undefined, (node) => <ChatSlotsContext.Provider value={entries}>{node}</ChatSlotsContext.Provider>);
+    expect(document.querySelector('[data-slot="user-message"]')).toHaveTextContent(shows);
+  });
+
+  it.each([
     { name: 'the thread’s project', projectId: 'p-1', label: 'Filtro de pendientes · lado B · conjunto 1' },
     { name: 'another project', projectId: 'p-2', label: null },
     { name: 'no project', projectId: null, label: null },
   ])('shows a reconciliation-filter question with its label for $name only', ({ projectId, label }) => {
     const context = { appId: 'app-7', projectId: 'p-1', automationId: 'auto-3', functionNode: 'match', operation: 'manual_compensate', side: 'right', panel: 'left' };
     const content = `Show the open lines\n[App reconciliation filter context]\n${JSON.stringify(context)}`;
+    // The Apps' entry in the app's list of the chat's slots shows the question.
     render(
       <MemoryRouter>
-        <Host options={{ messages: [record('u1', 'user', { content })] }} projectId={projectId} />
+        <WithAppChatSlots>
+          <Host options={{ messages: [record('u1', 'user', { content })] }} projectId={projectId} />
+        </WithAppChatSlots>
       </MemoryRouter>,
     );
     const message = document.querySelector<HTMLElement>('[data-slot="user-message"]') as HTMLElement;
@@ -505,5 +526,79 @@ describe('the page’s slots', () => {
     expect(screen.getByText('first note')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'change' }));
     expect(screen.getByText('second note')).toBeInTheDocument();
+  });
+});
+
+describe('the cards registered for a tool', () => {
+  // A made-up card of a made-up tool: it lists the calls it was given and can ask the agent to go on.
+  function LedgerCountCard({ calls, isRunning, thread }: ThreadCardProps) {
+    return (
+      <section aria-label="Ledger count">
+        <p>{calls.map((call) => call.result?.summary).join(' · ')}</p>
+        {isRunning ? <p>counting</p> : null}
+        <button type="button" onClick={() => thread.send('Count again')}>
+          Count again
+        </button>
+      </section>
+    );
+  }
+
+  function ledgerCard(place: ThreadCardPlace = 'below-reply') {
+    const load = vi.fn(() => Promise.resolve(LedgerCountCard));
+    const card: ThreadCardDefinition = { toolName: 'count_ledgers', place, load };
+    return { card, load, wrap: (node: ReactNode) => <ThreadCardsProvider cards={[card]}>{node}</ThreadCardsProvider> };
+  }
+
+  const count = (toolCallId: string, status: 'completed' | 'failed' | 'running', summary = '') => ({
+    toolCallId,
+    toolName: 'count_ledgers',
+    label: 'Ledgers counted',
+    status,
+    summary,
+  });
+
+  it.each([
+    { name: 'a message without a call of its tool', tools: [{ ...count('c1', 'completed'), toolName: 'read_document' }] },
+    { name: 'a call still running', tools: [count('c1', 'running')] },
+    { name: 'a failed call', tools: [count('c1', 'failed', 'No ledgers')] },
+  ])('neither shows nor loads the card for $name', ({ tools }) => {
+    const { load, wrap } = ledgerCard();
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { toolActivities: tools })] }, undefined, wrap);
+    expect(screen.getByText('Six lines differ.')).toBeInTheDocument();
+    expect(load).not.toHaveBeenCalled();
+    expect(screen.queryByRole('region', { name: 'Ledger count' })).toBeNull();
+  });
+
+  it('loads the card for a finished call of its tool and gives it the message’s successful calls, in order', async () => {
+    const { load, wrap } = ledgerCard();
+    const tools = [count('c1', 'completed', 'Three ledgers'), count('c2', 'failed', 'Refused'), count('c3', 'completed', 'Four ledgers')];
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { toolActivities: tools })] }, undefined, wrap);
+    const card = await screen.findByRole('region', { name: 'Ledger count' });
+    expect(card).toHaveTextContent('Three ledgers · Four ledgers');
+    expect(card).not.toHaveTextContent('counting');
+    expect(load).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    { place: 'above-reply' as const, follows: Node.DOCUMENT_POSITION_PRECEDING },
+    { place: 'below-reply' as const, follows: Node.DOCUMENT_POSITION_FOLLOWING },
+  ])('puts a card of the place $place on its side of the reply', async ({ place, follows }) => {
+    const { wrap } = ledgerCard(place);
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { toolActivities: [count('c1', 'completed', 'Three ledgers')] })] }, undefined, wrap);
+    const card = await screen.findByRole('region', { name: 'Ledger count' });
+    expect(screen.getByText('Six lines differ.').compareDocumentPosition(card) & follows).toBeTruthy();
+  });
+
+  it('lets the card send a message to the agent', async () => {
+    const { wrap } = ledgerCard();
+    const onNew = vi.fn();
+    renderThread({ messages: [record('u1', 'user'), record('a1', 'assistant', { toolActivities: [count('c1', 'completed', 'Three ledgers')] })], onNew }, undefined, wrap);
+    fireEvent.click(await screen.findByRole('button', { name: 'Count again' }));
+    await waitFor(() => expect(onNew).toHaveBeenCalledWith({ text: 'Count again', attachments: [] }));
+  });
+
+  it('refuses a second card for a tool', () => {
+    const { card } = ledgerCard();
+    expect(() => joinThreadCards([card], [ledgerCard('above-reply').card])).toThrow('Two thread cards for the tool "count_ledgers"');
   });
 });

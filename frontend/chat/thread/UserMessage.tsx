@@ -1,13 +1,11 @@
 // A user's message, right-aligned: the folded answer to an agent's question, or the bubble with
-// the skill chip and the text (a question about an App's reconciliation filter shows the question
-// with its label, a question about the automation map has its own view), the files
-// and annotations sent with it, and, on hover or focus, the send time and a copy button.
+// the skill chip and the text (a message that a later subsystem's entry claims, as a question about
+// the automation map, shows that entry's view), the files and annotations sent with it, and, on
+// hover or focus, the send time and a copy button.
 import { Clock } from 'lucide-react';
 import { memo } from 'react';
 import { Link } from 'react-router';
 import { FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, useUiLanguage } from '../../platform';
-import { reconciliationFilterQuestion, type ReconciliationFilterQuestion } from '../../apps/contracts';
-import { parseMapQuestionMessage } from '../../automations/contracts';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
 import { MessageEditor } from '../composer/MessageEditor';
@@ -15,7 +13,7 @@ import { UserMessageMarkdown } from '../composer/UserMessageMarkdown';
 import { userTextOf, type ThreadMessage } from '../runtime/agentChatRuntime';
 import { sessionSourceContentUrl } from '../sources/sessionSourceRecords';
 import { useThreadSlot } from '../runtime/threadSlots';
-import { useChatParts } from '../sessions/chatParts';
+import { useChatSlots } from '../sessions/chatSlots';
 import { CopyTextButton } from './CopyTextButton';
 import { useThreadProject } from './threadProject';
 import { DecisionReceiptSummaryCardOnDemand } from './threadCardsOnDemand';
@@ -36,15 +34,6 @@ function useScopeChatId(): string | undefined {
   return scope && 'chatId' in scope ? scope.chatId : undefined;
 }
 
-function ReconciliationFilterBubble({ filter }: { filter: ReconciliationFilterQuestion }) {
-  return (
-    <div data-slot="reconciliation-filter-question" className="flex flex-col items-start gap-1.5">
-      <span className="inline-flex items-center rounded-pill bg-primary-tint px-2 py-0.5 text-xs font-medium text-primary-ink">{filter.label}</span>
-      <UserMessageMarkdown text={filter.question} />
-    </div>
-  );
-}
-
 /** The comments sent with the message, their screenshots read from the chat's uploads. */
 function Annotations({ group, preview }: { group: unknown; preview: unknown }) {
   const chatId = useScopeChatId();
@@ -61,7 +50,7 @@ function Attachments({ message }: { message: ThreadMessage }) {
 export const UserMessage = memo(function UserMessage({ message, isEditing }: UserMessageProps) {
   const language = useUiLanguage();
   const projectId = useThreadProject();
-  const { MapQuestion } = useChatParts();
+  const messageViews = useChatSlots('user-message');
   const { display, sources } = message;
   const source = sources[0];
   if (isEditing) return <MessageEditor />;
@@ -70,11 +59,11 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
   }
 
   const text = userTextOf(display);
-  const filter = reconciliationFilterQuestion(text, projectId);
-  const mapQuestion = filter === null ? parseMapQuestionMessage(text) : null;
+  const sent = { text, projectId };
+  const claimed = messageViews.find((view) => view.claims(sent));
   const bubble = userBubble(text, source?.invokedSkill);
   const time = sendTimeText(display.createdAt, language);
-  const hasBubble = filter !== null || mapQuestion !== null || bubble.skill !== null || bubble.showText;
+  const hasBubble = claimed !== undefined || bubble.skill !== null || bubble.showText;
 
   return (
     <div data-slot="user-message" data-message-id={display.id} className="group/user flex flex-col items-end gap-1.5">
@@ -86,10 +75,8 @@ export const UserMessage = memo(function UserMessage({ message, isEditing }: Use
       ) : null}
       {hasBubble ? (
         <div className="max-w-[85%] rounded-2xl bg-secondary px-4 py-2.5 text-sm text-secondary-foreground">
-          {filter ? (
-            <ReconciliationFilterBubble filter={filter} />
-          ) : mapQuestion ? (
-            <MapQuestion message={mapQuestion} />
+          {claimed ? (
+            <claimed.View {...sent} />
           ) : (
             <>
               {bubble.skill ? (

@@ -1,8 +1,8 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
-import type { Connection, ConnectionFormProps } from '../../agents/contracts';
-import { ChatPartsContext, type ChatParts } from '../sessions/chatParts';
+import type { ConnectionFormProps } from './ConnectionForm';
+import type { Connection } from './connectionRecords';
 import { readConnectionRequest, type ConnectionRequest } from './connectionRequest';
 import { ConnectionRequestCardView } from './ConnectionRequestCard';
 
@@ -28,15 +28,13 @@ function FakeForm(props: ConnectionFormProps) {
   );
 }
 
-const PARTS = { MapQuestion: () => null, ScheduleCard: () => null, ProjectFilter: () => null, SharePanel: () => null, ConnectionForm: FakeForm } satisfies ChatParts;
+vi.mock('./connectionFormOnDemand', () => ({ ConnectionFormOnDemand: (props: ConnectionFormProps) => FakeForm(props) }));
 
 function renderCard(connections: readonly Connection[] | null, running = false) {
   const onFollowUp = vi.fn();
   render(
     <MemoryRouter>
-      <ChatPartsContext.Provider value={PARTS}>
-        <ConnectionRequestCardView request={request} connections={connections} isThreadRunning={() => running} onFollowUp={onFollowUp} />
-      </ChatPartsContext.Provider>
+      <ConnectionRequestCardView request={request} connections={connections} isThreadRunning={() => running} onFollowUp={onFollowUp} />
     </MemoryRouter>,
   );
   return onFollowUp;

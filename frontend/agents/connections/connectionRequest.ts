@@ -1,14 +1,9 @@
 // The connection that the agent asks the user to create inside one of its messages: the request of
 // the message's last successful "request_connection" call whose answer is a connection request, the
 // organization's connection that already answers it, and when the card sends its follow-up.
-import {
-  connectionAlias,
-  readConnectorDefinition,
-  type Connection,
-  type ConnectorDefinition,
-} from '../../agents/contracts';
+import type { DisplayPart } from '../../chat/contracts';
 import { fieldsOf, isFilledText, isText } from '../../platform';
-import type { DisplayPart } from '../messages/displayMessage';
+import { connectionAlias, readConnectorDefinition, type Connection, type ConnectorDefinition } from './connectionRecords';
 import { REQUEST_CONNECTION_TOOL } from './connectionRequestTool';
 
 const CONNECTION_REQUEST_TYPE = 'connection-request';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Connection } from '../../agents/contracts';
-import type { DisplayPart, ToolCallPart } from '../messages/displayMessage';
+import type { DisplayPart, ToolCallPart } from '../../chat/contracts';
+import type { Connection } from './connectionRecords';
 import {
   CONNECTION_REQUEST_START,
   connectedConnection,

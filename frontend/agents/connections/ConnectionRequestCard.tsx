@@ -5,11 +5,10 @@
 import { CheckCircle2, ShieldCheck } from 'lucide-react';
 import { useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router';
-import { organizationConnections, type Connection } from '../../agents/contracts';
+import type { ThreadCardProps } from '../../chat/contracts';
 import { NO_ARGUMENTS, TEXT_LINK_CLASSES, useResource, useTexts } from '../../platform';
-import type { DisplayPart } from '../messages/displayMessage';
-import { useChatRuntime } from '../runtime/ChatRuntimeProvider';
-import { useChatParts } from '../sessions/chatParts';
+import { ConnectionFormOnDemand } from './connectionFormOnDemand';
+import type { Connection } from './connectionRecords';
 import {
   CONNECTION_REQUEST_START,
   connectedConnection,
@@ -18,6 +17,7 @@ import {
   suggestedFields,
   type ConnectionRequest,
 } from './connectionRequest';
+import { organizationConnections } from './connectionsApi';
 
 export interface ConnectionRequestCardViewProps {
   request: ConnectionRequest;
@@ -44,7 +44,6 @@ function ConnectedLine({ connection }: { connection: Connection }) {
 
 export function ConnectionRequestCardView({ request, connections, isThreadRunning, onFollowUp }: ConnectionRequestCardViewProps) {
   const { t } = useTexts('panels');
-  const { ConnectionForm } = useChatParts();
   // The ref holds the flow between renders, so that two reports in one tick send one follow-up.
   const flowRef = useRef(CONNECTION_REQUEST_START);
   const [flow, setFlow] = useState(CONNECTION_REQUEST_START);
@@ -76,7 +75,7 @@ export function ConnectionRequestCardView({ request, connections, isThreadRunnin
             <ShieldCheck aria-hidden="true" className="size-3.5" />
             {t('connectionRequest.secure')}
           </p>
-          <ConnectionForm
+          <ConnectionFormOnDemand
             connector={request.connector}
             isCompact
             initialName={request.proposedName}
@@ -92,10 +91,9 @@ export function ConnectionRequestCardView({ request, connections, isThreadRunnin
   );
 }
 
-/** The card of the message's connection request, with the organization's connections and the thread's runtime. */
-export function ConnectionRequestCard({ parts }: { parts: readonly DisplayPart[] }) {
-  const runtime = useChatRuntime();
-  const request = useMemo(() => connectionRequestOf(parts), [parts]);
+/** The thread card of a message's connection request, with the organization's connections. */
+export function ConnectionRequestCard({ calls, thread }: ThreadCardProps) {
+  const request = useMemo(() => connectionRequestOf(calls), [calls]);
   const { state } = useResource(organizationConnections, request ? NO_ARGUMENTS : null);
   if (!request) return null;
   // A list that cannot be read counts as empty: the form still lets the user connect.
@@ -104,11 +102,8 @@ export function ConnectionRequestCard({ parts }: { parts: readonly DisplayPart[]
     <ConnectionRequestCardView
       request={request}
       connections={connections}
-      isThreadRunning={() => runtime.thread.getState().isRunning}
-      onFollowUp={(text) => {
-        // The page shows its own failures of sending a message.
-        void runtime.sendText(text).catch(() => undefined);
-      }}
+      isThreadRunning={thread.isRunning}
+      onFollowUp={thread.send}
     />
   );
 }
