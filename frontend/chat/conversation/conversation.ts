@@ -200,7 +200,6 @@ function isPageVisible(): boolean {
 
 export function createConversation(options: ConversationOptions): Conversation {
   const mode = conversationMode(options.kind);
-  const { standalone } = mode;
   let view = options.view;
   let activeChat = options.chatId;
   let attached = false;
@@ -218,10 +217,10 @@ export function createConversation(options: ConversationOptions): Conversation {
   // --- The parts -------------------------------------------------------------------------------
   // The live turn changes as the reply streams: the view follows its frame only, the thread
   // runtime the streamed reply itself.
-  const liveTurns = createLiveTurnStore({ standalone });
-  const core = createChatConversationCore({ standalone });
-  const settings = createConversationSettings({ standalone, initialModel: view.chat?.modelId ?? null, updateAutonomy: core.updateAutonomy });
-  const transcripts = createConversationTranscript({ standalone, refreshContext: core.refreshContext });
+  const liveTurns = createLiveTurnStore({ mode });
+  const core = createChatConversationCore({ mode });
+  const settings = createConversationSettings({ mode, initialModel: view.chat?.modelId ?? null, updateAutonomy: core.updateAutonomy });
+  const transcripts = createConversationTranscript({ mode, refreshContext: core.refreshContext });
   const { load: loadTranscript, loadRunResult, retry: retryTranscript } = transcripts;
   const { refreshContext } = core;
   const runPart = createConversationRun({
@@ -237,7 +236,7 @@ export function createConversation(options: ConversationOptions): Conversation {
   });
   runPart.setView({ onClientAction: (action) => view.onClientAction?.(action), onBound: (id) => view.onBound?.(id) });
   const sending = createConversationSend({
-    standalone,
+    mode,
     liveTurns,
     provideTaskInput: core.provideTaskInput,
     loadTranscript,
@@ -250,7 +249,7 @@ export function createConversation(options: ConversationOptions): Conversation {
       : undefined,
   });
   core.setTurnSender((content, submit) => sending.submitTurn(content, submit));
-  const firstTurn = createFirstTurnSend({ standalone, refreshContext });
+  const firstTurn = createFirstTurnSend({ mode, refreshContext });
 
   // --- The run controller ----------------------------------------------------------------------
   const recovery = new ResultRefreshRecovery();
@@ -335,7 +334,7 @@ export function createConversation(options: ConversationOptions): Conversation {
     const notSent = shownNotSentMessage(chatId);
     const { catalog, chat } = shownView;
     const settingsState = settings.getState();
-    const modelId = shownModelId({ standalone, chatId, storedModel: chat?.modelId ?? null, chosenModel: settingsState.chosenModel, catalog });
+    const modelId = shownModelId({ chatsOwn: mode.modelIsChatsOwn, chatId, storedModel: chat?.modelId ?? null, chosenModel: settingsState.chosenModel, catalog });
     const provider = catalog === 'error' ? undefined : catalog?.models.find((model) => model.id === modelId)?.provider;
     const chatEffort = shownEffort(settingsState, chatId, resolveEffort(chat?.effort ?? shownView.navigationEffort, shownView.defaultEffort));
     const effort: AgentRunEffort = effortForProvider(chatEffort, provider);
@@ -536,7 +535,7 @@ export function createConversation(options: ConversationOptions): Conversation {
     clearReplied.sync([chatId, shown.pendingSend, replyShown]);
     const storedReply = typeof transcript !== 'string' && transcript.some((message) => message.role === 'assistant');
     const awaitsFirstReply = isAwaitingFirstReply({
-      standalone,
+      holdsFirstMessage: mode.holdsFirstMessage,
       storedReply,
       firstSend: shown.firstSend,
       inFlight: shown.firstSendInFlight,

@@ -11,6 +11,7 @@ import { patched, createStore, type ReadableStore } from '../runtime/store';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import { ChatRequestError, readAnswer, sendChatRequest } from '../sessions/chatRequest';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
+import type { ConversationMode } from './conversationMode';
 import { decisionSendOutcome, type DecisionSendCallbacks } from './decisionSendOutcome';
 import { refreshPlan } from './planRefresh';
 
@@ -18,8 +19,8 @@ import { refreshPlan } from './planRefresh';
 export type ContextReader = (chatId: string, endpoint: AgentContextEndpoint, signal: AbortSignal) => Promise<unknown>;
 
 export interface ConversationCoreOptions {
-  /** The standalone view reads the task with the authorization and shows an approval as a part of the turn. */
-  standalone: boolean;
+  /** Whether the task is read with the authorization, and an approval shows as a part of the turn. */
+  mode: Pick<ConversationMode, 'readsTaskWithAuthorization' | 'approvalInTurn'>;
   readContext?: ContextReader;
   runTaskCommand?: typeof runTaskCommand;
   post?: TaskCommandDeps['post'];
@@ -152,7 +153,7 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
     readTask,
     readPlan,
     async reloadAuthorization(chatId, signal) {
-      const [value] = await Promise.all([readAuthorization(chatId, signal), options.standalone ? readTask(chatId, signal) : Promise.resolve()]);
+      const [value] = await Promise.all([readAuthorization(chatId, signal), options.mode.readsTaskWithAuthorization ? readTask(chatId, signal) : Promise.resolve()]);
       return value;
     },
     async refreshContext(chatId, signal) {
@@ -170,7 +171,7 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
         }
         case 'approval-updated':
           update({ authorization: (part as { authorization?: unknown }).authorization ?? null });
-          return !options.standalone;
+          return !options.mode.approvalInTurn;
         default:
           return false;
       }
