@@ -2,7 +2,7 @@
 // task, authorization and permission level), the reads that bring them, the task commands and the
 // decision answers with their busy states. The view binds it with useSyncExternalStore; the two chat
 // views differ only by the options they create it with.
-import { apiRoute } from '../../platform';
+import { apiRoute, createLatestLoad } from '../../platform';
 import type { ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import { readAgentTask, runTaskCommand, type AgentTask, type TaskCommandDeps, type TaskCommandOutcome } from '../decisions/agentTask';
 import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';
@@ -73,6 +73,14 @@ export interface ChatConversationCore extends ReadableStore<ConversationCoreStat
   sendDecision: (content: string, key: string) => Promise<DecisionSendOutcome>;
 }
 
+/** A read of the authorization and the permission level, with the chat and the signal it was made for. */
+interface AuthorizationAnswer {
+  chatId: string;
+  signal: AbortSignal;
+  value: unknown;
+  settings: unknown;
+}
+
 export async function readContextRecord(chatId: string, endpoint: AgentContextEndpoint, signal: AbortSignal): Promise<unknown> {
   let answer: Response;
   try {
@@ -111,18 +119,28 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
   const update = (patch: Partial<ConversationCoreState>) => store.setState(patched(store.getState(), patch));
   // Undefined once the view went: no answer matches it.
   let activeChat: string | null | undefined = null;
-  let authorizationGeneration = 0;
   let recover: ResultRefreshRecovery['recover'] | null = null;
   let sendTurn: TurnSender = () => Promise.resolve();
   const isActive = (chatId: string) => activeChat === chatId;
 
+  // Only the answer of the last read of the authorization counts: a newer read, or an authorization
+  // from elsewhere, drops the one in flight. A dropped read still answers its caller.
+  let nextAuthorization: Promise<AuthorizationAnswer> = Promise.resolve({ chatId: '', signal: AbortSignal.abort(), value: null, settings: null });
+  const latestAuthorization = createLatestLoad<AuthorizationAnswer>({
+    load: () => nextAuthorization,
+    take: ({ chatId, signal, value, settings }) => {
+      if (!signal.aborted && isActive(chatId)) update({ authorization: value, autonomy: readAutonomy(settings, store.getState().autonomy) });
+    },
+  });
+
   const readAuthorization = async (chatId: string, signal: AbortSignal): Promise<unknown> => {
-    const generation = ++authorizationGeneration;
-    const [value, settings] = await Promise.all([readContext(chatId, 'agent-authorization', signal), readContext(chatId, 'autonomy', signal)]);
-    if (!signal.aborted && isActive(chatId) && generation === authorizationGeneration) {
-      update({ authorization: value, autonomy: readAutonomy(settings, store.getState().autonomy) });
-    }
-    return value;
+    const answer = Promise.all([readContext(chatId, 'agent-authorization', signal), readContext(chatId, 'autonomy', signal)]).then(
+      ([value, settings]): AuthorizationAnswer => ({ chatId, signal, value, settings }),
+    );
+    latestAuthorization.drop();
+    nextAuthorization = answer;
+    void latestAuthorization.run();
+    return (await answer).value;
   };
 
   const readTask = async (chatId: string, signal: AbortSignal) => {
@@ -180,7 +198,7 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
       update({ plan });
     },
     replaceAuthorization(authorization) {
-      authorizationGeneration += 1;
+      latestAuthorization.drop();
       update({ authorization });
     },
     updateAutonomy(value) {

@@ -2,7 +2,7 @@
 // drop of what the view held once another chat opens, the abort of the previous chat's loads, a
 // run's result read again (the agent's context, then the messages) and the Retry of a failed load.
 // The view binds it with useSyncExternalStore; the two chat views differ by their mode.
-import { apiRoute } from '../../platform';
+import { apiRoute, createLatestLoad, type LatestLoad } from '../../platform';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { resultKey } from '../controller/unseenResultLoader';
 import { patched, createStore, type ReadableStore } from '../runtime/store';
@@ -73,19 +73,31 @@ export function createConversationTranscript(options: ConversationTranscriptOpti
   let view: TranscriptView = { projectId: null };
   let chatScope: AbortController | null = null;
   let unseenRun: string | null = null;
-  const generations = new Map<string, number>();
   const loadedResultKey = { current: null as string | null };
+  // Per chat, only the last load counts: a newer one drops the one in flight, whose attempts end
+  // without landing. The load a latest load runs is the one `load` has just prepared.
+  const latestLoads = new Map<string, LatestLoad>();
+  let nextLoad: (latest: AbortSignal) => Promise<void> = () => Promise.resolve();
 
   const load = (chatId: string, runId?: string, signal?: AbortSignal): Promise<void> => {
-    const generation = (generations.get(chatId) ?? 0) + 1;
-    generations.set(chatId, generation);
+    let latest = latestLoads.get(chatId);
+    if (!latest) {
+      latest = createLatestLoad<undefined>({ load: (latestSignal) => nextLoad(latestSignal).then(() => undefined), take: () => undefined });
+      latestLoads.set(chatId, latest);
+    }
+    latest.drop();
+    nextLoad = (latestSignal) => loadOnce(chatId, runId, signal, latestSignal);
+    return latest.run().then(() => undefined);
+  };
+
+  const loadOnce = (chatId: string, runId: string | undefined, signal: AbortSignal | undefined, latest: AbortSignal): Promise<void> => {
     const scope = scopedSignal([chatScope?.signal, signal]);
     const { projectId } = view;
     const url = !mode.addressedInProject || projectId === null ? apiRoute('chats', chatId, 'messages') : apiRoute('projects', projectId, 'chats', chatId, 'messages');
     return runTranscriptLoad({
       attempt: (attemptSignal) => attempt(url, { signal: attemptSignal }),
       signal: scope.signal,
-      isCurrent: () => activeChat === chatId && generations.get(chatId) === generation,
+      isCurrent: () => activeChat === chatId && !latest.aborted,
       retries: mode.transcriptRetries,
       wait: options.wait,
       onLoaded: (messages) => {
