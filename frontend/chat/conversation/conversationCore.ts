@@ -1,7 +1,7 @@
-// The conversation of an open chat outside React: what the agent holds about the chat (its plan,
+// The agent's context of an open chat outside React: what the agent holds about the chat (its plan,
 // task, authorization and permission level), the reads that bring them, the task commands and the
-// decision answers with their busy states. The view binds it with useSyncExternalStore; the two chat
-// views differ only by the options they create it with.
+// decision answers with their busy states. A part of the conversation (`createConversation`); the
+// two chat views differ by their mode.
 import { apiRoute, createLatestLoad } from '../../platform';
 import type { ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import { readAgentTask, runTaskCommand, type AgentTask, type TaskCommandDeps, type TaskCommandOutcome } from '../decisions/agentTask';

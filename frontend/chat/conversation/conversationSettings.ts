@@ -1,7 +1,7 @@
 // The model, reasoning effort and permission level of an open chat outside React: the changes the
-// user makes, stored on the server, with the error a failed one leaves for its chat. The view binds
-// it with useSyncExternalStore and tells it which chat it shows; the two chat views differ only by
-// the options they create it with.
+// user makes, stored on the server, with the error a failed one leaves for its chat. A part of
+// the conversation (`createConversation`), told which chat the view shows; the two chat views
+// differ by their mode.
 import { apiRoute, writeCachedResource } from '../../platform';
 import type { AgentModelCatalogState } from '../composer/useAgentModels';
 import type { RequestFunction } from '../runs/followAgentRun';

@@ -1,7 +1,7 @@
 // The stored transcript of a chat view outside React: the loads of the open chat's messages, the
 // drop of what the view held once another chat opens, the abort of the previous chat's loads, a
 // run's result read again (the agent's context, then the messages) and the Retry of a failed load.
-// The view binds it with useSyncExternalStore; the two chat views differ by their mode.
+// A part of the conversation (`createConversation`); the two chat views differ by their mode.
 import { apiRoute, createLatestLoad, type LatestLoad } from '../../platform';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { resultKey } from '../controller/unseenResultLoader';
