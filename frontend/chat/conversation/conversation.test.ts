@@ -111,6 +111,19 @@ describe.each<ConversationKind>(['project', 'standalone'])('the %s conversation'
   });
 });
 
+describe('a view that goes and comes back at once, as under strict mode', () => {
+  it('opens the chat again and follows its run', async () => {
+    const { projectId, chat } = chatOf('project', [{ role: 'user', content: 'Close March' }]);
+    const run = world.server.agentRuns.createRun(chat.id);
+    const conversation = createConversation({ kind: 'project', chatId: chat.id, view: viewOf(projectId) });
+    conversation.attach()();
+    detaches.push(conversation.attach());
+    await waitFor(() => expect(conversation.getSnapshot().run.recoveredRunId).toBe(run.runId));
+    await waitFor(() => expect(textsOf(conversation.getSnapshot().messages)[0]).toBe('user: Close March'));
+    await expectStreamedReply(conversation, run.runId, chat.id, 'Still here.');
+  });
+});
+
 describe('moving between chats of a project', () => {
   it('shows nothing of A in B, and A again as it is when the view comes back', async () => {
     const { organizationId, projectId, chat: a } = chatOf('project', [{ role: 'user', content: 'A: close March' }]);
