@@ -106,7 +106,8 @@ export function abandonNotSent(chatId: string, keptKey: string): void {
 
 const snapshots = new Map<string, { version: number; value: NotSentMessage | null }>();
 
-function snapshotOf(chatId: string | null): NotSentMessage | null {
+/** The chat's newest message that was not sent, the same object while it stays the same message. */
+export function shownNotSentMessage(chatId: string | null): NotSentMessage | null {
   if (chatId === null) return null;
   const version = sendJournalVersion();
   const cached = snapshots.get(chatId);
@@ -120,5 +121,5 @@ function snapshotOf(chatId: string | null): NotSentMessage | null {
 
 /** The chat's newest message that was not sent, following the journal. */
 export function useNotSentMessage(chatId: string | null): NotSentMessage | null {
-  return useSyncExternalStore(subscribeSendJournal, () => snapshotOf(chatId));
+  return useSyncExternalStore(subscribeSendJournal, () => shownNotSentMessage(chatId));
 }

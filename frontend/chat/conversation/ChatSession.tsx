@@ -1,5 +1,5 @@
 // The conversation of a project: the active thread of the project (or none, in which case the
-// first turn creates one), driven by the shared conversation core in its project form, with the
+// first turn creates one), driven by the chat's conversation (`createConversation`) in its project mode, with the
 // thread slots, the banners and the chat band's header and menu. The band's header bar itself
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';

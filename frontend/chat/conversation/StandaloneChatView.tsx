@@ -1,5 +1,5 @@
-// The conversation of a chat without a project: the shared conversation core in its standalone
-// form (the transcript read once, the first turn sent from the view), with the thread slots this
+// The conversation of a chat without a project: the chat's conversation (`createConversation`) in
+// its standalone mode (the transcript read once, the first turn sent from the view), with the thread slots this
 // view fills. A failed turn keeps its reply and says why, and Retry sends it again in its place, as
 // in a project's chat.
 import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';

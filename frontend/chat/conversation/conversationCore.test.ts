@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import type { AgentTask, TaskCommandOutcome } from '../decisions/agentTask';
 import type { AgentContextEndpoint } from '../sessions/agentContextReadError';
+import { conversationMode } from './conversationMode';
 import { createChatConversationCore, type ConversationCoreOptions, type ContextReader, type TurnSender } from './conversationCore';
 import { AGENT_NOT_READY_TEXT } from './decisionSendOutcome';
 
@@ -26,8 +27,8 @@ function heldReads() {
   return { read, held, answer };
 }
 
-function core(options: Partial<ConversationCoreOptions> = {}) {
-  return createChatConversationCore({ standalone: false, readContext: () => Promise.resolve(null), ...options });
+function core({ standalone = false, ...options }: Partial<Omit<ConversationCoreOptions, 'mode'>> & { standalone?: boolean } = {}) {
+  return createChatConversationCore({ mode: conversationMode(standalone ? 'standalone' : 'project'), readContext: () => Promise.resolve(null), ...options });
 }
 
 describe('the conversation core: the plan read after the agent changed it', () => {

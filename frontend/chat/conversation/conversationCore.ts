@@ -1,8 +1,8 @@
-// The conversation of an open chat outside React: what the agent holds about the chat (its plan,
+// The agent's context of an open chat outside React: what the agent holds about the chat (its plan,
 // task, authorization and permission level), the reads that bring them, the task commands and the
-// decision answers with their busy states. The view binds it with useSyncExternalStore; the two chat
-// views differ only by the options they create it with.
-import { apiRoute } from '../../platform';
+// decision answers with their busy states. A part of the conversation (`createConversation`); the
+// two chat views differ by their mode.
+import { apiRoute, createLatestLoad } from '../../platform';
 import type { ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import { readAgentTask, runTaskCommand, type AgentTask, type TaskCommandDeps, type TaskCommandOutcome } from '../decisions/agentTask';
 import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';
@@ -11,6 +11,7 @@ import { patched, createStore, type ReadableStore } from '../runtime/store';
 import { AgentContextReadError, type AgentContextEndpoint } from '../sessions/agentContextReadError';
 import { ChatRequestError, readAnswer, sendChatRequest } from '../sessions/chatRequest';
 import { INITIAL_AUTONOMY, type AutonomySettings } from './autonomySettings';
+import type { ConversationMode } from './conversationMode';
 import { decisionSendOutcome, type DecisionSendCallbacks } from './decisionSendOutcome';
 import { refreshPlan } from './planRefresh';
 
@@ -18,8 +19,8 @@ import { refreshPlan } from './planRefresh';
 export type ContextReader = (chatId: string, endpoint: AgentContextEndpoint, signal: AbortSignal) => Promise<unknown>;
 
 export interface ConversationCoreOptions {
-  /** The standalone view reads the task with the authorization and shows an approval as a part of the turn. */
-  standalone: boolean;
+  /** Whether the task is read with the authorization, and an approval shows as a part of the turn. */
+  mode: Pick<ConversationMode, 'readsTaskWithAuthorization' | 'approvalInTurn'>;
   readContext?: ContextReader;
   runTaskCommand?: typeof runTaskCommand;
   post?: TaskCommandDeps['post'];
@@ -72,6 +73,14 @@ export interface ChatConversationCore extends ReadableStore<ConversationCoreStat
   sendDecision: (content: string, key: string) => Promise<DecisionSendOutcome>;
 }
 
+/** A read of the authorization and the permission level, with the chat and the signal it was made for. */
+interface AuthorizationAnswer {
+  chatId: string;
+  signal: AbortSignal;
+  value: unknown;
+  settings: unknown;
+}
+
 export async function readContextRecord(chatId: string, endpoint: AgentContextEndpoint, signal: AbortSignal): Promise<unknown> {
   let answer: Response;
   try {
@@ -110,18 +119,28 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
   const update = (patch: Partial<ConversationCoreState>) => store.setState(patched(store.getState(), patch));
   // Undefined once the view went: no answer matches it.
   let activeChat: string | null | undefined = null;
-  let authorizationGeneration = 0;
   let recover: ResultRefreshRecovery['recover'] | null = null;
   let sendTurn: TurnSender = () => Promise.resolve();
   const isActive = (chatId: string) => activeChat === chatId;
 
+  // Only the answer of the last read of the authorization counts: a newer read, or an authorization
+  // from elsewhere, drops the one in flight. A dropped read still answers its caller.
+  let nextAuthorization: Promise<AuthorizationAnswer> = Promise.resolve({ chatId: '', signal: AbortSignal.abort(), value: null, settings: null });
+  const latestAuthorization = createLatestLoad<AuthorizationAnswer>({
+    load: () => nextAuthorization,
+    take: ({ chatId, signal, value, settings }) => {
+      if (!signal.aborted && isActive(chatId)) update({ authorization: value, autonomy: readAutonomy(settings, store.getState().autonomy) });
+    },
+  });
+
   const readAuthorization = async (chatId: string, signal: AbortSignal): Promise<unknown> => {
-    const generation = ++authorizationGeneration;
-    const [value, settings] = await Promise.all([readContext(chatId, 'agent-authorization', signal), readContext(chatId, 'autonomy', signal)]);
-    if (!signal.aborted && isActive(chatId) && generation === authorizationGeneration) {
-      update({ authorization: value, autonomy: readAutonomy(settings, store.getState().autonomy) });
-    }
-    return value;
+    const answer = Promise.all([readContext(chatId, 'agent-authorization', signal), readContext(chatId, 'autonomy', signal)]).then(
+      ([value, settings]): AuthorizationAnswer => ({ chatId, signal, value, settings }),
+    );
+    latestAuthorization.drop();
+    nextAuthorization = answer;
+    void latestAuthorization.run();
+    return (await answer).value;
   };
 
   const readTask = async (chatId: string, signal: AbortSignal) => {
@@ -152,7 +171,7 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
     readTask,
     readPlan,
     async reloadAuthorization(chatId, signal) {
-      const [value] = await Promise.all([readAuthorization(chatId, signal), options.standalone ? readTask(chatId, signal) : Promise.resolve()]);
+      const [value] = await Promise.all([readAuthorization(chatId, signal), options.mode.readsTaskWithAuthorization ? readTask(chatId, signal) : Promise.resolve()]);
       return value;
     },
     async refreshContext(chatId, signal) {
@@ -170,7 +189,7 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
         }
         case 'approval-updated':
           update({ authorization: (part as { authorization?: unknown }).authorization ?? null });
-          return !options.standalone;
+          return !options.mode.approvalInTurn;
         default:
           return false;
       }
@@ -179,7 +198,7 @@ export function createChatConversationCore(options: ConversationCoreOptions): Ch
       update({ plan });
     },
     replaceAuthorization(authorization) {
-      authorizationGeneration += 1;
+      latestAuthorization.drop();
       update({ authorization });
     },
     updateAutonomy(value) {

@@ -3,7 +3,7 @@
 // (the agent's context first, then the live turn, then the transcript again on the mode's turn
 // events), the client actions (a binding of the chat to a project held until the run ends), the
 // following of a run that started while the view was idle, and the flags the view derives from the
-// run. The hook passes the callbacks to the run controller; the two views differ by their mode.
+// run. The conversation passes the callbacks to the run controller; the two views differ by their mode.
 import type { AgentRunState, RunSettledOutcome } from '../controller/AgentRunController';
 import { WorkingRunAttach, type WorkingRunView } from '../controller/workingRunAttach';
 import type { PendingSend } from '../runs/pendingSends';

@@ -9,6 +9,7 @@ import { DECISION_RECEIPT_MARKER } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import type { PlanReviewRef } from '../runs/agentRunTypes';
 import { createConversationSend, TURN_FAILED_TEXT, type SendRun, type SendView } from './conversationSend';
+import { conversationMode } from './conversationMode';
 import { createLiveTurnStore } from './liveTurnStore';
 
 const AT = '2026-03-01T10:00:00.000Z';
@@ -36,7 +37,8 @@ interface Setup {
 }
 
 function setup({ standalone = false, run = {}, send = () => Promise.resolve(), task = null, notSentText }: Setup = {}) {
-  const liveTurns = createLiveTurnStore({ standalone });
+  const mode = conversationMode(standalone ? 'standalone' : 'project');
+  const liveTurns = createLiveTurnStore({ mode });
   const calls: { content: string; options: SendOptions }[] = [];
   const events: string[] = [];
   const provideTaskInput = vi.fn((text: string) => {
@@ -46,7 +48,7 @@ function setup({ standalone = false, run = {}, send = () => Promise.resolve(), t
   const loadTranscript = vi.fn(() => Promise.resolve());
   const cancel = vi.fn(() => Promise.resolve());
   const sending = createConversationSend({
-    standalone,
+    mode,
     liveTurns,
     provideTaskInput,
     loadTranscript,

@@ -2,7 +2,7 @@
 // optimistic live turn and failure handling, the retry memory of what was last submitted and the
 // stored message it produced, and the operations built on them (Retry, reload of a message, the
 // not-sent message sent again, the composer's send, Stop). The view tells it what it shows through
-// `setView`; the two chat views differ only by `standalone`.
+// `setView`; the two chat views differ by their mode.
 import { sortedAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
 import { parseComposerMessage } from '../composer/parseComposerMessage';
 import type { SendOptions } from '../controller/AgentRunController';
@@ -17,6 +17,7 @@ import type { DeliveryOutcome } from '../runtime/composerRuntime';
 import type { LiveTurn } from '../turns/liveTurn';
 import { nowIso, startWorkTrace, type WorkTrace } from '../turns/workTrace';
 import type { LiveTurnStore } from './liveTurnStore';
+import type { ConversationMode } from './conversationMode';
 import { carriesAnnotationDrafts, openOptimisticTurn } from './optimisticTurn';
 
 /** The retry memory of a view: what was last submitted, and the stored message it produced. */
@@ -59,12 +60,11 @@ export interface SendView {
 }
 
 export interface ConversationSendOptions {
-  /**
-   * The standalone view's turn names no chat, carries the drafts with every send and hands every
-   * failure back to its caller; the project view first hands the turn's text to a waiting task and
-   * reloads the transcript after a failed start. Both keep the retry memory.
-   */
-  standalone: boolean;
+  /** How the view's sends differ: the turn's chat, the drafts, a waiting task, where a failure goes. */
+  mode: Pick<
+    ConversationMode,
+    'oneLiveTurn' | 'sendWaitsForRecovery' | 'handsTextToWaitingTask' | 'sendFailuresToCaller' | 'reloadsAfterFailedStart' | 'draftsWithEverySend'
+  >;
   liveTurns: Pick<LiveTurnStore, 'set' | 'fail' | 'dropOptimistic' | 'moveToChat' | 'freeze'>;
   provideTaskInput: (response: string) => Promise<unknown>;
   loadTranscript: (chatId: string) => Promise<void>;
@@ -124,7 +124,7 @@ const NO_RUN: SendRun = {
 };
 
 export function createConversationSend(options: ConversationSendOptions): ConversationSend {
-  const { standalone, liveTurns, provideTaskInput, loadTranscript } = options;
+  const { mode: viewMode, liveTurns, provideTaskInput, loadTranscript } = options;
   const notSentText = options.notSentText ?? ((chatId: string) => notSentMessageOf(chatId)?.text);
   let activeChat: string | null = null;
   let view: SendView = { run: NO_RUN, task: null, messages: [], liveTurn: null, notSent: null, session: null };
@@ -148,7 +148,7 @@ export function createConversationSend(options: ConversationSendOptions): Conver
     const content = parsed.content;
     if (mode === 'plan' && content === '') return;
     if (content === '' && files.length === 0) return;
-    const inFlight = run.recoveredRunId !== null || run.enviando || (standalone && run.recoveryPending);
+    const inFlight = run.recoveredRunId !== null || run.enviando || (viewMode.sendWaitsForRecovery && run.recoveryPending);
     let trace: WorkTrace | null = null;
     if (!inFlight) {
       trace = startWorkTrace(nowIso());
@@ -159,18 +159,18 @@ export function createConversationSend(options: ConversationSendOptions): Conver
           content,
           files,
           trace,
-          ...(standalone ? {} : { chatId: id }),
+          ...(viewMode.oneLiveTurn ? {} : { chatId: id }),
           ...(invokedSkill ? { invokedSkill } : {}),
           ...(parsed.invokedSkill?.name ? { skillName: parsed.invokedSkill.name } : {}),
           drafts: session ? sortedAnnotationDrafts(session.getSnapshot()) : [],
-          withDrafts: carriesAnnotationDrafts(standalone, submit.intent),
+          withDrafts: carriesAnnotationDrafts(viewMode.draftsWithEverySend, submit.intent),
           isRetry: submit.isRetry === true,
         }),
       );
     }
     // A task that waits for the user first receives the turn's text, once the message shows; the
     // turn goes whatever the outcome.
-    if (!standalone && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(view.task)) {
+    if (viewMode.handsTextToWaitingTask && !submit.skipTaskInput && submit.intent !== 'resume_authorized_action' && isTaskWaitingForUser(view.task)) {
       await provideTaskInput(content);
     }
     const dropOptimistic = () => {
@@ -201,7 +201,7 @@ export function createConversationSend(options: ConversationSendOptions): Conver
     } catch (error) {
       if (error instanceof AgentTurnUnavailableError) {
         dropOptimistic();
-        if (submit.rethrow || standalone) throw error;
+        if (submit.rethrow || viewMode.sendFailuresToCaller) throw error;
         return;
       }
       if (!inFlight) {
@@ -212,9 +212,9 @@ export function createConversationSend(options: ConversationSendOptions): Conver
         } else {
           liveTurns.fail(error instanceof Error && error.message ? error.message : TURN_FAILED_TEXT, submit.key);
         }
-        if (!standalone && id) void loadTranscript(id).catch(() => undefined);
+        if (viewMode.reloadsAfterFailedStart && id) void loadTranscript(id).catch(() => undefined);
       }
-      if (submit.rethrow || standalone) throw error;
+      if (submit.rethrow || viewMode.sendFailuresToCaller) throw error;
     }
   };
 
@@ -287,7 +287,7 @@ export function createConversationSend(options: ConversationSendOptions): Conver
         (): DeliveryOutcome => undefined,
         (error: unknown): DeliveryOutcome => {
           if (error instanceof AgentTurnUnavailableError) return 'returned';
-          if (!standalone || handedOver) return undefined;
+          if (!viewMode.sendFailuresToCaller || handedOver) return undefined;
           throw error;
         },
       );

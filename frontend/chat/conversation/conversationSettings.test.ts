@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { AgentModelCatalog, AgentModelCatalogState } from '../composer/useAgentModels';
 import type { RequestFunction } from '../runs/followAgentRun';
+import { conversationMode } from './conversationMode';
 import {
   CONVERSATION_UNAVAILABLE_TEXT,
   MODEL_CHANGE_RUNNING_TEXT,
@@ -40,7 +41,7 @@ function settingsOf(kind: Kind, view: Partial<SettingsView> = {}) {
   const { request, held } = heldRequests();
   const updateAutonomy = vi.fn();
   const onStored = vi.fn<SettingsView['onStored']>();
-  const settings = createConversationSettings({ standalone: kind === 'standalone', initialModel: 'model-start', updateAutonomy, request });
+  const settings = createConversationSettings({ mode: conversationMode(kind), initialModel: 'model-start', updateAutonomy, request });
   const show = (next: Partial<SettingsView> = {}) =>
     settings.setView({ chatId: 'c1', projectId: kind === 'project' ? 'p1' : null, busy: false, onStored, ...view, ...next });
   show();
@@ -255,6 +256,6 @@ describe('the model a view sends with', () => {
     { name: 'no thread yet, the catalog failed: the choice', standalone: false, chatId: null, storedModel: null, chosenModel: 'model-gone', catalog: 'error', model: 'model-gone' },
     { name: 'nothing known', standalone: false, chatId: 'c1', storedModel: null, chosenModel: null, catalog: null, model: '' },
   ])('$name', ({ model, ...input }) => {
-    expect(shownModelId(input)).toBe(model);
+    expect(shownModelId({ ...input, chatsOwn: input.standalone })).toBe(model);
   });
 });

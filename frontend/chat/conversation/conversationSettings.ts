@@ -1,7 +1,7 @@
 // The model, reasoning effort and permission level of an open chat outside React: the changes the
-// user makes, stored on the server, with the error a failed one leaves for its chat. The view binds
-// it with useSyncExternalStore and tells it which chat it shows; the two chat views differ only by
-// the options they create it with.
+// user makes, stored on the server, with the error a failed one leaves for its chat. A part of
+// the conversation (`createConversation`), told which chat the view shows; the two chat views
+// differ by their mode.
 import { apiRoute, writeCachedResource } from '../../platform';
 import type { AgentModelCatalogState } from '../composer/useAgentModels';
 import type { RequestFunction } from '../runs/followAgentRun';
@@ -9,6 +9,7 @@ import { patched, createStore, type ReadableStore } from '../runtime/store';
 import { notifyChatsChanged } from '../sessions/chatOperations';
 import { chatSummaryCacheKey, type Chat } from '../sessions/chatRecord';
 import { readAnswer, sendChatRequest } from '../sessions/chatRequest';
+import type { ConversationMode } from './conversationMode';
 
 export const MODEL_CHANGE_RUNNING_TEXT = 'A model change is already in progress';
 export const QUEUED_AUTONOMY_NOT_RESTORED_TEXT = 'The queued permission level could not be restored';
@@ -19,12 +20,10 @@ export type StoredSetting = { model: string } | { effort: string };
 
 export interface ConversationSettingsOptions {
   /**
-   * A standalone chat stores its settings under its own address, takes a stored model as its own
-   * choice, refuses a second model change while one runs and ends its texts with a full stop. A
-   * project chat stores them under its project, leaves the model to its thread list, ignores a
-   * model change while one runs or a turn is being sent.
+   * Where the settings are stored, whether a stored model is the chat's own choice (or its thread
+   * list's), how a model change meets another one or a turn being sent, and the texts' full stop.
    */
-  standalone: boolean;
+  mode: Pick<ConversationMode, 'addressedInProject' | 'modelIsChatsOwn' | 'modelChanges' | 'textsEndWithStop'>;
   /** The model chosen when the view opens: the chat's own, or none yet. */
   initialModel: string | null;
   /** The permission level the server answered, or one chosen before the chat exists. */
@@ -81,16 +80,17 @@ export function storedInChatList(chatId: string, setting: StoredSetting, chat: C
  * catalog's default model takes its place. Without any of them, the catalog's default.
  */
 export function shownModelId(input: {
-  standalone: boolean;
+  /** The chat's model is the one the user chose (`modelIsChatsOwn`). */
+  chatsOwn: boolean;
   chatId: string | null;
   storedModel: string | null;
   chosenModel: string | null;
   catalog: AgentModelCatalogState;
 }): string {
-  const { standalone, chatId, storedModel, chosenModel, catalog } = input;
+  const { chatsOwn, chatId, storedModel, chosenModel, catalog } = input;
   const loaded = catalog === 'error' || catalog === null ? null : catalog;
   const threadless = loaded && !loaded.models.some((model) => model.id === chosenModel) ? loaded.defaultModelId : chosenModel;
-  return (standalone ? chosenModel : chatId ? storedModel : threadless) ?? loaded?.defaultModelId ?? '';
+  return (chatsOwn ? chosenModel : chatId ? storedModel : threadless) ?? loaded?.defaultModelId ?? '';
 }
 
 /** The effort the view shows: the one chosen in this chat, else `stored`. */
@@ -99,7 +99,7 @@ export function shownEffort(state: ConversationSettingsState, chatId: string | n
 }
 
 export function createConversationSettings(options: ConversationSettingsOptions): ConversationSettings {
-  const { standalone, request } = options;
+  const { mode, request } = options;
   const store = createStore<ConversationSettingsState>({ chosenModel: options.initialModel, effort: null, error: null, modelChanging: false });
   const update = (patch: Partial<ConversationSettingsState>) => store.setState(patched(store.getState(), patch));
   let view: SettingsView = { chatId: null, projectId: null, busy: false, onStored: () => undefined };
@@ -109,9 +109,9 @@ export function createConversationSettings(options: ConversationSettingsOptions)
   let autonomyGeneration = 0;
   const isActive = (chatId: string) => !detached && view.chatId === chatId;
   const route = (chatId: string, setting: string) =>
-    standalone || view.projectId === null ? apiRoute('chats', chatId, setting) : apiRoute('projects', view.projectId, 'chats', chatId, setting);
+    !mode.addressedInProject || view.projectId === null ? apiRoute('chats', chatId, setting) : apiRoute('projects', view.projectId, 'chats', chatId, setting);
   const fail = (chatId: string, message: string) => {
-    if (isActive(chatId)) update({ error: { chatId, message: standalone ? `${message}.` : message } });
+    if (isActive(chatId)) update({ error: { chatId, message: mode.textsEndWithStop ? `${message}.` : message } });
   };
   const sendEffort = (chatId: string, level: string) =>
     sendChatRequest(route(chatId, 'effort'), {
@@ -158,10 +158,10 @@ export function createConversationSettings(options: ConversationSettingsOptions)
         return;
       }
       if (store.getState().modelChanging) {
-        if (standalone) throw new Error(MODEL_CHANGE_RUNNING_TEXT);
+        if (mode.modelChanges === 'one-at-a-time') throw new Error(MODEL_CHANGE_RUNNING_TEXT);
         return;
       }
-      if (!standalone && view.busy) return;
+      if (mode.modelChanges === 'while-idle' && view.busy) return;
       update({ modelChanging: true });
       try {
         await sendChatRequest(route(chatId, 'model'), {
@@ -172,7 +172,7 @@ export function createConversationSettings(options: ConversationSettingsOptions)
           refusal: (code) => `chat model update failed: ${String(code)}`,
           showsServerMessage: false,
         });
-        if (standalone && isActive(chatId)) update({ chosenModel: modelId });
+        if (mode.modelIsChatsOwn && isActive(chatId)) update({ chosenModel: modelId });
         await view.onStored(chatId, { model: modelId });
       } catch (error) {
         fail(chatId, 'The model for this chat could not be changed');

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import type { ChatMessage } from '../messages/chatMessage';
 import { TRANSCRIPT_NOT_FOUND, TranscriptLoadError } from './chatTranscript';
+import { conversationMode } from './conversationMode';
 import { createConversationTranscript, shownTranscriptOf, type ConversationTranscriptOptions } from './conversationTranscript';
 
 afterEach(() => {
@@ -43,11 +44,11 @@ async function settle() {
   for (let turn = 0; turn < 10; turn += 1) await Promise.resolve();
 }
 
-function transcriptOf(options: Partial<ConversationTranscriptOptions> & { standalone?: boolean } = {}) {
+function transcriptOf({ standalone = false, ...options }: Partial<ConversationTranscriptOptions> & { standalone?: boolean } = {}) {
   const server = heldServer();
   const waits: number[] = [];
   const part = createConversationTranscript({
-    standalone: false,
+    mode: conversationMode(standalone ? 'standalone' : 'project'),
     refreshContext: server.refreshContext,
     fetchTranscript: server.fetchTranscript,
     wait: (milliseconds) => {

@@ -1,18 +1,19 @@
 // The stored transcript of a chat view outside React: the loads of the open chat's messages, the
 // drop of what the view held once another chat opens, the abort of the previous chat's loads, a
 // run's result read again (the agent's context, then the messages) and the Retry of a failed load.
-// The view binds it with useSyncExternalStore; the two chat views differ by `standalone`.
-import { apiRoute } from '../../platform';
+// A part of the conversation (`createConversation`); the two chat views differ by their mode.
+import { apiRoute, createLatestLoad, type LatestLoad } from '../../platform';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { resultKey } from '../controller/unseenResultLoader';
 import { patched, createStore, type ReadableStore } from '../runtime/store';
 import { fetchTranscript, runTranscriptLoad, type TranscriptLoadOptions } from './chatTranscript';
+import type { ConversationMode } from './conversationMode';
 import { scopedSignal } from './scopedSignal';
 import { transcriptForChat, type ShownTranscript } from './shownTranscript';
 
 export interface ConversationTranscriptOptions {
-  /** The standalone view loads once and shows a missing chat as failed; the project view retries and drops the address. */
-  standalone: boolean;
+  /** Where the messages are read, whether a load is tried again, what a missing chat and a Retry show. */
+  mode: Pick<ConversationMode, 'addressedInProject' | 'transcriptRetries' | 'missingChat' | 'retryShowsLoading'>;
   /** Reads the agent's context of the chat (with the transcript when a chat opens or a run's result comes). */
   refreshContext: (chatId: string, signal: AbortSignal) => Promise<void>;
   /** One attempt of a load of the messages at the address. */
@@ -63,7 +64,7 @@ export function shownTranscriptOf(state: ConversationTranscriptState, chatId: st
 }
 
 export function createConversationTranscript(options: ConversationTranscriptOptions): ConversationTranscript {
-  const { standalone, refreshContext } = options;
+  const { mode, refreshContext } = options;
   const attempt = options.fetchTranscript ?? fetchTranscript;
   const store = createStore<ConversationTranscriptState>({ activeChat: null, chatId: null, transcript: [] });
   const update = (patch: Partial<ConversationTranscriptState>) => store.setState(patched(store.getState(), patch));
@@ -72,27 +73,39 @@ export function createConversationTranscript(options: ConversationTranscriptOpti
   let view: TranscriptView = { projectId: null };
   let chatScope: AbortController | null = null;
   let unseenRun: string | null = null;
-  const generations = new Map<string, number>();
   const loadedResultKey = { current: null as string | null };
+  // Per chat, only the last load counts: a newer one drops the one in flight, whose attempts end
+  // without landing. The load a latest load runs is the one `load` has just prepared.
+  const latestLoads = new Map<string, LatestLoad>();
+  let nextLoad: (latest: AbortSignal) => Promise<void> = () => Promise.resolve();
 
   const load = (chatId: string, runId?: string, signal?: AbortSignal): Promise<void> => {
-    const generation = (generations.get(chatId) ?? 0) + 1;
-    generations.set(chatId, generation);
+    let latest = latestLoads.get(chatId);
+    if (!latest) {
+      latest = createLatestLoad<undefined>({ load: (latestSignal) => nextLoad(latestSignal).then(() => undefined), take: () => undefined });
+      latestLoads.set(chatId, latest);
+    }
+    latest.drop();
+    nextLoad = (latestSignal) => loadOnce(chatId, runId, signal, latestSignal);
+    return latest.run().then(() => undefined);
+  };
+
+  const loadOnce = (chatId: string, runId: string | undefined, signal: AbortSignal | undefined, latest: AbortSignal): Promise<void> => {
     const scope = scopedSignal([chatScope?.signal, signal]);
     const { projectId } = view;
-    const url = standalone || projectId === null ? apiRoute('chats', chatId, 'messages') : apiRoute('projects', projectId, 'chats', chatId, 'messages');
+    const url = !mode.addressedInProject || projectId === null ? apiRoute('chats', chatId, 'messages') : apiRoute('projects', projectId, 'chats', chatId, 'messages');
     return runTranscriptLoad({
       attempt: (attemptSignal) => attempt(url, { signal: attemptSignal }),
       signal: scope.signal,
-      isCurrent: () => activeChat === chatId && generations.get(chatId) === generation,
-      retries: !standalone,
+      isCurrent: () => activeChat === chatId && !latest.aborted,
+      retries: mode.transcriptRetries,
       wait: options.wait,
       onLoaded: (messages) => {
         update({ chatId, transcript: messages });
         if (runId !== undefined) loadedResultKey.current = resultKey(chatId, runId);
       },
       onNotFound: () => {
-        if (standalone) update({ transcript: 'error' });
+        if (mode.missingChat === 'fails') update({ transcript: 'error' });
         else view.discardRouteThread?.(chatId);
       },
       onFailed: () => update({ transcript: 'error' }),
@@ -145,7 +158,7 @@ export function createConversationTranscript(options: ConversationTranscriptOpti
     retry() {
       const chatId = activeChat;
       if (!chatId) return;
-      if (standalone) update({ transcript: 'loading' });
+      if (mode.retryShowsLoading) update({ transcript: 'loading' });
       void load(chatId, unseenRun ?? undefined);
     },
     loadedResultKey,

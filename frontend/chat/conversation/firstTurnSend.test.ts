@@ -7,7 +7,7 @@ const SEND: PendingSend = { content: 'Compare it with the bank', files: [], key:
 const INITIAL: PendingSend = { content: 'Draft the memo', files: [], key: 'initial-key' };
 
 const FACTS: FirstTurnFacts = {
-  standalone: false,
+  holdsFirstMessage: false,
   chatId: 'chat-1',
   started: false,
   waits: false,
@@ -31,14 +31,14 @@ describe('whether a view sends the first turn now', () => {
     ['a project view leaves a parked send to the user', { parked: () => true }, null],
     ['no view sends what another view of the chat is sending', { inFlight: true }, null],
     ['no view sends without a chat', { chatId: null }, null],
-    ['a standalone view stores and sends its first message', { standalone: true, pendingSend: null, initialFirstSend: INITIAL }, { type: 'send', send: INITIAL }],
-    ['a standalone view sends the stored send before its first message', { standalone: true, initialFirstSend: INITIAL }, { type: 'send', send: SEND }],
-    ['a standalone view sends whatever shows or is sent meanwhile', { standalone: true, replyShown: true, sending: true }, { type: 'send', send: SEND }],
-    ['a standalone view clears a send the server already settled', { standalone: true, delivered: () => true }, { type: 'clear' }],
-    ['a standalone view leaves a parked send, delivered or not', { standalone: true, parked: () => true, delivered: () => true }, null],
-    ['a standalone view sends nothing once it submitted a turn itself', { standalone: true, started: true }, null],
-    ['a standalone view waits while a run is recovered or the drafts are read back', { standalone: true, waits: true, delivered: () => true }, null],
-    ['a standalone view sends nothing another view of the chat is sending', { standalone: true, inFlight: true }, null],
+    ['a standalone view stores and sends its first message', { holdsFirstMessage: true, pendingSend: null, initialFirstSend: INITIAL }, { type: 'send', send: INITIAL }],
+    ['a standalone view sends the stored send before its first message', { holdsFirstMessage: true, initialFirstSend: INITIAL }, { type: 'send', send: SEND }],
+    ['a standalone view sends whatever shows or is sent meanwhile', { holdsFirstMessage: true, replyShown: true, sending: true }, { type: 'send', send: SEND }],
+    ['a standalone view clears a send the server already settled', { holdsFirstMessage: true, delivered: () => true }, { type: 'clear' }],
+    ['a standalone view leaves a parked send, delivered or not', { holdsFirstMessage: true, parked: () => true, delivered: () => true }, null],
+    ['a standalone view sends nothing once it submitted a turn itself', { holdsFirstMessage: true, started: true }, null],
+    ['a standalone view waits while a run is recovered or the drafts are read back', { holdsFirstMessage: true, waits: true, delivered: () => true }, null],
+    ['a standalone view sends nothing another view of the chat is sending', { holdsFirstMessage: true, inFlight: true }, null],
   ])('%s', (_, change, expected) => {
     expect(firstTurnAction({ ...FACTS, ...change })).toEqual(expected);
   });
@@ -71,8 +71,8 @@ describe('the first turn send', () => {
     const registry = createFirstSendRegistry();
     const changes = vi.fn();
     registry.subscribe(changes);
-    const first = createFirstTurnSend({ standalone: false, refreshContext: noContext, registry });
-    const second = createFirstTurnSend({ standalone: true, refreshContext: noContext, registry });
+    const first = createFirstTurnSend({ mode: { holdsFirstMessage: false }, refreshContext: noContext, registry });
+    const second = createFirstTurnSend({ mode: { holdsFirstMessage: true }, refreshContext: noContext, registry });
     const { submit, finish } = heldSubmit();
     const delivered = vi.fn();
 
@@ -94,7 +94,7 @@ describe('the first turn send', () => {
 
   it('stores the standalone view first message as the pending send while it goes out', () => {
     const chatId = crypto.randomUUID();
-    const part = createFirstTurnSend({ standalone: true, refreshContext: noContext, registry: createFirstSendRegistry() });
+    const part = createFirstTurnSend({ mode: { holdsFirstMessage: true }, refreshContext: noContext, registry: createFirstSendRegistry() });
     part.sendIfDue(viewOf(chatId, { initialFirstSend: INITIAL }), heldSubmit().submit, () => undefined);
     expect(getPendingSend(chatId)).toBe(INITIAL);
     clearPendingSend(chatId);
@@ -109,7 +109,7 @@ describe('the first turn send', () => {
     }
     settleJournalEntry(delivered, SEND.key);
     parkJournalEntry(parked, SEND.key, 'The agent could not start');
-    const part = createFirstTurnSend({ standalone: true, refreshContext: noContext, registry: createFirstSendRegistry() });
+    const part = createFirstTurnSend({ mode: { holdsFirstMessage: true }, refreshContext: noContext, registry: createFirstSendRegistry() });
     const { submit } = heldSubmit();
     part.sendIfDue(viewOf(delivered), submit, () => undefined);
     part.sendIfDue(viewOf(parked), submit, () => undefined);
@@ -127,9 +127,9 @@ describe('the first turn send', () => {
       reads += 1;
       return reads < 3 ? Promise.reject(new Error('busy')) : Promise.resolve();
     });
-    const part = createFirstTurnSend({ standalone: false, refreshContext, clearRetryMs: 1 });
+    const part = createFirstTurnSend({ mode: { holdsFirstMessage: false }, refreshContext, clearRetryMs: 1 });
     expect(part.clearWhenReplied(chatId, SEND, false)).toBeUndefined();
-    expect(createFirstTurnSend({ standalone: true, refreshContext }).clearWhenReplied(chatId, SEND, true)).toBeUndefined();
+    expect(createFirstTurnSend({ mode: { holdsFirstMessage: true }, refreshContext }).clearWhenReplied(chatId, SEND, true)).toBeUndefined();
     expect(refreshContext).not.toHaveBeenCalled();
 
     part.clearWhenReplied(chatId, SEND, true);
@@ -145,7 +145,7 @@ describe('the first turn send', () => {
       signal = read;
       return Promise.reject(new Error('busy'));
     });
-    const stop = createFirstTurnSend({ standalone: false, refreshContext, clearRetryMs: 60_000 }).clearWhenReplied(chatId, SEND, true);
+    const stop = createFirstTurnSend({ mode: { holdsFirstMessage: false }, refreshContext, clearRetryMs: 60_000 }).clearWhenReplied(chatId, SEND, true);
     stop?.();
     expect(signal?.aborted).toBe(true);
     await Promise.resolve();
@@ -160,7 +160,7 @@ describe('the first turn send', () => {
       listeners.push(listener);
       return () => listeners.splice(listeners.indexOf(listener), 1);
     });
-    const part = createFirstTurnSend({ standalone: false, refreshContext: noContext, subscribeRunAnnouncements });
+    const part = createFirstTurnSend({ mode: { holdsFirstMessage: false }, refreshContext: noContext, subscribeRunAnnouncements });
     const reload = vi.fn(() => Promise.resolve());
     expect(part.followRunAnnouncements('chat-1', false, reload)).toBeUndefined();
     expect(part.followRunAnnouncements(null, true, reload)).toBeUndefined();

@@ -1,11 +1,12 @@
 // The first turn of a chat that a view sends on its own, outside React: the message the new-chat
 // page handed over (standalone view) or the pending send of a thread just created (project view).
 // Which chats have their first turn on its way is shared by every mounted view, so two views of one
-// chat send it once. The view binds it with thin effects; the two chat views differ by `standalone`.
+// chat send it once. The conversation calls it as its inputs change; the two chat views differ by their mode.
 import { subscribeGlobalWorkspaceEvents } from '../../platform';
 import { isParkedSend } from '../controller/notSentMessages';
 import { clearPendingSend, getPendingSend, setPendingSend, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';
+import type { ConversationMode } from './conversationMode';
 import { retryUntilDone } from './retryUntilDone';
 
 /** The pause before the context is read again when clearing a delivered first send failed. */
@@ -48,7 +49,8 @@ export function wasDelivered(chatId: string, send: PendingSend): boolean {
 
 /** What a view knows when it decides on its chat's first turn. */
 export interface FirstTurnFacts {
-  standalone: boolean;
+  /** The view's first message is its own to send (`holdsFirstMessage`, standalone view). */
+  holdsFirstMessage: boolean;
   chatId: string | null;
   /** The view already submitted a turn (standalone view): its first message is no longer its own to send. */
   started: boolean;
@@ -75,7 +77,7 @@ export type FirstTurnAction = { type: 'send'; send: PendingSend } | { type: 'cle
  */
 export function firstTurnAction(facts: FirstTurnFacts): FirstTurnAction {
   if (!facts.chatId || facts.waits || facts.inFlight) return null;
-  if (facts.standalone) {
+  if (facts.holdsFirstMessage) {
     if (facts.started) return null;
     const send = facts.pendingSend ?? facts.initialFirstSend;
     if (!send || facts.parked(send)) return null;
@@ -88,7 +90,7 @@ export function firstTurnAction(facts: FirstTurnFacts): FirstTurnAction {
 
 /** Whether the view waits for the chat's first reply, which the organization's run announcements bring. */
 export function isAwaitingFirstReply(view: {
-  standalone: boolean;
+  holdsFirstMessage: boolean;
   /** The standalone view: the transcript holds a reply of the agent. */
   storedReply: boolean;
   firstSend: PendingSend | null;
@@ -97,7 +99,7 @@ export function isAwaitingFirstReply(view: {
   pendingSend: PendingSend | null;
   replyShown: boolean;
 }): boolean {
-  return view.standalone ? !view.storedReply && (view.firstSend !== null || view.inFlight || view.sending) : view.pendingSend !== null && !view.replyShown;
+  return view.holdsFirstMessage ? !view.storedReply && (view.firstSend !== null || view.inFlight || view.sending) : view.pendingSend !== null && !view.replyShown;
 }
 
 /** The view's send of a turn, as the first turn uses it. */
@@ -107,10 +109,11 @@ export type FirstTurnSubmit = (
 ) => Promise<void>;
 
 /** The view's facts the first turn is decided on; the pending send is read when the decision is made. */
-export type FirstTurnView = Omit<FirstTurnFacts, 'standalone' | 'pendingSend' | 'inFlight' | 'parked' | 'delivered'>;
+export type FirstTurnView = Omit<FirstTurnFacts, 'holdsFirstMessage' | 'pendingSend' | 'inFlight' | 'parked' | 'delivered'>;
 
 export interface FirstTurnSendOptions {
-  standalone: boolean;
+  /** Whether the view's first message is its own to send, or a thread's pending send. */
+  mode: Pick<ConversationMode, 'holdsFirstMessage'>;
   /** Reads the agent's context of the chat; a replied pending send is cleared once it is read. */
   refreshContext: (chatId: string, signal: AbortSignal) => Promise<void>;
   registry?: FirstSendRegistry;
@@ -136,7 +139,8 @@ function subscribeChatRuns(listener: () => Promise<unknown>): () => void {
 }
 
 export function createFirstTurnSend(options: FirstTurnSendOptions): FirstTurnSend {
-  const { standalone, refreshContext } = options;
+  const { refreshContext } = options;
+  const { holdsFirstMessage } = options.mode;
   const registry = options.registry ?? firstSendsInFlight;
   const subscribeRunAnnouncements = options.subscribeRunAnnouncements ?? subscribeChatRuns;
   const clearRetryMs = options.clearRetryMs ?? PENDING_SEND_CLEAR_RETRY_MS;
@@ -145,7 +149,7 @@ export function createFirstTurnSend(options: FirstTurnSendOptions): FirstTurnSen
       const { chatId } = view;
       const action = firstTurnAction({
         ...view,
-        standalone,
+        holdsFirstMessage,
         // Read now: another view may have stored or cleared it since this one rendered.
         pendingSend: chatId ? (getPendingSend(chatId) ?? null) : null,
         inFlight: chatId !== null && registry.has(chatId),
@@ -158,7 +162,7 @@ export function createFirstTurnSend(options: FirstTurnSendOptions): FirstTurnSen
         return;
       }
       const { send } = action;
-      if (standalone) setPendingSend(chatId, send);
+      if (holdsFirstMessage) setPendingSend(chatId, send);
       registry.mark(chatId, true);
       const { content, files, key, mode, planReview, invokedSkill } = send;
       void submitTurn(content, { files, key, mode, planReview, invokedSkill, onAccepted: onDelivered, onQueued: onDelivered })
@@ -166,7 +170,7 @@ export function createFirstTurnSend(options: FirstTurnSendOptions): FirstTurnSen
         .finally(() => registry.mark(chatId, false));
     },
     clearWhenReplied(chatId, pendingSend, replyShown) {
-      if (standalone || !chatId || !pendingSend || !replyShown) return undefined;
+      if (holdsFirstMessage || !chatId || !pendingSend || !replyShown) return undefined;
       const controller = new AbortController();
       const clear = async (signal: AbortSignal) => {
         await refreshContext(chatId, signal);

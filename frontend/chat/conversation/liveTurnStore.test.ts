@@ -3,7 +3,11 @@ import type { RunSettledOutcome } from '../controller/AgentRunController';
 import type { StreamPart } from '../runs/streamParts';
 import type { LiveTurn } from '../turns/liveTurn';
 import { startWorkTrace } from '../turns/workTrace';
+import { conversationMode } from './conversationMode';
 import { createLiveTurnStore } from './liveTurnStore';
+
+/** The mode of the view the row names. */
+const modeOf = (standalone: boolean) => conversationMode(standalone ? 'standalone' : 'project');
 
 const AT = '2026-03-01T10:00:01.000Z';
 
@@ -25,7 +29,7 @@ function replyText(turn: LiveTurn | null): string {
 
 describe('the live turn store', () => {
   it('tells its readers once per change, and not for a part that changes nothing', () => {
-    const store = createLiveTurnStore({ standalone: false });
+    const store = createLiveTurnStore({ mode: modeOf(false) });
     let told = 0;
     const stop = store.subscribe(() => (told += 1));
     store.set(optimistic());
@@ -45,7 +49,7 @@ describe('the live turn store', () => {
     { name: 'project: the turn names the chat its run started in and keeps the user text', standalone: false, chatId: 'c2', userText: 'Compare' },
     { name: 'standalone: the turn carries on without naming a chat', standalone: true, chatId: null, userText: 'Compare' },
   ])('$name', ({ standalone, chatId, userText }) => {
-    const store = createLiveTurnStore({ standalone });
+    const store = createLiveTurnStore({ mode: modeOf(standalone) });
     store.set(optimistic(null));
     store.applyPart(started('t1', 'c2'));
     expect(store.getState()).toMatchObject({ turnKey: 't1', chatId, userText });
@@ -55,7 +59,7 @@ describe('the live turn store', () => {
     { name: 'project: a completed turn stays until its result is read', standalone: false },
     { name: 'standalone: a completed turn stays until its result is read', standalone: true },
   ])('$name', ({ standalone }) => {
-    const store = createLiveTurnStore({ standalone });
+    const store = createLiveTurnStore({ mode: modeOf(standalone) });
     store.set(optimistic());
     store.applyPart(started('t1'));
     store.applyPart(completed('t1'));
@@ -68,7 +72,7 @@ describe('the live turn store', () => {
       { name: 'a turn of another send stays', sameTrace: false, streamed: false, left: true },
       { name: 'a turn the run already reached stays', sameTrace: true, streamed: true, left: true },
     ])('$name', ({ sameTrace, streamed, left }) => {
-      const store = createLiveTurnStore({ standalone: false });
+      const store = createLiveTurnStore({ mode: modeOf(false) });
       const turn = optimistic();
       store.set(turn);
       if (streamed) store.applyPart(started('t1'));
@@ -77,7 +81,7 @@ describe('the live turn store', () => {
     });
 
     it('a failed send shows its failure on the optimistic turn, under the send\'s key', () => {
-      const store = createLiveTurnStore({ standalone: false });
+      const store = createLiveTurnStore({ mode: modeOf(false) });
       store.set(optimistic());
       store.fail('The agent turn could not be completed', 'k1');
       expect(store.getState()).toMatchObject({ turnKey: 'k1', failure: 'The agent turn could not be completed', userText: 'Compare' });
@@ -85,7 +89,7 @@ describe('the live turn store', () => {
     });
 
     it('a new thread takes over the turn opened for its send only', () => {
-      const store = createLiveTurnStore({ standalone: false });
+      const store = createLiveTurnStore({ mode: modeOf(false) });
       const turn = optimistic(null);
       store.set(turn);
       store.moveToChat(startWorkTrace(AT), 'c9');
@@ -96,7 +100,7 @@ describe('the live turn store', () => {
   });
 
   it('after Stop, text that still arrives is not added', () => {
-    const store = createLiveTurnStore({ standalone: false });
+    const store = createLiveTurnStore({ mode: modeOf(false) });
     store.set(optimistic());
     store.applyPart(started('t1'));
     store.applyPart(delta('t1', 'Three'));
@@ -152,7 +156,7 @@ describe('the live turn store', () => {
         expected: { userText: 'Compare', status: 'running' },
       },
     ])('$name', ({ standalone, turnChat, outcome, reply, expected }) => {
-      const store = createLiveTurnStore({ standalone });
+      const store = createLiveTurnStore({ mode: modeOf(standalone) });
       store.set(optimistic(turnChat));
       store.applyPart(started('t1', turnChat ?? undefined));
       if (reply) store.applyPart(delta('t1', 'Three'));
@@ -169,7 +173,7 @@ describe('the live turn store', () => {
       { name: 'a stopped turn stays', outcome: cancelled, newer: false, left: true },
       { name: 'a newer turn started meanwhile stays', outcome: undefined, newer: true, left: true },
     ])('$name', ({ outcome, newer, left }) => {
-      const store = createLiveTurnStore({ standalone: true });
+      const store = createLiveTurnStore({ mode: modeOf(true) });
       store.set(optimistic());
       store.applyPart(started('t1'));
       const settled = store.settle('c1', outcome);
@@ -179,7 +183,7 @@ describe('the live turn store', () => {
     });
 
     it('a turn waiting for its transcript stays while the result is read, and goes when the reply is stored or its chat is left', () => {
-      const store = createLiveTurnStore({ standalone: false });
+      const store = createLiveTurnStore({ mode: modeOf(false) });
       store.set(optimistic());
       store.applyPart(started('t1'));
       store.applyPart(delta('t1', 'Three'));
@@ -197,7 +201,7 @@ describe('the live turn store', () => {
     });
 
     it('the standalone view\'s failed turn, which names no chat, stays while the result is read and goes once the reply is stored', () => {
-      const store = createLiveTurnStore({ standalone: true });
+      const store = createLiveTurnStore({ mode: modeOf(true) });
       store.set({ userText: 'Compare', workTrace: startWorkTrace(AT), timeline: [] });
       store.applyPart(started('t1'));
       store.applyPart(delta('t1', 'Three'));
@@ -232,7 +236,7 @@ describe('what the view reads of the live turn', () => {
   ];
 
   it('tells the frame\'s readers only when the turn\'s place among the messages changes', () => {
-    const store = createLiveTurnStore({ standalone: false });
+    const store = createLiveTurnStore({ mode: modeOf(false) });
     let current = '';
     const frameTold: string[] = [];
     const stopFrame = store.frame.subscribe(() => frameTold.push(current));
@@ -250,7 +254,7 @@ describe('what the view reads of the live turn', () => {
   });
 
   it('answers the frame of the turn as the list last needed it, and the reply as it is now', () => {
-    const store = createLiveTurnStore({ standalone: false });
+    const store = createLiveTurnStore({ mode: modeOf(false) });
     store.set(optimistic());
     store.applyPart(started('t1'));
     store.applyPart(delta('t1', 'Three'));

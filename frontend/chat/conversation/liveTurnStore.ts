@@ -8,6 +8,7 @@ import type { ChatMessage } from '../messages/chatMessage';
 import { liveAssistantMessage } from '../messages/transcriptMerge';
 import type { StreamPart } from '../runs/streamParts';
 import { createStore, type ReadableStore } from '../runtime/store';
+import type { ConversationMode } from './conversationMode';
 import {
   applyPartToLiveTurn,
   applyWorkspaceLiveTurnEvent,
@@ -53,11 +54,8 @@ export interface LiveTurnStore extends ReadableStore<LiveTurn | null> {
 }
 
 export interface LiveTurnStoreOptions {
-  /**
-   * The standalone view keeps one turn whatever its chat, and starts it again on every run's
-   * "turn-started"; the project view's turn belongs to a chat of the project.
-   */
-  standalone: boolean;
+  /** Whether the view keeps one turn whatever its chat (`oneLiveTurn`). */
+  mode: Pick<ConversationMode, 'oneLiveTurn'>;
 }
 
 /** Whether two turns take the same place among the shown messages. */
@@ -100,7 +98,8 @@ function derivedStore<S, T>(source: ReadableStore<S>, derive: (state: S, previou
   };
 }
 
-export function createLiveTurnStore({ standalone }: LiveTurnStoreOptions): LiveTurnStore {
+export function createLiveTurnStore({ mode }: LiveTurnStoreOptions): LiveTurnStore {
+  const { oneLiveTurn } = mode;
   const store = createStore<LiveTurn | null>(null);
   const frame = derivedStore<LiveTurn | null, LiveTurn | null>(store, (turn, previous) => (sameLiveTurnFrame(previous, turn) ? previous : turn), null);
   let assistantOf: { turn: LiveTurn; message: ChatMessage } | null = null;
@@ -114,14 +113,14 @@ export function createLiveTurnStore({ standalone }: LiveTurnStoreOptions): LiveT
     null,
   );
   const update = (change: (turn: LiveTurn | null) => LiveTurn | null) => store.setState(change(store.getState()));
-  const ownsTurn = (turn: LiveTurn | null, chatId: string): turn is LiveTurn => turn !== null && (standalone || turn.chatId === chatId);
+  const ownsTurn = (turn: LiveTurn | null, chatId: string): turn is LiveTurn => turn !== null && (oneLiveTurn || turn.chatId === chatId);
   return {
     getState: store.getState,
     subscribe: store.subscribe,
     frame,
     assistantMessage,
     set: store.setState,
-    applyPart: (part) => update((turn) => (standalone ? applyPartToLiveTurn(turn, part, true) : applyWorkspaceLiveTurnEvent(turn, part))),
+    applyPart: (part) => update((turn) => (oneLiveTurn ? applyPartToLiveTurn(turn, part, true) : applyWorkspaceLiveTurnEvent(turn, part))),
     fail: (message, fallbackKey) =>
       update((turn) => applyPartToLiveTurn(turn, { type: 'turn-failed', turnKey: turn?.turnKey ?? fallbackKey ?? 'pending', message }, true)),
     dropOptimistic: (trace) => update((turn) => discardOptimisticTurn(turn, trace)),
@@ -152,8 +151,8 @@ export function createLiveTurnStore({ standalone }: LiveTurnStoreOptions): LiveT
     },
     releaseAwaited(chatId, replyStored) {
       const turn = store.getState();
-      // The standalone view's turn names no chat: the view shows one chat for its whole life.
-      const left = !standalone && turn?.chatId !== chatId;
+      // One turn of the view names no chat: the view shows one chat for its whole life.
+      const left = !oneLiveTurn && turn?.chatId !== chatId;
       if (turn?.awaitingTranscript && (left || replyStored)) store.setState(null);
     },
   };

@@ -29,8 +29,8 @@ export interface OptimisticTurnInput {
  * Whether a send carries the annotation drafts: every send of the standalone view, and a project
  * view's plain chat turn (not an approval's resume or another internal turn).
  */
-export function carriesAnnotationDrafts(standalone: boolean, intent: AgentRunIntent | undefined): boolean {
-  return standalone || intent === undefined || intent === 'chat';
+export function carriesAnnotationDrafts(withEverySend: boolean, intent: AgentRunIntent | undefined): boolean {
+  return withEverySend || intent === undefined || intent === 'chat';
 }
 
 export function openOptimisticTurn({ content, files, trace, chatId, invokedSkill, skillName, drafts, withDrafts, isRetry }: OptimisticTurnInput): LiveTurn {
