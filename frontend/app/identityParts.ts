@@ -1,8 +1,10 @@
-// The parts of later subsystems that identity's pages show: the app lends them, since identity
-// cannot import what builds on it.
+// What identity's pages show that other subsystems supply: the app lends it, since identity cannot
+// import what builds on it.
 import type { IdentityParts } from '../identity';
 import { MemoryManagerList } from '../workspace';
+import { SETTINGS_ENTRIES } from './settingsEntries';
 
 export const IDENTITY_PARTS: IdentityParts = {
   MemoryList: MemoryManagerList,
+  settingsEntries: SETTINGS_ENTRIES,
 };
