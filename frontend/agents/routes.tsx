@@ -1,7 +1,6 @@
-// The pages of agents, schedules, integrations, skills and prompts, and the settings navigation's
-// entries of this subsystem's settings.
-import { MessageSquareText, Plug, WandSparkles } from 'lucide-react';
-import { onDemandSettingsPage, type SettingsEntry } from '../identity';
+// The pages of agents, schedules, integrations, skills and prompts (the navigation entries of the
+// settings pages are in settingsEntries.ts).
+import { onDemandSettingsPage } from '../identity';
 import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 
 export const AGENTS_ROUTES: readonly RouteRow[] = [
@@ -30,12 +29,4 @@ export const AGENTS_ROUTES: readonly RouteRow[] = [
     access: 'signed-in',
     element: onDemand(() => import('./marketplace/MyIntegrationsPage'), (m) => m.MyIntegrationsPage),
   },
-];
-
-export const AGENTS_SETTINGS_ENTRIES: readonly SettingsEntry[] = [
-  // "Prompts" and "Skills" stay in English in every language.
-  { id: 'prompts', group: 'personal', order: 50, icon: MessageSquareText, label: () => 'Prompts', path: ROUTE_PATHS.promptSettings },
-  { id: 'skills', group: 'personal', order: 60, icon: WandSparkles, label: () => 'Skills', path: ROUTE_PATHS.skillSettings },
-  // The organization's MCP servers and connections have no settings page yet.
-  { id: 'mcp', group: 'organization', order: 60, icon: Plug, label: (t) => t('settingsNav.mcp'), path: null },
 ];

@@ -1,10 +1,9 @@
 // What identity's pages show that other subsystems supply: the app lends it, since identity cannot
-// import what builds on it.
+// import what builds on it. The settings navigation's entries load with the first settings page.
 import type { IdentityParts } from '../identity';
 import { MemoryManagerList } from '../workspace';
-import { SETTINGS_ENTRIES } from './settingsEntries';
 
 export const IDENTITY_PARTS: IdentityParts = {
   MemoryList: MemoryManagerList,
-  settingsEntries: SETTINGS_ENTRIES,
+  loadSettingsEntries: () => import('./settingsEntries').then((module) => module.SETTINGS_ENTRIES),
 };

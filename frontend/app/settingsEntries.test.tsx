@@ -24,6 +24,9 @@ const MADE_UP_ENTRY: SettingsEntry = {
   visible: ({ isAdmin }) => isAdmin,
 };
 
+/** The app's parts, with the made-up entry added to its list of settings entries. */
+const PARTS_WITH_THE_ENTRY = { ...IDENTITY_PARTS, loadSettingsEntries: () => Promise.resolve([...SETTINGS_ENTRIES, MADE_UP_ENTRY]) };
+
 const MEMBER_VIEW = ['General', 'Members', 'Teams', 'Models & AI', 'MCP & connections'];
 
 describe('a settings entry an owner registers', () => {
@@ -35,7 +38,7 @@ describe('a settings entry an owner registers', () => {
     signIn(world, { organizations: [{ name: 'Acme', role }], active: 0 });
     renderRoutesAt(
       '/settings',
-      <IdentityPartsContext.Provider value={{ ...IDENTITY_PARTS, settingsEntries: [...SETTINGS_ENTRIES, MADE_UP_ENTRY] }}>
+      <IdentityPartsContext.Provider value={PARTS_WITH_THE_ENTRY}>
         <AppRoutes />
       </IdentityPartsContext.Provider>,
     );

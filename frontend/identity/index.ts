@@ -1,6 +1,7 @@
 // Identity, organization and settings: sign-in, the gates, the session and organization stores
 // and the identity pages. Types, constants and pure helpers are offered by contracts.ts.
-export { IDENTITY_ROUTES, IDENTITY_SETTINGS_ENTRIES } from './routes';
+export { IDENTITY_ROUTES } from './routes';
+export { IDENTITY_SETTINGS_ENTRIES } from './settingsEntries';
 export { SessionGate } from './gates/SessionGate';
 export { continuePageLoadingScreen } from './gates/bootLoading';
 export { ReplacesPageLoadingScreen } from './gates/ReplacesPageLoadingScreen';

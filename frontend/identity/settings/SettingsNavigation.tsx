@@ -5,20 +5,21 @@ import { useTexts, type Texts } from '../../platform';
 import { useActiveOrganization } from '../auth/authStores';
 import { useCustomRolesEnabled } from '../auth/useCustomRolesEnabled';
 import { useIsOrganizationAdmin } from '../auth/useIsOrganizationAdmin';
-import { useIdentityParts } from './identityParts';
 import { SettingsNavItem } from './SettingsNavItem';
 import { settingsNavGroups, type SettingsEntry, type SettingsNavId } from './settingsNavigation';
 
 export interface SettingsNavigationProps {
   current: SettingsNavId;
+  /** Every subsystem's entries, as the app composes them. */
+  entries: readonly SettingsEntry[];
 }
 
-export function SettingsNavigation({ current }: SettingsNavigationProps) {
+export function SettingsNavigation({ current, entries }: SettingsNavigationProps) {
   const { t } = useTexts('common');
   const { data: organization } = useActiveOrganization();
   const isAdmin = useIsOrganizationAdmin();
   const customRolesEnabled = useCustomRolesEnabled();
-  const groups = settingsNavGroups(useIdentityParts().settingsEntries, { isAdmin, customRolesEnabled });
+  const groups = settingsNavGroups(entries, { isAdmin, customRolesEnabled });
   return (
     <nav data-slot="settings-navigation" aria-label={t('settingsNav.label')} className="flex flex-col gap-5">
       <SettingsNavGroup heading={t('settingsNav.personal')} entries={groups.personal} current={current} t={t} />
