@@ -1,7 +1,8 @@
 // A settings entry that a subsystem adds to the app's list: the navigation shows it at its place
-// for whom its rule admits, with nothing of identity changed (the entry lives in this test).
+// for whom its rule admits, with nothing of identity changed (the entry lives in this test). And
+// the list's code failing to load: the navigation says so, the page stays.
 import { screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { IdentityPartsContext, type SettingsEntry } from '../identity';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { AppRoutes } from './AppRoutes';
@@ -50,5 +51,38 @@ describe('a settings entry an owner registers', () => {
     const shown = organization.includes('Made-up ledger');
     expect(screen.queryByRole('link', { name: 'Made-up ledger' })?.getAttribute('href') ?? null).toBe(shown ? '/settings/made-up' : null);
     expect(screen.queryByTestId('made-up-icon')?.getAttribute('aria-hidden') ?? null).toBe(shown ? 'true' : null);
+  });
+
+  it('says in its place that the entries could not be loaded, keeps the page, and loads them on the next visit', async () => {
+    // React reports the failure the boundary catches.
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    signIn(world, { organizations: [{ name: 'Acme' }], active: 0 });
+    let loads = 0;
+    const parts = {
+      ...IDENTITY_PARTS,
+      loadSettingsEntries: () => {
+        loads += 1;
+        return loads === 1 ? Promise.reject(new Error('Failed to fetch dynamically imported module: settingsEntries.js')) : Promise.resolve(SETTINGS_ENTRIES);
+      },
+    };
+    const renderSettings = () =>
+      renderRoutesAt(
+        '/settings',
+        <IdentityPartsContext.Provider value={parts}>
+          <AppRoutes />
+        </IdentityPartsContext.Provider>,
+      );
+
+    const first = renderSettings();
+    const notice = await screen.findByTestId('on-demand-load-failed');
+    expect(notice.closest('aside')).not.toBeNull();
+    expect(notice).toHaveTextContent('This part of the page could not be loaded');
+    expect(screen.getByRole('heading', { name: 'General', level: 1 })).toBeInTheDocument();
+    first.unmount();
+
+    renderSettings();
+    expect(await screen.findByRole('link', { name: 'Appearance' })).toHaveAttribute('href', '/settings/appearance');
+    expect(screen.queryByTestId('on-demand-load-failed')).toBeNull();
+    expect(loads).toBe(2);
   });
 });

@@ -1,7 +1,8 @@
 // The settings navigation once its entries are in: at once when an earlier page loaded them,
-// else behind the navigation's placeholders. A failed load reaches the page's boundary, which
-// offers a reload.
+// else behind the navigation's placeholders. If their code fails to load, the navigation's place
+// says so and offers a reload, and the page beside it stays; the next page tries the load again.
 import { Suspense, lazy, useState, type ComponentType } from 'react';
+import { OnDemandBoundary } from '../../platform';
 import { useIdentityParts } from './identityParts';
 import { SettingsNavigationPlaceholder } from './SettingsFrameSkeleton';
 import { SettingsNavigation } from './SettingsNavigation';
@@ -28,8 +29,10 @@ export function SettingsNavigationOnDemand({ current }: NavigationProps) {
   // The choice holds for the view's life, so the navigation is never mounted twice.
   const [Navigation] = useState(() => navigationOf(readSettingsEntries(loadSettingsEntries)));
   return (
-    <Suspense fallback={<SettingsNavigationPlaceholder />}>
-      <Navigation current={current} />
-    </Suspense>
+    <OnDemandBoundary>
+      <Suspense fallback={<SettingsNavigationPlaceholder />}>
+        <Navigation current={current} />
+      </Suspense>
+    </OnDemandBoundary>
   );
 }
