@@ -2,6 +2,7 @@
 // What this subsystem offers the others is exported from here.
 export { AGENTS_ROUTES } from './routes';
 export { chatScheduleChatSlot, sessionsProjectFilterChatSlot } from './schedules/scheduleChatSlots';
+export { AGENTS_SETTINGS_ENTRIES } from './settingsEntries';
 export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
 export { useScheduledActions } from './schedules/useScheduledActions';

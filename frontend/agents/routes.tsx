@@ -1,4 +1,5 @@
-// The pages of agents, schedules, integrations, skills and prompts.
+// The pages of agents, schedules, integrations, skills and prompts (the navigation entries of the
+// settings pages are in settingsEntries.ts).
 import { onDemandSettingsPage } from '../identity';
 import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 

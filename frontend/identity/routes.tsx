@@ -1,6 +1,7 @@
-// The identity pages: sign-in and its neighbours, the organization choice and the settings pages.
-// Every page loads on demand: a signed-in start lands on the chat and never needs the sign-in page.
-// A settings page shows the settings frame's skeleton until its code is in.
+// The identity pages: sign-in and its neighbours, the organization choice and the settings pages
+// (their navigation entries are in settingsEntries.ts). Every page loads on demand: a signed-in
+// start lands on the chat and never needs the sign-in page. A settings page shows the settings
+// frame's skeleton until its code is in.
 import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
 import { onDemandSettingsPage } from './settings/onDemandSettingsPage';
 

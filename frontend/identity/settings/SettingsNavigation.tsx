@@ -1,61 +1,25 @@
-// The settings navigation: the user's own settings, then the active organization's, each entry
-// shown by the rule of settingsNavigation.ts as it stands for the signed-in user.
-import {
-  Bell,
-  Building2,
-  ChartColumn,
-  Cpu,
-  History,
-  KeyRound,
-  MessageSquareText,
-  Palette,
-  Plug,
-  ShieldCheck,
-  Sparkles,
-  UserRound,
-  Users,
-  UsersRound,
-  WandSparkles,
-} from 'lucide-react';
-import { useId, type ReactNode } from 'react';
+// The settings navigation: the user's own settings, then the active organization's, each entry of
+// the list the app composes shown by its own rule as it stands for the signed-in user.
+import { useId } from 'react';
 import { useTexts, type Texts } from '../../platform';
 import { useActiveOrganization } from '../auth/authStores';
 import { useCustomRolesEnabled } from '../auth/useCustomRolesEnabled';
 import { useIsOrganizationAdmin } from '../auth/useIsOrganizationAdmin';
 import { SettingsNavItem } from './SettingsNavItem';
-import { settingsNavGroups, type SettingsNavEntry, type SettingsNavId } from './settingsNavigation';
-import { SETTINGS_NAV_FIXED_LABELS } from './settingsNavigationTexts';
-
-type Translate = Texts['t'];
-
-const ENTRY_LOOKS: Readonly<Record<SettingsNavId, { icon: ReactNode; label: (t: Translate) => string }>> = {
-  personal: { icon: <UserRound aria-hidden="true" />, label: (t) => t('settingsNav.general') },
-  appearance: { icon: <Palette aria-hidden="true" />, label: (t) => t('settingsNav.appearance') },
-  notifications: { icon: <Bell aria-hidden="true" />, label: (t) => t('settingsNav.notifications') },
-  personalization: { icon: <Sparkles aria-hidden="true" />, label: (t) => t('settingsNav.personalization') },
-  prompts: { icon: <MessageSquareText aria-hidden="true" />, label: () => SETTINGS_NAV_FIXED_LABELS.prompts },
-  skills: { icon: <WandSparkles aria-hidden="true" />, label: () => SETTINGS_NAV_FIXED_LABELS.skills },
-  security: { icon: <ShieldCheck aria-hidden="true" />, label: (t) => t('settingsNav.security') },
-  organization: { icon: <Building2 aria-hidden="true" />, label: (t) => t('settingsNav.general') },
-  members: { icon: <Users aria-hidden="true" />, label: (t) => t('settingsNav.members') },
-  teams: { icon: <UsersRound aria-hidden="true" />, label: (t) => t('settingsNav.teams') },
-  roles: { icon: <KeyRound aria-hidden="true" />, label: (t) => t('settingsNav.roles') },
-  models: { icon: <Cpu aria-hidden="true" />, label: (t) => t('settingsNav.models') },
-  mcp: { icon: <Plug aria-hidden="true" />, label: (t) => t('settingsNav.mcp') },
-  usage: { icon: <ChartColumn aria-hidden="true" />, label: (t) => t('settingsNav.usage') },
-  activity: { icon: <History aria-hidden="true" />, label: (t) => t('settingsNav.activity') },
-};
+import { settingsNavGroups, type SettingsEntry, type SettingsNavId } from './settingsNavigation';
 
 export interface SettingsNavigationProps {
   current: SettingsNavId;
+  /** Every subsystem's entries, as the app composes them. */
+  entries: readonly SettingsEntry[];
 }
 
-export function SettingsNavigation({ current }: SettingsNavigationProps) {
+export function SettingsNavigation({ current, entries }: SettingsNavigationProps) {
   const { t } = useTexts('common');
   const { data: organization } = useActiveOrganization();
   const isAdmin = useIsOrganizationAdmin();
   const customRolesEnabled = useCustomRolesEnabled();
-  const groups = settingsNavGroups({ isAdmin, customRolesEnabled });
+  const groups = settingsNavGroups(entries, { isAdmin, customRolesEnabled });
   return (
     <nav data-slot="settings-navigation" aria-label={t('settingsNav.label')} className="flex flex-col gap-5">
       <SettingsNavGroup heading={t('settingsNav.personal')} entries={groups.personal} current={current} t={t} />
@@ -71,9 +35,9 @@ export function SettingsNavigation({ current }: SettingsNavigationProps) {
 
 interface SettingsNavGroupProps {
   heading: string;
-  entries: readonly SettingsNavEntry[];
+  entries: readonly SettingsEntry[];
   current: SettingsNavId;
-  t: Translate;
+  t: Texts<'common'>['t'];
 }
 
 function SettingsNavGroup({ heading, entries, current, t }: SettingsNavGroupProps) {
@@ -84,9 +48,9 @@ function SettingsNavGroup({ heading, entries, current, t }: SettingsNavGroupProp
         {heading}
       </h2>
       <ul aria-labelledby={headingId} className="flex flex-col gap-0.5">
-        {entries.map((entry) => (
-          <li key={entry.id}>
-            <SettingsNavItem icon={ENTRY_LOOKS[entry.id].icon} label={ENTRY_LOOKS[entry.id].label(t)} to={entry.path} isCurrent={entry.id === current} />
+        {entries.map(({ id, icon: Icon, label, path }) => (
+          <li key={id}>
+            <SettingsNavItem icon={<Icon aria-hidden="true" />} label={label(t)} to={path} isCurrent={id === current} />
           </li>
         ))}
       </ul>

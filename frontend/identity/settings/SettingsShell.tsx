@@ -1,11 +1,12 @@
 // The frame of every settings page: the way back to the application and the settings navigation
-// in the sidebar column, the page beside it (`SettingsFrame`).
+// in the sidebar column, the page beside it (`SettingsFrame`). The navigation's placeholders stand
+// in its place until its entries are in, which the skeleton has mostly loaded by then.
 import { ArrowLeft } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
 import { FOCUS_RING_CLASSES, ROUTE_PATHS, mergeClassNames, useTexts } from '../../platform';
 import { SettingsFrame } from './SettingsFrame';
-import { SettingsNavigation } from './SettingsNavigation';
+import { SettingsNavigationOnDemand } from './SettingsNavigationOnDemand';
 import type { SettingsNavId } from './settingsNavigation';
 
 export interface SettingsShellProps {
@@ -32,7 +33,7 @@ export function SettingsShell({ current, children }: SettingsShellProps) {
             <ArrowLeft aria-hidden="true" className="size-4" />
             {t('settingsNav.back')}
           </Link>
-          <SettingsNavigation current={current} />
+          <SettingsNavigationOnDemand current={current} />
         </>
       }
     >
