@@ -100,6 +100,7 @@ export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_C
 export { mergeClassNames } from './ui/mergeClassNames';
 export { composeRefs } from './ui/Slot';
 export { DialogCloseButton, DialogSurface, ModalCloseButton } from './ui/overlays/Dialog';
+export { ConfirmDialog, type ConfirmDialogProps } from './ui/overlays/ConfirmDialog';
 export { SideSheet } from './ui/overlays/SideSheet';
 export {
   DEFAULT_PROJECT_APPEARANCE,
