@@ -1,23 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { Document } from '../documentRecords';
+import { document } from '../../../testing/surfaceKinds';
 import { documentDropMove, documentsBrowserReducer, initialDocumentsBrowserState, openDialog, type BrowserView, type DocumentsBrowserEvent, type DocumentsBrowserState } from './documentsBrowserState';
 import type { FolderTableEntry } from './documentTable';
 
-function documentAt(path: string): Document {
-  const slash = path.lastIndexOf('/');
-  return {
-    id: path,
-    path,
-    name: path.slice(slash + 1),
-    folder: slash < 0 ? '' : path.slice(0, slash),
-    bytes: 10,
-    contentType: '',
-    createdAt: '2025-01-01T00:00:00Z',
-    updatedAt: '2025-01-01T00:00:00Z',
-    viewerKind: 'text',
-    searchStatus: 'ready',
-  };
-}
+const documentAt = (path: string) => document(path, path);
 
 const folderEntry = (path: string): FolderTableEntry => ({ path, name: path.slice(path.lastIndexOf('/') + 1), parent: '', documentCount: 0, createdAt: null });
 
