@@ -8,7 +8,7 @@
 // and its Retry repeats only the refresh. What the dialog wrote of the visibility shows until the
 // opener's project changes. Invitations are sent one request per invitee, the granted ones leave
 // the list and Retry sends only those that failed.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useReducer, useRef } from 'react';
 import {
   createLatestLoad,
   definePagedResource,
@@ -20,7 +20,6 @@ import {
   type OrganizationAccessLevel,
   type PagedResourceView,
 } from '../../../platform';
-import type { Project, ProjectAccessSource } from '../projectRecords';
 import { accessKey, accessWriteNotice } from './accessLabels';
 import {
   fetchAccessRoles,
@@ -34,25 +33,10 @@ import {
   type ProjectAccess,
   type ProjectResourceRequest,
 } from './projectAccessClient';
+import { INITIAL_ACCESS_DIALOG_STATE, accessDialogReducer, openerOvertook, shownVisibility, type AccessView, type VisibilitySettings } from './projectAccessState';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const LINK_COPIED_MS = 2000;
-
-export type AccessView = 'main' | 'invite' | 'history';
-
-export type MutationError =
-  | { kind: 'update' }
-  | { kind: 'refresh' }
-  /** The invitees that were not granted, by name. */
-  | { kind: 'invite'; names: string[] };
-
-export type Notice = { text: 'updated' } | { text: 'groupRemoved' } | { text: 'directRemoved'; sources: readonly ProjectAccessSource[] };
-
-/** The project's visibility and organization level, as the opener shows them. */
-export type VisibilitySettings = Partial<Pick<Project, 'visibility' | 'organizationAccessLevel'>>;
-
-const sameSettings = (one: VisibilitySettings, other: VisibilitySettings) =>
-  one.visibility === other.visibility && one.organizationAccessLevel === other.organizationAccessLevel;
 
 /** A project's access list, read anew each time the dialog opens and after each write. */
 const ACCESS_LIST = definePagedResource<string, AccessGrant, ProjectAccess>({
@@ -106,26 +90,13 @@ export interface AccessDialogOptions {
 }
 
 export function useProjectAccessDialog({ projectId, settings, customRolesEnabled, onClose, onChanged, onToast }: AccessDialogOptions) {
-  const [view, setView] = useState<AccessView>('main');
-  const [query, setQueryText] = useState('');
-  /** The query whose results show, once typing paused; null for none. */
-  const [searched, setSearched] = useState<string | null>(null);
-  const [popoverOpen, setPopoverOpen] = useState(false);
-  const [invitees, setInvitees] = useState<AccessCandidate[]>([]);
-  const [inviteeLevels, setInviteeLevels] = useState<Record<string, string>>({});
-  const [inviteeRoles, setInviteeRoles] = useState<Record<string, string>>({});
+  const [state, dispatch] = useReducer(accessDialogReducer, INITIAL_ACCESS_DIALOG_STATE);
+  const { view, query, searched, invitees, inviteeLevels, inviteeRoles, mutationError, failedWrite } = state;
+  // The opener's project changed (its refresh landed): it shows the settings from then on.
+  if (openerOvertook(state, settings)) dispatch({ type: 'openerSettings', settings });
   // Without custom roles, or while they load or after they failed, none are offered.
   const { state: rolesState } = useResource(ACCESS_ROLES, customRolesEnabled ? projectId : null);
   const roles = rolesState.status === 'ready' ? rolesState.data : NO_ROLES;
-  const [writeRunning, setWriteRunning] = useState(false);
-  const [sending, setSending] = useState(false);
-  const [mutationError, setMutationError] = useState<MutationError | null>(null);
-  const [notice, setNotice] = useState<Notice | null>(null);
-  const [removal, setRemoval] = useState<string | null>(null);
-  const [pendingVisibility, setPendingVisibility] = useState<'private' | 'organization' | null>(null);
-  const [written, setWritten] = useState<{ basis: VisibilitySettings; settings: VisibilitySettings } | null>(null);
-  // The opener's project changed (its refresh landed): it shows the settings from then on.
-  if (written !== null && !sameSettings(written.basis, settings)) setWritten(null);
 
   const accessPages = usePagedResource(ACCESS_LIST, projectId, { startsUnknown: true });
   const search = useMemo(() => (searched === null ? null : { projectId, query: searched }), [projectId, searched]);
@@ -137,8 +108,9 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   const searchFailure = pagesFailure(candidatePages);
   const searchError: 'searchFailed' | 'moreResultsFailed' | null = searchFailure === 'first' ? 'searchFailed' : searchFailure === 'more' ? 'moreResultsFailed' : null;
   const pageRunning = accessPages.loadingMore || candidatePages.loadingMore;
-  const busy = writeRunning || pageRunning;
+  const busy = state.writeRunning || pageRunning;
 
+  /** A write runs; set at once, so a second one taken in the same event finds it. */
   const writing = useRef(false);
   /** Aborted when the dialog closes or goes: the answers of its writes then count for nothing. */
   const session = useRef<AbortController | null>(null);
@@ -148,7 +120,6 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
    */
   const refreshes = useRef<LatestLoad | null>(null);
   const debounce = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const failedRequest = useRef<{ request: ProjectResourceRequest; removed: AccessGrant | null } | null>(null);
   const onChangedRef = useRef(onChanged);
   const settingsRef = useRef(settings);
   useEffect(() => {
@@ -159,15 +130,17 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   /** Whether a write or a further page runs (a write taken in this event counts at once). */
   const isBusy = () => writing.current || pageRunning;
   /** Takes the dialog for a write when it is free; answers whether it did. */
-  const takeBusy = () => {
+  const takeBusy = (sending: boolean) => {
     if (isBusy()) return false;
     writing.current = true;
-    setWriteRunning(true);
+    // A write drops the opener's refresh that runs, whose failure no longer counts.
+    refreshes.current?.drop();
+    dispatch({ type: 'writeBegan', sending });
     return true;
   };
   const releaseBusy = () => {
     writing.current = false;
-    setWriteRunning(false);
+    dispatch({ type: 'writeEnded' });
   };
 
   /** Loads the access list again from its first page. */
@@ -190,7 +163,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     session.current?.abort();
     refreshes.current?.drop();
     stopTyping();
-    setSearched(null);
+    dispatch({ type: 'sessionEnded' });
   };
 
   const close = () => {
@@ -220,29 +193,20 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     await accessPages.loadMore();
   };
 
-  /** Runs the search of the query from its first page, after the pause of typing. */
-  const runSearch = (text: string, { immediately }: { immediately: boolean }) => {
-    stopTyping();
-    setNotice(null);
-    const trimmed = text.trim();
-    if (immediately && trimmed !== '' && trimmed === searched) {
-      void candidatePages.reload();
-      return;
-    }
-    setSearched(immediately && trimmed !== '' ? trimmed : null);
-    if (!immediately && trimmed !== '') debounce.current = setTimeout(() => setSearched(trimmed), SEARCH_DEBOUNCE_MS);
-  };
-
   const setQuery = (text: string) => {
-    setQueryText(text);
-    setMutationError(null);
-    // The main view's results show only for a query; the invite view keeps its list open.
-    if (view === 'main') setPopoverOpen(text.trim() !== '');
-    else setPopoverOpen(true);
-    runSearch(text, { immediately: false });
+    stopTyping();
+    dispatch({ type: 'typed', text });
+    const trimmed = text.trim();
+    if (trimmed !== '') debounce.current = setTimeout(() => dispatch({ type: 'typingPaused', query: trimmed }), SEARCH_DEBOUNCE_MS);
   };
 
-  const retrySearch = () => runSearch(query, { immediately: true });
+  /** Runs the search of the query from its first page at once; the same search loads anew. */
+  const retrySearch = () => {
+    stopTyping();
+    const trimmed = query.trim();
+    if (trimmed !== '' && trimmed === searched) void candidatePages.reload();
+    dispatch({ type: 'searchRetried' });
+  };
 
   // The page belongs to this search: another query, a retry or closing drops it.
   const moreResults = async () => {
@@ -250,32 +214,9 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     await candidatePages.loadMore();
   };
 
-  const openPopover = () => {
-    if (view === 'invite' || query.trim() !== '') setPopoverOpen(true);
-  };
-
   const choose = (candidate: AccessCandidate) => {
-    setInvitees((current) => (current.some((entry) => accessKey(entry) === accessKey(candidate)) ? current : [...current, candidate]));
-    setMutationError(null);
-    setQueryText('');
     stopTyping();
-    setSearched(null);
-    setPopoverOpen(false);
-    if (view === 'main') setView('invite');
-  };
-
-  const setInviteeLevel = (invitee: AccessCandidate, level: string) => {
-    const key = accessKey(invitee);
-    setInviteeLevels((current) => ({ ...current, [key]: level }));
-    setInviteeRoles((current) => Object.fromEntries(Object.entries(current).filter(([entry]) => entry !== key)));
-  };
-
-  const setInviteeRole = (invitee: AccessCandidate, roleId: string) => {
-    setInviteeRoles((current) => ({ ...current, [accessKey(invitee)]: roleId }));
-  };
-
-  const removeInvitee = (invitee: AccessCandidate) => {
-    setInvitees((current) => current.filter((entry) => accessKey(entry) !== accessKey(invitee)));
+    dispatch({ type: 'chosen', candidate });
   };
 
   /** Runs the opener's refresh, whose failure is not told. */
@@ -296,20 +237,15 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     const reads = createLatestLoad<unknown>({
       load: () => Promise.resolve(onChangedRef.current()),
       take: () => undefined,
-      fail: () => setMutationError({ kind: 'refresh' }),
+      fail: () => dispatch({ type: 'refreshFailed' }),
     });
     refreshes.current = reads;
     void reads.run();
   };
 
   const sendInvitations = async () => {
-    if (invitees.length === 0 || !takeBusy()) return;
+    if (invitees.length === 0 || !takeBusy(true)) return;
     const signal = sessionSignal();
-    refreshes.current?.drop();
-    setSending(true);
-    setMutationError(null);
-    setNotice(null);
-    failedRequest.current = null;
     const sent = [...invitees];
     let outcomes: PromiseSettledResult<unknown>[];
     try {
@@ -317,7 +253,6 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
         sent.map((invitee) => fetchProjectResource(projectId, invitationRequest(invitee, inviteeLevels[accessKey(invitee)], inviteeRoles[accessKey(invitee)]))),
       );
     } finally {
-      setSending(false);
       releaseBusy();
     }
     if (signal.aborted) return;
@@ -330,8 +265,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
       close();
       return;
     }
-    setInvitees((current) => current.filter((invitee) => !grantedKeys.has(accessKey(invitee))));
-    setMutationError({ kind: 'invite', names: failed.map((invitee) => invitee.name || invitee.email || invitee.id) });
+    dispatch({ type: 'invitationsRefused', names: failed.map((invitee) => invitee.name || invitee.email || invitee.id), grantedKeys });
     if (grantedKeys.size > 0) loadAccess();
   };
 
@@ -340,19 +274,12 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
    * opener. The dialog is busy only while the write runs; answers whether it was written.
    */
   const write = async (request: ProjectResourceRequest, removed: AccessGrant | null = null): Promise<boolean> => {
-    if (!takeBusy()) return false;
+    if (!takeBusy(false)) return false;
     const signal = sessionSignal();
-    refreshes.current?.drop();
-    setMutationError(null);
-    setNotice(null);
-    failedRequest.current = null;
     try {
       await fetchProjectResource(projectId, request);
     } catch {
-      if (!signal.aborted) {
-        failedRequest.current = { request, removed };
-        setMutationError({ kind: 'update' });
-      }
+      if (!signal.aborted) dispatch({ type: 'writeFailed', failed: { request, removed } });
       return false;
     } finally {
       releaseBusy();
@@ -360,23 +287,20 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     if (signal.aborted) return false;
     const told = accessWriteNotice(request.segments, request.method ?? 'GET', removed);
     if (told === 'visibility') onToast('visibilityUpdated');
-    else setNotice(told);
-    setRemoval(null);
+    dispatch({ type: 'writeDone', notice: told });
     loadAccess();
     refresh();
     return true;
   };
 
   /** Shows what was written of the visibility until the opener's project changes. */
-  const keepWritten = (changes: VisibilitySettings) =>
-    setWritten((current) => ({ basis: settingsRef.current, settings: { ...current?.settings, ...changes } }));
+  const keepWritten = (changes: VisibilitySettings) => dispatch({ type: 'settingsWritten', basis: settingsRef.current, changes });
 
   const retryMutation = async () => {
-    if (mutationError?.kind === 'update' && failedRequest.current !== null) {
-      const { request, removed } = failedRequest.current;
-      await write(request, removed);
+    if (mutationError?.kind === 'update' && failedWrite !== null) {
+      await write(failedWrite.request, failedWrite.removed);
     } else if (mutationError?.kind === 'refresh') {
-      setMutationError(null);
+      dispatch({ type: 'refreshRetried' });
       refresh();
     } else if (mutationError?.kind === 'invite') {
       await sendInvitations();
@@ -390,11 +314,11 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
 
   const setVisibility = async (visibility: 'private' | 'organization') => {
     if (isBusy()) return;
-    setPendingVisibility(visibility);
+    dispatch({ type: 'visibilityPending', visibility });
     try {
       if (await write({ segments: ['visibility'], method: 'PATCH', body: { visibility } })) keepWritten({ visibility });
     } finally {
-      setPendingVisibility(null);
+      dispatch({ type: 'visibilityPending', visibility: null });
     }
   };
 
@@ -403,10 +327,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   };
 
   const showView = (next: AccessView) => {
-    if (isBusy()) return;
-    if (next === 'main') setMutationError(null);
-    setPopoverOpen(false);
-    setView(next);
+    if (!isBusy()) dispatch({ type: 'viewShown', view: next });
   };
 
   return {
@@ -422,31 +343,30 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
     searchError,
     retrySearch,
     moreResults,
-    popoverOpen,
-    openPopover,
-    closePopover: () => setPopoverOpen(false),
+    popoverOpen: state.popoverOpen,
+    openPopover: () => dispatch({ type: 'popoverOpened' }),
+    closePopover: () => dispatch({ type: 'popoverClosed' }),
     invitees,
     inviteeLevels,
     inviteeRoles,
     choose,
-    setInviteeLevel,
-    setInviteeRole,
-    removeInvitee,
+    setInviteeLevel: (invitee: AccessCandidate, level: string) => dispatch({ type: 'inviteeLevelSet', key: accessKey(invitee), level }),
+    setInviteeRole: (invitee: AccessCandidate, roleId: string) => dispatch({ type: 'inviteeRoleSet', key: accessKey(invitee), roleId }),
+    removeInvitee: (invitee: AccessCandidate) => dispatch({ type: 'inviteeRemoved', key: accessKey(invitee) }),
     sendInvitations,
     roles,
     busy,
-    sending,
+    sending: state.sending,
     mutationError,
     retryMutation,
-    notice,
-    removal,
-    askRemoval: (grant: AccessGrant | null) => setRemoval(grant === null ? null : accessKey(grant)),
+    notice: state.notice,
+    removal: state.removal,
+    askRemoval: (grant: AccessGrant | null) => dispatch({ type: 'removalAsked', key: grant === null ? null : accessKey(grant) }),
     changeGrant,
     removeGrant,
-    pendingVisibility,
-    /** The visibility shown: the one being written, else the one written, else the opener's. */
-    visibility: pendingVisibility ?? written?.settings.visibility ?? settings.visibility ?? 'private',
-    organizationAccessLevel: written?.settings.organizationAccessLevel ?? settings.organizationAccessLevel ?? 'view',
+    pendingVisibility: state.pendingVisibility,
+    visibility: shownVisibility(state, settings),
+    organizationAccessLevel: state.written?.settings.organizationAccessLevel ?? settings.organizationAccessLevel ?? 'view',
     setVisibility,
     setOrganizationLevel,
     close,
