@@ -1,82 +1,24 @@
 // The sharing dialog's workflow: the access list with its pages, the debounced search of people and
-// groups, the invitees and their choices, and every write. The access list and the search's results
-// are paged resources: a query change, a retry or a reload drops the page in flight, and a write
-// reloads the list through its view. The dialog is busy while a write or a further page runs, and
-// lets one of them run at a time. Closing ends the dialog's session, which voids its writes. The
-// opener's refresh after a write runs once the write is done, without holding the dialog, so a slow
-// or stuck reload of the opener's list never leaves the dialog busy; a refresh that failed says so,
-// and its Retry repeats only the refresh. What the dialog wrote of the visibility shows until the
-// opener's project changes. Invitations are sent one request per invitee, the granted ones leave
-// the list and Retry sends only those that failed.
-import { useEffect, useMemo, useReducer, useRef } from 'react';
-import {
-  createLatestLoad,
-  definePagedResource,
-  defineResource,
-  useOrganizationChange,
-  usePagedResource,
-  useResource,
-  type LatestLoad,
-  type OrganizationAccessLevel,
-  type PagedResourceView,
-} from '../../../platform';
+// groups, the invitees and their choices, and every write. Its state is one reducer
+// (projectAccessState), its timer and session a plain object (accessDialogSession), its lists paged
+// resources (useProjectAccessPages); this hook runs the requests and tells the reducer. The dialog
+// is busy while a write or a further page runs, and lets one of them run at a time. Closing ends
+// the dialog's session, which voids its writes. The opener's refresh after a write runs once the
+// write is done, without holding the dialog, so a slow or stuck reload of the opener's list never
+// leaves the dialog busy; a refresh that failed says so, and its Retry repeats only the refresh.
+// What the dialog wrote of the visibility shows until the opener's project changes. Invitations
+// are sent one request per invitee, the granted ones leave the list and Retry sends only those
+// that failed.
+import { useEffect, useReducer, useRef, useState } from 'react';
+import { useOrganizationChange, type OrganizationAccessLevel } from '../../../platform';
+import { createAccessDialogSession } from './accessDialogSession';
 import { accessKey, accessWriteNotice } from './accessLabels';
-import {
-  fetchAccessRoles,
-  fetchProjectAccess,
-  fetchProjectResource,
-  invitationRequest,
-  searchAccessCandidates,
-  type AccessCandidate,
-  type AccessGrant,
-  type AccessRole,
-  type ProjectAccess,
-  type ProjectResourceRequest,
-} from './projectAccessClient';
+import { fetchProjectResource, invitationRequest, type AccessCandidate, type AccessGrant, type ProjectResourceRequest } from './projectAccessClient';
+import { useProjectAccessPages } from './useProjectAccessPages';
 import { INITIAL_ACCESS_DIALOG_STATE, accessDialogReducer, openerOvertook, shownVisibility, type AccessView, type VisibilitySettings } from './projectAccessState';
 
 export const SEARCH_DEBOUNCE_MS = 200;
 export const LINK_COPIED_MS = 2000;
-
-/** A project's access list, read anew each time the dialog opens and after each write. */
-const ACCESS_LIST = definePagedResource<string, AccessGrant, ProjectAccess>({
-  key: (projectId) => `project:${projectId}:access`,
-  loadPage: (projectId, cursor, signal) => fetchProjectAccess(projectId, cursor, signal),
-  staleTimeMs: 0,
-});
-
-interface CandidateSearch {
-  projectId: string;
-  /** Trimmed, never blank. */
-  query: string;
-}
-
-/** The people and groups that match a query, read anew for each search. */
-const ACCESS_CANDIDATES = definePagedResource<CandidateSearch, AccessCandidate>({
-  key: ({ projectId, query }) => `project:${projectId}:access-candidates:${encodeURIComponent(query)}`,
-  loadPage: ({ projectId, query }, cursor, signal) => searchAccessCandidates(projectId, query, cursor, signal),
-  staleTimeMs: 0,
-});
-
-const NO_ROLES: AccessRole[] = [];
-
-/** The project's custom roles, offered beside the access levels; read anew each time the dialog opens. */
-const ACCESS_ROLES = defineResource<string, AccessRole[]>({
-  key: (projectId) => `project:${projectId}:access-roles`,
-  load: (projectId, signal) => fetchAccessRoles(projectId, signal),
-  staleTimeMs: 0,
-});
-
-/** The pages shown: none while the first page loads (again) or after it failed. */
-function shownPages<Item, List extends { items: readonly Item[]; nextCursor: string | null }>({ state }: PagedResourceView<Item, List>): List | null {
-  return state.status === 'ready' && !state.refreshing && state.refreshError === null ? state.data : null;
-}
-
-/** A failed first page, else a failed further page, else null. */
-function pagesFailure<Item, List extends { items: readonly Item[]; nextCursor: string | null }>({ state, moreError }: PagedResourceView<Item, List>): 'first' | 'more' | null {
-  if (state.status === 'error' || (state.status === 'ready' && state.refreshError !== null)) return 'first';
-  return moreError === null ? null : 'more';
-}
 
 export interface AccessDialogOptions {
   projectId: string;
@@ -94,32 +36,10 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   const { view, query, searched, invitees, inviteeLevels, inviteeRoles, mutationError, failedWrite } = state;
   // The opener's project changed (its refresh landed): it shows the settings from then on.
   if (openerOvertook(state, settings)) dispatch({ type: 'openerSettings', settings });
-  // Without custom roles, or while they load or after they failed, none are offered.
-  const { state: rolesState } = useResource(ACCESS_ROLES, customRolesEnabled ? projectId : null);
-  const roles = rolesState.status === 'ready' ? rolesState.data : NO_ROLES;
-
-  const accessPages = usePagedResource(ACCESS_LIST, projectId, { startsUnknown: true });
-  const search = useMemo(() => (searched === null ? null : { projectId, query: searched }), [projectId, searched]);
-  const candidatePages = usePagedResource(ACCESS_CANDIDATES, search, { startsUnknown: true });
-  const access = shownPages(accessPages);
-  const accessFailure = pagesFailure(accessPages);
-  const accessError: 'loadFailed' | 'moreFailed' | null = accessFailure === 'first' ? 'loadFailed' : accessFailure === 'more' ? 'moreFailed' : null;
-  const candidates = shownPages(candidatePages);
-  const searchFailure = pagesFailure(candidatePages);
-  const searchError: 'searchFailed' | 'moreResultsFailed' | null = searchFailure === 'first' ? 'searchFailed' : searchFailure === 'more' ? 'moreResultsFailed' : null;
-  const pageRunning = accessPages.loadingMore || candidatePages.loadingMore;
+  const { roles, accessPages, access, accessError, candidatePages, candidates, searchError, pageRunning } = useProjectAccessPages(projectId, searched, customRolesEnabled);
   const busy = state.writeRunning || pageRunning;
 
-  /** A write runs; set at once, so a second one taken in the same event finds it. */
-  const writing = useRef(false);
-  /** Aborted when the dialog closes or goes: the answers of its writes then count for nothing. */
-  const session = useRef<AbortController | null>(null);
-  /**
-   * The opener's refresh after a write: only the newest one tells its failure, and a write that
-   * begins or the dialog closing drops the one running.
-   */
-  const refreshes = useRef<LatestLoad | null>(null);
-  const debounce = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const [session] = useState(() => createAccessDialogSession(SEARCH_DEBOUNCE_MS));
   const onChangedRef = useRef(onChanged);
   const settingsRef = useRef(settings);
   useEffect(() => {
@@ -128,41 +48,26 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   });
 
   /** Whether a write or a further page runs (a write taken in this event counts at once). */
-  const isBusy = () => writing.current || pageRunning;
+  const isBusy = () => session.isWriting() || pageRunning;
   /** Takes the dialog for a write when it is free; answers whether it did. */
   const takeBusy = (sending: boolean) => {
-    if (isBusy()) return false;
-    writing.current = true;
+    if (pageRunning || !session.takeWrite()) return false;
     // A write drops the opener's refresh that runs, whose failure no longer counts.
-    refreshes.current?.drop();
+    session.dropRefresh();
     dispatch({ type: 'writeBegan', sending });
     return true;
   };
   const releaseBusy = () => {
-    writing.current = false;
+    session.releaseWrite();
     dispatch({ type: 'writeEnded' });
   };
 
   /** Loads the access list again from its first page. */
   const loadAccess = () => void accessPages.reload();
 
-  /** The pause of typing stops. */
-  const stopTyping = () => {
-    if (debounce.current !== null) clearTimeout(debounce.current);
-    debounce.current = null;
-  };
-
-  /** The signal of the dialog's session: the writes that began under it check it on answering. */
-  const sessionSignal = () => {
-    session.current ??= new AbortController();
-    return session.current.signal;
-  };
-
   /** The session ends: its writes and the search's reads count for nothing. */
   const endSession = () => {
-    session.current?.abort();
-    refreshes.current?.drop();
-    stopTyping();
+    session.end();
     dispatch({ type: 'sessionEnded' });
   };
 
@@ -179,14 +84,9 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   });
 
   useEffect(() => {
-    const opened = new AbortController();
-    session.current = opened;
-    return () => {
-      opened.abort();
-      refreshes.current?.drop();
-      if (debounce.current !== null) clearTimeout(debounce.current);
-    };
-  }, []);
+    session.begin();
+    return session.end;
+  }, [session]);
 
   const moreAccess = async () => {
     if (isBusy()) return;
@@ -194,15 +94,15 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   };
 
   const setQuery = (text: string) => {
-    stopTyping();
+    session.stopTyping();
     dispatch({ type: 'typed', text });
     const trimmed = text.trim();
-    if (trimmed !== '') debounce.current = setTimeout(() => dispatch({ type: 'typingPaused', query: trimmed }), SEARCH_DEBOUNCE_MS);
+    if (trimmed !== '') session.typed(() => dispatch({ type: 'typingPaused', query: trimmed }));
   };
 
   /** Runs the search of the query from its first page at once; the same search loads anew. */
   const retrySearch = () => {
-    stopTyping();
+    session.stopTyping();
     const trimmed = query.trim();
     if (trimmed !== '' && trimmed === searched) void candidatePages.reload();
     dispatch({ type: 'searchRetried' });
@@ -215,7 +115,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
   };
 
   const choose = (candidate: AccessCandidate) => {
-    stopTyping();
+    session.stopTyping();
     dispatch({ type: 'chosen', candidate });
   };
 
@@ -232,20 +132,15 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
    * Refreshes the opener after a write, without holding the dialog: a failure is told as such,
    * never as a failed write, unless the dialog closed or another change began since.
    */
-  const refresh = () => {
-    refreshes.current?.drop();
-    const reads = createLatestLoad<unknown>({
-      load: () => Promise.resolve(onChangedRef.current()),
-      take: () => undefined,
-      fail: () => dispatch({ type: 'refreshFailed' }),
-    });
-    refreshes.current = reads;
-    void reads.run();
-  };
+  const refresh = () =>
+    session.refresh(
+      () => onChangedRef.current(),
+      () => dispatch({ type: 'refreshFailed' }),
+    );
 
   const sendInvitations = async () => {
     if (invitees.length === 0 || !takeBusy(true)) return;
-    const signal = sessionSignal();
+    const signal = session.signal();
     const sent = [...invitees];
     let outcomes: PromiseSettledResult<unknown>[];
     try {
@@ -275,7 +170,7 @@ export function useProjectAccessDialog({ projectId, settings, customRolesEnabled
    */
   const write = async (request: ProjectResourceRequest, removed: AccessGrant | null = null): Promise<boolean> => {
     if (!takeBusy(false)) return false;
-    const signal = sessionSignal();
+    const signal = session.signal();
     try {
       await fetchProjectResource(projectId, request);
     } catch {
