@@ -100,7 +100,7 @@ export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_C
 export { mergeClassNames } from './ui/mergeClassNames';
 export { composeRefs } from './ui/Slot';
 export { DialogCloseButton, DialogSurface, ModalCloseButton } from './ui/overlays/Dialog';
-export { ConfirmDialog, type ConfirmDialogProps } from './ui/overlays/ConfirmDialog';
+export { ConfirmDialog } from './ui/overlays/ConfirmDialog';
 export { SideSheet } from './ui/overlays/SideSheet';
 export {
   DEFAULT_PROJECT_APPEARANCE,
@@ -232,7 +232,6 @@ export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
 export { createOrderedAnswers, type AnswerTicket } from './cache/orderedAnswers';
 export { followPageReloads } from './cache/pageReloads';
 export { objectKeyPart } from './cache/objectKeyPart';
-export { sameRecords } from './cache/sameRecords';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
 export { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type MorePages, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';
 export {
