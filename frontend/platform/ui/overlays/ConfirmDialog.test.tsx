@@ -47,7 +47,7 @@ describe('ConfirmDialog', () => {
     expect(onClose).not.toHaveBeenCalled();
   });
 
-  it('shows a failure inside and stays open; the next opening starts without it', async () => {
+  it('shows a failure inside and stays open with the focus on confirm; the next opening starts without it', async () => {
     const { action, onClose, dialog, button, pressEscape, rerender } = renderConfirm();
     fireEvent.click(button('Delete'));
     await act(async () => {
@@ -56,6 +56,7 @@ describe('ConfirmDialog', () => {
     });
     expect(within(dialog).getByRole('alert')).toHaveTextContent('Failed: refused');
     expect(button('Delete')).toBeEnabled();
+    expect(button('Delete')).toHaveFocus();
     expect(onClose).not.toHaveBeenCalled();
 
     pressEscape();
@@ -86,6 +87,7 @@ describe('ConfirmDialog', () => {
     expect(onClose).not.toHaveBeenCalled();
     rerender({ onConfirm, busy: false, error: 'Memory could not be forgotten.' });
     expect(within(dialog).getByRole('alert')).toHaveTextContent('Memory could not be forgotten.');
+    expect(button('Delete')).toHaveFocus();
     expect(onClose).not.toHaveBeenCalled();
   });
 });

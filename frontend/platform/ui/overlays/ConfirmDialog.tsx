@@ -64,6 +64,7 @@ export function ConfirmDialog({
 }: ConfirmDialogProps) {
   const dialogRef = useModalDialog(open);
   const cancelRef = useRef<HTMLButtonElement>(null);
+  const confirmRef = useRef<HTMLButtonElement>(null);
   const titleId = useId();
   const descriptionId = useId();
   const [running, setRunning] = useState(false);
@@ -82,6 +83,12 @@ export function ConfirmDialog({
 
   const busy = ownerBusy || running;
   const error = failure ?? ownerError;
+  // The confirm button lost the focus while it was disabled; a failure gives it back for a retry.
+  const wasBusy = useRef(false);
+  useEffect(() => {
+    if (wasBusy.current && !busy && error !== null) confirmRef.current?.focus();
+    wasBusy.current = busy;
+  }, [busy, error]);
   const shownTitle = busy ? busyTitle : undefined;
 
   const close = () => {
@@ -148,7 +155,7 @@ export function ConfirmDialog({
             <Button ref={cancelRef} type="button" variant="outline" disabled={busy} title={shownTitle} onClick={close}>
               {cancelLabel}
             </Button>
-            <Button type="button" variant="destructive" disabled={busy || confirmDisabled} title={shownTitle} onClick={() => void confirm()}>
+            <Button ref={confirmRef} type="button" variant="destructive" disabled={busy || confirmDisabled} title={shownTitle} onClick={() => void confirm()}>
               {busy && <Loader2 className="animate-spin" aria-hidden="true" />}
               {busy ? busyLabel : confirmLabel}
             </Button>
