@@ -100,6 +100,7 @@ export { CHROME_CONTROL_SIZE_CLASS, chromeIconButtonClassName, TITLEBAR_HEIGHT_C
 export { mergeClassNames } from './ui/mergeClassNames';
 export { composeRefs } from './ui/Slot';
 export { DialogCloseButton, DialogSurface, ModalCloseButton } from './ui/overlays/Dialog';
+export { ConfirmDialog } from './ui/overlays/ConfirmDialog';
 export { SideSheet } from './ui/overlays/SideSheet';
 export {
   DEFAULT_PROJECT_APPEARANCE,
@@ -230,7 +231,6 @@ export { createLatestLoad, type LatestLoad } from './cache/latestLoad';
 export { createOrderedAnswers, type AnswerTicket } from './cache/orderedAnswers';
 export { followPageReloads } from './cache/pageReloads';
 export { objectKeyPart } from './cache/objectKeyPart';
-export { sameRecords } from './cache/sameRecords';
 export { useResources, type ResourceEntryState, type ResourceListEntry } from './cache/resources';
 export { defineResource, NO_ARGUMENTS, type NoArguments, pageEventFor, type ResourceView, useResource, writeResource } from './cache/resource';
 export { appendNewById, createMorePages, definePagedResource, rewritePagedList, usePagedResource, type MorePages, type PagedList, type PagedResource, type PagedResourceView } from './cache/pagedResource';

@@ -14,6 +14,11 @@ function deferred<T>() {
   return { promise, resolve, reject };
 }
 
+/** Lets every settled promise run its reactions. */
+async function settle(): Promise<void> {
+  for (let turn = 0; turn < 10; turn += 1) await Promise.resolve();
+}
+
 const cleanups: (() => void)[] = [];
 afterEach(() => {
   for (const cleanup of cleanups.splice(0)) cleanup();
@@ -33,8 +38,7 @@ describe('the pinned-Apps store', () => {
     );
     cleanups.push(store.subscribe(() => undefined));
     loads[0]?.resolve([app('a'), app('b')]);
-    await loads[0]?.promise;
-    await Promise.resolve();
+    await settle();
     expect(store.getSnapshot().apps.map((entry) => entry.id)).toEqual(['a', 'b']);
 
     // A focus starts a load whose answer (without c) must not undo the pin.
@@ -59,9 +63,6 @@ describe('the pinned-Apps store', () => {
     const store = createPinnedAppsStore(() => Promise.resolve(answers[loadCount++] ?? []));
     let heard = 0;
     cleanups.push(store.subscribe(() => (heard += 1)));
-    const settle = async () => {
-      for (let turn = 0; turn < 10; turn += 1) await Promise.resolve();
-    };
     await settle();
     const shown = store.getSnapshot();
     expect(shown.apps.map((entry) => entry.id)).toEqual(['a', 'b']);
@@ -90,8 +91,7 @@ describe('the pinned-Apps store', () => {
       },
     );
     cleanups.push(store.subscribe(() => undefined));
-    await Promise.resolve();
-    await Promise.resolve();
+    await settle();
     expect(store.getSnapshot()).toMatchObject({ loading: false, error: true, apps: [] });
 
     const first = store.setAppPinned(app('x'), true);

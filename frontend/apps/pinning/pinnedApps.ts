@@ -1,9 +1,9 @@
-// The member's pinned Apps: one store for the page, loaded while someone subscribes and again on
-// every window focus and Apps change. A pin change needs no reload: the App goes first (or leaves)
-// as soon as the server accepted it, and a load that started before is ignored, so an older answer
-// cannot bring back an unpinned App. An organization change starts afresh.
+// The member's pinned Apps: the platform's pinned-items store, loaded while someone subscribes and
+// again on every window focus and Apps change. A pin change needs no reload: the App goes first (or
+// leaves) as soon as the server accepted it, and a load that started before is ignored, so an older
+// answer cannot bring back an unpinned App. An organization change starts afresh.
 import { useSyncExternalStore } from 'react';
-import { PROJECT_APPS_CHANGED_EVENT, apiRoute, createLatestLoad, followPageReloads, readList, requestApi, requestApiJson, sameRecords } from '../../platform';
+import { PROJECT_APPS_CHANGED_EVENT, apiRoute, createPinnedItemsStore, readList, requestApi, requestApiJson, type PinnedItemsSnapshot } from '../../platform';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 export interface PinnedAppsSnapshot {
@@ -38,8 +38,7 @@ export function requestAppPin(appId: string, pinned: boolean): Promise<void> {
   });
 }
 
-const NO_IDS: ReadonlySet<string> = new Set();
-const INITIAL: PinnedAppsSnapshot = { apps: [], loading: true, error: false, pending: NO_IDS };
+const NO_APPS: readonly AppSummary[] = [];
 
 export interface PinnedAppsStore {
   subscribe: (listener: () => void) => () => void;
@@ -52,89 +51,25 @@ export function createPinnedAppsStore(
   load: () => Promise<readonly AppSummary[]> = fetchPinnedApps,
   request: (appId: string, pinned: boolean) => Promise<void> = requestAppPin,
 ): PinnedAppsStore {
-  const listeners = new Set<() => void>();
-  let snapshot = INITIAL;
-  // The epoch of pin changes: a reset (an organization change, the last subscriber leaving) makes
-  // the outcome of a pin change that began before count for nothing.
-  let generation = 0;
-  let detach: (() => void) | null = null;
-
-  const publish = (next: PinnedAppsSnapshot) => {
-    snapshot = next;
-    for (const listener of [...listeners]) listener();
+  const store = createPinnedItemsStore<AppSummary>({ load, events: [PROJECT_APPS_CHANGED_EVENT], immediate: true });
+  // One snapshot of the Apps for each of the store's, so subscribers see a change only with one.
+  let read: PinnedItemsSnapshot<AppSummary> | null = null;
+  let shown: PinnedAppsSnapshot | null = null;
+  const getSnapshot = (): PinnedAppsSnapshot => {
+    const current = store.getSnapshot();
+    if (current !== read || shown === null) {
+      read = current;
+      shown = { apps: current.items ?? NO_APPS, loading: current.items === null, error: current.failed === true, pending: current.pending };
+    }
+    return shown;
   };
-  const withPending = (id: string, add: boolean) => {
-    const pending = new Set(snapshot.pending);
-    if (add) pending.add(id);
-    else pending.delete(id);
-    return pending;
-  };
-
-  // A newer load, a pin change and a reset each drop the answer of the load in progress.
-  const latest = createLatestLoad({
-    load: () => load(),
-    take: (apps) => {
-      // A reload on focus that brings the same Apps leaves the snapshot, so nothing is drawn again.
-      if (!snapshot.loading && !snapshot.error && sameRecords(snapshot.apps, apps)) return;
-      publish({ ...snapshot, apps, loading: false, error: false });
-    },
-    fail: () => publish({ ...snapshot, loading: false, error: true }),
-  });
-  const reload = async () => {
-    latest.drop();
-    await latest.run();
-  };
-
-  const reset = () => {
-    latest.drop();
-    generation++;
-    publish(INITIAL);
-  };
-
-  const attach = () =>
-    followPageReloads({
-      focus: () => void reload(),
-      events: [PROJECT_APPS_CHANGED_EVENT],
-      changed: () => void reload(),
-      organizationChanged: () => {
-        reset();
-        void reload();
-      },
-    });
-
   return {
-    subscribe: (listener) => {
-      listeners.add(listener);
-      if (detach === null) {
-        detach = attach();
-        void reload();
-      }
-      return () => {
-        listeners.delete(listener);
-        if (listeners.size > 0 || detach === null) return;
-        detach();
-        detach = null;
-        reset();
-      };
+    subscribe: store.subscribe,
+    getSnapshot,
+    load: async () => {
+      await store.refresh();
     },
-    getSnapshot: () => snapshot,
-    load: reload,
-    setAppPinned: async (app, pinned) => {
-      if (snapshot.pending.has(app.id)) return;
-      const mine = generation;
-      publish({ ...snapshot, pending: withPending(app.id, true) });
-      try {
-        await request(app.id, pinned);
-        if (mine !== generation) return;
-        latest.drop();
-        const others = snapshot.apps.filter((entry) => entry.id !== app.id);
-        publish({ ...snapshot, apps: pinned ? [app, ...others] : others });
-      } catch (failure) {
-        if (mine === generation) throw failure;
-      } finally {
-        if (mine === generation) publish({ ...snapshot, pending: withPending(app.id, false) });
-      }
-    },
+    setAppPinned: (app, pinned) => store.setPinned(app, pinned, () => request(app.id, pinned)),
   };
 }
 

@@ -10,7 +10,7 @@ interface Pin {
 const pins = (...ids: string[]): Pin[] => ids.map((id) => ({ id }));
 
 /** A store whose loads the test answers one by one, subscribed once. */
-function scriptedStore(options: { staleTimeMs?: number; onChanged?: () => void } = {}) {
+function scriptedStore(options: { staleTimeMs?: number; onChanged?: () => void; immediate?: boolean } = {}) {
   const loads: Deferred<Pin[]>[] = [];
   const onRefreshError = vi.fn();
   const store = createPinnedItemsStore<Pin>({
@@ -240,5 +240,57 @@ describe('createPinnedItemsStore', () => {
     stops.push(store.subscribe(() => undefined));
     await flush();
     expect(loads).toHaveLength(3);
+  });
+
+  it('marks a failed load while keeping the list, and clears the mark with the next answer', async () => {
+    const { store, loads } = scriptedStore();
+    await flush();
+    loads[0]?.resolve(pins('a'));
+    await flush();
+    expect(store.getSnapshot().failed).toBe(false);
+    void store.refresh();
+    await flush();
+    loads[1]?.reject(new Error('offline'));
+    await flush();
+    expect(store.getSnapshot()).toMatchObject({ items: pins('a'), failed: true });
+    void store.refresh();
+    await flush();
+    loads[2]?.resolve(pins('a'));
+    await flush();
+    expect(store.getSnapshot()).toMatchObject({ items: pins('a'), failed: false });
+  });
+
+  describe('an immediate store', () => {
+    it.each([
+      { name: 'puts a pinned item given whole first, without a reload', shown: ['a'], subject: { id: 'b' }, pinned: true, after: ['b', 'a'], reloads: false },
+      { name: 'takes an unpinned item out, without a reload', shown: ['a', 'b'], subject: 'a', pinned: false, after: ['b'], reloads: false },
+      { name: 'reloads for a pin given by id alone', shown: ['a'], subject: 'b', pinned: true, after: ['b', 'a'], reloads: true },
+      { name: 'reloads for a pin before the first list loaded', shown: null, subject: { id: 'b' }, pinned: true, after: ['b', 'a'], reloads: true },
+    ])('$name', async ({ shown, subject, pinned, after, reloads }) => {
+      const onChanged = vi.fn();
+      const { store, loads } = scriptedStore({ immediate: true, onChanged });
+      await flush();
+      if (shown !== null) {
+        loads[0]?.resolve(pins(...shown));
+        await flush();
+        // A focus's load still runs when the change lands: its answer predates the change.
+        window.dispatchEvent(new Event('focus'));
+        await flush();
+      }
+      const inFlight = loads.at(-1);
+      const done = store.setPinned(subject, pinned, () => Promise.resolve());
+      await flush();
+      inFlight?.resolve(pins('stale'));
+      await flush();
+      expect(loads.at(-1) !== inFlight).toBe(reloads);
+      if (reloads) {
+        loads.at(-1)?.resolve(pins(...after));
+        await flush();
+      }
+      await done;
+      expect(ids(store)).toEqual(after);
+      expect(store.getSnapshot().pending).toEqual(new Set());
+      expect(onChanged).toHaveBeenCalledTimes(1);
+    });
   });
 });

@@ -1,9 +1,10 @@
 // A page-wide store of the records of one kind that the user pinned on the server (sessions,
-// automations): loaded while someone subscribes, reloaded on the kind's window events and on
+// automations, Apps): loaded while someone subscribes, reloaded on the kind's window events and on
 // focus, and the one road for pin changes. A pin shows only once the server accepted it and the
-// list was reloaded; an unpin disappears as soon as the server accepted it. An organization change,
-// or the last subscriber leaving, starts a new epoch: the outcomes of older loads and pin changes
-// are dropped.
+// list was reloaded; an unpin disappears as soon as the server accepted it. An immediate store
+// reloads nothing after a change: the pinned item goes first as soon as the server accepted it. An
+// organization change, or the last subscriber leaving, starts a new epoch: the outcomes of older
+// loads and pin changes are dropped.
 import type { WindowEventName } from '../events/windowEvents';
 import { createLatestLoad } from './latestLoad';
 import { followPageReloads } from './pageReloads';
@@ -14,6 +15,8 @@ export interface PinnedItemsSnapshot<Item> {
   items: readonly Item[] | null;
   /** The ids whose pin change is running. */
   pending: ReadonlySet<string>;
+  /** Whether the last load failed; absent until a load ended. */
+  failed?: boolean;
 }
 
 export interface PinnedItemsStoreOptions<Item> {
@@ -25,7 +28,13 @@ export interface PinnedItemsStoreOptions<Item> {
   /** Runs after a pin change and its reload; its own events cause no further load. */
   onChanged?: () => void;
   /** Runs when a pin change succeeded but the list could not be reloaded. */
-  onRefreshError: () => void;
+  onRefreshError?: () => void;
+  /**
+   * Shows an accepted pin change at once instead of reloading: a pinned item given whole goes
+   * first, an unpinned one leaves, and a load in flight is dropped, since its answer predates the
+   * change. Before the first list has loaded, and for a pin given by id alone, the list reloads.
+   */
+  immediate?: boolean;
 }
 
 // Functions rather than methods, so that hooks can hand them on unbound.
@@ -36,10 +45,10 @@ export interface PinnedItemsStore<Item> {
   /** Loads the list now, even when it is fresh; answers whether this load's list was taken. */
   refresh: () => Promise<boolean>;
   /**
-   * Changes the pin of one id through `request`. Nothing happens while that id's change runs. A
-   * failed request rejects, unless an organization change came in between.
+   * Changes the pin of one item (or id) through `request`. Nothing happens while that id's change
+   * runs. A failed request rejects, unless an organization change came in between.
    */
-  setPinned: (id: string, pinned: boolean, request: () => Promise<unknown>, onChanged?: () => void) => Promise<void>;
+  setPinned: (subject: Item | string, pinned: boolean, request: () => Promise<unknown>, onChanged?: () => void) => Promise<void>;
 }
 
 const NO_IDS: ReadonlySet<string> = new Set();
@@ -73,12 +82,13 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
     take: (items) => {
       loadedAt = Date.now();
       // The same records again change nothing the subscribers show.
-      if (snapshot.items !== null && sameRecords(snapshot.items, items)) return;
-      publish({ ...snapshot, items });
+      const same = snapshot.items !== null && sameRecords(snapshot.items, items);
+      if (same && snapshot.failed !== true) return;
+      publish({ ...snapshot, items: same ? snapshot.items : items, failed: false });
     },
     fail: () => {
       // The first failure shows an empty list; later ones keep the list that was shown.
-      if (snapshot.items === null) publish({ ...snapshot, items: [] });
+      if (snapshot.items === null || snapshot.failed !== true) publish({ ...snapshot, items: snapshot.items ?? [], failed: true });
     },
   });
 
@@ -98,6 +108,16 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
     latest.drop();
     loadedAt = null;
     snapshot = { items: null, pending: NO_IDS };
+  };
+
+  /** Tells of a finished change; the window events it sends cause no further load. */
+  const announce = (onChanged: (() => void) | undefined): void => {
+    changeRunning = true;
+    try {
+      onChanged?.();
+    } finally {
+      changeRunning = false;
+    }
   };
 
   const attach = (): (() => void) =>
@@ -133,7 +153,8 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
 
     refresh: () => load(true),
 
-    setPinned: async (id, pinned, request, onChanged = options.onChanged) => {
+    setPinned: async (subject, pinned, request, onChanged = options.onChanged) => {
+      const id = typeof subject === 'string' ? subject : subject.id;
       if (snapshot.pending.has(id)) return;
       const startedIn = epoch;
       const sameEpoch = () => epoch === startedIn;
@@ -147,18 +168,21 @@ export function createPinnedItemsStore<Item extends { readonly id: string }>(
         }
         if (!sameEpoch()) return;
         const shown = snapshot.items;
+        const placed = typeof subject === 'string' ? null : subject;
+        if (options.immediate === true && shown !== null && (!pinned || placed !== null)) {
+          latest.drop();
+          const others = shown.filter((item) => item.id !== id);
+          publish({ ...snapshot, items: pinned && placed !== null ? [placed, ...others] : others });
+          announce(onChanged);
+          return;
+        }
         if (!pinned && shown?.some((item) => item.id === id)) publish({ ...snapshot, items: shown.filter((item) => item.id !== id) });
         // Waits for every load in flight, so the list shown afterwards holds the change.
         let reloaded = await load(true);
         for (let running = latest.running(); running !== null; running = latest.running()) reloaded = await running;
         if (!sameEpoch()) return;
-        changeRunning = true;
-        try {
-          onChanged?.();
-        } finally {
-          changeRunning = false;
-        }
-        if (!reloaded) options.onRefreshError();
+        announce(onChanged);
+        if (!reloaded) options.onRefreshError?.();
       } finally {
         if (sameEpoch()) withPending(id, false);
       }

@@ -1,8 +1,8 @@
 // The active memories of one endpoint (a project's shared memory or the user's personal memory):
 // each row with its kind, where it came from and its version, corrected in place or forgotten after
 // a confirmation. One operation at a time; a change made elsewhere meanwhile is refused and said.
-import { useEffect, useId, useRef } from 'react';
-import { Alert, AlertDescription, Badge, Button, DialogSurface, Label, Textarea, useModalDialog, useTexts } from '../../platform';
+import { useId } from 'react';
+import { Alert, Badge, Button, ConfirmDialog, Label, Textarea, useTexts } from '../../platform';
 import type { MemoryManagerListProps } from './memoryManagerListProps';
 import { canActOn, isCorrection, type MemoryManagerState } from './memoryManagerState';
 import { memoryKindLabel, memorySource, type ProjectMemory } from './memoryRecords';
@@ -78,56 +78,29 @@ function MemoryRow({ memory, manager, canManage }: { memory: ProjectMemory; mana
 function ForgetMemoryDialog({ id, manager, errorText }: { id: string; manager: Manager; errorText: string | null }) {
   const { t } = useTexts('settings');
   const { forgetting, running } = manager.state;
-  const dialogRef = useModalDialog(forgetting !== null);
-  const cancelRef = useRef<HTMLButtonElement>(null);
-  const titleId = useId();
-  const descriptionId = useId();
-  const forgettingNow = running?.kind === 'forget';
-  const memoryId = forgetting?.id ?? null;
-  useEffect(() => {
-    if (memoryId !== null) cancelRef.current?.focus();
-  }, [memoryId]);
   return (
-    <DialogSurface
-      ref={dialogRef}
+    <ConfirmDialog
+      open={forgetting !== null}
       id={`${id}-forget-dialog`}
-      role="alertdialog"
-      aria-labelledby={titleId}
-      aria-describedby={descriptionId}
-      onDismiss={manager.closeForget}
-      isDismissDisabled={forgettingNow}
+      title={t('memoryManager.forgetTitle')}
+      description={t('memoryManager.forgetDescription')}
+      cancelLabel={t('memoryManager.cancel')}
+      confirmLabel={t('memoryManager.forgetConfirm')}
+      busyLabel={t('memoryManager.forgetting')}
+      busyTitle={t('memoryManager.forgettingMemory')}
+      busy={running?.kind === 'forget'}
+      error={errorText}
+      confirmDisabled={forgetting === null || !canActOn(manager.state, forgetting)}
+      onConfirm={() => {
+        manager.confirmForget();
+        return undefined;
+      }}
+      onClose={manager.closeForget}
     >
       {forgetting === null ? null : (
-        <div className="flex flex-col gap-(--modal-space)">
-          <h2 id={titleId} className="text-base leading-5 font-medium">
-            {t('memoryManager.forgetTitle')}
-          </h2>
-          <p id={descriptionId} className="text-muted-foreground">
-            {t('memoryManager.forgetDescription')}
-          </p>
-          <blockquote className="rounded-md border border-border bg-muted/40 p-3 text-sm break-words whitespace-pre-wrap">{forgetting.content}</blockquote>
-          {errorText === null ? null : (
-            <Alert variant="destructive">
-              <AlertDescription>{errorText}</AlertDescription>
-            </Alert>
-          )}
-          <div className="flex justify-end gap-2">
-            <Button ref={cancelRef} type="button" variant="outline" disabled={forgettingNow} onClick={manager.closeForget}>
-              {t('memoryManager.cancel')}
-            </Button>
-            <Button
-              type="button"
-              variant="destructive"
-              disabled={!canActOn(manager.state, forgetting)}
-              title={forgettingNow ? t('memoryManager.forgettingMemory') : undefined}
-              onClick={manager.confirmForget}
-            >
-              {forgettingNow ? t('memoryManager.forgetting') : t('memoryManager.forgetConfirm')}
-            </Button>
-          </div>
-        </div>
+        <blockquote className="rounded-md border border-border bg-muted/40 p-3 text-sm break-words whitespace-pre-wrap">{forgetting.content}</blockquote>
       )}
-    </DialogSurface>
+    </ConfirmDialog>
   );
 }
 

@@ -14,6 +14,7 @@ import {
   CommandList,
   commandPanelClassName,
 } from '../../../platform/ui/overlays/Command';
+import { ConfirmDialog } from '../../../platform/ui/overlays/ConfirmDialog';
 import {
   DialogCloseButton,
   DialogSurface,
@@ -105,6 +106,34 @@ function DemoMenu() {
   );
 }
 
+/** A deletion that runs a moment and is refused, to show the confirmation's busy and error states. */
+function ConfirmDialogDemo() {
+  const [open, setOpen] = useState(false);
+  const refuse = () =>
+    new Promise<never>((_resolve, reject) => {
+      setTimeout(() => reject(new Error('The report is open in another session. Close it there and try again.')), 1500);
+    });
+  return (
+    <>
+      <Button variant="outline" onClick={() => setOpen(true)}>
+        Delete report…
+      </Button>
+      <ConfirmDialog
+        open={open}
+        title='Delete "March close.xlsx"?'
+        description="The report leaves the project for everyone in it. This cannot be undone."
+        cancelLabel="Cancel"
+        confirmLabel="Delete report"
+        busyLabel="Deleting…"
+        busyTitle="Wait for the deletion to finish."
+        closeLabel="Close"
+        onConfirm={refuse}
+        onClose={() => setOpen(false)}
+      />
+    </>
+  );
+}
+
 function DialogDemo() {
   const [dialog, setDialog] = useState<HTMLDialogElement | null>(null);
   const open = () => dialog?.showModal();
@@ -190,6 +219,7 @@ export function OverlaysDemo() {
         </Popover>
         <DemoMenu />
         <DialogDemo />
+        <ConfirmDialogDemo />
       </div>
       <div className="flex flex-wrap items-center gap-2">
         <DemoSelect />

@@ -4,7 +4,7 @@
 // What the table shows is worked out by `composeDocumentTable`; this composes and draws the rows
 // in view (the table names its full row count and each drawn row its position).
 import { ArrowDown, ArrowLeft, ArrowUp, Columns3, Ellipsis, FolderPlus, Upload, X } from 'lucide-react';
-import { Fragment, useCallback, useEffect, useMemo, useState, type ComponentType, type ReactNode } from 'react';
+import { Fragment, useCallback, useEffect, useMemo, useReducer, useState, type ComponentType, type ReactNode } from 'react';
 import {
   Button,
   Checkbox,
@@ -35,7 +35,7 @@ import type { Document } from '../documentRecords';
 import { documentContentUrl, moveProjectDocument } from '../documentsClient';
 import { discardDocumentUpload, pruneListedDocumentUploads, retryDocumentUpload, useDocumentUploads } from '../documentUploads';
 import { filesFromDataTransfer, type FileSelection } from '../droppedFiles';
-import { documentFailureMessage, failureMessage, pathInFolder } from './documentActions';
+import { documentFailureMessage, failureMessage } from './documentActions';
 import {
   BulkDocumentsDialog,
   DeleteDocumentDialog,
@@ -43,10 +43,7 @@ import {
   DocumentFolderDialog,
   MoveDocumentDialog,
   RenameDocumentDialog,
-  type BulkDialogTarget,
   type DocumentDialogContext,
-  type FolderDialogTarget,
-  type MoveSubject,
 } from './DocumentDialogs';
 import { DocumentFolderRow, DocumentRow, DocumentsPageLoader, DocumentUploadRow } from './DocumentRows';
 import { DocumentsDropZone, DocumentsEmptyState, DocumentsSearchEmptyState, DocumentTypeFilter, FolderEmptyState } from './DocumentStates';
@@ -55,7 +52,6 @@ import {
   composeDocumentTable,
   DOCUMENT_COLUMNS,
   FOLDER_TYPE_FILTER,
-  INITIAL_DOCUMENT_SORT,
   sortDocumentRows,
   visibleDocumentColumns,
   type DocumentColumn,
@@ -63,6 +59,7 @@ import {
   type FolderTableEntry,
   type OptionalDocumentColumn,
 } from './documentTable';
+import { documentDropMove, documentsBrowserReducer, initialDocumentsBrowserState, openDialog, type BrowserDialog } from './documentsBrowserState';
 import { useDocumentListing, useLibraryFolders } from './useDocumentListing';
 
 export const DOCUMENT_EDIT_PERMISSION = 'document.edit';
@@ -101,32 +98,18 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
   const deniedReason = permissions.deniedReason(DOCUMENT_EDIT_PERMISSION);
   const denied = permissionDeniedProps(deniedReason);
 
-  const [ownSearch, setOwnSearch] = useState('');
+  const [state, dispatch] = useReducer(documentsBrowserReducer, { projectId, folder, searchText: props.search?.value ?? '' }, initialDocumentsBrowserState);
+  const { ownSearch, typeFilter, sort, columnOverrides, selected } = state;
   const searchText = props.search?.value ?? ownSearch;
-  const setSearchText = props.search?.onChange ?? setOwnSearch;
-  const [typeFilter, setTypeFilter] = useState('');
-  const [sort, setSort] = useState<DocumentSort>(INITIAL_DOCUMENT_SORT);
-  const [columnOverrides, setColumnOverrides] = useState<Partial<Record<OptionalDocumentColumn, boolean>>>({});
-  const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
-  const [renaming, setRenaming] = useState<Document | null>(null);
-  const [moving, setMoving] = useState<MoveSubject | null>(null);
-  const [folderDialog, setFolderDialog] = useState<FolderDialogTarget | null>(null);
-  const [deletingDocument, setDeletingDocument] = useState<Document | null>(null);
-  const [deletingFolder, setDeletingFolder] = useState<FolderTableEntry | null>(null);
-  const [bulk, setBulk] = useState<BulkDialogTarget | null>(null);
-
+  const hostSearch = props.search?.onChange;
+  const setOwnSearch = useCallback((text: string) => dispatch({ type: 'searched', text }), []);
+  const setSearchText = hostSearch ?? setOwnSearch;
+  const setTypeFilter = useCallback((value: string) => dispatch({ type: 'filtered', typeFilter: value }), []);
+  const open = (dialog: BrowserDialog) => dispatch({ type: 'dialogOpened', dialog });
+  const closer = (kind: BrowserDialog['kind']) => () => dispatch({ type: 'dialogClosed', kind });
   // A new folder clears the search and the filter; any change of what is shown empties the selection.
-  const [shownFolder, setShownFolder] = useState(folder);
-  if (shownFolder !== folder) {
-    setShownFolder(folder);
-    setTypeFilter('');
-    if (props.search === undefined) setOwnSearch('');
-  }
-  const selectionScope = `${projectId}\u0000${folder}\u0000${searchText}\u0000${typeFilter}`;
-  const [shownScope, setShownScope] = useState(selectionScope);
-  if (shownScope !== selectionScope) {
-    setShownScope(selectionScope);
-    setSelected(new Set());
+  if (state.view.projectId !== projectId || state.view.folder !== folder || state.view.searchText !== searchText) {
+    dispatch({ type: 'viewed', view: { projectId, folder, searchText } });
   }
 
   const query = searchText.trim();
@@ -167,7 +150,7 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
       setSearchText('');
       folderNavigation.onNavigate(path);
     },
-    [folderNavigation, setSearchText],
+    [folderNavigation, setSearchText, setTypeFilter],
   );
 
   const afterChange = useCallback(() => {
@@ -178,12 +161,12 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
   const dialogContext: DocumentDialogContext = useMemo(() => ({ projectId, afterChange }), [projectId, afterChange]);
 
   const requestUpload = () => onRequestUpload(folder);
-  const newFolder = () => setFolderDialog({ mode: 'create', parent: folder });
+  const newFolder = () => open({ kind: 'folder', target: { mode: 'create', parent: folder } });
 
   const dropDocumentOnFolder = (target: FolderTableEntry, documentId: string) => {
-    const document = table.documents.find((candidate) => candidate.id === documentId) ?? listing.items.find((candidate) => candidate.id === documentId);
-    if (!document || document.folder.toLowerCase() === target.path.toLowerCase()) return;
-    moveProjectDocument(projectId, document.id, pathInFolder(target.path, document.name)).then(
+    const move = documentDropMove(target, documentId, [table.documents, listing.items]);
+    if (move === null) return;
+    moveProjectDocument(projectId, move.document.id, move.path).then(
       () => {
         afterChange();
         toast.success(t('documents.browser.documentMoved'));
@@ -252,7 +235,7 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
                   aria-label={t('documents.browser.selectAll')}
                   disabled={displayedIds.length === 0}
                   checked={allState}
-                  onCheckedChange={(checked) => setSelected(checked === true ? new Set(displayedIds) : new Set())}
+                  onCheckedChange={(checked) => dispatch({ type: 'allSelected', ids: checked === true ? displayedIds : null })}
                 />
               </TableHead>
               {DOCUMENT_COLUMNS.filter((column) => columns[column]).map((column) => (
@@ -261,7 +244,7 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
                   aria-sort={sort.column === column ? (sort.direction === 'asc' ? 'ascending' : 'descending') : undefined}
                   className={column === 'name' ? 'w-auto' : column === 'location' ? 'w-32' : 'w-28'}
                 >
-                  <SortHeading label={t(COLUMN_TEXT_KEYS[column])} column={column} sort={sort} hasMore={hasMore} onSort={setSort} />
+                  <SortHeading label={t(COLUMN_TEXT_KEYS[column])} column={column} sort={sort} hasMore={hasMore} onSort={(next) => dispatch({ type: 'sorted', sort: next })} />
                 </TableHead>
               ))}
               <TableHead className="w-10" />
@@ -296,9 +279,9 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
                       place={place}
                       uploads={table.folderUploads.get(row.folder.path.toLowerCase())}
                       onOpen={() => navigate(row.folder.path)}
-                      onRename={() => setFolderDialog({ mode: 'rename', folder: row.folder })}
-                      onMove={() => setMoving({ kind: 'folder', folder: row.folder })}
-                      onDelete={() => setDeletingFolder(row.folder)}
+                      onRename={() => open({ kind: 'folder', target: { mode: 'rename', folder: row.folder } })}
+                      onMove={() => open({ kind: 'move', subject: { kind: 'folder', folder: row.folder } })}
+                      onDelete={() => open({ kind: 'deleteFolder', folder: row.folder })}
                       onDropDocument={(id) => dropDocumentOnFolder(row.folder, id)}
                     />
                   ) : (
@@ -308,19 +291,12 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
                       place={place}
                       href={documentHref(row.document)}
                       selected={selected.has(row.document.id)}
-                      onSelect={(on) =>
-                        setSelected((current) => {
-                          const next = new Set(current);
-                          if (on) next.add(row.document.id);
-                          else next.delete(row.document.id);
-                          return next;
-                        })
-                      }
+                      onSelect={(on) => dispatch({ type: 'selected', id: row.document.id, on })}
                       onOpen={() => onOpenDocument(row.document)}
                       onDownload={() => download(row.document)}
-                      onRename={() => setRenaming(row.document)}
-                      onMove={() => setMoving({ kind: 'document', document: row.document })}
-                      onDelete={() => setDeletingDocument(row.document)}
+                      onRename={() => open({ kind: 'rename', document: row.document })}
+                      onMove={() => open({ kind: 'move', subject: { kind: 'document', document: row.document } })}
+                      onDelete={() => open({ kind: 'deleteDocument', document: row.document })}
                     />
                   )}
                 </Fragment>
@@ -361,13 +337,13 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
             {selectedDocuments.length > 0 ? (
               <div role="toolbar" aria-label={t('documents.browser.selectedToolbar')} className="flex items-center gap-2">
                 <span className="text-sm text-muted-foreground">{t('documents.browser.selectedCount', { count: selectedDocuments.length })}</span>
-                <Button type="button" size="sm" variant="outline" disabled={denied !== undefined} {...denied} onClick={() => setBulk({ kind: 'move', documents: selectedDocuments })}>
+                <Button type="button" size="sm" variant="outline" disabled={denied !== undefined} {...denied} onClick={() => open({ kind: 'bulk', target: { kind: 'move', documents: selectedDocuments } })}>
                   {t('documents.browser.move')}
                 </Button>
-                <Button type="button" size="sm" variant="outline" disabled={denied !== undefined} {...denied} onClick={() => setBulk({ kind: 'delete', documents: selectedDocuments })}>
+                <Button type="button" size="sm" variant="outline" disabled={denied !== undefined} {...denied} onClick={() => open({ kind: 'bulk', target: { kind: 'delete', documents: selectedDocuments } })}>
                   {t('documents.browser.delete')}
                 </Button>
-                <Button type="button" size="icon" variant="ghost" className="size-8" aria-label={t('documents.browser.clearSelection')} title={t('documents.browser.clearSelection')} onClick={() => setSelected(new Set())}>
+                <Button type="button" size="icon" variant="ghost" className="size-8" aria-label={t('documents.browser.clearSelection')} title={t('documents.browser.clearSelection')} onClick={() => dispatch({ type: 'allSelected', ids: null })}>
                   <X aria-hidden="true" />
                 </Button>
               </div>
@@ -379,30 +355,24 @@ export function DocumentsBrowser(props: DocumentsBrowserProps) {
                 <DocumentTypeFilter value={typeFilter} onChange={setTypeFilter} />
                 <IconButton label={t('documents.browser.newFolder')} icon={FolderPlus} deniedReason={deniedReason} onClick={newFolder} />
                 <IconButton label={t('documents.browser.upload')} icon={Upload} deniedReason={deniedReason} onClick={requestUpload} />
-                <ColumnsMenu columns={columns} onToggle={(column, on) => setColumnOverrides((current) => ({ ...current, [column]: on }))} onReset={() => setColumnOverrides({})} />
+                <ColumnsMenu columns={columns} onToggle={(column, on) => dispatch({ type: 'columnToggled', column, on })} onReset={() => dispatch({ type: 'columnsReset' })} />
               </div>
             )}
           </div>
         )}
         {body}
       </div>
-      <RenameDocumentDialog context={dialogContext} document={renaming} onClose={() => setRenaming(null)} />
-      <MoveDocumentDialog context={dialogContext} subject={moving} folders={folders.folders} onClose={() => setMoving(null)} />
-      <DocumentFolderDialog context={dialogContext} target={folderDialog} onClose={() => setFolderDialog(null)} />
-      <DeleteDocumentDialog context={dialogContext} document={deletingDocument} onClose={() => setDeletingDocument(null)} />
-      <DeleteFolderDialog context={dialogContext} folder={deletingFolder} folders={folders.folders} onClose={() => setDeletingFolder(null)} />
+      <RenameDocumentDialog context={dialogContext} document={openDialog(state, 'rename')?.document ?? null} onClose={closer('rename')} />
+      <MoveDocumentDialog context={dialogContext} subject={openDialog(state, 'move')?.subject ?? null} folders={folders.folders} onClose={closer('move')} />
+      <DocumentFolderDialog context={dialogContext} target={openDialog(state, 'folder')?.target ?? null} onClose={closer('folder')} />
+      <DeleteDocumentDialog context={dialogContext} document={openDialog(state, 'deleteDocument')?.document ?? null} onClose={closer('deleteDocument')} />
+      <DeleteFolderDialog context={dialogContext} folder={openDialog(state, 'deleteFolder')?.folder ?? null} folders={folders.folders} onClose={closer('deleteFolder')} />
       <BulkDocumentsDialog
         context={dialogContext}
-        target={bulk}
+        target={openDialog(state, 'bulk')?.target ?? null}
         folders={folders.folders}
-        onDone={(succeeded) =>
-          setSelected((current) => {
-            const next = new Set(current);
-            for (const id of succeeded) next.delete(id);
-            return next;
-          })
-        }
-        onClose={() => setBulk(null)}
+        onDone={(succeeded) => dispatch({ type: 'bulkDone', succeeded })}
+        onClose={closer('bulk')}
       />
     </DocumentsDropZone>
   );
