@@ -37,4 +37,5 @@ export const agentSurfaceKind: SurfaceKindDefinition<AgentSummary> = {
   isOffered: AGENTS_UI_ENABLED,
   activeWhenNamed: true,
   afterClose: ['app', AGENT_KIND, 'plan', 'scheduled', 'parameter-table'],
+  route: { label: 'Agent' },
 };

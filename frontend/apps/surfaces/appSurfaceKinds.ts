@@ -26,6 +26,9 @@ export const PARAMETER_TABLE_KIND = 'parameter-table';
 
 const panels = () => import('./appSurfacePanels');
 
+/** A declaration reference with no App after its prefix. */
+const EMPTY_DECLARATION_REF = 'aa:';
+
 /** Apps that can be opened: with a declaration, and not disabled. */
 export function isOpenableApp(app: AppSummary): app is AppSummary & { appId: string } {
   return app.appId !== null && app.appId !== '' && app.status !== 'disabled';
@@ -65,6 +68,17 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
   afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND],
   agentOpens: 'open',
   agentCloses: { then: ['automation', APP_KIND, 'plan', 'scheduled', PARAMETER_TABLE_KIND] },
+  route: {
+    label: 'App',
+    keepsPanelMounted: true,
+    // "/apps/<App>" opens an App without a project, the project chosen afterwards.
+    ownPath: { segment: 'apps', id: toAppDeclarationRef, home: '/apps' },
+    keptAcrossProjects: true,
+    panelCarriesAppId: true,
+    resource: { read: (id) => (id === EMPTY_DECLARATION_REF ? null : { id: toAppDeclarationRef(id) }) },
+  },
+  link: { carries: ['appView', 'appFilters'] },
+  context: { order: 20, openField: 'openAppIds', activeField: 'activeAppId' },
 };
 
 export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableListItem> = {
@@ -99,4 +113,6 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
   agentOpens: 'open',
   agentCloses: 'tab',
   Provider: ParameterTableWorkspaceProvider,
+  route: { label: 'Parameter table', keepsPanelMounted: true, projectPath: { segment: 'parameter-tables' } },
+  context: { order: 40, openField: 'openParameterTableIds' },
 };

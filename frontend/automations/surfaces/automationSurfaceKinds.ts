@@ -46,6 +46,14 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   agentCloses: 'tab',
   overflow: { visible: 3, label: (t) => t('surfaces.workspace.openAutomationTabs') },
   Provider: AutomationWorkspaceProvider,
+  route: {
+    label: 'Automation',
+    keepsPanelMounted: true,
+    projectPath: { segment: 'automations', linked: true },
+    panelTestId: 'contextual-map-panel',
+  },
+  link: { carries: ['node', 'table'] },
+  context: { order: 10, openField: 'openAutomationIds' },
 };
 
 export const reconciliationSurfaceKind: SurfaceKindDefinition = {
@@ -62,4 +70,17 @@ export const reconciliationSurfaceKind: SurfaceKindDefinition = {
   afterClose: [RECONCILIATION_KIND, AUTOMATION_KIND],
   agentOpens: 'open',
   agentCloses: 'tab',
+  route: {
+    label: 'Manual reconciliation',
+    // Its resource is the automation, with the node beside it.
+    resource: {
+      kind: 'reconciliation',
+      read: (id) => {
+        const colon = id.indexOf(':');
+        return { id: id.slice(0, colon), nodeId: id.slice(colon + 1) };
+      },
+      surfaceId: (resource) => `${resource.id}:${resource.nodeId ?? ''}`,
+    },
+  },
+  context: { order: 70 },
 };

@@ -405,7 +405,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     );
   }
 
-  const workspaceContext = buildWorkspaceContext<SurfaceMention>({ activeSurface: state.active, openSurfaceOrder: tabOrder(state), mapOpen: false });
+  const workspaceContext = buildWorkspaceContext<SurfaceMention>({ activeSurface: state.active, openSurfaceOrder: tabOrder(state), mapOpen: false }, state.kinds);
   return withPlanDocuments(
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>

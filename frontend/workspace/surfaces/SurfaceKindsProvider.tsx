@@ -61,7 +61,13 @@ function loadingOf(source: KindsSource, kinds: OnDemandSurfaceKinds): Promise<Su
 
 /** The registered kinds, in the composed order (the enclosing providers' first). */
 export function useSurfaceKinds(): SurfaceKindRegistry {
+  return useSurfaceKindsWhen(true) ?? NO_KINDS;
+}
+
+/** The registered kinds when they are needed (waiting for them as `useSurfaceKinds` does), else null. */
+export function useSurfaceKindsWhen(needed: boolean): SurfaceKindRegistry | null {
   const innermost = useContext(SurfaceKindsContext);
+  if (!needed) return null;
   if (innermost === null) return NO_KINDS;
   const known = registries.get(innermost);
   if (known !== undefined) return known;

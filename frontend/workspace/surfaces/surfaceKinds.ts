@@ -169,6 +169,66 @@ export interface SurfaceKindHost extends SurfaceWorkspace {
   readonly onClientAction: (listener: (action: ClientAction) => void) => () => void;
 }
 
+/** A resource opened outside a chat, as the resource workspace (full width) and its trail name it. */
+export interface WorkspaceResource {
+  /** The kind's name, or the name its route gives its resources ("reconciliation"). */
+  kind: string;
+  /** The surface's identifier, or what the kind's route reads from it (a reconciliation's automation, the documents' project). */
+  id: string;
+  /** Null only for a resource opened from a path of its own outside any project (an App's). */
+  projectId: string | null;
+  /** A reconciliation's node. */
+  nodeId?: string;
+}
+
+/** How a kind's resource opens full width, as a tab of the resource workspace's trail. */
+export interface SurfaceRouteDefinition {
+  /** The tab's word while no name of it is known, as the trail first keeps it ("Automation"). */
+  readonly label: string;
+  /** Its panel stays mounted once shown while another tab of the trail shows. */
+  readonly keepsPanelMounted?: boolean;
+  /** A path below the project's, "/projects/<project>/<segment>/<id>"; `linked` when links take it too. */
+  readonly projectPath?: { readonly segment: string; readonly linked?: boolean };
+  /** A path outside any project, "/<segment>/<id>", and the surface identifier of the path's id. */
+  readonly ownPath?: { readonly segment: string; readonly id: (pathId: string) => string; readonly home: string };
+  /** Its live surface is kept by reference alone, the same in every project (not per project). */
+  readonly keptAcrossProjects?: boolean;
+  /** The panel element carries the resource's id as its App id (`data-app-id`). */
+  readonly panelCarriesAppId?: boolean;
+  /** The full-width panel's data-testid; "contextual-<resource kind>-panel" without one. */
+  readonly panelTestId?: string;
+  /** A resource named otherwise than by the kind and the surface's identifier. */
+  readonly resource?: SurfaceResourceNaming;
+}
+
+/** How a kind names its resources when not as `{ kind, id }` of the surface. */
+export interface SurfaceResourceNaming {
+  /** The resources' kind name, when not the kind's. */
+  readonly kind?: string;
+  /** The resource's id (and node) from the surface's identifier; null when it opens none. */
+  readonly read?: (id: string, projectId: string | null) => { id: string; nodeId?: string } | null;
+  /** The surface's identifier of a resource. */
+  readonly surfaceId?: (resource: WorkspaceResource) => string;
+  /** The key that the workspace instances showing it share ("resourcePanel"); the surface's reference without one. */
+  readonly panelKey?: (resource: WorkspaceResource) => string;
+}
+
+/** What a link to a kind's surface carries into the chat started from its full-width view. */
+export interface SurfaceLinkDefinition {
+  /** The query values kept from the view (an App's view and filters, an automation's node and table). */
+  readonly carries: readonly string[];
+}
+
+/** A kind's surfaces as the agent's workspace context of a chat turn tells them. */
+export interface SurfaceContextDefinition {
+  /** Where its open surfaces stand when no tab order is given, lowest first. */
+  readonly order: number;
+  /** The input's field of the open identifiers, when no tab order is given ("openAppIds"). */
+  readonly openField?: `open${string}Ids`;
+  /** The context's field that names the identifier of the active surface of the kind ("activeAppId"). */
+  readonly activeField?: string;
+}
+
 export interface SurfaceKindDefinition<Item = unknown> {
   /** The kind's name: a reference is the name alone or the name, ":" and an identifier. */
   readonly kind: string;
@@ -218,6 +278,13 @@ export interface SurfaceKindDefinition<Item = unknown> {
   readonly overflow?: { readonly visible: number; readonly label: (t: SurfaceKindTexts) => string };
   /** Sits around the project's workspace: the kind's own state, and what it does on the agent's actions. */
   readonly Provider?: ComponentType<SurfaceKindProviderProps>;
+  // Where else the kind's resources show. The trail's "Start Session" keeps them by `storage`.
+  /** Full width, in the resource workspace and its trail. */
+  readonly route?: SurfaceRouteDefinition;
+  /** The query values a link to its surface carries. */
+  readonly link?: SurfaceLinkDefinition;
+  /** Its entry in the agent's workspace context; a kind without one never reaches the agent. */
+  readonly context?: SurfaceContextDefinition;
 }
 
 /** The identifier of a reference of the kind ("<kind>:<id>"), or null when it is not one. */

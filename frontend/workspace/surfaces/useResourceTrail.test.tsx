@@ -8,6 +8,9 @@ import { dispatchWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platf
 import { resourceTrailKey } from './resourceTrail';
 import { useResourceTrail, type ResourceTrail } from './useResourceTrail';
 import { resourceFromLocation } from './workspaceLocation';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
+
+const KINDS = appSurfaceKinds();
 
 const AUTO = '0b6f2c52-5d0a-4c47-9d0e-6f1f6c1e2a11';
 const AUTOMATION = `/projects/p1/automations/${AUTO}?surface=automation:${AUTO}`;
@@ -18,12 +21,12 @@ function renderTrail(address: string) {
   const seen: { current: ResourceTrail | null } = { current: null };
   function Probe() {
     const location = useLocation();
-    const resource = resourceFromLocation(location);
+    const resource = resourceFromLocation(location, KINDS);
     if (resource === null) return <p>page</p>;
     return <Trail resource={resource} />;
   }
   function Trail({ resource }: { resource: NonNullable<ReturnType<typeof resourceFromLocation>> }) {
-    seen.current = useResourceTrail(resource);
+    seen.current = useResourceTrail(resource, KINDS);
     return null;
   }
   const router = createMemoryRouter([{ path: '*', element: <Probe /> }], { initialEntries: [address] });
@@ -32,7 +35,7 @@ function renderTrail(address: string) {
     if (!seen.current) throw new Error('not rendered');
     return seen.current;
   };
-  const keys = () => trail().tabs.map(resourceTrailKey);
+  const keys = () => trail().tabs.map((entry) => resourceTrailKey(entry, KINDS));
   const where = () => `${router.state.location.pathname}${router.state.location.search}`;
   return { router, trail, keys, where };
 }

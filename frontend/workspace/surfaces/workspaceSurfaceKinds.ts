@@ -34,6 +34,17 @@ export const documentsSurfaceKind: SurfaceKindDefinition = {
   panel: { load: () => panels().then((module) => module.DocumentsPanel) },
   menuItem: (t) => t('surfaces.workspace.documents'),
   afterClose: [DOCUMENT, 'automation'],
+  route: {
+    label: 'Documents',
+    keepsPanelMounted: true,
+    // The documents hub is the project's: one per project, whichever project named it.
+    resource: {
+      read: (_id, projectId) => (projectId === null ? null : { id: projectId }),
+      surfaceId: () => '',
+      panelKey: (resource) => `${DOCUMENTS}:${resource.projectId ?? resource.id}`,
+    },
+  },
+  context: { order: 80 },
 };
 
 export const documentSurfaceKind: SurfaceKindDefinition<Document> = {
@@ -67,6 +78,8 @@ export const documentSurfaceKind: SurfaceKindDefinition<Document> = {
     emptySecondary: (t) => t('surfaces.picker.root'),
   },
   afterClose: [DOCUMENTS, DOCUMENT, 'automation'],
+  route: { label: 'Document', keepsPanelMounted: true },
+  context: { order: 90 },
 };
 
 export const sourcesSurfaceKind: SurfaceKindDefinition = {
@@ -105,6 +118,7 @@ export const scheduledSurfaceKind: SurfaceKindDefinition = {
   panel: { load: () => panels().then((module) => module.SchedulePanel) },
   afterClose: ['automation', 'app', PLAN, SCHEDULED, 'parameter-table'],
   agentOpens: 'open',
+  context: { order: 60 },
 };
 
 export const planSurfaceKind: SurfaceKindDefinition = {
@@ -116,4 +130,5 @@ export const planSurfaceKind: SurfaceKindDefinition = {
   label: (_t, known) => known ?? '',
   storage: { keptElsewhere: true },
   agentOpens: 'show',
+  context: { order: 30, openField: 'openPlanIds' },
 };
