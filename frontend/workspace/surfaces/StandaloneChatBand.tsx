@@ -20,7 +20,7 @@ import { DropdownMenuItem, onDemandModule, useTexts } from '../../platform';
 import { planDocumentStore } from './planDocumentStore';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ChatBandHeader } from './ChatBandHeader';
-import { useSurfaceKinds } from './SurfaceKindsProvider';
+import { useLoadedSurfaceKinds } from './SurfaceKindsProvider';
 import { buildWorkspaceContext } from './workspaceContext';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
@@ -74,7 +74,8 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
     [setParams],
   );
   const planDocuments = useMemo(() => planDocumentStore(chatWorkspaceScope(chatId)), [chatId]);
-  const kinds = useSurfaceKinds();
+  // The band shows on the start route: its context never waits for the kinds, read at idle.
+  const kinds = useLoadedSurfaceKinds(true, { atIdle: true });
   // The panel tells the order of its tabs once it is in; until then the active App is the one open.
   const [tabOrder, setTabOrder] = useState<readonly string[] | null>(null);
   const context = useMemo(

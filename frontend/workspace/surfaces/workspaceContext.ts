@@ -30,19 +30,23 @@ function contextKinds(kinds: SurfaceKindRegistry): AnySurfaceKind[] {
   return kinds.list.filter((definition) => definition.context !== undefined).sort((a, b) => (a.context?.order ?? 0) - (b.context?.order ?? 0));
 }
 
-/** The context record; its keys keep this order, since it is sent as JSON. */
-export function buildWorkspaceContext<Mention = unknown>(input: WorkspaceContextInput<Mention>, kinds: SurfaceKindRegistry): WorkspaceContext<Mention> {
-  const reaches = (ref: SurfaceRef | null | undefined): ref is SurfaceRef => ref === MAP || kinds.surfaceOf(ref)?.definition.context !== undefined;
+/**
+ * The context record; its keys keep this order, since it is sent as JSON. Before the kinds are in
+ * (a chat without a project whose panel has not loaded them), the named surfaces go as they are.
+ */
+export function buildWorkspaceContext<Mention = unknown>(input: WorkspaceContextInput<Mention>, kinds: SurfaceKindRegistry | null): WorkspaceContext<Mention> {
+  const reaches = (ref: SurfaceRef | null | undefined): ref is SurfaceRef =>
+    ref === MAP || (kinds === null ? typeof ref === 'string' && ref !== '' : kinds.surfaceOf(ref)?.definition.context !== undefined);
   const defaultOrder = [
     ...(input.mapOpen === true ? [MAP] : []),
-    ...contextKinds(kinds).flatMap((definition) => {
+    ...(kinds === null ? [] : contextKinds(kinds)).flatMap((definition) => {
       const field = definition.context?.openField;
       return field === undefined ? [] : (input[field] ?? []).map((id) => definition.ref(id));
     }),
   ];
   const openSurfaces = [...new Set((input.openSurfaceOrder ?? defaultOrder).filter(reaches))];
   const surface = reaches(input.activeSurface) ? input.activeSurface : (openSurfaces[0] ?? MAP);
-  const active = kinds.surfaceOf(surface);
+  const active = kinds?.surfaceOf(surface) ?? null;
   const activeField = active?.definition.context?.activeField;
   return {
     surface,
