@@ -41,7 +41,8 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   opensFromInventory: true,
   followsInventory: 'prune',
   closesToNeighbour: true,
-  afterClose: ['app', 'plan', 'sources', 'documents'],
+  closeFallback: { group: 'primary', order: 10 },
+  afterClose: { groups: ['working', 'reference'] },
   agentOpens: 'open',
   agentCloses: 'tab',
   overflow: { visible: 3, label: (t) => t('surfaces.workspace.openAutomationTabs') },
@@ -67,7 +68,7 @@ export const reconciliationSurfaceKind: SurfaceKindDefinition = {
   label: (t, known) => (known ? t('surfaces.workspace.reconciliationOf', { label: known }) : t('surfaces.workspace.reconciliation')),
   storage: { ids: 'openReconciliationIds', labels: 'reconciliationLabels' },
   panel: { load: () => panels().then((module) => module.ReconciliationSurfacePanel) },
-  afterClose: [RECONCILIATION_KIND, AUTOMATION_KIND],
+  afterClose: { own: [RECONCILIATION_KIND, AUTOMATION_KIND] },
   agentOpens: 'open',
   agentCloses: 'tab',
   route: {

@@ -169,6 +169,29 @@ export interface SurfaceKindHost extends SurfaceWorkspace {
   readonly onClientAction: (listener: (action: ClientAction) => void) => () => void;
 }
 
+/**
+ * The groups of kinds whose tabs show after an active tab closes, in this order: the automation
+ * map's, the working surfaces' (Apps, agents, plans, schedules, tables) and the reference surfaces'
+ * (sources and documents).
+ */
+export const SURFACE_FALLBACK_GROUPS = ['primary', 'working', 'reference'] as const;
+export type SurfaceFallbackGroup = (typeof SURFACE_FALLBACK_GROUPS)[number];
+
+/** A kind's place among the tabs that show after another's closes: its group and its rank in it, lowest first. */
+export interface SurfaceCloseFallback {
+  readonly group: SurfaceFallbackGroup;
+  readonly order: number;
+}
+
+/**
+ * What shows after an active tab of a kind closes: the first open tab of its owner's kinds named in
+ * `own`, else of the kinds of these groups, by group and rank.
+ */
+export interface SurfaceAfterClose {
+  readonly own?: readonly string[];
+  readonly groups?: readonly SurfaceFallbackGroup[];
+}
+
 /** A resource opened outside a chat, as the resource workspace (full width) and its trail name it. */
 export interface WorkspaceResource {
   /** The kind's name, or the name its route gives its resources ("reconciliation"). */
@@ -266,14 +289,19 @@ export interface SurfaceKindDefinition<Item = unknown> {
    * fallback alert); "close-removed" closes the tabs of items that the previous ready list had.
    */
   readonly followsInventory?: 'prune' | 'close-removed';
-  /** The kinds whose first open tab becomes active after an active tab of this kind closes, in order. */
-  readonly afterClose?: readonly string[];
+  /** Where its tabs stand among those that show after another kind's active tab closes; none: never so. */
+  readonly closeFallback?: SurfaceCloseFallback;
+  /** What shows after an active tab of this kind closes; without it, the kind's own next tab. */
+  readonly afterClose?: SurfaceAfterClose;
   /** After an active tab closes, the tab before it (else after it) in the kind's own list comes first. */
   readonly closesToNeighbour?: boolean;
   /** What the agent's open_surface does: open the tab and show it, or only show it. Absent: nothing. */
   readonly agentOpens?: 'open' | 'show';
-  /** What the agent's close_surface does: close it as its tab, or remove the tab and go on to these kinds. */
-  readonly agentCloses?: 'tab' | { readonly then: readonly string[] };
+  /**
+   * What the agent's close_surface does: close it as its tab, or remove the tab and show the first
+   * open tab of the kinds the agent opens (in their fallback order).
+   */
+  readonly agentCloses?: 'tab' | 'to-agent-opened';
   /** At most this many tabs of the kind show; the rest are in a menu with this label. */
   readonly overflow?: { readonly visible: number; readonly label: (t: SurfaceKindTexts) => string };
   /** Sits around the project's workspace: the kind's own state, and what it does on the agent's actions. */
