@@ -253,8 +253,6 @@ function panelId(key: SurfaceRef): string {
   return `contextual-panel-${key.replace(':', '-')}`;
 }
 
-const NOT_BUILDING: readonly string[] = [];
-
 /** The kind's view (one per kind, cached by `panelViewOf`) with the panel's props. */
 function renderPanel(View: ComponentType<SurfacePanelProps>, props: SurfacePanelProps) {
   return <View {...props} />;
@@ -288,7 +286,6 @@ export function ResourceSurface({ resource, isActive, kinds, projectName, worksp
     projectName,
     chatId: null,
     item,
-    automationsBeingBuilt: NOT_BUILDING,
     workspace,
   });
 }

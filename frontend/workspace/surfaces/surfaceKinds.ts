@@ -136,8 +136,6 @@ export interface SurfacePanelProps<Item = unknown> {
   readonly chatId: string | null;
   /** The inventory's item of the surface, when it lists it. */
   readonly item: Item | undefined;
-  /** The automations the chat's current run builds, as the chat reports them. */
-  readonly automationsBeingBuilt: readonly string[];
   readonly workspace: SurfaceWorkspace;
 }
 
@@ -167,6 +165,15 @@ export interface SurfaceKindHost extends SurfaceWorkspace {
   readonly listed: (kind: string) => readonly string[] | null;
   /** Hears the agent's client actions; answers the function that stops it. */
   readonly onClientAction: (listener: (action: ClientAction) => void) => () => void;
+  /** The ids of what the chat's current run builds, as the chat reports them (the automations it builds). */
+  readonly building: RunBuilding;
+}
+
+/** A store of what the chat's current run builds: the ids now, and their changes. */
+export interface RunBuilding {
+  readonly current: () => readonly string[];
+  /** Hears each change; answers the function that stops it. */
+  readonly subscribe: (listener: () => void) => () => void;
 }
 
 /**
