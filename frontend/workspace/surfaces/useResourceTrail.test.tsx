@@ -3,9 +3,11 @@
 // closes its tab.
 import { act, render } from '@testing-library/react';
 import { RouterProvider, createMemoryRouter, useLocation } from 'react-router';
+import { useLayoutEffect, useRef } from 'react';
 import { describe, expect, it } from 'vitest';
 import { dispatchWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import { resourceTrailKey } from './resourceTrail';
+import { SurfaceKindProviders, useSurfaceKindHost } from './surfaceKindHost';
 import { useResourceTrail, type ResourceTrail } from './useResourceTrail';
 import { resourceFromLocation } from './workspaceLocation';
 import { appSurfaceKinds } from '../../testing/surfaceKinds';
@@ -25,9 +27,27 @@ function renderTrail(address: string) {
     if (resource === null) return <p>page</p>;
     return <Trail resource={resource} />;
   }
+  // The kinds' providers sit around the trail and act on it through the host, as in the resource workspace.
   function Trail({ resource }: { resource: NonNullable<ReturnType<typeof resourceFromLocation>> }) {
-    seen.current = useResourceTrail(resource, KINDS);
-    return null;
+    const trail = useResourceTrail(resource, KINDS);
+    seen.current = trail;
+    const kindHost = useSurfaceKindHost();
+    const latest = useRef(trail);
+    useLayoutEffect(() => {
+      latest.current = trail;
+    });
+    useLayoutEffect(
+      () =>
+        kindHost.attach({
+          open: () => undefined,
+          close: (surface) => latest.current.close(surface),
+          nameOf: () => undefined,
+          openWhenListed: () => undefined,
+          listed: () => null,
+        }),
+      [kindHost],
+    );
+    return <SurfaceKindProviders kinds={KINDS} projectId={resource.projectId ?? ''} host={kindHost.host}>{null}</SurfaceKindProviders>;
   }
   const router = createMemoryRouter([{ path: '*', element: <Probe /> }], { initialEntries: [address] });
   render(<RouterProvider router={router} />);

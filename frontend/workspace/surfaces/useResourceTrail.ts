@@ -1,9 +1,8 @@
 // The trail of a resource workspace as the browser moves: each location's resource joins it, a
 // fresh push (a link from outside the workspace) starts it anew, and opening, selecting and closing
 // tabs move the browser, so back and forward step through them.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate, useNavigationType } from 'react-router';
-import { onWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import {
   emptyTrailHref,
   removeResourceTrailEntry,
@@ -73,8 +72,8 @@ export function useResourceTrail(resource: WorkspaceResource, kinds: SurfaceKind
     }
     void navigate(next);
   };
-  // The trail as the last close left it: two closes before the next draw (a removed table that both
-  // the trail and the table's own kind hear of) close it once.
+  // The trail as the last close left it: two closes before the next draw (a removed item that two
+  // listeners hear of) close it once.
   const tabsRef = useRef(tabs);
   const close = (key: string) => {
     const current = tabsRef.current;
@@ -99,22 +98,8 @@ export function useResourceTrail(resource: WorkspaceResource, kinds: SurfaceKind
     reorder: (keys) => update((current) => reorderResourceTrail(current, keys, kinds)),
   };
 
-  // A table removed from its project closes its tab.
-  const closeRef = useRef(close);
   useLayoutEffect(() => {
-    closeRef.current = close;
     tabsRef.current = tabs;
   });
-  useEffect(
-    () =>
-      onWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, ({ detail }) => {
-        if (detail.removedId === undefined) return;
-        const entry = tabsRef.current.find(
-          (item) => item.resource.kind === 'parameter-table' && item.resource.id === detail.removedId && item.resource.projectId === detail.projectId,
-        );
-        if (entry !== undefined) closeRef.current(resourceTrailKey(entry, kinds));
-      }),
-    [kinds],
-  );
   return trail;
 }

@@ -1,7 +1,6 @@
 // Links into the workspaces. Every open, select or close of a surface goes through the "surface"
 // query parameter, so back and forward step through surfaces. A kind's route may give its surfaces a
 // path of their own, and its link the query values carried into a chat started from it.
-import { toAppDeclarationRef } from '../../platform';
 import { identifierOf, type SurfaceKindRegistry } from './surfaceKinds';
 import type { SurfaceRef } from './surfaceRefs';
 import { resourceFromLocation, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
@@ -32,15 +31,6 @@ export function projectSurfaceHref(projectId: string, surface: SurfaceRef | null
   if (surface === null) query.delete('surface');
   else query.set('surface', surface);
   return withQuery(`/projects/${encodeURIComponent(projectId)}${surfacePath(surface, kinds) ?? ''}`, query);
-}
-
-export function chatAppSurfaceHref(chatId: string, appRef: string): string {
-  return `/chats/${encodeURIComponent(chatId)}?surface=app:${encodeURIComponent(appRef)}`;
-}
-
-/** The project workspace with an App open; the reference's "aa:" colon is percent-encoded too. */
-export function projectAppSurfacePath(projectId: string, appId: string): string {
-  return `/projects/${encodeURIComponent(projectId)}?surface=app:${encodeURIComponent(toAppDeclarationRef(appId))}`;
 }
 
 /** The chat just started from a resource, showing that resource with the view it had. */

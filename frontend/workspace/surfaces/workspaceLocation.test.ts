@@ -1,12 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import {
-  chatAppSurfaceHref,
-  chatFromResourceHref,
-  cleanWorkspaceParams,
-  projectAppSurfacePath,
-  projectSurfaceHref,
-  withResourcePanel,
-} from './workspaceLinks';
+import { chatFromResourceHref, cleanWorkspaceParams, projectSurfaceHref, withResourcePanel } from './workspaceLinks';
 import {
   parseWorkspaceLocation,
   resourceFromLocation,
@@ -96,12 +89,6 @@ describe('workspace links', () => {
     ['automation:abc', '', '/projects/p1?surface=automation%3Aabc'],
   ])('links the project workspace with surface %s', (surface, params, href) => {
     expect(projectSurfaceHref('p1', surface, params, KINDS)).toBe(href);
-  });
-
-  it('percent-encodes App references in links', () => {
-    expect(chatAppSurfaceHref('c/1', 'aa:5')).toBe('/chats/c%2F1?surface=app:aa%3A5');
-    expect(projectAppSurfacePath('p1', '5')).toBe('/projects/p1?surface=app:aa%3A5');
-    expect(projectAppSurfacePath('p1', 'aa:5')).toBe('/projects/p1?surface=app:aa%3A5');
   });
 
   it('carries the view of the resource into the chat started from it', () => {
