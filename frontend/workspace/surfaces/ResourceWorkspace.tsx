@@ -142,6 +142,11 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
 
   const { t: kindTexts } = useTexts('projects');
   const labelOf = (entry: ResourceTrailEntry) => tabLabel(kinds, kindTexts, entry, inventoryName(kinds, inventories, resourceSurfaceId(entry.resource, kinds)));
+  // The chat started from the trail keeps each tab under the name its tab shows, the inventory's when it lists it.
+  const withListedName = (entry: ResourceTrailEntry): ResourceTrailEntry => {
+    const listed = inventoryName(kinds, inventories, resourceSurfaceId(entry.resource, kinds));
+    return listed === undefined ? entry : { ...entry, label: listed };
+  };
   const workspace: SurfaceWorkspace = {
     open: (surface, label) => {
       if (projectId !== null) trail.open(projectSurfaceHref(projectId, surface, undefined, kinds), label);
@@ -183,7 +188,7 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
               disabled={creating || projectId === null}
               aria-label={startLabel}
               title={creating ? startLabel : projectId === null ? t('resourceWorkspace.needsProject') : undefined}
-              onClick={() => start(resource, trail.tabs)}
+              onClick={() => start(resource, trail.tabs.map(withListedName))}
             >
               {creating ? <Loader2 className="animate-spin" aria-hidden="true" /> : <MessageSquarePlus aria-hidden="true" />}
               {t('resourceWorkspace.start')}

@@ -255,8 +255,8 @@ export interface SurfaceContextDefinition {
   readonly order: number;
   /** The input's field of the open identifiers, when no tab order is given ("openAppIds"). */
   readonly openField?: `open${string}Ids`;
-  /** The context's field that names the identifier of the active surface of the kind ("activeAppId"). */
-  readonly activeField?: string;
+  /** The context's field that names the identifier of the kind's surface while it is active (an App's). */
+  readonly activeField?: 'activeAppId';
 }
 
 export interface SurfaceKindDefinition<Item = unknown> {

@@ -8,7 +8,7 @@ export interface WorkspaceContext<Mention = unknown> {
   surface: SurfaceRef;
   openSurfaces: SurfaceRef[];
   selectedNodeId?: string;
-  [activeField: string]: unknown;
+  activeAppId?: string;
   mentions: Mention[];
 }
 
