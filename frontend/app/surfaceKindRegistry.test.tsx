@@ -1,11 +1,13 @@
 // The registry of surface kinds in the page: a kind made up by the test, registered beside the
 // application's, opens in a project's workspace like any other (picker, "Open tab" menu, tab
-// strip, storage) though no file of the workspace names it; and stored tabs of every kind, as the
-// workspace wrote them before kinds were registered, still open.
+// strip, storage) though no file of the workspace names it, and, given a route, a link and a
+// context, opens full width, goes into a session started from there and reaches the agent; and
+// stored tabs of every kind, as the workspace wrote them before kinds were registered, still open.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { Puzzle } from 'lucide-react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { registerSurfaceKind, renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
@@ -268,5 +270,58 @@ describe('a registered kind in the places beyond the workspace', () => {
     const group = await screen.findByTestId(`project-tree-group-${project.id}-sketchpads`);
     expect(group).toHaveTextContent('Sketchpads');
     expect(await screen.findByRole('link', { name: 'Burn dial' })).toHaveAttribute('href', `/projects/${project.id}?surface=sketchpad%3Adial`);
+  });
+});
+
+/** The made-up kind with what it needs outside the tab strip: a full-width route, a link and its context. */
+const routedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
+  ...sketchpadKind,
+  route: { label: 'Sketchpad', keepsPanelMounted: true },
+  link: { carries: ['zoom'] },
+  context: { order: 5 },
+};
+
+/** Writes the text into the chat's composer and sends it once Send takes clicks. */
+async function sendFromComposer(text: string): Promise<void> {
+  const editor = getNearestEditorFromDOMNode(await screen.findByTestId('chat-composer-input'));
+  act(() => {
+    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))).selectEnd(), { discrete: true });
+  });
+  await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+  fireEvent.click(screen.getByTestId('chat-composer-submit'));
+}
+
+describe('a kind registered beside the application\'s, outside the tab strip', () => {
+  it('opens full width, starts a session that keeps its tab and its link\'s values, and reaches the agent\'s context', async () => {
+    registerSurfaceKind(world, routedSketchpadKind);
+    const project = projectInWorld();
+    world.server.agent.turn = { reply: 'Drawn.', pauseMs: 5 };
+    renderRoutesAt(`/projects/${project.id}?surface=sketchpad:gauge&zoom=3`);
+
+    // Full width: the resource workspace, its tab named by the inventory, its panel shown.
+    expect(await screen.findByRole('tab', { name: 'Cash gauge', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('workspace-split')).toHaveAttribute('data-workspace-mode', 'resource');
+    expect(await screen.findByTestId('sketchpad-panel')).toHaveTextContent('Sketchpad gauge');
+    expect(screen.getByTestId('contextual-sketchpad-panel')).toBeInTheDocument();
+
+    // "Start Session": the chat keeps the tab and the link's values.
+    await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
+    fireEvent.click(screen.getByTestId('resource-start-conversation'));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/chats\/[^?]+\?surface=sketchpad%3Agauge&zoom=3$/));
+    const chatId = decodeURIComponent(/^\/chats\/([^?]+)/.exec(screen.getByTestId('location').textContent)?.[1] ?? '');
+    expect(JSON.parse(localStorage.getItem(`qnt.workspace.tabs.chat%3A${chatId}`) ?? '{}')).toMatchObject({
+      activeSurface: 'sketchpad:gauge',
+      openOtherSurfaces: ['sketchpad:gauge'],
+      openSurfaceOrder: ['sketchpad:gauge'],
+    });
+    expect(await screen.findByRole('tab', { name: 'Cash gauge', selected: true })).toBeInTheDocument();
+
+    // A turn tells the agent of the open sketchpad.
+    await sendFromComposer('Redraw the gauge');
+    await waitFor(() => expect(world.server.agentRuns.acceptedStarts).toHaveLength(1));
+    expect((world.server.agentRuns.acceptedStarts[0]?.body as { workspaceContext?: unknown }).workspaceContext).toMatchObject({
+      surface: 'sketchpad:gauge',
+      openSurfaces: ['sketchpad:gauge'],
+    });
   });
 });

@@ -29,6 +29,9 @@ export const PARAMETER_TABLE_KIND = 'parameter-table';
 
 const panels = () => import('./appSurfacePanels');
 
+/** A declaration reference with no App after its prefix. */
+const EMPTY_DECLARATION_REF = 'aa:';
+
 /** Apps that can be opened: with a declaration, and not disabled. */
 export function isOpenableApp(app: AppSummary): app is AppSummary & { appId: string } {
   return app.appId !== null && app.appId !== '' && app.status !== 'disabled';
@@ -65,9 +68,21 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
     empty: (t) => t('surfaces.menus.noApps'),
   },
   activeWhenNamed: true,
-  afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND],
+  closeFallback: { group: 'working', order: 10 },
+  afterClose: { groups: ['primary', 'working'] },
   agentOpens: 'open',
-  agentCloses: { then: ['automation', APP_KIND, 'plan', 'scheduled', PARAMETER_TABLE_KIND] },
+  agentCloses: 'to-agent-opened',
+  route: {
+    label: 'App',
+    keepsPanelMounted: true,
+    // "/apps/<App>" opens an App without a project, the project chosen afterwards.
+    ownPath: { segment: 'apps', id: toAppDeclarationRef, home: '/apps' },
+    keptAcrossProjects: true,
+    panelCarriesAppId: true,
+    resource: { read: (id) => (id === EMPTY_DECLARATION_REF ? null : { id: toAppDeclarationRef(id) }) },
+  },
+  link: { carries: ['appView', 'appFilters'] },
+  context: { order: 20, openField: 'openAppIds', activeField: 'activeAppId' },
   sidebar: {
     order: 30,
     testIds: { section: 'apps', row: 'app' },
@@ -113,10 +128,13 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
     listsPartial: true,
   },
   followsInventory: 'close-removed',
-  afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND, 'sources', 'source', 'documents', 'document'],
+  closeFallback: { group: 'working', order: 50 },
+  afterClose: { groups: ['primary', 'working', 'reference'] },
   agentOpens: 'open',
   agentCloses: 'tab',
   Provider: ParameterTableWorkspaceProvider,
+  route: { label: 'Parameter table', keepsPanelMounted: true, projectPath: { segment: 'parameter-tables' } },
+  context: { order: 40, openField: 'openParameterTableIds' },
   sidebar: {
     order: 40,
     testIds: { section: 'parameter-tables', row: 'parameter-table' },

@@ -42,11 +42,20 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   opensFromInventory: true,
   followsInventory: 'prune',
   closesToNeighbour: true,
-  afterClose: ['app', 'plan', 'sources', 'documents'],
+  closeFallback: { group: 'primary', order: 10 },
+  afterClose: { groups: ['working', 'reference'] },
   agentOpens: 'open',
   agentCloses: 'tab',
   overflow: { visible: 3, label: (t) => t('surfaces.workspace.openAutomationTabs') },
   Provider: AutomationWorkspaceProvider,
+  route: {
+    label: 'Automation',
+    keepsPanelMounted: true,
+    projectPath: { segment: 'automations', linked: true },
+    panelTestId: 'contextual-map-panel',
+  },
+  link: { carries: ['node', 'table'] },
+  context: { order: 10, openField: 'openAutomationIds' },
   sidebar: {
     order: 10,
     testIds: { section: 'automations', row: 'automation' },
@@ -74,7 +83,20 @@ export const reconciliationSurfaceKind: SurfaceKindDefinition = {
   label: (t, known) => (known ? t('surfaces.workspace.reconciliationOf', { label: known }) : t('surfaces.workspace.reconciliation')),
   storage: { ids: 'openReconciliationIds', labels: 'reconciliationLabels' },
   panel: { load: () => panels().then((module) => module.ReconciliationSurfacePanel) },
-  afterClose: [RECONCILIATION_KIND, AUTOMATION_KIND],
+  afterClose: { own: [RECONCILIATION_KIND, AUTOMATION_KIND] },
   agentOpens: 'open',
   agentCloses: 'tab',
+  route: {
+    label: 'Manual reconciliation',
+    // Its resource is the automation, with the node beside it.
+    resource: {
+      kind: 'reconciliation',
+      read: (id) => {
+        const colon = id.indexOf(':');
+        return { id: id.slice(0, colon), nodeId: id.slice(colon + 1) };
+      },
+      surfaceId: (resource) => `${resource.id}:${resource.nodeId ?? ''}`,
+    },
+  },
+  context: { order: 70 },
 };

@@ -23,7 +23,7 @@ import {
   type ApiErrorInfo,
   type ProjectAppearance,
 } from '../../platform';
-import type { AppSummary } from '../../apps/contracts';
+import { projectAppSurfacePath, type AppSummary } from '../../apps/contracts';
 import type { AutomationSummary } from '../../automations/contracts';
 import { permissionDeniedProps } from '../projects/projectPermissions';
 import {
@@ -35,7 +35,6 @@ import {
   truncateCodePoints,
   type ProjectHubTabId,
 } from './projectHubModel';
-import { projectAppSurfacePath } from './workspaceLinks';
 import { useWorkspaceParts } from './workspaceParts';
 
 export const HUB_GRID_CLASSES = 'grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3';
