@@ -24,4 +24,3 @@ export {
   type AppShareDialogProps,
   type ShareAccess,
 } from './sharing/appShareRecords';
-export type { ParameterTableListProps } from './parameterTables/parameterTableListProps';

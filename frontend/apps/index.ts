@@ -6,4 +6,3 @@ export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
 export { usePinnedApps } from './pinning/pinnedApps';
 export { AppShareDialogOnDemand } from './sharing/appShareDialogOnDemand';
 export { loadAppSnapshot } from './surfaces/appSnapshotOnDemand';
-export { ParameterTableListOnDemand } from './parameterTables/parameterTableListOnDemand';
