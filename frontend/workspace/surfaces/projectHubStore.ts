@@ -59,6 +59,13 @@ function failedList(source: HubListSource, error: unknown, shown: readonly unkno
   return { items: source.partial?.(error) ?? shown ?? [], failed: true };
 }
 
+function settle<Value>(promise: Promise<Value>): Promise<PromiseSettledResult<Value>> {
+  return promise.then(
+    (value) => ({ status: 'fulfilled', value }),
+    (reason: unknown) => ({ status: 'rejected', reason }),
+  );
+}
+
 /** The answers of one full load, with each list's ticket. */
 interface HubAnswers {
   detail: PromiseSettledResult<Project>;
@@ -128,14 +135,14 @@ export class ProjectHubStore {
 
   private async readAll(reset: boolean, signal: AbortSignal): Promise<HubAnswers> {
     const started = this.sources.lists.map((source) => ({ source, ticket: this.ticket(source.kind, reset) }));
-    const lists = Object.fromEntries(this.sources.lists.map((source) => [source.kind, reset ? UNREAD : { ...(this.state.lists[source.kind] ?? UNREAD), failed: false }]));
-    this.set({ ...(reset ? { project: null } : {}), lists, pageError: null });
+    const shown = Object.fromEntries(this.sources.lists.map((source) => [source.kind, reset ? UNREAD : { ...(this.state.lists[source.kind] ?? UNREAD), failed: false }]));
+    this.set({ ...(reset ? { project: null } : {}), lists: shown, pageError: null });
     const id = this.projectId;
-    const [detail, ...answers] = await Promise.allSettled([this.sources.project(id, signal), ...started.map(({ source }) => source.load(id, signal))]);
-    return {
-      detail: detail as PromiseSettledResult<Project>,
-      lists: started.map((list, index) => ({ ...list, answer: answers[index] as PromiseSettledResult<readonly unknown[]> })),
-    };
+    const [detail, lists] = await Promise.all([
+      settle(this.sources.project(id, signal)),
+      Promise.all(started.map(async (list) => ({ ...list, answer: await settle(list.source.load(id, signal)) }))),
+    ]);
+    return { detail, lists };
   }
 
   private takeAll({ detail, lists }: HubAnswers): void {
