@@ -166,26 +166,18 @@ const settledLists = new WeakSet<AnySurfaceKind>();
  * tab chosen later shows at once; answers whether they are all in.
  */
 export function useHubListsLoaded(tabs: readonly ProjectHubTab[]): boolean {
-  const kinds = tabs.flatMap(({ kind }) => (kind?.hub === undefined ? [] : [{ kind, hub: kind.hub }]));
-  const allSettled = kinds.every(({ kind }) => settledLists.has(kind));
+  const allSettled = tabs.every(({ kind }) => kind?.hub === undefined || settledLists.has(kind));
   const [, setSettledCount] = useState(0);
   useEffect(() => {
     if (allSettled) return;
     let current = true;
-    void Promise.allSettled(
-      kinds.map(({ kind, hub }) =>
-        hubListModule(kind, hub)
-          .load()
-          .finally(() => settledLists.add(kind)),
-      ),
-    ).then(() => {
+    const loads = tabs.flatMap(({ kind }) => (kind?.hub === undefined ? [] : [hubListModule(kind, kind.hub).load().finally(() => settledLists.add(kind))]));
+    void Promise.allSettled(loads).then(() => {
       if (current) setSettledCount((count) => count + 1);
     });
     return () => {
       current = false;
     };
-    // The tabs stand for the kinds: one list per registry.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [tabs, allSettled]);
   return allSettled;
 }
