@@ -12,7 +12,7 @@ import { Puzzle } from 'lucide-react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { registerSurfaceKind, renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { stubResizeObserver } from '../testing/stubResizeObserver';
-import type { SurfaceKindDefinition, SurfacePanelProps } from '../workspace/contracts';
+import type { SurfaceHubListProps, SurfaceKindDefinition, SurfacePanelProps } from '../workspace/contracts';
 
 const world = setUpPageWorld();
 
@@ -213,7 +213,19 @@ describe('stored tabs written before kinds were registered', () => {
   });
 });
 
-/** The made-up kind with its places beyond the workspace: the sidebar tree, search and the projects page. */
+function SketchpadCards({ items }: SurfaceHubListProps<Sketchpad>) {
+  return (
+    <ul>
+      {items.map((sketchpad) => (
+        <li key={sketchpad.id} data-testid={`sketchpad-card-${sketchpad.id}`}>
+          {sketchpad.title}
+        </li>
+      ))}
+    </ul>
+  );
+}
+
+/** The made-up kind with its places beyond the workspace: the sidebar tree, search, the projects page and the overview. */
 const placedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
   ...sketchpadKind,
   sidebar: {
@@ -227,6 +239,7 @@ const placedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
   pin: { key: (sketchpad) => `${SKETCHPAD_KIND}:${sketchpad.id}` },
   search: { resultKind: SKETCHPAD_KIND, order: 70, label: () => 'Sketchpads' },
   projectsPage: { group: 'sketchpads', order: 70, label: () => 'Sketchpads' },
+  hub: { tab: 'sketchpads', order: 45, label: () => 'Sketchpads', searchText: (sketchpad) => sketchpad.title, load: () => Promise.resolve(SketchpadCards) },
 };
 
 describe('a registered kind in the places beyond the workspace', () => {
@@ -270,6 +283,28 @@ describe('a registered kind in the places beyond the workspace', () => {
     const group = await screen.findByTestId(`project-tree-group-${project.id}-sketchpads`);
     expect(group).toHaveTextContent('Sketchpads');
     expect(await screen.findByRole('link', { name: 'Burn dial' })).toHaveAttribute('href', `/projects/${project.id}?surface=sketchpad%3Adial`);
+  });
+
+  it('has a tab of its cards on the project overview, counted, searched and placed by its order', async () => {
+    registerSurfaceKind(world, placedSketchpadKind);
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}`);
+    // The first page of the file loads the overview's code.
+    const tab = await screen.findByRole('tab', { name: /Sketchpads/ }, { timeout: 30_000 });
+    expect(within(tab).getByTestId('project-hub-tab-count-sketchpads')).toHaveTextContent('2');
+    const tabs = within(screen.getByRole('tablist', { name: 'Project contents' })).getAllByRole('tab');
+    expect(tabs.map((each) => each.id)).toEqual(['automations', 'apps', 'documents', 'parameters', 'sketchpads'].map((id) => `project-hub-tab-${id}`));
+
+    fireEvent.click(tab);
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}?tab=sketchpads`));
+    const panel = await screen.findByTestId('project-hub-panel-sketchpads');
+    expect(await within(panel).findByTestId('sketchpad-card-gauge')).toHaveTextContent('Cash gauge');
+    expect(within(panel).getByTestId('sketchpad-card-dial')).toHaveTextContent('Burn dial');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Search sketchpads' }));
+    fireEvent.change(await screen.findByRole('searchbox', { name: 'Search sketchpads' }), { target: { value: 'burn' } });
+    await waitFor(() => expect(within(panel).queryByTestId('sketchpad-card-gauge')).toBeNull());
+    expect(within(panel).getByTestId('sketchpad-card-dial')).toBeInTheDocument();
   });
 });
 

@@ -1,14 +1,13 @@
 // The parts of the later subsystems that the workspace shows inside its surfaces and its sidebar:
 // the app lends them, since the workspace cannot import what builds on it.
 import { ScheduledContextPanel, useScheduledActions } from '../agents';
-import { AppActionsMenuOnDemand, ParameterTableListOnDemand, usePinnedApps } from '../apps';
+import { AppActionsMenuOnDemand, usePinnedApps } from '../apps';
 import { AutomationDetailsDialogOnDemand, CodeViewerPanelOnDemand, updateAutomationDetails, usePinnedAutomations } from '../automations';
 import type { WorkspaceParts } from '../workspace';
 
 export const WORKSPACE_PARTS: WorkspaceParts = {
   SchedulePanel: ScheduledContextPanel,
   CodeViewerPanel: CodeViewerPanelOnDemand,
-  ParameterTableList: ParameterTableListOnDemand,
   sidebar: {
     usePinnedApps,
     usePinnedAutomations,

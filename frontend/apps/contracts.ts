@@ -14,7 +14,7 @@ export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
 export type { AppSummary } from './catalog/appsClient';
 export type { PinnedAppsSnapshot } from './pinning/pinnedApps';
 export { fetchProjectApps } from './catalog/appsClient';
-export { loadProjectParameterTables, ParameterTablesLoadError, type ParameterTableListItem } from './parameterTables/parameterTablesClient';
+export { ParameterTablesLoadError, type ParameterTableListItem } from './parameterTables/parameterTablesClient';
 export {
   parseAppShare,
   parseShareCandidates,
@@ -23,4 +23,3 @@ export {
   type AppShareDialogProps,
   type ShareAccess,
 } from './sharing/appShareRecords';
-export type { ParameterTableListProps } from './parameterTables/parameterTableListProps';

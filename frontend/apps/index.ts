@@ -7,4 +7,3 @@ export { usePinnedApps } from './pinning/pinnedApps';
 export { artifactShareChatSlot } from './sharing/artifactShareChatSlot';
 export { reconciliationFilterChatSlot } from './links/reconciliationFilterChatSlot';
 export { loadAppSnapshot } from './surfaces/appSnapshotOnDemand';
-export { ParameterTableListOnDemand } from './parameterTables/parameterTableListOnDemand';

@@ -5,6 +5,7 @@ import { GitMerge, Workflow } from 'lucide-react';
 import { AUTOMATIONS_CHANGED_EVENT, invalidateProjectAutomations } from '../../platform';
 import { parseAutomationSurface, parseReconciliationSurface, type SurfaceKindDefinition } from '../../workspace/contracts';
 import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../automationsClient';
+import { newAutomationHref } from './automationHubModel';
 import { AutomationSidebarActions, AutomationSidebarMark } from './automationSidebarRows';
 import { AutomationWorkspaceProvider } from './AutomationWorkspaceProvider';
 
@@ -24,7 +25,7 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   panel: { load: () => panels().then((module) => module.AutomationSurfacePanel), shared: true, testId: 'contextual-panel-map', annotatable: false },
   inventory: {
     key: projectAutomationsKey,
-    load: (projectId) => fetchProjectAutomations(projectId),
+    load: fetchProjectAutomations,
     freshness: 'reuse-fresh',
     changedBy: { event: AUTOMATIONS_CHANGED_EVENT },
     serverChanges: { kind: 'automations', onChange: (projectId) => invalidateProjectAutomations(projectId) },
@@ -70,6 +71,19 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   pin: { key: (automation) => `${AUTOMATION_KIND}:${automation.id}` },
   projectsPage: { group: 'automations', order: 10, label: (t) => t('tree.kinds.automations') },
   search: { resultKind: AUTOMATION_KIND, order: 30, label: (t) => t('search.kinds.automation') },
+  hub: {
+    tab: 'automations',
+    order: 10,
+    label: (t) => t('hub.tabs.automations'),
+    // The overview is about the project's automations: it does not show without them. Their last
+    // runs change with the runs, which the server announces apart.
+    required: true,
+    rereadOn: { announcements: ['automations', 'automation-runs'] },
+    searchText: (automation) => `${automation.name} ${automation.description}`,
+    create: { id: 'automation', label: (t) => t('hub.create.automation'), permission: 'automation.edit', href: newAutomationHref },
+    placeholder: { lastLine: 'mt-auto h-4 w-1/3' },
+    load: () => import('./AutomationHubList').then((module) => module.AutomationHubList),
+  },
 };
 
 export const reconciliationSurfaceKind: SurfaceKindDefinition = {

@@ -68,7 +68,8 @@ export interface SurfaceInventoryChange {
 export interface SurfaceInventoryDefinition<Item> {
   /** The resource cache's key of the project's list. */
   readonly key: (projectId: string) => string;
-  readonly load: (projectId: string) => Promise<Item[]>;
+  /** Reads the list; the signal, when given, aborts a read that is no longer wanted. */
+  readonly load: (projectId: string, signal?: AbortSignal) => Promise<Item[]>;
   /**
    * "always-read" (the default): read again whenever it is shown, and shown as loading while a
    * dropped list is read again. "reuse-fresh": a fresh cached list is reused, the list is read
@@ -333,6 +334,8 @@ export interface SurfaceKindDefinition<Item = unknown> {
   readonly search?: SurfaceSearchDefinition;
   /** Its group on the projects page, listing its inventory. */
   readonly projectsPage?: SurfaceProjectsPageDefinition;
+  /** Its tab of cards on the project's overview, listing its inventory. */
+  readonly hub?: SurfaceHubDefinition<Item>;
 }
 
 /** A row of a kind's section of the sidebar tree. */
@@ -422,6 +425,54 @@ export interface SurfaceProjectsPageDefinition {
   readonly label: (t: SurfaceKindTexts) => string;
   /** The items' icon; the kind's own without one. */
   readonly icon?: SurfaceKindIcon;
+}
+
+/** The overview's texts, which a kind's tab and cards take their words from. */
+export type SurfaceHubTexts = TFunction<'panels'>;
+
+/** What a kind's cards on the project overview are given. */
+export interface SurfaceHubListProps<Item> {
+  readonly projectId: string;
+  /** The items the tab's search leaves, in the inventory's order. */
+  readonly items: readonly Item[];
+  /** The list failed; its items are the part that loaded, if any. */
+  readonly failed: boolean;
+  /** Reads the overview again, keeping what shows until the answers. */
+  readonly reload: () => Promise<void>;
+  /** Changes the shown list at once (a renamed item), before a read again answers. */
+  readonly update: (change: (items: readonly Item[]) => readonly Item[]) => void;
+  /** Where the kind's "New" leads, and why it is denied when it is; null when the kind has none. */
+  readonly create: { readonly href: string; readonly deniedReason: string | undefined } | null;
+}
+
+/**
+ * A kind's tab on the project overview, listing its inventory (its load and partial failure). The
+ * overview reads the lists with the project, with or without emptying what shows, and a list's
+ * re-read lands only when it is the newest of that list.
+ */
+export interface SurfaceHubDefinition<Item> {
+  /** The tab's name in the query ("?tab=apps"), its search's words and its element ids. */
+  readonly tab: string;
+  /** Where the tab stands among the others, lowest first (documents 30, assets 50); the first shows when the query names none. */
+  readonly order: number;
+  readonly label: (t: SurfaceHubTexts) => string;
+  /** The overview cannot show without the list: its failure is the page's, and a failed re-read keeps the cards. */
+  readonly required?: boolean;
+  /** What reads the list again: the inventory's change event, and the server's announcements of these kinds. */
+  readonly rereadOn?: { readonly change?: boolean; readonly announcements?: readonly ResourceKind[] };
+  /** What the tab's search looks in. */
+  readonly searchText: (item: Item) => string;
+  /** The entry of the "New" menu (its element id's part), the permission it needs, and where it leads. */
+  readonly create?: {
+    readonly id: string;
+    readonly label: (t: SurfaceHubTexts) => string;
+    readonly permission: string;
+    readonly href: (projectId: string) => string;
+  };
+  /** The classes of the placeholder cards while the overview loads, and of a last line they show. */
+  readonly placeholder?: { readonly card?: string; readonly lastLine?: string };
+  /** The tab's cards, which load on demand. */
+  readonly load: () => Promise<ComponentType<SurfaceHubListProps<Item>>>;
 }
 
 /** The identifier of a reference of the kind ("<kind>:<id>"), or null when it is not one. */

@@ -5,7 +5,7 @@
 // Without it, a schedule's panel and the pinned entries stay empty and code shows as plain text.
 import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
 import type { ScheduleActionTarget } from '../../agents/contracts';
-import type { AppSummary, ParameterTableListProps, PinnedAppsSnapshot } from '../../apps/contracts';
+import type { AppSummary, PinnedAppsSnapshot } from '../../apps/contracts';
 import type { AutomationDetails, PinnedAutomations, ProjectName } from '../../automations/contracts';
 import { PlainCodeView, type CodeViewerPanelProps } from '../documents/viewer/PlainCodeView';
 
@@ -44,8 +44,6 @@ export interface SidebarPinParts {
 export interface WorkspaceParts {
   SchedulePanel: ComponentType<{ scheduledId: string }>;
   CodeViewerPanel: ComponentType<CodeViewerPanelProps>;
-  /** The project overview's list of parameter tables. */
-  ParameterTableList: ComponentType<ParameterTableListProps>;
   sidebar: SidebarPinParts;
 }
 
@@ -63,7 +61,6 @@ const NO_SCHEDULED_ACTIONS: SidebarScheduledActions = { sidebarItems: () => null
 const NO_PARTS: WorkspaceParts = {
   SchedulePanel: () => null,
   CodeViewerPanel: PlainCodeView,
-  ParameterTableList: () => null,
   sidebar: {
     usePinnedApps: () => NO_PINNED_APPS,
     usePinnedAutomations: () => NO_PINNED_AUTOMATIONS,
