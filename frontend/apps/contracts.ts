@@ -9,7 +9,6 @@ export {
   type ReconciliationFilterContext,
 } from './links/reconciliationFilterContext';
 export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBrief';
-export { projectAppSurfacePath } from './links/appSurfaceLinks';
 export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
 export type { AppSummary } from './catalog/appsClient';
 export type { PinnedAppsSnapshot } from './pinning/pinnedApps';

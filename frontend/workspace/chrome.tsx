@@ -3,7 +3,7 @@
 // Each user, organization and group of opened resources gets a workspace of its own.
 import { Outlet, useLocation, type Location } from 'react-router';
 import { useAuthSession } from '../identity';
-import { ResourceWorkspaceOnDemand } from './surfaces/resourceWorkspaceOnDemand';
+import { ResourceWorkspaceOnDemand } from './resourceWorkspace/resourceWorkspaceOnDemand';
 import { useLoadedSurfaceKinds } from './surfaces/SurfaceKindsProvider';
 import { resourceFromLocation, resourcePanelKey } from './surfaces/workspaceLocation';
 

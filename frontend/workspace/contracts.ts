@@ -24,8 +24,8 @@ export {
   NEW_CHAT_KEY,
   scopedStorageKey,
 } from './surfaces/workspaceScopes';
-export { MIN_CHAT_COLUMN_WIDTH } from './surfaces/workspaceLayout';
-export { storedSidebarWidth } from './surfaces/workspaceLayoutStorage';
+export { MIN_CHAT_COLUMN_WIDTH } from './layout/workspaceLayout';
+export { storedSidebarWidth } from './layout/workspaceLayoutStorage';
 export { surfaceInstanceKey } from './surfaces/workspaceLocation';
 export { EMPTY_WORKSPACE_TABS, readWorkspaceTabs, saveWorkspaceTabs } from './surfaces/workspaceTabs';
 export { planDocumentStore, type PlanDocumentStore, type PlanDocumentsSnapshot } from './surfaces/planDocumentStore';

@@ -7,9 +7,9 @@ export { SessionLink } from './sidebar/SessionLink';
 export { AutomationMenuContent, RowMenu } from './sidebar/PinnedRows';
 export { sessionCollectionMemory } from './sidebar/currentNavigation';
 export { useSignedInResets, type SignedInReset } from './sidebar/signedInResets';
-export { WorkspaceLayoutProvider } from './surfaces/WorkspaceLayoutProvider';
+export { WorkspaceLayoutProvider } from './layout/WorkspaceLayoutProvider';
 export { WORKSPACE_ROUTES } from './routes';
-export { useWorkspaceLayout } from './surfaces/workspaceLayoutContext';
+export { useWorkspaceLayout } from './layout/workspaceLayoutContext';
 export { useChatActiveApp } from './surfaces/useChatActiveApp';
 // The registry of surface kinds, the workspace's own kinds, and the parts the app lends its surfaces.
 export { SurfaceKindsProvider, type OnDemandSurfaceKinds } from './surfaces/SurfaceKindsProvider';
@@ -24,14 +24,14 @@ export {
 } from './surfaces/workspaceSurfaceKinds';
 export { WorkspacePartsContext, type WorkspaceParts } from './surfaces/workspaceParts';
 // What the kinds' cards on the project overview share.
-export { HUB_CARD_CLASSES, HUB_CARD_LINK_CLASSES, HUB_GRID_CLASSES, HubEmptyState } from './surfaces/hubCards';
-export { StandaloneChatBand } from './surfaces/StandaloneChatBand';
+export { HUB_CARD_CLASSES, HUB_CARD_LINK_CLASSES, HUB_GRID_CLASSES, HubEmptyState } from './projectHub/hubCards';
+export { StandaloneChatBand } from './standaloneBand/StandaloneChatBand';
 export {
   StandaloneChatWorkspaceOnDemand as StandaloneChatWorkspace,
   preloadStandaloneChatWorkspace,
   usePreloadStandaloneChatWorkspace,
-} from './surfaces/standaloneChatWorkspaceOnDemand';
-export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './surfaces/projectChatWorkspaceOnDemand';
+} from './standaloneBand/standaloneChatWorkspaceOnDemand';
+export { ProjectChatWorkspaceOnDemand as ProjectChatWorkspace } from './projectWorkspace/projectChatWorkspaceOnDemand';
 export { ProjectsProvider, useProjects } from './projects/ProjectsContext';
 export { ProjectPickerChip } from './projects/ProjectPickerChip';
 export { forgetCloneKey, useCloneProject } from './projects/useCloneProject';

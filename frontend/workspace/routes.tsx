@@ -3,7 +3,7 @@ import { LegacyProjectRedirect, LegacyRedirect, ROUTE_PATHS, onDemand, type Rout
 
 // One element for both of a project's addresses, so opening an automation (which moves to its own
 // address) keeps the page mounted instead of drawing it anew.
-const projectRoute = onDemand(() => import('./surfaces/ProjectRoute'), (m) => m.ProjectRoute);
+const projectRoute = onDemand(() => import('./projectWorkspace/ProjectRoute'), (m) => m.ProjectRoute);
 
 export const WORKSPACE_ROUTES: readonly RouteRow[] = [
   {

@@ -3,8 +3,8 @@
 // layout state changes only on release. From the rail a drag reveals the column; a click does not.
 import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from 'react';
 import { ResizeHandle, useTexts } from '../../platform';
-import { MAX_SIDEBAR_WIDTH, MIN_SIDEBAR_WIDTH } from '../surfaces/workspaceLayout';
-import { useWorkspaceLayout } from '../surfaces/workspaceLayoutContext';
+import { MAX_SIDEBAR_WIDTH, MIN_SIDEBAR_WIDTH } from '../layout/workspaceLayout';
+import { useWorkspaceLayout } from '../layout/workspaceLayoutContext';
 
 /** How far the pointer moves before a press becomes a drag. */
 export const SIDEBAR_DRAG_THRESHOLD_PX = 4;

@@ -2,7 +2,7 @@
 // the turn context built from the open tabs.
 import { describe, expect, it } from 'vitest';
 import { findAutomation, pruneAutomations, uniqueAutomationIds, withAutomation, withoutAutomation } from './automationTabs';
-import { removeResourceTrailEntry, upsertResourceTrailEntry, workspaceTabsFromResources, type ResourceTrailEntry } from './resourceTrail';
+import { removeResourceTrailEntry, upsertResourceTrailEntry, workspaceTabsFromResources, type ResourceTrailEntry } from '../resourceWorkspace/resourceTrail';
 import { mergeSurfaceOrder, nextActiveSurface, type NextActiveSurfaceInput } from './surfaceOrder';
 import { buildWorkspaceContext } from './workspaceContext';
 import { normalizeWorkspaceTabs } from './workspaceTabs';

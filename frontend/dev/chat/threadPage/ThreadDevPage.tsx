@@ -6,7 +6,7 @@
 // fixed English, as it is a tool for developers and tests. window.threadDev drives it from a
 // browser test or the benchmark.
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { useOptionalWorkspaceLayout } from '../../../workspace/surfaces/workspaceLayoutContext';
+import { useOptionalWorkspaceLayout } from '../../../workspace/layout/workspaceLayoutContext';
 import type { ChatMessage } from '../../../chat/messages/chatMessage';
 import { appendLiveUserMessage, liveAssistantMessage } from '../../../chat/messages/transcriptMerge';
 import { markLiveTurnStopped, type LiveTurn } from '../../../chat/turns/liveTurn';

@@ -8,10 +8,10 @@ import { MessageSquareText, PanelRightOpen, Table2 } from 'lucide-react';
 import { Profiler, StrictMode, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Textarea, ThemeProvider, TITLEBAR_HEIGHT_CLASS } from '../../../platform';
-import { ContextualHideButton, ContextualMaximizeToggle } from '../../../workspace/surfaces/ContextualPanelActions';
-import { WorkspaceLayoutProvider } from '../../../workspace/surfaces/WorkspaceLayoutProvider';
-import { useWorkspaceLayout } from '../../../workspace/surfaces/workspaceLayoutContext';
-import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from '../../../workspace/surfaces/WorkspaceSplit';
+import { ContextualHideButton, ContextualMaximizeToggle } from '../../../workspace/layout/ContextualPanelActions';
+import { WorkspaceLayoutProvider } from '../../../workspace/layout/WorkspaceLayoutProvider';
+import { useWorkspaceLayout } from '../../../workspace/layout/workspaceLayoutContext';
+import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from '../../../workspace/layout/WorkspaceSplit';
 
 declare global {
   interface Window {
