@@ -1,7 +1,7 @@
 // The pages of agents, schedules, integrations, skills and prompts (the navigation entries of the
 // settings pages are in settingsEntries.ts).
 import { onDemandSettingsPage } from '../identity';
-import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform/routing';
 
 export const AGENTS_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.promptSettings, access: 'session', element: onDemandSettingsPage(() => import('./prompts/PromptSettingsPage'), (m) => m.PromptSettingsPage) },

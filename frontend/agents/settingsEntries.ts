@@ -3,7 +3,7 @@
 // settings page, so nothing here weighs on the start.
 import { MessageSquareText, Plug, WandSparkles } from 'lucide-react';
 import type { SettingsEntry } from '../identity';
-import { ROUTE_PATHS } from '../platform';
+import { ROUTE_PATHS } from '../platform/routing';
 
 export const AGENTS_SETTINGS_ENTRIES: readonly SettingsEntry[] = [
   // "Prompts" and "Skills" stay in English in every language.

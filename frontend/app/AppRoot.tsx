@@ -4,16 +4,10 @@
 import { BrowserRouter } from 'react-router';
 import { AgentNotifier, loadUploadLimits, uploadManager } from '../chat';
 import { IdentityPartsContext, UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
-import {
-  GlobalTruncationTooltip,
-  LANGUAGE_NAMES,
-  ThemeProvider,
-  Toaster,
-  UiLanguageSync,
-  fixedTexts,
-  toast,
-  type UiLanguage,
-} from '../platform';
+import { ThemeProvider } from '../platform/appearance';
+import { LANGUAGE_NAMES, UiLanguageSync, fixedTexts, type UiLanguage } from '../platform/i18n';
+import { GlobalTruncationTooltip, Toaster } from '../platform/routing';
+import { toast } from '../platform/ui';
 import { setDocumentUploadLimitsSource, setSnapshotRenderersSource } from '../workspace';
 import { AppRoutes } from './AppRoutes';
 import { IDENTITY_PARTS } from './identityParts';

@@ -10,7 +10,9 @@ import {
   useAuthSession,
 } from '../identity';
 import type { OrganizationSummary } from '../identity/contracts';
-import { LoadingIndicator, createLatestLoad, toast, useTexts, type LatestLoad } from '../platform';
+import { createLatestLoad, type LatestLoad } from '../platform/cache';
+import { useTexts } from '../platform/i18n';
+import { LoadingIndicator, toast } from '../platform/ui';
 import { projectIdFromPath } from './workspaceScope';
 
 export interface ProjectOrganizationFollowerProps {

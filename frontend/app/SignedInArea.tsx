@@ -1,5 +1,5 @@
 import { SessionGate, useAuthSession } from '../identity';
-import { SurfacePoolProvider } from '../platform';
+import { SurfacePoolProvider } from '../platform/routing';
 import { ResourceWorkspaceSwitch } from '../workspace';
 import { ProjectOrganizationFollower } from './ProjectOrganizationFollower';
 import { SubsystemSlots } from './subsystemSlots';

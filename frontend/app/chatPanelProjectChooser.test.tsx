@@ -7,7 +7,7 @@ import { AppRoutes } from './AppRoutes';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
 import { stubResizeObserver } from '../testing/stubResizeObserver';
-import { ThemeProvider } from '../platform';
+import { ThemeProvider } from '../platform/appearance';
 
 const world = setUpPageWorld();
 

@@ -11,7 +11,10 @@ import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn, signInToDemoWorld, TEST_ORIGIN } from '../testing/pageWorld';
 import { setMinimumBootLoadingForTesting } from '../testing/loadingScreen';
 import { findStandIn } from '../testing/standIns';
-import { ThemeProvider, peekCachedResource, setUiLanguage, workspaceEventBusFor } from '../platform';
+import { ThemeProvider } from '../platform/appearance';
+import { peekCachedResource } from '../platform/cache';
+import { workspaceEventBusFor } from '../platform/events';
+import { setUiLanguage } from '../platform/i18n';
 import { loadEveryUiLanguage } from '../testing/uiLanguages';
 import { notifyChatsChanged, setPendingSend } from '../chat';
 

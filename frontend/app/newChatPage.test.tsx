@@ -12,7 +12,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { apiError } from '../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
-import { ThemeProvider } from '../platform';
+import { ThemeProvider } from '../platform/appearance';
 
 const world = setUpPageWorld();
 

@@ -3,7 +3,10 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ORGANIZATION_CHANGED_EVENT, apiRoute, defineResource, dispatchWindowEvent, fieldsOf, isText, requestApiJson, useResource } from '../platform';
+import { apiRoute, requestApiJson } from '../platform/api';
+import { defineResource, useResource } from '../platform/cache';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../platform/events';
+import { fieldsOf, isText } from '../platform/records';
 import { apiError, json } from '../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { SignedInArea } from './SignedInArea';
@@ -51,7 +54,7 @@ describe('switching organization', () => {
     world.server.projects.add({ id: 'p 2', organizationId: 'org-b' });
     world.server.route('GET', '/records', ({ session }) => json({ organizationId: session?.activeOrganizationId ?? null }));
     // The records of Alpha are in the cache when the project of Beta is opened.
-    const { peekCachedResource, writeCachedResource } = await import('../platform');
+    const { peekCachedResource, writeCachedResource } = await import('../platform/cache');
     writeCachedResource('sidebar:records', 'records of org-a');
     expect(peekCachedResource('sidebar:records')).toBe('records of org-a');
 

@@ -10,7 +10,7 @@ import { APPS_ROUTES } from '../apps';
 import { AUTOMATIONS_ROUTES } from '../automations';
 import { CHAT_ROUTES } from '../chat';
 import { IDENTITY_ROUTES, ReplacesPageLoadingScreen, SessionGate } from '../identity';
-import { DEFAULT_LANDING_PATH, notFoundPageElement, type RouteAccess, type RouteRow } from '../platform';
+import { DEFAULT_LANDING_PATH, notFoundPageElement, type RouteAccess, type RouteRow } from '../platform/routing';
 import { WORKSPACE_ROUTES } from '../workspace';
 import { SignedInArea } from './SignedInArea';
 

@@ -4,7 +4,8 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { Link, MemoryRouter, Route, Routes, useParams } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { CHAT_SUMMARY_RESOURCE } from '../chat';
-import { ORGANIZATION_CHANGED_EVENT, peekCachedResource, useResource } from '../platform';
+import { peekCachedResource, useResource } from '../platform/cache';
+import { ORGANIZATION_CHANGED_EVENT } from '../platform/events';
 import { SessionLink, sessionCollectionMemory, useSignedInResets, type SignedInReset } from '../workspace';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { SignedInArea } from './SignedInArea';

@@ -6,7 +6,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { AppRoutes } from './AppRoutes';
 import { setUpPageWorld, signIn } from '../testing/pageWorld';
 import { stubResizeObserver } from '../testing/stubResizeObserver';
-import { dispatchWindowEvent, SESSION_SOURCE_OPENED_EVENT, ThemeProvider } from '../platform';
+import { ThemeProvider } from '../platform/appearance';
+import { dispatchWindowEvent, SESSION_SOURCE_OPENED_EVENT } from '../platform/events';
 
 const world = setUpPageWorld();
 const SOURCE = '33333333-3333-4333-8333-333333333333';

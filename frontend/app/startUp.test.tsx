@@ -83,7 +83,7 @@ describe('start-up', () => {
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(shell.calls.map((call) => call.command)).toEqual(['desktop_read_session']);
     expect(server.requests).toEqual([]);
-    const { diagnosticsSnapshot } = await import('../platform');
+    const { diagnosticsSnapshot } = await import('../platform/diagnostics');
     expect(diagnosticsSnapshot()).toMatchObject([
       { kind: 'console', level: 'error', message: 'Could not read the saved session: ShellCommandError: Could not read native credential storage' },
     ]);
@@ -173,7 +173,7 @@ describe('start-up', () => {
     server.route('GET', '/moved', () => new Response(null, { status: 307, headers: { Location: 'https://elsewhere.example/' } }));
     new FakeShell({ storedToken: 'stored' }).install();
     await startPage();
-    const { diagnosticsSnapshot } = await import('../platform');
+    const { diagnosticsSnapshot } = await import('../platform/diagnostics');
     await fetch('/api/nothing-here?secret=1');
     await expect(fetch('/api/moved')).rejects.toThrow(TypeError);
     expect(diagnosticsSnapshot()).toMatchObject([
@@ -184,7 +184,7 @@ describe('start-up', () => {
 
   it('empties the resource cache on an organization change before any view reloads', async () => {
     await startPage();
-    const { writeCachedResource, peekCachedResource } = await import('../platform');
+    const { writeCachedResource, peekCachedResource } = await import('../platform/cache');
     writeCachedResource('sidebar:sessions', 'sessions of the previous organization');
     const seenByViews: unknown[] = [];
     const reload = () => seenByViews.push(peekCachedResource('sidebar:sessions'));
@@ -209,7 +209,7 @@ describe('start-up', () => {
   it("loads the browser language's texts before the first paint, so the page never shows English first", async () => {
     vi.spyOn(navigator, 'languages', 'get').mockReturnValue(['es-AR', 'en']);
     await startPage();
-    const { i18n } = await import('../platform');
+    const { i18n } = await import('../platform/i18n');
     // The language was in place when the application was handed to React.
     expect(i18n.language).toBe('es');
     expect(await screen.findByRole('heading', { name: 'Iniciar sesión' })).toBeInTheDocument();

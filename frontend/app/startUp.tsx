@@ -4,16 +4,12 @@
 // succeeded, with the page-wide listeners that must run before any view's.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-// The platform's entry point brings the text instance, which initialises itself when its module is
+// The texts' entry point brings the text instance, which initialises itself when its module is
 // evaluated, before anything renders.
-import {
-  SavedSessionFailureOnDemand,
-  clearResourceCacheOnOrganizationChange,
-  installDesktopSessionBootstrap,
-  installDiagnosticsBuffer,
-  savedSessionFailureModule,
-  startInBrowserLanguage,
-} from '../platform';
+import { clearResourceCacheOnOrganizationChange } from '../platform/cache';
+import { installDiagnosticsBuffer } from '../platform/diagnostics';
+import { startInBrowserLanguage } from '../platform/i18n';
+import { SavedSessionFailureOnDemand, installDesktopSessionBootstrap, savedSessionFailureModule } from '../platform/session';
 import { continuePageLoadingScreen } from '../identity';
 import { AppRoot } from './AppRoot';
 

@@ -113,7 +113,7 @@ it('renders the new chat covered by the loading screen, where it reads what it n
   expect(server.requestsTo('/upload-sessions/status')).toHaveLength(1);
   // An organization change is read again, once for every view that follows it (the account menu
   // and the language choice): the test follows it too, and waits for the read the followers share.
-  const { ORGANIZATION_CHANGED_EVENT } = await import('../platform');
+  const { ORGANIZATION_CHANGED_EVENT } = await import('../platform/events');
   const { refetchActiveOrganizationAfterChange } = await import('../identity');
   const change = new Event(ORGANIZATION_CHANGED_EVENT);
   act(() => void window.dispatchEvent(change));

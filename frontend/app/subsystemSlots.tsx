@@ -5,7 +5,7 @@
 // panel in a schedule's tab.
 import type { ReactNode } from 'react';
 import { ChatSlotsContext, ChatWorkspaceHostsContext, ThreadCardsProvider } from '../chat';
-import { onDemandModule } from '../platform';
+import { onDemandModule } from '../platform/routing';
 import { SurfaceKindsProvider, WorkspacePartsContext, type OnDemandSurfaceKinds } from '../workspace';
 import { CHAT_SLOTS } from './chatSlots';
 import { CHAT_WORKSPACE_HOSTS } from './chatWorkspaceHosts';

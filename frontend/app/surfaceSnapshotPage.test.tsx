@@ -4,7 +4,8 @@
 import { screen, waitFor } from '@testing-library/react';
 import { useEffect } from 'react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { apiRoute, configuredApiBase, type RecordFields } from '../platform';
+import { apiRoute, configuredApiBase } from '../platform/api';
+import { type RecordFields } from '../platform/records';
 import { findStandIn } from '../testing/standIns';
 import { renderRoutesAt, setUpPageWorld } from '../testing/pageWorld';
 import { registerSnapshotRenderer, setSnapshotRenderersSource } from '../workspace';

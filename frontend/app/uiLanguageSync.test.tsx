@@ -2,16 +2,8 @@
 import { act, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { UI_LANGUAGE_SOURCE, useAuthSession } from '../identity';
-import {
-  I18N_NAMESPACES,
-  ORGANIZATION_CHANGED_EVENT,
-  UiLanguageSync,
-  currentUiLanguage,
-  dispatchWindowEvent,
-  i18n,
-  loadUiLanguage,
-  setUiLanguage,
-} from '../platform';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../platform/events';
+import { I18N_NAMESPACES, UiLanguageSync, currentUiLanguage, i18n, loadUiLanguage, setUiLanguage } from '../platform/i18n';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { UNLOADABLE_UI_LANGUAGES } from '../testing/unloadableUiLanguages';
 import { showLanguageLoadFailure } from './AppRoot';

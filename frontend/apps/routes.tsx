@@ -1,5 +1,5 @@
 // The pages of Apps and parameter tables.
-import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { ROUTE_PATHS, onDemand, type RouteRow } from '../platform/routing';
 
 export const APPS_ROUTES: readonly RouteRow[] = [
   { path: ROUTE_PATHS.sharedApp, access: 'open', element: onDemand(() => import('./sharing/SharedAppPage'), (m) => m.SharedAppPage) },

@@ -1,6 +1,7 @@
 // The project automations list as the other subsystems read it: the summary of each automation,
 // read leniently (an entry without an id or a name is skipped, a field of the wrong type left out).
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed } from '../platform';
+import { apiRoute, requestApiJson, requestFailed } from '../platform/api';
+import { fieldsOf, isText, readList } from '../platform/records';
 
 export interface AutomationSummary {
   id: string;

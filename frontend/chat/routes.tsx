@@ -1,6 +1,6 @@
 // The chat pages. The new chat is where "/" leads, so it comes with the start bundle; the others
 // load on demand.
-import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform/routing';
 import { NewChatPage } from './conversation/NewChatPage';
 import { ChatSessionPageOnDemand } from './sessions/chatSessionPageOnDemand';
 

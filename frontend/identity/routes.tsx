@@ -2,7 +2,7 @@
 // (their navigation entries are in settingsEntries.ts). Every page loads on demand: a signed-in
 // start lands on the chat and never needs the sign-in page. A settings page shows the settings
 // frame's skeleton until its code is in.
-import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform/routing';
 import { onDemandSettingsPage } from './settings/onDemandSettingsPage';
 
 export const IDENTITY_ROUTES: readonly RouteRow[] = [

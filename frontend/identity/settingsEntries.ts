@@ -2,7 +2,7 @@
 // routes.tsx. The app composes them with the other subsystems' and loads the list with the first
 // settings page, so nothing here weighs on the start.
 import { Bell, Building2, ChartColumn, Cpu, History, KeyRound, Palette, ShieldCheck, Sparkles, UserRound, Users, UsersRound } from 'lucide-react';
-import { ROUTE_PATHS } from '../platform';
+import { ROUTE_PATHS } from '../platform/routing';
 import type { SettingsEntry, SettingsNavAccess } from './settings/settingsNavigation';
 
 const forAdmins = ({ isAdmin }: SettingsNavAccess) => isAdmin;

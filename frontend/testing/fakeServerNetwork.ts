@@ -2,7 +2,7 @@
 // base and an empty session storage before each test.
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
-import { setApiBase } from '../platform';
+import { setApiBase } from '../platform/api';
 import { FakeWorkspaceServer, mswHandlers } from './fakeWorkspaceServer';
 
 export const TEST_ORIGIN = 'https://app.quarlent.example';

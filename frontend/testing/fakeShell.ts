@@ -1,7 +1,7 @@
 // A stand-in for the desktop shell's script interface in tests: it answers the seven own commands
 // and the stock commands as the shell does, admits only the stock commands that the window's
 // capability grants, keeps the stored token, and records every call.
-import { type QuarlentBridge } from '../platform';
+import { type QuarlentBridge } from '../platform/desktop';
 import type { ShellChannel, ShellEvent, ShellInvokeOptions } from '../platform/desktop/shellBridge';
 
 /** The stock commands that the window "main" may call. */

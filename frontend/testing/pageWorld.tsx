@@ -16,14 +16,11 @@ import { forgetOrganizationStoreReadsForTesting } from '../identity/auth/organiz
 import { endPageLoadingScreen, setMinimumBootLoadingForTesting } from '../identity/gates/bootLoading';
 import { IdentityPartsContext } from '../identity/settings/identityParts';
 import { pageNavigation } from '../identity/signIn/pageNavigation';
-import {
-  ORGANIZATION_CHANGED_EVENT,
-  ThemeProvider,
-  Toaster,
-  clearResourceCache,
-  configuredApiBase,
-  onWindowEvent,
-} from '../platform';
+import { configuredApiBase } from '../platform/api';
+import { ThemeProvider } from '../platform/appearance';
+import { clearResourceCache } from '../platform/cache';
+import { ORGANIZATION_CHANGED_EVENT, onWindowEvent } from '../platform/events';
+import { Toaster } from '../platform/routing';
 import { getToasts, resetToastsForTesting } from '../platform/ui/overlays/toastStore';
 import { resetCloneStoreForTesting } from '../workspace/projects/cloneStore';
 import { resetMalformedCloneStatusLogForTesting } from '../workspace/projects/cloneStatus';

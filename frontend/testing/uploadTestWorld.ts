@@ -4,7 +4,7 @@
 import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
-import { rebaseApiPath, setApiBase } from '../platform';
+import { rebaseApiPath, setApiBase } from '../platform/api';
 import { deferred } from './deferred';
 import { FakeWorkspaceServer, mswHandlers } from './fakeWorkspaceServer';
 import { StandInStream } from './testStreams';

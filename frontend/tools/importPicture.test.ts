@@ -4,14 +4,16 @@ import { fileURLToPath } from 'node:url';
 import { existsSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { fileCircles, fileImports, orderBreaches, siblingFolderCircles, unusedEntryPointNames, upwardImports } from './importPicture';
-import { SUBSYSTEMS } from './layerRules.js';
+import { platformAreas, SUBSYSTEMS } from './layerRules.js';
 
 const frontendDir = join(dirname(fileURLToPath(import.meta.url)), '..');
 const fixtureDir = join(frontendDir, 'tools', 'layerFixtures');
 const imports = fileImports(frontendDir);
-const ENTRY_POINTS = ['platform/index.ts', ...SUBSYSTEMS.flatMap((subsystem) => [`${subsystem}/index.ts`, `${subsystem}/contracts.ts`])].filter((entry) =>
-  existsSync(join(frontendDir, entry)),
-);
+// The entry points: one per area of the platform, and each subsystem's index.ts and contracts.ts.
+const ENTRY_POINTS = [
+  ...platformAreas(frontendDir).map((area) => `platform/${area}/index.ts`),
+  ...SUBSYSTEMS.flatMap((subsystem) => [`${subsystem}/index.ts`, `${subsystem}/contracts.ts`]),
+].filter((entry) => existsSync(join(frontendDir, entry)));
 
 describe('the import picture', () => {
   it('has no arrow up: the platform imports no subsystem, and nothing below the app imports it', () => {
@@ -32,6 +34,10 @@ describe('the import picture', () => {
 
   it('has entry points that list only what is used outside their folder', () => {
     expect(unusedEntryPointNames(frontendDir, ENTRY_POINTS)).toEqual([]);
+  });
+
+  it('sees the name an entry point exports that nothing outside its folder imports', () => {
+    expect(unusedEntryPointNames(fixtureDir, ['platform/api/index.ts'])).toEqual(['platform/api/index.ts: apiOrigin']);
   });
 
   it('sees a circle of two siblings, an arrow up and arrows against the order', () => {

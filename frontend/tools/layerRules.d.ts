@@ -10,7 +10,8 @@ export interface LayerZone {
   message: string;
 }
 
-export declare function layerZones(): LayerZone[];
+export declare function layerZones(root?: string): LayerZone[];
+export declare function platformAreas(root?: string): string[];
 export declare const PRODUCT_FOLDERS: readonly string[];
 export declare function testWorldZones(): LayerZone[];
 export declare function layerConfig(root: string): Linter.Config[];

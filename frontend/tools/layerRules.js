@@ -1,14 +1,16 @@
 // The lint rules that hold the web client's layers: the app composes; the subsystems reach the
 // platform and each other only through an entry point (index.ts or contracts.ts), in one order
 // (a subsystem imports the index.ts of one before it, and only the contracts.ts of one after it);
-// the platform imports no subsystem and not the app. Static imports, re-exports and import() are
+// the platform imports no subsystem and not the app, and the others reach it only through the entry
+// points of its areas (platform/api, platform/cache, platform/ui, …). Static imports, re-exports and import() are
 // all checked, an entry point names what it exports instead of passing on a whole module (files
 // that import each other in a circle are the import picture's test, tools/importPicture.test.ts,
 // which finds them in one pass over the import graph), nothing reachable from a contracts.ts
 // imports an index.ts or runs code when it is imported, and product code never imports the test
 // world (testing/, e2e/) or the development pages and benchmarks (dev/).
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import importX from 'eslint-plugin-import-x';
 import ts from 'typescript';
@@ -21,8 +23,21 @@ export const PRODUCT_FOLDERS = ['app', 'platform', ...SUBSYSTEMS];
 /** What only tests, tools and development pages may use. */
 const TEST_WORLD = ['testing', 'e2e', 'dev'];
 
+/** The web client's folder, which holds this one. */
+const FRONTEND_ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+
+/** The platform's areas: its folders that have an entry point (index.ts), in name order. */
+export function platformAreas(root = FRONTEND_ROOT) {
+  return readdirSync(join(root, 'platform'), { withFileTypes: true })
+    .filter((entry) => entry.isDirectory() && existsSync(join(root, 'platform', entry.name, 'index.ts')))
+    .map((entry) => entry.name)
+    .sort();
+}
+
 /** The restricted zones, relative to the web client's folder. */
-export function layerZones() {
+export function layerZones(root = FRONTEND_ROOT) {
+  // The style sheets are files, which a development page may load too.
+  const platformEntryPoints = [...platformAreas(root).map((area) => `./${area}/index.ts`), './styles'];
   const zones = [
     {
       target: 'platform',
@@ -32,15 +47,19 @@ export function layerZones() {
     {
       target: 'app',
       from: 'platform',
-      except: ['./index.ts', './styles'],
-      message: 'The app reaches the platform through its index.ts.',
+      except: platformEntryPoints,
+      message: 'The app reaches the platform through the entry points of its areas (platform/api, platform/ui, …).',
     },
   ];
   for (const [position, subsystem] of SUBSYSTEMS.entries()) {
     zones.push(
       { target: subsystem, from: 'app', message: 'A subsystem never imports the app, which composes it.' },
-      // The style sheets are files, which a development page of a subsystem may load too.
-      { target: subsystem, from: 'platform', except: ['./index.ts', './styles'], message: 'Reach the platform through its index.ts.' },
+      {
+        target: subsystem,
+        from: 'platform',
+        except: platformEntryPoints,
+        message: 'Reach the platform through the entry points of its areas (platform/api, platform/ui, …).',
+      },
       {
         target: 'app',
         from: subsystem,
@@ -179,7 +198,7 @@ export function layerConfig(root) {
         'import-x/resolver-next': [createTypeScriptImportResolver({ project: join(root, 'tsconfig.json') })],
       },
       rules: {
-        'import-x/no-restricted-paths': ['error', { basePath: root, zones: layerZones() }],
+        'import-x/no-restricted-paths': ['error', { basePath: root, zones: layerZones(root) }],
         'import-x/avoid-re-export-all': 'error',
         'layers/contracts-stay-light': 'error',
       },
@@ -189,7 +208,7 @@ export function layerConfig(root) {
       files: PRODUCT_FOLDERS.map((folder) => `${folder}/**/*.{ts,tsx}`),
       ignores: ['**/*.test.{ts,tsx}'],
       rules: {
-        'import-x/no-restricted-paths': ['error', { basePath: root, zones: [...layerZones(), ...testWorldZones()] }],
+        'import-x/no-restricted-paths': ['error', { basePath: root, zones: [...layerZones(root), ...testWorldZones()] }],
       },
     },
   ];

@@ -1,5 +1,5 @@
 // The workspace pages: projects, and the snapshot page that renders one surface alone.
-import { LegacyProjectRedirect, LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform';
+import { LegacyProjectRedirect, LegacyRedirect, ROUTE_PATHS, onDemand, type RouteRow } from '../platform/routing';
 
 // One element for both of a project's addresses, so opening an automation (which moves to its own
 // address) keeps the page mounted instead of drawing it anew.

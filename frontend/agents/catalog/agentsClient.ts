@@ -1,5 +1,6 @@
 // The agents of a project, as the workspace lists them.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed } from '../../platform';
+import { apiRoute, requestApiJson, requestFailed } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface AgentSummary {
   id: string;

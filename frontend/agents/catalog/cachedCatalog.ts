@@ -3,7 +3,7 @@
 // One load runs at a time; a refresh drops the load in progress so that its answer never lands,
 // keeps what is shown and loads again at once when anyone reads.
 import { useEffect, useSyncExternalStore } from 'react';
-import { createLatestLoad } from '../../platform';
+import { createLatestLoad } from '../../platform/cache';
 
 export interface CachedCatalogState<Value> {
   value: Value;

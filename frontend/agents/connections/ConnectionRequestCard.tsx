@@ -6,7 +6,9 @@ import { CheckCircle2, ShieldCheck } from 'lucide-react';
 import { useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router';
 import type { ThreadCardProps } from '../../chat/contracts';
-import { NO_ARGUMENTS, TEXT_LINK_CLASSES, useResource, useTexts } from '../../platform';
+import { NO_ARGUMENTS, useResource } from '../../platform/cache';
+import { useTexts } from '../../platform/i18n';
+import { TEXT_LINK_CLASSES } from '../../platform/ui';
 import { ConnectionFormOnDemand } from './connectionFormOnDemand';
 import type { Connection } from './connectionRecords';
 import {

@@ -1,7 +1,7 @@
 // The organization's connections and the kinds of connection it can create, as the connections
 // API sends them, read leniently at the boundary, and the alias that automations use as a
 // connection's name.
-import { fieldsOf, isFilledText, isText, readList } from '../../platform';
+import { fieldsOf, isFilledText, isText, readList } from '../../platform/records';
 
 /** One connection of the organization; only the fields the client reads are kept. */
 export interface Connection {

@@ -2,7 +2,7 @@
 // the message's last successful "request_connection" call whose answer is a connection request, the
 // organization's connection that already answers it, and when the card sends its follow-up.
 import type { DisplayPart } from '../../chat/contracts';
-import { fieldsOf, isFilledText, isText } from '../../platform';
+import { fieldsOf, isFilledText, isText } from '../../platform/records';
 import { connectionAlias, readConnectorDefinition, type Connection, type ConnectorDefinition } from './connectionRecords';
 import { REQUEST_CONNECTION_TOOL } from './connectionRequestTool';
 

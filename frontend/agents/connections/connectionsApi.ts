@@ -1,6 +1,8 @@
 // The organization's connections under the API base. Only the list is read so far: the chat's
 // connection request card looks in it for the connection the agent asked for.
-import { apiRoute, defineResource, fieldsOf, readList, requestApiJson, type NoArguments } from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { defineResource, type NoArguments } from '../../platform/cache';
+import { fieldsOf, readList } from '../../platform/records';
 import { readConnection, type Connection } from './connectionRecords';
 
 export const connectionsApi = {

@@ -1,7 +1,8 @@
 // The prompts requests as the composer's menu reads them: the user's own prompts and those the
 // organization shares. A failure raises `PromptRequestError` with the server's message when it
 // gave one for a request it refused, else the read's fixed text.
-import { apiRoute, fieldsOf, isFilledText, isText, readJsonBody, readList, requestApiJson } from '../../platform';
+import { apiRoute, readJsonBody, requestApiJson } from '../../platform/api';
+import { fieldsOf, isFilledText, isText, readList } from '../../platform/records';
 
 export interface Prompt {
   id: string;

@@ -1,7 +1,9 @@
 // The dialog that edits a schedule, standing in until the schedule editor is built: it opens as a
 // modal that can be closed and shows nothing a user can read.
 import { useId } from 'react';
-import { DialogCloseButton, DialogSurface, SurfacePlaceholder, useModalDialog, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { SurfacePlaceholder } from '../../platform/routing';
+import { DialogCloseButton, DialogSurface, useModalDialog } from '../../platform/ui';
 import type { ScheduleActionTarget } from './scheduleActions';
 
 export interface EditScheduledDialogProps {

@@ -2,7 +2,7 @@
 // project's name that opens a searchable list with "All projects" first.
 import { Check, ChevronDown } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
-import { Button, Popover, PopoverContent, PopoverTrigger, ProjectIcon, mergeClassNames } from '../../platform';
+import { Button, Popover, PopoverContent, PopoverTrigger, ProjectIcon, mergeClassNames } from '../../platform/ui';
 import { matchingProjects, type ProjectFilterPopoverProps } from './projectFilterOptions';
 import { PROJECT_FILTER_SEARCH_MAX_LENGTH, PROJECT_FILTER_TEXTS as TEXTS } from './projectFilterTexts';
 

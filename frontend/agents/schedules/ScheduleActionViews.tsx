@@ -3,6 +3,8 @@
 // request that an accepted action runs comes with them (scheduleActionWork.ts).
 import { Loader2 } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
 import {
   Alert,
   AlertDescription,
@@ -16,10 +18,8 @@ import {
   DropdownMenuSubTrigger,
   Input,
   Label,
-  onDemandModule,
   useModalDialog,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { offersResume, scheduleActionDisabledReason, type ScheduleAction, type ScheduleActionTarget } from './scheduleActions';
 
 export { performScheduleAction } from './scheduleActionWork';

@@ -1,7 +1,7 @@
 // A schedule's state as a badge: active in the success style with a play mark, paused with a pause
 // mark, any other state plain.
 import { Pause, Play } from 'lucide-react';
-import { Badge } from '../../platform';
+import { Badge } from '../../platform/ui';
 
 export function ScheduleStatusBadge({ status }: { status: string }) {
   const label = status === '' ? status : status.charAt(0).toUpperCase() + status.slice(1);

@@ -1,4 +1,4 @@
-import { RoutePlaceholder } from '../../platform';
+import { RoutePlaceholder } from '../../platform/routing';
 
 export function ScheduledPage() {
   return <RoutePlaceholder name="ScheduledPage" />;

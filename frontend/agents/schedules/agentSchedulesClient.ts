@@ -1,7 +1,8 @@
 // The agent-schedules API: the schedules an agent created from a chat, the items that wait for the
 // user's attention, and the writes a chat makes on them. Each write that fails raises a plain error
 // with the text the chat may show; the reads know nothing yet and answer empty lists.
-import { apiRoute, requestApi, requestApiJson, fieldsOf } from '../../platform';
+import { apiRoute, requestApi, requestApiJson } from '../../platform/api';
+import { fieldsOf } from '../../platform/records';
 
 /** One schedule an agent created, as the chat's schedule card shows it. */
 export interface AgentScheduleSummary {

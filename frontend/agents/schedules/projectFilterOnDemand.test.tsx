@@ -5,8 +5,8 @@ import { deferred } from '../../testing/deferred';
 // The filter's code, held until the test lets it fail as a browser fails to fetch a module.
 const load = vi.hoisted(() => ({ outcome: null as Promise<never> | null }));
 
-vi.mock('../../platform', async (importOriginal) => {
-  const platform = await importOriginal<typeof import('../../platform')>();
+vi.mock('../../platform/routing', async (importOriginal) => {
+  const platform = await importOriginal<typeof import('../../platform/routing')>();
   return {
     ...platform,
     onDemandModule: <Module,>(importModule: () => Promise<Module>) =>

@@ -2,7 +2,9 @@
 // Until its code is in, a still button with the chosen project's name holds its place; if the code
 // fails to load, a button of the same size offers a reload, so the toolbar keeps its shape.
 import { ChevronDown } from 'lucide-react';
-import { Button, onDemandModule, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { Button } from '../../platform/ui';
 import type { ProjectFilterPopoverProps } from './projectFilterOptions';
 import { PROJECT_FILTER_TEXTS as TEXTS } from './projectFilterTexts';
 

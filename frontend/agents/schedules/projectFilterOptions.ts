@@ -1,6 +1,6 @@
 // The projects a project filter lists for a search, and the props of the filter itself, which the
 // pages of earlier subsystems are lent.
-import type { ProjectAppearance } from '../../platform';
+import type { ProjectAppearance } from '../../platform/ui';
 
 export interface ProjectFilterOption {
   id: string;

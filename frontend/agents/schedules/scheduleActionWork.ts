@@ -1,7 +1,9 @@
 // Runs one accepted action of a schedule: the request, then the window events by which the views
 // that show schedules (and the session lists, which show each session's schedules) reload, and the
 // toast. A failure gives its text back; a run, which has no dialog to show it, toasts it as well.
-import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, SCHEDULED_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, toast } from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, SCHEDULED_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { fixedTexts } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import type { ScheduleAction, ScheduleActionTarget } from './scheduleActions';
 import { deleteSchedule, pauseSchedule, renameSchedule, resumeSchedule, runScheduleNow, scheduleErrorMessage } from './schedulesClient';
 

@@ -1,6 +1,6 @@
 // What the actions of one schedule act on, which of them its state allows, and the schedule
 // entries of a session record read as targets. Nothing here runs when it is imported.
-import { fieldsOf, isText } from '../../platform';
+import { fieldsOf, isText } from '../../platform/records';
 
 export type ScheduleAction = 'rename' | 'edit' | 'pause' | 'resume' | 'run' | 'delete';
 

@@ -1,17 +1,8 @@
 // The schedules API as the workspace reads it: one request function with its own error class
 // (an unreachable or failing service reads as SCHEDULE_UNAVAILABLE), the schedule record's fields
 // the chat layouts show, a chat's schedules, and the writes of a schedule's actions menu.
-import {
-  ApiRequestError,
-  apiErrorText,
-  apiRoute,
-  fieldsOf,
-  isText,
-  readApiErrorInfo,
-  readList,
-  requestApiJson,
-  withFallbackErrorCode,
-} from '../../platform';
+import { ApiRequestError, apiErrorText, apiRoute, readApiErrorInfo, requestApiJson, withFallbackErrorCode } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface Schedule {
   id: string;

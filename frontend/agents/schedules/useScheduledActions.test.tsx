@@ -4,16 +4,9 @@
 // (rename refusals, a kept error, delete's events); the status badge.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
-import {
-  CHAT_PINS_CHANGED_EVENT,
-  CHATS_CHANGED_EVENT,
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuTrigger,
-  fixedTexts,
-  onWindowEvent,
-  SCHEDULED_CHANGED_EVENT,
-} from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, onWindowEvent, SCHEDULED_CHANGED_EVENT } from '../../platform/events';
+import { fixedTexts } from '../../platform/i18n';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../platform/ui';
 import { getToasts, renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { ScheduleActionTarget } from './scheduleActions';
 import { ScheduleStatusBadge } from './ScheduleStatusBadge';

@@ -3,7 +3,7 @@
 // The entries, the dialogs and the requests load on demand, so a row that only shows a schedule
 // carries nothing of them.
 import { useCallback, useRef, useState, type ReactNode } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { ScheduleAction, ScheduleActionTarget } from './scheduleActions';
 import type { ScheduleRequestAction } from './scheduleActionWork';
 

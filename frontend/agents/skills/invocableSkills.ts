@@ -1,6 +1,7 @@
 // The skills the user may invoke from the composer's "/" menu, read once per minute at most and
 // shared by every composer of the page.
-import { apiRoute, fieldsOf, isFilledText, isOneOf, isText, readList, requestApiJson } from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf, isFilledText, isOneOf, isText, readList } from '../../platform/records';
 import { createCachedCatalog, useCachedCatalog } from '../catalog/cachedCatalog';
 
 export const SKILL_ORIGINS = ['quarlent', 'user', 'organization'] as const;

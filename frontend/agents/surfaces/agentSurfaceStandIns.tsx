@@ -1,6 +1,6 @@
 // The agent and schedule surfaces of the contextual panel, standing in until their area builds
 // them: they show nothing a user can read.
-import { SurfacePlaceholder } from '../../platform';
+import { SurfacePlaceholder } from '../../platform/routing';
 
 export interface AgentSurfaceProps {
   agentId: string;

@@ -1,4 +1,4 @@
-import { RoutePlaceholder } from '../../platform';
+import { RoutePlaceholder } from '../../platform/routing';
 
 export function AppPage() {
   return <RoutePlaceholder name="AppPage" />;

@@ -1,6 +1,6 @@
 // The Apps calls: the list's fixed failure text and lenient reading, and an App's bindings.
 import { describe, expect, it } from 'vitest';
-import { ApiRequestError } from '../../platform';
+import { ApiRequestError } from '../../platform/api';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { fetchApp, fetchProjectApps } from './appsClient';

@@ -1,6 +1,7 @@
 // The Apps of a project and the detail of one App, as the workspace reads them: names for lists
 // and menus, and the App's bindings to projects for choosing where it runs.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed, requireRecord } from '../../platform';
+import { apiRoute, requestApiJson, requestFailed } from '../../platform/api';
+import { fieldsOf, isText, readList, requireRecord } from '../../platform/records';
 
 export interface AppSummary {
   id: string;

@@ -1,6 +1,6 @@
 // The Apps request helper: the JSON of a success, and the error body and message of a refusal.
 import { describe, expect, it } from 'vitest';
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { AppsRequestError, fetchAppsJson } from './appsRequest';

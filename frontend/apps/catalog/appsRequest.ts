@@ -1,7 +1,8 @@
 // The Apps family's request helper: the platform's request rule (credentials mode, correlation id)
 // with the Apps endpoints' own error, which keeps the server's error body for callers that read its
 // code (a republish required, a confirmation with its row count, a busy automation).
-import { ApiRequestError, UNKNOWN_API_ERROR, fieldsOf, isRecordFields, isText, readJsonBody, requestApiJson, type ApiRequestOptions } from '../../platform';
+import { ApiRequestError, UNKNOWN_API_ERROR, readJsonBody, requestApiJson, type ApiRequestOptions } from '../../platform/api';
+import { fieldsOf, isRecordFields, isText } from '../../platform/records';
 
 /** A non-success answer of an Apps endpoint. */
 export class AppsRequestError extends Error {

@@ -3,7 +3,7 @@
 // starts the first draft (or asks the agent to review the data); changed, it sends the adjustment
 // back to the agent as the confirm question's free-text answer.
 import { useEffect, useId, useRef, type Dispatch } from 'react';
-import { Button, Checkbox, Label, Textarea } from '../../platform';
+import { Button, Checkbox, Label, Textarea } from '../../platform/ui';
 import {
   activeQuestion,
   MAX_DECISION_TEXT_LENGTH,

@@ -2,7 +2,8 @@
 // retry, and the create action; it holds the place of the table cards until they are built.
 import { Plus } from 'lucide-react';
 import { useNavigate } from 'react-router';
-import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import type { SurfaceHubListProps } from '../../workspace/contracts';
 import type { ParameterTableListItem } from './parameterTablesClient';
 

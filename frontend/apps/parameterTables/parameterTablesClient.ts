@@ -1,7 +1,8 @@
 // A project's parameter tables as lists show them: the published tables and the drafts, read at
 // the same time. A draft already published is listed once, as the published table. When one part
 // fails, what did load is still offered, carried by the error with the part that failed.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, requestFailed } from '../../platform';
+import { apiRoute, requestApiJson, requestFailed } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface ParameterTableListItem {
   id: string;

@@ -3,7 +3,10 @@
 // first opening (./appActionsMenuOnDemand.tsx holds the trigger); the dialogs load when one first opens.
 import { useEffect, useState, type ReactNode } from 'react';
 import { useAuthSession } from '../../identity';
-import { DropdownMenuContent, DropdownMenuItem, invalidateProjectApps, onDemandModule, toast, useTexts } from '../../platform';
+import { invalidateProjectApps } from '../../platform/cache';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { DropdownMenuContent, DropdownMenuItem, toast } from '../../platform/ui';
 import { setAppPinned, usePinnedApps } from './pinnedApps';
 import type { AppSummary } from '../catalog/appsClient';
 import { deleteApp, renameApp } from './appChanges';

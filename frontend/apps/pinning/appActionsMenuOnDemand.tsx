@@ -4,7 +4,9 @@
 // opening, and stay mounted after it, since a dialog outlives the menu that opened it.
 import { MoreHorizontal } from 'lucide-react';
 import { useState } from 'react';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import type { AppActionsMenuProps } from './AppActionsMenu';
 
 const appActionsMenu = onDemandModule(() => import('./AppActionsMenu'));

@@ -1,5 +1,7 @@
 // Renaming and deleting an App, as its actions menu asks; loaded with that menu.
-import { apiRoute, fieldsOf, invalidateProjectApps, isText, readJsonBody, requestApi, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, readJsonBody, requestApi, requestApiJson } from '../../platform/api';
+import { invalidateProjectApps } from '../../platform/cache';
+import { fieldsOf, isText, requireRecord } from '../../platform/records';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 /** The message of a refused App request's body: a text, or the text inside a message object. */

@@ -2,7 +2,8 @@
 // opens. While the work runs neither can be dismissed; a failure stays in the dialog.
 import { useEffect, useId, useRef, useState } from 'react';
 import { SessionDeleteConfirm, useDialogWork } from '../../chat';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, useModalDialog, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, useModalDialog } from '../../platform/ui';
 import type { AppSummary } from '../catalog/appsClient';
 
 export const APP_NAME_MAX_LENGTH = 120;

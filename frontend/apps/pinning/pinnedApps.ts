@@ -3,7 +3,10 @@
 // leaves) as soon as the server accepted it, and a load that started before is ignored, so an older
 // answer cannot bring back an unpinned App. An organization change starts afresh.
 import { useSyncExternalStore } from 'react';
-import { PROJECT_APPS_CHANGED_EVENT, apiRoute, createPinnedItemsStore, readList, requestApi, requestApiJson, type PinnedItemsSnapshot } from '../../platform';
+import { apiRoute, requestApi, requestApiJson } from '../../platform/api';
+import { createPinnedItemsStore, type PinnedItemsSnapshot } from '../../platform/cache';
+import { PROJECT_APPS_CHANGED_EVENT } from '../../platform/events';
+import { readList } from '../../platform/records';
 import { readAppSummary, type AppSummary } from '../catalog/appsClient';
 
 export interface PinnedAppsSnapshot {

@@ -1,7 +1,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
-import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { deferred, type Deferred } from '../../testing/deferred';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { artifactShareClient } from '../../chat/contracts';

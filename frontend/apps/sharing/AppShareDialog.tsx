@@ -3,18 +3,9 @@
 // is none). Every change runs one at a time; a failed one keeps the last good state.
 import { CircleHelp } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
-import {
-  Button,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  formatLongDate,
-  toast,
-  useTexts,
-  useResource,
-  useUiLanguage,
-  writeResource,
-} from '../../platform';
+import { useResource, writeResource } from '../../platform/cache';
+import { formatLongDate, useTexts, useUiLanguage } from '../../platform/i18n';
+import { Button, Popover, PopoverContent, PopoverTrigger, toast } from '../../platform/ui';
 import { APP_SHARE, SHARE_CANDIDATES, type ShareCandidateSearch, type ShareItem } from './appShareLoads';
 import { SHARE_ACCESS_LEVELS, shareLinkAddress, type AppShare, type AppShareDialogProps, type ShareAccess, type SharePerson } from './appShareRecords';
 import { SHARE_COPIED_MS, SHARE_INVITE_MAX_LENGTH, SHARE_SEARCH_DELAY_MS, personInitials, shareDowngradeKey, shareFooterKey } from './appShareView';

@@ -1,7 +1,7 @@
 // The reads of the sharing panel: an item's sharing state and the people a query finds, each a
 // resource keyed by the panel's client and the item. A client has no name of its own, so each one
 // is numbered the first time it is seen; the panel's caller keeps one client for as long as it shows.
-import { defineResource, objectKeyPart } from '../../platform';
+import { defineResource, objectKeyPart } from '../../platform/cache';
 import type { AppShare, AppShareClient, SharePerson } from './appShareRecords';
 
 export interface ShareItem {

@@ -1,6 +1,7 @@
 // The sharing state of a shared item (an App, a chat's artifact), the people it can be shared
 // with, the calls the sharing panel makes, and the address of its link.
-import { fieldsOf, isOneOf, isText, publicWebAddress, readList, requireRecord } from '../../platform';
+import { fieldsOf, isOneOf, isText, readList, requireRecord } from '../../platform/records';
+import { publicWebAddress } from '../../platform/session';
 
 export const SHARE_ACCESS_LEVELS = ['restricted', 'organization', 'public'] as const;
 export type ShareAccess = (typeof SHARE_ACCESS_LEVELS)[number];

@@ -2,7 +2,8 @@
 // which opens the App in the project's workspace; the failure with its retry.
 import { Boxes } from 'lucide-react';
 import { Link } from 'react-router';
-import { Alert, AlertDescription, Badge, Button, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Badge, Button, mergeClassNames } from '../../platform/ui';
 import { HUB_CARD_CLASSES, HUB_CARD_LINK_CLASSES, HUB_GRID_CLASSES, HubEmptyState } from '../../workspace';
 import type { SurfaceHubListProps } from '../../workspace/contracts';
 import type { AppSummary } from '../catalog/appsClient';

@@ -1,6 +1,7 @@
 // The snapshot renderer "app": the executable App view with the detail and render context of the
 // request's props. A declarative App, which is no longer run, gets an alert instead.
-import { fieldsOf, isText, useTexts, type RecordFields } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { fieldsOf, isText, type RecordFields } from '../../platform/records';
 import { ExecutableAppSnapshotView } from './appSurfaceStandIns';
 
 export function AppSnapshot({ props }: { props: RecordFields }) {

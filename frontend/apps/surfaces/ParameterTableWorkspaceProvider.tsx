@@ -1,6 +1,6 @@
 // The parameter tables' part of a project's workspace: a table deleted elsewhere closes its tab.
 import { useEffect } from 'react';
-import { PARAMETER_TABLES_CHANGED_EVENT, onWindowEvent } from '../../platform';
+import { PARAMETER_TABLES_CHANGED_EVENT, onWindowEvent } from '../../platform/events';
 import { parameterTableSurfaceId, type SurfaceKindProviderProps } from '../../workspace/contracts';
 
 export function ParameterTableWorkspaceProvider({ projectId, host, children }: SurfaceKindProviderProps) {

@@ -2,16 +2,10 @@
 // reference, "app:aa:<appId>") and a parameter table. Their panels load on demand.
 import { AppWindow, Blocks, LayoutGrid, Table2 } from 'lucide-react';
 import { createElement } from 'react';
-import {
-  APP_DECLARATION_CHANGED_EVENT,
-  PARAMETER_TABLES_CHANGED_EVENT,
-  PROJECT_APPS_CHANGED_EVENT,
-  dispatchWindowEvent,
-  invalidateParameterTables,
-  invalidateProjectApps,
-  routePath,
-  toAppDeclarationRef,
-} from '../../platform';
+import { toAppDeclarationRef } from '../../platform/appReferences';
+import { invalidateParameterTables, invalidateProjectApps } from '../../platform/cache';
+import { APP_DECLARATION_CHANGED_EVENT, PARAMETER_TABLES_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { routePath } from '../../platform/routing';
 import {
   PROJECT_RESOURCES_RETRY_GROUP,
   parameterTableSurfaceId,

@@ -1,7 +1,7 @@
 // The panels of the Apps' surfaces in the project workspace, loaded on demand: an App (kept alive in
 // the surface pool, active while the location names it) and a parameter table. Each names its tab
 // with the name it loaded.
-import { PersistentSurface } from '../../platform';
+import { PersistentSurface } from '../../platform/routing';
 import { surfaceInstanceKey, type SurfacePanelProps } from '../../workspace/contracts';
 import { PersistentAppSurface, PersistentParameterTableSurface } from './appSurfaceStandIns';
 

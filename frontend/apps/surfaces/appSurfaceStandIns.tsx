@@ -1,6 +1,7 @@
 // The App and parameter-table surfaces the workspaces mount, and the App's snapshot view, standing
 // in until the Apps area builds them: they show nothing a user can read.
-import { SurfacePlaceholder, type RecordFields } from '../../platform';
+import { type RecordFields } from '../../platform/records';
+import { SurfacePlaceholder } from '../../platform/routing';
 
 export interface PersistentAppSurfaceProps {
   /** The App's declaration reference ("aa:<appId>"). */

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { Toaster } from '../../platform';
+import { Toaster } from '../../platform/routing';
 import { setUpPageWorld } from '../../testing/pageWorld';
 import { CodeViewerPanel } from './CodeViewerPanel';
 

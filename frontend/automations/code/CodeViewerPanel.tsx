@@ -5,7 +5,10 @@ import type { Root } from 'hast';
 import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
 import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import { Copy, LoaderCircle, Moon, Sun } from 'lucide-react';
-import { Button, highlightCode, mergeClassNames, toast, useShownTheme, useTexts, type ResolvedTheme } from '../../platform';
+import { useShownTheme, type ResolvedTheme } from '../../platform/appearance';
+import { highlightCode } from '../../platform/code';
+import { useTexts } from '../../platform/i18n';
+import { Button, mergeClassNames, toast } from '../../platform/ui';
 
 export interface CodeViewerPanelProps {
   code: string;

@@ -1,5 +1,5 @@
 // The code viewer loads with the first code it shows; until then the code shows plain in its place.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { CodeViewerPanelProps } from './CodeViewerPanel';
 
 const codeViewer = onDemandModule(() => import('./CodeViewerPanel'));

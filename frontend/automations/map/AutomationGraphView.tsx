@@ -1,6 +1,6 @@
 // The automation graph of a manifest, standing in until the studio's graph is built: it shows
 // nothing a user can read.
-import { SurfacePlaceholder } from '../../platform';
+import { SurfacePlaceholder } from '../../platform/routing';
 
 export interface AutomationGraphViewProps {
   /** The automation manifest whose graph is drawn. */

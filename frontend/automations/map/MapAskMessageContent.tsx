@@ -1,5 +1,5 @@
 // A sent question about the automation map: the question, and below it what it is about.
-import { Badge } from '../../platform';
+import { Badge } from '../../platform/ui';
 import { MAP_SELECTION_KIND_LABELS, type MapQuestionMessage } from './mapQuestions';
 
 export function MapAskMessageContent({ message }: { message: MapQuestionMessage }) {

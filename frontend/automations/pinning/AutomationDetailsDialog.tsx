@@ -2,23 +2,10 @@
 // dismisses the dialog, and a failed save shows its message in the dialog.
 import { useEffect, useId, useRef, useState } from 'react';
 import { useDialogWork } from '../../chat';
-import {
-  Alert,
-  AlertDescription,
-  apiRoute,
-  Button,
-  DialogCloseButton,
-  DialogSurface,
-  fieldsOf,
-  Input,
-  invalidateProjectAutomations,
-  isText,
-  Label,
-  requestApiJson,
-  requireRecord,
-  Textarea,
-  useModalDialog,
-} from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { invalidateProjectAutomations } from '../../platform/cache';
+import { fieldsOf, isText, requireRecord } from '../../platform/records';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, Textarea, useModalDialog } from '../../platform/ui';
 import { readAutomationSummary, type AutomationSummary } from '../automationsClient';
 import type { AutomationDetails } from './pinnedAutomations';
 

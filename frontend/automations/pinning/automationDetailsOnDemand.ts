@@ -1,5 +1,5 @@
 // The automation details dialog, and the request that saves its details, load when first needed.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { AutomationDetails } from './pinnedAutomations';
 
 const automationDetailsDialog = onDemandModule(() => import('./AutomationDetailsDialog'));

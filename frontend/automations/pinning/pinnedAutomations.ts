@@ -2,19 +2,11 @@
 // reloaded when a project's automations change, on focus (after 30 s) and on an organization
 // change; and the hook that shows only those of the member's listed projects.
 import { useMemo, useSyncExternalStore } from 'react';
-import {
-  AUTOMATIONS_CHANGED_EVENT,
-  apiRoute,
-  createPinnedItemsStore,
-  fieldsOf,
-  invalidateProjectAutomations,
-  isText,
-  readList,
-  requestApi,
-  requestApiJson,
-  toast,
-  type PinnedItemsSnapshot,
-} from '../../platform';
+import { apiRoute, requestApi, requestApiJson } from '../../platform/api';
+import { createPinnedItemsStore, invalidateProjectAutomations, type PinnedItemsSnapshot } from '../../platform/cache';
+import { AUTOMATIONS_CHANGED_EVENT } from '../../platform/events';
+import { fieldsOf, isText, readList } from '../../platform/records';
+import { toast } from '../../platform/ui';
 import { readAutomationSummary, type AutomationSummary } from '../automationsClient';
 
 export interface PinnedAutomation extends AutomationSummary {

@@ -3,7 +3,8 @@
 import { Clock, MoreHorizontal, Workflow } from 'lucide-react';
 import { useState } from 'react';
 import { Link } from 'react-router';
-import { Badge, Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, toast, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Badge, Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, toast } from '../../platform/ui';
 import { HUB_CARD_CLASSES, HUB_CARD_LINK_CLASSES, HUB_GRID_CLASSES, HubEmptyState, useProjects } from '../../workspace';
 import type { SurfaceHubListProps } from '../../workspace/contracts';
 import type { AutomationSummary } from '../automationsClient';

@@ -4,7 +4,8 @@
 // lacks reload the list and open the automation once it appears. It keeps the automations the
 // chat's current run builds, as the workspace's host hands them over.
 import { createContext, useCallback, useContext, useEffect, useState, useSyncExternalStore } from 'react';
-import { invalidateCachedResource, invalidateProjectAutomations, subscribeWorkspaceEvents } from '../../platform';
+import { invalidateCachedResource, invalidateProjectAutomations } from '../../platform/cache';
+import { subscribeWorkspaceEvents } from '../../platform/events';
 import { agentActionSurfaceId, automationSurfaceId, parseAutomationSurface, type SurfaceKindProviderProps } from '../../workspace/contracts';
 import { projectAutomationsKey } from '../automationsClient';
 

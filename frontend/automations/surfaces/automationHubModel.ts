@@ -1,6 +1,6 @@
 // What an automation's card on the project overview shows, worked out without drawing: its
 // lifecycle badge, the date of its last run, and where the card and "New" lead.
-import { routePath } from '../../platform';
+import { routePath } from '../../platform/routing';
 import type { AutomationSummary } from '../automationsClient';
 
 const LAST_RUN_FORMAT = new Intl.DateTimeFormat('en-US', {

@@ -2,7 +2,8 @@
 // nodes and runs) and the manual reconciliation of one node of an automation. Their panels load on
 // demand; the automations' provider keeps what the agent changed and announced.
 import { GitMerge, Workflow } from 'lucide-react';
-import { AUTOMATIONS_CHANGED_EVENT, invalidateProjectAutomations } from '../../platform';
+import { invalidateProjectAutomations } from '../../platform/cache';
+import { AUTOMATIONS_CHANGED_EVENT } from '../../platform/events';
 import { parseAutomationSurface, parseReconciliationSurface, type SurfaceKindDefinition } from '../../workspace/contracts';
 import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../automationsClient';
 import { newAutomationHref } from './automationHubModel';

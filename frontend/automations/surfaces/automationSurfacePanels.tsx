@@ -1,7 +1,9 @@
 // The panels of the automation studio's surfaces in the project workspace, loaded on demand: the
 // active automation (kept alive in the surface pool) and a node's manual reconciliation.
 import { useLocation } from 'react-router';
-import { PersistentSurface, toAppDeclarationRef, useTexts } from '../../platform';
+import { toAppDeclarationRef } from '../../platform/appReferences';
+import { useTexts } from '../../platform/i18n';
+import { PersistentSurface } from '../../platform/routing';
 import {
   parameterTableSurfaceId,
   parseAutomationSurface,

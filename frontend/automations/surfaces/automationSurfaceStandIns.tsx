@@ -2,7 +2,7 @@
 // builds them: they show nothing a user can read. The build state tells an automation's surface whether the
 // chat's agent is building it (true), waits for the user ("awaiting_decision") or neither.
 import { createContext, useContext } from 'react';
-import { SurfacePlaceholder } from '../../platform';
+import { SurfacePlaceholder } from '../../platform/routing';
 
 export type AutomationBuildState = boolean | 'awaiting_decision';
 

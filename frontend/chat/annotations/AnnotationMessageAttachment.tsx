@@ -1,6 +1,7 @@
 // The comments sent with a user's message. The thread shows on the start page, so the view and its
 // texts load only for a message that carries comments.
-import { fieldsOf, onDemandModule } from '../../platform';
+import { fieldsOf } from '../../platform/records';
+import { onDemandModule } from '../../platform/routing';
 import type { AnnotationContentUrl } from './AnnotationSnapshot';
 
 export interface AnnotationMessageAttachmentProps {

@@ -2,7 +2,7 @@
 // group's cards with their screenshots. The cards (and their screenshots) load only once opened.
 import { MessageSquareText } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { readAnnotationGroup } from './annotationRecords';
 import { AnnotationSnapshot, readAnnotationPreviews, type AnnotationContentUrl } from './AnnotationSnapshot';
 import { ANNOTATION_SNAPSHOT_TEXTS as TEXTS } from './annotationViewTexts';

@@ -2,7 +2,7 @@
 // pill while choosing, and the comment popover of the current draft.
 import { MessageSquare, X } from 'lucide-react';
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type RefObject, type SyntheticEvent } from 'react';
-import { Alert, AlertDescription, Button } from '../../platform';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import {
   annotationTargetLabel,
   closeAnnotationComment,

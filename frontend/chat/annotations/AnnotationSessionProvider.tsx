@@ -2,7 +2,7 @@
 // on demand when the first session of an owner starts keeping its drafts, the overlay when ask mode
 // first turns on.
 import { useEffect, useMemo, type ReactNode } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { AnnotationSessionContext, useAnnotationSessionPart, type AnnotationSession } from './annotationSession';
 import { createAnnotationSessionRegistry } from './annotationSessionRegistry';
 import { ANNOTATION_RESTORE_FAILED_TEXT } from './annotationTexts';

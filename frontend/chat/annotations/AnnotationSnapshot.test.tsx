@@ -1,7 +1,7 @@
 import { fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { Annotation, AnnotationCaptureRecord } from './annotationRecords';
 import { AnnotationMessageAttachment } from './AnnotationMessageAttachment';

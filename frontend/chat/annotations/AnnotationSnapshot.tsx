@@ -5,7 +5,9 @@
 import { ImageOff } from 'lucide-react';
 import { useMemo } from 'react';
 import { useParams, useSearchParams } from 'react-router';
-import { fieldsOf, isFilledText, useFetchedApiImage, useFormatters, useObjectUrl } from '../../platform';
+import { useFetchedApiImage, useObjectUrl } from '../../platform/files';
+import { useFormatters } from '../../platform/i18n';
+import { fieldsOf, isFilledText } from '../../platform/records';
 import type { Annotation, AnnotationGroup } from './annotationRecords';
 import { ANNOTATION_SNAPSHOT_TEXTS as TEXTS } from './annotationViewTexts';
 

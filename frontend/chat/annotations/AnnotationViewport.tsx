@@ -1,7 +1,7 @@
 // Makes a surface annotatable: a wrapper around it whose work (measuring, the pointer, ask mode's
 // interception and picking) loads on demand once the viewport is active in an annotation session.
 import { useEffect, useRef, type ReactNode } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { defaultAnnotationPick } from './annotationElements';
 import type { AnnotationSurface, AnnotationTarget } from './annotationRecords';
 import { useAnnotationSession } from './annotationSession';

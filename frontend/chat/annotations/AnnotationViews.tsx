@@ -3,7 +3,18 @@
 import { MessageSquare, MessageSquarePlus, Pencil, X } from 'lucide-react';
 import { memo, useSyncExternalStore } from 'react';
 import { useSearchParams } from 'react-router';
-import { Alert, AlertDescription, Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import {
+  Alert,
+  AlertDescription,
+  Button,
+  chromeIconButtonClassName,
+  CHROME_CONTROL_SIZE_CLASS,
+  Tooltip,
+  TooltipContent,
+  TooltipProvider,
+  TooltipTrigger,
+} from '../../platform/ui';
 import { annotationTargetLabel, editAnnotationDraft, exitAnnotateMode, removeAnnotationDrafts, sortedAnnotationDrafts } from './annotationOperations';
 import { MAX_ANNOTATION_DRAFTS } from './annotationRecords';
 import { useAnnotationDraftComment, useAnnotationSessionPart, type AnnotationDraft, type AnnotationSession } from './annotationSession';

@@ -1,6 +1,6 @@
 // What the views and the sender do to an annotation session. Each operation reads the current
 // state first, so a change made meanwhile by another part is never lost.
-import { setLocalStorageItem } from '../../platform';
+import { setLocalStorageItem } from '../../platform/storage';
 import { MAX_ANNOTATION_DRAFTS, type AnnotationTarget } from './annotationRecords';
 import { INCLUDE_SCREENSHOT_STORAGE_KEY, sortedAnnotationDrafts, type AnnotationDraft, type AnnotationSession, type AnnotationSessionState } from './annotationSession';
 

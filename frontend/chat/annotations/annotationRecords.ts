@@ -1,6 +1,6 @@
 // The comments a user makes about elements of a surface, as they travel with a turn and are kept
 // with the user's message.
-import { fieldsOf, isFilledText, readList } from '../../platform';
+import { fieldsOf, isFilledText, readList } from '../../platform/records';
 
 export type AnnotationRenderContext = 'production' | 'draft';
 

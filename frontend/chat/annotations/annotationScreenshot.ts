@@ -2,7 +2,7 @@
 // sensitive blanked. The screenshot library is loaded on the first capture, so pages that never
 // capture carry none of it.
 import type { Options } from 'modern-screenshot';
-import { SCREENSHOT_STYLE_PROPERTIES } from '../../platform';
+import { SCREENSHOT_STYLE_PROPERTIES } from '../../platform/screenshots';
 import { ANNOTATION_EXCLUDE_SELECTOR } from './annotationElements';
 import { AnnotationCaptureError } from './annotationTexts';
 

@@ -3,7 +3,7 @@
 // that the provider hands out, the composer and run controller read and write, and the browser
 // storage keeps. The operations on it live in annotationOperations.ts, which loads with the views.
 import { createContext, useCallback, useContext, useSyncExternalStore } from 'react';
-import { readLocalStorageItem } from '../../platform';
+import { readLocalStorageItem } from '../../platform/storage';
 import type { Annotation, AnnotationBounds, AnnotationCaptureRecord } from './annotationRecords';
 
 export type AnnotationCapture = AnnotationCaptureRecord;

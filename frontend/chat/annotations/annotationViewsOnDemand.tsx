@@ -1,7 +1,7 @@
 // The places the annotation views take in the page: they draw nothing until a session needs them,
 // and their code loads then.
 import { useSyncExternalStore } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { useAnnotationSession, type AnnotationSessionState } from './annotationSession';
 
 const annotationViews = onDemandModule(() => import('./AnnotationViews'));

@@ -3,7 +3,8 @@
 // retry and remove buttons. Other areas use the chip and the frame for their own file inputs.
 import { AlertCircle, Check, Clock, FileText, Image as ImageIcon, Loader2, Pause, RotateCw, X } from 'lucide-react';
 import { useEffect, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
-import { formatBytes, mergeClassNames } from '../../platform';
+import { formatBytes } from '../../platform/files';
+import { mergeClassNames } from '../../platform/ui';
 import type { UploadEntry } from '../uploads/uploadRecords';
 import { attachmentStatusText, attachmentTransferStatus, type AttachmentTransferStatus } from './attachmentRules';
 

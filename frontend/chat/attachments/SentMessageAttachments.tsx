@@ -2,7 +2,7 @@
 // In a chat a card is a button that opens the file's detail in a popover.
 import { FileText, Image } from 'lucide-react';
 import { useState } from 'react';
-import { Popover, PopoverContent, PopoverTrigger } from '../../platform';
+import { Popover, PopoverContent, PopoverTrigger } from '../../platform/ui';
 import { uploadIdFromAttachmentId, type DisplayAttachment } from '../messages/displayMessage';
 import { SentFileDetail } from './SentFileDetail';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS, FileSelectionError, validateAttachmentFile } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, FileSelectionError, validateAttachmentFile } from '../../platform/files';
 import { uploadEntryOf } from '../../testing/uploadTestWorld';
 import type { UploadEntry } from '../uploads/uploadRecords';
 import {

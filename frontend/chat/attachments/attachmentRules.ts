@@ -8,8 +8,8 @@ import {
   attachmentFileType,
   formatByteSize,
   type UploadLimits,
-} from '../../platform';
-import type { FileSelectionErrorCode } from '../../platform';
+} from '../../platform/files';
+import type { FileSelectionErrorCode } from '../../platform/files';
 import type { UploadEntry, UploadRefusalCode } from '../uploads/uploadRecords';
 
 const OTHER_ACCEPTED =

@@ -4,7 +4,9 @@
 // alert above the button.
 import { Paperclip } from 'lucide-react';
 import { useRef, useState } from 'react';
-import { Button, isDesktopShell, selectContextAttachmentFilesOnDesktop, Tooltip, TooltipContent, TooltipTrigger } from '../../platform';
+import { isDesktopShell } from '../../platform/desktop';
+import { selectContextAttachmentFilesOnDesktop } from '../../platform/files';
+import { Button, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import { ATTACHMENT_ACCEPT, attachmentFailureMessage } from '../attachments/attachmentRules';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';

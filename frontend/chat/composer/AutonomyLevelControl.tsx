@@ -1,16 +1,8 @@
 // The toolbar's permission control: how freely the agent may change things. The page holds the
 // settings and saves a choice; the budget goes back unchanged with every new level.
 import { Check, ChevronDown, Eye, Hand, ShieldCheck, Zap, type LucideIcon } from 'lucide-react';
-import {
-  Button,
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuLabel,
-  DropdownMenuTrigger,
-  mergeClassNames,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuTrigger, mergeClassNames } from '../../platform/ui';
 
 export const AUTONOMY_LEVELS = ['observe', 'supervised', 'bounded', 'full_access'] as const;
 export type AutonomyLevel = (typeof AUTONOMY_LEVELS)[number];

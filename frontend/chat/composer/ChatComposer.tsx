@@ -5,7 +5,8 @@
 // Escape anywhere in the window stops a running turn.
 import { ArrowUp, ListPlus, Loader2, Square } from 'lucide-react';
 import { useEffect, type ReactNode, type Ref } from 'react';
-import { Button, mergeClassNames, Tooltip, TooltipContent, TooltipTrigger, useTexts, useUiLanguage } from '../../platform';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
+import { Button, mergeClassNames, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot, type PendingDecisionSlot } from '../runtime/threadSlots';
 import { preloadUploadManagerWhenIdle } from '../uploads/pageUploads';

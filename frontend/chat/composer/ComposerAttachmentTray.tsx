@@ -2,7 +2,8 @@
 // following its upload, with retry and removal; an image shows a small preview and opens larger.
 // A summary for screen readers counts the files and those still uploading.
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { DialogCloseButton, DialogSurface, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { DialogCloseButton, DialogSurface, mergeClassNames } from '../../platform/ui';
 import { AttachmentChip } from '../attachments/AttachmentChip';
 import { useComposerRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
 import type { ComposerAttachment } from '../runtime/composerAttachments';

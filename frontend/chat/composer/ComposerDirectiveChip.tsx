@@ -1,7 +1,7 @@
 // The chips of tokens in a sent message, in React: a command with its icon and any other type as a
 // plain chip. (Inside the composer's editor the chips are plain DOM, `composerChipElements`.)
 import { AppWindow, ListChecks, Plug, SquareSlash, Workflow, type LucideIcon } from 'lucide-react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 import { COMMAND_CHIP_CLASSES, PLAIN_CHIP_CLASSES } from './composerChipElements';
 
 const COMMAND_ICONS: Readonly<Record<string, LucideIcon>> = {

@@ -4,7 +4,7 @@
 // slot was locked after a send (then the lock ends and nothing is saved). A restored draft puts the
 // focus in the composer; on a page still covered, that waits until the page is shown.
 import { useEffect, useRef } from 'react';
-import { usePageShownNow, useWhenPageShown } from '../../platform';
+import { usePageShownNow, useWhenPageShown } from '../../platform/routing';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { focusComposerInput, readComposerDraft, storeComposerDraft, unlockComposerDraft } from './composerDrafts';

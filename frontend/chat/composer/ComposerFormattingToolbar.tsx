@@ -9,7 +9,8 @@ import { $createParagraphNode, $getSelection, $isRangeSelection, $setSelection, 
 import { Bold, Check, Italic, Link2 } from 'lucide-react';
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
-import { mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { mergeClassNames } from '../../platform/ui';
 import { isAllowedLinkUrl } from './composerMarkdownSyntax';
 import type { ToolbarPosition } from './composerTrigger';
 

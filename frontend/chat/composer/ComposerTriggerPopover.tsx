@@ -4,7 +4,7 @@
 // the focus in the editor.
 import { useEffect, useId, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 import { placeTriggerMenu, type MenuPlacement } from './composerTrigger';
 import type { TriggerMenuKey, TriggerMenuKeyHandler } from './composerTriggerMenus';
 

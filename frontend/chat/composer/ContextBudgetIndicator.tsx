@@ -4,16 +4,10 @@
 // compaction fails or the context is blocked, the text the send took out of an empty composer goes
 // back into it.
 import { useEffect, useRef, useState } from 'react';
-import {
-  CONTEXT_BUDGET_PROGRESS_EVENT,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  fieldsOf,
-  mergeClassNames,
-  useFormatters,
-  useTexts,
-} from '../../platform';
+import { CONTEXT_BUDGET_PROGRESS_EVENT } from '../../platform/events';
+import { useFormatters, useTexts } from '../../platform/i18n';
+import { fieldsOf } from '../../platform/records';
+import { Popover, PopoverContent, PopoverTrigger, mergeClassNames } from '../../platform/ui';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import {
   COMPACTION_SETTLE_MS,

@@ -1,7 +1,7 @@
 // The composer's dictation button: nothing while the thread offers no dictation; once it does, the
 // controls load with the session's code (both stay off the page's start, since most composers never
 // dictate), so a press on the button finds the code in.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { loadDictationSessionCode } from '../dictation/dictationAdapter';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 

@@ -3,7 +3,9 @@
 // dictate button (a click, or a hold when hold-to-record is on) beside the microphone menu.
 import { Loader2, Mic } from 'lucide-react';
 import { useEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type PointerEvent } from 'react';
-import { Button, onDemandModule, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { Button, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import { useComposerRuntime, useComposerState, useThreadState } from '../runtime/ChatRuntimeProvider';
 import { cancelActiveDictation, isDictationFinalizing, subscribeDictationFinalizing } from '../dictation/dictationAdapter';
 import { formatDictationElapsed, holdGesture } from '../dictation/dictationControls';

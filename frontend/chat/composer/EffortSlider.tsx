@@ -2,7 +2,8 @@
 // under it, dragging keeps picking; the arrows, Home and End move between levels, and no key press
 // reaches the menu around it (Escape still closes the menu).
 import { useRef, type KeyboardEvent, type PointerEvent } from 'react';
-import { mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { mergeClassNames } from '../../platform/ui';
 import type { AgentRunEffort } from '../runs/agentRunTypes';
 import { effortIndexAtPointer, effortIndexForKey } from './effort';
 

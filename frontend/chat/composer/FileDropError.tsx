@@ -1,7 +1,7 @@
 // The error of a drop on the thread: a list of files that were not attached has its first line as
 // the title and the files below it; a single line is told under a title of its own.
 import { X } from 'lucide-react';
-import { Alert, AlertDescription, AlertTitle } from '../../platform';
+import { Alert, AlertDescription, AlertTitle } from '../../platform/ui';
 
 export const FILES_NOT_ATTACHED_TITLE = 'Files not attached';
 export const DISMISS_DROP_ERROR_LABEL = 'Dismiss attachment error';

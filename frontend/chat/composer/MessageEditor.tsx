@@ -1,6 +1,6 @@
 // A sent user message being edited: the composer's input on the edit composer, with Cancel and
 // Resend. Resending hands the text to the page.
-import { Button, mergeClassNames } from '../../platform';
+import { Button, mergeClassNames } from '../../platform/ui';
 import { ComposerScope, useChatRuntime, useComposerState } from '../runtime/ChatRuntimeProvider';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import { renderComposerDirectiveChip } from './composerChipElements';

@@ -2,6 +2,7 @@
 // every device change, the chosen one checked, and the hold-to-record switch.
 import { ChevronDown } from 'lucide-react';
 import { useEffect, useState } from 'react';
+import { useTexts } from '../../platform/i18n';
 import {
   Button,
   DropdownMenu,
@@ -14,8 +15,7 @@ import {
   Tooltip,
   TooltipContent,
   TooltipTrigger,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { checkedMicrophone, microphoneOptions, type MicrophoneInput } from '../dictation/dictationControls';
 import { setDictationHoldToRecord, setDictationMicrophoneId, useDictationHoldToRecord, useDictationMicrophoneId } from '../dictation/dictationSettings';
 

@@ -1,7 +1,8 @@
 // The model and effort menu behind the toolbar's selector: the catalog's models in its order (a
 // choice leaves the menu open) and the effort slider over the chosen model's levels.
 import { Check } from 'lucide-react';
-import { Badge, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Badge, mergeClassNames } from '../../platform/ui';
 import type { AgentRunEffort } from '../runs/agentRunTypes';
 import { EffortSlider } from './EffortSlider';
 import { ModelProviderIcon } from './ModelProviderIcon';

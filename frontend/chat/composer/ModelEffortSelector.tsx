@@ -2,7 +2,8 @@
 // its effort; the menu behind it (the catalog's models and the effort slider) loads on demand. The
 // page holds the values and stores the choices.
 import { ChevronDown } from 'lucide-react';
-import { Button, Popover, PopoverContent, PopoverTrigger, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, Popover, PopoverContent, PopoverTrigger, mergeClassNames } from '../../platform/ui';
 import { effortForProvider, effortLevelsForProvider } from './effort';
 import { ModelEffortMenuOnDemand } from './composerPartsOnDemand';
 import { ModelProviderIcon } from './ModelProviderIcon';

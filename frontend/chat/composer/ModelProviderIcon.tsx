@@ -1,7 +1,7 @@
 // A small mark for each model provider the catalog names (our own drawings, not anyone's logo); a
 // provider without a mark of its own shows the "openai" one.
 import type { ReactNode, SVGProps } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 type Mark = 'anthropic' | 'gemini' | 'openai' | 'fake';
 

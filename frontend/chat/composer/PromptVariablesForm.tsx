@@ -3,7 +3,7 @@
 import { useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { domainVariableOptions, fillPromptVariables, type PromptVariable } from '../../agents/contracts';
-import { Button } from '../../platform';
+import { Button } from '../../platform/ui';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import type { PromptContextSlot } from '../runtime/threadSlots';
 import { replaceComposerToken, type PromptQuestion } from './commandMenu';

@@ -3,7 +3,7 @@
 // composer's editor the chip is plain DOM, `composerChipElements`.)
 import { AppWindow, Bot, Database, FileText, Folder, Workflow, X, type LucideIcon } from 'lucide-react';
 import type { MouseEvent } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 import { RESOURCE_CHIP_CLASSES, RESOURCE_CHIP_REMOVE_CLASSES } from './composerChipElements';
 import { requestResourceMentionRemoval } from './resourceMentionEvents';
 

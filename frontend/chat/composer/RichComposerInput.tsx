@@ -12,7 +12,7 @@ import { MarkdownShortcutPlugin } from '@lexical/react/LexicalMarkdownShortcutPl
 import { RichTextPlugin } from '@lexical/react/LexicalRichTextPlugin';
 import { defineExtension, mergeRegister, type EditorThemeClasses } from 'lexical';
 import { createContext, useContext, useEffect, useLayoutEffect, useState, type ReactNode } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';
 import { ComposerEditorBridge } from './ComposerEditorBridge';
 import { ComposerFormattingToolbarHost } from './ComposerFormattingToolbarHost';

@@ -3,7 +3,7 @@
 // resources without a remove button, other types as pills). A text that cannot be read that way
 // shows as written.
 import { memo, useMemo, type ReactNode } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 import { CommandChip, PlainMentionChip } from './ComposerDirectiveChip';
 import { readComposerMarkdown, type ComposerBlock, type ComposerInline, type ComposerList, type ComposerTextPiece } from './composerMarkdownSyntax';
 import { isResourceMentionType } from './mentionMarkup';

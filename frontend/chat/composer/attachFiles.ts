@@ -1,7 +1,7 @@
 // Hands chosen or pasted files to a composer: files that resume an interrupted upload of the
 // scope continue it, the rest are added one by one up to the per-message limit, and every file
 // that cannot be attached is named in one error text.
-import type { UploadLimits } from '../../platform';
+import type { UploadLimits } from '../../platform/files';
 import { acceptedAttachmentCount, attachmentFailureMessage } from '../attachments/attachmentRules';
 import { uploadManager } from '../uploads/pageUploads';
 import type { UploadManager } from '../uploads/uploadManager';

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS, FileSelectionError } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, FileSelectionError } from '../../platform/files';
 import { composerAttachmentAdapter } from '../runtime/composerAttachments';
 import type { UploadManager } from '../uploads/uploadManager';
 import { uploadEntryOf } from '../../testing/uploadTestWorld';

@@ -1,7 +1,7 @@
 // The chips of tokens inside the composer's editor, built as plain DOM (the editor creates them
 // outside React). They look like the React chips of sent messages and share their classes.
 import { AppWindow, Bot, createElement, Database, FileText, Folder, ListChecks, Plug, SquareSlash, Workflow, X, type IconNode } from 'lucide';
-import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import type { ComposerToken, DirectiveChipRenderer } from './ComposerTokenNode';
 import { isResourceMentionType } from './mentionMarkup';
 import { requestResourceMentionRemoval } from './resourceMentionEvents';

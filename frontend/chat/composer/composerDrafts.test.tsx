@@ -1,6 +1,6 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { CoverablePage } from '../../platform';
+import { CoverablePage } from '../../platform/routing';
 import { createAgentChatRuntime } from '../runtime/agentChatRuntime';
 import { ChatRuntimeProvider, ComposerScope } from '../runtime/ChatRuntimeProvider';
 import { createComposerRuntime, type ComposerRuntime } from '../runtime/composerRuntime';

@@ -2,7 +2,7 @@
 // the context ring, which shows nothing before its first measurement) load on demand, so the start
 // route does not carry them; the composer preloads them once the page is idle, so the first
 // attached file shows at once.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { ContextBudgetSpace } from './ContextBudgetSpace';
 
 export const composerParts = onDemandModule(() => import('./composerParts'));

@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fixedTexts, type Texts } from '../../platform';
+import { fixedTexts, type Texts } from '../../platform/i18n';
 import { deferred, type Deferred } from '../../testing/deferred';
 import {
   blockedContextCategory,

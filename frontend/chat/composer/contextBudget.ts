@@ -1,16 +1,11 @@
 // The context budget of a chat: the server's preview of how much of the model's context window the
 // next call uses ("agent-context/budget-preview"), the context events the run controller passes on
 // as a window event, and the pure rules the composer's ring reads them with.
-import {
-  CONTEXT_BUDGET_PROGRESS_EVENT,
-  apiRoute,
-  createLatestLoad,
-  dispatchWindowEvent,
-  fieldsOf,
-  isText,
-  requestApiAnswer,
-  type Texts,
-} from '../../platform';
+import { apiRoute, requestApiAnswer } from '../../platform/api';
+import { createLatestLoad } from '../../platform/cache';
+import { CONTEXT_BUDGET_PROGRESS_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { type Texts } from '../../platform/i18n';
+import { fieldsOf, isText } from '../../platform/records';
 
 export const CONTEXT_CATEGORIES = [
   'lastPrompt',

@@ -1,6 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, clearResourceCache, clearResourceCacheOnOrganizationChange, dispatchWindowEvent } from '../../platform';
+import { clearResourceCache, clearResourceCacheOnOrganizationChange } from '../../platform/cache';
+import { MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { effortForProvider, effortIndexAtPointer, effortIndexForKey, effortLevelsForProvider, resolveEffort } from './effort';
 import { INVALID_CATALOG_TEXT, modelCatalogRetryDelay, readAgentModelCatalog, useAgentModels, type AgentModelCatalog } from './useAgentModels';
 

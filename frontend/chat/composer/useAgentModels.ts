@@ -3,19 +3,10 @@
 // focus; a failed load is tried again after 1 s, doubling to 30 s. Also the member's default
 // reasoning effort.
 import { useEffect, useRef } from 'react';
-import {
-  MODEL_SETTINGS_CHANGED_EVENT,
-  NO_ARGUMENTS,
-  apiRoute,
-  defineResource,
-  fieldsOf,
-  isFilledText,
-  isText,
-  requestApiAnswer,
-  requestFailed,
-  useResource,
-  type NoArguments,
-} from '../../platform';
+import { apiRoute, requestApiAnswer, requestFailed } from '../../platform/api';
+import { NO_ARGUMENTS, defineResource, useResource, type NoArguments } from '../../platform/cache';
+import { MODEL_SETTINGS_CHANGED_EVENT } from '../../platform/events';
+import { fieldsOf, isFilledText, isText } from '../../platform/records';
 import { useAuthSession } from '../../identity';
 
 export interface AgentModel {

@@ -5,7 +5,7 @@
 // while another attaches is refused with a notice that stays until it is dismissed or a later drop
 // starts.
 import { useEffect, useRef, useState, type DragEvent } from 'react';
-import { FileSelectionError, validateAttachmentFile, type UploadLimits } from '../../platform';
+import { FileSelectionError, validateAttachmentFile, type UploadLimits } from '../../platform/files';
 import { filesFromDataTransfer, isSystemJunkPath, type FileWithPath } from '../../workspace/contracts';
 import { attachmentFailureMessage, tooManyFilesMessage } from '../attachments/attachmentRules';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';

@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import type { ClipboardEvent } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform/files';
 import { attachmentOfFile, type ComposerAttachmentAdapter } from '../runtime/composerAttachments';
 import { createComposerRuntime } from '../runtime/composerRuntime';
 import { pastedTextAsFile, useComposerPaste } from './useComposerPaste';

@@ -2,7 +2,7 @@
 // pasted files are attached; a long text (or one that would push the composer over the length
 // limit) becomes an attached text file; anything else goes on to the editor.
 import { useEffect, useState, type ClipboardEvent } from 'react';
-import type { UploadLimits } from '../../platform';
+import type { UploadLimits } from '../../platform/files';
 import { attachmentErrorMessage, attachmentFailureMessage } from '../attachments/attachmentRules';
 import type { ComposerRuntime } from '../runtime/composerRuntime';
 import type { UploadScope } from '../uploads/uploadRecords';

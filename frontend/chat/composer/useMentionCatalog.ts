@@ -2,7 +2,7 @@
 // first 100 documents, and the organization's own agents, read in parallel whenever the list
 // changes. A failed read counts as empty; a new list or leaving aborts the reads. The catalogue of
 // the same projects shows at once when the menu opens again, and is read anew.
-import { defineResource, useResource } from '../../platform';
+import { defineResource, useResource } from '../../platform/cache';
 import { fetchProjectApps } from '../../apps/contracts';
 import { fetchProjectAutomations } from '../../automations/contracts';
 import { fetchProjectDocuments } from '../../workspace/contracts';

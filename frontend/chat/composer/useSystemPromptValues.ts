@@ -3,7 +3,7 @@
 import { useCallback } from 'react';
 import { systemPromptValues, type SystemPromptValues } from '../../agents/contracts';
 import { useActiveOrganization, useAuthSession } from '../../identity';
-import { useFormatters } from '../../platform';
+import { useFormatters } from '../../platform/i18n';
 
 export function useSystemPromptValues(projectName: string | null): () => SystemPromptValues {
   const { data: session } = useAuthSession();

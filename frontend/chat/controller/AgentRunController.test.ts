@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { toast } from '../../platform';
+import { toast } from '../../platform/ui';
 import { setUpFakeServerNetwork, TEST_ORIGIN as ORIGIN } from '../../testing/fakeServerNetwork';
 import { serializeAgentRunRequest } from '../runs/agentRunTypes';
 import { addPendingJournalEntry, pendingJournalEntries } from '../runs/sendJournal';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform/files';
 import { uploadError } from '../uploads/UploadApiError';
 import type { UploadRefusalCode } from '../uploads/uploadRecords';
 import { uploadAttemptFiles, type AttemptUploader } from './attemptUploads';

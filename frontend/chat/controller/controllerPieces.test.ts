@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { invalidateProjectDocuments } from '../../platform';
+import { invalidateProjectDocuments } from '../../platform/cache';
 import type { StreamPart } from '../runs/streamParts';
 import { attachRetryDelay } from './AgentRunController';
 import { collectMessageMentions, mergeMentionsIntoContext } from './messageMentions';
@@ -8,8 +8,8 @@ import { RevealPacer, revealDrainDelayMs, revealDrainSeconds, revealWaitingFor }
 import { advanceReveal, startReveal } from '../thread/progressiveReveal';
 import { applyStreamPartEffects } from './streamPartEffects';
 
-vi.mock('../../platform', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../../platform')>()),
+vi.mock('../../platform/cache', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../platform/cache')>()),
   invalidateProjectDocuments: vi.fn(),
   invalidateProjectAutomations: vi.fn(),
 }));

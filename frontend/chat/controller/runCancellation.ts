@@ -1,7 +1,8 @@
 // Stopping the chat's run: one cancel at a time, the run looked up when the controller follows
 // none, a run that no stream follows attached to so that its end arrives, and the failure toast
 // while the stop still concerns what the view shows.
-import { fixedTexts, toast } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import { cancelAgentRun, fetchActiveAgentRun } from '../runs/agentRunApi';
 
 /** What a stop needs of the run controller. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform/files';
 import { createAnnotationSession } from '../annotations/annotationSession';
 import { testDraft, testSession } from '../annotations/annotationTestDrafts';
 import { attachmentErrorMessage } from '../attachments/attachmentRules';

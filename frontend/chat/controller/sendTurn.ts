@@ -1,8 +1,8 @@
 // What a send puts in its turn: the typed text and files, with the annotation drafts' part when
 // the session holds drafts (their text when none was typed, their screenshots after the files).
 // A turn over the files' limit is refused; an empty one is not sent.
-import type { UploadLimits } from '../../platform';
-import { onDemandModule } from '../../platform';
+import type { UploadLimits } from '../../platform/files';
+import { onDemandModule } from '../../platform/routing';
 import { hasAnnotationDrafts, type AnnotationSession } from '../annotations/annotationSession';
 import type { AnnotationTurn } from '../annotations/annotationTurn';
 import { attachmentErrorMessage } from '../attachments/attachmentRules';

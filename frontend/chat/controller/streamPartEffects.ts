@@ -2,11 +2,8 @@
 // tools that change projects, Apps, documents, assets or skills, and client actions of the agent.
 import { notifyAppDeclarationChanged } from '../../apps/contracts';
 import { refreshSkillsStore } from '../../agents/contracts';
-import {
-  invalidateProjectAutomations,
-  invalidateProjectDocuments,
-  notifyProjectAssetsChanged,
-} from '../../platform';
+import { invalidateProjectAutomations, invalidateProjectDocuments } from '../../platform/cache';
+import { notifyProjectAssetsChanged } from '../../platform/events';
 import { notifyProjectsChanged } from '../../workspace/contracts';
 import { broadcastContextEvent } from '../composer/contextBudget';
 import type { ClientAction, StreamPart } from '../runs/streamParts';

@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { http } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setApiBase } from '../../platform';
+import { setApiBase } from '../../platform/api';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
 import { AgentRunTerminalError } from '../runs/agentRunErrors';
 import { serializeAgentRunRequest } from '../runs/agentRunTypes';

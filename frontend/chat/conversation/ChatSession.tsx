@@ -4,7 +4,7 @@
 // comes from the workspace that hosts this view.
 import type { ComponentType, ReactNode, Ref } from 'react';
 import { useCallback, useEffect, useRef } from 'react';
-import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform';
+import { Alert, AlertDescription, DropdownMenuItem, HeaderTitle, type ProjectAppearance } from '../../platform/ui';
 import type { WorkspaceContext } from '../runs/agentRunTypes';
 import type { ClientAction } from '../runs/streamParts';
 import { useChatLayout } from '../runtime/chatLayout';

@@ -3,7 +3,8 @@
 // standalone view's banner, the notice that a result is being fetched again, and the one that a
 // message will go once the stop finishes.
 import { useEffect, useState } from 'react';
-import { Alert, AlertDescription, AlertTitle, Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, AlertTitle, Button } from '../../platform/ui';
 import { RESULT_REFRESH_NOTICE } from '../controller/resultRefreshRecovery';
 import { turnErrorTextKey } from '../messages/turnFailureText';
 import { retryWaitText } from './turnErrorText';

@@ -1,7 +1,8 @@
 // The thread of a chat view: the chat runtime over the view's messages and operations, the slots
 // the thread view and composer read, and the conversation's skeleton while nothing can be shown.
 import { useMemo, type ReactNode } from 'react';
-import { Alert, AlertDescription, Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import { readAgentPlan } from '../decisions/agentPlan';
 import { attachDecisionReceiptSummaries } from '../decisions/decisionConversation';
 import { withPlanDocuments } from '../decisions/planReview';

@@ -1,7 +1,7 @@
 // The "Continue" under an agent turn that came back empty: the agent could not finish a step and
 // says so with a fixed reply (or a marker in its text); the button asks it to try the step again.
 import { useState } from 'react';
-import { Button } from '../../platform';
+import { Button } from '../../platform/ui';
 
 export const EMPTY_TURN_REPLY = "I couldn't complete this step. Press Continue to try again.";
 export const EMPTY_TURN_MARKER = '[Empty turn]';

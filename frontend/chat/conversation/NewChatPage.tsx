@@ -3,7 +3,9 @@
 // hands the message over to the chat's page, which sends it as the first turn.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router';
-import { Alert, AlertDescription, Button, fieldsOf, useWhenPageShown } from '../../platform';
+import { fieldsOf } from '../../platform/records';
+import { useWhenPageShown } from '../../platform/routing';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import { applyComposerPrefill, focusComposerInput, NEW_CHAT_COMPOSER_INPUT_ID, NEW_CHAT_DRAFT_SLOT } from '../composer/composerDrafts';
 import { AutonomyLevelControl } from '../composer/AutonomyLevelControl';
 import { effortForProvider, resolveEffort } from '../composer/effort';

@@ -3,7 +3,8 @@
 // one asks a signed-out visitor to sign in and come back; every other failure reads "not found".
 import { Loader2 } from 'lucide-react';
 import { Link, useNavigate, useParams } from 'react-router';
-import { Badge, BrandMark, Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Badge, BrandMark, Button } from '../../platform/ui';
 import { signOutAndLeave, useAuthSession } from '../../identity';
 import { PlanHtmlPreview } from '../decisions/PlanHtmlPreview';
 import { sharedArtifactSignInPath, useSharedArtifact } from './sharedArtifactPageState';

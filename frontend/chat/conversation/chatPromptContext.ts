@@ -4,7 +4,8 @@
 // by, so a list already read costs nothing, and again when it changes; a list that cannot be read
 // offers nothing.
 import { useMemo } from 'react';
-import { AUTOMATIONS_CHANGED_EVENT, RESOURCE_STALE_TIME_MS, defineResource, loadCachedResource, pageEventFor, useResource } from '../../platform';
+import { RESOURCE_STALE_TIME_MS, defineResource, loadCachedResource, pageEventFor, useResource } from '../../platform/cache';
+import { AUTOMATIONS_CHANGED_EVENT } from '../../platform/events';
 import { fetchProjectAutomations, projectAutomationsKey } from '../../automations/contracts';
 import { promptContextForProject } from '../composer/promptContext';
 import type { PromptContextSlot } from '../runtime/threadSlots';

@@ -2,7 +2,8 @@
 // message reaches the view (a list of objects whose roles are "user" or "assistant"), a missing
 // chat is told apart, and a failing load is tried again after 1, 2, 4, 8, 16 and 32 seconds unless
 // the server refused it for good (a 4xx other than 408 and 429).
-import { InvalidRouteSegment, isRecordFields } from '../../platform';
+import { InvalidRouteSegment } from '../../platform/api';
+import { isRecordFields } from '../../platform/records';
 import type { ChatMessage } from '../messages/chatMessage';
 import { readChatMessages } from '../messages/readChatMessage';
 import type { RequestFunction } from '../runs/followAgentRun';

@@ -4,7 +4,7 @@
 // told, runs the reactions whose inputs changed (a chat opened, a run to follow, a first turn due)
 // and answers what the view shows with `getSnapshot`. The two chat views differ by the mode made
 // from `kind` (`conversationMode`).
-import { afterNextPaint } from '../../platform';
+import { afterNextPaint } from '../../platform/routing';
 import type { AnnotationSession } from '../annotations/annotationSession';
 import { effortForProvider, resolveEffort } from '../composer/effort';
 import type { AgentModelCatalogState } from '../composer/useAgentModels';

@@ -3,7 +3,7 @@
 // rejection. The project view adds the schedule follow-ups, the rejection reason as a turn, the
 // resume of a pending task action and the continue after an App published from its panel. The view
 // binds it with useSyncExternalStore and hands it what it shows with `setView`.
-import { APP_DECLARATION_CHANGED_EVENT, onWindowEvent, subscribeWorkspaceEvents } from '../../platform';
+import { APP_DECLARATION_CHANGED_EVENT, onWindowEvent, subscribeWorkspaceEvents } from '../../platform/events';
 import { APP_PUBLISHED_OUTSIDE_CHAT_MESSAGE, RESUME_APPROVED_ACTION_MESSAGE } from '../messages/controlMarkers';
 import { AgentTurnUnavailableError } from '../runs/agentRunErrors';
 import {

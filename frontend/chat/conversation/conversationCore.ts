@@ -2,7 +2,8 @@
 // task, authorization and permission level), the reads that bring them, the task commands and the
 // decision answers with their busy states. A part of the conversation (`createConversation`); the
 // two chat views differ by their mode.
-import { apiRoute, createLatestLoad } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { createLatestLoad } from '../../platform/cache';
 import type { ResultRefreshRecovery } from '../controller/resultRefreshRecovery';
 import { readAgentTask, runTaskCommand, type AgentTask, type TaskCommandDeps, type TaskCommandOutcome } from '../decisions/agentTask';
 import type { DecisionSendOutcome } from '../decisions/useDecisionDockController';

@@ -2,7 +2,8 @@
 // user makes, stored on the server, with the error a failed one leaves for its chat. A part of
 // the conversation (`createConversation`), told which chat the view shows; the two chat views
 // differ by their mode.
-import { apiRoute, writeCachedResource } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { writeCachedResource } from '../../platform/cache';
 import type { AgentModelCatalogState } from '../composer/useAgentModels';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { patched, createStore, type ReadableStore } from '../runtime/store';

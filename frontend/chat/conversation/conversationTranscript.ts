@@ -2,7 +2,8 @@
 // drop of what the view held once another chat opens, the abort of the previous chat's loads, a
 // run's result read again (the agent's context, then the messages) and the Retry of a failed load.
 // A part of the conversation (`createConversation`); the two chat views differ by their mode.
-import { apiRoute, createLatestLoad, type LatestLoad } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { createLatestLoad, type LatestLoad } from '../../platform/cache';
 import { RESULT_REFRESH_TIMEOUT_MS } from '../controller/resultRefreshRecovery';
 import { resultKey } from '../controller/unseenResultLoader';
 import { patched, createStore, type ReadableStore } from '../runtime/store';

@@ -2,7 +2,7 @@
 // page handed over (standalone view) or the pending send of a thread just created (project view).
 // Which chats have their first turn on its way is shared by every mounted view, so two views of one
 // chat send it once. The conversation calls it as its inputs change; the two chat views differ by their mode.
-import { subscribeGlobalWorkspaceEvents } from '../../platform';
+import { subscribeGlobalWorkspaceEvents } from '../../platform/events';
 import { isParkedSend } from '../controller/notSentMessages';
 import { clearPendingSend, getPendingSend, setPendingSend, type PendingSend } from '../runs/pendingSends';
 import { findJournalEntry } from '../runs/sendJournal';

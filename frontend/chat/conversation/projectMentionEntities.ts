@@ -3,20 +3,10 @@
 // project (again when the project's automations change), the Apps as the workspace keeps them. A
 // list that cannot be read counts as empty, so the other one still serves.
 import { useMemo } from 'react';
-import {
-  AUTOMATIONS_CHANGED_EVENT,
-  PROJECT_APPS_CHANGED_EVENT,
-  apiRoute,
-  defineResource,
-  fieldsOf,
-  isText,
-  pageEventFor,
-  readList,
-  requestApiJson,
-  requestFailed,
-  useResource,
-  type ResourceView,
-} from '../../platform';
+import { apiRoute, requestApiJson, requestFailed } from '../../platform/api';
+import { defineResource, pageEventFor, useResource, type ResourceView } from '../../platform/cache';
+import { AUTOMATIONS_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT } from '../../platform/events';
+import { fieldsOf, isText, readList } from '../../platform/records';
 import { fetchProjectApps, type AppSummary } from '../../apps/contracts';
 import type { MentionEntity } from '../runtime/threadSlots';
 

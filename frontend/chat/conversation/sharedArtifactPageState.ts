@@ -1,6 +1,8 @@
 // What the shared artifact page shows: a loader, the sign-in request of a restricted artifact, the
 // one "not found" for every other failure, or the artifact.
-import { ROUTE_PATHS, UNKNOWN_API_ERROR, defineResource, useResource } from '../../platform';
+import { UNKNOWN_API_ERROR } from '../../platform/api';
+import { defineResource, useResource } from '../../platform/cache';
+import { ROUTE_PATHS } from '../../platform/routing';
 import { fetchSharedArtifact, isSignInRequired, type SharedArtifactView } from '../sources/artifactSharing';
 
 export type SharedArtifactState =

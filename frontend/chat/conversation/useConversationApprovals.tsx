@@ -2,7 +2,7 @@
 // view and draws the authorization area of the decision slot (the dock, or the notice of an expired
 // or already settled request, then the decision error).
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { Alert, AlertDescription } from '../../platform';
+import { Alert, AlertDescription } from '../../platform/ui';
 import { useChatActivityTexts, type ChatActivityTexts } from '../thread/chatActivityTexts';
 import { useNow } from '../thread/useNow';
 import { filesAwaitingApproval, isAuthorizationExpired, readAgentAuthorization, type DecisionConflict } from '../decisions/agentAuthorization';

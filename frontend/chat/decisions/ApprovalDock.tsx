@@ -3,7 +3,7 @@
 // answers. Rejecting asks why. It draws nothing unless the request is pending.
 import { ArrowUp, Check, LoaderCircle, ShieldCheck, X } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
-import { Button, mergeClassNames } from '../../platform';
+import { Button, mergeClassNames } from '../../platform/ui';
 import { useTurnFileSummaries } from '../sources/useTurnFiles';
 import { useChatActivityTexts, type ChatActivityTexts } from '../thread/chatActivityTexts';
 import { batchFileKey, type AgentAuthorization, type ApprovalSelection } from './agentAuthorization';

@@ -2,7 +2,7 @@
 // offered a way to dismiss it and a request for a new approval.
 import { X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { Alert, AlertDescription, Button } from '../../platform';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 
 export interface ApprovalExpiredNoticeProps {

@@ -2,7 +2,7 @@
 // and once they are answered shrinks to the state of the answer's send.
 import { X } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type Dispatch, type KeyboardEvent, type ReactNode } from 'react';
-import { Button, mergeClassNames } from '../../platform';
+import { Button, mergeClassNames } from '../../platform/ui';
 import { focusComposerInput } from '../composer/composerDrafts';
 import { useChatActivityTexts, type DecisionTexts } from '../thread/chatActivityTexts';
 import { MAX_DECISION_TEXT_LENGTH } from './decisionAnswer';

@@ -1,6 +1,6 @@
 // The button in a dock's header that folds its body away and brings it back.
 import { ChevronDown, ChevronUp } from 'lucide-react';
-import { Button } from '../../platform';
+import { Button } from '../../platform/ui';
 
 export interface DockCollapseToggleProps {
   collapsed: boolean;

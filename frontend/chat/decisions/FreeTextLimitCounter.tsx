@@ -1,6 +1,6 @@
 // The counter under a free-text answer: hidden until the text nears its limit, then the count, and
 // an alert once the limit is reached or passed.
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { MAX_DECISION_TEXT_LENGTH } from './decisionAnswer';
 

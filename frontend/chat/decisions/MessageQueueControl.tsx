@@ -6,7 +6,7 @@
 // empty and hidden.
 import { X } from 'lucide-react';
 import { useRef, useState, type Ref } from 'react';
-import { Alert, AlertDescription, Button } from '../../platform';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import { DEFAULT_COMPOSER_INPUT_ID } from '../composer/composerDrafts';
 import type { AgentModelCatalogState } from '../composer/useAgentModels';
 import { useComposerRuntime } from '../runtime/ChatRuntimeProvider';

@@ -12,7 +12,7 @@ import {
   DropdownMenuTrigger,
   Skeleton,
   mergeClassNames,
-} from '../../platform';
+} from '../../platform/ui';
 import type { MessageQueueItem, MessageQueueSnapshot } from './messageQueue';
 import { useMessageQueueTexts, type MessageQueueTexts } from './messageQueueTexts';
 import { nextQueuedItemId, queuedItemText } from './queuedItems';

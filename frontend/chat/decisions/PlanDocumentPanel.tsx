@@ -2,7 +2,7 @@
 // agent's visual rendering or as formatted steps. The visual view is the default for each version;
 // "Steps" holds for the version the user chose it on.
 import { useEffect, useRef, useState } from 'react';
-import { Button, ToggleGroup, ToggleGroupItem } from '../../platform';
+import { Button, ToggleGroup, ToggleGroupItem } from '../../platform/ui';
 import { AssistantMarkdown } from '../thread/AssistantMarkdown';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { PlanHtmlPreview } from './PlanHtmlPreview';

@@ -1,6 +1,6 @@
 // The contextual panel's tab of an open plan document, and the panel of the active one.
 import { FileText } from 'lucide-react';
-import { SurfaceTab, type TabDragProps } from '../../platform';
+import { SurfaceTab, type TabDragProps } from '../../platform/ui';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 import { planDocumentKey } from '../thread/planDocument';
 import { usePlanDocuments } from '../thread/planDocumentsContext';

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { useEffect, useState } from 'react';
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { planDocumentStore, readWorkspaceTabs, saveWorkspaceTabs, EMPTY_WORKSPACE_TABS } from '../../workspace/contracts';
-import { workspaceEventBusFor } from '../../platform';
+import { workspaceEventBusFor } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { PlanDocument } from '../thread/planDocument';
 import { MessagePlanDocuments } from '../thread/PlanDocumentCard';

@@ -3,7 +3,7 @@
 // none (as outside a workspace), and the first new chat draws without it. A card clicked before it
 // is in opens its document once it is.
 import { useCallback, useRef, useState, type ReactNode } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { PlanDocumentsContext, PlanDocumentsOpenWhenReadyContext, type PlanDocumentsValue } from '../thread/planDocumentsContext';
 import type { PlanDocument } from '../thread/planDocument';
 import type { PlanDocumentsStateProps } from './PlanDocumentsState';

@@ -5,7 +5,8 @@
 // chat. It draws nothing and hands each new value to its provider (PlanDocumentsProvider), which
 // loads it on demand.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { createLatestLoad, subscribeGlobalWorkspaceEvents } from '../../platform';
+import { createLatestLoad } from '../../platform/cache';
+import { subscribeGlobalWorkspaceEvents } from '../../platform/events';
 import { parsePlanSurface, planSurfaceId, type PlanDocumentStore, type SurfaceRef } from '../../workspace/contracts';
 import { useChatLayout } from '../runtime/chatLayout';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';

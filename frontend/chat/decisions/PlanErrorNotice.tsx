@@ -1,7 +1,7 @@
 // The plan review's error and a failed task command share one place under the review: the one that
 // appeared last shows, so an older failure never hides the newer one.
 import { useState, type ReactNode } from 'react';
-import { Alert, AlertDescription } from '../../platform';
+import { Alert, AlertDescription } from '../../platform/ui';
 import { TaskErrorNotice } from './TaskErrorNotice';
 
 export type TaskError = 'failed' | 'saved-plan-stale';

@@ -6,7 +6,9 @@
 // megabytes keeps the page answering; the theme only changes the document built from what was cleaned.
 import { Loader2 } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { mergeClassNames, useShownTheme, useTexts } from '../../platform';
+import { useShownTheme } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { mergeClassNames } from '../../platform/ui';
 import { cleanPlanHtml, cleanPlanHtmlInSteps, planHtmlDocument, type CleanPlanParts } from './sanitizePlanHtml';
 
 /** Documents up to this many characters are cleaned at once: in steps they would only wait longer. */

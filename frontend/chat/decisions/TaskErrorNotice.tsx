@@ -1,6 +1,6 @@
 // What a failed task command leaves on the page: the update failure, or a saved task whose plan
 // could not be read again.
-import { Alert, AlertDescription } from '../../platform';
+import { Alert, AlertDescription } from '../../platform/ui';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';
 
 export function TaskErrorNotice({ error }: { error: 'failed' | 'saved-plan-stale' }) {

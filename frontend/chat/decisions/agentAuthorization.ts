@@ -1,7 +1,7 @@
 // The chat's agent authorization as the client sees it: one pending request to run one exact
 // action, read by hand from the server's answer (an unknown shape reads as none), with the rules
 // that decide whether it expired, how a refused decision is reconciled, and the decision's body.
-import { fieldsOf, isFilledText, isText, readList } from '../../platform';
+import { fieldsOf, isFilledText, isText, readList } from '../../platform/records';
 
 export type AuthorizationStatus = 'pending' | 'approved' | 'rejected' | 'consumed' | 'expired';
 const STATUSES: readonly string[] = ['pending', 'approved', 'rejected', 'consumed', 'expired'];

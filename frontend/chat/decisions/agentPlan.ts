@@ -1,7 +1,8 @@
 // The agent's plan of a chat as the client reads it, and what its versions become: one plan
 // document per version (the current one under the plan's own id), the markdown of a version with
 // the current version's progress, and the version's HTML rendering.
-import { apiRoute, fieldsOf, isText, readList } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 import { readAnswer, sendChatRequest } from '../sessions/chatRequest';
 import type { ChatActivityTexts } from '../thread/chatActivityTexts';
 import type { PlanDocument } from '../thread/planDocument';

@@ -1,7 +1,7 @@
 // The agent's task for a chat as the client reads it, the rules that read it (does a typed turn
 // first answer the task, may the composer offer "continue"), and the one command the client sends:
 // "provide_input", which hands the user's answer to a task that waits for it.
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 import { sendChatRequest } from '../sessions/chatRequest';
 
 /** The agent's work-step list, or undefined when the report breaks a rule. */

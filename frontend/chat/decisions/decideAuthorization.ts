@@ -1,6 +1,7 @@
 // The user's decision on the chat's authorization: the call, and what a refusal means once the
 // request is read again. The caller holds the state; this returns what happened.
-import { apiRoute, fieldsOf, readJsonBody, requestApiAnswer } from '../../platform';
+import { apiRoute, readJsonBody, requestApiAnswer } from '../../platform/api';
+import { fieldsOf } from '../../platform/records';
 import type { RequestFunction } from '../runs/followAgentRun';
 import {
   authorizationDecisionBody,

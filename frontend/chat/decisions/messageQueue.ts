@@ -2,7 +2,8 @@
 // are checked strictly (an answer that breaks a rule is refused whole, so the last good queue stays
 // shown), and every item action carries the item's version so a change made elsewhere in the
 // meantime is answered with a conflict instead of being overwritten.
-import { apiRoute, fieldsOf, isOneOf, isText, readJsonBody, requestApiAnswer } from '../../platform';
+import { apiRoute, readJsonBody, requestApiAnswer } from '../../platform/api';
+import { fieldsOf, isOneOf, isText } from '../../platform/records';
 import type { AgentRunEffort, AgentRunIntent, AgentRunMode, SurfaceMention } from '../runs/agentRunTypes';
 
 export const QUEUE_READ_STATUSES = ['queued', 'steering', 'failed'] as const;

@@ -1,7 +1,7 @@
 // The message queue's texts of one language: the `queue` group of the chat texts. Built apart from
 // the rest of the chat activity texts so that it loads with the chat page that shows the queue.
 import { useMemo } from 'react';
-import { fixedTexts, useUiLanguage, type UiLanguage } from '../../platform';
+import { fixedTexts, useUiLanguage, type UiLanguage } from '../../platform/i18n';
 import type { MessageQueueItemStatus } from './messageQueue';
 import type { QueuedItemLabels } from './queuedItems';
 

@@ -1,7 +1,7 @@
 // The agent's HTML rendering of a plan, turned into a complete document that the sandboxed preview
 // can load: no element or attribute that runs code, loads anything from outside or navigates
 // survives, and the document's own policy forbids scripts, images and connections besides.
-import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps, type StepClock } from '../../platform';
+import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps, type StepClock } from '../../platform/html';
 
 const REMOVED_ELEMENTS = new Set(
   [

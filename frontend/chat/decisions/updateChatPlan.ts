@@ -1,6 +1,6 @@
 // Changes to the chat's plan: the request under "chats/{chatId}/…", limited to 30 seconds, whose
 // answer must be the updated plan; and the approval of one exact version.
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 import { withTimeout } from '../runs/withTimeout';
 import { readAnswer, sendChatRequest } from '../sessions/chatRequest';
 import { readAgentPlan, type AgentPlan } from './agentPlan';

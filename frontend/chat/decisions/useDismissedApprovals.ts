@@ -2,7 +2,7 @@
 // last 200 ids, newest at the end. Unreadable content reads as none; a failing write only loses the
 // persistence, the list in memory still changes.
 import { useCallback, useState } from 'react';
-import { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform';
+import { getLocalStorage, readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform/storage';
 
 export const DISMISSED_APPROVALS_KEY = 'qlc.dismissedApprovals';
 export const DISMISSED_APPROVALS_KEPT = 200;

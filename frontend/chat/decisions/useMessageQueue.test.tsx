@@ -1,6 +1,6 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { dispatchWindowEvent, MESSAGE_QUEUE_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { dispatchWindowEvent, MESSAGE_QUEUE_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { MESSAGE_QUEUE_CHANNEL } from '../controller/messageQueueEvents';
 import { STEER_NOT_APPLIED_TEXT, useMessageQueue } from './useMessageQueue';

@@ -3,7 +3,9 @@
 // or another tab says the chat's queue changed. Only the newest read may change what is shown; a
 // chat change, a hidden page and an organization change drop the read in flight.
 import { useCallback, useEffect, useMemo, useState, type Dispatch, type SetStateAction } from 'react';
-import { MESSAGE_QUEUE_CHANGED_EVENT, createLatestLoad, fieldsOf, followPageReloads, onWindowEvent, subscribeGlobalWorkspaceEvents, useOrganizationChange, type LatestLoad } from '../../platform';
+import { createLatestLoad, followPageReloads, type LatestLoad } from '../../platform/cache';
+import { MESSAGE_QUEUE_CHANGED_EVENT, onWindowEvent, subscribeGlobalWorkspaceEvents, useOrganizationChange } from '../../platform/events';
+import { fieldsOf } from '../../platform/records';
 import { MESSAGE_QUEUE_CHANNEL, notifyMessageQueueChanged } from '../controller/messageQueueEvents';
 import {
   AgentMessageQueueMutationError,

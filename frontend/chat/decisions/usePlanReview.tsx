@@ -2,7 +2,7 @@
 // user, the approval and the feedback turn, the plan error, and the newest version handed to the
 // plan documents so that its card can show "Updated".
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { fieldsOf, isText } from '../../platform';
+import { fieldsOf, isText } from '../../platform/records';
 import type { ChatMessage } from '../messages/chatMessage';
 import type { PlanReviewRef } from '../runs/agentRunTypes';
 import { useChatActivityTexts } from '../thread/chatActivityTexts';

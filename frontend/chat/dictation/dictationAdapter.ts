@@ -2,7 +2,7 @@
 // sessions that are finishing (the composer shows its transcribing state while there are any).
 // The session's code loads with the composer's dictation controls, the only place a dictation
 // starts from, so the start of the page does not carry it.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { DictationSession, DictationSessionDependencies } from './dictationSession';
 
 export interface DictationAdapter {

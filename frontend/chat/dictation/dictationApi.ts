@@ -1,7 +1,8 @@
 // The workspace server's side of dictation that the page needs from its start: whether dictation
 // is offered (the sessions themselves are in dictationServerSessions.ts, loaded on demand).
 import { useEffect, useState } from 'react';
-import { apiRoute, fieldsOf, readJsonBody, requestApiAnswer } from '../../platform';
+import { apiRoute, readJsonBody, requestApiAnswer } from '../../platform/api';
+import { fieldsOf } from '../../platform/records';
 
 export interface DictationConfig {
   enabled: boolean;

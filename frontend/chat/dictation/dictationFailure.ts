@@ -1,5 +1,6 @@
 // Which text a failed dictation shows, by the error's name and where the client runs.
-import { fixedTexts, isDesktopShell } from '../../platform';
+import { isDesktopShell } from '../../platform/desktop';
+import { fixedTexts } from '../../platform/i18n';
 
 export type DictationFailureKind = 'deniedMacDesktop' | 'deniedDesktop' | 'deniedBrowser' | 'notFound' | 'busy' | 'generic';
 

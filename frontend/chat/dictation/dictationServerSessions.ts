@@ -1,6 +1,7 @@
 // The dictation sessions on the workspace server: created, completed with the transcript, or
 // cancelled. They load with the session's code, when the member first dictates.
-import { apiRoute, fieldsOf, isText, readJsonBody, requestApi, requestApiAnswer } from '../../platform';
+import { apiRoute, readJsonBody, requestApi, requestApiAnswer } from '../../platform/api';
+import { fieldsOf, isText } from '../../platform/records';
 import { DEFAULT_DICTATION_CONFIG, DictationRequestError, type DictationSessionGrant } from './dictationApi';
 
 const statusError = (label: string) => (answer: Response | null) =>

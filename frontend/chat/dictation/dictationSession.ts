@@ -1,7 +1,7 @@
 // One dictation from the composer's microphone: the server's session record, the microphone, the
 // stream to the speech service and, at the stop, the transcript handed to the server and told to
 // the composer. A session is used once; the adapter makes a new one for every dictation.
-import { toast } from '../../platform';
+import { toast } from '../../platform/ui';
 import type { DictationSessionGrant } from './dictationApi';
 import { dictationFailureText } from './dictationFailure';
 import type { AudioBlockListener, DictationRecorder } from './dictationRecorder';

@@ -2,7 +2,7 @@
 // local storage, with a map of the page standing in when storage is missing or fails; every write
 // tells the listeners, through which the hooks follow the stored values.
 import { useSyncExternalStore } from 'react';
-import { getLocalStorage } from '../../platform';
+import { getLocalStorage } from '../../platform/storage';
 
 export const DICTATION_MICROPHONE_KEY = 'qlc.dictation.microphoneId';
 export const DICTATION_HOLD_TO_RECORD_KEY = 'qlc.dictation.holdToRecord';

@@ -1,7 +1,7 @@
 // The form in which the thread renders any message (stored, pending, or the live turn): an
 // ordered list of typed parts, the attachments, a status and metadata. The conversion is a pure
 // function of the message and the interface language.
-import { fixedTexts, toSupportedLanguage } from '../../platform';
+import { fixedTexts, toSupportedLanguage } from '../../platform/i18n';
 import { stripAgentControlBlocks } from '../turns/agentText';
 import type { TimelineItem, TimelineToolItem } from '../turns/liveTurn';
 import type { ActivityTarget, ToolActivity, WorkTrace, WorkTraceEntry } from '../turns/workTrace';

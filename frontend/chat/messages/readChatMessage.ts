@@ -1,7 +1,7 @@
 // Reads stored messages as the server answers them, so that the rest of the client can trust the
 // record's types: a message without its id, role, content or time is dropped; an optional field
 // of the wrong shape is left out; work-trace entries and activities that do not read are skipped.
-import { isOneOf, isRecordFields, isText } from '../../platform';
+import { isOneOf, isRecordFields, isText } from '../../platform/records';
 import {
   normalizeActivityTarget,
   type ActivityGroup,

@@ -3,7 +3,9 @@
 import { useEffect, useLayoutEffect, useMemo, useSyncExternalStore } from 'react';
 import { useNavigate } from 'react-router';
 import { saveNotificationPreferences, useAuthSession } from '../../identity';
-import { Button, routePath, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
+import { Button } from '../../platform/ui';
 import { AgentNotifierEngine, type OfferState } from './AgentNotifierEngine';
 
 const NO_OFFER: OfferState = { shown: false, denied: false };

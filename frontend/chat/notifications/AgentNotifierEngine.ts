@@ -4,20 +4,18 @@
 // offer alerts to a user who turned them off while an agent has been working for 30 s.
 import type { NotificationPreferences } from '../../identity/contracts';
 import { loadNotificationPreferences } from '../../identity';
+import { createLatestLoad } from '../../platform/cache';
+import { isDesktopShell, listenWindowFocus } from '../../platform/desktop';
+import { AGENT_NOTIFICATION_PREFERENCES_EVENT, onWindowEvent } from '../../platform/events';
+import { fixedTexts } from '../../platform/i18n';
 import {
-  AGENT_NOTIFICATION_PREFERENCES_EVENT,
-  createLatestLoad,
-  fixedTexts,
   forgetChatToOpenOnFocus,
-  isDesktopShell,
   isWindowFocused,
-  listenWindowFocus,
-  onWindowEvent,
   requestNotificationPermission,
   setDesktopBadge,
   windowTitleWithCount,
   type OpenChatAction,
-} from '../../platform';
+} from '../../platform/notifications';
 import { countUnseenResults, fetchChatRunStatuses, type ChatRunStatus } from '../runStatus/chatRunStatuses';
 import { deliverAgentNotifications } from './deliverAgentNotifications';
 

@@ -2,15 +2,10 @@
 // is shown so that no page of this browser announces it again, with the reply's snippet as the
 // body. Every failure ends the round silently; the next poll starts from the stored claims.
 import type { NotificationPreferences } from '../../identity/contracts';
-import {
-  requestApiJson,
-  apiRoute,
-  fixedTexts,
-  getNotificationPermission,
-  isDesktopShell,
-  sendAgentNotification,
-  type OpenChatAction,
-} from '../../platform';
+import { requestApiJson, apiRoute } from '../../platform/api';
+import { isDesktopShell } from '../../platform/desktop';
+import { fixedTexts } from '../../platform/i18n';
+import { getNotificationPermission, sendAgentNotification, type OpenChatAction } from '../../platform/notifications';
 import type { ChatRunStatus } from '../runStatus/chatRunStatuses';
 import { fetchLastAssistantMessage } from '../sessions/fetchLastAssistantMessage';
 import { claimCandidate, readNotificationClaims, writeNotificationClaims } from './notificationClaims';

@@ -1,7 +1,7 @@
 // What the notifier announces: the candidates from the run statuses and the scheduled work that
 // needs attention, and the texts of a notification.
 import type { NotificationPreferences } from '../../identity/contracts';
-import type { NotificationPermissionState } from '../../platform';
+import type { NotificationPermissionState } from '../../platform/desktop';
 import type { ChatRunStatus } from '../runStatus/chatRunStatuses';
 import type { NotificationClaims } from './notificationClaims';
 

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { windowTitleWithCount, type NotificationPermissionState } from '../../platform';
+import { type NotificationPermissionState } from '../../platform/desktop';
+import { windowTitleWithCount } from '../../platform/notifications';
 import { parseChatRunStatuses } from '../runStatus/chatRunStatuses';
 import { CLAIM_LIFETIME_MS, claimCandidate, notificationClaimsKey, readNotificationClaims, type NotificationClaims } from './notificationClaims';
 import { attentionNotificationKind, notificationCandidates, notificationSnippet, readAttentionItems } from './notificationCandidates';

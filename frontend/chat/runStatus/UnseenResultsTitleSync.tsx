@@ -2,7 +2,7 @@
 // visible (the notifier's poll does it while the page is hidden), and resets both when the user
 // leaves the signed-in pages.
 import { useEffect } from 'react';
-import { PRODUCT_TITLE, setDesktopBadge, windowTitleWithCount } from '../../platform';
+import { PRODUCT_TITLE, setDesktopBadge, windowTitleWithCount } from '../../platform/notifications';
 import { countUnseenResults, type ChatRunStatus } from './chatRunStatuses';
 
 export interface UnseenResultsTitleSyncProps {

@@ -2,7 +2,8 @@
 // not seen yet, or a settled run that waits for the user's decision. Read from the server with a
 // strict check (one bad item rejects the whole answer) and compared field by field, so that an
 // unchanged answer keeps the held map.
-import { apiRoute, isRecordFields, requestApiAnswer, requestApiJson, requestFailed } from '../../platform';
+import { apiRoute, requestApiAnswer, requestApiJson, requestFailed } from '../../platform/api';
+import { isRecordFields } from '../../platform/records';
 import { TERMINAL_RUN_STATUSES, WORKING_RUN_STATUSES, type TerminalRunStatus, type WorkingRunStatus } from '../runs/agentRunTypes';
 
 export const INVALID_CHAT_RUN_STATUSES_TEXT = 'invalid chat run statuses response';

@@ -2,7 +2,7 @@ import { act, render, renderHook, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { ChatRunStatusProvider, useChatRunStatus } from './ChatRunStatusProvider';
 import { useChatRunStatuses } from './useChatRunStatuses';
 

@@ -1,7 +1,8 @@
 // The provider's source: the statuses kept fresh from the server while the page is visible, driven
 // by the organization-wide invalidation stream, and the acknowledgement of a seen result.
 import { useCallback, useMemo, useRef } from 'react';
-import { NO_ARGUMENTS, defineResource, peekCachedResource, useResource, writeResource, type NoArguments, type ResourceKind } from '../../platform';
+import { NO_ARGUMENTS, defineResource, peekCachedResource, useResource, writeResource, type NoArguments } from '../../platform/cache';
+import { type ResourceKind } from '../../platform/events';
 import {
   NO_CHAT_RUN_STATUSES,
   fetchChatRunStatuses,

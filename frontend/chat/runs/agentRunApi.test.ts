@@ -2,7 +2,7 @@ import { HttpResponse, delay, http } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { FakeWorkspaceServer, mswHandlers } from '../../testing/fakeWorkspaceServer';
-import { setApiBase } from '../../platform';
+import { setApiBase } from '../../platform/api';
 import {
   cancelAgentRun,
   fetchActiveAgentRun,

@@ -1,7 +1,8 @@
 // The run requests: start (with its idempotency key, recovered through the send journal), recover,
 // cancel and the chat's active run. Every request carries a correlation id; the bearer token is
 // added by the desktop session's wrapped fetch.
-import { apiCredentialsMode, apiRoute, isRecordFields, requestApiAnswer, withCorrelationId, type ReadApiError } from '../../platform';
+import { apiCredentialsMode, apiRoute, requestApiAnswer, withCorrelationId, type ReadApiError } from '../../platform/api';
+import { isRecordFields } from '../../platform/records';
 import {
   ACTIVE_RUN_FAILED_TEXT,
   ACTIVE_RUN_INVALID_TEXT,

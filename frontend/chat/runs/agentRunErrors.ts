@@ -1,5 +1,5 @@
 // The errors of agent runs and the failure texts that reach the user.
-import { fixedTexts } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
 
 export const RUN_NOT_ACCEPTED_TEXT = 'The agent run could not be accepted';
 export const ATTEMPT_MISMATCH_TEXT =

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setApiBase } from '../../platform';
+import { setApiBase } from '../../platform/api';
 import { AgentRunAccessError, AgentRunTerminalError } from './agentRunErrors';
 import { followAgentRun, type RequestFunction } from './followAgentRun';
 import type { StreamPart } from './streamParts';

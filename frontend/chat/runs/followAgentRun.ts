@@ -2,7 +2,7 @@
 // streaming request (which in desktop session mode is the shell's wrapped fetch, so the bearer
 // token goes along), resumed from the last event id after a break, and between two attempts the
 // run's status is asked so that a run that ended while the stream was down is noticed.
-import { apiCredentialsMode, apiRoute, withCorrelationId } from '../../platform';
+import { apiCredentialsMode, apiRoute, withCorrelationId } from '../../platform/api';
 import {
   AgentRunAccessError,
   AgentRunTerminalError,

@@ -1,7 +1,7 @@
 // The files of a composer and the adapter through which the composer adds, sends and removes
 // them: each file is checked against the accepted types and limits and handed to the upload
 // manager under the composer's upload scope.
-import { FileSelectionError, validateAttachmentFile } from '../../platform';
+import { FileSelectionError, validateAttachmentFile } from '../../platform/files';
 import { ATTACHMENT_ACCEPT, attachmentContentType, refusalSelectionCode } from '../attachments/attachmentRules';
 import { uploadManager } from '../uploads/pageUploads';
 import type { UploadManagerLike } from '../uploads/uploadManagerOnDemand';

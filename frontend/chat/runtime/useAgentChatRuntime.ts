@@ -1,7 +1,7 @@
 // The chat runtime of a page: made once, then given the page's list, flags and operations after
 // every render (before the browser paints), so the thread shows what the page holds.
 import { useLayoutEffect, useMemo, useState } from 'react';
-import { useUiLanguage } from '../../platform';
+import { useUiLanguage } from '../../platform/i18n';
 import { useScopeUploadsReady } from '../uploads/uploadHooks';
 import { uploadScopeKey, type UploadScope } from '../uploads/uploadRecords';
 import type { ChatMessage } from '../messages/chatMessage';

@@ -2,7 +2,7 @@ import { act, renderHook, screen, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fetchAgentSchedules, fetchAttentionItems, type AgentScheduleSummary, type AttentionItem } from '../../agents/contracts';
-import { Toaster } from '../../platform';
+import { Toaster } from '../../platform/routing';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useChatSchedules, type ChatSchedulesOptions } from './useChatSchedules';
 

@@ -15,7 +15,8 @@ import {
   type AgentScheduleSummary,
   type AttentionItem,
 } from '../../agents/contracts';
-import { defineResource, toast, useResource } from '../../platform';
+import { defineResource, useResource } from '../../platform/cache';
+import { toast } from '../../platform/ui';
 
 /** The fields of an approved authorization that decide its follow-up. */
 export interface ApprovedAuthorization {

@@ -3,7 +3,8 @@
 // Screen readers hear the new title throughout. In a header it is the header's focusable title with
 // its tooltip; in a list row it is plain text inside the row's link, neither a heading nor a tab stop.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { HeaderTitle, usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { HeaderTitle } from '../../platform/ui';
 import { DISSOLVE_DURATION_MS, TYPE_INTERVAL_MS, dissolveDelays, titleLetters, type TitlePhase } from './titleAnimation';
 
 export interface AnimatedChatTitleProps {

@@ -1,7 +1,8 @@
 // "Download conversation" in a chat's menu: each selection starts its own download; a cancelled
 // save dialog is no failure, and every failure shows one toast.
 import { Download } from 'lucide-react';
-import { DropdownMenuItem, toast, useTexts, useUiLanguage } from '../../platform';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
+import { DropdownMenuItem, toast } from '../../platform/ui';
 import { downloadConversation, type ChatTranscriptLabels } from './chatTranscript';
 
 export interface ChatDownloadMenuItemProps {

@@ -1,7 +1,8 @@
 // The fork items of a menu ("Create fork in this project", and in a new project when the chat has
 // one to clone), and the "Create fork" submenu of the chat's band menu that holds them.
 import { Loader2 } from 'lucide-react';
-import { DropdownMenuItem, DropdownMenuSub, DropdownMenuSubContent, DropdownMenuSubTrigger, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { DropdownMenuItem, DropdownMenuSub, DropdownMenuSubContent, DropdownMenuSubTrigger } from '../../platform/ui';
 import { useForkChat, type ForkChatInput, type ForkKind } from './useForkChat';
 
 export interface ChatForkMenuItemsProps extends ForkChatInput {

@@ -1,6 +1,6 @@
 // The chat menu's pin toggle: "Pin chat" or "Unpin chat", disabled and reading "Updating pin…"
 // while the chat's pin change runs. Its failures are told by the pin change itself.
-import { DropdownMenuItem } from '../../platform';
+import { DropdownMenuItem } from '../../platform/ui';
 import { usePinnedChats } from './pinnedChats';
 
 export function ChatPinMenuItem({ chatId }: { chatId: string }) {

@@ -3,7 +3,7 @@
 // an alert when it cannot be read. The workspace's code starts loading before the chat is read.
 import { useEffect } from 'react';
 import { useLocation, useParams } from 'react-router';
-import { Alert, AlertTitle } from '../../platform';
+import { Alert, AlertTitle } from '../../platform/ui';
 import { readChatNavigationState } from './chatNavigationState';
 import { useChatWorkspaceHosts } from './chatWorkspaceHosts';
 import { SessionWorkspaceLoadingShell } from './SessionWorkspaceLoadingShell';

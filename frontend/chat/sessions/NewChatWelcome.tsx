@@ -1,7 +1,7 @@
 // The empty state of a new conversation: the agent's mark over a soft glow, a headline typed in
 // letter by letter and one line of text. A compose mode ("app", "skill-creator") has its own
 // headline; any other mode gets the rotating headline.
-import { AiQuarlentIcon } from '../../platform';
+import { AiQuarlentIcon } from '../../platform/ui';
 import { RotatingHeadline, TypedHeadline } from './RotatingHeadline';
 
 export interface NewChatWelcomeProps {

@@ -2,7 +2,7 @@
 // calling its owner, and keeps the typed value and stays open when the save fails; while the save
 // runs nothing dismisses it.
 import { useEffect, useId, useRef, useState } from 'react';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, useModalDialog } from '../../platform';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Input, Label, useModalDialog } from '../../platform/ui';
 import { MAX_SESSION_TITLE_LENGTH } from './titleFromFirstMessage';
 import { RENAME_SESSION_TEXTS as TEXTS } from './sessionDialogTexts';
 import { useDialogWork } from './useDialogWork';

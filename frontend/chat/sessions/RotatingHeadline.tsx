@@ -3,7 +3,7 @@
 // swaps its middle word every 2.6 s; the outgoing word leaves for 500 ms while the next enters.
 // Screen readers get each headline as one text; with reduced motion the word stays put.
 import { useEffect, useState, type ReactNode } from 'react';
-import { usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
 
 export const LETTER_DELAY_MS = 60;
 export const WORD_STEP_MS = 2_600;

@@ -2,15 +2,8 @@
 // current project marked and disabled, every project disabled while a change runs.
 import { Check, Loader2 } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import {
-  DropdownMenuItem,
-  DropdownMenuSub,
-  DropdownMenuSubContent,
-  DropdownMenuSubTrigger,
-  ProjectIcon,
-  useTexts,
-  useUiLanguage,
-} from '../../platform';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
+import { DropdownMenuItem, DropdownMenuSub, DropdownMenuSubContent, DropdownMenuSubTrigger, ProjectIcon } from '../../platform/ui';
 import type { ChatProjectOption } from './chatWorkspaceHosts';
 import { containsInLocale } from './localeSearch';
 

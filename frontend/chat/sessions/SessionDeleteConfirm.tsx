@@ -3,7 +3,7 @@
 // on the backdrop that never does.
 import { Loader2 } from 'lucide-react';
 import { useEffect, useId, useLayoutEffect, useRef, type ReactNode } from 'react';
-import { Button, DialogSurface, useModalDialog } from '../../platform';
+import { Button, DialogSurface, useModalDialog } from '../../platform/ui';
 import { useDialogWork } from './useDialogWork';
 
 export interface SessionDeleteConfirmProps {

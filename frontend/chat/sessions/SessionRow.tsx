@@ -5,7 +5,8 @@
 import { MessageSquare, MoreHorizontal } from 'lucide-react';
 import { memo, type KeyboardEvent, type PointerEvent, type ReactNode, type Ref } from 'react';
 import { Link } from 'react-router';
-import { Checkbox, FOCUS_RING_CLASSES, mergeClassNames, routePath } from '../../platform';
+import { routePath } from '../../platform/routing';
+import { Checkbox, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import type { Chat } from './chatRecord';
 
 /** The row texts, read once by the list for all its rows. */

@@ -2,14 +2,8 @@
 // list mounts one, open, around the options button of the row it was asked for, and drops it when
 // it closes.
 import { useRef, type FocusEvent, type ReactNode } from 'react';
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuSeparator,
-  DropdownMenuTrigger,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from '../../platform/ui';
 import type { Chat } from './chatRecord';
 import type { ChatProjectOption } from './chatWorkspaceHosts';
 import type { RowMenuOpening } from './SessionRow';

@@ -1,7 +1,8 @@
 // The split workspace drawn before the chat is known: a chat band and, when the layout or the
 // chat's stored tabs show one, the contextual band, each with a header bar of skeletons.
 import type { CSSProperties } from 'react';
-import { isDesktopShell, mergeClassNames, Skeleton } from '../../platform';
+import { isDesktopShell } from '../../platform/desktop';
+import { mergeClassNames, Skeleton } from '../../platform/ui';
 import { chatHasStoredSurface, MIN_CHAT_COLUMN_WIDTH } from '../../workspace/contracts';
 import { useChatLayout } from '../runtime/chatLayout';
 

@@ -3,7 +3,8 @@
 // and mounts the one row menu for the row whose options were asked for.
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { measureRowOr, observeScrollerRect, useScrollMargin, useTexts, useUiLanguage } from '../../platform';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
+import { measureRowOr, observeScrollerRect, useScrollMargin } from '../../platform/ui';
 import type { Chat } from './chatRecord';
 import type { ChatProjectOption } from './chatWorkspaceHosts';
 import { SessionRow, type RowMenuOpening, type SessionRowTexts } from './SessionRow';

@@ -4,16 +4,9 @@
 import { MessageSquare, Plus, X } from 'lucide-react';
 import { useState } from 'react';
 import { Link } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  Button,
-  EmptyStateIcon,
-  ExpandableSearchField,
-  ROUTE_PATHS,
-  Skeleton,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { Alert, AlertDescription, Button, EmptyStateIcon, ExpandableSearchField, Skeleton } from '../../platform/ui';
 import { BulkDeleteSessionsDialog } from './BulkDeleteSessionsDialog';
 import { useChatSlots } from './chatSlots';
 import { DeleteSessionDialog } from './DeleteSessionDialog';

@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import type { ReactNode } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT } from '../../platform/events';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../platform/ui';
 import { getToasts, resetToastsForTesting } from '../../testing/pageWorld';
 import { changeChatProject, type ProjectChangeGate } from './chatProjectChange';
 import { ChatForkMenuItems } from './ChatForkMenuItems';

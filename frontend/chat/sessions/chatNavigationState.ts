@@ -2,7 +2,7 @@
 // the project's name, and the first turn (text, files, idempotency key, mode, skill, model and
 // effort). Once the first turn has been accepted or queued those fields have done their work, and
 // the history entry keeps only the rest, so that a reload of the entry never sends the turn again.
-import { fieldsOf, isFilledText, isText } from '../../platform';
+import { fieldsOf, isFilledText, isText } from '../../platform/records';
 import type { InvokedSkill } from '../runs/agentRunTypes';
 import type { PendingSend } from '../runs/pendingSends';
 import { readChat, type Chat } from './chatRecord';

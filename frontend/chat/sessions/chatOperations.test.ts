@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { CHATS_CHANGED_EVENT } from '../../platform';
+import { CHATS_CHANGED_EVENT } from '../../platform/events';
 import { apiError, json, type FakeChat } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import {

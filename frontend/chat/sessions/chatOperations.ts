@@ -1,7 +1,9 @@
 // The operations that change a chat as a whole, shared by every place that offers them: create,
 // rename, delete one or many, move into a project or out of it, fork, read one chat, and the
 // announcement that chats changed. Each failure is a `ChatRequestError` with the text to show.
-import { CHATS_CHANGED_EVENT, apiRoute, dispatchWindowEvent, fieldsOf, isText } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { CHATS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { fieldsOf, isText } from '../../platform/records';
 import { IDEMPOTENCY_KEY_HEADER } from '../runs/idempotencyKey';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { CHAT_OPERATION_TEXTS as TEXTS } from './chatOperationTexts';

@@ -3,7 +3,8 @@
 // idle, so they show at once when the member opens the menu. The rename item itself is a plain
 // menu item that opens the dialog.
 import { useState } from 'react';
-import { DropdownMenuItem, onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
+import { DropdownMenuItem } from '../../platform/ui';
 
 export const chatOperationViews = onDemandModule(() => import('./chatOperationViews'));
 

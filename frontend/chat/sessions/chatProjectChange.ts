@@ -1,6 +1,8 @@
 // Moving a chat into another project, or out of its project, from a menu: one change at a time per
 // owner; the chat lists reload after it, and the outcome is told by toast, never thrown.
-import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, toast } from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { fixedTexts } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import { moveChatToProject, notifyChatsChanged, removeChatFromProject } from './chatOperations';
 import { CHAT_OPERATION_TEXTS } from './chatOperationTexts';
 import type { ChatProjectOption } from './chatWorkspaceHosts';

@@ -1,7 +1,7 @@
 // The server's record of a chat session, read at the boundary: the id is required, every other
 // field is kept only when it has its type. List answers add the project's name and the time of
 // the last message.
-import { isFilledText, isRecordFields, isText, type RecordFields } from '../../platform';
+import { isFilledText, isRecordFields, isText, type RecordFields } from '../../platform/records';
 
 export interface Chat {
   readonly id: string;

@@ -3,7 +3,8 @@
 // `ChatRequestError` whose message is the text to show: the server's own "message" where the
 // operation shows it, else the operation's fixed text. A request function can stand in for the
 // page's fetch.
-import { fieldsOf, readJsonBody, readList, requestApiAnswer } from '../../platform';
+import { readJsonBody, requestApiAnswer } from '../../platform/api';
+import { fieldsOf, readList } from '../../platform/records';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { readChat, type Chat } from './chatRecord';
 import { withProvisionalTitles } from './provisionalChatTitles';

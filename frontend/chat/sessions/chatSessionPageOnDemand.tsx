@@ -2,7 +2,7 @@
 // creates shows at once; opened directly, the route shows the chat's loading skeleton until the
 // page's code is in.
 import { useParams } from 'react-router';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import { SessionWorkspaceLoadingShell } from './SessionWorkspaceLoadingShell';
 
 export const chatSessionPage = onDemandModule(() => import('./ChatSessionPage'));

@@ -3,7 +3,7 @@
 import type { ComponentType } from 'react';
 import type { AgentScheduleAction, AgentScheduleSummary, AttentionItem } from '../../agents/contracts';
 import type { AppShareDialogProps } from '../../apps/contracts';
-import type { ProjectAppearance } from '../../platform';
+import type { ProjectAppearance } from '../../platform/ui';
 
 /** A message the member sent, as its bubble reads it. */
 export interface SentMessageProps {

@@ -1,6 +1,7 @@
 // A chat's summary as a resource: the last one read shows at once, it is read anew whenever a view
 // shows it, and again on every "chats-changed".
-import { CHATS_CHANGED_EVENT, defineResource } from '../../platform';
+import { defineResource } from '../../platform/cache';
+import { CHATS_CHANGED_EVENT } from '../../platform/events';
 import { fetchChat } from './chatOperations';
 import { chatSummaryCacheKey, type Chat } from './chatRecord';
 

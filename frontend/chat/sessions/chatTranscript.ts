@@ -1,15 +1,9 @@
 // A chat written out as a Markdown file: who spoke and when, the text, the attached files and the
 // tools the agent used. The download loads the messages, renders them and saves the file; each of
 // its three outside steps can be replaced.
-import {
-  apiRoute,
-  formatDateTimeWithZone,
-  requestApiAnswer,
-  requestFailed,
-  saveTextFile,
-  type SaveTextFileResult,
-  type UiLanguage,
-} from '../../platform';
+import { apiRoute, requestApiAnswer, requestFailed } from '../../platform/api';
+import { saveTextFile, type SaveTextFileResult } from '../../platform/files';
+import { formatDateTimeWithZone, type UiLanguage } from '../../platform/i18n';
 import { parseAttachmentMarkers } from '../messages/attachmentMarkers';
 import type { ChatMessage } from '../messages/chatMessage';
 import { isInternalControlMessage } from '../messages/controlMarkers';

@@ -2,7 +2,7 @@
 // the chat, so the chat cannot import them: the app fills this context with them. The new-chat
 // page takes its band and the project chooser from here too.
 import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
-import type { ProjectAppearance } from '../../platform';
+import type { ProjectAppearance } from '../../platform/ui';
 import type { Chat } from './chatRecord';
 
 export interface StandaloneChatHostProps {

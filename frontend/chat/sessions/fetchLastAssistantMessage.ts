@@ -1,6 +1,7 @@
 // The last reply of a chat, for the notification of a finished run: the newest assistant message
 // with text. Every failure (a refusal, an unreadable answer, no reply, no connection) gives null.
-import { apiRoute, fieldsOf } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { fieldsOf } from '../../platform/records';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { readAnswer, sendChatRequest } from './chatRequest';
 

@@ -3,7 +3,7 @@
 // hands over to the chat's page. The chat's page sends the turn under the key drawn here, so a
 // retried creation and a reload of the chat both come back to one chat and one run.
 import { parseReconciliationFilterContext, withReconciliationFilterContext, type ReconciliationFilterContext } from '../../apps/contracts';
-import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform/files';
 import { attachmentErrorMessage } from '../attachments/attachmentRules';
 import { firstTurnRefusal } from '../composer/composerSendRules';
 import { parseComposerMessage, type ParsedComposerMessage } from '../composer/parseComposerMessage';

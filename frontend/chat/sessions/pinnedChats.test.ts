@@ -1,6 +1,7 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { CHATS_CHANGED_EVENT, toast } from '../../platform';
+import { CHATS_CHANGED_EVENT } from '../../platform/events';
+import { toast } from '../../platform/ui';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { setChatPinned, usePinnedChats } from './pinnedChats';

@@ -2,7 +2,10 @@
 // whenever chats or their pins change, on focus and on an organization change; and the pin change
 // that every place offering "Pin" and "Unpin" calls, which reports its own failures by toast.
 import { useMemo, useSyncExternalStore } from 'react';
-import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT, apiRoute, createPinnedItemsStore, toast } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { createPinnedItemsStore } from '../../platform/cache';
+import { CHAT_PINS_CHANGED_EVENT, CHATS_CHANGED_EVENT } from '../../platform/events';
+import { toast } from '../../platform/ui';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { notifyChatsChanged } from './chatOperations';
 import { CHAT_OPERATION_TEXTS, PIN_TOAST_TEXTS } from './chatOperationTexts';

@@ -1,5 +1,5 @@
 // A project's chats ("threads"): the list, and the creation of a thread in the project.
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 import type { RequestFunction } from '../runs/followAgentRun';
 import { CHAT_OPERATION_TEXTS, listRequestFailedText } from './chatOperationTexts';
 import { readChat, type Chat } from './chatRecord';

@@ -5,7 +5,7 @@
 // to a project takes the project id in every view of it, so the page moves to the project workspace
 // without a remount.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { useResource, writeResource } from '../../platform';
+import { useResource, writeResource } from '../../platform/cache';
 import type { Chat } from './chatRecord';
 import { CHAT_SUMMARY_RESOURCE } from './chatSummaryResource';
 

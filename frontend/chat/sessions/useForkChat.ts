@@ -2,7 +2,9 @@
 // the new chat opens when it exists, and a failure is told by toast.
 import { useCallback, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { fixedTexts, routePath, toast } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
+import { toast } from '../../platform/ui';
 import { forkChat, notifyChatsChanged } from './chatOperations';
 import { useChatForkCloning, type ChatForkCloning } from './chatWorkspaceHosts';
 

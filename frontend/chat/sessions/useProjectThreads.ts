@@ -4,7 +4,8 @@
 // current scope.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { matchPath, useLocation, useNavigate, type Location, type NavigateFunction } from 'react-router';
-import { ROUTE_PATHS, defineResource, routePath, useResource } from '../../platform';
+import { defineResource, useResource } from '../../platform/cache';
+import { ROUTE_PATHS, routePath } from '../../platform/routing';
 import { carryThreadWorkspace } from '../../workspace/contracts';
 import { fetchChat, notifyChatsChanged } from './chatOperations';
 import type { Chat } from './chatRecord';

@@ -1,6 +1,6 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { CHATS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn, type SignedIn } from '../../testing/pageWorld';
 import { fetchSessions, useSessionsList } from './useSessionsList';

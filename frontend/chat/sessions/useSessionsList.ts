@@ -2,15 +2,9 @@
 // page, shared by every list, that a failure leaves on the last list and that follows the page's
 // chat events, the organization and the server's "chat-activity" announcements.
 import { useMemo } from 'react';
-import {
-  CHATS_CHANGED_EVENT,
-  NO_ARGUMENTS,
-  RESOURCE_STALE_TIME_MS,
-  apiRoute,
-  defineResource,
-  useResource,
-  type NoArguments,
-} from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { NO_ARGUMENTS, RESOURCE_STALE_TIME_MS, defineResource, useResource, type NoArguments } from '../../platform/cache';
+import { CHATS_CHANGED_EVENT } from '../../platform/events';
 import { CHAT_OPERATION_TEXTS, listRequestFailedText } from './chatOperationTexts';
 import type { Chat } from './chatRecord';
 import { fetchChatList, type ChatListAnswer } from './chatRequest';

@@ -2,7 +2,9 @@
 // the page (titles, projects, deletions) that hide themselves until the list reloads with them,
 // one project change at a time, and the selection with its bulk deletion.
 import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
-import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, toast, useUiLanguage } from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { fixedTexts, useUiLanguage } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import { deleteChat, deleteChats, notifyChatsChanged, renameChat } from './chatOperations';
 import { changeChatProject, removeChatProject, type ProjectChangeGate } from './chatProjectChange';
 import type { Chat } from './chatRecord';

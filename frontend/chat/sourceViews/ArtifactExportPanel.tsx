@@ -2,7 +2,9 @@
 // through the browser's print dialog). All wait until the artifact's HTML is there.
 import { Download, FileCode2, FileText, Printer } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { Button, downloadBlob, useTexts } from '../../platform';
+import { downloadBlob } from '../../platform/files';
+import { useTexts } from '../../platform/i18n';
+import { Button } from '../../platform/ui';
 import { sanitizePlanHtml } from '../decisions/sanitizePlanHtml';
 import { artifactExportFileName, htmlToMarkdown } from '../sources/artifactExport';
 

@@ -3,7 +3,8 @@
 // and the close button all close it.
 import { Share2, X } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { Button, useModalDialog, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, useModalDialog } from '../../platform/ui';
 import { useChatSlots } from '../sessions/chatSlots';
 import { artifactShareClient } from '../sources/artifactSharing';
 import { ArtifactExportPanel } from './ArtifactExportPanel';

@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { TooltipProvider } from '../../platform';
+import { TooltipProvider } from '../../platform/ui';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { seedSessionSources } from '../../testing/sessionSourcesSeed';
 import { SessionInfoPanel, type SessionInfoSchedule } from './SessionInfoPanel';

@@ -3,12 +3,12 @@
 // until the member toggles it, which holds for this chat only.
 import { CalendarClock, ChevronDown, ClipboardList, Info } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
+import { formatDateTimeWithZone, useUiLanguage, type UiLanguage } from '../../platform/i18n';
 import {
   Alert,
   AlertDescription,
   AlertTitle,
   Button,
-  formatDateTimeWithZone,
   mergeClassNames,
   Popover,
   PopoverContent,
@@ -17,9 +17,7 @@ import {
   Tooltip,
   TooltipContent,
   TooltipTrigger,
-  useUiLanguage,
-  type UiLanguage,
-} from '../../platform';
+} from '../../platform/ui';
 import { ScheduleStatusBadge } from '../../agents/contracts';
 import type { PlanDocument } from '../thread/planDocument';
 import { usePlanDocuments } from '../thread/planDocumentsContext';

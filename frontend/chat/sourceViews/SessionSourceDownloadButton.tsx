@@ -3,7 +3,9 @@
 // into one HTML file first. One download runs at a time; leaving the view aborts it.
 import { Download, Loader2 } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { Button, downloadApiFile, downloadBlob, toast, useTexts } from '../../platform';
+import { downloadApiFile, downloadBlob } from '../../platform/files';
+import { useTexts } from '../../platform/i18n';
+import { Button, toast } from '../../platform/ui';
 import { sessionSourceDownloadUrl, type SourceEntry } from '../sources/sessionSourceRecords';
 import { annotationExportFileName, exportAnnotationSource } from './annotationSourceExport';
 

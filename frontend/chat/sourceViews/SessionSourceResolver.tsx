@@ -2,7 +2,7 @@
 // source viewer. The layout hears the source's name for the tab and closes a tab whose source the
 // chat no longer lists.
 import { useEffect, useEffectEvent } from 'react';
-import { Alert, AlertDescription, AlertTitle, Button, Skeleton } from '../../platform';
+import { Alert, AlertDescription, AlertTitle, Button, Skeleton } from '../../platform/ui';
 import { useSessionSources } from '../sources/useSessionSources';
 import { SESSION_SOURCE_TEXTS } from './sessionSourceTexts';
 import { SessionSourceViewer } from './SessionSourceViewer';

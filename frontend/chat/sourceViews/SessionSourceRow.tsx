@@ -3,7 +3,8 @@
 import { FilePlus2 } from 'lucide-react';
 import { useState } from 'react';
 import { Link } from 'react-router';
-import { Button, onDemandModule, Tooltip, TooltipContent, TooltipTrigger } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
+import { Button, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import { documentSurfaceId } from '../../workspace/contracts';
 import { formatSourceSize, isPromotableSource, type SourceEntry } from '../sources/sessionSourceRecords';
 import { SessionSourceIcon } from './SessionSourceIcon';

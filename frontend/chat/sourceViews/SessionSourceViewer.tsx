@@ -4,7 +4,11 @@
 // that points at the API; a PDF turns to the page a citation asks for, drawn anew each time.
 import { Download, RotateCw } from 'lucide-react';
 import { useContext, useEffect, useState, type ReactNode } from 'react';
-import { Alert, AlertDescription, AlertTitle, Button, PdfPagesView, ToggleGroup, ToggleGroupItem, prepareHighlighter, useObjectUrl, useTexts } from '../../platform';
+import { prepareHighlighter } from '../../platform/code';
+import { useObjectUrl } from '../../platform/files';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, AlertTitle, Button, ToggleGroup, ToggleGroupItem } from '../../platform/ui';
+import { PdfPagesView } from '../../platform/viewers';
 import { AnnotationSnapshot } from '../annotations/AnnotationSnapshot';
 import { PlanHtmlPreview } from '../decisions/PlanHtmlPreview';
 import { ChatWorkspaceHostsContext, type DocumentViewerPartsHost } from '../sessions/chatWorkspaceHosts';

@@ -1,6 +1,6 @@
 // The chat's Sources surface: every source of the chat in list order, each opening in its own tab,
 // with the plain files promotable to the project's Documents.
-import { Alert, AlertDescription, AlertTitle, Button, Skeleton } from '../../platform';
+import { Alert, AlertDescription, AlertTitle, Button, Skeleton } from '../../platform/ui';
 import { usePromotedSources, useSessionSources } from '../sources/useSessionSources';
 import type { SourceEntry } from '../sources/sessionSourceRecords';
 import { SessionSourceRow } from './SessionSourceRow';

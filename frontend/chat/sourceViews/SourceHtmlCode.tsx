@@ -10,7 +10,9 @@
 // scrolled out of the page included, and the blocks holding the selection's ends stay placed.
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { flushSync } from 'react-dom';
-import { highlightCodeAsMarkup, mergeClassNames, useShownTheme } from '../../platform';
+import { useShownTheme } from '../../platform/appearance';
+import { highlightCodeAsMarkup } from '../../platform/code';
+import { mergeClassNames } from '../../platform/ui';
 import {
   CODE_BLOCK_HEIGHT_PX,
   CODE_LINE_HEIGHT_PX,

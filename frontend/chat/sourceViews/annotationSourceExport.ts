@@ -1,7 +1,7 @@
 // A comment group of the chat saved as one HTML file: each comment with its surface, target and
 // screenshot (embedded as a data: image, so the file stands alone), then the whole group as JSON.
 // The file runs nothing and loads nothing: its policy admits only inline images and styles.
-import { requestApiAnswer } from '../../platform';
+import { requestApiAnswer } from '../../platform/api';
 import type { Annotation } from '../annotations/annotationRecords';
 import { ANNOTATION_SOURCE_PREFIX, sessionSourceContentUrl, type SourceEntry } from '../sources/sessionSourceRecords';
 

@@ -1,7 +1,7 @@
 // An HTML file of the chat made safe to show in a frame: its inline scripts stay in the document
 // (the preview's frame runs none), but nothing reaches out: no external script, style sheet, frame,
 // form target or link, and a content policy that refuses every connection.
-import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps } from '../../platform';
+import { bodyMarkupInSteps, parseHtmlInSteps, stepClock, visitInSteps } from '../../platform/html';
 
 const REMOVED_ELEMENTS = 'noscript, meta, base, link, iframe, frame, frameset, object, embed, template, script[src]';
 const REMOVED_ATTRIBUTES = new Set(['src', 'srcset', 'href', 'xlink:href', 'action', 'formaction', 'target', 'ping']);

@@ -3,7 +3,8 @@
 // why there is nothing to show. The bytes stay out of the resource cache: each source and attempt
 // has one latest load, dropped (its late answer counting for nothing) when either changes.
 import { useEffect, useState } from 'react';
-import { createLatestLoad, requestApiAnswer } from '../../platform';
+import { requestApiAnswer } from '../../platform/api';
+import { createLatestLoad } from '../../platform/cache';
 import { SOURCE_PREVIEW_MAX_BYTES, sessionSourceContentUrl, type SourceEntry } from '../sources/sessionSourceRecords';
 
 export type SourcePreviewError = 'too-large' | 'unavailable' | 'transient';

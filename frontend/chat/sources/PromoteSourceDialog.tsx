@@ -1,7 +1,8 @@
 // The promotion dialog of a session source: it saves the chat's file into the project's Documents
 // itself and keeps the dialog open with the reason when the server refuses.
 import { useState } from 'react';
-import { formatBytes, invalidateProjectDocuments } from '../../platform';
+import { invalidateProjectDocuments } from '../../platform/cache';
+import { formatBytes } from '../../platform/files';
 import { ProjectDocumentError, promoteToDocuments } from '../../workspace/contracts';
 import { PromoteToDocumentsDialog } from './PromoteToDocumentsDialog';
 import { useTurnFilesTexts } from './turnFilesTexts';

@@ -2,7 +2,8 @@
 // for a folder and a name, checks the path and confirms once.
 import { Loader2, X } from 'lucide-react';
 import { useEffect, useId, useMemo, useRef, useState } from 'react';
-import { Alert, AlertDescription, Button, DialogSurface, Input, Label, ModalCloseButton, useModalDialog, useResource } from '../../platform';
+import { useResource } from '../../platform/cache';
+import { Alert, AlertDescription, Button, DialogSurface, Input, Label, ModalCloseButton, useModalDialog } from '../../platform/ui';
 import {
   DOCUMENT_FOLDERS_RESOURCE,
   DocumentFolderSelect,

@@ -2,7 +2,7 @@
 // where it went, its indexing, and where it should go.
 import { FileText, Image as ImageIcon } from 'lucide-react';
 import { useId } from 'react';
-import { Button, TEXT_LINK_CLASSES, mergeClassNames } from '../../platform';
+import { Button, TEXT_LINK_CLASSES, mergeClassNames } from '../../platform/ui';
 import type { Upload } from '../uploads/contracts';
 import type { AutomationTargetsState } from './automationTargets';
 import { SentFileDestinationSelect } from './SentFileDestinationSelect';

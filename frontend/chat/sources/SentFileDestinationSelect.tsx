@@ -1,7 +1,7 @@
 // Where a sent file should go: the project's automation inputs, Documents (through the promotion
 // dialog, which moves nothing until it confirms), the chat context or Pending.
 import { useState } from 'react';
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue, mergeClassNames } from '../../platform';
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue, mergeClassNames } from '../../platform/ui';
 import type { Upload } from '../uploads/contracts';
 import type { AutomationTargetsState } from './automationTargets';
 import { PromoteToDocumentsDialog } from './PromoteToDocumentsDialog';

@@ -1,6 +1,6 @@
 // The files of the user's turn under the agent's answer, grouped by where they went, and the detail
 // of a sent file. The views load on demand: the thread is on the start route.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 export type { SentFileDetailProps, TurnFilesBlockProps } from './turnFilesViewProps';
 

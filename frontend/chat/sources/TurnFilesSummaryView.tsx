@@ -2,7 +2,7 @@
 // groups and their file cards.
 import { ChevronDown, Files, Loader2 } from 'lucide-react';
 import { useState } from 'react';
-import { Badge, mergeClassNames } from '../../platform';
+import { Badge, mergeClassNames } from '../../platform/ui';
 import type { Upload } from '../uploads/contracts';
 import type { AutomationTargetsState } from './automationTargets';
 import { SentFileCard, type TurnFileMoveHandlers } from './SentFileCard';

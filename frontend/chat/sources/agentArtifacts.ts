@@ -1,6 +1,7 @@
 // The agents resolved for the organization or for one project, as the composer's "@" menu offers
 // them: of the answer's groups, the artifacts of kind "agent".
-import { apiRoute, fieldsOf, isFilledText, requestApiJson, requestFailed } from '../../platform';
+import { apiRoute, requestApiJson, requestFailed } from '../../platform/api';
+import { fieldsOf, isFilledText } from '../../platform/records';
 
 export interface AgentArtifact {
   artifactId: string;

@@ -2,7 +2,8 @@
 // read of a shared artifact. Failures are the Apps family's error with the server's body, as the
 // panel reads them.
 import { AppsRequestError, fetchAppsJson, parseAppShare, parseShareCandidates, type AppShare, type AppShareClient, type ShareAccess } from '../../apps/contracts';
-import { apiRoute, fieldsOf, isOneOf, isText, requireRecord, type ApiRequestOptions } from '../../platform';
+import { apiRoute, type ApiRequestOptions } from '../../platform/api';
+import { fieldsOf, isOneOf, isText, requireRecord } from '../../platform/records';
 
 export type ArtifactShareState = AppShare;
 

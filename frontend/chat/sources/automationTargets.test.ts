@@ -1,6 +1,6 @@
 import { renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cachedResourceStoredAt, clearResourceCache } from '../../platform';
+import { cachedResourceStoredAt, clearResourceCache } from '../../platform/cache';
 import { NO_AUTOMATION_TARGETS, readAutomationTargets, useAutomationTargets } from './automationTargets';
 
 const answer = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });

@@ -1,6 +1,7 @@
 // The automation inputs of a project that can receive files, loaded once per project for the life
 // of the page. A failed load leaves the project without targets and is not tried again.
-import { apiRoute, defineResource, requestApiAnswer, useResource } from '../../platform';
+import { apiRoute, requestApiAnswer } from '../../platform/api';
+import { defineResource, useResource } from '../../platform/cache';
 
 export interface AutomationTarget {
   automationId?: string;

@@ -1,7 +1,8 @@
 // The chat's sources read page by page and the content of one of them. The reader follows
 // `nextCursor` until it is null; a server that hands out a cursor it already gave would keep the
 // page reading for ever, so a repeated cursor fails the read instead.
-import { apiRoute, fieldsOf, isText, readJsonBody, requestApiAnswer } from '../../platform';
+import { apiRoute, readJsonBody, requestApiAnswer } from '../../platform/api';
+import { fieldsOf, isText } from '../../platform/records';
 
 export interface SessionSourceEntry {
   id: string;

@@ -1,7 +1,7 @@
 // What a chat session has gathered, as one list of sources: the files sent and generated, the
 // artifacts the agent published and the comment groups the user sent. Pure records and the
 // addresses of a source's bytes; the loading lives beside them.
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 import type { AnnotationGroup } from '../annotations/annotationRecords';
 
 export type SourceViewerKind = 'markdown' | 'text' | 'html' | 'image' | 'pdf' | 'download' | 'annotation';

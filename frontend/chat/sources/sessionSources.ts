@@ -1,7 +1,8 @@
 // The chat's sources as one list: the comment groups the user sent, then the artifacts the agent
 // published, then the files, read with three calls at once. The screenshots uploaded with comments
 // are files too; they are shown inside their comment group, never listed twice.
-import { apiRoute, fieldsOf, isFilledText, isText, readJsonBody, readList, requestApiAnswer } from '../../platform';
+import { apiRoute, readJsonBody, requestApiAnswer } from '../../platform/api';
+import { fieldsOf, isFilledText, isText, readList } from '../../platform/records';
 import { readAnnotationGroup, type AnnotationGroup } from '../annotations/annotationRecords';
 import { readAllSourcePages } from './sessionSourcePages';
 import { ANNOTATION_SOURCE_PREFIX, artifactAsDocument, isSourceViewerKind, type ChatArtifact, type SourceEntry } from './sessionSourceRecords';

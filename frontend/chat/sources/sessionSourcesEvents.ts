@@ -1,6 +1,12 @@
 // The signals that a chat's sources changed, that an artifact was published in it, and that one of
 // its files is to be shown in its source viewer.
-import { ARTIFACT_SAVED_EVENT, SESSION_SOURCE_OPENED_EVENT, SESSION_SOURCES_CHANGED_EVENT, dispatchWindowEvent, type SessionSourceOpened } from '../../platform';
+import {
+  ARTIFACT_SAVED_EVENT,
+  SESSION_SOURCE_OPENED_EVENT,
+  SESSION_SOURCES_CHANGED_EVENT,
+  dispatchWindowEvent,
+  type SessionSourceOpened,
+} from '../../platform/events';
 
 export function notifySessionSourcesChanged(chatId: string): void {
   dispatchWindowEvent(SESSION_SOURCES_CHANGED_EVENT, { chatId });

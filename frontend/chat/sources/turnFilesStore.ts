@@ -2,7 +2,7 @@
 // someone reads them, refreshed by a status reload, and moved to another destination through the
 // upload-sessions client. One store serves the page.
 import { useCallback, useSyncExternalStore } from 'react';
-import { SESSION_SOURCES_CHANGED_EVENT, onWindowEvent } from '../../platform';
+import { SESSION_SOURCES_CHANGED_EVENT, onWindowEvent } from '../../platform/events';
 import type { Upload, UploadDestinationBody, UploadLiveUpdates, UploadSessionsApi } from '../uploads/contracts';
 import { uploadLiveUpdates, uploadSessionsApi } from '../uploads/pageUploads';
 

@@ -1,7 +1,7 @@
 // The texts of the turn files, their moves and the promotion dialog in one language, built once per
 // language and kept once the language's texts are loaded.
 import { useMemo } from 'react';
-import { fixedTexts, isUiLanguageLoaded, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform';
+import { fixedTexts, isUiLanguageLoaded, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform/i18n';
 import type { TurnFileGroup, TurnFileReasonTexts, TurnFileTarget } from './turnFileRules';
 
 export interface PromotionTexts {

@@ -1,7 +1,8 @@
 // The views of sent files that load on demand: the turn's block under an answer and the detail of
 // a sent attachment.
 import { useEffect, useMemo } from 'react';
-import { Button, formatBytes } from '../../platform';
+import { formatBytes } from '../../platform/files';
+import { Button } from '../../platform/ui';
 import { projectIdForChat } from '../uploads/uploadLiveUpdates';
 import { isUploadReady } from '../uploads/uploadRecords';
 import { useAutomationTargets } from './automationTargets';

@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { dispatchWindowEvent, SESSION_SOURCE_OPENED_EVENT, SOURCE_CITATION_OPENED_EVENT } from '../../platform';
+import { dispatchWindowEvent, SESSION_SOURCE_OPENED_EVENT, SOURCE_CITATION_OPENED_EVENT } from '../../platform/events';
 import { NEW_CHAT_KEY } from '../../workspace/contracts';
 import { notifyArtifactSaved } from './sessionSourcesEvents';
 import { useSessionSourceOpener } from './useSessionSources';

@@ -2,7 +2,8 @@
 // change announced for its own chat or project, and not for another one.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { PROJECT_DOCUMENTS_CHANGED_EVENT, SESSION_SOURCES_CHANGED_EVENT, clearResourceCache, dispatchWindowEvent } from '../../platform';
+import { clearResourceCache } from '../../platform/cache';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT, SESSION_SOURCES_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SEEDED_SOURCE_FILES, seedSessionSources } from '../../testing/sessionSourcesSeed';
 import { usePromotedSources, useSessionSources } from './useSessionSources';

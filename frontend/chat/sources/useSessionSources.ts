@@ -1,18 +1,15 @@
 // The chat's sources as a view holds them, the opener that turns the chat's requests to show a
 // source into tabs, and the files of the chat already promoted to its project's Documents.
 import { useCallback, useEffect, useEffectEvent } from 'react';
+import { defineResource, pageEventFor, useResource, writeResource } from '../../platform/cache';
 import {
   ARTIFACT_SAVED_EVENT,
-  defineResource,
   onWindowEvent,
-  pageEventFor,
   PROJECT_DOCUMENTS_CHANGED_EVENT,
   SESSION_SOURCE_OPENED_EVENT,
   SESSION_SOURCES_CHANGED_EVENT,
   SOURCE_CITATION_OPENED_EVENT,
-  useResource,
-  writeResource,
-} from '../../platform';
+} from '../../platform/events';
 import { fetchProjectDocuments, NEW_CHAT_KEY } from '../../workspace/contracts';
 import { loadSessionSources } from './sessionSources';
 import { artifactAsDocument, isSourceViewerKind, type SourceEntry } from './sessionSourceRecords';

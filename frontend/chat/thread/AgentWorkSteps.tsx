@@ -3,7 +3,7 @@
 // still "in progress" once the run has stopped reads as pending.
 import { Check, Circle, LoaderCircle } from 'lucide-react';
 import { memo } from 'react';
-import { fieldsOf } from '../../platform';
+import { fieldsOf } from '../../platform/records';
 import type { DisplayPart } from '../messages/displayMessage';
 import type { WorkStep } from '../turns/workTrace';
 import { parseWorkSteps, WORK_STEPS_TOOL } from '../turns/workTraceRecords';

@@ -1,6 +1,8 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { SOURCE_CITATION_OPENED_EVENT, TooltipProvider, apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { SOURCE_CITATION_OPENED_EVENT } from '../../platform/events';
+import { TooltipProvider } from '../../platform/ui';
 import { AssistantMarkdown, loadMarkdownRenderer } from './AssistantMarkdown';
 import { lastOpenedCitation } from './documentEvidence';
 

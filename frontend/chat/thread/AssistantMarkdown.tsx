@@ -5,7 +5,8 @@
 // reply is revealed word by word. A reply past the shown limit shows its beginning, with "Show
 // more" and a download of the whole text.
 import { memo, useEffect, useState } from 'react';
-import { usePrefersReducedMotion, whenIdle } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { whenIdle } from '../../platform/routing';
 import { LongReplyNotice } from './LongReplyNotice';
 import { REPLY_SHOWN_LIMIT, replyHead, shortenedFace } from './longReply';
 import { PlainTextFallback, once, useOnDemand } from './markdownOnDemand';

@@ -2,7 +2,9 @@
 // reply text, how it ended, its plan documents and turn files, the page's extras and, when it closes
 // a run, the action bar.
 import { memo } from 'react';
-import { Button, readList, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { readList } from '../../platform/records';
+import { Button } from '../../platform/ui';
 import { isStoredMessageId } from '../messages/chatMessage';
 import type { DisplayPart } from '../messages/displayMessage';
 import { previousUserUploadIds } from '../messages/displayMessage';

@@ -1,5 +1,5 @@
 // The conversation's skeleton while its messages load: two user bubbles and two replies.
-import { Skeleton } from '../../platform';
+import { Skeleton } from '../../platform/ui';
 import { THREAD_TEXTS } from './threadTexts';
 
 export function ChatHistoryLoading() {

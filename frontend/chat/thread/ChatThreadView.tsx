@@ -3,7 +3,8 @@
 // the composer area below. While the workspace's panel is maximised the messages hide and the
 // composer floats. Files dropped on the thread go to the composer.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
-import { TooltipProvider, usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { TooltipProvider } from '../../platform/ui';
 import { NewChatWelcome } from '../sessions/NewChatWelcome';
 import { useChatLayout } from '../runtime/chatLayout';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';

@@ -2,7 +2,8 @@
 // composer, the drop error, the composer and the reminder under it.
 import { ArrowDown } from 'lucide-react';
 import type { Ref } from 'react';
-import { Button, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, mergeClassNames } from '../../platform/ui';
 import { PendingAnnotationsSlot } from '../annotations/annotationViewsOnDemand';
 import { ChatComposer } from '../composer/ChatComposer';
 import { FileDropError } from '../composer/FileDropError';

@@ -1,7 +1,7 @@
 // A button that copies a text, named (and tooltipped) by what it is doing; a check while the
 // copied mark lasts.
 import { Check, Copy } from 'lucide-react';
-import { Button, Tooltip, TooltipContent, TooltipTrigger } from '../../platform';
+import { Button, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import { useCopyText, type CopyState } from './useCopyText';
 
 export interface CopyTextButtonProps {

@@ -1,6 +1,6 @@
 // The folded answer to an agent's question, shown in place of the user's message: the heading and
 // the numbered questions with their answers, which keep their line breaks.
-import { fieldsOf, isText, readList } from '../../platform';
+import { fieldsOf, isText, readList } from '../../platform/records';
 import { useChatActivityTexts } from './chatActivityTexts';
 
 export interface DecisionReceiptSummaryCardProps {

@@ -2,7 +2,7 @@
 // agent's message use it.
 import { ChevronRight } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 
 const TRIGGER_CLASSES = mergeClassNames(
   'inline-flex max-w-full items-center gap-1.5 rounded-md py-0.5 text-sm text-muted-foreground hover:text-foreground',

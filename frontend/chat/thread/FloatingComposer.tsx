@@ -3,7 +3,7 @@
 // puts the focus on the pill, opening puts it in the composer's input.
 import { ChevronDown, MessageSquare } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { useComposerState } from '../runtime/ChatRuntimeProvider';
 import { ComposerArea } from './ComposerArea';
 import { focusComposerInputWhenShown } from './composerMotion';

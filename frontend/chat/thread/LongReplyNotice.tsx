@@ -3,7 +3,9 @@
 // (the native save dialog inside the desktop shell, a download in a browser).
 import { useState } from 'react';
 import { Download } from 'lucide-react';
-import { Button, saveTextFile, toast, useTexts } from '../../platform';
+import { saveTextFile } from '../../platform/files';
+import { useTexts } from '../../platform/i18n';
+import { Button, toast } from '../../platform/ui';
 import { REPLY_FILE_NAME } from './longReply';
 
 export interface LongReplyNoticeProps {

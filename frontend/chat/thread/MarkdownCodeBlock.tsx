@@ -5,7 +5,7 @@ import { memo, useEffect, useState } from 'react';
 import { toJsxRuntime } from 'hast-util-to-jsx-runtime';
 import { Fragment, jsx, jsxs } from 'react/jsx-runtime';
 import type { Root } from 'hast';
-import { highlightCode } from '../../platform';
+import { highlightCode } from '../../platform/code';
 import { CopyTextButton } from './CopyTextButton';
 import { asError, isOnDemandLoadFailure, loadMermaid, useOnDemand } from './markdownOnDemand';
 import { MARKDOWN_TEXTS } from './markdownTexts';

@@ -2,7 +2,8 @@
 // failure advice of a failed call, and the response of a finished one behind its title.
 import { memo, useId, useState } from 'react';
 import { CircleAlert, LoaderCircle } from 'lucide-react';
-import { FOCUS_RING_CLASSES, mergeClassNames, useUiLanguage } from '../../platform';
+import { useUiLanguage } from '../../platform/i18n';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import type { ToolCallPart } from '../messages/displayMessage';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { useChatActivityTexts, type ChatActivityTexts } from './chatActivityTexts';

@@ -2,7 +2,7 @@
 // focused, or while one of its menus is open: copy (a check while copied), then the rating, the
 // comment, the export and "More actions", which load on demand.
 import { useEffect, useState } from 'react';
-import { useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
 import { CopyTextButton } from './CopyTextButton';
 import { MessageActionsOnDemand, messageActionViews } from './actions/messageActionsOnDemand';

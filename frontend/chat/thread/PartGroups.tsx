@@ -2,7 +2,7 @@
 // narrative blocks, in order.
 import { Brain } from 'lucide-react';
 import { memo, useEffect, useRef, useState } from 'react';
-import { useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
 import type { DisplayPart, DisplayStatus } from '../messages/displayMessage';
 import { AssistantMarkdown } from './AssistantMarkdown';
 import { Disclosure } from './Disclosure';

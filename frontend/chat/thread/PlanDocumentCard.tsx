@@ -3,7 +3,7 @@
 // active document with its retry.
 import { ChevronRight, FileText } from 'lucide-react';
 import { useContext } from 'react';
-import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { useChatActivityTexts } from './chatActivityTexts';
 import type { PlanDocument } from './planDocument';
 import { PlanDocumentsOpenWhenReadyContext, usePlanDocuments } from './planDocumentsContext';

@@ -2,17 +2,10 @@
 // fragment and opens the source at that page.
 import { useEffect, useEffectEvent, useMemo, useRef, useState, type ReactNode } from 'react';
 import { FileText } from 'lucide-react';
-import {
-  FOCUS_RING_CLASSES,
-  SOURCE_CITATION_OPENED_EVENT,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-  dispatchWindowEvent,
-  mergeClassNames,
-  useApiImageSource,
-  useResource,
-} from '../../platform';
+import { useResource } from '../../platform/cache';
+import { SOURCE_CITATION_OPENED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { useApiImageSource } from '../../platform/files';
+import { FOCUS_RING_CLASSES, Tooltip, TooltipContent, TooltipTrigger, mergeClassNames } from '../../platform/ui';
 import { DOCUMENT_EVIDENCE, recordOpenedCitation, type DocumentEvidence, type EvidenceLocation, type EvidenceRef } from './documentEvidence';
 import { MARKDOWN_TEXTS } from './markdownTexts';
 import { allowedImageSource } from './markdownUrls';

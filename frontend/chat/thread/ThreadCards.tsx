@@ -3,7 +3,7 @@
 // a made-up card around the app's). A message shows a tool's card once it holds a finished,
 // successful call of the tool, and the card's code loads the first time one shows.
 import { createContext, memo, useContext, useMemo, useState, type ComponentType, type ReactNode } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { DisplayPart, ToolCallPart } from '../messages/displayMessage';
 import { useChatRuntime } from '../runtime/ChatRuntimeProvider';
 import type { ThreadCardDefinition, ThreadCardPlace, ThreadCardProps, ThreadCardThread } from './threadCardDefinition';

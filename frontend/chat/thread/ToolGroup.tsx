@@ -2,7 +2,7 @@
 // and, once opened, one line per call. It loads on demand with the tool captions it shows.
 import { LoaderCircle } from 'lucide-react';
 import { useState } from 'react';
-import { useUiLanguage } from '../../platform';
+import { useUiLanguage } from '../../platform/i18n';
 import type { DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import { Disclosure } from './Disclosure';
 import { McpToolFallback } from './McpToolFallback';

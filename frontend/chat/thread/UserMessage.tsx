@@ -5,7 +5,9 @@
 import { Clock } from 'lucide-react';
 import { memo } from 'react';
 import { Link } from 'react-router';
-import { FOCUS_RING_CLASSES, mergeClassNames, ROUTE_PATHS, useUiLanguage } from '../../platform';
+import { useUiLanguage } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { AnnotationMessageAttachment } from '../annotations/AnnotationMessageAttachment';
 import { SentMessageAttachments } from '../attachments/SentMessageAttachments';
 import { MessageEditor } from '../composer/MessageEditor';

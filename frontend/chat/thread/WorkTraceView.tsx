@@ -1,7 +1,8 @@
 // An agent's turn shown as its work: one line with the status and the elapsed time (ticking while
 // it runs), and, behind a toggle, the reasoning, tool groups and narrative blocks.
 import { useState } from 'react';
-import { mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { mergeClassNames } from '../../platform/ui';
 import type { DisplayPart, DisplayStatus } from '../messages/displayMessage';
 import type { WorkTrace } from '../turns/workTrace';
 import { useThreadSlot } from '../runtime/threadSlots';

@@ -1,6 +1,6 @@
 // Below the last message while the agent works: a pulsing dot and, until the run shows a work
 // trace, what it is doing.
-import { useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
 import { useThreadState } from '../runtime/ChatRuntimeProvider';
 import { useThreadSlot } from '../runtime/threadSlots';
 import { workingFooter } from './threadView';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { loadUiLanguage } from '../../platform';
+import { loadUiLanguage } from '../../platform/i18n';
 import { chatActivityTextsFor } from './chatActivityTexts';
 
 describe('chatActivityTextsFor', () => {

@@ -1,7 +1,7 @@
 // The chat's activity texts of one language as one bundle, for views and workflows that show the
 // agent's work, and code outside components. One bundle per language is built once and kept.
 import { useMemo } from 'react';
-import { fixedTexts, isUiLanguageLoaded, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform';
+import { fixedTexts, isUiLanguageLoaded, toSupportedLanguage, useUiLanguage, type UiLanguage } from '../../platform/i18n';
 
 /**
  * The consequence sentences that an authorization may carry, by the key of their translation; the

@@ -18,7 +18,7 @@ describe('a code block of a reply', () => {
     const highlightCode = vi.fn((code: string) => Promise.resolve(treeOf(`highlighted ${code}`)));
     vi.doMock('../../platform/code/highlightCode', () => ({ highlightCode }));
     const { MarkdownCodeBlock } = await import('./MarkdownCodeBlock');
-    const { TooltipProvider } = await import('../../platform');
+    const { TooltipProvider } = await import('../../platform/ui');
     const { container, rerender } = render(<MarkdownCodeBlock code="const open =" language="ts" open />, { wrapper: TooltipProvider });
     rerender(<MarkdownCodeBlock code={'const open = lines.filter(isOpen);\n'} language="ts" open />);
     expect(container.querySelector('pre code')).toHaveTextContent('const open = lines.filter(isOpen);');

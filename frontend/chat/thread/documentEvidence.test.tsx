@@ -1,6 +1,8 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SOURCE_CITATION_OPENED_EVENT, TooltipProvider, clearResourceCache } from '../../platform';
+import { clearResourceCache } from '../../platform/cache';
+import { SOURCE_CITATION_OPENED_EVENT } from '../../platform/events';
+import { TooltipProvider } from '../../platform/ui';
 import { EVIDENCE_UNAVAILABLE, fetchDocumentEvidence, pdfPageUrl, recordOpenedCitation, useCitationTarget } from './documentEvidence';
 import { SourceCitation, citationPage } from './SourceCitation';
 

@@ -1,7 +1,8 @@
 // The cited fragment behind a reply's citation, and the store of the latest opened citation per
 // file, which an open source viewer follows.
 import { useSyncExternalStore } from 'react';
-import { apiRoute, defineResource, requestApiAnswer } from '../../platform';
+import { apiRoute, requestApiAnswer } from '../../platform/api';
+import { defineResource } from '../../platform/cache';
 
 export interface EvidenceLocation {
   kind: string;

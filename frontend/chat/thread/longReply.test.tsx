@@ -3,7 +3,7 @@
 // saving (a browser download, or the native save dialog and a write inside the desktop shell).
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { Toaster } from '../../platform';
+import { Toaster } from '../../platform/routing';
 import { FakeShell } from '../../testing/fakeShell';
 import { resetToastsForTesting } from '../../testing/pageWorld';
 import { AssistantMarkdown, loadMarkdownRenderer } from './AssistantMarkdown';

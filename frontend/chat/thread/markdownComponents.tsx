@@ -4,7 +4,8 @@ import type { ComponentProps, ReactNode } from 'react';
 import type { Components, ExtraProps } from 'react-markdown';
 import type { Element, ElementContent } from 'hast';
 import { ImageOff } from 'lucide-react';
-import { mergeClassNames, useApiImageSource } from '../../platform';
+import { useApiImageSource } from '../../platform/files';
+import { mergeClassNames } from '../../platform/ui';
 
 import { MarkdownCodeBlock } from './MarkdownCodeBlock';
 import { OPEN_FENCE_PROPERTY } from './markdownBlocks';

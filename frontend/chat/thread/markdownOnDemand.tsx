@@ -5,7 +5,8 @@
 // dropped), the reply shows as plain text instead.
 import { Component, useEffect, useState, type ReactNode } from 'react';
 import type { Pluggable } from 'unified';
-import { asError, isOnDemandLoadFailure, once } from '../../platform';
+import { asError, once } from '../../platform/code';
+import { isOnDemandLoadFailure } from '../../platform/routing';
 
 export { asError, isOnDemandLoadFailure, once };
 

@@ -1,7 +1,7 @@
 // Which addresses of an agent's reply may become a link or an image, and how: replies quote
 // uploaded documents, so their links and images are outside input. Pure functions of the address
 // and the page's origin.
-import { apiRoute } from '../../platform';
+import { apiRoute } from '../../platform/api';
 
 export interface CitationTarget {
   uploadId: string;

@@ -1,7 +1,8 @@
 // The descriptor of one plan document (a plan version, an App design or its agreed specification),
 // how it is read from a message, how a list of them takes a new version, and the "seen" marks that
 // tell which documents changed since the user last looked at them.
-import { fieldsOf, isOneOf, isText, readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform';
+import { fieldsOf, isOneOf, isText } from '../../platform/records';
+import { readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform/storage';
 
 /** A plan document as its tab keeps it (the workspace stores the open ones with the scope's tabs). */
 export interface PlanDocument {

@@ -2,7 +2,7 @@
 // agent's message, the folded answer to an agent's question) load on demand with their activity
 // texts. The chat's workspaces load them with their own code (`loadThreadCards`), so a chat that
 // opens with such a message shows its cards in its first paint.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 const threadCards = onDemandModule(() => import('./threadCards'));
 

@@ -1,7 +1,7 @@
 // What the thread shows, worked out from its messages: where the action bar goes, whether the
 // working footer shows and what it says, how a turn's parts are grouped, the labels of work traces
 // and the states of tool lines, and the texts under a user's message. Pure functions of their arguments.
-import { formatMonthDayTime, toSupportedLanguage } from '../../platform';
+import { formatMonthDayTime, toSupportedLanguage } from '../../platform/i18n';
 import type { DisplayMessage, DisplayPart, DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import type { MessageSkill } from '../runs/agentRunTypes';
 import type { WorkTrace } from '../turns/workTrace';

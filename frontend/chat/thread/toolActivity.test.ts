@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { i18n } from '../../platform';
+import { i18n } from '../../platform/i18n';
 import { chatActivityTextsFor } from './chatActivityTexts';
 import { AUTHORIZATION_PENDING_SUMMARY, toolActivityLabel, toolGroupHeadline, toolIconKind, type ToolActivityInput } from './toolActivity';
 import { loadEveryUiLanguage } from '../../testing/uiLanguages';

@@ -2,7 +2,7 @@
 // and the headline and title of a group of calls. Pure functions of their arguments and the text
 // tables. The tool captions are a namespace of their own, which comes with this module: only the
 // thread's tool lines, loaded when a turn first shows one, read it.
-import { fixedTexts, i18n, toSupportedLanguage } from '../../platform';
+import { fixedTexts, i18n, toSupportedLanguage } from '../../platform/i18n';
 import type { DisplayStatus, ToolCallPart } from '../messages/displayMessage';
 import { normalizeActivityTarget, type ActivityTarget } from '../turns/workTrace';
 import { toolPartState, type ToolPartState } from './threadView';

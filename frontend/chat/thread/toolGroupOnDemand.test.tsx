@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { i18n } from '../../platform';
+import { i18n } from '../../platform/i18n';
 import type { ToolCallPart } from '../messages/displayMessage';
 import { MessagePartGroups } from './PartGroups';
 

@@ -2,7 +2,8 @@
 // draws no tool call. The thread preloads them once it is idle, so a turn's first tool call rarely
 // waits; until they are in, a group keeps its line's height and shows no text. Should the code fail
 // to load, each group says so in one quiet line rather than a notice of its own.
-import { onDemandModule, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
 
 export const toolGroupModule = onDemandModule(() => import('./ToolGroup'));
 

@@ -1,7 +1,7 @@
 import { renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { CoverablePage } from '../../platform';
+import { CoverablePage } from '../../platform/routing';
 import { FIRST_MOUNT, useMountedLength } from './useMountedLength';
 
 describe('how much of a long reply is in the page', () => {

@@ -3,7 +3,7 @@
 // reply that opens long (a stored reply, "Show more") goes in a part at a time: its beginning at
 // once, the rest a step per idle moment, each step a transition that input interrupts.
 import { startTransition, useEffect, useState } from 'react';
-import { whenIdle } from '../../platform';
+import { whenIdle } from '../../platform/routing';
 
 /** Characters that go into the page at once when a reply opens. */
 export const FIRST_MOUNT = 3_000;

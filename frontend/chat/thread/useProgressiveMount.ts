@@ -2,7 +2,7 @@
 // slice at a time while the page is idle, so the thread shows at once however long it is. A
 // location fragment that names an older message has it put in at once.
 import { useEffect, useState } from 'react';
-import { whenIdle } from '../../platform';
+import { whenIdle } from '../../platform/routing';
 import { useChatRuntime, useThreadState } from '../runtime/ChatRuntimeProvider';
 import type { ThreadMessage } from '../runtime/agentChatRuntime';
 import { messageElementId } from './threadView';

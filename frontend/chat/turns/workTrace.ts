@@ -3,7 +3,7 @@
 // with the finished message. Every operation returns new records and leaves its inputs untouched,
 // so views can compare records by identity. The records themselves, and what reading a stored
 // turn needs of them, are in `workTraceRecords`.
-import { fieldsOf } from '../../platform';
+import { fieldsOf } from '../../platform/records';
 import { hasValidDeltaFields, hasValidTextDelta, type StreamPart, type TextDelta } from '../runs/streamParts';
 import {
   nowIso,

@@ -1,7 +1,7 @@
 // The records of a turn's work trace, what reading a stored turn needs of them (its final reply and
 // the agent's work steps) and the clock the traces are stamped with. The stream's delta handling is
 // in `workTrace`: only a running turn needs it, so the start of the page does not carry it.
-import { fieldsOf } from '../../platform';
+import { fieldsOf } from '../../platform/records';
 
 export type WorkTraceStatus = 'running' | 'completed' | 'failed' | 'stopped';
 export type BlockStatus = 'running' | 'completed' | 'interrupted';

@@ -1,5 +1,5 @@
 // The one error class of the uploads client, and the reading of a failing answer into it.
-import { CORRELATION_HEADER } from '../../platform';
+import { CORRELATION_HEADER } from '../../platform/api';
 import { UPLOAD_FAILURE_CODES, isFields, type UploadFailure } from './uploadRecords';
 import { UPLOAD_FAILED_TEXT } from './uploadTexts';
 

@@ -1,6 +1,10 @@
 // The page's one uploads client, live updates and upload manager (its code on demand), and the shared load of the
 // server's upload limits.
-import { invalidateProjectDocuments, isDesktopSessionMode, onDemandModule, openSharedEventSource, whenIdle, type UploadLimits } from '../../platform';
+import { invalidateProjectDocuments } from '../../platform/cache';
+import { openSharedEventSource } from '../../platform/events';
+import { type UploadLimits } from '../../platform/files';
+import { onDemandModule, whenIdle } from '../../platform/routing';
+import { isDesktopSessionMode } from '../../platform/session';
 import { UPLOAD_CHANGED_EVENT, createUploadLiveUpdates, uploadScopeProject } from './uploadLiveUpdates';
 import type { UploadManager } from './uploadManager';
 import { createUploadManagerOnDemand, type PageUploadManager } from './uploadManagerOnDemand';

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setApiBase } from '../../platform';
+import { setApiBase } from '../../platform/api';
 import { FakeShell } from '../../testing/fakeShell';
 import { createPutUploadPart, type ProgressRequest, type UploadPartRequest } from './putUploadPart';
 
@@ -133,7 +133,7 @@ describe('sending a part inside the desktop shell', () => {
   async function desktopSender() {
     new FakeShell({ storedToken: 'token-1' }).install();
     vi.resetModules();
-    const platform = await import('../../platform');
+    const platform = await import('../../platform/session');
     await platform.installDesktopSessionBootstrap();
     expect(platform.isDesktopSessionMode()).toBe(true);
     const { createPutUploadPart: create } = await import('./putUploadPart');

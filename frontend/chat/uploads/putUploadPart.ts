@@ -1,7 +1,8 @@
 // Sends one part of a file with the upload-progress request object, which reports bytes as they
 // leave (the request function cannot). It goes past the wrapped request function, so the desktop
 // session's credential is added here, for targets under the API base only.
-import { apiCredentialsMode, isDesktopSessionMode, rebaseApiPath, uploadPartAuthorization } from '../../platform';
+import { apiCredentialsMode, rebaseApiPath } from '../../platform/api';
+import { isDesktopSessionMode, uploadPartAuthorization } from '../../platform/session';
 
 export interface UploadPartRequest {
   /** An absolute URL, or a "/api/..." path placed under the API base. */

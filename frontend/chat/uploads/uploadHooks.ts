@@ -1,6 +1,6 @@
 // The hooks through which views read the page's upload manager.
 import { useEffect, useMemo, useRef, useSyncExternalStore } from 'react';
-import type { UploadLimits } from '../../platform';
+import type { UploadLimits } from '../../platform/files';
 import { draftUploadKey, draftUploadKeyListeners } from './draftUploadKeys';
 import { loadUploadLimits, uploadManager } from './pageUploads';
 import { rememberChatProject } from './uploadLiveUpdates';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform/files';
 import { createUploadLimitsLoader } from './pageUploads';
 import { formatByteSize, formatBytes, maxBytesForFileName, parseUploadLimits, uploadLimitsSummary } from './uploadLimits';
 

@@ -1,6 +1,6 @@
 // Reading the server's upload limits and the summary shown with them. The per-file limit and the
 // byte texts are the platform's, offered here too.
-import { DEFAULT_UPLOAD_LIMITS, formatByteSize, type UploadLimits } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, formatByteSize, type UploadLimits } from '../../platform/files';
 import { isFields } from './uploadRecords';
 
 const LIMIT_KEYS = [
@@ -37,4 +37,4 @@ export function uploadLimitsSummary(limits: Pick<UploadLimits, 'maxFilesPerTurn'
   return `Up to ${limits.maxFilesPerTurn} files · ${formatByteSize(limits.maxFileBytes)} each`;
 }
 
-export { formatByteSize, formatBytes, maxBytesForFileName } from '../../platform';
+export { formatByteSize, formatBytes, maxBytesForFileName } from '../../platform/files';

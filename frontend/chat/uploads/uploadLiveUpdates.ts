@@ -1,7 +1,7 @@
 // Follows the server's view of an upload scope: while a scope is watched, one "upload-changed"
 // stream (shared by the browser's tabs) keeps its records current, and a status reload fills the
 // gaps when the stream opens or gives up. Records stay known for the life of the page.
-import type { SharedEventSource } from '../../platform';
+import type { SharedEventSource } from '../../platform/events';
 import type { UploadSessionsApi } from './uploadSessionsApi';
 import { uploadEventsUrl } from './uploadSessionsApi';
 import {

@@ -2,7 +2,7 @@
 // straight to the part targets that the server hands out. Three files hold a slot at once and each
 // sends up to four parts at once; a tab that reloads finds its unfinished uploads again through the
 // transfer journal and the server's status, and resumes them when the user picks the file again.
-import { DEFAULT_UPLOAD_LIMITS, isImageFileName, type UploadLimits } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, isImageFileName, type UploadLimits } from '../../platform/files';
 import { isAbortError, abortError, type PutUploadPart } from './putUploadPart';
 import { UploadApiError, uploadError } from './UploadApiError';
 import { readUploadJournal, writeUploadJournal, type UploadStorage } from './uploadJournal';

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform/files';
 import { createUploadManager, type UploadManager } from './uploadManager';
 import { createUploadManagerOnDemand } from './uploadManagerOnDemand';
 import type { UploadScope } from './uploadRecords';

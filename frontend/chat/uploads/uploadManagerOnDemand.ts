@@ -3,7 +3,7 @@
 // manager; adds, restores and waits are held and run in the order they came once the code is in,
 // listeners and watched scopes carry over, and limits set meanwhile become the manager's. A failed
 // load rejects the held calls with its error and the next call loads again.
-import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform/files';
 import type { UploadAddResult, UploadManager } from './uploadManager';
 import type { UploadScope } from './uploadRecords';
 

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { setApiBase } from '../../platform';
+import { setApiBase } from '../../platform/api';
 import { UploadApiError, readUploadError } from './UploadApiError';
 import { createUploadSessionsApi } from './uploadSessionsApi';
 

@@ -1,7 +1,8 @@
 // The client of the upload-sessions protocol: every request goes through the global request
 // function (so inside the desktop shell the wrapped one adds the session), carries a correlation
 // id and the credentials mode of the API, and every failure is an `UploadApiError`.
-import { CORRELATION_HEADER, apiCredentialsMode, apiRoute, withCorrelationId, type UploadLimits } from '../../platform';
+import { CORRELATION_HEADER, apiCredentialsMode, apiRoute, withCorrelationId } from '../../platform/api';
+import { type UploadLimits } from '../../platform/files';
 import { UploadApiError, readUploadError, uploadError } from './UploadApiError';
 import { parseUploadLimits } from './uploadLimits';
 import {

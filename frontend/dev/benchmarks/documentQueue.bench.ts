@@ -6,7 +6,7 @@
 // Goal: the 1,000 files queued within 1 s, and each publish under 2 ms, so that views stay smooth
 // while a large folder uploads.
 import { it } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS } from '../../platform/files';
 import type { Document } from '../../workspace/documents/documentRecords';
 import { resolveUploadConflicts } from '../../workspace/documents/resolveUploadConflicts';
 import { createDocumentUploadQueue } from '../../workspace/documents/uploadQueue';

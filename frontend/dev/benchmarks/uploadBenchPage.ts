@@ -1,7 +1,7 @@
 // The page side of the upload benchmark: uploads the chosen files through the page's upload
 // manager, or (the floor) through the same protocol with one plain fetch PUT after another, and
 // answers the seconds each took. Built into a single script by uploadThroughput.bench.ts.
-import { rebaseApiPath } from '../../platform';
+import { rebaseApiPath } from '../../platform/api';
 import { loadUploadLimits, uploadManager, uploadSessionsApi } from '../../chat/uploads/pageUploads';
 
 async function viaManager(files: File[], draftKey: string): Promise<number> {

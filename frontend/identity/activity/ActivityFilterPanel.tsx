@@ -3,6 +3,7 @@
 import { CalendarDays, ChevronDown } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import type { DateRange } from 'react-day-picker';
+import { useFormatters, useTexts } from '../../platform/i18n';
 import {
   Button,
   Calendar,
@@ -16,9 +17,7 @@ import {
   SelectItem,
   SelectTrigger,
   SelectValue,
-  useFormatters,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import {
   ACTIVITY_ACTOR_TYPES,
   ACTIVITY_ORIGIN_KINDS,

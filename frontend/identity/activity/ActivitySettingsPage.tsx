@@ -2,19 +2,9 @@
 // page's address, 50 events at a time, with a CSV export of what the filters select.
 import { useMemo } from 'react';
 import { useSearchParams } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  AlertTitle,
-  Button,
-  Skeleton,
-  apiErrorInfoOf,
-  toast,
-  useAbortableLoad,
-  useApiErrorText,
-  useBusyAction,
-  useTexts,
-} from '../../platform';
+import { apiErrorInfoOf, useAbortableLoad, useApiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, AlertTitle, Button, Skeleton, toast, useBusyAction } from '../../platform/ui';
 import type { Organization } from '../auth/authStores';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';
 import { SettingsShell } from '../settings/SettingsShell';

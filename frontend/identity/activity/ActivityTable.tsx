@@ -3,6 +3,8 @@
 import { ArrowRight, ChevronDown, ChevronRight } from 'lucide-react';
 import { Fragment, memo, useCallback, useMemo, useState } from 'react';
 import { Link } from 'react-router';
+import { useFormatters, useTexts, type Formatters, type Texts } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
 import {
   Button,
   TEXT_LINK_CLASSES,
@@ -14,15 +16,10 @@ import {
   TableRow,
   UndrawnRows,
   drawnRowProps,
-  routePath,
-  useFormatters,
   useTableRowWindow,
   useTableScroller,
-  useTexts,
   type DrawnRowPlace,
-  type Formatters,
-  type Texts,
-} from '../../platform';
+} from '../../platform/ui';
 import type { OrganizationActivityEvent } from './activityClient';
 import { activityDetailItems, type ActivityDetailItem, type DetailValue } from './activityDetails';
 import { ACTIVITY_ACTION_CATEGORIES, activityActionTextKey } from './activityFilters';

@@ -1,6 +1,8 @@
 // The activity log's server side: its event records, a page of events, the CSV export, and the
 // project choices of the filter panel.
-import { ApiRequestError, UNKNOWN_API_ERROR, apiRoute, fieldsOf, isText, readList, requestApiAnswer, requestApiJson, saveTextFile } from '../../platform';
+import { ApiRequestError, UNKNOWN_API_ERROR, apiRoute, requestApiAnswer, requestApiJson } from '../../platform/api';
+import { saveTextFile } from '../../platform/files';
+import { fieldsOf, isText, readList } from '../../platform/records';
 import { ACTIVITY_PAGE_SIZE, activityRequestQuery, type ActivityFilters } from './activityFilters';
 
 export interface ActivityChange {

@@ -1,7 +1,7 @@
 // What an activity event's detail lists, and that no credential reaches it: the listed field names are
 // left out, and a value that is a credential shows as "[redacted]".
 import { describe, expect, it } from 'vitest';
-import { fixedTexts, type Texts } from '../../platform';
+import { fixedTexts, type Texts } from '../../platform/i18n';
 import type { OrganizationActivityEvent } from './activityClient';
 import { activityDetailItems, humanizeFieldName, isHiddenChangeField } from './activityDetails';
 

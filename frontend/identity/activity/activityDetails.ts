@@ -2,7 +2,8 @@
 // who authorized an agent's work and the agent run. Fields with bulky code or a credential's name are
 // left out; a value that is a credential (by the rules the feedback report's redaction follows) shows
 // as "[redacted]", however deep it sits in a value.
-import { REDACTED_TEXT, redactDiagnosticText, type Formatters, type Texts } from '../../platform';
+import { REDACTED_TEXT, redactDiagnosticText } from '../../platform/diagnostics';
+import { type Formatters, type Texts } from '../../platform/i18n';
 import type { OrganizationActivityEvent } from './activityClient';
 import { ACTIVITY_ACTION_CATEGORIES, activityActionTextKey, isUuid } from './activityFilters';
 

@@ -3,7 +3,9 @@
 // failed.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApiRequestError, clearResourceCache, dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { ApiRequestError } from '../../platform/api';
+import { clearResourceCache } from '../../platform/cache';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import type { ActivityPage, OrganizationActivityEvent } from './activityClient';
 import { activityFiltersQuery, parseActivityFilters, type ActivityFilters } from './activityFilters';
 import { useActivityLog } from './activityLog';

@@ -1,7 +1,8 @@
 // The loaded activity log of the filters: a paged list whose arguments are the filters, so a filter
 // change starts from the first page, an answer for filters no longer shown never lands, further
 // pages are appended on "Load more", and a failed one is asked again at the same cursor.
-import { definePagedResource, usePagedResource, type ApiErrorInfo } from '../../platform';
+import { type ApiErrorInfo } from '../../platform/api';
+import { definePagedResource, usePagedResource } from '../../platform/cache';
 import { fetchActivityPage, type OrganizationActivityEvent } from './activityClient';
 import { activityFiltersQuery, type ActivityFilters } from './activityFilters';
 

@@ -3,7 +3,7 @@
 // through the shell).
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { createDesktopSessionFetch } from '../../platform';
+import { createDesktopSessionFetch } from '../../platform/session';
 import { FakeWorkspaceServer, json, mswHandlers } from '../../testing/fakeWorkspaceServer';
 import { createQuarlentAuthClient, pathBelow, type QuarlentAuthClient } from './authClient';
 import { authBaseUrl, createAuthStores, currentAuthSession, type AuthStores } from './authStores';

@@ -1,6 +1,6 @@
 // The sign-in client loads after the page starts: the first paint needs only the stores' reads.
 // It is preloaded once the page is idle, so a sign-out or an organization switch finds it in.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { QuarlentAuthClient } from './authClient';
 
 const AUTH_CLIENT_MODULE = onDemandModule(() => import('./authClient'));

@@ -6,7 +6,8 @@
 // (`authClientOnDemand.ts`), so the start of the page carries these three reads only.
 import { useEffect, useSyncExternalStore } from 'react';
 import { atom, onMount, type ReadableAtom, type WritableAtom } from 'nanostores';
-import { configuredApiBase, createLatestLoad, followPageReloads, readJsonBody, requestApiAnswer } from '../../platform';
+import { configuredApiBase, readJsonBody, requestApiAnswer } from '../../platform/api';
+import { createLatestLoad, followPageReloads } from '../../platform/cache';
 
 /** The session as the views read it; null when signed out. */
 export interface AuthSession {

@@ -1,17 +1,8 @@
 // The server's e-mail verification endpoints: the context of the verification this browser started,
 // and the start, resend and verify calls. A refusal is an `EmailVerificationError` with the
 // server's code and, for a resend asked too early, the seconds to wait.
-import {
-  ApiRequestError,
-  UNKNOWN_API_ERROR,
-  apiRoute,
-  fieldsOf,
-  isFilledText,
-  isText,
-  readJsonBody,
-  requestApi,
-  requestApiJson,
-} from '../../platform';
+import { ApiRequestError, UNKNOWN_API_ERROR, apiRoute, readJsonBody, requestApi, requestApiJson } from '../../platform/api';
+import { fieldsOf, isFilledText, isText } from '../../platform/records';
 
 export type EmailVerificationAction = 'resend' | 'verify' | 'start';
 

@@ -1,6 +1,6 @@
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { configuredApiBase } from '../../platform';
+import { configuredApiBase } from '../../platform/api';
 import { FakeWorkspaceServer, json, mswHandlers } from '../../testing/fakeWorkspaceServer';
 import { fetchMyOrganizations, fetchOrganizationForProject } from './myOrganizations';
 

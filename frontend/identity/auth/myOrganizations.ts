@@ -1,17 +1,9 @@
 // The user's own look-ups under "me/organizations": the organizations with the user's role in
 // each, and the organization that owns a project.
 import { useEffect } from 'react';
-import {
-  NO_ARGUMENTS,
-  apiRoute,
-  defineResource,
-  fieldsOf,
-  isText,
-  readList,
-  requestApiJson,
-  useResource,
-  type NoArguments,
-} from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { NO_ARGUMENTS, defineResource, useResource, type NoArguments } from '../../platform/cache';
+import { fieldsOf, isText, readList } from '../../platform/records';
 import { useAuthSession, type OrganizationMembership, type OrganizationSummary } from './authStores';
 
 /** One of the user's organizations with the role in it; null without a text id and name. */

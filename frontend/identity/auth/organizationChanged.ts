@@ -1,6 +1,6 @@
 // The window event that tells every organization-scoped view to reload, and the activation
 // sequence that the gates and the project follower share.
-import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { loadAuthClient } from './authClientOnDemand';
 import { authStores, type AuthStores, type Organization } from './authStores';
 

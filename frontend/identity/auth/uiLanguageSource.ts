@@ -2,7 +2,8 @@
 // organization's default language, whether either is still being read, and the save of a language
 // the user never chose. The active organization is read only while someone is signed in, and read
 // again whenever the organization changes (its default language may be what changed).
-import { followPageReloads, type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform';
+import { followPageReloads } from '../../platform/cache';
+import { type UiLanguageSessionSource, type UiLanguageSessionState } from '../../platform/i18n';
 import { loadAuthClient } from './authClientOnDemand';
 import { authStores, type AuthStores } from './authStores';
 import { refetchActiveOrganizationAfterChange } from './organizationChanged';

@@ -5,7 +5,7 @@
 // program that the user did not start.
 import { useRef, useState } from 'react';
 import { useLocation } from 'react-router';
-import { Alert, AlertDescription, BrandMark, Button } from '../../platform';
+import { Alert, AlertDescription, BrandMark, Button } from '../../platform/ui';
 import { useAuthSession } from '../auth/authStores';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { GoogleLogo } from '../signIn/GoogleLogo';

@@ -1,6 +1,7 @@
 // The server's half of desktop sign-in in the browser: a one-time code bound to the challenge of
 // the desktop program's proof key, for the signed-in account.
-import { apiRoute, fieldsOf, requestApiJson } from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf } from '../../platform/records';
 import { isOneTimeCode } from './desktopLoginLink';
 
 /** The code that POST "auth/desktop/authorize" gives for the challenge; throws when there is none. */

@@ -2,17 +2,8 @@
 // countdown, and the way into the workspace once the address is verified.
 import { useEffect, useRef, useState } from 'react';
 import { Link, useNavigate } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  BrandMark,
-  Button,
-  DEFAULT_LANDING_PATH,
-  Input,
-  Label,
-  ROUTE_PATHS,
-  TEXT_LINK_CLASSES,
-} from '../../platform';
+import { DEFAULT_LANDING_PATH, ROUTE_PATHS } from '../../platform/routing';
+import { Alert, AlertDescription, BrandMark, Button, Input, Label, TEXT_LINK_CLASSES } from '../../platform/ui';
 import { refetchSession } from '../auth/authStores';
 import { safeNextPath } from '../signIn/safeNextPath';
 import { AuthLayout } from '../signIn/AuthLayout';

@@ -1,6 +1,7 @@
 // What the verification page shows once the code was accepted.
 import { Link } from 'react-router';
-import { Alert, AlertDescription, BrandMark, Button, ROUTE_PATHS } from '../../platform';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { Alert, AlertDescription, BrandMark, Button } from '../../platform/ui';
 
 export type EmailVerificationStatus = 'success' | 'session-unavailable';
 

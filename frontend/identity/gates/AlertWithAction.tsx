@@ -1,6 +1,6 @@
 // A notice of the access pages with the one action that answers it: the general failure with its
 // retry, or the prompt to verify the account e-mail.
-import { Alert, AlertDescription, Button } from '../../platform';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import { GateError } from './GateCard';
 
 export interface AlertWithActionProps {

@@ -1,6 +1,7 @@
 import { render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ThemeProvider, whenIdle } from '../../platform';
+import { ThemeProvider } from '../../platform/appearance';
+import { whenIdle } from '../../platform/routing';
 import { holdIdlePeriods } from '../../testing/idlePeriods';
 import { AppBootLoading } from './AppBootLoading';
 

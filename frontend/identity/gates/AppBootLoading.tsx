@@ -1,5 +1,6 @@
 import { useLayoutEffect } from 'react';
-import { BrandMark, holdIdleWork } from '../../platform';
+import { holdIdleWork } from '../../platform/routing';
+import { BrandMark } from '../../platform/ui';
 
 /**
  * The full-page loading screen while the session and the organization are made ready. It lies fixed

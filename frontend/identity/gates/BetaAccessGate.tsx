@@ -3,7 +3,9 @@
 // application, opens invitations, and once approved creates their organization here.
 import { useEffect, useRef, useState, type ReactNode, type SyntheticEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { BrandMark, Button, FOCUS_RING_CLASSES, ROUTE_PATHS, mergeClassNames, routePath, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { ROUTE_PATHS, routePath } from '../../platform/routing';
+import { BrandMark, Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { postEmailVerification } from '../auth/emailVerificationApi';
 import { AlertWithAction } from './AlertWithAction';
 import type { AccessInvitation, AccessNotification } from './accessState';

@@ -1,18 +1,8 @@
 // The closed-beta application form: the organization, what the user wants to solve, and another
 // way to reach them. It draws the values the gate's workflow keeps; the check runs on submit.
 import type { SyntheticEvent } from 'react';
-import {
-  Button,
-  Input,
-  Label,
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
-  Textarea,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, Textarea } from '../../platform/ui';
 import { CONTACT_VALUE_MAX_LENGTH, INTEREST_LENGTH, type ContactType } from './betaApplicationForm';
 import type { ApplicationFormValues } from './betaAccessView';
 import { BetaSection, OrganizationNameField } from './BetaSection';

@@ -1,5 +1,6 @@
 // Where the user's closed-beta application stands, with the ways to change or withdraw it.
-import { Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button } from '../../platform/ui';
 import type { AccessState, BetaAccessApplication } from './accessState';
 import { applicationStatusView } from './betaAccessView';
 import { BetaSection } from './BetaSection';

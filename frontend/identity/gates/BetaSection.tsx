@@ -1,7 +1,7 @@
 // The frame that the closed-beta gate's main sections share (a badge over the heading and its
 // text), and the organization name field of the application and the approved form.
 import { useId, type ReactNode } from 'react';
-import { Badge, Input, Label, type BadgeProps } from '../../platform';
+import { Badge, Input, Label, type BadgeProps } from '../../platform/ui';
 import { ORGANIZATION_NAME_LENGTH } from './betaApplicationForm';
 
 export interface BetaSectionProps {

@@ -1,6 +1,6 @@
 import { CircleAlert } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { Alert, AlertDescription, Card, CardContent } from '../../platform';
+import { Alert, AlertDescription, Card, CardContent } from '../../platform/ui';
 
 export interface GateCardProps {
   /** A single muted message shown in place of content. */

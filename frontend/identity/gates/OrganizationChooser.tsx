@@ -1,6 +1,7 @@
 import { Check } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button } from '../../platform/ui';
 import type { OrganizationSummary } from '../auth/authStores';
 import { initialsOf, organizationSubtitle } from '../auth/organizationRoles';
 import { GateError } from './GateCard';

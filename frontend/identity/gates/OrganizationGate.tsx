@@ -3,7 +3,9 @@
 // the preparation gate of the active organization. The workflow is the setup machine's
 // (OrganizationSetup.ts); the screen follows from organizationGateView.
 import { Suspense, lazy, useState, type ReactNode } from 'react';
-import { Button, CoverablePage, OnDemandBoundary, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { CoverablePage, OnDemandBoundary } from '../../platform/routing';
+import { Button } from '../../platform/ui';
 import { AppBootLoading } from './AppBootLoading';
 import { GateCard, GateError } from './GateCard';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';

@@ -3,7 +3,7 @@
 // either shows, so the start of the page carries neither.
 import { LogOut } from 'lucide-react';
 import type { SyntheticEvent } from 'react';
-import { Button, Input, Label } from '../../platform';
+import { Button, Input, Label } from '../../platform/ui';
 import type { OrganizationSummary } from '../auth/authStores';
 import { BetaAccessGate } from './BetaAccessGate';
 import { GateCard, GateError } from './GateCard';

@@ -1,7 +1,8 @@
 // The preparation gate's polling, under a fake clock.
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock, type MockInstance } from 'vitest';
-import { ORGANIZATION_EVENTS_WAIT_MS, ThemeProvider, workspaceEventBusFor } from '../../platform';
+import { ThemeProvider } from '../../platform/appearance';
+import { ORGANIZATION_EVENTS_WAIT_MS, workspaceEventBusFor } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { OrganizationPreparationGate } from './OrganizationPreparationGate';
 import { preparationDelayMs } from './organizationPreparation';

@@ -1,7 +1,8 @@
 // Holds the pages of an organization until the server reports its resources ready; "Try again"
 // asks the server to prepare it again (it never creates another organization).
 import type { ReactNode } from 'react';
-import { BrandMark, Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { BrandMark, Button } from '../../platform/ui';
 import { GateError } from './GateCard';
 import { useOrganizationPreparation } from './useOrganizationPreparation';
 

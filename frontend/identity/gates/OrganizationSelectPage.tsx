@@ -3,7 +3,8 @@
 // landing page.
 import { ArrowLeft } from 'lucide-react';
 import { Link, useNavigate } from 'react-router';
-import { Button, DEFAULT_LANDING_PATH } from '../../platform';
+import { DEFAULT_LANDING_PATH } from '../../platform/routing';
+import { Button } from '../../platform/ui';
 import { useActiveOrganization, useListOrganizations } from '../auth/authStores';
 import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';

@@ -2,7 +2,8 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { Route, Routes } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
-import { MIN_BUSY_FEEDBACK_MS, workspaceEventBusFor } from '../../platform';
+import { workspaceEventBusFor } from '../../platform/events';
+import { MIN_BUSY_FEEDBACK_MS } from '../../platform/ui';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { refetchActiveOrganization, refetchOrganizationList } from '../auth/organizationChanged';

@@ -3,7 +3,8 @@
 import { LoaderCircle } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
 import { Navigate } from 'react-router';
-import { Button, ROUTE_PATHS, useBusyAction, type BusyAction } from '../../platform';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { Button, useBusyAction, type BusyAction } from '../../platform/ui';
 import { preloadAuthClientWhenIdle } from '../auth/authClientOnDemand';
 import { useAuthSession } from '../auth/authStores';
 import { AppBootLoading } from './AppBootLoading';

@@ -1,7 +1,8 @@
 // Asks before a pending closed-beta application is withdrawn. While the withdrawal runs nothing in
 // the dialog can be pressed and it cannot be dismissed.
 import { useEffect, useId, useRef } from 'react';
-import { Button, DialogCloseButton, DialogSurface, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, DialogCloseButton, DialogSurface } from '../../platform/ui';
 
 export interface WithdrawApplicationDialogProps {
   open: boolean;

@@ -2,7 +2,8 @@
 // their closed-beta application, open invitations and the e-mails sent about the application.
 // The state is read field by field: an answer that differs anywhere from the expected shape is a
 // failed load, never a half-read state. Also the application's requests (apply, withdraw).
-import { apiRoute, fieldsOf, isFilledText, isOneOf, isText, requestApi, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, requestApi, requestApiJson } from '../../platform/api';
+import { fieldsOf, isFilledText, isOneOf, isText, requireRecord } from '../../platform/records';
 import type { BetaApplicationForm } from './betaApplicationForm';
 
 export const ACCESS_MODES = ['open', 'closed_beta', 'invite_only'] as const;

@@ -1,6 +1,6 @@
 // What the closed-beta access gate shows for an access state: which main section, how the status
 // of an application reads, what fills the application form, and which application is polled.
-import type { BadgeProps } from '../../platform';
+import type { BadgeProps } from '../../platform/ui';
 import type { AccessState, ApplicationStatus, BetaAccessApplication } from './accessState';
 import type { ContactType } from './betaApplicationForm';
 

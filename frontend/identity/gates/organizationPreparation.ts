@@ -1,6 +1,7 @@
 // The server's preparation of an organization's resources: the read that the gate polls, and the
 // request that asks the server to prepare the organization again.
-import { apiRoute, fieldsOf, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf, requireRecord } from '../../platform/records';
 
 export const PREPARATION_MAX_ATTEMPTS = 40;
 

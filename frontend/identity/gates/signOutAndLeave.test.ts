@@ -3,7 +3,7 @@ import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { signOutAndLeave } from './signOutAndLeave';
 
 const forgetDesktopSession = vi.hoisted(() => vi.fn(() => Promise.resolve()));
-vi.mock('../../platform', async (importOriginal) => ({ ...(await importOriginal<typeof import('../../platform')>()), forgetDesktopSession }));
+vi.mock('../../platform/session', async (importOriginal) => ({ ...(await importOriginal<typeof import('../../platform/session')>()), forgetDesktopSession }));
 
 const world = setUpPageWorld();
 

@@ -1,4 +1,5 @@
-import { forgetDesktopSession, ROUTE_PATHS } from '../../platform';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { forgetDesktopSession } from '../../platform/session';
 import { loadAuthClient } from '../auth/authClientOnDemand';
 import { pageNavigation } from '../signIn/pageNavigation';
 

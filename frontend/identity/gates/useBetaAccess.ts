@@ -3,7 +3,7 @@
 // buttons, window focus, a successful request and the polling of a pending application; one
 // application or withdrawal at a time; the application form, filled from the first state only.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { createLatestLoad, followPageReloads } from '../../platform';
+import { createLatestLoad, followPageReloads } from '../../platform/cache';
 import { fetchAccessState, submitBetaApplication, withdrawBetaApplication, type AccessState } from './accessState';
 import { checkBetaApplication } from './betaApplicationForm';
 import {

@@ -2,7 +2,8 @@
 // setup machine, and the screen these make (organizationGateView).
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
-import { holdOrganizationEventsAhead, wakeUrgentlyAfter } from '../../platform';
+import { holdOrganizationEventsAhead } from '../../platform/events';
+import { wakeUrgentlyAfter } from '../../platform/routing';
 import { useActiveOrganization, useListOrganizations, type OrganizationSummary } from '../auth/authStores';
 import { useMyOrganizations } from '../auth/myOrganizations';
 import { organizationRoleMap } from '../auth/organizationRoles';

@@ -7,7 +7,7 @@
 // the page's own first reads start after it. A refusal that stops the polling for good closes it,
 // and a new preparation after "Try again" opens it again.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { holdOrganizationEvents, organizationEventsOpened } from '../../platform';
+import { holdOrganizationEvents, organizationEventsOpened } from '../../platform/events';
 import {
   PREPARATION_MAX_ATTEMPTS,
   fetchOrganizationPreparation,

@@ -3,18 +3,9 @@
 // user, and a switch of account for anyone else.
 import { useState, type ReactNode } from 'react';
 import { Link, useLocation, useParams } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  BrandMark,
-  Button,
-  TEXT_LINK_CLASSES,
-  mergeClassNames,
-  useApiErrorText,
-  useFormatters,
-  useTexts,
-  type ApiErrorInfo,
-} from '../../platform';
+import { useApiErrorText, type ApiErrorInfo } from '../../platform/api';
+import { useFormatters, useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, BrandMark, Button, TEXT_LINK_CLASSES, mergeClassNames } from '../../platform/ui';
 import { useAuthSession } from '../auth/authStores';
 import { AuthLayout } from '../signIn/AuthLayout';
 import { authPathWithNext } from '../signIn/safeNextPath';

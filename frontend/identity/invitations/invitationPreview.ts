@@ -1,18 +1,9 @@
 // The server's preview of an invitation: which organization invites, the invited address (partly
 // hidden), until when, and whether the signed-in user is the one invited. The invitation page and
 // the sign-up page in invitation mode show it.
-import {
-  ApiRequestError,
-  fieldsOf,
-  isOneOf,
-  isSupportedLanguage,
-  isText,
-  readJsonBody,
-  requestApiAnswer,
-  useAbortableLoad,
-  type AbortableLoadState,
-  type UiLanguage,
-} from '../../platform';
+import { ApiRequestError, readJsonBody, requestApiAnswer, useAbortableLoad, type AbortableLoadState } from '../../platform/api';
+import { isSupportedLanguage, type UiLanguage } from '../../platform/i18n';
+import { fieldsOf, isOneOf, isText } from '../../platform/records';
 
 export const INVITATION_STATUSES = ['pending', 'invalid', 'expired', 'canceled', 'accepted'] as const;
 export type InvitationStatus = (typeof INVITATION_STATUSES)[number];

@@ -3,7 +3,8 @@
 // sign-in with the way back here).
 import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { ROUTE_PATHS, normalizeApiError, withFallbackErrorCode, type ApiErrorInfo } from '../../platform';
+import { normalizeApiError, withFallbackErrorCode, type ApiErrorInfo } from '../../platform/api';
+import { ROUTE_PATHS } from '../../platform/routing';
 import { authClient } from '../auth/authClient';
 import { refetchSession } from '../auth/authStores';
 import { authPathWithNext } from '../signIn/safeNextPath';

@@ -4,26 +4,10 @@
 // member, team or role.
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  Badge,
-  Button,
-  Skeleton,
-  Table,
-  TableBody,
-  TableCell,
-  TableHead,
-  TableHeader,
-  TableRow,
-  permissionLabel,
-  rolePermissionsSummary,
-  useAbortableLoad,
-  useApiErrorText,
-  useTexts,
-  type AbortableLoad,
-  type AccessLevel,
-} from '../../platform';
+import { permissionLabel, rolePermissionsSummary, type AccessLevel } from '../../platform/access';
+import { useAbortableLoad, useApiErrorText, type AbortableLoad } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Badge, Button, Skeleton, Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '../../platform/ui';
 import {
   fetchAccessDetail,
   memberAccessCells,

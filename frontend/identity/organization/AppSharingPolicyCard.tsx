@@ -1,7 +1,8 @@
 // The organization's policy for public App links: a switch for those who may change it, the
 // consequence of turning it off, and what went wrong with a load or a save.
 import { useId, useMemo } from 'react';
-import { Alert, Label, Switch, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, Label, Switch } from '../../platform/ui';
 import { SettingsCard } from '../settings/SettingsCard';
 import { useAppSharingPolicy } from './useAppSharingPolicy';
 

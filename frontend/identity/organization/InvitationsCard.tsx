@@ -1,7 +1,8 @@
 // Invitations: the form for an administrator (the address is kept after a failure and cleared
 // after a success), and for everyone the pending invitations with their end.
 import { useState, type SyntheticEvent } from 'react';
-import { Badge, Button, Input, Label, useFormatters, useTexts } from '../../platform';
+import { useFormatters, useTexts } from '../../platform/i18n';
+import { Badge, Button, Input, Label } from '../../platform/ui';
 import type { OrganizationInvitation } from '../auth/authStores';
 import { SettingsCard } from '../settings/SettingsCard';
 

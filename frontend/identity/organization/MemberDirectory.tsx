@@ -4,6 +4,7 @@
 // members: the table draws only the rows in view of the area that scrolls it, and tells assistive
 // technology the whole count and each drawn row's place; the search reaches every member.
 import { Fragment, memo, useCallback, useId, useMemo, useState, type MouseEvent } from 'react';
+import { useTexts, useUiLanguage, type Texts } from '../../platform/i18n';
 import {
   InitialsAvatar,
   Input,
@@ -24,11 +25,8 @@ import {
   drawnRowProps,
   useTableRowWindow,
   useTableScroller,
-  useTexts,
-  useUiLanguage,
   type DrawnRowPlace,
-  type Texts,
-} from '../../platform';
+} from '../../platform/ui';
 import type { OrganizationMember } from '../auth/authStores';
 import { SettingsCard } from '../settings/SettingsCard';
 import { MemberSignInMethods } from './MemberSignInMethods';

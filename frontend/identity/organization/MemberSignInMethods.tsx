@@ -1,7 +1,8 @@
 // A member's sign-in methods in the directory: loading, unavailable with a retry, not available, or
 // one icon per method (Google, then password), each named and explained by a tooltip.
 import { KeyRound } from 'lucide-react';
-import { Button, Tooltip, TooltipContent, TooltipTrigger, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import type { MemberSignInMethodsState } from './memberSignInMethods';
 
 function GoogleMark() {

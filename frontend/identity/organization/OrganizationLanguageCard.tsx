@@ -2,7 +2,8 @@
 // interface languages), the language's name for anyone else. A saved change reloads the
 // organization and announces it, so members who never chose a language follow it.
 import { useId } from 'react';
-import { Alert, LANGUAGE_NAMES, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, toast, useTexts } from '../../platform';
+import { LANGUAGE_NAMES, useTexts } from '../../platform/i18n';
+import { Alert, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, toast } from '../../platform/ui';
 import { dispatchOrganizationChanged, refetchActiveOrganization } from '../auth/organizationChanged';
 import { SettingsCard } from '../settings/SettingsCard';
 import { useSingleFlightWrite } from '../settings/useSingleFlightWrite';

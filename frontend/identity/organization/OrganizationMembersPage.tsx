@@ -2,7 +2,9 @@
 // member directory with role changes and sign-in methods, and each member's project access in a
 // side sheet. Administrators (admins and the owner) change things; anyone else reads.
 import { useState } from 'react';
-import { Alert, AlertDescription, AlertTitle, SideSheet, useApiErrorText, useTexts } from '../../platform';
+import { useApiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, AlertTitle, SideSheet } from '../../platform/ui';
 import { useActiveOrganization, useAuthSession, type OrganizationMember } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsPageHeading } from '../settings/SettingsPageHeading';

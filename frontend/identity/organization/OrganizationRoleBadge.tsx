@@ -1,6 +1,7 @@
 // A member's organization role as a badge: "Admin" for an admin or the owner, "Member", "—" without
 // a role, any other role text as it stands.
-import { Badge, useTexts, type BadgeProps } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Badge, type BadgeProps } from '../../platform/ui';
 import { roleLabel } from '../auth/organizationRoles';
 
 export function OrganizationRoleBadge({ memberRole, ...props }: Omit<BadgeProps, 'variant' | 'children'> & { memberRole: string | null }) {

@@ -2,7 +2,8 @@
 // user's own role, its default language and its policy for public App links. Only an administrator
 // (an admin or the owner) may change them; anyone else reads them.
 import { useState, type SyntheticEvent } from 'react';
-import { Alert, AlertDescription, AlertTitle, Button, Input, Label, toast, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, AlertTitle, Button, Input, Label, toast } from '../../platform/ui';
 import { useActiveOrganization, useAuthSession } from '../auth/authStores';
 import { dispatchOrganizationChanged, refetchActiveOrganization } from '../auth/organizationChanged';
 import { isAdminRole } from '../auth/organizationRoles';

@@ -3,6 +3,7 @@
 // people and see each team's project access; members read the directory and the details.
 import { UserMinus } from 'lucide-react';
 import { useId, useLayoutEffect, useMemo, useRef, useState, type RefObject, type SyntheticEvent } from 'react';
+import { useTexts } from '../../platform/i18n';
 import {
   Alert,
   AlertDescription,
@@ -16,8 +17,7 @@ import {
   Textarea,
   mergeClassNames,
   useModalDialog,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { useActiveOrganization, useAuthSession, type OrganizationMember } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsCard } from '../settings/SettingsCard';

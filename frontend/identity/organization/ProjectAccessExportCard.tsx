@@ -1,6 +1,7 @@
 // The organization's project access export for administrators: one button that downloads
 // "project-access.csv"; any failure is an error toast.
-import { Button, toast, useBusyAction, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, toast, useBusyAction } from '../../platform/ui';
 import { SettingsCard } from '../settings/SettingsCard';
 import { downloadProjectAccessExport } from './projectAccessExport';
 

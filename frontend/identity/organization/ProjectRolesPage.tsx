@@ -3,21 +3,11 @@
 // A member sees the heading only; an organization without custom roles goes to its settings page.
 import { useEffect, useId, useMemo, type SyntheticEvent } from 'react';
 import { useNavigate } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  Button,
-  Checkbox,
-  Input,
-  Label,
-  PROJECT_PERMISSIONS,
-  PROJECT_READ_PERMISSION,
-  ROUTE_PATHS,
-  mergeClassNames,
-  permissionLabel,
-  useApiErrorText,
-  useTexts,
-} from '../../platform';
+import { PROJECT_PERMISSIONS, PROJECT_READ_PERMISSION, permissionLabel } from '../../platform/access';
+import { useApiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { Alert, AlertDescription, Button, Checkbox, Input, Label, mergeClassNames } from '../../platform/ui';
 import { useActiveOrganization, useAuthSession } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';
 import { SettingsCard } from '../settings/SettingsCard';

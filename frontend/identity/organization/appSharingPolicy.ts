@@ -1,5 +1,6 @@
 // The organization's policy for public App links, read and changed through the Apps endpoints.
-import { apiRoute, fieldsOf, requireRecord } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { fieldsOf, requireRecord } from '../../platform/records';
 import { fetchAppsJson } from '../../apps/contracts';
 
 export interface AppSharingPolicy {

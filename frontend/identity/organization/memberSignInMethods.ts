@@ -1,7 +1,8 @@
 // The sign-in methods of an organization's members, read by administrators for the directory: one
 // request serves every row, sent again only when the organization, the administrator state or the
 // set of members changes, or on retry.
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, useAbortableLoad } from '../../platform';
+import { apiRoute, requestApiJson, useAbortableLoad } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface MemberAuthMethods {
   userId: string;

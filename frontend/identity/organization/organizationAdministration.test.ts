@@ -1,7 +1,7 @@
 // The pure rules of the organization pages: initials, the directory search, invitation error codes
 // and the default language's values.
 import { describe, expect, it } from 'vitest';
-import { ApiRequestError } from '../../platform';
+import { ApiRequestError } from '../../platform/api';
 import { filterMembers, invitationErrorInfo, isOrganizationLanguageChange, memberChangeErrorInfo, memberInitials, organizationLanguageValue } from './organizationAdministration';
 
 describe('memberInitials', () => {

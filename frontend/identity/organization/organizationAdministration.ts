@@ -1,6 +1,7 @@
 // The organization's administration through the sign-in service: rename, default language,
 // invitations and role changes, and the pure rules the two organization pages draw with.
-import { ApiRequestError, SUPPORTED_LANGUAGES, isErrorCode, isSupportedLanguage, normalizeApiError, type ApiErrorInfo, type UiLanguage } from '../../platform';
+import { ApiRequestError, normalizeApiError, type ApiErrorInfo } from '../../platform/api';
+import { SUPPORTED_LANGUAGES, isErrorCode, isSupportedLanguage, type UiLanguage } from '../../platform/i18n';
 import { authClient, type QuarlentAuthClient } from '../auth/authClient';
 import type { Organization, OrganizationMember } from '../auth/authStores';
 import { isAdminRole } from '../auth/organizationRoles';

@@ -1,7 +1,8 @@
 // The organization's teams: the directory and membership changes through the sign-in service, a
 // team's detail from the API, the create form's limits, and the team errors the page shows (a
 // code of the team texts, or a plain message as the server gave it).
-import { apiRoute, fieldsOf, isText, readList, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf, isText, readList, requireRecord } from '../../platform/records';
 import { authClient, type QuarlentAuthClient } from '../auth/authClient';
 
 export const TEAM_NAME_MAX = 100;

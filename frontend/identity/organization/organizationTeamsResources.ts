@@ -2,7 +2,8 @@
 // loaded on every visit and anew for another organization, and the create and membership writes,
 // which reload what they changed through the views (a reload replaces a load that started before
 // the write, so an answer read before it never shows over it).
-import { apiErrorInfoOf, defineResource, peekCachedResource } from '../../platform';
+import { apiErrorInfoOf } from '../../platform/api';
+import { defineResource, peekCachedResource } from '../../platform/cache';
 import {
   changeTeamMembership,
   createTeam,

@@ -1,6 +1,8 @@
 // Where a member, a team or a role has project access: the answers of the access-detail endpoints,
 // read leniently at the boundary, and the pure rules the three views draw with.
-import { apiRoute, fieldsOf, isAccessLevel, isText, readList, requestApiJson, type AccessLevel } from '../../platform';
+import { isAccessLevel, type AccessLevel } from '../../platform/access';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface AccessProject {
   id: string;

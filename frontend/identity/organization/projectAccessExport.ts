@@ -1,6 +1,7 @@
 // The organization's project access export: fetched through the API client's request rule and
 // saved as "project-access.csv" from an object URL, so that no element points at the API itself.
-import { apiRoute, downloadBlob, requestApiAnswer } from '../../platform';
+import { apiRoute, requestApiAnswer } from '../../platform/api';
+import { downloadBlob } from '../../platform/files';
 
 export const PROJECT_ACCESS_EXPORT_FILE_NAME = 'project-access.csv';
 

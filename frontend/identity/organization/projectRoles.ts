@@ -1,16 +1,8 @@
 // The organization's custom project roles: their records, the requests that list, save and delete
 // them, and the rules of the role form (project.read is always in, permissions in table order).
-import {
-  PROJECT_PERMISSIONS,
-  PROJECT_READ_PERMISSION,
-  apiRoute,
-  fieldsOf,
-  isProjectPermission,
-  isText,
-  readList,
-  requestApiJson,
-  type ProjectPermission,
-} from '../../platform';
+import { PROJECT_PERMISSIONS, PROJECT_READ_PERMISSION, isProjectPermission, type ProjectPermission } from '../../platform/access';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface ProjectRole {
   id: string;

@@ -1,6 +1,6 @@
 // The pure rules of the role form, the team form and the access views, as tables.
 import { describe, expect, it } from 'vitest';
-import type { ProjectPermission } from '../../platform';
+import type { ProjectPermission } from '../../platform/access';
 import { checkNewTeam, keptSelection } from './organizationTeams';
 import { memberAccessCells, projectAccessPath, readMemberAccess, type AccessCellTexts } from './projectAccessDetail';
 import { togglePermission } from './projectRoles';

@@ -1,7 +1,8 @@
 // The shared-apps policy card's workflow: the policy loaded for the organization, one save at a
 // time, and a failed save that keeps the stored policy and says why.
 import { useCallback, useRef, useState } from 'react';
-import { toast, useAbortableLoad } from '../../platform';
+import { useAbortableLoad } from '../../platform/api';
+import { toast } from '../../platform/ui';
 import { AppsRequestError } from '../../apps/contracts';
 import { fetchAppSharingPolicy, saveAppSharingPolicy, type AppSharingPolicy } from './appSharingPolicy';
 

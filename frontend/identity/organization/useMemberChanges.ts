@@ -2,7 +2,8 @@
 // id>"); while one runs another does nothing. A change refetches the organization and shows its
 // success toast; a failure is kept for the page's alert and shown as an error toast.
 import { useCallback, useRef, useState } from 'react';
-import { apiErrorText, toast, type ApiErrorInfo } from '../../platform';
+import { apiErrorText, type ApiErrorInfo } from '../../platform/api';
+import { toast } from '../../platform/ui';
 import { refetchActiveOrganization } from '../auth/organizationChanged';
 import { memberChangeErrorInfo } from './organizationAdministration';
 

@@ -4,7 +4,8 @@
 // page's alert, create ones for the dialog. The page shows one error: a write's refusal first, else
 // the directory's failed load, else the selected team's.
 import { useRef, useState } from 'react';
-import { toast, useResource } from '../../platform';
+import { useResource } from '../../platform/cache';
+import { toast } from '../../platform/ui';
 import { checkNewTeam, keptSelection, type TeamDetail, type TeamError, type TeamSummary } from './organizationTeams';
 import { changeMemberAndRefresh, createListedTeam, detailLoadError, TEAM_DETAIL_RESOURCE, TEAMS_RESOURCE } from './organizationTeamsResources';
 

@@ -2,16 +2,10 @@
 // new role or an edited one), one save or delete at a time, the delete confirmation, the open detail
 // and the page's error (the `ApiErrorInfo` of the last failure).
 import { useCallback, useRef, useState } from 'react';
-import {
-  apiErrorInfoOf,
-  defineResource,
-  NO_ARGUMENTS,
-  toast,
-  useResource,
-  type ApiErrorInfo,
-  type NoArguments,
-  type ProjectPermission,
-} from '../../platform';
+import { type ProjectPermission } from '../../platform/access';
+import { apiErrorInfoOf, type ApiErrorInfo } from '../../platform/api';
+import { defineResource, NO_ARGUMENTS, useResource, type NoArguments } from '../../platform/cache';
+import { toast } from '../../platform/ui';
 import {
   BLANK_PROJECT_ROLE,
   deleteProjectRole,

@@ -1,7 +1,7 @@
 // The body of an organization page for administrators only: placeholders while the session and the
 // organization are read, a destructive alert for anyone else, else the page's content.
 import type { ReactNode } from 'react';
-import { Alert, AlertDescription, AlertTitle, Skeleton } from '../../platform';
+import { Alert, AlertDescription, AlertTitle, Skeleton } from '../../platform/ui';
 import type { Organization } from '../auth/authStores';
 import { useAdminAccess } from './useAdminAccess';
 

@@ -1,7 +1,9 @@
 // A miniature of the workspace drawn in one mode and package, whatever the page shows: a narrow
 // rail with the brand mark and two icons beside a surface with a result card.
 import { FolderKanban, LayoutDashboard } from 'lucide-react';
-import { Badge, BrandMark, ThemePreview, useTexts, type ResolvedTheme, type ThemePackage } from '../../platform';
+import { ThemePreview, type ResolvedTheme, type ThemePackage } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { Badge, BrandMark } from '../../platform/ui';
 
 export interface AppearancePreviewProps {
   theme: ResolvedTheme;

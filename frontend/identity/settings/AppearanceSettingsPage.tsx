@@ -3,21 +3,9 @@
 // nothing to save.
 import { ChevronRight, Monitor, Moon, RotateCcw, Sun } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
-import {
-  Alert,
-  Button,
-  Card,
-  FOCUS_RING_CLASSES,
-  Label,
-  THEME_MODES,
-  Switch,
-  ToggleGroup,
-  ToggleGroupItem,
-  mergeClassNames,
-  useTexts,
-  useTheme,
-  type ThemeMode,
-} from '../../platform';
+import { THEME_MODES, useTheme, type ThemeMode } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { Alert, Button, Card, FOCUS_RING_CLASSES, Label, Switch, ToggleGroup, ToggleGroupItem, mergeClassNames } from '../../platform/ui';
 import { AppearancePreview } from './AppearancePreview';
 import { SettingsPageHeading } from './SettingsPageHeading';
 import { SettingsShell } from './SettingsShell';

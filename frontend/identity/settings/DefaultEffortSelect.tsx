@@ -2,7 +2,7 @@
 // level's description. A choice is saved to the account before it shows; a failure keeps the level
 // in effect and says so.
 import { useId, useState } from 'react';
-import { Alert, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../platform';
+import { Alert, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../platform/ui';
 import { EFFORT_LEVELS, isEffortLevel, type AgentRunEffort } from '../../chat/contracts';
 import { useAuthSession } from '../auth/authStores';
 import { saveDefaultEffort, shownEffort } from './defaultEffort';

@@ -1,5 +1,5 @@
 // The sample values of FORMAT_SAMPLES as the interface language writes them.
-import { useFormatters, useTexts } from '../../platform';
+import { useFormatters, useTexts } from '../../platform/i18n';
 import { formatSampleRows } from './formatSamples';
 
 export function FormatPreview() {

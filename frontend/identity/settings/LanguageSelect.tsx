@@ -1,19 +1,8 @@
 // The account's interface language: the four languages, each under its own name. A choice is saved
 // to the account before the interface switches; a refusal keeps the language in use and says so.
 import { useId } from 'react';
-import {
-  Alert,
-  LANGUAGE_NAMES,
-  Label,
-  SUPPORTED_LANGUAGES,
-  Select,
-  SelectContent,
-  SelectItem,
-  SelectTrigger,
-  SelectValue,
-  useTexts,
-  useUiLanguage,
-} from '../../platform';
+import { LANGUAGE_NAMES, SUPPORTED_LANGUAGES, useTexts, useUiLanguage } from '../../platform/i18n';
+import { Alert, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../platform/ui';
 import { isLanguageChange, saveInterfaceLanguage } from './interfaceLanguage';
 import { useSingleFlightWrite } from './useSingleFlightWrite';
 

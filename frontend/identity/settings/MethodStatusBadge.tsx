@@ -1,7 +1,7 @@
 // The state of a sign-in method beside its name: a dot in the success colour for a method that is
 // connected or configured, in the destructive colour otherwise, and the state in words.
 import type { ComponentPropsWithRef } from 'react';
-import { Badge, mergeClassNames } from '../../platform';
+import { Badge, mergeClassNames } from '../../platform/ui';
 
 export interface MethodStatusBadgeProps extends ComponentPropsWithRef<'span'> {
   /** Connected or configured. */

@@ -3,7 +3,7 @@
 // undone with the server's message, and what a member sees.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent, onWindowEvent } from '../../platform';
+import { MODEL_SETTINGS_CHANGED_EVENT, ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent, onWindowEvent } from '../../platform/events';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SessionGate } from '../gates/SessionGate';

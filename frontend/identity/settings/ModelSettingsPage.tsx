@@ -3,6 +3,7 @@
 // stays enabled); others see what is available.
 import { Cpu } from 'lucide-react';
 import { useId } from 'react';
+import { useTexts } from '../../platform/i18n';
 import {
   Alert,
   AlertDescription,
@@ -15,8 +16,7 @@ import {
   SelectValue,
   Switch,
   mergeClassNames,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import {
   defaultModelOptions,
   enabledWithDefault,

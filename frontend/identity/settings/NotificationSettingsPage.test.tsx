@@ -3,7 +3,8 @@
 // it was and said.
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { AGENT_NOTIFICATION_PREFERENCES_EVENT, onWindowEvent, type NotificationPermissionState } from '../../platform';
+import { type NotificationPermissionState } from '../../platform/desktop';
+import { AGENT_NOTIFICATION_PREFERENCES_EVENT, onWindowEvent } from '../../platform/events';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { SessionGate } from '../gates/SessionGate';
 import { NotificationSettingsPage } from './NotificationSettingsPage';

@@ -3,15 +3,10 @@
 // notification permission; a choice that cannot be stored on this device is kept as it was and said.
 import { Bell } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
-import {
-  Alert,
-  Label,
-  Switch,
-  getNotificationPermission,
-  requestNotificationPermission,
-  useTexts,
-  type NotificationPermissionState,
-} from '../../platform';
+import { type NotificationPermissionState } from '../../platform/desktop';
+import { useTexts } from '../../platform/i18n';
+import { getNotificationPermission, requestNotificationPermission } from '../../platform/notifications';
+import { Alert, Label, Switch } from '../../platform/ui';
 import { useAuthSession } from '../auth/authStores';
 import { DEFAULT_NOTIFICATION_PREFERENCES, loadNotificationPreferences, saveNotificationPreferences, type NotificationPreferences } from './notificationPreferences';
 import { showsDeniedNotice, switchNotificationFlag, type NotificationFlag } from './notificationSwitches';

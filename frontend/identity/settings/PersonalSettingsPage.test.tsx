@@ -2,7 +2,7 @@
 // (saved first, shown only once saved, one change at a time) and the format preview.
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { UiLanguageSync, currentUiLanguage, setUiLanguage, type UiLanguage } from '../../platform';
+import { UiLanguageSync, currentUiLanguage, setUiLanguage, type UiLanguage } from '../../platform/i18n';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn, type SignInOptions } from '../../testing/pageWorld';
 import { UNLOADABLE_UI_LANGUAGES } from '../../testing/unloadableUiLanguages';

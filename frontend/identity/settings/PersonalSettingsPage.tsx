@@ -1,6 +1,6 @@
 // The General settings page, "/settings": the user's profile, personal statistics, the interface
 // language and how dates, numbers and amounts look in it.
-import { useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
 import { useAuthSession } from '../auth/authStores';
 import { PersonalTokenActivity } from './usage/PersonalTokenActivity';
 import { FormatPreview } from './FormatPreview';

@@ -3,7 +3,7 @@
 // memory added once however often its answer is lost, one write at a time, and the default effort.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { peekCachedResource } from '../../platform';
+import { peekCachedResource } from '../../platform/cache';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn, type SignInOptions } from '../../testing/pageWorld';
 import { SessionGate } from '../gates/SessionGate';

@@ -3,7 +3,8 @@
 // at a time; a failed one keeps what the user typed.
 import { Sparkles } from 'lucide-react';
 import { useId } from 'react';
-import { Alert, Button, Label, Switch, Textarea, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, Button, Label, Switch, Textarea } from '../../platform/ui';
 import { DefaultEffortSelect } from './DefaultEffortSelect';
 import { DEFAULT_EFFORT_TEXTS } from './defaultEffortTexts';
 import { useIdentityParts } from './identityParts';

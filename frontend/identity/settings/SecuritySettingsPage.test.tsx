@@ -5,7 +5,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { useState, type ReactNode } from 'react';
 import { describe, expect, it } from 'vitest';
-import { CoverablePage } from '../../platform';
+import { CoverablePage } from '../../platform/routing';
 import { refetchSession } from '../auth/authStores';
 import { SessionGate } from '../gates/SessionGate';
 import { SESSION_COOKIE, json } from '../../testing/fakeWorkspaceServer';

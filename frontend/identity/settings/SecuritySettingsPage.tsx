@@ -3,7 +3,8 @@
 // user they belong to; only what was loaded for the current user shows.
 import { KeyRound, ShieldCheck } from 'lucide-react';
 import { useCallback } from 'react';
-import { Alert, Badge, Button, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, Badge, Button } from '../../platform/ui';
 import { useAuthSession } from '../auth/authStores';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { SettingsCard } from './SettingsCard';

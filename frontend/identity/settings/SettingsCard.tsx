@@ -1,6 +1,6 @@
 // A card of a settings page: a titled region with an optional description over its content.
 import { useId, type ComponentPropsWithRef, type ReactNode } from 'react';
-import { Card, CardContent, CardDescription, CardHeader, mergeClassNames } from '../../platform';
+import { Card, CardContent, CardDescription, CardHeader, mergeClassNames } from '../../platform/ui';
 
 export interface SettingsCardProps extends Omit<ComponentPropsWithRef<'div'>, 'title'> {
   title: ReactNode;

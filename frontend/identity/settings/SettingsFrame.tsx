@@ -4,7 +4,8 @@
 // desktop shell both columns leave room at the top for the title bar, which moves the window.
 // Light on purpose: the settings routes draw its skeleton while a page's code loads.
 import type { ComponentPropsWithRef, CSSProperties, ReactNode } from 'react';
-import { DesktopDragRegion, TITLEBAR_HEIGHT_CLASS, isDesktopShell, mergeClassNames } from '../../platform';
+import { isDesktopShell } from '../../platform/desktop';
+import { DesktopDragRegion, TITLEBAR_HEIGHT_CLASS, mergeClassNames } from '../../platform/ui';
 import { storedSidebarWidth } from '../../workspace/contracts';
 
 export interface SettingsFrameProps extends Omit<ComponentPropsWithRef<'div'>, 'children'> {

@@ -1,7 +1,8 @@
 // What a settings page shows while its code loads: the settings frame with placeholders for the
 // navigation and the page, so the window is not blank meanwhile. Nothing in it is read on screen;
 // assistive technology hears that the settings are loading.
-import { Skeleton, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Skeleton } from '../../platform/ui';
 import { SettingsFrame } from './SettingsFrame';
 import { useIdentityParts } from './identityParts';
 import { readSettingsEntries } from './settingsEntriesLoad';

@@ -2,7 +2,7 @@
 // is marked as the current page and drawn selected); an entry without a target is inert text.
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
-import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 
 export interface SettingsNavItemProps {
   icon: ReactNode;

@@ -1,7 +1,7 @@
 // The settings navigation: the user's own settings, then the active organization's, each entry of
 // the list the app composes shown by its own rule as it stands for the signed-in user.
 import { useId } from 'react';
-import { useTexts, type Texts } from '../../platform';
+import { useTexts, type Texts } from '../../platform/i18n';
 import { useActiveOrganization } from '../auth/authStores';
 import { useCustomRolesEnabled } from '../auth/useCustomRolesEnabled';
 import { useIsOrganizationAdmin } from '../auth/useIsOrganizationAdmin';

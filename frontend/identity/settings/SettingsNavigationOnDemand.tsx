@@ -2,7 +2,7 @@
 // else behind the navigation's placeholders. If their code fails to load, the navigation's place
 // says so and offers a reload, and the page beside it stays; the next page tries the load again.
 import { Suspense, lazy, useState, type ComponentType } from 'react';
-import { OnDemandBoundary } from '../../platform';
+import { OnDemandBoundary } from '../../platform/routing';
 import { useIdentityParts } from './identityParts';
 import { SettingsNavigationPlaceholder } from './SettingsFrameSkeleton';
 import { SettingsNavigation } from './SettingsNavigation';

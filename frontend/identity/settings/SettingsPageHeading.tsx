@@ -1,6 +1,6 @@
 // The heading of a settings page: its title and one line saying what the page is for.
 import type { ComponentPropsWithRef, ComponentType, ReactNode } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 export interface SettingsPageHeadingProps extends Omit<ComponentPropsWithRef<'header'>, 'title'> {
   title: ReactNode;

@@ -4,7 +4,9 @@
 import { ArrowLeft } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
-import { FOCUS_RING_CLASSES, ROUTE_PATHS, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { SettingsFrame } from './SettingsFrame';
 import { SettingsNavigationOnDemand } from './SettingsNavigationOnDemand';
 import type { SettingsNavId } from './settingsNavigation';

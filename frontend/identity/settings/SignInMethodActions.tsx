@@ -4,7 +4,9 @@
 // for each user.
 import { KeyRound } from 'lucide-react';
 import { useEffect, useId, useRef, type ReactNode, type SubmitEvent } from 'react';
-import { Alert, Button, Input, Label, usePageShown, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { usePageShown } from '../../platform/routing';
+import { Alert, Button, Input, Label } from '../../platform/ui';
 import { GoogleLogo } from '../signIn/GoogleLogo';
 import { MethodStatusBadge } from './MethodStatusBadge';
 import {

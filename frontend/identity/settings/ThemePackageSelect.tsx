@@ -1,6 +1,8 @@
 // A choice of theme package; a value that is not one of the packages is ignored.
 import { useId } from 'react';
-import { Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, THEME_PACKAGES, useTexts, type ThemePackage } from '../../platform';
+import { THEME_PACKAGES, type ThemePackage } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../platform/ui';
 
 export interface ThemePackageSelectProps {
   label: string;

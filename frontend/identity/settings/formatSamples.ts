@@ -1,5 +1,5 @@
 // The sample values of the format preview and the rows that show them in a language.
-import type { Formatters } from '../../platform';
+import type { Formatters } from '../../platform/i18n';
 
 export const FORMAT_SAMPLES = {
   /** A calendar date, shown as the same day in every time zone. */

@@ -1,6 +1,6 @@
 // The account's interface language, chosen on the General settings page: saved to the account
 // first, and only then shown.
-import { UiLanguageLoadError, isSupportedLanguage, setUiLanguage, type UiLanguage } from '../../platform';
+import { UiLanguageLoadError, isSupportedLanguage, setUiLanguage, type UiLanguage } from '../../platform/i18n';
 import { authClient, type QuarlentAuthClient } from '../auth/authClient';
 
 /** The account did not take the language (the server refused it, or no answer came). */

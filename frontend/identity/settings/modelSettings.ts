@@ -1,7 +1,8 @@
 // The active organization's model policy: the records the server answers, the two requests, and
 // the pure rules of the page (which models may be the default, which providers a reader sees, how
 // a change forms the enabled list).
-import { apiRoute, fieldsOf, isText, readJsonBody, readList, requestApiOptionalJson, requireRecord } from '../../platform';
+import { apiRoute, readJsonBody, requestApiOptionalJson } from '../../platform/api';
+import { fieldsOf, isText, readList, requireRecord } from '../../platform/records';
 
 export interface ModelProvider {
   provider: string;

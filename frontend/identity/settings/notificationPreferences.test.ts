@@ -1,7 +1,7 @@
 // Reading and writing the run notification preferences: anything unreadable gives the defaults, a
 // stored record is read flag by flag, and a write that the storage refuses throws and tells no one.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { AGENT_NOTIFICATION_PREFERENCES_EVENT, onWindowEvent } from '../../platform';
+import { AGENT_NOTIFICATION_PREFERENCES_EVENT, onWindowEvent } from '../../platform/events';
 import { DEFAULT_NOTIFICATION_PREFERENCES, loadNotificationPreferences, notificationPreferencesKey, saveNotificationPreferences } from './notificationPreferences';
 
 const KEY = 'quarlent-agent-notifications:ada%2Fa%40example.com';

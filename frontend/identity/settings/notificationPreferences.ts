@@ -1,7 +1,7 @@
 // The user's run notification preferences, per user and browser profile in local storage. Reading
 // is lenient (anything unreadable gives the defaults); writing throws on a storage failure and then
 // sends no event, so a settings control can show that the change did not stick.
-import { AGENT_NOTIFICATION_PREFERENCES_EVENT, dispatchWindowEvent } from '../../platform';
+import { AGENT_NOTIFICATION_PREFERENCES_EVENT, dispatchWindowEvent } from '../../platform/events';
 
 export interface NotificationPreferences {
   version: 1;

@@ -1,7 +1,7 @@
 // What turning a notification switch does to the preferences: turning off stores the flag false;
 // turning on needs the notification permission (asked for unless already granted), and without it
 // stores the flag false with `permissionDenied`, so a switch is only ever on while alerts can show.
-import type { NotificationPermissionState } from '../../platform';
+import type { NotificationPermissionState } from '../../platform/desktop';
 import type { NotificationPreferences } from './notificationPreferences';
 
 export type NotificationFlag = 'completions' | 'decisions' | 'scheduled';

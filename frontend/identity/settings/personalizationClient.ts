@@ -1,7 +1,8 @@
 // The user's personal agent settings (instructions and learning from chats) and the personal
 // memories added from the settings page. An answer outside 2xx fails with its status, so the page
 // can tell a change made elsewhere (409) from other refusals.
-import { apiRoute, fieldsOf, isText, requestApiJson, requireRecord } from '../../platform';
+import { apiRoute, requestApiJson } from '../../platform/api';
+import { fieldsOf, isText, requireRecord } from '../../platform/records';
 
 export interface PersonalizationSettings {
   instructions: string;

@@ -3,7 +3,7 @@
 // the app composes them into one list; this decides, from the list, which entries a user sees and
 // in which order. The server checks every permission; this only decides what the navigation offers.
 import type { ComponentType } from 'react';
-import type { Texts } from '../../platform';
+import type { Texts } from '../../platform/i18n';
 
 /** A settings page's navigation identifier; the page hands it to the frame, which marks its entry current. */
 export type SettingsNavId = string;

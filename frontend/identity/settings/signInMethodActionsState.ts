@@ -1,7 +1,7 @@
 // The state of the sign-in method actions on the security page, and what the page shows of it:
 // which change is open, the proof of identity that allows it, the password fields, the error and
 // the notice. Pure functions with table tests; the hook beside them runs the steps.
-import type { TextKey } from '../../platform';
+import type { TextKey } from '../../platform/i18n';
 import { SERVER_KEPT_PROOF, isSignInMethodAction, type SignInMethodAction, type SignInMethods } from './signInMethods';
 
 /** A text of the actions, by its key under "security.actions". */

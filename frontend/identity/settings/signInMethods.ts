@@ -1,23 +1,9 @@
 // The account's sign-in methods on the workspace server ("auth-methods"): the record of how the
 // user can sign in, the resource the security page shows, and the calls that confirm the user's
 // identity and change a method. Every change carries a proof that the identity check handed out.
-import {
-  ApiRequestError,
-  UNKNOWN_API_ERROR,
-  apiRoute,
-  defineResource,
-  fieldsOf,
-  isFilledText,
-  isOneOf,
-  isRecordFields,
-  isText,
-  readJsonBody,
-  requestApiAnswer,
-  requestApiJson,
-  requireRecord,
-  useResource,
-  type ResourceView,
-} from '../../platform';
+import { ApiRequestError, UNKNOWN_API_ERROR, apiRoute, readJsonBody, requestApiAnswer, requestApiJson } from '../../platform/api';
+import { defineResource, useResource, type ResourceView } from '../../platform/cache';
+import { fieldsOf, isFilledText, isOneOf, isRecordFields, isText, requireRecord } from '../../platform/records';
 
 /** How the user can sign in, as GET auth-methods answers it. */
 export interface SignInMethods {

@@ -2,7 +2,10 @@
 // view; the working enabled set and default; and one change at a time, shown at once, sent, then
 // loaded again so the server's answer wins; a refused change brings the previous working state back.
 import { useRef, useState } from 'react';
-import { MODEL_SETTINGS_CHANGED_EVENT, NO_ARGUMENTS, defineResource, dispatchWindowEvent, toast, useResource, type ApiErrorInfo, type NoArguments } from '../../platform';
+import { type ApiErrorInfo } from '../../platform/api';
+import { NO_ARGUMENTS, defineResource, useResource, type NoArguments } from '../../platform/cache';
+import { MODEL_SETTINGS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { toast } from '../../platform/ui';
 import { fetchModelSettings, saveModelSettings, type ModelSettings } from './modelSettings';
 
 export interface ModelSettingsTexts {

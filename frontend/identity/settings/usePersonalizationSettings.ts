@@ -2,7 +2,7 @@
 // load aborted), and one write at a time (instructions, learning, a memory) whose failure keeps the
 // drafts. Leaving the page aborts the load and the write; an aborted answer changes nothing.
 import { useCallback, useEffect, useReducer, useRef } from 'react';
-import { defineResource, useResource } from '../../platform';
+import { defineResource, useResource } from '../../platform/cache';
 import { useAuthSession } from '../auth/authStores';
 import {
   addPersonalMemory,

@@ -3,7 +3,10 @@
 // a step that fails shows why and leaves the open form as it was.
 import { useCallback, useReducer } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router';
-import { ApiRequestError, ROUTE_PATHS, isDesktopShell, publicWebAddress } from '../../platform';
+import { ApiRequestError } from '../../platform/api';
+import { isDesktopShell } from '../../platform/desktop';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { publicWebAddress } from '../../platform/session';
 import { authClient } from '../auth/authClient';
 import { authBaseUrl } from '../auth/authStores';
 import { pageNavigation } from '../signIn/pageNavigation';

@@ -3,7 +3,7 @@
 // and the failure of the last write is kept for the view until the next write starts. The guard is
 // the platform's busy action; this adds the input and the kept failure.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
-import { MIN_BUSY_FEEDBACK_MS, useBusyAction } from '../../platform';
+import { MIN_BUSY_FEEDBACK_MS, useBusyAction } from '../../platform/ui';
 
 /** What a failed write threw. */
 export interface WriteFailure {

@@ -1,6 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { REDUCED_MOTION_QUERY, ThemeProvider } from '../../platform';
+import { REDUCED_MOTION_QUERY, ThemeProvider } from '../../platform/appearance';
 import { installFakeMatchMedia } from '../../testing/fakeMatchMedia';
 import { AuthLayout, WIDE_LAYOUT_QUERY } from './AuthLayout';
 

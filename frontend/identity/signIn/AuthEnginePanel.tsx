@@ -2,7 +2,8 @@
 // are read one after another, with a sample of the rows of the one being read. Hidden from
 // assistive technology; it carries no information the page needs.
 import { Fragment, useEffect, useState, type ComponentPropsWithRef, type CSSProperties } from 'react';
-import { Badge, StatusPill, mergeClassNames, usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { Badge, StatusPill, mergeClassNames } from '../../platform/ui';
 import {
   ACTIVE_EDGES,
   CANVAS_HEIGHT,

@@ -2,7 +2,8 @@
 // windows only, the illustration beside it. Inside the desktop shell the window moves by a strip
 // across its top.
 import type { ComponentPropsWithRef } from 'react';
-import { DesktopDragRegion, mergeClassNames, useMediaQuery } from '../../platform';
+import { useMediaQuery } from '../../platform/appearance';
+import { DesktopDragRegion, mergeClassNames } from '../../platform/ui';
 import { AuthEnginePanel } from './AuthEnginePanel';
 
 export const WIDE_LAYOUT_QUERY = '(min-width: 1024px)';

@@ -1,6 +1,6 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { installDesktopSessionBootstrap } from '../../platform';
+import { installDesktopSessionBootstrap } from '../../platform/session';
 import { FakeShell } from '../../testing/fakeShell';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { authClient } from '../auth/authClient';

@@ -1,17 +1,11 @@
 // The other ways to sign in, shared by the sign-in and sign-up pages. Inside the desktop shell the
 // Google button signs in through the system browser; elsewhere it sends the page to Google.
 import { useRef, useState } from 'react';
-import {
-  Alert,
-  AlertDescription,
-  Button,
-  DEFAULT_LANDING_PATH,
-  completeDesktopSignIn,
-  isDesktopSessionMode,
-  useApiErrorText,
-  useTexts,
-  type ApiErrorInfo,
-} from '../../platform';
+import { useApiErrorText, type ApiErrorInfo } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { DEFAULT_LANDING_PATH } from '../../platform/routing';
+import { completeDesktopSignIn, isDesktopSessionMode } from '../../platform/session';
+import { Alert, AlertDescription, Button } from '../../platform/ui';
 import { GoogleLogo } from './GoogleLogo';
 import { startGoogleSignIn } from './googleSignIn';
 import { pageNavigation } from './pageNavigation';

@@ -2,22 +2,10 @@
 // the safe next address or the default landing page.
 import { useEffect, useRef, useState } from 'react';
 import { Link, useLocation, useNavigate } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  BrandMark,
-  Button,
-  DEFAULT_LANDING_PATH,
-  Input,
-  Label,
-  ROUTE_PATHS,
-  normalizeApiError,
-  TEXT_LINK_CLASSES,
-  useApiErrorText,
-  useTexts,
-  withFallbackErrorCode,
-  type ApiErrorInfo,
-} from '../../platform';
+import { normalizeApiError, useApiErrorText, withFallbackErrorCode, type ApiErrorInfo } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { DEFAULT_LANDING_PATH, ROUTE_PATHS } from '../../platform/routing';
+import { Alert, AlertDescription, BrandMark, Button, Input, Label, TEXT_LINK_CLASSES } from '../../platform/ui';
 import { fetchEmailVerificationContext } from '../auth/emailVerificationApi';
 import { savePendingEmailVerification } from '../auth/pendingEmailVerification';
 import { AuthLayout } from './AuthLayout';

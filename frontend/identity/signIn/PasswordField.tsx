@@ -1,7 +1,8 @@
 // A labelled password input with a button that shows or hides what was typed.
 import { Eye, EyeOff } from 'lucide-react';
 import { useState } from 'react';
-import { InputGroup, InputGroupButton, InputGroupInput, Label, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { InputGroup, InputGroupButton, InputGroupInput, Label } from '../../platform/ui';
 
 export interface PasswordFieldProps {
   id: string;

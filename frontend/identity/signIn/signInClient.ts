@@ -1,7 +1,8 @@
 // The calls of the sign-in service that the sign-in and desktop-login pages make, over the page's
 // authentication client. Each answers {data, error}: an HTTP refusal is a value (the server's
 // code with the status), a network failure rejects.
-import { fieldsOf, isRecordFields, normalizeApiError, type ApiErrorInfo } from '../../platform';
+import { normalizeApiError, type ApiErrorInfo } from '../../platform/api';
+import { fieldsOf, isRecordFields } from '../../platform/records';
 import { authClient } from '../auth/authClient';
 import type { AuthSession, OrganizationSummary } from '../auth/authStores';
 

@@ -1,6 +1,6 @@
 // The steps of a password sign-in and of settling the active organization, as plain functions
 // over injected steps so that the page stays thin.
-import type { ApiErrorInfo } from '../../platform';
+import type { ApiErrorInfo } from '../../platform/api';
 
 export type SignInOutcome =
   | { kind: 'authenticated' }

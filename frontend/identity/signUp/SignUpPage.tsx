@@ -3,18 +3,9 @@
 // or waits for an invitation.
 import { useState, type ComponentPropsWithRef } from 'react';
 import { Link, useLocation } from 'react-router';
-import {
-  Alert,
-  AlertDescription,
-  BrandMark,
-  Button,
-  Input,
-  Label,
-  TEXT_LINK_CLASSES,
-  useApiErrorText,
-  useTexts,
-  type ApiErrorInfo,
-} from '../../platform';
+import { useApiErrorText, type ApiErrorInfo } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, BrandMark, Button, Input, Label, TEXT_LINK_CLASSES } from '../../platform/ui';
 import { AlertWithAction } from '../gates/AlertWithAction';
 import { useInvitationPreview } from '../invitations/invitationPreview';
 import { AuthLayout } from '../signIn/AuthLayout';

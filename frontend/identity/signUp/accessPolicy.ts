@@ -1,6 +1,7 @@
 // The server's access mode as the sign-up page needs it before anyone is signed in.
 import { useCallback, useState } from 'react';
-import { apiRoute, fieldsOf, isOneOf, requestApiJson, requireRecord, useAbortableLoad } from '../../platform';
+import { apiRoute, requestApiJson, useAbortableLoad } from '../../platform/api';
+import { fieldsOf, isOneOf, requireRecord } from '../../platform/records';
 import { ACCESS_MODES, type AccessMode } from '../gates/accessState';
 
 export interface AccessPolicy {

@@ -1,6 +1,6 @@
 // The sign-up call of the sign-in service. An accepted sign-up either signs the new user in (the
 // session comes with the answer) or asks for the address to be verified first.
-import { fieldsOf, isFilledText } from '../../platform';
+import { fieldsOf, isFilledText } from '../../platform/records';
 import { authClient } from '../auth/authClient';
 import { callFailure, type CallResult } from '../signIn/signInClient';
 import type { SignUpRequest } from './signUpView';

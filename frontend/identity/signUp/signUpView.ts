@@ -1,7 +1,8 @@
 // What the sign-up page shows and sends, worked out from the address, the access mode and the
 // invitation's preview. The page is in invitation mode whenever its address carries a "next" at
 // all; it counts as closed whenever the access mode is not "open", also before it is known.
-import { DEFAULT_LANDING_PATH, type UiLanguage } from '../../platform';
+import { type UiLanguage } from '../../platform/i18n';
+import { DEFAULT_LANDING_PATH } from '../../platform/routing';
 import type { AccessMode } from '../gates/accessState';
 import type { InvitationPreview } from '../invitations/invitationPreview';
 

@@ -3,7 +3,9 @@
 // running when the page goes away is aborted and its outcome ignored.
 import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { DEFAULT_LANDING_PATH, ROUTE_PATHS, pickBrowserLanguage, withFallbackErrorCode, type ApiErrorInfo } from '../../platform';
+import { withFallbackErrorCode, type ApiErrorInfo } from '../../platform/api';
+import { pickBrowserLanguage } from '../../platform/i18n';
+import { DEFAULT_LANDING_PATH, ROUTE_PATHS } from '../../platform/routing';
 import { refetchSession } from '../auth/authStores';
 import { savePendingEmailVerification } from '../auth/pendingEmailVerification';
 import { signUpWithEmail } from './signUpClient';

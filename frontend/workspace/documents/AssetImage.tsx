@@ -4,7 +4,8 @@
 // revoked when the card goes.
 import { ImageIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { createLatestLoad, fetchApiBlob, useObjectUrl } from '../../platform';
+import { createLatestLoad } from '../../platform/cache';
+import { fetchApiBlob, useObjectUrl } from '../../platform/files';
 
 export interface AssetImageProps {
   /** The content address; it changes with the image's etag. */

@@ -1,5 +1,6 @@
 // Confirms deleting an asset; a refusal's message, or a generic one, shows inside the dialog.
-import { ConfirmDialog, toast, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { ConfirmDialog, toast } from '../../platform/ui';
 import { ProjectAssetError } from './ProjectAssetError';
 import { deleteProjectAsset, type ProjectAsset } from './projectAssetsClient';
 

@@ -2,7 +2,8 @@
 // full path. "New folder…" keeps the chosen folder as parent and asks for the new folder's name.
 import { FolderPlus } from 'lucide-react';
 import { useId, useMemo } from 'react';
-import { Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../platform/ui';
 import type { DocumentFolder } from './documentRecords';
 import { folderSelection, type DocumentFolderSelection } from './folderSelection';
 

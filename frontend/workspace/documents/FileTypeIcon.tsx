@@ -1,7 +1,7 @@
 // The icon of a file by the extension of its name, drawn in the muted colour.
 import { File, FileCode, FileImage, FileJson, FileSpreadsheet, FileText, Presentation, type LucideIcon } from 'lucide-react';
 import { createElement } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 const ICON_GROUPS: readonly [LucideIcon, readonly string[]][] = [
   [FileImage, ['png', 'jpg', 'jpeg', 'webp', 'gif']],

@@ -1,6 +1,7 @@
 // The one error of the assets client: a failed answer mapped to a fixed text by its HTTP status
 // (a 400's own message is kept when its body names one).
-import { fieldsOf, isFilledText, readJsonBody } from '../../platform';
+import { readJsonBody } from '../../platform/api';
+import { fieldsOf, isFilledText } from '../../platform/records';
 
 export const PROJECT_ASSET_ERROR_REASONS = ['path_exists', 'too_large', 'unsupported', 'invalid', 'forbidden', 'not_found', 'unknown'] as const;
 export type ProjectAssetErrorReason = (typeof PROJECT_ASSET_ERROR_REASONS)[number];

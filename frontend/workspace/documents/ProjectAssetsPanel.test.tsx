@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { getToasts, renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { notifyProjectAssetsChanged } from '../../platform';
+import { notifyProjectAssetsChanged } from '../../platform/events';
 import { ProjectAssetsPanel } from './ProjectAssetsPanel';
 
 const world = setUpPageWorld();

@@ -2,7 +2,8 @@
 // further pages, upload by button or drop, the `useAsset` call of a card to copy, and deletion.
 import { Copy, ImagePlus, Loader2, Trash2 } from 'lucide-react';
 import { useRef, useState, type DragEvent, type ReactElement } from 'react';
-import { Alert, AlertDescription, Button, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, mergeClassNames, toast, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, mergeClassNames, toast } from '../../platform/ui';
 import { AssetImage } from './AssetImage';
 import { DeleteAssetDialog } from './DeleteAssetDialog';
 import { PROJECT_ASSET_ACCEPT, projectAssetContentUrl, type ProjectAsset } from './projectAssetsClient';

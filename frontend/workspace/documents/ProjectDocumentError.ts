@@ -1,7 +1,7 @@
 // The one error of the documents client: a failed answer mapped to a fixed text by its HTTP status
 // alone (the body is not read). Document calls and folder calls have tables of their own; a delete
 // is told apart from the other document calls, and a refused replacement from a path clash.
-import { fixedTexts } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
 
 export const PROJECT_DOCUMENT_ERROR_REASONS = ['path_exists', 'too_large', 'invalid', 'forbidden', 'not_found', 'unknown'] as const;
 export type ProjectDocumentErrorReason = (typeof PROJECT_DOCUMENT_ERROR_REASONS)[number];

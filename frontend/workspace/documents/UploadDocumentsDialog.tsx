@@ -3,6 +3,8 @@
 // the files to the upload queue. The workflow lives in `useUploadDocumentsDialog`; this draws it.
 import { ChevronDown, Loader2, Upload } from 'lucide-react';
 import { useEffect, useId, useRef, type DragEvent } from 'react';
+import { formatByteSize } from '../../platform/files';
+import { useTexts } from '../../platform/i18n';
 import {
   Alert,
   AlertDescription,
@@ -13,14 +15,12 @@ import {
   DropdownMenuItem,
   DropdownMenuTrigger,
   Label,
-  formatByteSize,
   ModalCloseButton,
   RadioGroup,
   RadioGroupItem,
   mergeClassNames,
   useModalDialog,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { DocumentFolderSelect } from './DocumentFolderSelect';
 import { filesFromDataTransfer, filesWithRelativePaths, type FileSelection } from './droppedFiles';
 import type { UploadSubmissionDependencies } from './uploadSubmission';

@@ -1,7 +1,8 @@
 // A project's document folders as resources: the declared ones, for the documents browser and the
 // dialogs that choose a folder, and the ones its documents' paths name, for the browser, which must
 // reach every folder that holds a document whether or not anyone declared it.
-import { defineResource, pageEventFor, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform';
+import { defineResource, pageEventFor } from '../../platform/cache';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform/events';
 import type { DocumentFolder } from './documentRecords';
 import { fetchAllProjectDocuments, fetchDocumentFolders } from './documentsClient';
 import { foldersOfDocuments } from './documentPaths';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatByteSize } from '../../platform';
+import { formatByteSize } from '../../platform/files';
 import type { DocumentFolder } from './documentRecords';
 import { DOCUMENT_UPLOAD_EXTENSIONS, childFolders, documentExtension, isSystemJunkPath, splitDocumentPath } from './documentPaths';
 

@@ -1,7 +1,7 @@
 // Pure helpers over document paths: splitting, the folder tree derived from declared folders and
 // document paths, the accepted upload extensions, and the junk files that operating systems leave
 // in folders.
-import { SPREADSHEET_EXTENSIONS } from '../../platform';
+import { SPREADSHEET_EXTENSIONS } from '../../platform/files';
 import type { Document, DocumentFolder } from './documentRecords';
 
 export function splitDocumentPath(path: string): { folder: string; name: string } {

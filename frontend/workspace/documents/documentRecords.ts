@@ -1,7 +1,7 @@
 // The records of a project's document library as the documents calls answer them, read leniently
 // at the boundary: a field of the wrong type takes its default, an entry without an id or a path is
 // skipped.
-import { fieldsOf, isText, readList } from '../../platform';
+import { fieldsOf, isText, readList } from '../../platform/records';
 
 export interface Document {
   id: string;

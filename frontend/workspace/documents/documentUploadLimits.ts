@@ -2,7 +2,7 @@
 // loads the server's limits once a page); the app hands its functions in at start-up, so that the
 // workspace does not import the chat, which imports the workspace. Until then the defaults hold.
 import { useEffect, useSyncExternalStore } from 'react';
-import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform/files';
 
 export interface DocumentUploadLimitsSource {
   /** The server's limits, or those in force when they cannot be loaded. */

@@ -1,6 +1,9 @@
 // The page's document upload queue and the functions through which views use it.
 import { useMemo, useSyncExternalStore } from 'react';
-import { fixedTexts, formatByteSize, invalidateProjectDocuments, maxBytesForFileName, toast } from '../../platform';
+import { invalidateProjectDocuments } from '../../platform/cache';
+import { formatByteSize, maxBytesForFileName } from '../../platform/files';
+import { fixedTexts } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import { currentDocumentUploadLimits, loadDocumentUploadLimits } from './documentUploadLimits';
 import type { Document } from './documentRecords';
 import { registerDocumentUploadsReset } from './documentUploadsReset';

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { CORRELATION_HEADER, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform';
+import { CORRELATION_HEADER } from '../../platform/api';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform/events';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import {

@@ -2,7 +2,8 @@
 // without a correlation header: a failed answer becomes a `ProjectDocumentError` from its status
 // alone; a network failure stays the fetch's own error. Document calls leave announcing the change
 // to their callers; folder calls announce it after their success.
-import { apiRoute, invalidateProjectDocuments, requestApi, requestApiJson, type ReadApiError } from '../../platform';
+import { apiRoute, requestApi, requestApiJson, type ReadApiError } from '../../platform/api';
+import { invalidateProjectDocuments } from '../../platform/cache';
 import { readDocument, readDocumentFolders, readDocumentPage, type Document, type DocumentFolder, type DocumentPage } from './documentRecords';
 import { projectDocumentError, type DocumentCallKind } from './ProjectDocumentError';
 

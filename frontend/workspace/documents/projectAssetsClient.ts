@@ -1,6 +1,7 @@
 // The list of a project's assets (the images its Apps show), page by page, through the platform's
 // request functions without a correlation header; a failed answer becomes a `ProjectAssetError`.
-import { apiRoute, fieldsOf, isFilledText, isText, readList, requestApiAnswer, requestApiJson } from '../../platform';
+import { apiRoute, requestApiAnswer, requestApiJson } from '../../platform/api';
+import { fieldsOf, isFilledText, isText, readList } from '../../platform/records';
 import { projectAssetError } from './ProjectAssetError';
 
 export interface ProjectAsset {

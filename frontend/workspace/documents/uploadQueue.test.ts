@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform';
+import { DEFAULT_UPLOAD_LIMITS, type UploadLimits } from '../../platform/files';
 import { deferred, type Deferred } from '../../testing/deferred';
 import type { Document } from './documentRecords';
 import { projectDocumentError } from './ProjectDocumentError';

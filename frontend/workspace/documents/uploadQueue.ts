@@ -3,7 +3,7 @@
 // order. Failed entries keep their file for a retry; a reset (organization change, sign-out)
 // aborts everything and ignores the late answers. While anything uploads, leaving the page asks
 // first.
-import type { UploadLimits } from '../../platform';
+import type { UploadLimits } from '../../platform/files';
 import type { Document } from './documentRecords';
 import type { DocumentReplacement } from './documentsClient';
 import { isProjectDocumentError } from './ProjectDocumentError';

@@ -2,7 +2,7 @@
 // files still uploading, the name-clash prompt with the signature of the documents it was made
 // for, the selected folders (empty ones included, shallow before deep), and the hand-over to the
 // upload queue. Nothing is queued before every check has passed.
-import type { UploadLimits } from '../../platform';
+import type { UploadLimits } from '../../platform/files';
 import type { Document, DocumentFolder } from './documentRecords';
 import type { DocumentReplacement } from './documentsClient';
 import type { FileWithPath } from './droppedFiles';

@@ -4,7 +4,10 @@
 // bring back a deleted asset nor hide one just uploaded. A further page joins only the list it was
 // asked for, without the assets already listed; a failed one keeps the list and says so once.
 import { useCallback, useEffect, useState } from 'react';
-import { PROJECT_ASSETS_CHANGED_EVENT, appendNewById, definePagedResource, fixedTexts, pageEventFor, toast, usePagedResource } from '../../platform';
+import { appendNewById, definePagedResource, pageEventFor, usePagedResource } from '../../platform/cache';
+import { PROJECT_ASSETS_CHANGED_EVENT } from '../../platform/events';
+import { fixedTexts } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import { ProjectAssetError } from './ProjectAssetError';
 import { fetchProjectAssets, uploadProjectAsset, type ProjectAsset } from './projectAssetsClient';
 import { PROJECT_ASSETS_PAGE_SIZE, splitAssetFiles } from './projectAssetsModel';

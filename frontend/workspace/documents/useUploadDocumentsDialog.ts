@@ -1,7 +1,9 @@
 // The workflow of the document upload dialog: the selection and destination, the review of
 // unsupported files, the name-clash prompt, one submission at a time, and what each outcome does.
 import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
-import { fixedTexts, formatByteSize, maxBytesForFileName, useResource, type UploadLimits } from '../../platform';
+import { useResource } from '../../platform/cache';
+import { formatByteSize, maxBytesForFileName, type UploadLimits } from '../../platform/files';
+import { fixedTexts } from '../../platform/i18n';
 import { useDocumentUploadLimits } from './documentUploadLimits';
 import { DOCUMENT_FOLDERS_RESOURCE } from './documentFoldersResource';
 import type { DocumentFolder } from './documentRecords';

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
-import type { QuarlentBridge } from '../../platform';
+import type { QuarlentBridge } from '../../platform/desktop';
 import { ChatBandHeader, type ChatBandProject } from './ChatBandHeader';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
 import { useWorkspaceLayout } from './workspaceLayoutContext';

@@ -6,15 +6,16 @@
 // "Open panel".
 import { Ellipsis, PanelRightOpen } from 'lucide-react';
 import { useEffect, useRef, type ReactNode } from 'react';
+import { isDesktopShell } from '../../platform/desktop';
+import { useTexts } from '../../platform/i18n';
+import { BackToProjectsLinkOnDemand } from '../../platform/routing';
 import {
-  BackToProjectsLinkOnDemand,
   Button,
   CHROME_CONTROL_SIZE_CLASS,
   chromeIconButtonClassName,
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuTrigger,
-  isDesktopShell,
   ProjectIcon,
   type ProjectAppearance,
   TRAFFIC_LIGHTS_SPACER_CLASS,
@@ -22,9 +23,8 @@ import {
   TooltipContent,
   TooltipProvider,
   TooltipTrigger,
-  useTexts,
   WindowTopBar,
-} from '../../platform';
+} from '../../platform/ui';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 

@@ -1,7 +1,8 @@
 // The actions at the end of a contextual panel's tab strip: maximise or restore, and hide.
 import { Maximize2, Minimize2, PanelLeftClose, PanelRightClose } from 'lucide-react';
 import { useContext, type ComponentPropsWithRef, type ReactNode } from 'react';
-import { chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../../platform/ui';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { WorkspaceSplitContext } from './workspaceSplitContext';
 

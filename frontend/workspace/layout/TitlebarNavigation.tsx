@@ -2,6 +2,7 @@
 // show the shortcuts; the frame and the search handle the keys.
 import { ArrowLeft, ArrowRight, PanelLeftClose, PanelLeftOpen, Search } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { useTexts } from '../../platform/i18n';
 import {
   CHROME_CONTROL_SIZE_CLASS,
   chromeIconButtonClassName,
@@ -12,8 +13,7 @@ import {
   TooltipContent,
   TooltipProvider,
   TooltipTrigger,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 
 export interface TitlebarNavigationProps {
   isSidebarCollapsed: boolean;

@@ -1,6 +1,7 @@
 // The start of a contextual panel's tab strip inside the desktop shell while the sidebar is hidden:
 // room for the window's own controls, then the sidebar toggle and history buttons.
-import { isDesktopShell, TRAFFIC_LIGHTS_SPACER_CLASS } from '../../platform';
+import { isDesktopShell } from '../../platform/desktop';
+import { TRAFFIC_LIGHTS_SPACER_CLASS } from '../../platform/ui';
 import { TitlebarNavigation } from './TitlebarNavigation';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 

@@ -1,6 +1,6 @@
 import { useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { ChatLayoutContext } from '../../chat';
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 import { WorkspaceLayoutContext, type WorkspaceLayout } from './workspaceLayoutContext';
 import { createWorkspaceLayoutStore } from './workspaceLayoutStore';
 

@@ -12,7 +12,9 @@ import {
   type AnimationEvent,
   type ComponentPropsWithRef,
 } from 'react';
-import { composeRefs, isDesktopShell, mergeClassNames, usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { isDesktopShell } from '../../platform/desktop';
+import { composeRefs, mergeClassNames } from '../../platform/ui';
 import { RESOURCE_ENTRY_ANIMATION } from './useResourceEntryAnimation';
 import { useSendRestoresChat } from './useSendRestoresChat';
 import { useWorkspaceLayout } from './workspaceLayoutContext';

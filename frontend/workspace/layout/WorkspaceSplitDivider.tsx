@@ -3,7 +3,8 @@
 // drag started) and commits once on release, against the box measured again; keys and a double
 // click commit at once.
 import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from 'react';
-import { mergeClassNames, ResizeHandle, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { mergeClassNames, ResizeHandle } from '../../platform/ui';
 import { useWorkspaceSplit } from './workspaceSplitContext';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { DIVIDER_KEY_STEP, dividerPosition } from './workspaceLayout';

@@ -3,7 +3,7 @@
 // resource workspace's "Start Session".
 import { useCallback, useState } from 'react';
 import { NavigationType, useLocation, useNavigationType } from 'react-router';
-import { usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
 
 /** The animation whose end clears the entry mark. */
 export const RESOURCE_ENTRY_ANIMATION = 'session-resource-resize';

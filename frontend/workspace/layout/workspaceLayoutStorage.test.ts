@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { getLocalStorage, setLocalStorageItem } from '../../platform';
+import { getLocalStorage, setLocalStorageItem } from '../../platform/storage';
 import {
   hasStoredChatRatio,
   readStoredBoolean,

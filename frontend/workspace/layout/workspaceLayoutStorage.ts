@@ -1,7 +1,7 @@
 // The layout values in local storage, one key each. Numbers are read as the host converts text to
 // a number, so an empty text is 0 and clamps to the minimum; a value that is not a finite number
 // gives the default. Booleans are true only for the exact text "true".
-import { readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform';
+import { readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform/storage';
 import {
   clampChatRatio,
   clampSidebarWidth,

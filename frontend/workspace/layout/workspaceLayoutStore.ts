@@ -2,7 +2,7 @@
 // visibility (per workspace scope) and maximise, the chat's side and share. It lives outside React
 // so that every operation reads the state as it is now (two operations in one event see each
 // other) and decides what to store; the provider renders its snapshots.
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 import {
   chatRatioForDrag,
   chatWidthForPointer,

@@ -3,7 +3,8 @@
 // may not change anything; and the list's loads around a change and an organization change.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { apiRoute, dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { apiRoute } from '../../platform/api';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { MemoryManagerList } from './MemoryManagerList';

@@ -2,7 +2,8 @@
 // each row with its kind, where it came from and its version, corrected in place or forgotten after
 // a confirmation. One operation at a time; a change made elsewhere meanwhile is refused and said.
 import { useId } from 'react';
-import { Alert, Badge, Button, ConfirmDialog, Label, Textarea, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, Badge, Button, ConfirmDialog, Label, Textarea } from '../../platform/ui';
 import type { MemoryManagerListProps } from './memoryManagerListProps';
 import { canActOn, isCorrection, type MemoryManagerState } from './memoryManagerState';
 import { memoryKindLabel, memorySource, type ProjectMemory } from './memoryRecords';

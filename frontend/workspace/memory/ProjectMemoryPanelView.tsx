@@ -4,7 +4,9 @@
 // another chat of the project starts afresh.
 import { ChevronDown } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Label, Textarea, useModalDialog, useResource, useTexts } from '../../platform';
+import { useResource } from '../../platform/cache';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, Label, Textarea, useModalDialog } from '../../platform/ui';
 import { MAX_MEMORY_LENGTH, MemoryManagerList } from './MemoryManagerList';
 import { decideMemoryProposal, projectMemoriesEndpoint, saveProjectMemory } from './memoryClient';
 import { MEMORY_PROPOSALS, panelError, type PanelError } from './memoryProposals';

@@ -1,7 +1,8 @@
 // The memory list's calls on an endpoint (a project's memories or the user's personal ones): list
 // the active entries, correct one naming the version seen, forget one naming the content seen. A
 // refusal because the entry changed meanwhile (409) is told apart from other failures.
-import { apiRoute, fieldsOf, isText, readList, requestApi, requestApiJson } from '../../platform';
+import { apiRoute, requestApi, requestApiJson } from '../../platform/api';
+import { fieldsOf, isText, readList } from '../../platform/records';
 import { readProjectMemory, type ProjectMemory } from './memoryRecords';
 
 /** A memory call that the server answered outside 2xx; `changed` for a 409. */

@@ -2,7 +2,7 @@
 // another organization), and the corrections and forgettings sent on it. One operation at a time;
 // a success reloads the list, which replaces a load that started before it, so an answer read
 // before the change never shows over it. An operation aborted (its list went) reports nothing.
-import { defineResource } from '../../platform';
+import { defineResource } from '../../platform/cache';
 import { correctMemory, fetchMemories, forgetMemory, MemoryRequestError } from './memoryClient';
 import type { MemoryOperation, MemoryOperationError, MemoryWorkAction } from './memoryManagerState';
 import type { ProjectMemory } from './memoryRecords';

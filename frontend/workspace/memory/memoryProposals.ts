@@ -2,7 +2,7 @@
 // proposals are read anew each time the panel shows them; a failed read is kept as the panel's
 // error in place of the list, so that the panel can tell an answered refusal from a request that
 // got no answer.
-import { defineResource } from '../../platform';
+import { defineResource } from '../../platform/cache';
 import { fetchMemoryProposals, MemoryRequestError, type MemoryProposal } from './memoryClient';
 
 export type PanelError = { key: 'proposalsFailed' | 'loadFailed' | 'saveRefused' | 'saveFailed' } | { text: string };

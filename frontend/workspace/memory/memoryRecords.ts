@@ -1,6 +1,6 @@
 // A remembered statement of the agent, as the project and personal memory endpoints answer it,
 // and how a list row labels its kind and where it came from.
-import { fieldsOf, isText } from '../../platform';
+import { fieldsOf, isText } from '../../platform/records';
 
 export interface ProjectMemory {
   id: string;

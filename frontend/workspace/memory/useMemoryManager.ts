@@ -2,7 +2,8 @@
 // operations' workflow, aborted when the list goes. The error shown is the last one: an operation's
 // failure, or a failed load of the list until an action starts or the list loads again.
 import { useEffect, useReducer, useState } from 'react';
-import { useResource, type ApiErrorInfo } from '../../platform';
+import { type ApiErrorInfo } from '../../platform/api';
+import { useResource } from '../../platform/cache';
 import { createMemoryOperations, MEMORY_LIST_RESOURCE } from './memoryList';
 import { canActOn, INITIAL_MEMORY_WORK_STATE, isCorrection, memoryWorkReducer, type MemoryManagerState } from './memoryManagerState';
 import type { ProjectMemory } from './memoryRecords';

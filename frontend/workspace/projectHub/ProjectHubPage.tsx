@@ -1,6 +1,6 @@
 // The project's overview loads on demand: the project route also hosts the project workspace,
 // which does not need it.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 const projectHub = onDemandModule(() => import('./ProjectHubView'));
 

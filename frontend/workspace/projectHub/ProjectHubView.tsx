@@ -7,9 +7,11 @@
 import { ChevronDown, MoreHorizontal, Plus } from 'lucide-react';
 import { createElement, useState } from 'react';
 import { useLocation, useNavigate, useParams } from 'react-router';
+import { apiRoute, requestApi } from '../../platform/api';
+import { CHATS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { useTexts } from '../../platform/i18n';
 import {
   Button,
-  CHATS_CHANGED_EVENT,
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuItem,
@@ -17,13 +19,9 @@ import {
   DropdownMenuTrigger,
   ExpandableSearchField,
   ProjectIcon,
-  apiRoute,
-  dispatchWindowEvent,
-  requestApi,
   toast,
-  useTexts,
   type ProjectAppearance,
-} from '../../platform';
+} from '../../platform/ui';
 import type { FileSelection } from '../documents/droppedFiles';
 import { DocumentsBrowser } from '../documents/browser/DocumentsBrowser';
 import { useRememberedDocumentFolder } from '../documents/folderMemory';

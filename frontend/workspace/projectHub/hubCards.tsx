@@ -2,7 +2,7 @@
 // the card and its covering link, and the empty tab with its create button.
 import { Plus } from 'lucide-react';
 import { Link } from 'react-router';
-import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform';
+import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { permissionDeniedProps } from '../projects/projectPermissions';
 import type { SurfaceHubListProps } from '../surfaces/surfaceKinds';
 

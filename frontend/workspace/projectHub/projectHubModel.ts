@@ -1,7 +1,8 @@
 // What the project overview shows, worked out without drawing: its tabs (its own and those of the
 // surface kinds), the open tab and folder from the query, the cut names, the searches and the
 // entries of the "New" menu with the permission each needs.
-import { matchesSearch, routePath } from '../../platform';
+import { routePath } from '../../platform/routing';
+import { matchesSearch } from '../../platform/ui';
 import type { ProjectPermissionChecker } from '../projects/projectPermissions';
 import type { AnySurfaceKind, SurfaceHubTexts, SurfaceKindRegistry } from '../surfaces/surfaceKinds';
 

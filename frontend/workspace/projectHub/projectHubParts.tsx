@@ -3,6 +3,9 @@
 import { ArrowLeft } from 'lucide-react';
 import { useEffect, useState, type ComponentType, type ReactNode } from 'react';
 import { Link } from 'react-router';
+import { useApiErrorText, type ApiErrorInfo } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
 import {
   Alert,
   AlertDescription,
@@ -13,12 +16,8 @@ import {
   Skeleton,
   WindowTopBar,
   mergeClassNames,
-  onDemandModule,
-  useApiErrorText,
-  useTexts,
-  type ApiErrorInfo,
   type ProjectAppearance,
-} from '../../platform';
+} from '../../platform/ui';
 import { HUB_GRID_CLASSES } from './hubCards';
 import { BREADCRUMB_PROJECT_MAX_CHARS, DOCUMENTS_TAB, projectHubHref, truncateCodePoints, type ProjectHubTab } from './projectHubModel';
 import type { AnySurfaceKind, SurfaceHubDefinition, SurfaceHubListProps } from '../surfaces/surfaceKinds';

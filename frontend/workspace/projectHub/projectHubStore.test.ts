@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ApiRequestError } from '../../platform';
+import { ApiRequestError } from '../../platform/api';
 import { ParameterTablesLoadError, type AppSummary, type ParameterTableListItem } from '../../apps/contracts';
 import type { AutomationSummary } from '../../automations/contracts';
 import { deferred } from '../../testing/deferred';

@@ -1,7 +1,8 @@
 // The project overview's data: the project's detail and the lists of the kinds with a tab on it,
 // loaded together with or without emptying what shows; and each list's re-reads, of which only the
 // newest lands, never from before a load that emptied the page nor over a newer answer.
-import { ApiRequestError, createLatestLoad, createOrderedAnswers, type AnswerTicket, type ApiErrorInfo } from '../../platform';
+import { ApiRequestError, type ApiErrorInfo } from '../../platform/api';
+import { createLatestLoad, createOrderedAnswers, type AnswerTicket } from '../../platform/cache';
 import type { Project } from '../projects/projectRecords';
 import type { AnySurfaceKind } from '../surfaces/surfaceKinds';
 

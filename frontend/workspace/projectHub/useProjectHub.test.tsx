@@ -3,7 +3,7 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { invalidateProjectApps } from '../../platform';
+import { invalidateProjectApps } from '../../platform/cache';
 import { SURFACE_KINDS } from '../../testing/surfaceKinds';
 import { SurfaceKindsProvider } from '../surfaces/SurfaceKindsProvider';
 import { useProjectHub } from './useProjectHub';

@@ -3,7 +3,8 @@
 // this project, or of every project when the event says so) and on the server's announcements of
 // the kinds it names.
 import { useEffect, useMemo, useSyncExternalStore } from 'react';
-import { fieldsOf, onWindowEvent, subscribeWorkspaceEvents } from '../../platform';
+import { onWindowEvent, subscribeWorkspaceEvents } from '../../platform/events';
+import { fieldsOf } from '../../platform/records';
 import { fetchProject } from '../projects/projectsClient';
 import { ProjectHubStore, hubListSource, type ProjectHubState } from './projectHubStore';
 import type { AnySurfaceKind, SurfaceKindRegistry } from '../surfaces/surfaceKinds';

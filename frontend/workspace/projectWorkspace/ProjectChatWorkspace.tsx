@@ -4,7 +4,9 @@
 // workspace of the scope. Only when the summary fails and nothing is known of the project does an
 // alert take the workspace's place.
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
-import { Alert, AlertDescription, BackToProjectsLink, useApiErrorText } from '../../platform';
+import { useApiErrorText } from '../../platform/api';
+import { BackToProjectsLink } from '../../platform/routing';
+import { Alert, AlertDescription } from '../../platform/ui';
 import { useProjects } from '../projects/ProjectsContext';
 import { useProjectWorkspaceTexts } from '../surfaces/projectWorkspaceTexts';
 import { ProjectWorkspace } from './ProjectWorkspace';

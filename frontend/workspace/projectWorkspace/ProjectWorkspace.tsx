@@ -6,10 +6,13 @@ import { Check, ChevronDown } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefCallback, type RefObject } from 'react';
 import { AnnotateSurfaceToggle, ChatSession, PlanDocumentsProvider, PlanDocumentTab, PlanDocumentTabPanel, SessionInfoPanel, useSessionSourceOpener } from '../../chat';
 import type { ClientAction, SurfaceMention } from '../../chat/contracts';
+import { useApiErrorText } from '../../platform/api';
+import { AUTOMATION_CODE_PANEL_OPENED_EVENT, dispatchWindowEvent, onWindowEvent, SCHEDULED_CHANGED_EVENT } from '../../platform/events';
+import { useTexts } from '../../platform/i18n';
+import { usePageShown } from '../../platform/routing';
 import {
   Alert,
   AlertDescription,
-  AUTOMATION_CODE_PANEL_OPENED_EVENT,
   CHROME_CONTROL_SIZE_CLASS,
   DropdownMenu,
   DropdownMenuContent,
@@ -18,15 +21,9 @@ import {
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
-  dispatchWindowEvent,
-  onWindowEvent,
   type ProjectAppearance,
-  SCHEDULED_CHANGED_EVENT,
-  useApiErrorText,
-  usePageShown,
   useTabReorderDrag,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { ProjectMemoryPanel } from '../documents/ProjectMemoryPanel';
 import { ChatBandHeader } from '../layout/ChatBandHeader';
 import { ProjectCloneStatus } from '../projects/CloneStatusViews';

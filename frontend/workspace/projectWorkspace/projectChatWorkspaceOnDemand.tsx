@@ -3,7 +3,7 @@
 // is in, a chat's page shows the chat's loading skeleton in its place, not an empty frame.
 import { useParams } from 'react-router';
 import { loadThreadCards, SessionWorkspaceLoadingShell } from '../../chat';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 const projectChatWorkspace = onDemandModule(() =>
   // With the thread's cards, so that a message that carries one shows it in the chat's first

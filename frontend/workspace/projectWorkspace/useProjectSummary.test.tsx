@@ -1,6 +1,6 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { clearResourceCache, peekCachedResource } from '../../platform';
+import { clearResourceCache, peekCachedResource } from '../../platform/cache';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { projectSummaryKey, useProjectSummary } from './useProjectSummary';
 

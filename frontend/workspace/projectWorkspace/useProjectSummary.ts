@@ -2,7 +2,10 @@
 // was just created in), then GET projects/{id} as a resource, always read again. A failure is kept
 // beside the last known summary, so the workspace stays usable on cached data.
 import { useMemo } from 'react';
-import { ApiRequestError, defineResource, isErrorCode, useResource, type ApiErrorInfo, type ProjectAppearance } from '../../platform';
+import { ApiRequestError, type ApiErrorInfo } from '../../platform/api';
+import { defineResource, useResource } from '../../platform/cache';
+import { isErrorCode } from '../../platform/i18n';
+import { type ProjectAppearance } from '../../platform/ui';
 import { fetchProject } from '../projects/projectsClient';
 import type { Project } from '../projects/projectRecords';
 

@@ -2,7 +2,7 @@
 // physical key, caught before anyone else) shows the surface picker, and a citation of one of this
 // project's documents opens that document's tab.
 import { useEffect, useRef } from 'react';
-import { SOURCE_CITATION_OPENED_EVENT, onWindowEvent } from '../../platform';
+import { SOURCE_CITATION_OPENED_EVENT, onWindowEvent } from '../../platform/events';
 import type { ProjectWorkspaceAction } from '../surfaces/projectWorkspaceState';
 import { WORKSPACE_OWN_KINDS } from '../surfaces/workspaceOwnKinds';
 

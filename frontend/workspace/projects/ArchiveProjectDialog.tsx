@@ -1,5 +1,7 @@
 // Confirms archiving a project; a rejection's message, or a generic one, shows inside the dialog.
-import { ApiRequestError, ConfirmDialog, apiErrorText, useTexts } from '../../platform';
+import { ApiRequestError, apiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { ConfirmDialog } from '../../platform/ui';
 import type { Project } from './projectRecords';
 
 export interface ArchiveProjectDialogProps {

@@ -3,20 +3,20 @@
 import { AlertTriangle, Loader2 } from 'lucide-react';
 import { useEffect, useState, type ReactElement } from 'react';
 import { useNavigate } from 'react-router';
+import { useTexts } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
 import {
   Alert,
   AlertDescription,
   AlertTitle,
   Button,
   mergeClassNames,
-  ROUTE_PATHS,
   toast,
   Tooltip,
   TooltipContent,
   TooltipProvider,
   TooltipTrigger,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { cloneFailureText, cloneIssueLines, cloneMissingFileCount, cloneStageLabel, type CloneStatus } from './cloneStatus';
 import { discardClone, refreshCloneStatus, rememberCloneName, retryClone, useCloneStatus } from './cloneStore';
 import { useProjects } from './ProjectsContext';

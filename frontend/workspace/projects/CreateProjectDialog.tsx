@@ -4,17 +4,9 @@
 // chooser opens it with its own element ids and texts (`CreateProjectDialogFace`).
 import { Info, Loader2 } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
-import {
-  Alert,
-  AlertDescription,
-  Button,
-  DialogCloseButton,
-  DialogSurface,
-  useApiErrorText,
-  useModalDialog,
-  useTexts,
-  type ApiErrorInfo,
-} from '../../platform';
+import { useApiErrorText, type ApiErrorInfo } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, useModalDialog } from '../../platform/ui';
 import { ProjectDetailsFields } from './ProjectDetailsFields';
 import { useProjectCreation } from './projectFormWorkflows';
 import { PROJECT_DESCRIPTION_MAX_LENGTH, PROJECT_NAME_MAX_LENGTH } from './projectRecords';

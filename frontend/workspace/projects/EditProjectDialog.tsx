@@ -1,7 +1,9 @@
 // Edits a project's name, description and icon. "Save changes" stays disabled until something
 // changed; while the save runs the dialog cannot be dismissed.
 import { useEffect, useId, useRef } from 'react';
-import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, useApiErrorText, useModalDialog, useTexts } from '../../platform';
+import { useApiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button, DialogCloseButton, DialogSurface, useModalDialog } from '../../platform/ui';
 import { ProjectDetailsFields } from './ProjectDetailsFields';
 import { useProjectEditing } from './projectFormWorkflows';
 import type { Project } from './projectRecords';

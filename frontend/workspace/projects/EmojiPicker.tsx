@@ -4,7 +4,8 @@
 import { Activity, Apple, Clock, Flag, Heart, Lamp, PawPrint, Plane, Smile, Users, type LucideIcon } from 'lucide-react';
 import { EMOJI_TABLE } from 'virtual:emoji-table';
 import { useLayoutEffect, useRef, useState } from 'react';
-import { Button, FOCUS_RING_CLASSES, Input, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, FOCUS_RING_CLASSES, Input, mergeClassNames } from '../../platform/ui';
 import {
   EMOJI_PAGE_SIZE,
   RECENT_CATEGORY,

@@ -1,5 +1,5 @@
 // The project's sharing dialog as its openers mount it: its code loads when a dialog first opens.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 const projectAccessModule = onDemandModule(() => import('./access/ProjectAccessDialogView'));
 

@@ -2,6 +2,7 @@
 // renders inside the dialog it is opened from (modal dialogs leave the rest of the page inert).
 import { RotateCcw, Search } from 'lucide-react';
 import { lazy, Suspense, useState, type KeyboardEvent } from 'react';
+import { useTexts } from '../../platform/i18n';
 import {
   Button,
   DEFAULT_PROJECT_APPEARANCE,
@@ -24,10 +25,9 @@ import {
   TooltipProvider,
   TooltipTrigger,
   mergeClassNames,
-  useTexts,
   type ProjectAppearance,
   type ProjectIconName,
-} from '../../platform';
+} from '../../platform/ui';
 
 // The emoji table is large; it loads the first time the Emojis tab opens.
 const EmojiPicker = /* @__PURE__ */ lazy(() => import('./EmojiPicker').then((module) => ({ default: module.EmojiPicker })));

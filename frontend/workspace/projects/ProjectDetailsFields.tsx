@@ -1,7 +1,8 @@
 // The fields of the create and edit dialogs: the name with the icon picker in one field-like
 // group, and the optional description.
 import { useId, type KeyboardEvent, type Ref } from 'react';
-import { InputGroup, InputGroupInput, Label, Textarea, useTexts, type ProjectAppearance } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { InputGroup, InputGroupInput, Label, Textarea, type ProjectAppearance } from '../../platform/ui';
 import { ProjectAppearancePicker } from './ProjectAppearancePicker';
 import type { ProjectForm } from './projectFormWorkflows';
 

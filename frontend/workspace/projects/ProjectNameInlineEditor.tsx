@@ -2,7 +2,8 @@
 // the input saves, Escape puts the name back and sends nothing.
 import { Pencil } from 'lucide-react';
 import { useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
-import { FOCUS_RING_CLASSES, Input, mergeClassNames, toast, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { FOCUS_RING_CLASSES, Input, mergeClassNames, toast } from '../../platform/ui';
 import { collapseLineBreaks } from './projectLabels';
 import { updateProject } from './projectsClient';
 

@@ -3,18 +3,9 @@
 // chooses it.
 import { Check, FolderPlus, Search, X } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import {
-  Button,
-  Input,
-  mergeClassNames,
-  onDemandModule,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  ProjectIcon,
-  toast,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { Button, Input, mergeClassNames, Popover, PopoverContent, PopoverTrigger, ProjectIcon, toast } from '../../platform/ui';
 import type { CreateProjectDialogFace } from './CreateProjectDialog';
 import { type Project } from './projectRecords';
 import { useProjects } from './ProjectsContext';

@@ -1,6 +1,7 @@
 // The calls of a project's clone: start, status, retry and discard. A status answer that does not
 // read is a failed call, like an error status: only a 404 says that the project has no clone.
-import { apiRoute, fieldsOf, isText, readJsonBody, requestApi, requestApiAnswer, requestApiJson } from '../../platform';
+import { apiRoute, readJsonBody, requestApi, requestApiAnswer, requestApiJson } from '../../platform/api';
+import { fieldsOf, isText } from '../../platform/records';
 import { parseCloneStatus, readProjectClone, type CloneStatus, type ProjectClone } from './cloneStatus';
 
 export const CLONE_FAILED_TEXT = 'The project could not be cloned.';

@@ -1,5 +1,6 @@
 // The toast that tells a clone failed, with "Retry" where the failure allows another try.
-import { fixedTexts, toast } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
+import { toast } from '../../platform/ui';
 import type { CloneStatus } from './cloneStatus';
 
 export function showCloneFailureToast(projectId: string, name: string, status: CloneStatus, retryClone: (projectId: string) => Promise<void>): void {

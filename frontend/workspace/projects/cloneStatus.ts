@@ -1,7 +1,7 @@
 // The records of a project's clone, read at the boundary, and the pure values the clone views show
 // of them: the step in progress with its counts, the issue lines, the failure text.
 import type { TFunction } from 'i18next';
-import { fieldsOf, isOneOf, isText } from '../../platform';
+import { fieldsOf, isOneOf, isText } from '../../platform/records';
 import type { Project } from './projectRecords';
 
 export const CLONE_PHASES = ['materializing', 'filling', 'complete', 'failed'] as const;

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { getToasts, setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { onWindowEvent, PROJECTS_CHANGED_EVENT } from '../../platform';
+import { onWindowEvent, PROJECTS_CHANGED_EVENT } from '../../platform/events';
 import { cloneProject, CloneUncapturableError } from './cloneClient';
 import { cloneProgressStage, initialCloneStatus, parseCloneStatus, type CloneStatus } from './cloneStatus';
 import {

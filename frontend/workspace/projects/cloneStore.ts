@@ -3,7 +3,7 @@
 // organization's "project-clones" invalidations (at most one refresh a second); no timer polls.
 // It is not cleared on an organization switch: a clone in progress stays a clone in progress.
 import { useSyncExternalStore } from 'react';
-import { subscribeGlobalWorkspaceEvents } from '../../platform';
+import { subscribeGlobalWorkspaceEvents } from '../../platform/events';
 import { fetchCloneStatus, sendCloneDiscard, sendCloneRetry } from './cloneClient';
 import type { CloneStatus } from './cloneStatus';
 import { notifyProjectsChanged } from './projectsChanged';

@@ -1,7 +1,8 @@
 // The workflows of the create and edit dialogs: what the form holds, when it may be sent, what is
 // sent, and which error it then shows. The dialogs only draw them.
 import { useRef, useState } from 'react';
-import { ApiRequestError, UNKNOWN_API_ERROR, apiErrorInfoOf, type ApiErrorInfo, type ProjectAppearance } from '../../platform';
+import { ApiRequestError, UNKNOWN_API_ERROR, apiErrorInfoOf, type ApiErrorInfo } from '../../platform/api';
+import { type ProjectAppearance } from '../../platform/ui';
 import { collapseLineBreaks } from './projectLabels';
 import type { Project } from './projectRecords';
 import { createProject, updateProject } from './projectsClient';

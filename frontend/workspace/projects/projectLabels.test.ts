@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { setUiLanguage } from '../../platform';
+import { setUiLanguage } from '../../platform/i18n';
 import {
   collapseLineBreaks,
   ownAccessSourcesLabel,

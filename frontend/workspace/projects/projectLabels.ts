@@ -1,5 +1,5 @@
 // Small pure helpers of the project views: names on one line, search, creator and access labels.
-import { fixedTexts, type UiLanguage } from '../../platform';
+import { fixedTexts, type UiLanguage } from '../../platform/i18n';
 import type { Project, ProjectAccessSource } from './projectRecords';
 import { ACCESS_SOURCE_LABELS, TEAM_ACCESS_SOURCE_PREFIX } from './projectsTexts';
 

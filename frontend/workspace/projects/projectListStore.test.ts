@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
-import { ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT, PROJECTS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { ProjectListStore } from './projectListStore';
 import { readProject, type Project } from './projectRecords';
 

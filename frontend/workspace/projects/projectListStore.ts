@@ -1,7 +1,9 @@
 // The signed-in user's project list, outside React: each load replaces the one before through the
 // latest-load helper, so a stale answer never lands; a loading state that lasts at least 500 ms, an
 // error only while no list was ever kept, and the pin changes in flight.
-import { PROJECTS_CHANGED_EVENT, createLatestLoad, followPageReloads, waitMinimumLoading } from '../../platform';
+import { createLatestLoad, followPageReloads } from '../../platform/cache';
+import { PROJECTS_CHANGED_EVENT } from '../../platform/events';
+import { waitMinimumLoading } from '../../platform/ui';
 import { fetchProjects, setProjectPinned } from './projectsClient';
 import type { Project } from './projectRecords';
 

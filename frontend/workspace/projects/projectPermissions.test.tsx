@@ -1,7 +1,8 @@
 import { renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { PROJECT_PERMISSIONS, setUiLanguage } from '../../platform';
+import { PROJECT_PERMISSIONS } from '../../platform/access';
+import { setUiLanguage } from '../../platform/i18n';
 import { lockedCloneChecker, permissionDeniedProps, projectPermissionChecker } from './projectPermissions';
 import { readProject } from './projectRecords';
 import { ProjectsContext, useProjects, type ProjectsContextValue } from './ProjectsContext';

@@ -1,12 +1,7 @@
 // The client's check of what the signed-in user may do in a project, before it asks the server: a
 // denied control stays visible, disabled, with a sentence naming the missing permission.
-import {
-  PROJECT_READ_PERMISSION,
-  fixedTexts,
-  levelIncludes,
-  permissionLabel,
-  type UiLanguage,
-} from '../../platform';
+import { PROJECT_READ_PERMISSION, levelIncludes, permissionLabel } from '../../platform/access';
+import { fixedTexts, type UiLanguage } from '../../platform/i18n';
 
 export interface ProjectPermissionChecker {
   can(permission: string): boolean;

@@ -1,15 +1,9 @@
 // The project record as the "projects" endpoints answer it, read leniently at the boundary: a
 // field of the wrong type is left out (every reader tolerates the optional fields being absent),
 // and an entry without a text id and name does not read.
-import {
-  fieldsOf,
-  isOneOf,
-  isRecordFields,
-  isText,
-  ORGANIZATION_ACCESS_LEVELS,
-  type OrganizationAccessLevel,
-  type ProjectAppearance,
-} from '../../platform';
+import { ORGANIZATION_ACCESS_LEVELS, type OrganizationAccessLevel } from '../../platform/access';
+import { fieldsOf, isOneOf, isRecordFields, isText } from '../../platform/records';
+import { type ProjectAppearance } from '../../platform/ui';
 
 export const PROJECT_VISIBILITIES = ['private', 'organization'] as const;
 export type ProjectVisibility = (typeof PROJECT_VISIBILITIES)[number];

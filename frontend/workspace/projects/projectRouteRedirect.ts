@@ -1,6 +1,6 @@
 // Where an address of the project route must go instead, before anything is drawn: a "thread"
 // parameter makes it a chat's address, and an automation path carries its automation in "surface".
-import { isRouteSegment } from '../../platform';
+import { isRouteSegment } from '../../platform/api';
 
 export interface RouteAddress {
   pathname: string;

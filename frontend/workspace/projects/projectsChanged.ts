@@ -1,6 +1,6 @@
 // "projects-changed": the signed-in user's project list may have changed, so the project list
 // loads again. Cloning, the agent's project tools and the project invalidation hooks announce it.
-import { PROJECTS_CHANGED_EVENT, dispatchWindowEvent, onWindowEvent } from '../../platform';
+import { PROJECTS_CHANGED_EVENT, dispatchWindowEvent, onWindowEvent } from '../../platform/events';
 
 /** Announces the change on the target (the window by default). */
 export function notifyProjectsChanged(target: EventTarget = window): void {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ApiRequestError, CORRELATION_HEADER } from '../../platform';
+import { ApiRequestError, CORRELATION_HEADER } from '../../platform/api';
 import { apiError, json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { createProject, fetchArchivedProjects, fetchProject, fetchProjectOptions, fetchProjects, updateProject } from './projectsClient';

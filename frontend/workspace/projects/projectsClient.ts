@@ -5,18 +5,15 @@ import {
   ApiRequestError,
   UNKNOWN_API_ERROR,
   apiRoute,
-  fieldsOf,
-  isFilledText,
-  isText,
   readApiErrorInfo,
   requestApi,
   requestApiJson,
   requestApiOptionalJson,
   requestFailed,
-  requireRecord,
   withFallbackErrorCode,
   type ApiErrorInfo,
-} from '../../platform';
+} from '../../platform/api';
+import { fieldsOf, isFilledText, isText, requireRecord } from '../../platform/records';
 import { readProject, type NewProject, type Project, type ProjectChanges } from './projectRecords';
 
 /** An answer with a status from 400 to 499, whose body names what was wrong. */

@@ -2,7 +2,9 @@
 // failed. The menus that offer it load with their project lists, not with the start of the page.
 import { useRef, useState } from 'react';
 import { useNavigate, type NavigateFunction } from 'react-router';
-import { fixedTexts, routePath, toast, useTexts } from '../../platform';
+import { fixedTexts, useTexts } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
+import { toast } from '../../platform/ui';
 import { CloneUncapturableError } from './cloneClient';
 import { forgetCloneKey } from './cloneStore';
 import type { Project } from './projectRecords';

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { useUiLanguage } from '../../platform';
+import { useUiLanguage } from '../../platform/i18n';
 import { useCloneStatus } from './cloneStore';
 import { lockedCloneChecker, projectPermissionChecker, type ProjectPermissionChecker } from './projectPermissions';
 import { useProjects } from './ProjectsContext';

@@ -3,6 +3,8 @@
 import { Archive, Blocks, Building2, Database, FileText, FolderKanban, Loader2, Lock, MoreHorizontal, Plus, Table2, Users, Workflow } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
 import {
   Alert,
   AlertDescription,
@@ -16,11 +18,8 @@ import {
   FOCUS_RING_CLASSES,
   mergeClassNames,
   ProjectIcon,
-  routePath,
   Skeleton,
-  useTexts,
-  useUiLanguage,
-} from '../../platform';
+} from '../../platform/ui';
 import { ownAccessSourcesLabel, projectCreatorLabel, projectMemberCount } from '../projects/projectLabels';
 import type { Project } from '../projects/projectRecords';
 import { useCloneProjectAction } from '../projects/useCloneProjectAction';

@@ -6,6 +6,9 @@ import { useEffect, useState, useSyncExternalStore } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { notifyChatsChanged } from '../../chat';
 import { useAuthSession } from '../../identity';
+import { useApiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { usePageShown } from '../../platform/routing';
 import {
   Alert,
   AlertDescription,
@@ -18,10 +21,7 @@ import {
   toast,
   ToggleGroup,
   ToggleGroupItem,
-  useApiErrorText,
-  usePageShown,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { ArchiveProjectDialog } from '../projects/ArchiveProjectDialog';
 import { CreateProjectDialog } from '../projects/CreateProjectDialog';
 import { EditProjectDialog } from '../projects/EditProjectDialog';

@@ -3,12 +3,14 @@
 import { ChevronRight } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Link } from 'react-router';
+import { usePagedResource } from '../../platform/cache';
+import { useTexts } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
 import {
   Badge,
   Button,
   mergeClassNames,
   ProjectIcon,
-  routePath,
   Skeleton,
   Table,
   TableBody,
@@ -17,9 +19,7 @@ import {
   TableHeader,
   TableRow,
   TEXT_LINK_CLASSES,
-  usePagedResource,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';
 import { PROJECT_INVENTORY_GROUP, projectInventoryGroups, type ProjectInventoryGroupDefinition, type ProjectInventoryItem } from './projectInventory';
 import type { Project } from '../projects/projectRecords';

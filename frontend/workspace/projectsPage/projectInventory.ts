@@ -4,7 +4,7 @@
 // resource of the project, the group and the registry of surface kinds that lists some of them.
 import { FileText, Image, MessageSquare } from 'lucide-react';
 import { fetchProjectChats } from '../../chat';
-import { definePagedResource, objectKeyPart } from '../../platform';
+import { definePagedResource, objectKeyPart } from '../../platform/cache';
 import { fetchProjectAssets } from '../documents/projectAssetsClient';
 import { fetchProjectDocuments } from '../documents/documentsClient';
 import type { SurfaceKindIcon, SurfaceKindRegistry, SurfaceKindTexts } from '../surfaces/surfaceKinds';

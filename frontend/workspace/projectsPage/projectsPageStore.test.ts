@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import type { Project } from '../projects/projectRecords';
 import { INITIAL_PROJECTS_PAGE_STATE, projectsBody, ProjectsPageStore, type ProjectsPageState } from './projectsPageStore';
 

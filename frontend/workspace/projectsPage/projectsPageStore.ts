@@ -1,7 +1,9 @@
 // The workflow of the projects page outside React: the search with its debounce, the archived list
 // through the latest-load helper with its 500 ms floor, archive and restore (one in flight per project), the page
 // error and what an organization switch resets. The page only draws its state.
-import { createLatestLoad, followPageReloads, waitMinimumLoading, type ApiErrorInfo } from '../../platform';
+import { type ApiErrorInfo } from '../../platform/api';
+import { createLatestLoad, followPageReloads } from '../../platform/cache';
+import { waitMinimumLoading } from '../../platform/ui';
 import { projectMatchesQuery } from '../projects/projectLabels';
 import type { Project } from '../projects/projectRecords';
 import { archiveProject, fetchArchivedProjects, restoreProject } from '../projects/projectsClient';

@@ -5,7 +5,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { Puzzle } from 'lucide-react';
 import { useNavigate, type NavigateFunction } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
-import { PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
+import { PARAMETER_TABLES_CHANGED_EVENT } from '../../platform/events';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
 import { registerSurfaceKind, renderPageAt, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import type { SurfaceKindDefinition, SurfaceKindHost } from '../surfaces/surfaceKinds';

@@ -3,6 +3,8 @@
 // project, the choice of one) and "Start Session", which turns the tabs into a new chat.
 import { Check, Loader2, MessageSquarePlus, Plus } from 'lucide-react';
 import { useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
+import { isDesktopShell } from '../../platform/desktop';
+import { useTexts } from '../../platform/i18n';
 import {
   Button,
   CHROME_CONTROL_SIZE_CLASS,
@@ -14,10 +16,8 @@ import {
   SurfaceTab,
   SurfaceTabStrip,
   chromeIconButtonClassName,
-  isDesktopShell,
   useTabReorderDrag,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { useProjects } from '../projects/ProjectsContext';
 import { tabId } from '../surfaces/projectWorkspaceTabs';
 import { useProjectWorkspaceTexts } from '../surfaces/projectWorkspaceTexts';

@@ -1,5 +1,5 @@
 // The resource workspace loads on demand: most pages never show it.
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 const resourceWorkspace = onDemandModule(() => import('./ResourceWorkspace'));
 

@@ -4,7 +4,7 @@
 import { act, render, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { apiError } from '../../testing/fakeWorkspaceServer/fakeServerKit';
-import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useAppProjectResolution, type AppProjectResolution } from './useAppProjectResolution';
 import type { WorkspaceResource } from '../surfaces/workspaceLocation';

@@ -2,7 +2,7 @@
 // projects. One binding decides alone; with several, the user's choice counts while it stays bound.
 import { useMemo, useState } from 'react';
 import { APP_RESOURCE, type AppBinding } from '../../apps/contracts';
-import { useResource } from '../../platform';
+import { useResource } from '../../platform/cache';
 import type { WorkspaceResource } from '../surfaces/workspaceLocation';
 
 export interface AppProjectResolution {

@@ -5,7 +5,7 @@ import { act, render } from '@testing-library/react';
 import { RouterProvider, createMemoryRouter, useLocation } from 'react-router';
 import { useLayoutEffect, useRef } from 'react';
 import { describe, expect, it } from 'vitest';
-import { dispatchWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
+import { dispatchWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform/events';
 import { resourceTrailKey } from './resourceTrail';
 import { SurfaceKindProviders, useSurfaceKindHost } from '../surfaces/surfaceKindHost';
 import { useResourceTrail, type ResourceTrail } from './useResourceTrail';

@@ -4,7 +4,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { createChat, notifyChatsChanged } from '../../chat';
-import { toast, useSurfaceTransfer, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { useSurfaceTransfer } from '../../platform/routing';
+import { toast } from '../../platform/ui';
 import { upsertResourceTrailEntry, workspaceTabsFromResources, type ResourceTrailEntry } from './resourceTrail';
 import { chatFromResourceHref } from '../surfaces/workspaceLinks';
 import { resourceKindLabel, surfaceInstanceKey, type WorkspaceResource } from '../surfaces/workspaceLocation';

@@ -1,5 +1,5 @@
 // The round initials badge of the account menu's chip and of its organization row.
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 export function AccountAvatar({ initials, className }: { initials: string; className?: string }) {
   return (

@@ -9,8 +9,8 @@ const list = vi.hoisted(() => ({
 }));
 
 // The menu's on-demand load, failing as a browser fails to fetch a module.
-vi.mock('../../platform', async (importOriginal) => {
-  const platform = await importOriginal<typeof import('../../platform')>();
+vi.mock('../../platform/routing', async (importOriginal) => {
+  const platform = await importOriginal<typeof import('../../platform/routing')>();
   return {
     ...platform,
     onDemandModule: <Module,>(importModule: () => Promise<Module>) =>
@@ -20,7 +20,7 @@ vi.mock('../../platform', async (importOriginal) => {
 
 vi.mock('./AccountMenuContent', async () => {
   await list.arrival?.promise;
-  const { DropdownMenuItem } = await import('../../platform');
+  const { DropdownMenuItem } = await import('../../platform/ui');
   return {
     AccountMenuItems: () => <DropdownMenuItem>Settings</DropdownMenuItem>,
   };

@@ -5,6 +5,9 @@
 // offers a reload.
 import { ChevronsUpDown } from 'lucide-react';
 import { useEffect, useState, type Ref } from 'react';
+import { useOrganizationChange } from '../../platform/events';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
 import {
   DropdownMenu,
   DropdownMenuContent,
@@ -13,10 +16,7 @@ import {
   DropdownMenuTrigger,
   FOCUS_RING_CLASSES,
   mergeClassNames,
-  onDemandModule,
-  useOrganizationChange,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { refetchActiveOrganizationAfterChange, useActiveOrganization, useAuthSession, useMyOrganizations } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
 import type { AccountMenuItemsProps } from './AccountMenuContent';

@@ -4,6 +4,10 @@
 import { ChevronRight, Download, LogOut, MessageSquareWarning, Monitor, Moon, Settings, Sun } from 'lucide-react';
 import { useId, useRef, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
+import { useTheme } from '../../platform/appearance';
+import { isDesktopShell } from '../../platform/desktop';
+import { useTexts } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
 import {
   desktopDownloadUrl,
   DropdownMenuItem,
@@ -11,16 +15,12 @@ import {
   DropdownMenuRadioGroup,
   DropdownMenuRadioItem,
   DropdownMenuSeparator,
-  isDesktopShell,
   mergeClassNames,
-  ROUTE_PATHS,
   shortcutHint,
   Tooltip,
   TooltipContent,
   TooltipTrigger,
-  useTexts,
-  useTheme,
-} from '../../platform';
+} from '../../platform/ui';
 import { signOutAndLeave } from '../../identity';
 import { AccountAvatar } from './AccountAvatar';
 import { THEME_OPTIONS, themeOptionForKey, type AccountMenuView, type ThemeOption } from './accountMenuView';

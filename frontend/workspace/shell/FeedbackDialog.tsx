@@ -2,7 +2,7 @@
 // none) and the disclosure of what goes with it. Its texts are fixed English.
 import { ImagePlus, RotateCcw, Trash2, Upload } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
-import { Button, DialogCloseButton, DialogSurface, mergeClassNames, Textarea, useModalDialog } from '../../platform';
+import { Button, DialogCloseButton, DialogSurface, mergeClassNames, Textarea, useModalDialog } from '../../platform/ui';
 import { FEEDBACK_DESCRIPTION_MAX_LENGTH } from './feedbackReport';
 import { AUTOMATIC_SCREENSHOT_LABEL, useFeedbackSending } from './feedbackSending';
 

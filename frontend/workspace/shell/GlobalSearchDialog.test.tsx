@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
-import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import { renderPageAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { GlobalSearchDialog } from './GlobalSearchDialog';
 

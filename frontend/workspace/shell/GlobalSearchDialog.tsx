@@ -3,7 +3,9 @@
 import { CornerDownLeft, Search, X } from 'lucide-react';
 import { memo, useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { DialogSurface, mergeClassNames, Skeleton, useModalDialog, useOrganizationChange, useTexts } from '../../platform';
+import { useOrganizationChange } from '../../platform/events';
+import { useTexts } from '../../platform/i18n';
+import { DialogSurface, mergeClassNames, Skeleton, useModalDialog } from '../../platform/ui';
 import { FileTypeIcon } from '../documents/FileTypeIcon';
 import type { SurfaceKindIcon } from '../surfaces/surfaceKinds';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';

@@ -3,19 +3,10 @@
 // first report opens.
 import { LoaderCircle, MessageSquareWarning } from 'lucide-react';
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from 'react';
-import {
-  afterNextPaint,
-  chromeIconButtonClassName,
-  KBD_HINT_CLASS,
-  mergeClassNames,
-  onDemandModule,
-  shortcutHint,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-  usePrefersReducedMotion,
-  useTexts,
-} from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { afterNextPaint, onDemandModule } from '../../platform/routing';
+import { chromeIconButtonClassName, KBD_HINT_CLASS, mergeClassNames, shortcutHint, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 
 export const FEEDBACK_SHORTCUT_LABEL = '⌘⌥F';
 /** The accessible key-shortcut value of the controls that open the feedback dialog. */

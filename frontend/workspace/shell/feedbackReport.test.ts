@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { nativeVersionIn } from '../../buildSettings.config';
-import { BUILD_VERSION } from '../../platform';
+import { BUILD_VERSION } from '../../platform/config';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import {

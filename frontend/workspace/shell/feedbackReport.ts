@@ -1,7 +1,8 @@
 // A feedback report: what the user wrote, where they were, the environment and the page's recent
 // diagnostics, sent as one multipart POST. The route is redacted like the diagnostics, since a
 // query string can carry a token or a secret the user never meant to send.
-import { apiRoute, CORRELATION_HEADER, redactDiagnosticText, requestApiJson, type DiagnosticEntry, type ReadApiError } from '../../platform';
+import { apiRoute, CORRELATION_HEADER, requestApiJson, type ReadApiError } from '../../platform/api';
+import { redactDiagnosticText, type DiagnosticEntry } from '../../platform/diagnostics';
 
 export const FEEDBACK_DESCRIPTION_MAX_LENGTH = 4000;
 export const FEEDBACK_SCREENSHOT_MAX_BYTES = 5 * 1024 * 1024;

@@ -2,7 +2,7 @@
 // and what the screenshot library is asked for.
 import { domToBlob, type Options } from 'modern-screenshot';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SCREENSHOT_STYLE_PROPERTIES } from '../../platform';
+import { SCREENSHOT_STYLE_PROPERTIES } from '../../platform/screenshots';
 import { captureFeedbackScreenshot, visibleContentFilter } from './feedbackScreenshot';
 
 vi.mock('modern-screenshot', () => ({ domToBlob: vi.fn() }));

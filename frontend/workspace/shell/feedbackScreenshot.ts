@@ -1,7 +1,7 @@
 // The automatic screenshot of a feedback report: what the user sees in front, drawn into a PNG. The
 // screenshot library is loaded on the first capture, so pages that never report carry none of it.
 import type { Options } from 'modern-screenshot';
-import { SCREENSHOT_STYLE_PROPERTIES } from '../../platform';
+import { SCREENSHOT_STYLE_PROPERTIES } from '../../platform/screenshots';
 
 export const FEEDBACK_SCREENSHOT_MAX_WIDTH = 1600;
 

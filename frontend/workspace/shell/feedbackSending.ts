@@ -1,7 +1,10 @@
 // The feedback dialog's workflow: the screenshot the user chose, and one submission at a time with
 // its outcome. The dialog only draws what this hook holds.
 import { useCallback, useRef, useState } from 'react';
-import { BUILD_VERSION, diagnosticsSnapshot, lastCorrelationId, newCorrelationId, toast } from '../../platform';
+import { lastCorrelationId, newCorrelationId } from '../../platform/api';
+import { BUILD_VERSION } from '../../platform/config';
+import { diagnosticsSnapshot } from '../../platform/diagnostics';
+import { toast } from '../../platform/ui';
 import {
   buildFeedbackContext,
   documentTheme,

@@ -3,7 +3,9 @@
 // kinds of results are the search's own (sessions, projects, documents, folders) and those of the
 // surface kinds that have a `search` group, in one order.
 import { Folder, MessageSquare } from 'lucide-react';
-import { apiRoute, appendNewById, fieldsOf, isText, requestApiAnswer, requestFailed } from '../../platform';
+import { apiRoute, requestApiAnswer, requestFailed } from '../../platform/api';
+import { appendNewById } from '../../platform/cache';
+import { fieldsOf, isText } from '../../platform/records';
 import type { SurfaceKindIcon, SurfaceKindRegistry, SurfaceSidebarTexts } from '../surfaces/surfaceKinds';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 

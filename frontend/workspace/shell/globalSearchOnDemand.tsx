@@ -1,7 +1,7 @@
 // The global search dialog as the frame mounts it: its code loads when the page is idle or when the
 // dialog first opens, so the start of the page does not carry it.
 import { useEffect, useState } from 'react';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 import type { GlobalSearchDialogProps } from './GlobalSearchDialog';
 
 const globalSearchModule = onDemandModule(() => import('./GlobalSearchDialog'));

@@ -2,7 +2,7 @@
 // time, the superseded one aborted), one further page of one kind at a time, tabs and the
 // highlight. Plain state outside React, which the dialog follows and draws. Each kind pages on
 // from the number of its results received: that number is the kind's cursor.
-import { createLatestLoad, createMorePages, definePagedResource, type LatestLoad, type MorePages, type PagedList } from '../../platform';
+import { createLatestLoad, createMorePages, definePagedResource, type LatestLoad, type MorePages, type PagedList } from '../../platform/cache';
 import {
   countByKind,
   mergeSearchPage,

@@ -4,7 +4,9 @@
 import { AppWindow, FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin, Workflow } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
-import { chromeIconButtonClassName, FOCUS_RING_CLASSES, mergeClassNames, routePath, useTexts, useUiLanguage } from '../../platform';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
+import { routePath } from '../../platform/routing';
+import { chromeIconButtonClassName, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { useProjects } from '../projects/ProjectsContext';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';

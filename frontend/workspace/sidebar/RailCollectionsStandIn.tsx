@@ -1,7 +1,8 @@
 // The rail's collection buttons while their popovers' code loads: the same buttons; a press asks
 // for its popover, which opens as soon as the code is in.
 import { Folders, MessagesSquare, Pin } from 'lucide-react';
-import { chromeIconButtonClassName, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { chromeIconButtonClassName } from '../../platform/ui';
 
 export function RailCollectionsStandIn({ onPress }: { onPress: (testId: string) => void }) {
   const { t } = useTexts('common');

@@ -1,6 +1,8 @@
 // The marks after a session row's title: the agent run of the chat and its scheduled tasks.
 import { Clock } from 'lucide-react';
-import { Badge, usePrefersReducedMotion, useTexts } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { Badge } from '../../platform/ui';
 import { useChatRunStatus } from '../../chat';
 
 type ChatRunStatus = NonNullable<ReturnType<typeof useChatRunStatus>>;

@@ -1,6 +1,6 @@
 import type { MouseEvent } from 'react';
 import type { Location } from 'react-router';
-import { routePath } from '../../platform';
+import { routePath } from '../../platform/routing';
 import { parseWorkspaceLocation } from '../surfaces/workspaceLocation';
 import { sessionCollectionMemory, type SidebarCollection } from './currentNavigation';
 import { RowLink, type RowLinkProps } from './RowLink';

@@ -1,7 +1,7 @@
 // The scrolling middle of the sidebar, with edges that fade in as there is more to scroll to. The
 // lists inside that draw only their rows in view find the element that scrolls them here.
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 const EDGE_FADE_DISTANCE_PX = 16;
 

@@ -5,24 +5,20 @@
 import { PanelLeftOpen, Plus, Search, SquarePen, Store } from 'lucide-react';
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type AnimationEvent, type CSSProperties, type ReactNode } from 'react';
 import { useLocation } from 'react-router';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { isDesktopShell } from '../../platform/desktop';
+import { CHATS_CHANGED_EVENT, dispatchWindowEvent, subscribeGlobalWorkspaceEvents } from '../../platform/events';
+import { useTexts } from '../../platform/i18n';
+import { MainLandmark, onDemandModule, routePath, ROUTE_PATHS } from '../../platform/routing';
 import {
   BrandMark,
-  CHATS_CHANGED_EVENT,
   chromeIconButtonClassName,
   DesktopDownloadCard,
   DesktopDragRegion,
-  DesktopUpdateButtonOnDemand,
-  dispatchWindowEvent,
-  isDesktopShell,
   KBD_HINT_CLASS,
-  MainLandmark,
   mergeClassNames,
-  onDemandModule,
-  routePath,
-  ROUTE_PATHS,
   shortcutHint,
   Skeleton,
-  subscribeGlobalWorkspaceEvents,
   TITLEBAR_HEIGHT_CLASS,
   Tooltip,
   TooltipContent,
@@ -30,10 +26,9 @@ import {
   TooltipTrigger,
   TooltipVariantContext,
   TRAFFIC_LIGHTS_SPACER_CLASS,
-  usePrefersReducedMotion,
-  useTexts,
   WindowTopBar,
-} from '../../platform';
+} from '../../platform/ui';
+import { DesktopUpdateButtonOnDemand } from '../../platform/updates';
 import { ProjectThreadsContext, useProjectThreads } from '../../chat';
 import { AccountMenu } from '../shell/AccountMenu';
 import { FeedbackButton, FeedbackDialog, useFeedbackCapture, useFeedbackShortcut } from '../shell/feedback';

@@ -2,17 +2,8 @@
 import { AppWindow, CalendarClock, Ellipsis, Pin, PlugZap, type LucideIcon } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { Link, useLocation } from 'react-router';
-import {
-  FOCUS_RING_CLASSES,
-  mergeClassNames,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { FOCUS_RING_CLASSES, mergeClassNames, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import {
   isRouteCurrent,
   PINNABLE_NAV_ITEMS,

@@ -1,7 +1,7 @@
 // One line of a sidebar row's text. When it does not fit, it is cut (ellipsis or a fading edge) and,
 // while its row is hovered or focused, scrolls once to its end at 24 px per second.
 import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 const OVERFLOW_TOLERANCE_PX = 2;
 const MARQUEE_SPEED_PX_PER_S = 24;

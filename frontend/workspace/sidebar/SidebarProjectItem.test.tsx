@@ -5,7 +5,7 @@
 // succeeds with the project gone from the list and the toast.
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { fixedTexts } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
 import { apiError } from '../../testing/fakeWorkspaceServer';
 import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { sessionCollectionMemory } from './currentNavigation';

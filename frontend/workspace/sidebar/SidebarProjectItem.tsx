@@ -5,20 +5,10 @@ import { ChevronRight, FolderClosed, Loader2, Plus } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Link, useNavigate } from 'react-router';
 import type { AutomationSummary } from '../../automations/contracts';
-import {
-  DropdownMenuItem,
-  FOCUS_RING_CLASSES,
-  mergeClassNames,
-  onDemandModule,
-  ProjectIcon,
-  ROUTE_PATHS,
-  routePath,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-  usePrefersReducedMotion,
-  useTexts,
-} from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule, ROUTE_PATHS, routePath } from '../../platform/routing';
+import { DropdownMenuItem, FOCUS_RING_CLASSES, mergeClassNames, ProjectIcon, Tooltip, TooltipContent, TooltipTrigger } from '../../platform/ui';
 import { SidebarCloneProgress } from '../projects/CloneStatusViews';
 import type { Project } from '../projects/projectRecords';
 import type { SurfaceSidebarRequests } from '../surfaces/surfaceKinds';

@@ -2,7 +2,8 @@
 // (one loading line on the first load instead of one per section, "Empty project" once everything
 // is known empty), the section's report to it, and the short list with its "Show more" button.
 import { createContext, use, useCallback, useEffect, useId, useRef, useState, type MouseEvent, type ReactNode, type RefObject } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames, Skeleton, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { FOCUS_RING_CLASSES, mergeClassNames, Skeleton } from '../../platform/ui';
 
 export interface SectionReport {
   loading: boolean;

@@ -6,6 +6,7 @@
 import { X } from 'lucide-react';
 import { createContext, useId, useRef, useState, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { useLocation } from 'react-router';
+import { useTexts, useUiLanguage } from '../../platform/i18n';
 import {
   chromeIconButtonClassName,
   FOCUS_RING_CLASSES,
@@ -16,9 +17,7 @@ import {
   Tooltip,
   TooltipContent,
   TooltipTrigger,
-  useTexts,
-  useUiLanguage,
-} from '../../platform';
+} from '../../platform/ui';
 
 export const RAIL_SEARCH_MAX_LENGTH = 120;
 

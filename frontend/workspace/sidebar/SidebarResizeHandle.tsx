@@ -2,7 +2,8 @@
 // writing it straight to the column, its spacer and the inset variable, so no row re-renders; the
 // layout state changes only on release. From the rail a drag reveals the column; a click does not.
 import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from 'react';
-import { ResizeHandle, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { ResizeHandle } from '../../platform/ui';
 import { MAX_SIDEBAR_WIDTH, MIN_SIDEBAR_WIDTH } from '../layout/workspaceLayout';
 import { useWorkspaceLayout } from '../layout/workspaceLayoutContext';
 

@@ -2,7 +2,8 @@
 // of a list and the faint text of an empty one.
 import { ChevronDown } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
-import { FOCUS_RING_CLASSES, mergeClassNames, Skeleton, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { FOCUS_RING_CLASSES, mergeClassNames, Skeleton } from '../../platform/ui';
 
 export interface SidebarSectionProps {
   id: string;

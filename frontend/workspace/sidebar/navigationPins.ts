@@ -1,6 +1,6 @@
 // The main-navigation entries a member may pin to the sidebar, and the stored choice. The entries
 // always show in catalogue order; the stored order does not matter.
-import { getLocalStorage, setLocalStorageItem } from '../../platform';
+import { getLocalStorage, setLocalStorageItem } from '../../platform/storage';
 
 export const NAVIGATION_PINS_STORAGE_KEY = 'quarlent.sidebar-navigation-pins.v2';
 

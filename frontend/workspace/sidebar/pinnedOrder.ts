@@ -1,7 +1,7 @@
 // The order of the sidebar's Pinned list: kept in the browser as a list of entry keys ("app:<id>",
 // "chat:<id>", "automation:<id>", "project:<id>"), reconciled with what is pinned now so that new
 // pins come first, and the moves of a keyboard reorder or of a pointer drag.
-import { getLocalStorage, setLocalStorageItem } from '../../platform';
+import { getLocalStorage, setLocalStorageItem } from '../../platform/storage';
 
 export const PINNED_ORDER_STORAGE_KEY = 'quarlent.sidebar-pinned-order.v1';
 

@@ -1,6 +1,8 @@
 // A sidebar project's menu and the dialogs it opens: pin or unpin, clone, and for members who manage
 // the project's access, share, edit details and archive. It loads when a project's menu first opens.
-import { useTexts, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, dispatchWindowEvent, keepFocusTakenElsewhere, CHATS_CHANGED_EVENT, fixedTexts, toast } from '../../platform';
+import { dispatchWindowEvent, CHATS_CHANGED_EVENT } from '../../platform/events';
+import { useTexts, fixedTexts } from '../../platform/i18n';
+import { DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, keepFocusTakenElsewhere, toast } from '../../platform/ui';
 import { ArchiveProjectDialog } from '../projects/ArchiveProjectDialog';
 import { EditProjectDialog } from '../projects/EditProjectDialog';
 import { ProjectAccessDialog } from '../projects/ProjectAccessDialog';

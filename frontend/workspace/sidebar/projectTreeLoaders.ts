@@ -5,17 +5,9 @@
 // keys first. Only the latest read's answer is applied, none after unmount, and a change of project
 // shows nothing of the previous project's lists.
 import { useCallback, useEffect, useMemo } from 'react';
-import {
-  fieldsOf,
-  followPageReloads,
-  invalidateOncePer,
-  isText,
-  PROJECT_DOCUMENTS_CHANGED_EVENT,
-  useResources,
-  type ResourceEntryState,
-  type ResourceListEntry,
-  type WindowEventName,
-} from '../../platform';
+import { followPageReloads, invalidateOncePer, useResources, type ResourceEntryState, type ResourceListEntry } from '../../platform/cache';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT, type WindowEventName } from '../../platform/events';
+import { fieldsOf, isText } from '../../platform/records';
 import { fetchDocumentFolders, fetchProjectDocuments } from '../documents/documentsClient';
 import type { Document, DocumentFolder } from '../documents/documentRecords';
 import type { AnySurfaceKind, SurfaceInventoryChange } from '../surfaces/surfaceKinds';

@@ -7,7 +7,8 @@ import { ChevronRight, Download, File, FileImage, Folder, FolderOpen } from 'luc
 import { useMemo, useState, type ReactNode, type RefObject } from 'react';
 import { Link } from 'react-router';
 import type { Chat } from '../../chat/contracts';
-import { Button, FOCUS_RING_CLASSES, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Button, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { childFolders, type ChildFolder } from '../documents/documentPaths';
 import type { Document, DocumentFolder } from '../documents/documentRecords';
 import { useSurfaceKinds } from '../surfaces/SurfaceKindsProvider';

@@ -6,7 +6,7 @@ import { useState } from 'react';
 import { Link, Route, Routes, useLocation, useNavigate } from 'react-router';
 import { describe, expect, it, vi } from 'vitest';
 import type { PinnedAutomation } from '../../automations/contracts';
-import { fixedTexts } from '../../platform';
+import { fixedTexts } from '../../platform/i18n';
 import { getToasts, renderRoutesAt, setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { unpinAutomation, useSidebarDialogOperations } from './sidebarOperations';
 import type { AutomationDetailsTarget, SidebarRequests } from './sidebarRequests';

@@ -6,7 +6,10 @@ import { useCallback, useMemo } from 'react';
 import { useNavigate } from 'react-router';
 import { changeChatProject, deleteChat, notifyChatsChanged, removeChatProject, renameChat, usePinnedChats } from '../../chat';
 import type { AutomationDetails, AutomationSummary, PinnedAutomation } from '../../automations/contracts';
-import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent, fixedTexts, ROUTE_PATHS, toast } from '../../platform';
+import { CHAT_PINS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
+import { fixedTexts } from '../../platform/i18n';
+import { ROUTE_PATHS } from '../../platform/routing';
+import { toast } from '../../platform/ui';
 import type { SidebarRequests } from './sidebarRequests';
 import type { SessionRowOperations } from './sidebarRowMenus';
 

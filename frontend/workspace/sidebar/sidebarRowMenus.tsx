@@ -5,7 +5,8 @@
 import type { ReactNode } from 'react';
 import { SessionChangeProjectMenu, type ChatProjectOption } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, keepFocusTakenElsewhere, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, keepFocusTakenElsewhere } from '../../platform/ui';
 
 export interface SessionRowOperations {
   /** The session ids whose pin change runs. */

@@ -1,6 +1,6 @@
 import { renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { ORGANIZATION_CHANGED_EVENT } from '../../platform';
+import { ORGANIZATION_CHANGED_EVENT } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { documentUploadsSnapshot, enqueueDocumentUpload, resetDocumentUploads } from '../documents/documentUploads';
 import { useSignedInResets } from './signedInResets';

@@ -2,7 +2,8 @@
 // so before any view reloads for the new organization, and when the frame unmounts (sign-out,
 // settings). A module with such state adds one row here.
 import { useLayoutEffect } from 'react';
-import { clearResourceCache, ORGANIZATION_CHANGED_EVENT, onWindowEvent } from '../../platform';
+import { clearResourceCache } from '../../platform/cache';
+import { ORGANIZATION_CHANGED_EVENT, onWindowEvent } from '../../platform/events';
 import { resetDocumentUploadsIfLoaded } from '../documents/documentUploadsReset';
 
 export interface SignedInReset {

@@ -2,7 +2,7 @@
 // chat, from the chat's summary; none while the summary is unknown or its last read failed. The
 // chat's page reads the summary (anew when shown and on every "chats-changed"); the frame follows
 // those reads rather than making its own, so opening a chat reads it once (twice when it fails).
-import { useResource } from '../../platform';
+import { useResource } from '../../platform/cache';
 import { CHAT_SUMMARY_RESOURCE } from '../../chat';
 import { chatIdFromPath, projectIdFromPath } from './signedInPaths';
 

@@ -9,7 +9,7 @@
 // places are read once, as the drag starts; their places in any order are worked out from those.
 // The release hands the order over, and the rows then stand in the document where they were shown.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from 'react';
-import { usePrefersReducedMotion } from '../../platform';
+import { usePrefersReducedMotion } from '../../platform/appearance';
 import { movedByOne, orderForDrop, rowPlaces, sameOrder, type RowBox } from './pinnedOrder';
 
 export const DRAG_START_DISTANCE_PX = 10;

@@ -21,15 +21,8 @@ import {
   useSessionSourceOpener,
 } from '../../chat';
 import { ChatRequestError } from '../../chat/contracts';
-import {
-  Alert,
-  AlertDescription,
-  DropdownMenuItem,
-  SurfaceTab,
-  SurfaceTabStrip,
-  useTabReorderDrag,
-  useTexts,
-} from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, DropdownMenuItem, SurfaceTab, SurfaceTabStrip, useTabReorderDrag } from '../../platform/ui';
 import { ProjectPickerChip } from '../projects/ProjectPickerChip';
 import { CHAT_BAND_TEXTS } from '../layout/chatBandTexts';
 import { withoutApp } from '../surfaces/chatActiveApp';

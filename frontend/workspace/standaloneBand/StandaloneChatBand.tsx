@@ -16,7 +16,9 @@ import {
   useRenameDialogState,
 } from '../../chat';
 import type { SurfaceMention } from '../../chat/contracts';
-import { DropdownMenuItem, onDemandModule, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { DropdownMenuItem } from '../../platform/ui';
 import { planDocumentStore } from '../surfaces/planDocumentStore';
 import { CHAT_BAND_TEXTS } from '../layout/chatBandTexts';
 import { ChatBandHeader } from '../layout/ChatBandHeader';

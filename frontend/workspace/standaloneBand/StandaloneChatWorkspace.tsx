@@ -3,7 +3,7 @@
 import { useLocation } from 'react-router';
 import { getPendingSend, StandaloneChatView } from '../../chat';
 import { titleFromFirstMessage, type Chat } from '../../chat/contracts';
-import { useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
 import { StandaloneChatBand } from './StandaloneChatBand';
 import { useChatActiveApp } from '../surfaces/useChatActiveApp';
 import { chatWorkspaceScope } from '../surfaces/workspaceScopes';

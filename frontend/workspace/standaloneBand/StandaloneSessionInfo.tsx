@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useSearchParams } from 'react-router';
 import { openSessionSource, SessionInfoPanel } from '../../chat';
-import { useApiErrorText } from '../../platform';
+import { useApiErrorText } from '../../platform/api';
 import { SOURCES_SURFACE } from '../surfaces/standaloneBandTabs';
 import { useWorkspaceChatSchedules } from '../surfaces/useWorkspaceChatSchedules';
 import { useWorkspaceLayout } from '../layout/workspaceLayoutContext';

@@ -5,7 +5,7 @@
 // shows the chat's loading skeleton until it is in.
 import { useEffect } from 'react';
 import { loadThreadCards, SessionWorkspaceLoadingShell } from '../../chat';
-import { onDemandModule } from '../../platform';
+import { onDemandModule } from '../../platform/routing';
 
 const standaloneChatWorkspace = onDemandModule(() =>
   // With the thread's cards, so that a message that carries one shows it in the chat's first

@@ -2,7 +2,8 @@
 // surface categories and the project's surfaces that pass both. With nothing passing it says why:
 // still loading, some lists failed (with a retry of just those lists), or no results.
 import { useId, useState } from 'react';
-import { AnimatedTabList, Button, INSET_FOCUS_RING_CLASSES, Input, Skeleton, mergeClassNames, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { AnimatedTabList, Button, INSET_FOCUS_RING_CLASSES, Input, Skeleton, mergeClassNames } from '../../platform/ui';
 import type { SurfaceKindRegistry } from './surfaceKinds';
 import { emptyPickerState, passingResults, pickerKinds, pickerResults, pickerRetryKinds, type PickerFilter, type PickerResult } from './surfaceInventoryView';
 import type { SurfaceInventories } from './useSurfaceInventories';

@@ -1,7 +1,8 @@
 // The snapshot renderer "html-document": an HTML document in the plan's sanitised preview. Its frame
 // runs no script and gets an origin of its own, so the document never joins the page's.
 import { loadPlanHtmlPreview } from '../../chat';
-import { isText, onDemandModule } from '../../platform';
+import { isText } from '../../platform/records';
+import { onDemandModule } from '../../platform/routing';
 import type { SnapshotProps } from './snapshotRenderers';
 
 const PlanHtmlPreview = onDemandModule(() => loadPlanHtmlPreview().then((view) => ({ view }))).view((module) => module.view);

@@ -1,6 +1,7 @@
 // The "Open tab" menu of a contextual panel: the kinds' submenus of the project's inventories, then
 // the kinds named alone (the documents hub), each checked while open.
 import { Check, Plus } from 'lucide-react';
+import { useTexts } from '../../platform/i18n';
 import {
   CHROME_CONTROL_SIZE_CLASS,
   DropdownMenu,
@@ -9,8 +10,7 @@ import {
   DropdownMenuSeparator,
   DropdownMenuTrigger,
   chromeIconButtonClassName,
-  useTexts,
-} from '../../platform';
+} from '../../platform/ui';
 import { useProjectWorkspaceTexts } from './projectWorkspaceTexts';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 import type { AnySurfaceKind, SurfaceInventoryEntry, SurfaceKindRegistry } from './surfaceKinds';

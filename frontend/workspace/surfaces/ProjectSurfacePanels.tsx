@@ -6,7 +6,8 @@
 // annotated while they show.
 import type { ComponentType, ReactNode } from 'react';
 import { AnnotatableResourcePanel } from '../../chat';
-import { onDemandModule, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
 import { openIds, type ProjectWorkspaceState } from './projectWorkspaceState';
 import { tabId } from './projectWorkspaceTabs';
 import { SurfaceActiveContext } from './surfaceActiveContext';

@@ -2,7 +2,7 @@
 // opened with the open ones marked, and the tables that did load on a partial failure.
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../platform';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from '../../platform/ui';
 import { appSurfaceKinds, inventoriesOf, readyLists, table, type InventoryLists } from '../../testing/surfaceKinds';
 import { ResourceSelectorMenus } from './ResourceSelectorMenus';
 

@@ -4,7 +4,8 @@
 // mark.
 import { Check } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { DropdownMenuItem, DropdownMenuSub, DropdownMenuSubContent, DropdownMenuSubTrigger, Skeleton, useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
+import { DropdownMenuItem, DropdownMenuSub, DropdownMenuSubContent, DropdownMenuSubTrigger, Skeleton } from '../../platform/ui';
 import type { AnySurfaceKind, SurfaceInventoryEntry, SurfaceKindRegistry } from './surfaceKinds';
 import { menuKinds } from './surfaceInventoryView';
 import type { InventoryStatus, SurfaceInventories } from './useSurfaceInventories';

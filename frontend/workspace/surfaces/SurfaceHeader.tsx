@@ -1,6 +1,6 @@
 // The header bar of a surface in the contextual panel: at least 48 px high, its children in a row.
 import type { ComponentPropsWithRef } from 'react';
-import { mergeClassNames } from '../../platform';
+import { mergeClassNames } from '../../platform/ui';
 
 export function SurfaceHeader({ className, ...props }: ComponentPropsWithRef<'header'>) {
   return (

@@ -4,7 +4,7 @@
 // defined twice is refused. A view that reads the registry while a list loads waits for it, as a
 // view of code loaded on demand does.
 import { createContext, use, useContext, useEffect, useState, type ReactNode } from 'react';
-import { whenIdle } from '../../platform';
+import { whenIdle } from '../../platform/routing';
 import { surfaceKindRegistry, type AnySurfaceKind, type SurfaceKindRegistry } from './surfaceKinds';
 
 export type SurfaceKindList = readonly AnySurfaceKind[];

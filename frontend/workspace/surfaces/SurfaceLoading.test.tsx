@@ -1,7 +1,7 @@
 // A surface's loading state is announced by its label alone: busy, named, the logo silent.
 import { render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { ThemeProvider } from '../../platform';
+import { ThemeProvider } from '../../platform/appearance';
 import { SurfaceLoading } from './SurfaceLoading';
 
 describe('SurfaceLoading', () => {

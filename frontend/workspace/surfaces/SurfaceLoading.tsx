@@ -1,6 +1,6 @@
 // The loading state of a surface that opens in the contextual panel (an App, a parameter table):
 // the brand's isotype and the label, centred, under a thin progress line along the top edge.
-import { BrandMark, mergeClassNames } from '../../platform';
+import { BrandMark, mergeClassNames } from '../../platform/ui';
 
 export interface SurfaceLoadingProps {
   /** The element id of the whole; its label carries "<testId>-label". */

@@ -3,7 +3,7 @@
 // snapshot API base, which the outside renderer answers; without a renderer to run, the page says
 // that the view is unavailable and the API base stays as it was.
 import { useEffect, useState, type ReactNode } from 'react';
-import { configuredApiBase, setApiBase } from '../../platform';
+import { configuredApiBase, setApiBase } from '../../platform/api';
 import { HtmlDocumentSnapshot } from './HtmlDocumentSnapshot';
 import {
   SNAPSHOT_API_BASE,

@@ -2,7 +2,7 @@
 // (the chat's loading screen draws the panel then), and that a chat just created takes the open
 // surfaces and the panel of the scope it was started from. The chat calls these instead of writing
 // the workspace's storage itself.
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 import { chatWorkspaceScope, CONTEXTUAL_VISIBLE_STORAGE_KEY, NEW_CHAT_WORKSPACE_SCOPE, projectScopeKey } from './workspaceScopes';
 import { copyScopedStorageValue, copyWorkspaceTabs, readWorkspaceTabs } from './workspaceTabs';
 

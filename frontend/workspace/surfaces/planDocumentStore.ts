@@ -1,7 +1,7 @@
 // Where a workspace scope keeps its plan documents: in the scope's stored tabs, beside the other
 // surfaces. The plan documents' provider (the chat's) reads and writes them through this store,
 // which the workspace hands it, so the chat never touches the workspace's storage itself.
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 import { isPlanSurface, planSurfaceId, type SurfaceRef } from './surfaceRefs';
 import { readWorkspaceTabs, saveWorkspaceTabs, type PlanDocumentEntry, type WorkspaceTabs } from './workspaceTabs';
 

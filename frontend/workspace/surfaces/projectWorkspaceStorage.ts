@@ -2,7 +2,7 @@
 // each kind where its definition keeps it (the record's own fields, else its other surfaces); the
 // chat-only kinds (the chat's sources) live only in the chat's own record, so a project scope never
 // stores any and the active surface of a scope only names a source in a chat's record.
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 import { openIds, tabOrder, type ProjectWorkspaceState } from './projectWorkspaceState';
 import type { AnySurfaceKind } from './surfaceKinds';
 import type { SurfaceRef } from './surfaceRefs';

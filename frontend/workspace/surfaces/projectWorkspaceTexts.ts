@@ -1,7 +1,7 @@
 // The project workspace's texts in the interface language: the tab strip, its menu and the fallback
 // alert. What each kind of tab is called is its kind's definition's.
 import { useMemo } from 'react';
-import { useTexts } from '../../platform';
+import { useTexts } from '../../platform/i18n';
 
 export interface ProjectWorkspaceTexts {
   projectFallbackName: string;

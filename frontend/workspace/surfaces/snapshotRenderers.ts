@@ -1,7 +1,7 @@
 // The renderers of the surface snapshot page, by name, and the request that the page's outside driver
 // leaves in a global before it loads the page: which renderer to run, with which props.
 import { createElement, type ComponentType, type ReactElement } from 'react';
-import { fieldsOf, isFilledText, isRecordFields, type RecordFields } from '../../platform';
+import { fieldsOf, isFilledText, isRecordFields, type RecordFields } from '../../platform/records';
 
 export type SnapshotProps = RecordFields;
 

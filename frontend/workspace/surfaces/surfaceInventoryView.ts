@@ -1,7 +1,7 @@
 // What the contextual picker shows of the kinds' inventories, apart from React: its categories in
 // their order, the results in the categories' order, which of them pass a category and a query,
 // what an empty result list says, and which lists its Retry reloads.
-import { matchesSearch } from '../../platform';
+import { matchesSearch } from '../../platform/ui';
 import type { AnySurfaceKind, SurfaceInventoryEntry, SurfaceKindRegistry } from './surfaceKinds';
 import type { InventoryStatus, SurfaceInventoryView } from './useSurfaceInventories';
 

@@ -7,7 +7,7 @@
 import type { TFunction } from 'i18next';
 import type { ComponentType, ReactNode } from 'react';
 import type { ClientAction } from '../../chat/contracts';
-import type { ResourceKind, WindowEventName } from '../../platform';
+import type { ResourceKind, WindowEventName } from '../../platform/events';
 import type { SurfaceRef } from './surfaceRefs';
 import type { WorkspaceTabs } from './workspaceTabs';
 

@@ -1,5 +1,5 @@
 // A storage of the tests: a map behind the two calls the storage readers and writers make.
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 
 export interface MemoryStorage extends StorageLike {
   entries: Map<string, string>;

@@ -4,7 +4,7 @@
 import { act, render, waitFor } from '@testing-library/react';
 import { RouterProvider, createMemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
-import { APP_DECLARATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform';
+import { APP_DECLARATION_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useChatActiveApp, type ChatActiveApp } from './useChatActiveApp';
 import { EMPTY_WORKSPACE_TABS, readWorkspaceTabs, saveWorkspaceTabs } from './workspaceTabs';

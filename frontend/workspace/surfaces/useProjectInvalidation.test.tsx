@@ -1,5 +1,6 @@
 import { renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { clearResourceCache, peekCachedResource, writeCachedResource } from '../../platform/cache';
 import {
   APP_DECLARATION_CHANGED_EVENT,
   AUTOMATIONS_CHANGED_EVENT,
@@ -7,12 +8,9 @@ import {
   PROJECT_APPS_CHANGED_EVENT,
   PROJECT_DOCUMENTS_CHANGED_EVENT,
   PROJECTS_CHANGED_EVENT,
-  clearResourceCache,
-  peekCachedResource,
   workspaceEventBusFor,
-  writeCachedResource,
   type WindowEventName,
-} from '../../platform';
+} from '../../platform/events';
 import { setUpPageWorld } from '../../testing/pageWorld';
 import { appSurfaceKinds } from '../../testing/surfaceKinds';
 import { useProjectInvalidation } from './useProjectInvalidation';

@@ -4,7 +4,7 @@
 // functions send); "project" tells the project lists. Each is its own subscriber, refreshed at most
 // once per two seconds.
 import { useEffect, useRef } from 'react';
-import { PROJECTS_CHANGED_EVENT, dispatchWindowEvent, subscribeWorkspaceEvents, type ResourceKind } from '../../platform';
+import { PROJECTS_CHANGED_EVENT, dispatchWindowEvent, subscribeWorkspaceEvents, type ResourceKind } from '../../platform/events';
 import type { SurfaceKindRegistry } from './surfaceKinds';
 
 export const PROJECT_INVALIDATION_MIN_INTERVAL_MS = 2000;

@@ -3,11 +3,7 @@
 // the lists that reload together, and the automations, which are reused while fresh.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import {
-  AUTOMATIONS_CHANGED_EVENT,
-  PROJECT_APPS_CHANGED_EVENT,
-  dispatchWindowEvent,
-} from '../../platform';
+import { AUTOMATIONS_CHANGED_EVENT, PROJECT_APPS_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { json } from '../../testing/fakeWorkspaceServer';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { appSurfaceKinds } from '../../testing/surfaceKinds';

@@ -8,16 +8,16 @@
 // the items shown (a kind may keep what loaded of a partial failure).
 import { useCallback, useEffect, useMemo } from 'react';
 import {
-  fieldsOf,
   followPageReloads,
   invalidateCachedResource,
   invalidateOncePer,
-  onWindowEvent,
   RESOURCE_STALE_TIME_MS,
   useResources,
   type ResourceEntryState,
   type ResourceListEntry,
-} from '../../platform';
+} from '../../platform/cache';
+import { onWindowEvent } from '../../platform/events';
+import { fieldsOf } from '../../platform/records';
 import type { AnySurfaceKind, SurfaceInventoryEntry, SurfaceKindRegistry } from './surfaceKinds';
 
 export type InventoryStatus = 'loading' | 'ready' | 'error';

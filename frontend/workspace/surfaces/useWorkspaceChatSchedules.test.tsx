@@ -2,7 +2,8 @@
 // another chat's list while the next loads, and a failed read beside the list last shown.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { SCHEDULED_CHANGED_EVENT, clearResourceCache, dispatchWindowEvent } from '../../platform';
+import { clearResourceCache } from '../../platform/cache';
+import { SCHEDULED_CHANGED_EVENT, dispatchWindowEvent } from '../../platform/events';
 import { setUpPageWorld, signIn } from '../../testing/pageWorld';
 import { useWorkspaceChatSchedules } from './useWorkspaceChatSchedules';
 

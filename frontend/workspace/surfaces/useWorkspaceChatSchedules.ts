@@ -1,7 +1,9 @@
 // The schedules of the workspace's chat, read only while something shows them: loaded when wanted,
 // again on each "scheduled-changed" and on retry. The last list is kept with the chat it belongs to
 // while a new one loads (and while nothing shows it), so another chat's list never shows.
-import { SCHEDULED_CHANGED_EVENT, defineResource, peekCachedResource, useResource, type ApiErrorInfo } from '../../platform';
+import { type ApiErrorInfo } from '../../platform/api';
+import { defineResource, peekCachedResource, useResource } from '../../platform/cache';
+import { SCHEDULED_CHANGED_EVENT } from '../../platform/events';
 import { fetchChatSchedules, type Schedule } from '../../agents/contracts';
 
 export interface WorkspaceChatSchedules {

@@ -2,7 +2,8 @@
 // chat's Sources and sources, the chat's schedules and the plan documents. Their panels load on
 // demand; a schedule's panel is lent by the app (`WorkspacePartsContext`).
 import { CalendarClock, FileText, FolderOpen, Library, ListChecks, Quote } from 'lucide-react';
-import { invalidateProjectDocuments, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform';
+import { invalidateProjectDocuments } from '../../platform/cache';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../platform/events';
 import type { Document } from '../documents/documentRecords';
 import { fetchProjectDocuments } from '../documents/documentsClient';
 import { identifierOf, PROJECT_RESOURCES_RETRY_GROUP, type SurfaceKindDefinition } from './surfaceKinds';

@@ -1,6 +1,8 @@
 // The panels of the workspace's own kinds of surfaces, loaded on demand with the first of them.
 import { SessionSourceResolver, SessionSourcesInventory } from '../../chat';
-import { Alert, AlertDescription, Button, Skeleton, useApiErrorText, useTexts } from '../../platform';
+import { useApiErrorText } from '../../platform/api';
+import { useTexts } from '../../platform/i18n';
+import { Alert, AlertDescription, Button, Skeleton } from '../../platform/ui';
 import type { Document } from '../documents/documentRecords';
 import { DocumentsSurface } from '../documents/surfaces/DocumentsSurface';
 import { DocumentViewer } from '../documents/viewer/DocumentViewer';

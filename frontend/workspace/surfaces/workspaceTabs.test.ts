@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { StorageLike } from '../../platform';
+import type { StorageLike } from '../../platform/storage';
 import { memoryStorage } from './testStorage';
 import {
   copyScopedStorageValue,

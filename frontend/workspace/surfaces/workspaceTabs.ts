@@ -4,7 +4,7 @@
 // is still good. The surfaces of kinds that the record has no fields of its own for (kinds added
 // since) are kept as references in one list. Nothing here throws.
 import type { PlanDocument } from '../../chat/contracts';
-import { readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform';
+import { readLocalStorageItem, setLocalStorageItem, type StorageLike } from '../../platform/storage';
 import { uniqueAutomationIds } from './automationTabs';
 import {
   isArtifactOrAnnotationId,

@@ -3,6 +3,8 @@
 // Continue button.
 import { MessageSquare, MoreHorizontal, ThumbsDown, ThumbsUp, Download, Loader2 } from 'lucide-react';
 import { useCallback, useState, useSyncExternalStore } from 'react';
+import { downloadBlob } from '../../../platform/files';
+import { fixedTexts, useTexts } from '../../../platform/i18n';
 import {
   Button,
   DropdownMenu,
@@ -15,11 +17,8 @@ import {
   Tooltip,
   TooltipContent,
   TooltipTrigger,
-  downloadBlob,
-  fixedTexts,
   toast,
-  useTexts,
-} from '../../../platform';
+} from '../../../platform/ui';
 import { LIVE_TURN_MESSAGE_ID } from '../../messages/chatMessage';
 import type { DisplayMessage } from '../../messages/displayMessage';
 import type { ThreadMessage, ThreadState } from '../../runtime/agentChatRuntime';

@@ -1,6 +1,6 @@
 // The message actions beyond copy load on demand, so the start route carries only the bar's place
 // and the rule of when the budget's Continue shows.
-import { onDemandModule } from '../../../platform';
+import { onDemandModule } from '../../../platform/routing';
 import type { DisplayStatus } from '../../messages/displayMessage';
 
 export const messageActionViews = onDemandModule(() => import('./messageActionViews'));

@@ -1,7 +1,7 @@
 // Ratings and comments of the agent's replies. A rating is kept per turn (the chat and the first
 // assistant message of the turn) and shows at once; the saves of one turn run one after another,
 // and only a failure of the latest puts back the last rating the server confirmed.
-import { apiRoute, requestApiAnswer } from '../../../platform';
+import { apiRoute, requestApiAnswer } from '../../../platform/api';
 
 export type MessageRating = 'up' | 'down';
 

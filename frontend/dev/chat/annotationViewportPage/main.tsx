@@ -5,7 +5,7 @@
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { ThemeProvider } from '../../../platform';
+import { ThemeProvider } from '../../../platform/appearance';
 import { AnnotationViewportDevPage } from './AnnotationViewportDevPage';
 
 const root = document.getElementById('root');

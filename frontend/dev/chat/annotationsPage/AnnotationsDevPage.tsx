@@ -8,7 +8,7 @@
 // Browser tests and the benchmark steer it through `window.annotationsDevPage`.
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from 'react';
 import { useSearchParams } from 'react-router';
-import { Button } from '../../../platform';
+import { Button } from '../../../platform/ui';
 import { NEW_CHAT_WORKSPACE_SCOPE } from '../../../workspace/surfaces/workspaceScopes';
 import { AnnotationSessionProvider } from '../../../chat/annotations/AnnotationSessionProvider';
 import { removeAnnotationDrafts, sortedAnnotationDrafts } from '../../../chat/annotations/annotationOperations';

@@ -2,12 +2,12 @@
 // a small sheet whose cells can be picked in ask mode, the "Ask about" toggle and the pending
 // comments above a stand-in composer. AnnotationsDevPage says how to steer it. The production
 // build does not include it; its browser test and the annotation benchmark build it on their own.
-// The page's style sheet is a file, not something the platform's entry point can export.
+// The page's style sheet is a file, not something a platform area's entry point can export.
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
-import { ThemeProvider } from '../../../platform';
+import { ThemeProvider } from '../../../platform/appearance';
 import { AnnotationsDevPage } from './AnnotationsDevPage';
 
 const root = document.getElementById('root');

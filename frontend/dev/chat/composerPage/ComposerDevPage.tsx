@@ -5,7 +5,7 @@
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
 import type { LexicalEditor } from 'lexical';
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
-import { Button, mergeClassNames } from '../../../platform';
+import { Button, mergeClassNames } from '../../../platform/ui';
 import type { ChatMessage } from '../../../chat/messages/chatMessage';
 import { createAgentChatRuntime, type AgentChatRuntime, type AgentChatRuntimeInput } from '../../../chat/runtime/agentChatRuntime';
 import { ChatRuntimeProvider, useThreadState } from '../../../chat/runtime/ChatRuntimeProvider';

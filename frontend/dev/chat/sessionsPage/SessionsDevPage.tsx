@@ -1,7 +1,7 @@
 // The development page's view: the pinned chats and every session of the member, each with its
 // pin button. Its texts are fixed English, as it is a tool for developers and tests.
 import { MessageSquare, Pin } from 'lucide-react';
-import { Alert, Badge, Button, Card, CardContent, Skeleton } from '../../../platform';
+import { Alert, Badge, Button, Card, CardContent, Skeleton } from '../../../platform/ui';
 import { CardDescription, CardHeader, CardTitle } from '../../../platform/ui/Card';
 import type { Chat } from '../../../chat/sessions/chatRecord';
 import { usePinnedChats, type PinnedChats } from '../../../chat/sessions/pinnedChats';

@@ -2,12 +2,14 @@
 // with fixture messages and a scripted live turn (ThreadDevPage says how to steer it). The
 // production build does not include it; its browser test and the thread benchmark build it on
 // their own; the reply test inside the desktop shell (frontend/e2e/desktop/replyLinks.desktop.ts) too.
-// The page's style sheet is a file, not something the platform's entry point can export.
+// The page's style sheet is a file, not something a platform area's entry point can export.
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
-import { ThemeProvider, installDesktopSessionBootstrap, setApiBase } from '../../../platform';
+import { setApiBase } from '../../../platform/api';
+import { ThemeProvider } from '../../../platform/appearance';
+import { installDesktopSessionBootstrap } from '../../../platform/session';
 import { WorkspaceLayoutProvider } from '../../../workspace';
 import { ThreadDevPage } from './ThreadDevPage';
 

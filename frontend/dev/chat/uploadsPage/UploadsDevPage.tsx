@@ -1,7 +1,7 @@
 // The development page's view: the chosen files with their progress, and the server's view of the
 // draft scope. Its texts are fixed English, as it is a tool for developers and tests.
 import type { ChangeEvent } from 'react';
-import { Alert, Badge, Button, Card, CardContent, Input, Label, type BadgeProps } from '../../../platform';
+import { Alert, Badge, Button, Card, CardContent, Input, Label, type BadgeProps } from '../../../platform/ui';
 import { CardDescription, CardHeader, CardTitle } from '../../../platform/ui/Card';
 import { uploadManager } from '../../../chat/uploads/pageUploads';
 import { useUploadLimits, useUploadScope } from '../../../chat/uploads/uploadHooks';

@@ -2,11 +2,12 @@
 // uploaded with the page's upload manager, and resumed after a reload, on a draft scope. The
 // production build does not include it. Open it with "?apiBase=<server origin>/api" to use a fake
 // workspace server (frontend/e2e/uploads.e2e.ts starts one); a session cookie must be set there.
-// The page's style sheet is a file, not something the platform's entry point can export.
+// The page's style sheet is a file, not something a platform area's entry point can export.
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { ThemeProvider, setApiBase } from '../../../platform';
+import { setApiBase } from '../../../platform/api';
+import { ThemeProvider } from '../../../platform/appearance';
 import { UploadsDevPage } from './UploadsDevPage';
 
 const apiBase = new URLSearchParams(window.location.search).get('apiBase');

@@ -2,17 +2,9 @@
 // upload queue's entries with retry and discard, a drop area for files and folders, and the upload
 // dialog. Its own texts are fixed English, as it is a tool for developers and tests.
 import { useEffect, useState, type DragEvent } from 'react';
-import {
-  Badge,
-  Button,
-  Card,
-  CardContent,
-  PROJECT_DOCUMENTS_CHANGED_EVENT,
-  formatByteSize,
-  mergeClassNames,
-  onWindowEvent,
-  type BadgeProps,
-} from '../../../platform';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT, onWindowEvent } from '../../../platform/events';
+import { formatByteSize } from '../../../platform/files';
+import { Badge, Button, Card, CardContent, mergeClassNames, type BadgeProps } from '../../../platform/ui';
 import { CardDescription, CardHeader, CardTitle } from '../../../platform/ui/Card';
 import type { Document, DocumentFolder } from '../../../workspace/documents/documentRecords';
 import { fetchAllProjectDocuments, fetchDocumentFolders } from '../../../workspace/documents/documentsClient';

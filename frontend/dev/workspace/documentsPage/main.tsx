@@ -4,12 +4,15 @@
 // "?apiBase=<server origin>/api&project=<id>" to use a fake workspace server
 // (frontend/e2e/documentUploads.e2e.ts starts one); a session cookie must be set there. Inside the
 // desktop shell (frontend/e2e/desktop/folderUpload.desktop.ts) it uses the shell's session instead.
-// The page's style sheet is a file, not something the platform's entry point can export.
+// The page's style sheet is a file, not something a platform area's entry point can export.
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { loadUploadLimits, uploadManager } from '../../../chat';
-import { ThemeProvider, Toaster, installDesktopSessionBootstrap, setApiBase } from '../../../platform';
+import { setApiBase } from '../../../platform/api';
+import { ThemeProvider } from '../../../platform/appearance';
+import { Toaster } from '../../../platform/routing';
+import { installDesktopSessionBootstrap } from '../../../platform/session';
 import { setDocumentUploadLimitsSource } from '../../../workspace/documents/documentUploadLimits';
 import { DocumentsDevPage } from './DocumentsDevPage';
 

@@ -5,6 +5,7 @@
 import { Check, Plus } from 'lucide-react';
 import { useState } from 'react';
 import { SURFACE_KINDS } from '../../../app/surfaceKinds';
+import { useTexts } from '../../../platform/i18n';
 import {
   CHROME_CONTROL_SIZE_CLASS,
   DropdownMenu,
@@ -16,8 +17,7 @@ import {
   SurfaceTabStrip,
   chromeIconButtonClassName,
   useTabReorderDrag,
-  useTexts,
-} from '../../../platform';
+} from '../../../platform/ui';
 import { ContextualSurfacePicker } from '../../../workspace/surfaces/ContextualSurfacePicker';
 import { ResourceSelectorMenus } from '../../../workspace/surfaces/ResourceSelectorMenus';
 import { surfaceKindRegistry, type AnySurfaceKind } from '../../../workspace/surfaces/surfaceKinds';

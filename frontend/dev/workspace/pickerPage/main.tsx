@@ -3,11 +3,12 @@
 // surface picker, all over the project's inventories. The production build does not include it.
 // Open it with "?apiBase=<server origin>/api&project=<id>" to use a fake workspace server
 // (frontend/e2e/surfacePicker.e2e.ts starts one); a session cookie must be set there.
-// The page's style sheet is a file, not something the platform's entry point can export.
+// The page's style sheet is a file, not something a platform area's entry point can export.
 import '../../../platform/styles/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { ThemeProvider, setApiBase } from '../../../platform';
+import { setApiBase } from '../../../platform/api';
+import { ThemeProvider } from '../../../platform/appearance';
 import { PickerDevPage } from './PickerDevPage';
 
 const query = new URLSearchParams(window.location.search);

@@ -2,12 +2,13 @@
 // its contextual panel in the split workspace, for the browser tests and screenshots of the split.
 // The production build does not include it. It counts React commits in `window.splitCommits`, so a
 // test can tell that a divider drag renders nothing.
-// The page's style sheet is a file, not something the platform's entry point can export.
+// The page's style sheet is a file, not something a platform area's entry point can export.
 import '../../../platform/styles/app.css';
 import { MessageSquareText, PanelRightOpen, Table2 } from 'lucide-react';
 import { Profiler, StrictMode, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Textarea, ThemeProvider, TITLEBAR_HEIGHT_CLASS } from '../../../platform';
+import { ThemeProvider } from '../../../platform/appearance';
+import { Button, chromeIconButtonClassName, CHROME_CONTROL_SIZE_CLASS, Textarea, TITLEBAR_HEIGHT_CLASS } from '../../../platform/ui';
 import { ContextualHideButton, ContextualMaximizeToggle } from '../../../workspace/layout/ContextualPanelActions';
 import { WorkspaceLayoutProvider } from '../../../workspace/layout/WorkspaceLayoutProvider';
 import { useWorkspaceLayout } from '../../../workspace/layout/workspaceLayoutContext';

@@ -1,7 +1,9 @@
 // The personal statistics card of the General settings page: the user's own token figures across
 // organizations and a calendar of the last 365 days.
 import { useState } from 'react';
-import { Button, ToggleGroup, ToggleGroupItem, useAbortableLoad, useFormatters, useTexts } from '../../../platform';
+import { useAbortableLoad } from '../../../platform/api';
+import { useFormatters, useTexts } from '../../../platform/i18n';
+import { Button, ToggleGroup, ToggleGroupItem } from '../../../platform/ui';
 import { SettingsCard } from '../SettingsCard';
 import { TokenActivityCalendar } from './TokenActivityCalendar';
 import { TOKEN_ACTIVITY_VIEWS, fetchPersonalTokenUsage, longestTaskParts, type TokenActivityView, type TokenUsage } from './personalTokenUsage';

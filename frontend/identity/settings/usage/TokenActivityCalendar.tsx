@@ -1,7 +1,8 @@
 // The year of token use as a calendar: a column per week (or one bar per week), each cell coloured
 // by its share of the largest, one cell in the tab order and the arrow keys moving between cells.
 import { useMemo, useRef, useState, type KeyboardEvent } from 'react';
-import { mergeClassNames, useFormatters, useTexts, FOCUS_RING_CLASSES } from '../../../platform';
+import { useFormatters, useTexts } from '../../../platform/i18n';
+import { mergeClassNames, FOCUS_RING_CLASSES } from '../../../platform/ui';
 import {
   TOKEN_ACTIVITY_LEVELS,
   tokenActivityColumns,

@@ -1,7 +1,7 @@
 // The usage chart: one bar per bucket on a fixed 720 × 220 canvas, the scale's top and zero on the
 // left, labels under some bars; each day's bar opens that day by hour.
 import type { KeyboardEvent } from 'react';
-import { useFormatters } from '../../../platform';
+import { useFormatters } from '../../../platform/i18n';
 import { CHART_BASELINE, CHART_HEIGHT, CHART_WIDTH, usageChartGeometry, type UsageBucket } from './inferenceUsage';
 
 export interface UsageChartProps {

@@ -1,6 +1,8 @@
 // The usage page, "/settings/usage": an admin explores the organization's inference tokens by
 // month and day, by day and hour, by member and by model. Its texts are fixed English.
 import { useMemo, useState } from 'react';
+import { useAbortableLoad } from '../../../platform/api';
+import { useFormatters, useUiLanguage, type Formatters } from '../../../platform/i18n';
 import {
   Alert,
   AlertDescription,
@@ -19,11 +21,7 @@ import {
   TableHead,
   TableHeader,
   TableRow,
-  useAbortableLoad,
-  useFormatters,
-  useUiLanguage,
-  type Formatters,
-} from '../../../platform';
+} from '../../../platform/ui';
 import { SettingsCard } from '../SettingsCard';
 import { SettingsPageHeading } from '../SettingsPageHeading';
 import { SettingsShell } from '../SettingsShell';

@@ -1,6 +1,8 @@
 // The organization's inference usage: the answer's record, its request, the period choices and the
 // geometry of the chart, drawn by hand from fixed units.
-import { apiRoute, fieldsOf, formatMonthYear, requestApiJson, type UiLanguage } from '../../../platform';
+import { apiRoute, requestApiJson } from '../../../platform/api';
+import { formatMonthYear, type UiLanguage } from '../../../platform/i18n';
+import { fieldsOf } from '../../../platform/records';
 
 export interface UsageBucket {
   bucket: string;

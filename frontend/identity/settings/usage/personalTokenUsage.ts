@@ -1,6 +1,7 @@
 // The signed-in user's own token use over the last 365 days: the answer's strict check, its
 // request, and how the calendar lays the days out in columns of weeks.
-import { apiRoute, fieldsOf, requestApiJson } from '../../../platform';
+import { apiRoute, requestApiJson } from '../../../platform/api';
+import { fieldsOf } from '../../../platform/records';
 
 export interface TokenUsageDay {
   date: string;

@@ -1,2 +1,2 @@
-// Deliberate fault: the platform's inner files instead of its entry point.
+// Deliberate fault: a platform area's inner files instead of its entry point.
 export { apiRoute } from '../platform/api/apiRoute';

@@ -3,7 +3,8 @@
 // and stays open; while its work runs nothing dismisses it and a second confirm is ignored.
 import { Loader2, X } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type SyntheticEvent, type ReactNode } from 'react';
-import { Alert, AlertDescription, Button, DialogSurface, Input, Label, ModalCloseButton, toast, useModalDialog, useTexts } from '../../../platform';
+import { useTexts } from '../../../platform/i18n';
+import { Alert, AlertDescription, Button, DialogSurface, Input, Label, ModalCloseButton, toast, useModalDialog } from '../../../platform/ui';
 import type { Document, DocumentFolder } from '../documentRecords';
 import { createDocumentFolder, deleteDocumentFolder, deleteProjectDocument, moveDocumentFolder, moveProjectDocument } from '../documentsClient';
 import { DocumentFolderSelect } from '../DocumentFolderSelect';

@@ -2,6 +2,7 @@
 // and take dropped document rows), documents, and the last row that loads the next page.
 import { Folder, Loader2, MoreHorizontal } from 'lucide-react';
 import { useEffect, useRef, useState, type DragEvent, type MouseEvent, type ReactNode } from 'react';
+import { useFormatters, useTexts } from '../../../platform/i18n';
 import {
   Button,
   Checkbox,
@@ -13,10 +14,8 @@ import {
   mergeClassNames,
   TableCell,
   TableRow,
-  useFormatters,
-  useTexts,
   type DrawnRowPlace,
-} from '../../../platform';
+} from '../../../platform/ui';
 import type { Document } from '../documentRecords';
 import { FileTypeIcon } from '../FileTypeIcon';
 import type { DocumentUpload } from '../uploadQueue';

@@ -2,7 +2,8 @@
 // that finds nothing), the drop zone around it, and the type filter of its header.
 import { Check, ChevronDown, FileText, Folder, FolderOpen, FolderPlus, Loader2, Upload } from 'lucide-react';
 import { useMemo, useRef, useState, type ComponentType, type DragEvent, type KeyboardEvent, type ReactNode } from 'react';
-import { Button, EmptyStateIcon, Input, mergeClassNames, Popover, PopoverContent, PopoverTrigger, useTexts } from '../../../platform';
+import { useTexts } from '../../../platform/i18n';
+import { Button, EmptyStateIcon, Input, mergeClassNames, Popover, PopoverContent, PopoverTrigger } from '../../../platform/ui';
 import { DOCUMENT_UPLOAD_EXTENSIONS } from '../documentPaths';
 import { FileTypeIcon } from '../FileTypeIcon';
 import { permissionDeniedProps } from '../../projects/projectPermissions';

@@ -5,6 +5,9 @@
 // in view (the table names its full row count and each drawn row its position).
 import { ArrowDown, ArrowLeft, ArrowUp, Columns3, Ellipsis, FolderPlus, Upload, X } from 'lucide-react';
 import { Fragment, useCallback, useEffect, useMemo, useReducer, useState, type ComponentType, type ReactNode } from 'react';
+import { invalidateProjectDocuments } from '../../../platform/cache';
+import { downloadApiFile } from '../../../platform/files';
+import { useTexts, useUiLanguage } from '../../../platform/i18n';
 import {
   Button,
   Checkbox,
@@ -22,13 +25,9 @@ import {
   TableHeader,
   TableRow,
   UndrawnRows,
-  downloadApiFile,
-  invalidateProjectDocuments,
   toast,
   useTableRowWindow,
-  useTexts,
-  useUiLanguage,
-} from '../../../platform';
+} from '../../../platform/ui';
 import { permissionDeniedProps } from '../../projects/projectPermissions';
 import { useProjectPermissions } from '../../projects/useProjectPermissions';
 import type { Document } from '../documentRecords';

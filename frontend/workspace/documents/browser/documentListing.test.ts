@@ -1,12 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  clearResourceCache,
-  clearResourceCacheOnOrganizationChange,
-  dispatchWindowEvent,
-  ORGANIZATION_CHANGED_EVENT,
-  PROJECT_DOCUMENTS_CHANGED_EVENT,
-} from '../../../platform';
+import { clearResourceCache, clearResourceCacheOnOrganizationChange } from '../../../platform/cache';
+import { dispatchWindowEvent, ORGANIZATION_CHANGED_EVENT, PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../../platform/events';
 import type { Document, DocumentPage } from '../documentRecords';
 import type { DocumentListOptions } from '../documentsClient';
 import { createDocumentListing, PROCESSING_POLL_MS, type DocumentListingKey } from './documentListing';

@@ -2,7 +2,8 @@
 // extension, and loads as a paged resource. A later page merges by id (a document listed again
 // takes its newer record in place), and while documents are still being indexed the pages that
 // hold them are read again and their fresh records put in place of those shown.
-import { definePagedResource, pageEventFor, PROJECT_DOCUMENTS_CHANGED_EVENT, rewritePagedList, type PagedList, type PagedResource } from '../../../platform';
+import { definePagedResource, pageEventFor, rewritePagedList, type PagedList, type PagedResource } from '../../../platform/cache';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT } from '../../../platform/events';
 import type { Document, DocumentPage } from '../documentRecords';
 import type { DocumentListOptions } from '../documentsClient';
 

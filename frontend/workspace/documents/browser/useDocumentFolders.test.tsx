@@ -3,7 +3,8 @@
 // never shows the previous one's folders while its own load.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { PROJECT_DOCUMENTS_CHANGED_EVENT, clearResourceCache, dispatchWindowEvent } from '../../../platform';
+import { clearResourceCache } from '../../../platform/cache';
+import { PROJECT_DOCUMENTS_CHANGED_EVENT, dispatchWindowEvent } from '../../../platform/events';
 import { setUpPageWorld, signIn } from '../../../testing/pageWorld';
 import { useDocumentFolders } from './useDocumentListing';
 

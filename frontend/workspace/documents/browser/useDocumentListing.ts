@@ -3,7 +3,7 @@
 // is a paged resource that reads again, every two seconds, the pages holding documents still being
 // indexed; the folders a resource.
 import { useCallback, useEffect, useMemo } from 'react';
-import { usePagedResource, useResource, type ResourceView } from '../../../platform';
+import { usePagedResource, useResource, type ResourceView } from '../../../platform/cache';
 import { DOCUMENT_FOLDERS_RESOURCE, DOCUMENT_PATH_FOLDERS_RESOURCE } from '../documentFoldersResource';
 import { withUndeclaredFolders } from '../documentPaths';
 import type { Document, DocumentFolder } from '../documentRecords';

@@ -1,7 +1,8 @@
 // The project's documents in the contextual panel: the documents browser with a folder of its own
 // per project, remembered while the panel shows, and the upload dialog for what is chosen or dropped.
 import { useState } from 'react';
-import { ProjectIcon, useTexts } from '../../../platform';
+import { useTexts } from '../../../platform/i18n';
+import { ProjectIcon } from '../../../platform/ui';
 import { useProjects } from '../../projects/ProjectsContext';
 import { DocumentsBrowser } from '../browser/DocumentsBrowser';
 import type { Document } from '../documentRecords';

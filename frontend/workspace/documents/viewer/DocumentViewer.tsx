@@ -5,18 +5,10 @@
 import type { ComponentType } from 'react';
 import { Download, FileText, Image as ImageIcon, RotateCw } from 'lucide-react';
 import { AssistantMarkdown, useCitationTarget } from '../../../chat';
-import {
-  Alert,
-  AlertDescription,
-  AlertTitle,
-  Button,
-  PdfPagesView,
-  downloadApiFile,
-  formatBytes,
-  toast,
-  useObjectUrl,
-  useTexts,
-} from '../../../platform';
+import { downloadApiFile, formatBytes, useObjectUrl } from '../../../platform/files';
+import { useTexts } from '../../../platform/i18n';
+import { Alert, AlertDescription, AlertTitle, Button, toast } from '../../../platform/ui';
+import { PdfPagesView } from '../../../platform/viewers';
 import type { Document } from '../documentRecords';
 import { documentContentUrl } from '../documentsClient';
 import { previewBody, type PreviewBody } from './documentPreview';

@@ -1,7 +1,8 @@
 // The parts of a document's view that the project's document viewer and the chat's source viewer
 // share: the header row and the loading placeholders.
 import type { ReactNode } from 'react';
-import { Skeleton, useTexts } from '../../../platform';
+import { useTexts } from '../../../platform/i18n';
+import { Skeleton } from '../../../platform/ui';
 
 export interface DocumentViewerHeaderProps {
   icon?: ReactNode;

@@ -6,7 +6,7 @@
 // first pieces come in the first commit and the rest a few at a time in the tasks after it, so no
 // commit holds up the page for long; until they come, an empty block of their height stands in.
 import { memo, useEffect, useMemo, useState, type ComponentType } from 'react';
-import { useTexts } from '../../../platform';
+import { useTexts } from '../../../platform/i18n';
 import { PlainCodeView, type CodeViewerPanelProps } from './PlainCodeView';
 
 export { PlainCodeView, type CodeViewerPanelProps };

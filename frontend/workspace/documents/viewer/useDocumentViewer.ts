@@ -3,7 +3,9 @@
 // per document and attempt, dropped when the asked document changes or the viewer goes; Retry
 // fetches the preview again.
 import { useEffect, useRef, useState } from 'react';
-import { createLatestLoad, defineResource, fetchApiBlob, requestApiAnswer, useResource } from '../../../platform';
+import { requestApiAnswer } from '../../../platform/api';
+import { createLatestLoad, defineResource, useResource } from '../../../platform/cache';
+import { fetchApiBlob } from '../../../platform/files';
 import type { Document } from '../documentRecords';
 import { documentContentUrl, fetchProjectDocument } from '../documentsClient';
 import { PENDING_PREVIEW, previewFetch, type DocumentPreview } from './documentPreview';

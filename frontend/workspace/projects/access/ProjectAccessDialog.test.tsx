@@ -3,7 +3,7 @@
 // Escape closes without closing the dialog.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../../platform';
+import { ORGANIZATION_CHANGED_EVENT, dispatchWindowEvent } from '../../../platform/events';
 import { deferred } from '../../../testing/deferred';
 import { apiError } from '../../../testing/fakeWorkspaceServer';
 import { FakeShell } from '../../../testing/fakeShell';

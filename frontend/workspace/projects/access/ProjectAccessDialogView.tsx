@@ -4,25 +4,25 @@
 import { ArrowLeft, History, Loader2, Trash2 } from 'lucide-react';
 import { useEffect, useId, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useCustomRolesEnabled } from '../../../identity';
+import { ORGANIZATION_ACCESS_LEVELS } from '../../../platform/access';
+import { useTexts } from '../../../platform/i18n';
+import { isOneOf } from '../../../platform/records';
+import { routePath } from '../../../platform/routing';
+import { publicWebAddress } from '../../../platform/session';
 import {
   Alert,
   Badge,
   Button,
   DialogCloseButton,
   DialogSurface,
-  ORGANIZATION_ACCESS_LEVELS,
-  isOneOf,
   Select,
   SelectContent,
   SelectItem,
   SelectTrigger,
   TooltipProvider,
-  publicWebAddress,
-  routePath,
   toast,
   useModalDialog,
-  useTexts,
-} from '../../../platform';
+} from '../../../platform/ui';
 import type { Project } from '../projectRecords';
 import { accessKey, accessSourcesLabel, candidateDetail, groupMembersLabel } from './accessLabels';
 import { ProjectAccessHistory } from './ProjectAccessHistory';

@@ -2,7 +2,9 @@
 // retried alone; the table scrolls within its own height, with fades at the edges it can scroll to.
 import { useEffect, useRef, useState } from 'react';
 import { Loader2 } from 'lucide-react';
-import { Badge, Button, definePagedResource, useFormatters, usePagedResource, useTexts } from '../../../platform';
+import { definePagedResource, usePagedResource } from '../../../platform/cache';
+import { useFormatters, useTexts } from '../../../platform/i18n';
+import { Badge, Button } from '../../../platform/ui';
 import { describeAccessEvent } from './accessLabels';
 import { fetchAccessHistory, type AccessHistoryEvent } from './projectAccessClient';
 

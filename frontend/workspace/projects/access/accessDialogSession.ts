@@ -2,7 +2,7 @@
 // answering, the opener's refresh after a write, and the pause of typing before a search. Ending
 // the session (closing, another organization, the dialog going) voids its writes and drops the
 // refresh and the pause that wait.
-import { createLatestLoad, type LatestLoad } from '../../../platform';
+import { createLatestLoad, type LatestLoad } from '../../../platform/cache';
 
 export interface AccessDialogSession {
   /** Takes the dialog for a write unless one runs; answers whether it did. Counts at once. */

@@ -1,7 +1,8 @@
 // The pure parts of sharing: the URLs of the sharing calls, the history texts, the source labels
 // and the initials of an avatar.
 import { describe, expect, it } from 'vitest';
-import { apiRoute, fixedTexts } from '../../../platform';
+import { apiRoute } from '../../../platform/api';
+import { fixedTexts } from '../../../platform/i18n';
 import { accessInitials, accessSourcesLabel, accessWriteNotice, describeAccessEvent } from './accessLabels';
 import { invitationRequest, projectResourceUrl, type AccessHistoryEvent } from './projectAccessClient';
 

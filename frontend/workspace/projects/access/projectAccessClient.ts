@@ -3,7 +3,8 @@
 // built from segments, each percent-encoded, and a query written by URLSearchParams, so an id or a
 // search text holding "/", "?" or "#" stays one segment or one value and never names another
 // endpoint.
-import { apiRoute, fieldsOf, isOneOf, isText, readList, requestApiOptionalJson } from '../../../platform';
+import { apiRoute, requestApiOptionalJson } from '../../../platform/api';
+import { fieldsOf, isOneOf, isText, readList } from '../../../platform/records';
 import type { ProjectAccessSource } from '../projectRecords';
 
 /** Failure texts of the sharing calls; the dialog shows texts of its own, these name the cause. */

@@ -3,6 +3,8 @@
 // select of an access level or custom role.
 import { Check, CircleHelp, Link2, Search, Users } from 'lucide-react';
 import type { ComponentPropsWithRef, ReactNode } from 'react';
+import { isAccessLevel, rolePermissionsSummary, type AccessLevel } from '../../../platform/access';
+import { useTexts } from '../../../platform/i18n';
 import {
   Button,
   InputGroup,
@@ -15,12 +17,8 @@ import {
   SelectItem,
   SelectTrigger,
   SelectValue,
-  isAccessLevel,
   mergeClassNames,
-  rolePermissionsSummary,
-  useTexts,
-  type AccessLevel,
-} from '../../../platform';
+} from '../../../platform/ui';
 import { accessInitials } from './accessLabels';
 import type { AccessKind, AccessRole } from './projectAccessClient';
 

@@ -10,7 +10,8 @@
 // are sent one request per invitee, the granted ones leave the list and Retry sends only those
 // that failed.
 import { useEffect, useReducer, useRef, useState } from 'react';
-import { useOrganizationChange, type OrganizationAccessLevel } from '../../../platform';
+import { type OrganizationAccessLevel } from '../../../platform/access';
+import { useOrganizationChange } from '../../../platform/events';
 import { createAccessDialogSession } from './accessDialogSession';
 import { accessKey, accessWriteNotice } from './accessLabels';
 import { fetchProjectResource, invitationRequest, type AccessCandidate, type AccessGrant, type ProjectResourceRequest } from './projectAccessClient';

@@ -2,7 +2,7 @@
 // searched for, and the project's custom roles. The lists are paged resources: a query change, a
 // retry or a reload drops the page in flight, and a write reloads the list through its view.
 import { useMemo } from 'react';
-import { definePagedResource, defineResource, usePagedResource, useResource, type PagedResourceView } from '../../../platform';
+import { definePagedResource, defineResource, usePagedResource, useResource, type PagedResourceView } from '../../../platform/cache';
 import { fetchAccessRoles, fetchProjectAccess, searchAccessCandidates, type AccessCandidate, type AccessGrant, type AccessRole, type ProjectAccess } from './projectAccessClient';
 
 /** A project's access list, read anew each time the dialog opens and after each write. */

@@ -1,0 +1,2 @@
+// The settings the build compiles in.
+export { BUILD_VERSION } from './buildSettings';

@@ -1,0 +1,2 @@
+// The desktop client's updates: checking, the button and its schedule.
+export { DesktopUpdateButtonOnDemand } from './desktopUpdateButtonOnDemand';

@@ -1,0 +1,2 @@
+// Viewers of documents: PDF pages.
+export { PdfPagesView } from './PdfPagesView';

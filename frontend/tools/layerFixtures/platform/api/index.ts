@@ -1,0 +1,2 @@
+// The area's entry point: apiOrigin is the name nothing outside the platform imports.
+export { apiOrigin, apiRoute } from './apiRoute';

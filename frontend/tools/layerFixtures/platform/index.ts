@@ -1,1 +1,0 @@
-export { apiRoute } from './api/apiRoute';
