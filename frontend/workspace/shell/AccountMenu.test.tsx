@@ -18,6 +18,10 @@ vi.mock('../../platform/routing', async (importOriginal) => {
   };
 });
 
+// The design system stays one module across the tests' module resets: the stand-in list, loaded
+// once, draws its item with the same menu parts as the menu that holds it.
+vi.mock('../../platform/ui', async (importOriginal) => importOriginal());
+
 vi.mock('./AccountMenuContent', async () => {
   await list.arrival?.promise;
   const { DropdownMenuItem } = await import('../../platform/ui');
