@@ -7,3 +7,4 @@ export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
 export { useScheduledActions } from './schedules/useScheduledActions';
 export { connectionRequestThreadCard } from './connections/connectionRequestThreadCard';
+export { scheduledSessionRows } from './schedules/scheduledSessionRows';

@@ -8,3 +8,4 @@ export { artifactShareChatSlot } from './sharing/artifactShareChatSlot';
 export { reconciliationFilterChatSlot } from './links/reconciliationFilterChatSlot';
 export { loadAppSnapshot } from './surfaces/appSnapshotOnDemand';
 export { ParameterTableListOnDemand } from './parameterTables/parameterTableListOnDemand';
+export { appPinSource } from './pinning/appPinSource';

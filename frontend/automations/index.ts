@@ -7,3 +7,4 @@ export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/aut
 export { usePinnedAutomations } from './pinning/pinnedAutomations';
 export { AutomationDetailsDialogOnDemand, updateAutomationDetails } from './pinning/automationDetailsOnDemand';
 export { loadAutomationGraphSnapshot } from './map/automationGraphSnapshotOnDemand';
+export { automationPinSource } from './pinning/automationPinSource';

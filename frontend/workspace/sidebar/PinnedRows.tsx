@@ -2,18 +2,15 @@
 // of its key (a handle, pointer handlers, the click it may swallow); its menu opens from an
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
-import { AppWindow, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
-import { createContext, memo, use, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
+import { GripVertical, MessageSquare, MoreHorizontal } from 'lucide-react';
+import { createContext, Fragment, memo, use, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { readScheduleTargets } from '../../agents/contracts';
-import type { AppSummary } from '../../apps/contracts';
-import type { ShownPinnedAutomation } from '../../automations/contracts';
 import { AnimatedChatTitle } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, fixedTexts, mergeClassNames, onDemandModule, routePath, toAppDeclarationRef, useTexts } from '../../platform';
-import { projectSurfaceHref } from '../surfaces/workspaceLinks';
-import { useWorkspaceParts } from '../surfaces/workspaceParts';
+import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, fixedTexts, mergeClassNames, onDemandModule, useTexts } from '../../platform';
 import type { SidebarCollection } from './currentNavigation';
+import type { PinnedKind } from './pinnedSources';
+import { usePinSources, type PinDialogTarget, type SessionRowMenuAddition } from './pinSources';
 import { ChatRunIndicator, ScheduledTasksIndicator } from './RowMarks';
 import { RowLink, RowNavigationProvider } from './RowLink';
 import { SessionLink } from './SessionLink';
@@ -23,7 +20,6 @@ import type { PinnedDragProps } from './usePinnedReorder';
 
 const rowMenus = onDemandModule(() => import('./sidebarRowMenus'));
 export const SessionMenuContent = rowMenus.view((menus) => menus.SessionMenuContent);
-export const AutomationMenuContent = rowMenus.view((menus) => menus.AutomationMenuContent);
 
 /** Starts loading the rows' menus when the page is idle, so the first one opens at once. */
 export const preloadRowMenusWhenIdle = rowMenus.preloadWhenIdle;
@@ -216,10 +212,10 @@ export interface SessionOptionsProps {
 }
 
 /**
- * A session row's menu, ending with the submenus of the session's schedules. The schedules' actions
- * come with the menu's first opening (a row that is only shown carries none of them) and stay: the
- * row holds the dialog of a schedule's action, which outlives the menu. The dialog lies outside the
- * row, whose pointer and click handlers drive the pinned reorder.
+ * A session row's menu, ending with what the owners add to every session row (the submenus of its
+ * schedules). Their parts come with the menu's first opening (a row that is only shown carries none
+ * of them) and stay: the row holds the dialog they open, which outlives the menu. The dialog lies
+ * outside the row, whose pointer and click handlers drive the pinned reorder.
  */
 export function SessionOptions({ session, pinned, showPinItem, operations, testId }: SessionOptionsProps) {
   const [open, setOpen] = useState(false);
@@ -236,15 +232,30 @@ export function SessionOptions({ session, pinned, showPinItem, operations, testI
   );
 }
 
+/** What each owner adds to the row's menu. The app's list stays the same for the page's life, so the hooks run in the same order. */
+function useSessionMenuAdditions(session: Chat): readonly SessionRowMenuAddition[] {
+  const { sessionRows } = usePinSources();
+  return sessionRows.map((source) => source.useSessionMenu(session));
+}
+
 function SessionMenuWithSchedules({ session, pinned, showPinItem, operations, open }: Omit<SessionOptionsProps, 'testId'> & { open: boolean }) {
-  const scheduleActions = useWorkspaceParts().sidebar.useScheduledActions();
-  const schedules = useMemo(() => readScheduleTargets(session.scheduled), [session.scheduled]);
+  const additions = useSessionMenuAdditions(session);
   return (
     <>
       {open ? (
-        <SessionMenuContent session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} scheduleItems={scheduleActions.sidebarItems(schedules)} />
+        <SessionMenuContent
+          session={session}
+          pinned={pinned}
+          showPinItem={showPinItem}
+          operations={operations}
+          scheduleItems={additions.map((addition, index) => (
+            <Fragment key={index}>{addition.items}</Fragment>
+          ))}
+        />
       ) : null}
-      {scheduleActions.dialog === null ? null : createPortal(<RowDialogHost>{scheduleActions.dialog}</RowDialogHost>, document.body)}
+      {additions.map((addition, index) =>
+        addition.dialog === null ? null : <Fragment key={index}>{createPortal(<RowDialogHost>{addition.dialog}</RowDialogHost>, document.body)}</Fragment>,
+      )}
     </>
   );
 }
@@ -260,58 +271,29 @@ function RowDialogHost({ children }: { children: ReactNode }) {
   );
 }
 
-export interface PinnedAppRowProps {
-  app: AppSummary;
+export interface PinnedItemRowProps {
+  of: PinnedKind;
+  item: unknown;
   active: boolean;
   drag: PinnedDragProps;
+  /** Opens the kind's dialog on an item. */
+  openDialog: (target: PinDialogTarget) => void;
 }
 
-/** The App's declaration reference, as its page and its surface name it. */
-export function appReference(app: AppSummary): string {
-  return toAppDeclarationRef(app.appId ?? app.id);
-}
-
-const APP_OPTIONS_CLASSES = mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES);
-
-export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
-  const { AppActionsMenu } = useWorkspaceParts().sidebar;
+/** A pinned item of a pin source: its link with the kind's icon, and the kind's options at its end. */
+export function PinnedItemRow({ of, item, active, drag, openDialog }: PinnedItemRowProps) {
+  const { source, pinned } = of;
+  const row = source.row(item);
+  const { icon: Icon, Actions } = source;
   return (
-    <RowFrame testId={`pinned-app-${app.id}`} active={active} drag={drag}>
-      <RowLink to={routePath('app', { appId: appReference(app) })} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
-        <AppWindow aria-hidden="true" />
-        <SidebarOverflowText>{app.name}</SidebarOverflowText>
+    <RowFrame testId={`pinned-${source.kind}-${row.id}`} active={active} drag={drag}>
+      <RowLink to={row.href} title={row.title} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
+        <Icon aria-hidden="true" />
+        <SidebarOverflowText>{row.name}</SidebarOverflowText>
       </RowLink>
-      <AppActionsMenu app={app} className={APP_OPTIONS_CLASSES} />
-    </RowFrame>
-  );
-}
-
-export interface PinnedAutomationRowProps {
-  automation: ShownPinnedAutomation;
-  active: boolean;
-  pinning: boolean;
-  onUnpin: () => void;
-  onEditDetails: () => void;
-  drag: PinnedDragProps;
-}
-
-export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEditDetails, drag }: PinnedAutomationRowProps) {
-  return (
-    <RowFrame testId={`pinned-automation-${automation.id}`} active={active} drag={drag}>
-      <RowLink
-        to={projectSurfaceHref(automation.projectId, `automation:${automation.id}`)}
-        title={`${automation.name} · ${automation.projectName}`}
-        draggable={false}
-        data-drag-source=""
-        aria-current={active ? 'page' : undefined}
-        className={ROW_LINK_CLASSES}
-      >
-        <Workflow aria-hidden="true" />
-        <SidebarOverflowText>{automation.name}</SidebarOverflowText>
-      </RowLink>
-      <RowMenu name={automation.name} testId={`pinned-automation-options-${automation.id}`}>
-        <AutomationMenuContent automationId={automation.id} pinning={pinning} onTogglePin={onUnpin} onEditDetails={onEditDetails} />
-      </RowMenu>
+      {Actions ? (
+        <Actions item={item} pinned={pinned} optionsClassName={OPTIONS_BUTTON_CLASSES} openDialog={(target: unknown, projectId: string) => openDialog({ kind: source.kind, item: target, projectId })} />
+      ) : null}
     </RowFrame>
   );
 }

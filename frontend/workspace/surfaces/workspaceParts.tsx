@@ -1,11 +1,11 @@
-// The parts of later subsystems that the workspace shows inside its own surfaces and its sidebar:
-// the panel of one of the chat's schedules, the read-only code viewer of text documents, and the
-// pinned Apps and automations with their menus and dialog, and the actions of a session's schedules. They build on the workspace, so it
-// cannot import them: the app lends them through this context, as it lends the chat its parts.
-// Without it, a schedule's panel and the pinned entries stay empty and code shows as plain text.
+// The parts of later subsystems that the workspace shows inside its own surfaces: the panel of one
+// of the chat's schedules, the read-only code viewer of text documents, and what the project hub
+// shows of the pinned automations and Apps. They build on the workspace, so it cannot import them:
+// the app lends them through this context, as it lends the chat its parts. (The sidebar's pinned
+// rows read the pin sources instead, sidebar/pinSources.tsx.) Without it, a schedule's panel and the
+// hub's pins stay empty and code shows as plain text.
 import { createContext, useContext, type ComponentType, type ReactNode } from 'react';
-import type { ScheduleActionTarget } from '../../agents/contracts';
-import type { AppSummary, ParameterTableListProps, PinnedAppsSnapshot } from '../../apps/contracts';
+import type { AppSummary, ParameterTableListProps } from '../../apps/contracts';
 import type { AutomationDetails, PinnedAutomations, ProjectName } from '../../automations/contracts';
 import { PlainCodeView, type CodeViewerPanelProps } from '../documents/viewer/PlainCodeView';
 
@@ -24,21 +24,12 @@ export interface SidebarAutomationDetailsDialogProps {
   testIdPrefix: string;
 }
 
-/** The actions of the schedules of one session row: the submenus its menu ends with, and their dialog. */
-export interface SidebarScheduledActions {
-  sidebarItems: (schedules: readonly ScheduleActionTarget[]) => ReactNode;
-  /** The open dialog, which the row holds; null when none is open. */
-  dialog: ReactNode;
-}
-
+/** What the project hub shows of the pinned automations and Apps: their pins, menu and details dialog. */
 export interface SidebarPinParts {
-  usePinnedApps: () => PinnedAppsSnapshot;
   usePinnedAutomations: (projects: readonly ProjectName[] | null) => PinnedAutomations;
   AppActionsMenu: ComponentType<SidebarAppActionsMenuProps>;
   AutomationDetailsDialog: ComponentType<SidebarAutomationDetailsDialogProps>;
   updateAutomationDetails: (projectId: string, automationId: string, details: AutomationDetails) => Promise<unknown>;
-  /** One instance per session row. */
-  useScheduledActions: () => SidebarScheduledActions;
 }
 
 export interface WorkspaceParts {
@@ -46,10 +37,10 @@ export interface WorkspaceParts {
   CodeViewerPanel: ComponentType<CodeViewerPanelProps>;
   /** The project overview's list of parameter tables. */
   ParameterTableList: ComponentType<ParameterTableListProps>;
+  /** The project hub's; named for where these parts first showed. */
   sidebar: SidebarPinParts;
 }
 
-const NO_PINNED_APPS: PinnedAppsSnapshot = { apps: [], loading: false, error: false, pending: new Set() };
 const NO_PINNED_AUTOMATIONS: PinnedAutomations = {
   pinneds: [],
   ids: new Set(),
@@ -58,19 +49,15 @@ const NO_PINNED_AUTOMATIONS: PinnedAutomations = {
   unpin: () => Promise.resolve(),
 };
 
-const NO_SCHEDULED_ACTIONS: SidebarScheduledActions = { sidebarItems: () => null, dialog: null };
-
 const NO_PARTS: WorkspaceParts = {
   SchedulePanel: () => null,
   CodeViewerPanel: PlainCodeView,
   ParameterTableList: () => null,
   sidebar: {
-    usePinnedApps: () => NO_PINNED_APPS,
     usePinnedAutomations: () => NO_PINNED_AUTOMATIONS,
     AppActionsMenu: () => null,
     AutomationDetailsDialog: () => null,
     updateAutomationDetails: () => Promise.resolve(),
-    useScheduledActions: () => NO_SCHEDULED_ACTIONS,
   },
 };
 
