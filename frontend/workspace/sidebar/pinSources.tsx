@@ -91,6 +91,7 @@ export type PinSourceEntry = AnyPinSource | SessionRowSource;
 export const isPinSource = (entry: PinSourceEntry): entry is AnyPinSource => 'kind' in entry;
 
 export interface PinSourceList {
+  readonly entries: readonly PinSourceEntry[];
   readonly pins: readonly AnyPinSource[];
   readonly sessionRows: readonly SessionRowSource[];
 }
@@ -99,14 +100,18 @@ export interface PinSourceList {
 export function pinSourceList(entries: readonly PinSourceEntry[]): PinSourceList {
   const pins = entries.filter(isPinSource).sort((a, b) => a.order - b.order);
   const sessionRows = entries.filter((entry): entry is SessionRowSource => !isPinSource(entry));
-  return { pins, sessionRows };
+  return { entries, pins, sessionRows };
 }
 
 const PinSourcesContext = createContext<PinSourceList>(pinSourceList([]));
 
-/** Lends the sidebar the app's pin sources; without it the Pinned list holds sessions and projects only. */
+/**
+ * Lends the sidebar the app's pin sources, after those of an enclosing provider (a test's); without
+ * one the Pinned list holds sessions and projects only.
+ */
 export function PinSourcesProvider({ entries, children }: { entries: readonly PinSourceEntry[]; children: ReactNode }) {
-  const sources = useMemo(() => pinSourceList(entries), [entries]);
+  const enclosing = use(PinSourcesContext);
+  const sources = useMemo(() => pinSourceList([...enclosing.entries, ...entries]), [enclosing, entries]);
   return <PinSourcesContext value={sources}>{children}</PinSourcesContext>;
 }
 
