@@ -227,7 +227,7 @@ export function SessionOptions({ session, pinned, showPinItem, operations, testI
   return (
     <DropdownMenu modal={false} deferred open={open} onOpenChange={onOpenChange}>
       <OptionsButton name={session.title ?? ''} testId={testId} />
-      {opened ? <SessionMenuWithSchedules session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} open={open} /> : null}
+      {opened ? <SessionMenuWithAdditions session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} open={open} /> : null}
     </DropdownMenu>
   );
 }
@@ -238,7 +238,7 @@ function useSessionMenuAdditions(session: Chat): readonly SessionRowMenuAddition
   return sessionRows.map((source) => source.useSessionMenu(session));
 }
 
-function SessionMenuWithSchedules({ session, pinned, showPinItem, operations, open }: Omit<SessionOptionsProps, 'testId'> & { open: boolean }) {
+function SessionMenuWithAdditions({ session, pinned, showPinItem, operations, open }: Omit<SessionOptionsProps, 'testId'> & { open: boolean }) {
   const additions = useSessionMenuAdditions(session);
   return (
     <>
@@ -248,7 +248,7 @@ function SessionMenuWithSchedules({ session, pinned, showPinItem, operations, op
           pinned={pinned}
           showPinItem={showPinItem}
           operations={operations}
-          scheduleItems={additions.map((addition, index) => (
+          addedItems={additions.map((addition, index) => (
             <Fragment key={index}>{addition.items}</Fragment>
           ))}
         />

@@ -1,6 +1,6 @@
 // The items of the sidebar rows' menus, loaded when a row's menu first opens: a session's pin,
-// rename, change of project, removal from its project and deletion, then the submenus of its
-// schedules. The frame runs the operations (sidebarOperations.ts); the items only ask.
+// rename, change of project, removal from its project and deletion, then what the owners add to
+// every session row (pin sources, pinSources.tsx). The frame runs the operations (sidebarOperations.ts); the items only ask.
 import type { ReactNode } from 'react';
 import { SessionChangeProjectMenu, type ChatProjectOption } from '../../chat';
 import type { Chat } from '../../chat/contracts';
@@ -28,11 +28,11 @@ export interface SessionMenuContentProps {
   /** The Sessions rows begin with "Pin" or "Unpin"; a pinned row offers "Unpin" the same way. */
   showPinItem: boolean;
   operations: SessionRowOperations;
-  /** The submenus of the session's schedules, which end the menu. */
-  scheduleItems?: ReactNode;
+  /** What the owners add to every session row's menu, which ends it. */
+  addedItems?: ReactNode;
 }
 
-export function SessionMenuContent({ session, pinned, showPinItem, operations, scheduleItems }: SessionMenuContentProps) {
+export function SessionMenuContent({ session, pinned, showPinItem, operations, addedItems }: SessionMenuContentProps) {
   const { t } = useTexts('sidebar');
   const pinBusy = operations.pinning.has(session.id);
   const projectId = session.projectId ?? null;
@@ -76,7 +76,7 @@ export function SessionMenuContent({ session, pinned, showPinItem, operations, s
       <DropdownMenuItem className={DESTRUCTIVE_ITEM} onSelect={() => operations.remove(session)} data-testid={`sidebar-session-delete-${session.id}`}>
         {t('actions.delete')}
       </DropdownMenuItem>
-      {scheduleItems}
+      {addedItems}
     </DropdownMenuContent>
   );
 }
