@@ -1,18 +1,20 @@
 // The registry of surface kinds in the page: a kind made up by the test, registered beside the
 // application's, opens in a project's workspace like any other (picker, "Open tab" menu, tab
-// strip, storage) though no file of the workspace names it; and stored tabs of every kind, as the
-// workspace wrote them before kinds were registered, still open.
+// strip, storage) though no file of the workspace names it, and, given a route, a link and a
+// context, opens full width, goes into a session started from there and reaches the agent; and
+// stored tabs of every kind, as the workspace wrote them before kinds were registered, still open.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { Puzzle } from 'lucide-react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { DropdownMenuContent, DropdownMenuItem } from '../platform';
 import { registerPinSource, registerSurfaceKind, renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { stubResizeObserver } from '../testing/stubResizeObserver';
 import { RowMenu, type PinDialogTarget, type PinnedRowActionsProps, type PinSource } from '../workspace';
-import type { SurfaceKindDefinition, SurfacePanelProps } from '../workspace/contracts';
+import type { SurfaceHubListProps, SurfaceKindDefinition, SurfacePanelProps } from '../workspace/contracts';
 
 const world = setUpPageWorld();
 
@@ -213,7 +215,19 @@ describe('stored tabs written before kinds were registered', () => {
   });
 });
 
-/** The made-up kind with its places beyond the workspace: the sidebar tree, search and the projects page. */
+function SketchpadCards({ items }: SurfaceHubListProps<Sketchpad>) {
+  return (
+    <ul>
+      {items.map((sketchpad) => (
+        <li key={sketchpad.id} data-testid={`sketchpad-card-${sketchpad.id}`}>
+          {sketchpad.title}
+        </li>
+      ))}
+    </ul>
+  );
+}
+
+/** The made-up kind with its places beyond the workspace: the sidebar tree, search, the projects page and the overview. */
 const placedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
   ...sketchpadKind,
   sidebar: {
@@ -227,6 +241,7 @@ const placedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
   pin: { key: (sketchpad) => `${SKETCHPAD_KIND}:${sketchpad.id}` },
   search: { resultKind: SKETCHPAD_KIND, order: 70, label: () => 'Sketchpads' },
   projectsPage: { group: 'sketchpads', order: 70, label: () => 'Sketchpads' },
+  hub: { tab: 'sketchpads', order: 45, label: () => 'Sketchpads', searchText: (sketchpad) => sketchpad.title, load: () => Promise.resolve(SketchpadCards) },
 };
 
 interface PinnedSketchpad extends Sketchpad {
@@ -314,6 +329,28 @@ describe('a registered kind in the places beyond the workspace', () => {
     expect(await screen.findByRole('link', { name: 'Burn dial' })).toHaveAttribute('href', `/projects/${project.id}?surface=sketchpad%3Adial`);
   });
 
+  it('has a tab of its cards on the project overview, counted, searched and placed by its order', async () => {
+    registerSurfaceKind(world, placedSketchpadKind);
+    const project = projectInWorld();
+    renderRoutesAt(`/projects/${project.id}`);
+    // The first page of the file loads the overview's code.
+    const tab = await screen.findByRole('tab', { name: /Sketchpads/ }, { timeout: 30_000 });
+    expect(within(tab).getByTestId('project-hub-tab-count-sketchpads')).toHaveTextContent('2');
+    const tabs = within(screen.getByRole('tablist', { name: 'Project contents' })).getAllByRole('tab');
+    expect(tabs.map((each) => each.id)).toEqual(['automations', 'apps', 'documents', 'parameters', 'sketchpads'].map((id) => `project-hub-tab-${id}`));
+
+    fireEvent.click(tab);
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(`/projects/${project.id}?tab=sketchpads`));
+    const panel = await screen.findByTestId('project-hub-panel-sketchpads');
+    expect(await within(panel).findByTestId('sketchpad-card-gauge')).toHaveTextContent('Cash gauge');
+    expect(within(panel).getByTestId('sketchpad-card-dial')).toHaveTextContent('Burn dial');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Search sketchpads' }));
+    fireEvent.change(await screen.findByRole('searchbox', { name: 'Search sketchpads' }), { target: { value: 'burn' } });
+    await waitFor(() => expect(within(panel).queryByTestId('sketchpad-card-gauge')).toBeNull());
+    expect(within(panel).getByTestId('sketchpad-card-dial')).toBeInTheDocument();
+  });
+
   it('shows its pinned items in the Pinned list, with a menu that opens its own dialog', async () => {
     const project = projectInWorld();
     registerPinSource(world, sketchpadPinSource(project.id));
@@ -324,5 +361,58 @@ describe('a registered kind in the places beyond the workspace', () => {
     fireEvent.pointerDown(within(row).getByRole('button', { name: 'Options for Burn dial' }), { button: 0, pointerType: 'mouse' });
     fireEvent.click(await screen.findByRole('menuitem', { name: 'Rename sketchpad' }));
     expect(await screen.findByRole('dialog', { name: 'Rename Burn dial' })).toHaveTextContent(`in project ${project.id}`);
+  });
+});
+
+/** The made-up kind with what it needs outside the tab strip: a full-width route, a link and its context. */
+const routedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
+  ...sketchpadKind,
+  route: { label: 'Sketchpad', keepsPanelMounted: true },
+  link: { carries: ['zoom'] },
+  context: { order: 5 },
+};
+
+/** Writes the text into the chat's composer and sends it once Send takes clicks. */
+async function sendFromComposer(text: string): Promise<void> {
+  const editor = getNearestEditorFromDOMNode(await screen.findByTestId('chat-composer-input'));
+  act(() => {
+    editor?.update(() => $getRoot().clear().append($createParagraphNode().append($createTextNode(text))).selectEnd(), { discrete: true });
+  });
+  await waitFor(() => expect(screen.getByTestId('chat-composer-submit')).toBeEnabled());
+  fireEvent.click(screen.getByTestId('chat-composer-submit'));
+}
+
+describe('a kind registered beside the application\'s, outside the tab strip', () => {
+  it('opens full width, starts a session that keeps its tab and its link\'s values, and reaches the agent\'s context', async () => {
+    registerSurfaceKind(world, routedSketchpadKind);
+    const project = projectInWorld();
+    world.server.agent.turn = { reply: 'Drawn.', pauseMs: 5 };
+    renderRoutesAt(`/projects/${project.id}?surface=sketchpad:gauge&zoom=3`);
+
+    // Full width: the resource workspace, its tab named by the inventory, its panel shown.
+    expect(await screen.findByRole('tab', { name: 'Cash gauge', selected: true })).toBeInTheDocument();
+    expect(screen.getByTestId('workspace-split')).toHaveAttribute('data-workspace-mode', 'resource');
+    expect(await screen.findByTestId('sketchpad-panel')).toHaveTextContent('Sketchpad gauge');
+    expect(screen.getByTestId('contextual-sketchpad-panel')).toBeInTheDocument();
+
+    // "Start Session": the chat keeps the tab and the link's values.
+    await waitFor(() => expect(screen.getByTestId('resource-start-conversation')).toBeEnabled());
+    fireEvent.click(screen.getByTestId('resource-start-conversation'));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/chats\/[^?]+\?surface=sketchpad%3Agauge&zoom=3$/));
+    const chatId = decodeURIComponent(/^\/chats\/([^?]+)/.exec(screen.getByTestId('location').textContent)?.[1] ?? '');
+    expect(JSON.parse(localStorage.getItem(`qnt.workspace.tabs.chat%3A${chatId}`) ?? '{}')).toMatchObject({
+      activeSurface: 'sketchpad:gauge',
+      openOtherSurfaces: ['sketchpad:gauge'],
+      openSurfaceOrder: ['sketchpad:gauge'],
+    });
+    expect(await screen.findByRole('tab', { name: 'Cash gauge', selected: true })).toBeInTheDocument();
+
+    // A turn tells the agent of the open sketchpad.
+    await sendFromComposer('Redraw the gauge');
+    await waitFor(() => expect(world.server.agentRuns.acceptedStarts).toHaveLength(1));
+    expect((world.server.agentRuns.acceptedStarts[0]?.body as { workspaceContext?: unknown }).workspaceContext).toMatchObject({
+      surface: 'sketchpad:gauge',
+      openSurfaces: ['sketchpad:gauge'],
+    });
   });
 });

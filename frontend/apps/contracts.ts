@@ -12,7 +12,7 @@ export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBr
 export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
 export type { AppSummary } from './catalog/appsClient';
 export { fetchProjectApps } from './catalog/appsClient';
-export { loadProjectParameterTables, ParameterTablesLoadError, type ParameterTableListItem } from './parameterTables/parameterTablesClient';
+export { ParameterTablesLoadError, type ParameterTableListItem } from './parameterTables/parameterTablesClient';
 export {
   parseAppShare,
   parseShareCandidates,
@@ -21,4 +21,3 @@ export {
   type AppShareDialogProps,
   type ShareAccess,
 } from './sharing/appShareRecords';
-export type { ParameterTableListProps } from './parameterTables/parameterTableListProps';

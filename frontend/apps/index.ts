@@ -2,9 +2,7 @@
 // What this subsystem offers the others is exported from here.
 export { APPS_ROUTES } from './routes';
 export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurfaceKinds';
-export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
 export { artifactShareChatSlot } from './sharing/artifactShareChatSlot';
 export { reconciliationFilterChatSlot } from './links/reconciliationFilterChatSlot';
 export { loadAppSnapshot } from './surfaces/appSnapshotOnDemand';
-export { ParameterTableListOnDemand } from './parameterTables/parameterTableListOnDemand';
 export { appPinSource } from './pinning/appPinSource';

@@ -36,6 +36,7 @@ export {
   PROJECT_RESOURCES_RETRY_GROUP,
   identifierOf,
   type SurfaceKindDefinition,
+  type SurfaceHubListProps,
   type SurfaceKindProviderProps,
   type SurfacePanelProps,
   type SurfaceSidebarRowProps,

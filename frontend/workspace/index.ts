@@ -35,6 +35,8 @@ export {
   sourcesSurfaceKind,
 } from './surfaces/workspaceSurfaceKinds';
 export { WorkspacePartsContext, type WorkspaceParts } from './surfaces/workspaceParts';
+// What the kinds' cards on the project overview share.
+export { HUB_CARD_CLASSES, HUB_CARD_LINK_CLASSES, HUB_GRID_CLASSES, HubEmptyState } from './surfaces/hubCards';
 export { StandaloneChatBand } from './surfaces/StandaloneChatBand';
 export {
   StandaloneChatWorkspaceOnDemand as StandaloneChatWorkspace,

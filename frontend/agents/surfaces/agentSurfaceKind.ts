@@ -36,5 +36,8 @@ export const agentSurfaceKind: SurfaceKindDefinition<AgentSummary> = {
   },
   isOffered: AGENTS_UI_ENABLED,
   activeWhenNamed: true,
-  afterClose: ['app', AGENT_KIND, 'plan', 'scheduled', 'parameter-table'],
+  closeFallback: { group: 'working', order: 20 },
+  // An agent's closed tab never gives way to the automation map.
+  afterClose: { groups: ['working'] },
+  route: { label: 'Agent' },
 };

@@ -1,17 +1,20 @@
-// A project's parameter tables as plain rows, the load failure with its retry, and the create
-// action; it holds the place of the table cards until they are built.
+// A project's parameter tables on the project overview, as plain rows, the load failure with its
+// retry, and the create action; it holds the place of the table cards until they are built.
 import { Plus } from 'lucide-react';
+import { useNavigate } from 'react-router';
 import { Alert, AlertDescription, Button, useTexts } from '../../platform';
-import type { ParameterTableListProps } from './parameterTableListProps';
+import type { SurfaceHubListProps } from '../../workspace/contracts';
+import type { ParameterTableListItem } from './parameterTablesClient';
 
-export function ParameterTableList({ projectId, tables, hasError, onRetry, onCreate, isCreateDisabled }: ParameterTableListProps) {
+export function ParameterTableList({ projectId, items: tables, failed, reload, create }: SurfaceHubListProps<ParameterTableListItem>) {
   const { t } = useTexts('panels');
+  const navigate = useNavigate();
   return (
     <div data-testid="parameter-table-list" data-project={projectId} className="flex flex-col gap-3">
-      {hasError ? (
+      {failed ? (
         <Alert variant="destructive" className="flex items-center justify-between gap-3">
           <AlertDescription>{t('hub.tables.failed')}</AlertDescription>
-          <Button type="button" variant="outline" size="sm" onClick={onRetry}>
+          <Button type="button" variant="outline" size="sm" onClick={() => void reload()}>
             {t('hub.retry')}
           </Button>
         </Alert>
@@ -24,7 +27,7 @@ export function ParameterTableList({ projectId, tables, hasError, onRetry, onCre
         ))}
       </ul>
       <div>
-        <Button type="button" variant="outline" size="sm" disabled={isCreateDisabled} onClick={onCreate}>
+        <Button type="button" variant="outline" size="sm" disabled={create === null || create.deniedReason !== undefined} onClick={() => create && void navigate(create.href)}>
           <Plus aria-hidden="true" />
           {t('hub.tables.create')}
         </Button>

@@ -29,6 +29,14 @@ export const PARAMETER_TABLE_KIND = 'parameter-table';
 
 const panels = () => import('./appSurfacePanels');
 
+/** A declaration reference with no App after its prefix. */
+const EMPTY_DECLARATION_REF = 'aa:';
+
+/** The new chat that starts an App in the project. */
+function newAppHref(projectId: string): string {
+  return `${routePath('newChat')}?${new URLSearchParams({ compose: 'app', project: projectId }).toString()}`;
+}
+
 /** Apps that can be opened: with a declaration, and not disabled. */
 export function isOpenableApp(app: AppSummary): app is AppSummary & { appId: string } {
   return app.appId !== null && app.appId !== '' && app.status !== 'disabled';
@@ -44,7 +52,7 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
   panel: { load: () => panels().then((module) => module.AppSurfacePanel), testId: 'contextual-app-panel', annotatable: false },
   inventory: {
     key: (projectId) => `project:${projectId}:apps`,
-    load: (projectId) => fetchProjectApps(projectId),
+    load: fetchProjectApps,
     retryGroup: PROJECT_RESOURCES_RETRY_GROUP,
     changedBy: { event: PROJECT_APPS_CHANGED_EVENT, emptyMeansEveryProject: true },
     serverChanges: {
@@ -65,9 +73,21 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
     empty: (t) => t('surfaces.menus.noApps'),
   },
   activeWhenNamed: true,
-  afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND],
+  closeFallback: { group: 'working', order: 10 },
+  afterClose: { groups: ['primary', 'working'] },
   agentOpens: 'open',
-  agentCloses: { then: ['automation', APP_KIND, 'plan', 'scheduled', PARAMETER_TABLE_KIND] },
+  agentCloses: 'to-agent-opened',
+  route: {
+    label: 'App',
+    keepsPanelMounted: true,
+    // "/apps/<App>" opens an App without a project, the project chosen afterwards.
+    ownPath: { segment: 'apps', id: toAppDeclarationRef, home: '/apps' },
+    keptAcrossProjects: true,
+    panelCarriesAppId: true,
+    resource: { read: (id) => (id === EMPTY_DECLARATION_REF ? null : { id: toAppDeclarationRef(id) }) },
+  },
+  link: { carries: ['appView', 'appFilters'] },
+  context: { order: 20, openField: 'openAppIds', activeField: 'activeAppId' },
   sidebar: {
     order: 30,
     testIds: { section: 'apps', row: 'app' },
@@ -83,6 +103,16 @@ export const appSurfaceKind: SurfaceKindDefinition<AppSummary> = {
   projectsPage: { group: 'apps', order: 20, label: (t) => t('tree.kinds.apps'), icon: Blocks },
   // An App opens on its own page, wherever it lives.
   search: { resultKind: APP_KIND, order: 40, label: (t) => t('search.kinds.app'), icon: AppWindow, href: (result) => routePath('app', { appId: toAppDeclarationRef(result.id) }) },
+  hub: {
+    tab: 'apps',
+    order: 20,
+    label: (t) => t('hub.tabs.apps'),
+    rereadOn: { change: true },
+    searchText: (app) => `${app.name} ${app.description ?? ''}`,
+    create: { id: 'app', label: (t) => t('hub.create.app'), permission: 'app.edit', href: newAppHref },
+    placeholder: { card: 'h-40' },
+    load: () => import('./AppHubList').then((module) => module.AppHubList),
+  },
 };
 
 export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableListItem> = {
@@ -96,7 +126,7 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
   panel: { load: () => panels().then((module) => module.ParameterTableSurfacePanel) },
   inventory: {
     key: (projectId) => `project:${projectId}:parameters-inventory`,
-    load: (projectId) => loadProjectParameterTables(projectId),
+    load: loadProjectParameterTables,
     retryGroup: PROJECT_RESOURCES_RETRY_GROUP,
     changedBy: { event: PARAMETER_TABLES_CHANGED_EVENT },
     serverChanges: { kind: 'parameter-tables', onChange: (projectId) => invalidateParameterTables(projectId) },
@@ -113,10 +143,13 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
     listsPartial: true,
   },
   followsInventory: 'close-removed',
-  afterClose: ['automation', APP_KIND, 'agent', 'plan', 'scheduled', PARAMETER_TABLE_KIND, 'sources', 'source', 'documents', 'document'],
+  closeFallback: { group: 'working', order: 50 },
+  afterClose: { groups: ['primary', 'working', 'reference'] },
   agentOpens: 'open',
   agentCloses: 'tab',
   Provider: ParameterTableWorkspaceProvider,
+  route: { label: 'Parameter table', keepsPanelMounted: true, projectPath: { segment: 'parameter-tables' } },
+  context: { order: 40, openField: 'openParameterTableIds' },
   sidebar: {
     order: 40,
     testIds: { section: 'parameter-tables', row: 'parameter-table' },
@@ -131,4 +164,13 @@ export const parameterTableSurfaceKind: SurfaceKindDefinition<ParameterTableList
   },
   projectsPage: { group: 'parameters', order: 50, label: (t) => t('tree.kinds.parameters') },
   search: { resultKind: PARAMETER_TABLE_KIND, order: 60, label: (t) => t('search.kinds.parameter-table') },
+  hub: {
+    tab: 'parameters',
+    order: 40,
+    label: (t) => t('hub.tabs.parameters'),
+    searchText: (table) => `${table.name} ${table.slug}`,
+    create: { id: 'parameterTable', label: (t) => t('hub.create.parameterTable'), permission: 'paramtable.edit', href: (projectId) => routePath('newParameterTable', { id: projectId }) },
+    placeholder: { lastLine: 'h-4 w-1/2' },
+    load: () => import('../parameterTables/ParameterTableList').then((module) => module.ParameterTableList),
+  },
 };

@@ -5,9 +5,10 @@ import { PersistentSurface } from '../../platform';
 import { surfaceInstanceKey, type SurfacePanelProps } from '../../workspace/contracts';
 import { PersistentAppSurface, PersistentParameterTableSurface } from './appSurfaceStandIns';
 
-export function AppSurfacePanel({ id, surface, isNamed, projectId, workspace }: SurfacePanelProps) {
+export function AppSurfacePanel({ id, surface, isNamed, workspace }: SurfacePanelProps) {
+  // An App's live surface is the same in every project (its kind's route keeps it across projects).
   return (
-    <PersistentSurface instanceKey={surfaceInstanceKey('app', id, projectId)}>
+    <PersistentSurface instanceKey={surfaceInstanceKey('app', id, null)}>
       <PersistentAppSurface reference={id} active={isNamed} onLoaded={(app) => workspace.rename?.(surface, app.name)} />
     </PersistentSurface>
   );

@@ -1,8 +1,9 @@
 // The automations' part of a project's workspace: how often the agent changed each automation and
 // asked to show it (an automation's surface reloads and reveals by these counts), and how often the
 // project's automations changed on the server. The agent's announcements of an automation the list
-// lacks reload the list and open the automation once it appears.
-import { createContext, useCallback, useContext, useEffect, useState } from 'react';
+// lacks reload the list and open the automation once it appears. It keeps the automations the
+// chat's current run builds, as the workspace's host hands them over.
+import { createContext, useCallback, useContext, useEffect, useState, useSyncExternalStore } from 'react';
 import { invalidateCachedResource, invalidateProjectAutomations, subscribeWorkspaceEvents } from '../../platform';
 import { agentActionSurfaceId, automationSurfaceId, parseAutomationSurface, type SurfaceKindProviderProps } from '../../workspace/contracts';
 import { projectAutomationsKey } from '../automationsClient';
@@ -21,6 +22,14 @@ const AutomationRevisionsContext = /* @__PURE__ */ createContext<AutomationRevis
 
 export function useAutomationRevisions(): AutomationRevisions {
   return useContext(AutomationRevisionsContext);
+}
+
+const NOTHING_BUILT: readonly string[] = [];
+const AutomationsBeingBuiltContext = /* @__PURE__ */ createContext<readonly string[]>(NOTHING_BUILT);
+
+/** The automations the chat's current run builds (ids as the chat reports them, in any letter case). */
+export function useAutomationsBeingBuilt(): readonly string[] {
+  return useContext(AutomationsBeingBuiltContext);
 }
 
 export function AutomationWorkspaceProvider({ projectId, host, children }: SurfaceKindProviderProps) {
@@ -77,5 +86,10 @@ export function AutomationWorkspaceProvider({ projectId, host, children }: Surfa
     [host, projectId, changed],
   );
 
-  return <AutomationRevisionsContext.Provider value={{ projectRevision, byAutomation }}>{children}</AutomationRevisionsContext.Provider>;
+  const building = useSyncExternalStore(host.building.subscribe, host.building.current, host.building.current);
+  return (
+    <AutomationRevisionsContext.Provider value={{ projectRevision, byAutomation }}>
+      <AutomationsBeingBuiltContext.Provider value={building}>{children}</AutomationsBeingBuiltContext.Provider>
+    </AutomationRevisionsContext.Provider>
+  );
 }

@@ -5,6 +5,7 @@ import { GitMerge, Workflow } from 'lucide-react';
 import { AUTOMATIONS_CHANGED_EVENT, invalidateProjectAutomations } from '../../platform';
 import { parseAutomationSurface, parseReconciliationSurface, type SurfaceKindDefinition } from '../../workspace/contracts';
 import { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from '../automationsClient';
+import { newAutomationHref } from './automationHubModel';
 import { AutomationSidebarActions, AutomationSidebarMark } from './automationSidebarRows';
 import { AutomationWorkspaceProvider } from './AutomationWorkspaceProvider';
 
@@ -24,7 +25,7 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   panel: { load: () => panels().then((module) => module.AutomationSurfacePanel), shared: true, testId: 'contextual-panel-map', annotatable: false },
   inventory: {
     key: projectAutomationsKey,
-    load: (projectId) => fetchProjectAutomations(projectId),
+    load: fetchProjectAutomations,
     freshness: 'reuse-fresh',
     changedBy: { event: AUTOMATIONS_CHANGED_EVENT },
     serverChanges: { kind: 'automations', onChange: (projectId) => invalidateProjectAutomations(projectId) },
@@ -42,11 +43,20 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   opensFromInventory: true,
   followsInventory: 'prune',
   closesToNeighbour: true,
-  afterClose: ['app', 'plan', 'sources', 'documents'],
+  closeFallback: { group: 'primary', order: 10 },
+  afterClose: { groups: ['working', 'reference'] },
   agentOpens: 'open',
   agentCloses: 'tab',
   overflow: { visible: 3, label: (t) => t('surfaces.workspace.openAutomationTabs') },
   Provider: AutomationWorkspaceProvider,
+  route: {
+    label: 'Automation',
+    keepsPanelMounted: true,
+    projectPath: { segment: 'automations', linked: true },
+    panelTestId: 'contextual-map-panel',
+  },
+  link: { carries: ['node', 'table'] },
+  context: { order: 10, openField: 'openAutomationIds' },
   sidebar: {
     order: 10,
     testIds: { section: 'automations', row: 'automation' },
@@ -61,6 +71,19 @@ export const automationSurfaceKind: SurfaceKindDefinition<AutomationSummary> = {
   pin: { key: (automation) => `${AUTOMATION_KIND}:${automation.id}` },
   projectsPage: { group: 'automations', order: 10, label: (t) => t('tree.kinds.automations') },
   search: { resultKind: AUTOMATION_KIND, order: 30, label: (t) => t('search.kinds.automation') },
+  hub: {
+    tab: 'automations',
+    order: 10,
+    label: (t) => t('hub.tabs.automations'),
+    // The overview is about the project's automations: it does not show without them. Their last
+    // runs change with the runs, which the server announces apart.
+    required: true,
+    rereadOn: { announcements: ['automations', 'automation-runs'] },
+    searchText: (automation) => `${automation.name} ${automation.description}`,
+    create: { id: 'automation', label: (t) => t('hub.create.automation'), permission: 'automation.edit', href: newAutomationHref },
+    placeholder: { lastLine: 'mt-auto h-4 w-1/3' },
+    load: () => import('./AutomationHubList').then((module) => module.AutomationHubList),
+  },
 };
 
 export const reconciliationSurfaceKind: SurfaceKindDefinition = {
@@ -74,7 +97,20 @@ export const reconciliationSurfaceKind: SurfaceKindDefinition = {
   label: (t, known) => (known ? t('surfaces.workspace.reconciliationOf', { label: known }) : t('surfaces.workspace.reconciliation')),
   storage: { ids: 'openReconciliationIds', labels: 'reconciliationLabels' },
   panel: { load: () => panels().then((module) => module.ReconciliationSurfacePanel) },
-  afterClose: [RECONCILIATION_KIND, AUTOMATION_KIND],
+  afterClose: { own: [RECONCILIATION_KIND, AUTOMATION_KIND] },
   agentOpens: 'open',
   agentCloses: 'tab',
+  route: {
+    label: 'Manual reconciliation',
+    // Its resource is the automation, with the node beside it.
+    resource: {
+      kind: 'reconciliation',
+      read: (id) => {
+        const colon = id.indexOf(':');
+        return { id: id.slice(0, colon), nodeId: id.slice(colon + 1) };
+      },
+      surfaceId: (resource) => `${resource.id}:${resource.nodeId ?? ''}`,
+    },
+  },
+  context: { order: 70 },
 };

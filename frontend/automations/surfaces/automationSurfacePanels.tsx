@@ -11,16 +11,16 @@ import {
 } from '../../workspace/contracts';
 import type { AutomationSummary } from '../automationsClient';
 import { AutomationBuildStateContext, ManualReconciliationSurface, PersistentAutomationSurface } from './automationSurfaceStandIns';
-import { useAutomationRevisions } from './AutomationWorkspaceProvider';
+import { useAutomationRevisions, useAutomationsBeingBuilt } from './AutomationWorkspaceProvider';
 
-export function AutomationSurfacePanel({ id, projectId, item, automationsBeingBuilt, workspace }: SurfacePanelProps<AutomationSummary>) {
+export function AutomationSurfacePanel({ id, projectId, item, workspace }: SurfacePanelProps<AutomationSummary>) {
   const { t } = useTexts('projects');
   const { projectRevision, byAutomation } = useAutomationRevisions();
   const query = new URLSearchParams(useLocation().search);
   // The node and table of the location are this automation's only while it names this automation.
   const isNamed = parseAutomationSurface(query.get('surface')) === id;
   const own = byAutomation[id];
-  const isBuilding = automationsBeingBuilt.some((building) => building.toLowerCase() === id);
+  const isBuilding = useAutomationsBeingBuilt().some((building) => building.toLowerCase() === id);
   return (
     <AutomationBuildStateContext.Provider value={isBuilding}>
       <PersistentSurface instanceKey={surfaceInstanceKey('automation', id, projectId)}>

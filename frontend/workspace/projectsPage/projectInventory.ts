@@ -66,7 +66,7 @@ async function surfaceInventoryPage(projectId: string, surfaceKind: string, kind
   const items: ProjectInventoryItem[] = [];
   for (const item of await inventory.load(projectId)) {
     const entry = inventory.entry(item);
-    if (entry !== null) items.push({ id: entry.itemId, name: entry.name, route: projectSurfaceHref(projectId, definition.ref(entry.id)) });
+    if (entry !== null) items.push({ id: entry.itemId, name: entry.name, route: projectSurfaceHref(projectId, definition.ref(entry.id), undefined, kinds) });
   }
   return { items, nextCursor: null };
 }

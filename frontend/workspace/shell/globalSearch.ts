@@ -75,7 +75,8 @@ export function searchKindsOf(registry: SurfaceKindRegistry): readonly SearchKin
   const ofSurfaces = registry.list.flatMap((definition): SearchKind[] => {
     const search = definition.search;
     if (search === undefined) return [];
-    const inProject = (result: SearchResult) => (result.projectId === undefined ? null : projectSurfaceHref(result.projectId, definition.ref(result.id)));
+    const inProject = (result: SearchResult) =>
+      result.projectId === undefined ? null : projectSurfaceHref(result.projectId, definition.ref(result.id), undefined, registry);
     return [{ kind: search.resultKind, order: search.order, label: search.label, icon: search.icon ?? definition.icon, href: search.href ?? inProject, shown: true }];
   });
   return [...OWN_SEARCH_KINDS, ...ofSurfaces].sort((first, second) => first.order - second.order);

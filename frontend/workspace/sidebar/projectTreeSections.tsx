@@ -93,6 +93,7 @@ interface KindTreeSectionProps {
 
 /** A kind's section of the tree: its inventory's rows, each linking to its surface. */
 function KindTreeSection({ projectId, target, definition, sidebar, requests }: KindTreeSectionProps) {
+  const kinds = useSurfaceKinds();
   const { t } = useTexts('sidebar');
   const { inventory, retry } = useKindSidebarList(projectId, definition);
   const items: readonly unknown[] | null = inventory.value;
@@ -123,7 +124,7 @@ function KindTreeSection({ projectId, target, definition, sidebar, requests }: K
               <TreeLinkRow
                 key={row.itemId}
                 testId={`sidebar-tree-${sidebar.testIds.row}-${row.itemId}`}
-                to={projectSurfaceHref(projectId, surface)}
+                to={projectSurfaceHref(projectId, surface, undefined, kinds)}
                 title={row.title ?? row.name}
                 active={isActiveSidebarResource(target, surface, { collection: 'projects', projectId }, pinned)}
                 icon={<Icon aria-hidden="true" />}

@@ -133,7 +133,6 @@ function AppPanels({ chatId, appIds, activeApp, isPanelVisible }: { chatId: stri
               projectName=""
               chatId={chatId === NEW_CHAT_KEY ? null : chatId}
               item={undefined}
-              automationsBeingBuilt={[]}
               workspace={{ open: () => undefined, close: () => undefined, nameOf: () => undefined }}
             />
           )}

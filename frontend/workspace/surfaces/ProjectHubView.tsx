@@ -1,9 +1,11 @@
-// "/projects/:id": one project's contents at a glance. The open tab and the documents' folder live
-// in the query (a tab change replaces the entry, a folder change pushes one); the data comes from
-// `ProjectHubStore` through `useProjectHub`; the header renames and re-icons the project, the
-// toolbar holds the tabs, the search of each project and tab, the project's actions and "New".
+// "/projects/:id": one project's contents at a glance. Its tabs are the documents, the assets and
+// one per surface kind with a hub tab, whose cards the kind draws. The open tab and the documents'
+// folder live in the query (a tab change replaces the entry, a folder change pushes one); the data
+// comes from `ProjectHubStore` through `useProjectHub`; the header renames and re-icons the
+// project, the toolbar holds the tabs, the search of each project and tab, the project's actions
+// and "New".
 import { ChevronDown, MoreHorizontal, Plus } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+import { createElement, useState } from 'react';
 import { useLocation, useNavigate, useParams } from 'react-router';
 import {
   Button,
@@ -22,7 +24,6 @@ import {
   useTexts,
   type ProjectAppearance,
 } from '../../platform';
-import type { AutomationSummary, AutomationDetails } from '../../automations/contracts';
 import type { FileSelection } from '../documents/droppedFiles';
 import { DocumentsBrowser } from '../documents/browser/DocumentsBrowser';
 import { useRememberedDocumentFolder } from '../documents/folderMemory';
@@ -41,44 +42,45 @@ import { updateProject } from '../projects/projectsClient';
 import { PROJECT_MENU_TEXTS } from '../projects/projectsTexts';
 import { useProjects } from '../projects/ProjectsContext';
 import { useProjectPermissions } from '../projects/useProjectPermissions';
+import type { ProjectPermissionChecker } from '../projects/projectPermissions';
 import {
+  ASSETS_TAB,
+  DOCUMENTS_TAB,
   PROJECT_HUB_SEARCH_MAX_LENGTH,
-  PROJECT_HUB_TAB_BUTTONS,
   PROJECT_TITLE_MAX_CHARS,
   createMenuView,
   filterBySearch,
+  hubCreateEntries,
   hubSearchKey,
-  newComposeHref,
-  newParameterTableHref,
   projectHubFolder,
   projectHubTab,
+  projectHubTabs,
   queryWithFolder,
   queryWithTab,
   truncateCodePoints,
-  type CreateEntryId,
+  type HubCreateEntry,
   type HubSearches,
-  type ProjectHubTabId,
+  type ProjectHubTab,
 } from './projectHubModel';
 import {
   HubNoResults,
-  ProjectHubAppList,
-  ProjectHubAutomationList,
   ProjectHubBreadcrumb,
   ProjectHubErrorPage,
   ProjectHubLoadingPage,
-  ProjectHubTab,
+  ProjectHubTabButton,
+  hubListView,
+  useHubListsLoaded,
 } from './projectHubParts';
-import { isProjectHubLoaded, type ProjectHubStore } from './projectHubStore';
+import { isProjectHubLoaded, type HubList, type ProjectHubStore } from './projectHubStore';
+import type { AnySurfaceKind, SurfaceHubDefinition } from './surfaceKinds';
+import { useSurfaceKinds } from './SurfaceKindsProvider';
 import { useProjectHub } from './useProjectHub';
 import { projectSurfaceHref } from './workspaceLinks';
-import { useWorkspaceParts } from './workspaceParts';
 
 interface UploadRequest {
   folder: string;
   selection?: FileSelection;
 }
-
-type AutomationEditing = Pick<AutomationSummary, 'id' | 'name' | 'description'> & { projectId: string };
 
 /** Archives the project; a refusal fails with the text the archive dialog shows. */
 async function archiveProjectOrFail(projectId: string, failureText: string): Promise<void> {
@@ -94,24 +96,27 @@ export function ProjectHubView() {
   const location = useLocation();
   const navigate = useNavigate();
   const query = new URLSearchParams(location.search);
-  const tab = projectHubTab(query.get('tab'));
+  const tabs = projectHubTabs(useSurfaceKinds());
+  const tab = projectHubTab(query.get('tab'), tabs);
   const folder = projectHubFolder(query);
   const [searches, setSearches] = useState<HubSearches>({});
   const { state, store } = useProjectHub(projectId);
+  const listsLoaded = useHubListsLoaded(tabs);
 
-  const chooseTab = (next: ProjectHubTabId) => void navigate({ search: queryWithTab(location.search, next) }, { replace: true });
+  const chooseTab = (next: string) => void navigate({ search: queryWithTab(location.search, next, tabs) }, { replace: true });
   const openFolder = (path: string) => void navigate({ search: queryWithFolder(location.search, path) });
-  const searchOf = (of: ProjectHubTabId) => searches[hubSearchKey(projectId, of)] ?? '';
-  const setSearch = (of: ProjectHubTabId, value: string) => setSearches((current) => ({ ...current, [hubSearchKey(projectId, of)]: value }));
-  useRememberedDocumentFolder(projectId, folder, tab === 'documents');
+  const searchOf = (of: string) => searches[hubSearchKey(projectId, of)] ?? '';
+  const setSearch = (of: string, value: string) => setSearches((current) => ({ ...current, [hubSearchKey(projectId, of)]: value }));
+  useRememberedDocumentFolder(projectId, folder, tab === DOCUMENTS_TAB);
 
   if (state.pageError !== null) return <ProjectHubErrorPage projectId={projectId} error={state.pageError} onRetry={() => void store.load(true)} />;
-  if (!isProjectHubLoaded(state) || state.project === null) return <ProjectHubLoadingPage projectId={projectId} tab={tab} />;
+  if (!isProjectHubLoaded(state) || !listsLoaded || state.project === null) return <ProjectHubLoadingPage projectId={projectId} tab={tabs.find((of) => of.id === tab)} />;
   return (
     <ProjectHubContent
       key={projectId}
       store={store}
       project={state.project}
+      tabs={tabs}
       tab={tab}
       tabGiven={query.has('tab')}
       folder={folder}
@@ -125,39 +130,43 @@ export function ProjectHubView() {
 interface ProjectHubContentProps {
   store: ProjectHubStore;
   project: Project;
-  tab: ProjectHubTabId;
+  tabs: readonly ProjectHubTab[];
+  tab: string;
   /** The query names the tab (the breadcrumb then shows it). */
   tabGiven: boolean;
   folder: string;
-  search: { of: (tab: ProjectHubTabId) => string; set: (tab: ProjectHubTabId, value: string) => void };
-  onChooseTab: (tab: ProjectHubTabId) => void;
+  search: HubSearch;
+  onChooseTab: (tab: string) => void;
   onOpenFolder: (path: string) => void;
 }
 
-function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, search, onChooseTab, onOpenFolder }: ProjectHubContentProps) {
+interface HubSearch {
+  of: (tab: string) => string;
+  set: (tab: string, value: string) => void;
+}
+
+/** A list's number on its tab: a failed list counts none. */
+function countOf(list: HubList | undefined): number {
+  return list === undefined || list.failed ? 0 : (list.items?.length ?? 0);
+}
+
+function ProjectHubContent({ store, project: detail, tabs, tab, tabGiven, folder, search, onChooseTab, onOpenFolder }: ProjectHubContentProps) {
   const { t } = useTexts('panels');
   const navigate = useNavigate();
   const projects = useProjects();
-  const parts = useWorkspaceParts();
   const state = store.getState();
   const projectId = store.projectId;
   const entry = projects.projects?.find((project) => project.id === projectId) ?? null;
   const name = entry?.name ?? detail.name;
   const appearance = entry?.appearance ?? detail.appearance ?? null;
   const permissions = useProjectPermissions(projectId);
-  const createMenu = createMenuView(permissions);
-  const pinned = parts.sidebar.usePinnedAutomations(projects.projects);
+  const createMenu = createMenuView(permissions, hubCreateEntries(tabs));
   const [upload, setUpload] = useState<UploadRequest | null>(null);
-  const [editingAutomation, setEditingAutomation] = useState<AutomationEditing | null>(null);
   const [dialog, setDialog] = useState<'share' | 'edit' | 'archive' | null>(null);
   const [memoryOpen, setMemoryOpen] = useState(false);
   const [savingAppearance, setSavingAppearance] = useState(false);
   const reloadAll = () => Promise.all([projects.reload(), store.load(false)]);
   const reload = () => void store.load(false);
-
-  const automations = filterBySearch(state.automations ?? [], search.of('automations'), (item) => `${item.name} ${item.description}`);
-  const apps = filterBySearch(state.apps ?? [], search.of('apps'), (item) => `${item.name} ${item.description ?? ''}`);
-  const tables = filterBySearch(state.tables ?? [], search.of('parameters'), (item) => `${item.name} ${item.slug}`);
 
   const changeAppearance = async (next: ProjectAppearance | null) => {
     if (savingAppearance) return;
@@ -172,25 +181,6 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
     }
   };
 
-  const togglePin = (automation: AutomationSummary) => {
-    if (pinned.pinning.has(automation.id)) return;
-    const pinning = !pinned.ids.has(automation.id);
-    pinned.setPinned({ ...automation, projectId }, pinning).then(
-      () => toast.success(pinning ? t('hub.automations.pinned') : t('hub.automations.unpinned')),
-      (failure: unknown) => {
-        const message = failure instanceof Error && failure.message !== '' ? failure.message : t('hub.tryAgain');
-        toast.error(pinning ? t('hub.automations.pinFailed') : t('hub.automations.unpinFailed'), message);
-      },
-    );
-  };
-
-  const saveAutomation = async (automationId: string, details: AutomationDetails) => {
-    if (editingAutomation?.id !== automationId) throw new Error(t('hub.automations.gone'));
-    await parts.sidebar.updateAutomationDetails(projectId, automationId, details);
-    await store.load(false);
-    toast.success(t('hub.automations.detailsUpdated'));
-  };
-
   const archive = async () => {
     await archiveProjectOrFail(projectId, t('hub.archiveFailed'));
     dispatchWindowEvent(CHATS_CHANGED_EVENT);
@@ -199,13 +189,13 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
     void navigate('/projects', { replace: true });
   };
 
-  const startCreate = (id: CreateEntryId) => {
-    if (id === 'document') {
-      setUpload({ folder: tab === 'documents' ? folder : '' });
-      onChooseTab('documents');
+  const startCreate = (entry: HubCreateEntry) => {
+    if (entry.href === null) {
+      setUpload({ folder: tab === DOCUMENTS_TAB ? folder : '' });
+      onChooseTab(DOCUMENTS_TAB);
       return;
     }
-    void navigate(id === 'parameterTable' ? newParameterTableHref(projectId) : newComposeHref(id, projectId));
+    void navigate(entry.href(projectId));
   };
 
   const cutName = truncateCodePoints(name, PROJECT_TITLE_MAX_CHARS);
@@ -214,21 +204,19 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
       {cutName.text}
     </span>
   );
-  const counts: Record<ProjectHubTabId, number | null> = {
-    automations: state.automations?.length ?? 0,
-    apps: state.appsError ? 0 : (state.apps?.length ?? 0),
-    documents: null,
-    parameters: state.tablesError ? 0 : (state.tables?.length ?? 0),
-    assets: null,
-  };
-  const searchLabel = tab === 'documents' ? t('hub.searchDocuments') : t('hub.searchTab', { tab });
-  const panelProps = (of: ProjectHubTabId) => ({ id: `project-hub-panel-${of}`, role: 'tabpanel', 'aria-labelledby': `project-hub-tab-${of}`, 'data-testid': `project-hub-panel-${of}` });
-  const noResults = (of: ProjectHubTabId, filteredEmpty: boolean, errorSet: boolean): ReactNode =>
-    search.of(of).trim() !== '' && filteredEmpty && !errorSet ? <HubNoResults onClear={() => search.set(of, '')} /> : null;
+  const shownTab = tabs.find((of) => of.id === tab);
+  const searchLabel = tab === DOCUMENTS_TAB ? t('hub.searchDocuments') : t('hub.searchTab', { tab });
+  const panelProps = (of: string) => ({ id: `project-hub-panel-${of}`, role: 'tabpanel', 'aria-labelledby': `project-hub-tab-${of}`, 'data-testid': `project-hub-panel-${of}` });
 
   return (
     <div data-testid="project-hub" className="flex min-h-0 flex-1 flex-col bg-background text-foreground">
-      <ProjectHubBreadcrumb projectId={projectId} name={name} appearance={appearance} tab={tabGiven ? tab : undefined} folder={tab === 'documents' ? folder : ''} />
+      <ProjectHubBreadcrumb
+        projectId={projectId}
+        name={name}
+        appearance={appearance}
+        tab={tabGiven && shownTab !== undefined ? { id: tab, label: shownTab.label(t) } : undefined}
+        folder={tab === DOCUMENTS_TAB ? folder : ''}
+      />
       <div className="min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex w-full max-w-6xl flex-col gap-6 px-6 py-6">
           <header className="flex flex-col gap-2">
@@ -249,9 +237,18 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
 
           <div className="flex flex-wrap items-center justify-between gap-3">
             <div role="tablist" aria-label={t('hub.contents')} className="flex flex-wrap items-center gap-1">
-              {PROJECT_HUB_TAB_BUTTONS.map((of) => (
-                <ProjectHubTab key={of} tab={of} selected={tab === of} count={counts[of]} onSelect={() => onChooseTab(of)} />
-              ))}
+              {tabs
+                .filter((of) => of.hasButton)
+                .map((of) => (
+                  <ProjectHubTabButton
+                    key={of.id}
+                    tab={of.id}
+                    label={of.label(t)}
+                    selected={tab === of.id}
+                    count={of.kind === undefined ? null : countOf(state.lists[of.kind.kind])}
+                    onSelect={() => onChooseTab(of.id)}
+                  />
+                ))}
             </div>
             <div data-testid="project-hub-create-group" className="ml-auto flex items-center gap-2">
               <ProjectMemoryPanel projectId={projectId} chatId={null} canManage={detail.canManageAccess === true} open={memoryOpen} onOpenChange={setMemoryOpen} />
@@ -298,68 +295,34 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
             </div>
           </div>
 
-          {tab === 'automations' ? (
-            <div {...panelProps('automations')}>
-              {noResults('automations', automations.length === 0, false) ?? (
-                <ProjectHubAutomationList
-                  projectId={projectId}
-                  automations={automations}
-                  createHref={newComposeHref('automation', projectId)}
-                  createDeniedReason={permissions.deniedReason('automation.edit')}
-                  pinnedIds={pinned.ids}
-                  pinningIds={pinned.pinning}
-                  onTogglePin={togglePin}
-                  onEdit={(automation) => setEditingAutomation({ id: automation.id, name: automation.name, description: automation.description, projectId })}
-                />
-              )}
+          {shownTab?.kind?.hub !== undefined ? (
+            <div {...panelProps(tab)}>
+              <KindTab
+                key={tab}
+                definition={shownTab.kind}
+                hub={shownTab.kind.hub}
+                store={store}
+                list={state.lists[shownTab.kind.kind]}
+                search={search.of(tab)}
+                onClearSearch={() => search.set(tab, '')}
+                permissions={permissions}
+              />
             </div>
           ) : null}
-          {tab === 'apps' ? (
-            <div {...panelProps('apps')}>
-              {noResults('apps', apps.length === 0, state.appsError) ?? (
-                <ProjectHubAppList
-                  projectId={projectId}
-                  apps={apps}
-                  appsError={state.appsError}
-                  onRetry={reload}
-                  createHref={newComposeHref('app', projectId)}
-                  createDeniedReason={permissions.deniedReason('app.edit')}
-                  onRenamed={(app) => {
-                    store.mergeApp(app);
-                    reload();
-                  }}
-                />
-              )}
-            </div>
-          ) : null}
-          {tab === 'parameters' ? (
-            <div {...panelProps('parameters')}>
-              {noResults('parameters', tables.length === 0, state.tablesError) ?? (
-                <parts.ParameterTableList
-                  projectId={projectId}
-                  tables={tables}
-                  hasError={state.tablesError}
-                  onRetry={reload}
-                  onCreate={() => void navigate(newParameterTableHref(projectId))}
-                  isCreateDisabled={!permissions.can('paramtable.edit')}
-                />
-              )}
-            </div>
-          ) : null}
-          <div {...panelProps('documents')} hidden={tab !== 'documents'}>
+          <div {...panelProps(DOCUMENTS_TAB)} hidden={tab !== DOCUMENTS_TAB}>
             <DocumentsBrowser
               key={projectId}
               projectId={projectId}
               folderNavigation={{ folder, onNavigate: onOpenFolder }}
-              search={{ value: search.of('documents'), onChange: (value) => search.set('documents', value) }}
+              search={{ value: search.of(DOCUMENTS_TAB), onChange: (value) => search.set(DOCUMENTS_TAB, value) }}
               onRequestUpload={(target, selection) => setUpload(selection ? { folder: target, selection } : { folder: target })}
               onOpenDocument={(document) => void navigate(projectSurfaceHref(projectId, `document:${document.id}`))}
               documentHref={(document) => projectSurfaceHref(projectId, `document:${document.id}`)}
               onChanged={reload}
             />
           </div>
-          {tab === 'assets' ? (
-            <div {...panelProps('assets')}>
+          {tab === ASSETS_TAB ? (
+            <div {...panelProps(ASSETS_TAB)}>
               <ProjectAssetsPanel key={projectId} projectId={projectId} />
             </div>
           ) : null}
@@ -374,14 +337,6 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
         onClose={() => setUpload(null)}
         onUploadStarted={onOpenFolder}
       />
-      {editingAutomation !== null ? (
-        <parts.sidebar.AutomationDetailsDialog
-          automation={editingAutomation}
-          onClose={() => setEditingAutomation(null)}
-          onSave={saveAutomation}
-          testIdPrefix="project-hub-automation-edit"
-        />
-      ) : null}
       {dialog === 'share' && entry !== null ? <ProjectAccessDialog project={entry} onClose={() => setDialog(null)} onChanged={() => projects.reload()} /> : null}
       {dialog === 'edit' && entry !== null ? (
         <EditProjectDialog
@@ -399,10 +354,39 @@ function ProjectHubContent({ store, project: detail, tab, tabGiven, folder, sear
   );
 }
 
+interface KindTabProps {
+  definition: AnySurfaceKind;
+  hub: SurfaceHubDefinition<unknown>;
+  store: ProjectHubStore;
+  list: HubList | undefined;
+  search: string;
+  onClearSearch: () => void;
+  permissions: ProjectPermissionChecker;
+}
+
+/** A kind's tab: its cards of the items the search leaves, or "No results found." when it leaves none. */
+function KindTab({ definition, hub, store, list, search, onClearSearch, permissions }: KindTabProps) {
+  const failed = list?.failed === true;
+  const items = filterBySearch(list?.items ?? [], search, hub.searchText);
+  if (search.trim() !== '' && items.length === 0 && !failed) return <HubNoResults onClear={onClearSearch} />;
+  const { projectId } = store;
+  // The kind's view is made once per definition and kept, as a panel's is.
+  return createElement(hubListView(definition, hub), {
+    projectId,
+    items,
+    failed,
+    reload: () => store.load(false),
+    update: (change) => store.update(definition.kind, change),
+    create: hub.create === undefined ? null : { href: hub.create.href(projectId), deniedReason: permissions.deniedReason(hub.create.permission) },
+  });
+}
+
+type CheckedEntry = HubCreateEntry & { deniedReason: string | undefined };
+
 interface CreateMenuProps {
   deniedReason: string | undefined;
-  entries: readonly { id: CreateEntryId; deniedReason: string | undefined }[];
-  onCreate: (id: CreateEntryId) => void;
+  entries: readonly CheckedEntry[];
+  onCreate: (entry: HubCreateEntry) => void;
 }
 
 /** "New": each entry checks its own permission; a denied one stays visible, disabled, with the reason. */
@@ -433,18 +417,19 @@ function CreateMenu({ deniedReason, entries, onCreate }: CreateMenuProps) {
       </DropdownMenuTrigger>
       <DropdownMenuContent align="end">
         {entries.map((entry) => (
-          <ProjectHubCreateItem key={entry.id} id={entry.id} deniedReason={entry.deniedReason} onCreate={onCreate} />
+          <ProjectHubCreateItem key={entry.id} entry={entry} onCreate={onCreate} />
         ))}
       </DropdownMenuContent>
     </DropdownMenu>
   );
 }
 
-function ProjectHubCreateItem({ id, deniedReason, onCreate }: { id: CreateEntryId; deniedReason: string | undefined; onCreate: (id: CreateEntryId) => void }) {
+function ProjectHubCreateItem({ entry, onCreate }: { entry: CheckedEntry; onCreate: (entry: HubCreateEntry) => void }) {
   const { t } = useTexts('panels');
+  const { deniedReason } = entry;
   const item = (
-    <DropdownMenuItem disabled={deniedReason !== undefined} onSelect={() => onCreate(id)} data-testid={`project-hub-create-${id}`}>
-      {t(`hub.create.${id}`)}
+    <DropdownMenuItem disabled={deniedReason !== undefined} onSelect={() => onCreate(entry)} data-testid={`project-hub-create-${entry.id}`}>
+      {entry.label(t)}
     </DropdownMenuItem>
   );
   return deniedReason === undefined ? item : <div {...permissionDeniedProps(deniedReason)}>{item}</div>;

@@ -27,8 +27,6 @@ export interface ProjectSurfacePanelsProps {
   scheduleIds: readonly string[];
   /** The panel is on screen. */
   isPanelVisible: boolean;
-  /** The automations the chat's current run builds, as the chat reports them. */
-  automationsBeingBuilt: readonly string[];
   workspace: SurfaceWorkspace;
 }
 
@@ -105,7 +103,7 @@ function panelIds(state: ProjectWorkspaceState, definition: AnySurfaceKind, sche
 }
 
 export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
-  const { state, items, projectId, nameProject, scheduleIds, isPanelVisible, automationsBeingBuilt, workspace } = props;
+  const { state, items, projectId, nameProject, scheduleIds, isPanelVisible, workspace } = props;
   const { active } = state;
   const panelOf = (definition: AnySurfaceKind, panel: SurfacePanelDefinition, id: string, isShown: boolean) => {
     const View = panelViewOf(definition, panel);
@@ -120,7 +118,6 @@ export function ProjectSurfacePanels(props: ProjectSurfacePanelsProps) {
         projectName={nameProject}
         chatId={state.chatId}
         item={items.get(definition.kind)?.get(id)}
-        automationsBeingBuilt={automationsBeingBuilt}
         workspace={workspace}
       />
     );

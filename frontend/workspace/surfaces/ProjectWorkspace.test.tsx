@@ -1,11 +1,12 @@
 import { render, screen } from '@testing-library/react';
+import { useLayoutEffect } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
 import { appSurfaceKinds, automation, inventoriesOf } from '../../testing/surfaceKinds';
 import { startWorkspace } from './projectWorkspaceState';
 import { ProjectSurfacePanels } from './ProjectSurfacePanels';
 import { ProjectWorkspace } from './ProjectWorkspace';
-import { useSurfaceKindHost } from './surfaceKindHost';
+import { SurfaceKindProviders, useSurfaceKindHost } from './surfaceKindHost';
 import { SurfaceKindsProvider } from './SurfaceKindsProvider';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
 import { EMPTY_WORKSPACE_TABS, saveWorkspaceTabs } from './workspaceTabs';
@@ -58,6 +59,9 @@ describe('the project workspace\'s tab strip', () => {
 });
 
 function Panels({ active, building }: { active: string; building: readonly string[] }) {
+  // The chat reports its run's builds to the host, whose kinds' providers hand them to the panels.
+  const kindHost = useSurfaceKindHost();
+  useLayoutEffect(() => kindHost.reportBuilding(building), [kindHost, building]);
   const state = startWorkspace({
     kinds,
     hasChat: true,
@@ -69,16 +73,17 @@ function Panels({ active, building }: { active: string; building: readonly strin
   });
   return (
     <MemoryRouter>
-      <ProjectSurfacePanels
-        state={state}
-        items={new Map()}
-        projectId="p1"
-        nameProject="Ledger"
-        scheduleIds={[]}
-        isPanelVisible
-        automationsBeingBuilt={building}
-        workspace={{ open: () => undefined, close: () => undefined, nameOf: () => undefined }}
-      />
+      <SurfaceKindProviders kinds={kinds} projectId="p1" host={kindHost.host}>
+        <ProjectSurfacePanels
+          state={state}
+          items={new Map()}
+          projectId="p1"
+          nameProject="Ledger"
+          scheduleIds={[]}
+          isPanelVisible
+          workspace={{ open: () => undefined, close: () => undefined, nameOf: () => undefined }}
+        />
+      </SurfaceKindProviders>
     </MemoryRouter>
   );
 }

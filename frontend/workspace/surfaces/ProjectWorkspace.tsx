@@ -55,7 +55,6 @@ import { useProjectWorkspaceEvents } from './useProjectWorkspaceEvents';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { WorkspaceSplit, WorkspaceSplitChat, WorkspaceSplitPanel } from './WorkspaceSplit';
 
-const NO_AUTOMATIONS: readonly string[] = [];
 const { scheduled: SCHEDULED, plan: PLAN } = WORKSPACE_OWN_KINDS;
 
 export interface ProjectWorkspaceProps {
@@ -153,7 +152,6 @@ function OverflowMenu({ kind, state, names, t, workspace }: PanelProps & { kind:
 interface SurfacePanelProps extends PanelProps {
   chatSchedules: WorkspaceChatSchedules;
   isPanelVisible: boolean;
-  automationsBeingBuilt: readonly string[];
 }
 
 function ProjectSurfacePanel(props: SurfacePanelProps) {
@@ -228,7 +226,6 @@ function ProjectSurfacePanel(props: SurfacePanelProps) {
             nameProject={nameProject}
             scheduleIds={scheduleIdsWithPanels(state, tabs)}
             isPanelVisible={isPanelVisible}
-            automationsBeingBuilt={props.automationsBeingBuilt}
             workspace={workspace}
           />
         </ScheduleSurfacesContext.Provider>
@@ -296,8 +293,6 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
   useSessionSourceOpener(chatId, (source) => dispatch({ type: 'open', surface: `${WORKSPACE_OWN_KINDS.source}:${source.id}`, label: source.name }));
   const [isSessionInfoOpen, setSessionInfoOpen] = useState(false);
   const [isMemoryOpen, setMemoryOpen] = useState(false);
-  // The automations the chat's current run is building, as the chat reports them.
-  const [automationsBeingBuilt, setAutomationsBeingBuilt] = useState<readonly string[]>(NO_AUTOMATIONS);
   const errorText = useApiErrorText();
   const scheduleOfLocation = kinds.surfaceOf(state.locationSurface)?.definition.kind === SCHEDULED;
   const chatSchedules = useWorkspaceChatSchedules(chatId, isSessionInfoOpen || scheduleOfLocation);
@@ -376,7 +371,6 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     workspace,
     chatSchedules,
     isPanelVisible: chatId === null || layout.contextualVisible,
-    automationsBeingBuilt,
   };
   const panelSurface = state.active ?? 'map';
   const planDocuments = useMemo(() => planDocumentStore(workspaceScope), [workspaceScope]);
@@ -405,7 +399,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
     );
   }
 
-  const workspaceContext = buildWorkspaceContext<SurfaceMention>({ activeSurface: state.active, openSurfaceOrder: tabOrder(state), mapOpen: false });
+  const workspaceContext = buildWorkspaceContext<SurfaceMention>({ activeSurface: state.active, openSurfaceOrder: tabOrder(state), mapOpen: false }, state.kinds);
   return withPlanDocuments(
     <WorkspaceSplit ref={splitRef} className="h-full min-h-0 text-foreground" hasActiveSurface={state.active !== null}>
       <WorkspaceSplitChat data-testid="chat-band" aria-label={CHAT_BAND_TEXTS.conversation}>
@@ -418,7 +412,7 @@ export function ProjectWorkspace(props: ProjectWorkspaceProps) {
           mapaVisible={layout.contextualVisible}
           onToggleMapa={() => layout.setContextualVisible(true)}
           onClientAction={handleClientAction}
-          onAutomationBuildsChange={setAutomationsBeingBuilt}
+          onAutomationBuildsChange={kindHost.reportBuilding}
           onOpenProjectMemory={() => setMemoryOpen(true)}
           sessionInfoAction={
             <>

@@ -14,9 +14,11 @@ import { resourceFromLocation, type WorkspaceResource } from './workspaceLocatio
 import type { ResourceTrailEntry } from './resourceTrail';
 import { useStartResourceConversation, type StartResourceConversation } from './useStartResourceConversation';
 import { WorkspaceLayoutProvider } from './WorkspaceLayoutProvider';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
 import { readWorkspaceTabs } from './workspaceTabs';
 import { storedContextualVisible } from './workspaceLayoutStorage';
 
+const KINDS = appSurfaceKinds();
 const world = setUpPageWorld();
 afterEach(() => localStorage.clear());
 
@@ -73,7 +75,7 @@ describe('the resource workspace', () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
     const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
-    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`, undefined, KINDS));
     const split = await screen.findByTestId('workspace-split');
     expect(split).toHaveAttribute('data-workspace-mode', 'resource');
     expect(await screen.findByRole('tab', { name: 'Reconcile banks', selected: true })).toBeInTheDocument();
@@ -95,7 +97,7 @@ describe('the resource workspace', () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
     const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
-    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`, undefined, KINDS));
     await screen.findByRole('tab', { name: 'Reconcile banks', selected: true });
     await waitFor(() => expect(probed().listed('parameter-table')).toEqual([table.id]));
     expect(probed().nameOf(`automation:${automation.id}`)).toBe('Reconcile banks');
@@ -118,7 +120,7 @@ describe('the resource workspace', () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
     const table = world.server.projectApps.addParameterTable(project.id, { name: 'FX rates' });
-    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`, undefined, KINDS));
     const menu = await openTabMenu('Parameter tables');
     fireEvent.click(await menu.findByRole('menuitem', { name: 'FX rates' }));
     await screen.findByRole('tab', { name: 'FX rates', selected: true });
@@ -141,7 +143,7 @@ describe('the resource workspace', () => {
   it('closing the only tab goes to the project’s overview', async () => {
     const project = projectInWorld();
     const automation = world.server.projectAutomations.addAutomation(project.id, { name: 'Reconcile banks' });
-    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`));
+    renderRoutesAt(projectSurfaceHref(project.id, `automation:${automation.id}`, undefined, KINDS));
     fireEvent.click(await screen.findByTitle('Close Reconcile banks'));
     await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(new RegExp(`^/projects/${project.id}$`)));
     expect(screen.queryByTestId('workspace-split')).toBeNull();
@@ -200,7 +202,7 @@ const AUTOMATION = '0b6f2c52-5d0a-4c47-9d0e-6f1f6c1e2a11';
 function startProbe(address: string) {
   const seen: { current: StartResourceConversation | null; navigate: NavigateFunction | null } = { current: null, navigate: null };
   function Probe() {
-    seen.current = useStartResourceConversation();
+    seen.current = useStartResourceConversation(KINDS);
     seen.navigate = useNavigate();
     return null;
   }
@@ -220,7 +222,7 @@ function startProbe(address: string) {
 
 function entryAt(href: string, label: string): ResourceTrailEntry {
   const url = new URL(href, 'https://workspace.invalid');
-  const resource = resourceFromLocation({ pathname: url.pathname, search: url.search });
+  const resource = resourceFromLocation({ pathname: url.pathname, search: url.search }, KINDS);
   if (resource === null) throw new Error(`no resource at ${href}`);
   return { resource, href, label };
 }
@@ -235,8 +237,8 @@ describe('useStartResourceConversation', () => {
   const appHref = projectSurfaceHref('p1', 'app:aa:budget');
   const app: WorkspaceResource = { kind: 'app', id: 'aa:budget', projectId: 'p1' };
   const trail = () => [
-    entryAt(withResourcePanel(projectSurfaceHref('p1', `document:${DOCUMENT}`), 'app:aa:budget'), 'Invoice.pdf'),
-    entryAt(withResourcePanel(projectSurfaceHref('p1', `recon:${AUTOMATION}:n1`), 'app:aa:budget'), 'Manual reconciliation · Banks'),
+    entryAt(withResourcePanel(projectSurfaceHref('p1', `document:${DOCUMENT}`), 'app:aa:budget', KINDS), 'Invoice.pdf'),
+    entryAt(withResourcePanel(projectSurfaceHref('p1', `recon:${AUTOMATION}:n1`), 'app:aa:budget', KINDS), 'Manual reconciliation · Banks'),
   ];
 
   it('creates the chat with the trail’s tabs stored under its scope and its panel visible, then goes to it', async () => {

@@ -34,10 +34,7 @@ import { useStartResourceConversation } from './useStartResourceConversation';
 import { useSurfaceInventories, type SurfaceInventories } from './useSurfaceInventories';
 import { WindowNavigation } from './WindowNavigation';
 import { projectSurfaceHref } from './workspaceLinks';
-import { resourceKindLabel, resourceSurfaceId, type WorkspaceResource, type WorkspaceResourceKind } from './workspaceLocation';
-
-/** Kinds whose panels stay mounted once shown; the others unmount when left. */
-const KEPT_MOUNTED: ReadonlySet<WorkspaceResourceKind> = new Set(['automation', 'app', 'documents', 'document', 'parameter-table']);
+import { resourceKindLabel, resourceRoute, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
 
 export interface ResourceWorkspaceProps {
   resource: WorkspaceResource;
@@ -49,8 +46,8 @@ export function ResourceWorkspace({ resource }: ResourceWorkspaceProps) {
     () => (resource.projectId === null && resolution.projectId !== null ? { ...resource, projectId: resolution.projectId } : resource),
     [resource, resolution.projectId],
   );
-  const trail = useResourceTrail(resolved);
   const kinds = useSurfaceKinds();
+  const trail = useResourceTrail(resolved, kinds);
   const { projectId } = resolved;
   if (projectId === null) return <ResourceWorkspaceView resource={resolved} trail={trail} kinds={kinds} resolution={resolution} inventories={null} />;
   return <ProjectResourceWorkspace key={projectId} projectId={projectId} resource={resolved} trail={trail} kinds={kinds} resolution={resolution} />;
@@ -97,8 +94,8 @@ function inventoryItem(kinds: SurfaceKindRegistry, inventories: SurfaceInventori
  * was given or its panel loaded; a kind's own word when neither is known.
  */
 function tabLabel(kinds: SurfaceKindRegistry, t: SurfaceKindTexts, entry: ResourceTrailEntry, listedName: string | undefined): string {
-  const definition = kinds.surfaceOf(resourceSurfaceId(entry.resource))?.definition;
-  const known = listedName ?? (entry.label === resourceKindLabel(entry.resource.kind) ? undefined : entry.label);
+  const definition = kinds.surfaceOf(resourceSurfaceId(entry.resource, kinds))?.definition;
+  const known = listedName ?? (entry.label === resourceKindLabel(entry.resource.kind, kinds) ? undefined : entry.label);
   return definition === undefined ? (known ?? entry.label) : definition.label(t, known);
 }
 
@@ -135,19 +132,24 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
   const { t } = useTexts('panels');
   const texts = useProjectWorkspaceTexts();
   const { projects } = useProjects();
-  const { creating, start } = useStartResourceConversation();
+  const { creating, start } = useStartResourceConversation(kinds);
   const [shownOnce, setShownOnce] = useState<ReadonlySet<string>>(() => new Set([trail.activeKey]));
   if (!shownOnce.has(trail.activeKey)) setShownOnce(new Set([...shownOnce, trail.activeKey]));
-  const keys = trail.tabs.map((entry) => resourceSurfaceId(entry.resource));
+  const keys = trail.tabs.map((entry) => resourceSurfaceId(entry.resource, kinds));
   const drag = useTabReorderDrag(keys, trail.reorder);
   const { projectId } = resource;
   const projectName = projects?.find((project) => project.id === projectId)?.name ?? '';
 
   const { t: kindTexts } = useTexts('projects');
-  const labelOf = (entry: ResourceTrailEntry) => tabLabel(kinds, kindTexts, entry, inventoryName(kinds, inventories, resourceSurfaceId(entry.resource)));
+  const labelOf = (entry: ResourceTrailEntry) => tabLabel(kinds, kindTexts, entry, inventoryName(kinds, inventories, resourceSurfaceId(entry.resource, kinds)));
+  // The chat started from the trail keeps each tab under the name its tab shows, the inventory's when it lists it.
+  const withListedName = (entry: ResourceTrailEntry): ResourceTrailEntry => {
+    const listed = inventoryName(kinds, inventories, resourceSurfaceId(entry.resource, kinds));
+    return listed === undefined ? entry : { ...entry, label: listed };
+  };
   const workspace: SurfaceWorkspace = {
     open: (surface, label) => {
-      if (projectId !== null) trail.open(projectSurfaceHref(projectId, surface), label);
+      if (projectId !== null) trail.open(projectSurfaceHref(projectId, surface, undefined, kinds), label);
     },
     close: trail.close,
     nameOf: (surface) => inventoryName(kinds, inventories, surface),
@@ -186,7 +188,7 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
               disabled={creating || projectId === null}
               aria-label={startLabel}
               title={creating ? startLabel : projectId === null ? t('resourceWorkspace.needsProject') : undefined}
-              onClick={() => start(resource, trail.tabs)}
+              onClick={() => start(resource, trail.tabs.map(withListedName))}
             >
               {creating ? <Loader2 className="animate-spin" aria-hidden="true" /> : <MessageSquarePlus aria-hidden="true" />}
               {t('resourceWorkspace.start')}
@@ -194,7 +196,7 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
           }
         >
           {trail.tabs.map((entry) => {
-            const key = resourceSurfaceId(entry.resource);
+            const key = resourceSurfaceId(entry.resource, kinds);
             const label = labelOf(entry);
             const Icon = kinds.surfaceOf(key)?.definition.icon;
             return (
@@ -216,21 +218,22 @@ function ResourceWorkspaceView({ resource, trail, kinds, resolution, inventories
         </SurfaceTabStrip>
         <div className="relative min-h-0 flex-1">
           {trail.tabs.map((entry) => {
-            const key = resourceSurfaceId(entry.resource);
+            const key = resourceSurfaceId(entry.resource, kinds);
+            const route = resourceRoute(entry.resource, kinds);
             const isActive = key === trail.activeKey;
-            const isMounted = isActive || (KEPT_MOUNTED.has(entry.resource.kind) && shownOnce.has(key));
+            const isMounted = isActive || (route?.keepsPanelMounted === true && shownOnce.has(key));
             return (
               <SurfacePanel
                 key={key}
                 id={panelId(key)}
                 surface={key}
-                testId={`contextual-${entry.resource.kind === 'automation' ? 'map' : entry.resource.kind}-panel`}
+                testId={route?.panelTestId ?? `contextual-${entry.resource.kind}-panel`}
                 isShown={isActive}
                 isAnnotatable={kinds.surfaceOf(key)?.definition.panel?.annotatable !== false}
                 labelledBy={tabId(key)}
                 chatId={null}
                 projectId={projectId}
-                appId={entry.resource.kind === 'app' ? entry.resource.id : undefined}
+                appId={route?.panelCarriesAppId === true ? entry.resource.id : undefined}
               >
                 {isMounted && (
                   <ResourceSurface
@@ -255,8 +258,6 @@ function panelId(key: SurfaceRef): string {
   return `contextual-panel-${key.replace(':', '-')}`;
 }
 
-const NOT_BUILDING: readonly string[] = [];
-
 /** The kind's view (one per kind, cached by `panelViewOf`) with the panel's props. */
 function renderPanel(View: ComponentType<SurfacePanelProps>, props: SurfacePanelProps) {
   return <View {...props} />;
@@ -274,13 +275,13 @@ interface ResourceSurfaceProps {
 
 /** The kind's own panel for the resource, loaded on demand. */
 export function ResourceSurface({ resource, isActive, kinds, projectName, workspace, item }: ResourceSurfaceProps) {
-  const surface = resourceSurfaceId(resource);
+  const surface = resourceSurfaceId(resource, kinds);
   const of = kinds.surfaceOf(surface);
   const panel = of?.definition.panel;
   if (of === null || panel === undefined) return null;
-  // Only an App may lack a project (one opened from its own address): its panel needs none, so it
-  // shows while the project is resolved, and when the App has none at all.
-  if (resource.projectId === null && resource.kind !== 'app') return null;
+  // Only a kind with a path of its own may lack a project (an App opened from its address): its
+  // panel needs none, so it shows while the project is resolved, and when there is none at all.
+  if (resource.projectId === null && of.definition.route?.ownPath === undefined) return null;
   return renderPanel(panelViewOf(of.definition, panel), {
     id: of.id,
     surface,
@@ -290,7 +291,6 @@ export function ResourceSurface({ resource, isActive, kinds, projectName, worksp
     projectName,
     chatId: null,
     item,
-    automationsBeingBuilt: NOT_BUILDING,
     workspace,
   });
 }
@@ -306,7 +306,7 @@ interface ProjectOpenTabMenuProps {
 function ProjectOpenTabMenu({ projectId, trail, kinds, inventories }: ProjectOpenTabMenuProps) {
   const openIds = (kind: string) =>
     trail.tabs.flatMap((entry) => {
-      const of = kinds.surfaceOf(resourceSurfaceId(entry.resource));
+      const of = kinds.surfaceOf(resourceSurfaceId(entry.resource, kinds));
       return of?.definition.kind === kind ? [of.id] : [];
     });
   return (
@@ -315,7 +315,7 @@ function ProjectOpenTabMenu({ projectId, trail, kinds, inventories }: ProjectOpe
       inventories={inventories}
       openIds={openIds}
       offersSingle={(definition) => definition.chatOnly !== true}
-      open={(surface, label) => trail.open(projectSurfaceHref(projectId, surface), label)}
+      open={(surface, label) => trail.open(projectSurfaceHref(projectId, surface, undefined, kinds), label)}
     />
   );
 }

@@ -20,6 +20,7 @@ import { DropdownMenuItem, onDemandModule, useTexts } from '../../platform';
 import { planDocumentStore } from './planDocumentStore';
 import { CHAT_BAND_TEXTS } from './chatBandTexts';
 import { ChatBandHeader } from './ChatBandHeader';
+import { useLoadedSurfaceKinds } from './SurfaceKindsProvider';
 import { buildWorkspaceContext } from './workspaceContext';
 import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { chatWorkspaceScope } from './workspaceScopes';
@@ -73,17 +74,22 @@ export function StandaloneChatBand({ title, chatId, children, isHeaderVisible = 
     [setParams],
   );
   const planDocuments = useMemo(() => planDocumentStore(chatWorkspaceScope(chatId)), [chatId]);
+  // The band shows on the start route: its context never waits for the kinds, read at idle.
+  const kinds = useLoadedSurfaceKinds(true, { atIdle: true });
   // The panel tells the order of its tabs once it is in; until then the active App is the one open.
   const [tabOrder, setTabOrder] = useState<readonly string[] | null>(null);
   const context = useMemo(
     () =>
-      buildWorkspaceContext<SurfaceMention>({
-        activeSurface: surface ?? (appId ? `app:${appId}` : null),
-        mapOpen: false,
-        openAppIds: appId ? [appId] : [],
-        ...(tabOrder ? { openSurfaceOrder: tabOrder } : {}),
-      }),
-    [surface, appId, tabOrder],
+      buildWorkspaceContext<SurfaceMention>(
+        {
+          activeSurface: surface ?? (appId ? `app:${appId}` : null),
+          mapOpen: false,
+          openAppIds: appId ? [appId] : [],
+          ...(tabOrder ? { openSurfaceOrder: tabOrder } : {}),
+        },
+        kinds,
+      ),
+    [surface, appId, tabOrder, kinds],
   );
   const panelSurface = surface ?? (appId ? `app:${appId}` : 'empty');
   // Only a chat that exists (not the new chat page's) can be renamed or moved.

@@ -4,6 +4,7 @@
 // defined twice is refused. A view that reads the registry while a list loads waits for it, as a
 // view of code loaded on demand does.
 import { createContext, use, useContext, useEffect, useState, type ReactNode } from 'react';
+import { whenIdle } from '../../platform';
 import { surfaceKindRegistry, type AnySurfaceKind, type SurfaceKindRegistry } from './surfaceKinds';
 
 export type SurfaceKindList = readonly AnySurfaceKind[];
@@ -22,6 +23,8 @@ interface KindsSource {
 
 /** Per source: the load of its on-demand list, while it runs or once it succeeded. */
 const loads = new WeakMap<KindsSource, Promise<SurfaceKindList>>();
+/** Per source: its on-demand list, once loaded. */
+const loaded = new WeakMap<KindsSource, SurfaceKindList>();
 /** Per innermost source: the registry of every list, once each is known. */
 const registries = new WeakMap<KindsSource, SurfaceKindRegistry>();
 
@@ -52,9 +55,12 @@ function loadingOf(source: KindsSource, kinds: OnDemandSurfaceKinds): Promise<Su
     const started = kinds.load();
     loading = started;
     loads.set(source, started);
-    started.catch(() => {
-      if (loads.get(source) === started) loads.delete(source);
-    });
+    started.then(
+      (list) => void loaded.set(source, list),
+      () => {
+        if (loads.get(source) === started) loads.delete(source);
+      },
+    );
   }
   return loading;
 }
@@ -62,13 +68,58 @@ function loadingOf(source: KindsSource, kinds: OnDemandSurfaceKinds): Promise<Su
 /** The registered kinds, in the composed order (the enclosing providers' first). */
 export function useSurfaceKinds(): SurfaceKindRegistry {
   const innermost = useContext(SurfaceKindsContext);
+  // Each on-demand list is waited for, so every list is in.
+  return registryOf(innermost, (source, kinds) => use(loadingOf(source, kinds))) ?? NO_KINDS;
+}
+
+/**
+ * The registered kinds once every list is in, without waiting: null while one loads (the load is
+ * started then, or at idle with `atIdle`, and the view draws again when it is in) or while they are
+ * not needed.
+ */
+export function useLoadedSurfaceKinds(needed: boolean, { atIdle = false }: { atIdle?: boolean } = {}): SurfaceKindRegistry | null {
+  const innermost = useContext(SurfaceKindsContext);
+  const [, drawAgain] = useState(0);
+  const registry = needed ? registryOf(innermost, (source) => loaded.get(source) ?? null) : null;
+  const waitsFor = needed && registry === null ? innermost : null;
+  useEffect(() => {
+    if (waitsFor === null) return;
+    let current = true;
+    const load = () => {
+      const pending: Promise<SurfaceKindList>[] = [];
+      for (let source: KindsSource | null = waitsFor; source !== null; source = source.enclosing) {
+        if (isOnDemand(source.kinds)) pending.push(loadingOf(source, source.kinds));
+      }
+      void Promise.all(pending).then(
+        () => current && drawAgain((count) => count + 1),
+        () => undefined,
+      );
+    };
+    const cancel = atIdle ? whenIdle(load, undefined, { holdWhileCovered: true }) : (load(), undefined);
+    return () => {
+      current = false;
+      cancel?.();
+    };
+  }, [waitsFor, atIdle]);
+  return registry;
+}
+
+/** The registry of every list from the innermost source out; null when a list is not in. */
+function registryOf(
+  innermost: KindsSource | null,
+  listOf: (source: KindsSource, kinds: OnDemandSurfaceKinds) => SurfaceKindList | null,
+): SurfaceKindRegistry | null {
   if (innermost === null) return NO_KINDS;
   const known = registries.get(innermost);
   if (known !== undefined) return known;
   const sources: KindsSource[] = [];
   for (let source: KindsSource | null = innermost; source !== null; source = source.enclosing) sources.unshift(source);
   const list: AnySurfaceKind[] = [];
-  for (const source of sources) list.push(...(isOnDemand(source.kinds) ? use(loadingOf(source, source.kinds)) : source.kinds));
+  for (const source of sources) {
+    const kinds = isOnDemand(source.kinds) ? listOf(source, source.kinds) : source.kinds;
+    if (kinds === null) return null;
+    list.push(...kinds);
+  }
   const registry = surfaceKindRegistry(list);
   registries.set(innermost, registry);
   return registry;

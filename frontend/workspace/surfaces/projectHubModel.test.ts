@@ -1,14 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
 import { projectPermissionChecker } from '../projects/projectPermissions';
-import {
-  createMenuView,
-  formatLastRunDate,
-  lifecycleBadge,
-  projectHubTab,
-  queryWithFolder,
-  queryWithTab,
-  truncateCodePoints,
-} from './projectHubModel';
+import { createMenuView, hubCreateEntries, projectHubTab, projectHubTabs, queryWithFolder, queryWithTab, truncateCodePoints } from './projectHubModel';
+
+/** The overview's tabs with the app's kinds. */
+const TABS = projectHubTabs(appSurfaceKinds());
+const ENTRIES = hubCreateEntries(TABS);
 
 describe('the tab and folder of the query', () => {
   it.each([
@@ -18,13 +15,13 @@ describe('the tab and folder of the query', () => {
     ['Apps', 'automations'],
     ['settings', 'automations'],
   ])('tab %s shows %s', (value, tab) => {
-    expect(projectHubTab(value)).toBe(tab);
+    expect(projectHubTab(value, TABS)).toBe(tab);
   });
 
   it('removes "tab" for the automations and keeps the other parameters', () => {
-    expect(queryWithTab('?tab=apps&x=1', 'automations')).toBe('?x=1');
-    expect(queryWithTab('?tab=apps', 'automations')).toBe('');
-    expect(queryWithTab('?x=1', 'parameters')).toBe('?x=1&tab=parameters');
+    expect(queryWithTab('?tab=apps&x=1', 'automations', TABS)).toBe('?x=1');
+    expect(queryWithTab('?tab=apps', 'automations', TABS)).toBe('');
+    expect(queryWithTab('?x=1', 'parameters', TABS)).toBe('?x=1&tab=parameters');
   });
 
   it('shows a folder on the documents tab, the root without "folder"', () => {
@@ -51,45 +48,10 @@ describe('truncateCodePoints', () => {
   });
 });
 
-describe('the lifecycle badge', () => {
-  it.each([
-    [{ lifecycle: 'production', productionVersion: null, compileErrors: null }, { kind: 'production', version: null }],
-    [{ lifecycle: 'production', productionVersion: 3, compileErrors: null }, { kind: 'production', version: 3 }],
-    [
-      { lifecycle: 'needs_attention', productionVersion: null, compileErrors: 1 },
-      { kind: 'needs-attention', tooltip: 'Does not compile: 1 error. Open it to see them.' },
-    ],
-    [
-      { lifecycle: 'needs_attention', productionVersion: null, compileErrors: 1200 },
-      { kind: 'needs-attention', tooltip: 'Does not compile: 1,200 errors. Open it to see them.' },
-    ],
-    [
-      { lifecycle: 'needs_attention', productionVersion: null, compileErrors: null },
-      { kind: 'needs-attention', tooltip: 'Does not compile. Open it to see the error.' },
-    ],
-    [{ lifecycle: '', productionVersion: 2, compileErrors: null }, { kind: 'draft' }],
-    [{ lifecycle: 'paused', productionVersion: null, compileErrors: 4 }, { kind: 'draft' }],
-  ])('%o', (automation, badge) => {
-    expect(lifecycleBadge(automation)).toEqual(badge);
-  });
-});
-
-describe('formatLastRunDate', () => {
-  it('writes the month in English and the time on a 24-hour clock', () => {
-    const local = new Date(2026, 2, 5, 14, 3).toISOString();
-    expect(formatLastRunDate(local)).toBe('Mar 5, 2026, 14:03');
-    expect(formatLastRunDate(new Date(2026, 0, 9, 0, 7).toISOString())).toBe('Jan 9, 2026, 00:07');
-  });
-
-  it('answers "Unknown date" for a time that does not read', () => {
-    expect(formatLastRunDate('yesterday')).toBe('Unknown date');
-  });
-});
-
 describe('the "New" menu', () => {
   const ALL = ['automation.edit', 'app.edit', 'document.edit', 'paramtable.edit'];
   const denied = (permissions: string[]) => {
-    const view = createMenuView(projectPermissionChecker(permissions));
+    const view = createMenuView(projectPermissionChecker(permissions), ENTRIES);
     return { button: view.deniedReason !== undefined, entries: view.entries.filter((entry) => entry.deniedReason !== undefined).map((entry) => entry.id) };
   };
 
@@ -104,6 +66,6 @@ describe('the "New" menu', () => {
 
   it('gives "New" the denial text of "automation.edit" when nothing is allowed', () => {
     const checker = projectPermissionChecker([]);
-    expect(createMenuView(checker).deniedReason).toBe(checker.deniedReason('automation.edit'));
+    expect(createMenuView(checker, ENTRIES).deniedReason).toBe(checker.deniedReason('automation.edit'));
   });
 });

@@ -1,23 +1,69 @@
-// What the project overview shows, worked out without drawing: the open tab and folder from the
-// query, the cut names, the automation's lifecycle badge and last run, the searches and the
+// What the project overview shows, worked out without drawing: its tabs (its own and those of the
+// surface kinds), the open tab and folder from the query, the cut names, the searches and the
 // entries of the "New" menu with the permission each needs.
 import { matchesSearch, routePath } from '../../platform';
-import type { AutomationSummary } from '../../automations/contracts';
 import type { ProjectPermissionChecker } from '../projects/projectPermissions';
+import type { AnySurfaceKind, SurfaceHubTexts, SurfaceKindRegistry } from './surfaceKinds';
 
-export const PROJECT_HUB_TABS = ['automations', 'apps', 'documents', 'parameters', 'assets'] as const;
-export type ProjectHubTabId = (typeof PROJECT_HUB_TABS)[number];
+/** A tab of the overview: a surface kind's, or one of the overview's own (documents, assets). */
+export interface ProjectHubTab {
+  /** Its name in the query, its search's words and its element ids. */
+  readonly id: string;
+  readonly order: number;
+  readonly label: (t: SurfaceHubTexts) => string;
+  /** The tab has a button; the assets tab is reached by its query alone. */
+  readonly hasButton: boolean;
+  /** The kind whose list the tab shows; none for the overview's own tabs. */
+  readonly kind?: AnySurfaceKind;
+  /** Its entry of the "New" menu. */
+  readonly create?: HubCreateEntry;
+}
 
-/** The tabs that have a button; the assets tab is reached by its query alone. */
-export const PROJECT_HUB_TAB_BUTTONS = ['automations', 'apps', 'documents', 'parameters'] as const satisfies readonly ProjectHubTabId[];
+/** An entry of the "New" menu; without an address it is the overview's own (the documents' upload). */
+export interface HubCreateEntry {
+  readonly id: string;
+  readonly permission: string;
+  readonly label: (t: SurfaceHubTexts) => string;
+  readonly href: ((projectId: string) => string) | null;
+}
+
+export const DOCUMENTS_TAB = 'documents';
+export const ASSETS_TAB = 'assets';
+
+const OWN_TABS: readonly ProjectHubTab[] = [
+  {
+    id: DOCUMENTS_TAB,
+    order: 30,
+    label: (t) => t('hub.tabs.documents'),
+    hasButton: true,
+    create: { id: 'document', permission: 'document.edit', label: (t) => t('hub.create.document'), href: null },
+  },
+  { id: ASSETS_TAB, order: 50, label: (t) => t('hub.tabs.assets'), hasButton: false },
+];
+
+const tabsOfRegistry = new WeakMap<SurfaceKindRegistry, readonly ProjectHubTab[]>();
+
+/** The overview's tabs in order: its own and those of the kinds with a hub tab and an inventory. */
+export function projectHubTabs(kinds: SurfaceKindRegistry): readonly ProjectHubTab[] {
+  const known = tabsOfRegistry.get(kinds);
+  if (known !== undefined) return known;
+  const ofKinds = kinds.list.flatMap((kind): ProjectHubTab[] => {
+    const hub = kind.hub;
+    if (hub === undefined || kind.inventory === undefined) return [];
+    return [{ id: hub.tab, order: hub.order, label: hub.label, hasButton: true, kind, ...(hub.create === undefined ? {} : { create: hub.create }) }];
+  });
+  const tabs = [...ofKinds, ...OWN_TABS].sort((first, second) => first.order - second.order);
+  tabsOfRegistry.set(kinds, tabs);
+  return tabs;
+}
 
 export const PROJECT_TITLE_MAX_CHARS = 35;
 export const BREADCRUMB_PROJECT_MAX_CHARS = 20;
 export const PROJECT_HUB_SEARCH_MAX_LENGTH = 120;
 
-/** The open tab of a query's "tab" value: anything unknown is the automations tab. */
-export function projectHubTab(value: string | null): ProjectHubTabId {
-  return PROJECT_HUB_TABS.find((tab) => tab !== 'automations' && tab === value) ?? 'automations';
+/** The open tab of a query's "tab" value: anything unknown is the first tab. */
+export function projectHubTab(value: string | null, tabs: readonly ProjectHubTab[]): string {
+  return (tabs.find((tab) => tab.id === value) ?? tabs[0])?.id ?? DOCUMENTS_TAB;
 }
 
 /** The folder a query names; the root when it names none. */
@@ -25,10 +71,10 @@ export function projectHubFolder(query: URLSearchParams): string {
   return query.get('folder') ?? '';
 }
 
-/** The query with the tab chosen: "automations" removes "tab"; other parameters stay. */
-export function queryWithTab(search: string, tab: ProjectHubTabId): string {
+/** The query with the tab chosen: the first tab removes "tab"; other parameters stay. */
+export function queryWithTab(search: string, tab: string, tabs: readonly ProjectHubTab[]): string {
   const query = new URLSearchParams(search);
-  if (tab === 'automations') query.delete('tab');
+  if (tab === tabs[0]?.id) query.delete('tab');
   else query.set('tab', tab);
   return queryText(query);
 }
@@ -36,7 +82,7 @@ export function queryWithTab(search: string, tab: ProjectHubTabId): string {
 /** The query that shows a folder on the documents tab; the root has no "folder". */
 export function queryWithFolder(search: string, folder: string): string {
   const query = new URLSearchParams(search);
-  query.set('tab', 'documents');
+  query.set('tab', DOCUMENTS_TAB);
   if (folder === '') query.delete('folder');
   else query.set('folder', folder);
   return queryText(query);
@@ -60,87 +106,39 @@ export function truncateCodePoints(text: string, limit: number): CutText {
   return { text: `${points.slice(0, limit).join('')}...`, cut: true };
 }
 
-const LAST_RUN_FORMAT = new Intl.DateTimeFormat('en-US', {
-  month: 'short',
-  day: 'numeric',
-  year: 'numeric',
-  hour: '2-digit',
-  minute: '2-digit',
-  hourCycle: 'h23',
-});
-
-/** "Mar 5, 2026, 14:03" in the local time zone; "Unknown date" for a time that does not read. */
-export function formatLastRunDate(value: string): string {
-  const time = Date.parse(value);
-  return Number.isNaN(time) ? 'Unknown date' : LAST_RUN_FORMAT.format(time);
-}
-
-export type LifecycleBadge =
-  | { kind: 'production'; version: number | null }
-  | { kind: 'needs-attention'; tooltip: string }
-  | { kind: 'draft' };
-
-const DIGIT_GROUPING = new Intl.NumberFormat('en-US');
-
-/** The lifecycle badge of an automation; the compile tooltip reads the same in every language. */
-export function lifecycleBadge(automation: Pick<AutomationSummary, 'lifecycle' | 'productionVersion' | 'compileErrors'>): LifecycleBadge {
-  if (automation.lifecycle === 'production') return { kind: 'production', version: automation.productionVersion };
-  if (automation.lifecycle !== 'needs_attention') return { kind: 'draft' };
-  const errors = automation.compileErrors;
-  const tooltip =
-    errors === null
-      ? 'Does not compile. Open it to see the error.'
-      : `Does not compile: ${DIGIT_GROUPING.format(errors)} ${errors === 1 ? 'error' : 'errors'}. Open it to see them.`;
-  return { kind: 'needs-attention', tooltip };
-}
-
 /** The entries whose name and description (or slug) contain the search, compared folded. */
 export function filterBySearch<T>(items: readonly T[], search: string, text: (item: T) => string): readonly T[] {
   if (search.trim() === '') return items;
   return items.filter((item) => matchesSearch(text(item), search));
 }
 
-export const CREATE_ENTRIES = [
-  { id: 'automation', permission: 'automation.edit' },
-  { id: 'app', permission: 'app.edit' },
-  { id: 'document', permission: 'document.edit' },
-  { id: 'parameterTable', permission: 'paramtable.edit' },
-] as const;
-export type CreateEntryId = (typeof CREATE_ENTRIES)[number]['id'];
-
 export interface CreateMenuView {
   /** Why "New" is disabled; undefined when at least one entry is allowed. */
   deniedReason: string | undefined;
-  entries: { id: CreateEntryId; deniedReason: string | undefined }[];
+  entries: (HubCreateEntry & { deniedReason: string | undefined })[];
 }
 
-export function createMenuView(permissions: ProjectPermissionChecker): CreateMenuView {
-  const entries = CREATE_ENTRIES.map(({ id, permission }) => ({ id, deniedReason: permissions.deniedReason(permission) }));
-  const anyAllowed = CREATE_ENTRIES.some(({ permission }) => permissions.can(permission));
-  return { deniedReason: anyAllowed ? undefined : permissions.deniedReason('automation.edit'), entries };
+/** The entries of the "New" menu, in the tabs' order. */
+export function hubCreateEntries(tabs: readonly ProjectHubTab[]): readonly HubCreateEntry[] {
+  return tabs.flatMap((tab) => (tab.create === undefined ? [] : [tab.create]));
 }
 
-/** The new chat that starts an automation or an App in the project. */
-export function newComposeHref(compose: 'automation' | 'app', projectId: string): string {
-  return `${routePath('newChat')}?${new URLSearchParams({ compose, project: projectId }).toString()}`;
-}
-
-export function newParameterTableHref(projectId: string): string {
-  return routePath('newParameterTable', { id: projectId });
-}
-
-export function automationHref(projectId: string, automationId: string): string {
-  return routePath('projectAutomation', { id: projectId, automationId });
+/** Each entry checks its own permission; with none allowed, "New" gives the first entry's denial. */
+export function createMenuView(permissions: ProjectPermissionChecker, entries: readonly HubCreateEntry[]): CreateMenuView {
+  const checked = entries.map((entry) => ({ ...entry, deniedReason: permissions.deniedReason(entry.permission) }));
+  const anyAllowed = entries.some(({ permission }) => permissions.can(permission));
+  const first = entries[0];
+  return { deniedReason: anyAllowed || first === undefined ? undefined : permissions.deniedReason(first.permission), entries: checked };
 }
 
 /** The project's address with tab and folder, as the breadcrumb links it. */
-export function projectHubHref(projectId: string, tab?: ProjectHubTabId, folder?: string): string {
+export function projectHubHref(projectId: string, tab?: string, folder?: string): string {
   const query = new URLSearchParams();
-  if (tab !== undefined && tab !== 'automations') query.set('tab', tab);
+  if (tab !== undefined) query.set('tab', tab);
   if (folder !== undefined && folder !== '') query.set('folder', folder);
   return `${routePath('project', { id: projectId })}${queryText(query)}`;
 }
 
 /** The searches of each project and tab. */
 export type HubSearches = Readonly<Record<string, string>>;
-export const hubSearchKey = (projectId: string, tab: ProjectHubTabId) => `${projectId}\u0000${tab}`;
+export const hubSearchKey = (projectId: string, tab: string) => `${projectId}\u0000${tab}`;

@@ -4,7 +4,8 @@ import { ParameterTablesLoadError, type AppSummary, type ParameterTableListItem 
 import type { AutomationSummary } from '../../automations/contracts';
 import { deferred } from '../../testing/deferred';
 import type { Project } from '../projects/projectRecords';
-import { ProjectHubStore, isProjectHubLoaded, type ProjectHubLoaders } from './projectHubStore';
+import { SURFACE_KINDS } from '../../testing/surfaceKinds';
+import { ProjectHubStore, hubListSource, isProjectHubLoaded, type ProjectHubSources } from './projectHubStore';
 
 const project = { id: 'p1', name: 'Close' } as Project;
 const automation = (id: string): AutomationSummary => ({
@@ -21,13 +22,37 @@ const automation = (id: string): AutomationSummary => ({
 const app: AppSummary = { id: 'app-1', name: 'Tracker', createdBy: 'u1', appId: 'app-1', status: 'active' };
 const table: ParameterTableListItem = { id: 't1', name: 'Rates', slug: 'rates', isDraft: false };
 
-function loaders(overrides: Partial<ProjectHubLoaders> = {}): ProjectHubLoaders {
-  return {
+interface ProjectHubLoaders {
+  project: ProjectHubSources['project'];
+  automations: (projectId: string, signal: AbortSignal) => Promise<AutomationSummary[]>;
+  apps: (projectId: string, signal: AbortSignal) => Promise<AppSummary[]>;
+  tables: (projectId: string, signal: AbortSignal) => Promise<ParameterTableListItem[]>;
+}
+
+/** The app's kinds with a hub tab, each reading its list with the loader given for it. */
+function loaders(overrides: Partial<ProjectHubLoaders> = {}): ProjectHubSources {
+  const given: ProjectHubLoaders = {
     project: () => Promise.resolve(project),
     automations: () => Promise.resolve([automation('a1')]),
     apps: () => Promise.resolve([app]),
     tables: () => Promise.resolve([table]),
     ...overrides,
+  };
+  const byKind: Record<string, ProjectHubSources['lists'][number]['load']> = { automation: given.automations, app: given.apps, 'parameter-table': given.tables };
+  const lists = SURFACE_KINDS.filter((definition) => definition.hub !== undefined).map((definition) => ({ ...hubListSource(definition), load: byKind[definition.kind] ?? (() => Promise.resolve([])) }));
+  return { project: given.project, lists };
+}
+
+/** The store's state with its lists named as the overview shows them. */
+function shown(store: ProjectHubStore) {
+  const { lists, ...state } = store.getState();
+  return {
+    ...state,
+    automations: lists.automation?.items as AutomationSummary[] | null,
+    apps: lists.app?.items as AppSummary[] | null,
+    appsError: lists.app?.failed,
+    tables: lists['parameter-table']?.items as ParameterTableListItem[] | null,
+    tablesError: lists['parameter-table']?.failed,
   };
 }
 
@@ -36,7 +61,7 @@ describe('ProjectHubStore', () => {
     const store = new ProjectHubStore('p1', loaders());
     await store.load(true);
     expect(isProjectHubLoaded(store.getState())).toBe(true);
-    expect(store.getState()).toMatchObject({ project, apps: [app], tables: [table], appsError: false, tablesError: false, pageError: null });
+    expect(shown(store)).toMatchObject({ project, apps: [app], tables: [table], appsError: false, tablesError: false, pageError: null });
   });
 
   it('never lets a refresh started before a reset change the cards', async () => {
@@ -51,11 +76,11 @@ describe('ProjectHubStore', () => {
         },
       }),
     );
-    const refresh = store.refreshAutomations();
+    const refresh = store.reread('automation');
     await store.load(true);
     stale.resolve([automation('stale')]);
     await refresh;
-    expect(store.getState().automations?.map((item) => item.id)).toEqual(['fresh']);
+    expect(shown(store).automations?.map((item) => item.id)).toEqual(['fresh']);
   });
 
   it('keeps the newer of two refreshes whatever order they answer in', async () => {
@@ -65,11 +90,11 @@ describe('ProjectHubStore', () => {
     const store = new ProjectHubStore('p1', loaders({ automations: (id, signal) => automations(id, signal) }));
     await store.load(true);
     automations = () => answers.shift() ?? Promise.resolve([]);
-    const older = store.refreshAutomations();
-    await store.refreshAutomations();
+    const older = store.reread('automation');
+    await store.reread('automation');
     slow.resolve([automation('older')]);
     await older;
-    expect(store.getState().automations?.map((item) => item.id)).toEqual(['newer']);
+    expect(shown(store).automations?.map((item) => item.id)).toEqual(['newer']);
   });
 
   it('keeps the content during a load without reset and empties it with reset', async () => {
@@ -97,7 +122,7 @@ describe('ProjectHubStore', () => {
       loaders({ apps: () => Promise.reject(new Error('down')), tables: () => Promise.reject(new ParameterTablesLoadError([table], 'drafts')) }),
     );
     await store.load(true);
-    expect(store.getState()).toMatchObject({ apps: [], appsError: true, tables: [table], tablesError: true });
+    expect(shown(store)).toMatchObject({ apps: [], appsError: true, tables: [table], tablesError: true });
     expect(isProjectHubLoaded(store.getState())).toBe(true);
   });
 
@@ -108,15 +133,15 @@ describe('ProjectHubStore', () => {
     const store = new ProjectHubStore('p1', loaders({ apps: (id, signal) => apps(id, signal) }));
     await store.load(true);
     apps = () => answers.shift() ?? Promise.resolve([app]);
-    const older = store.rereadApps();
-    await store.rereadApps();
+    const older = store.reread('app');
+    await store.reread('app');
     slow.resolve([{ ...app, name: 'Older' }]);
     await older;
-    expect(store.getState().apps?.[0]?.name).toBe('Newest');
-    await store.rereadApps();
-    expect(store.getState().appsError).toBe(true);
+    expect(shown(store).apps?.[0]?.name).toBe('Newest');
+    await store.reread('app');
+    expect(shown(store).appsError).toBe(true);
     await store.load(false);
-    expect(store.getState().appsError).toBe(false);
+    expect(shown(store).appsError).toBe(false);
   });
 
   it('never lets an Apps re-read started before a load replace the Apps that load read', async () => {
@@ -125,12 +150,12 @@ describe('ProjectHubStore', () => {
     const store = new ProjectHubStore('p1', loaders({ apps: (id, signal) => apps(id, signal) }));
     await store.load(true);
     apps = () => stale.promise;
-    const reread = store.rereadApps();
+    const reread = store.reread('app');
     apps = () => Promise.resolve([{ ...app, name: 'Fresh' }]);
     await store.load(true);
     stale.resolve([{ ...app, name: 'Stale' }]);
     await reread;
-    expect(store.getState().apps?.map((entry) => entry.name)).toEqual(['Fresh']);
+    expect(shown(store).apps?.map((entry) => entry.name)).toEqual(['Fresh']);
   });
 
   it('reports nothing from a load aborted by leaving', async () => {

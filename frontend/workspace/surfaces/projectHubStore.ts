@@ -1,82 +1,97 @@
-// The project overview's data: the project's detail, automations, Apps and parameter tables,
-// loaded together with or without emptying what shows; the automation cards' own refreshes, whose
-// answers land in the order they were asked and never from before a load that emptied the page;
-// and the Apps' re-reads, of which only the newest lands.
+// The project overview's data: the project's detail and the lists of the kinds with a tab on it,
+// loaded together with or without emptying what shows; and each list's re-reads, of which only the
+// newest lands, never from before a load that emptied the page nor over a newer answer.
 import { ApiRequestError, createLatestLoad, createOrderedAnswers, type AnswerTicket, type ApiErrorInfo } from '../../platform';
-import type { AppSummary, ParameterTableListItem } from '../../apps/contracts';
-import { ParameterTablesLoadError } from '../../apps/contracts';
-import type { AutomationSummary } from '../../automations/contracts';
 import type { Project } from '../projects/projectRecords';
+import type { AnySurfaceKind } from './surfaceKinds';
 
-export interface ProjectHubLoaders {
-  project: (projectId: string, signal: AbortSignal) => Promise<Project>;
-  automations: (projectId: string, signal: AbortSignal) => Promise<AutomationSummary[]>;
-  apps: (projectId: string, signal: AbortSignal) => Promise<AppSummary[]>;
-  tables: (projectId: string, signal: AbortSignal) => Promise<ParameterTableListItem[]>;
+type OrderedAnswers = ReturnType<typeof createOrderedAnswers>;
+
+/** A list the overview reads, as its kind defines it. */
+export interface HubListSource {
+  readonly kind: string;
+  readonly load: (projectId: string, signal: AbortSignal) => Promise<readonly unknown[]>;
+  /** The page cannot show without it: its failure is the page's, and a failed re-read is ignored. */
+  readonly required?: boolean;
+  /** The part of the list a failure still gives, if any. */
+  readonly partial?: (error: unknown) => readonly unknown[] | null;
+}
+
+/** The list of a kind with a hub tab: its inventory, required or not as its tab says. */
+export function hubListSource(definition: AnySurfaceKind): HubListSource {
+  const inventory = definition.inventory;
+  const partial = inventory?.partial;
+  return {
+    kind: definition.kind,
+    load: (projectId, signal) => inventory?.load(projectId, signal) ?? Promise.resolve([]),
+    required: definition.hub?.required === true,
+    ...(partial === undefined ? {} : { partial: (error: unknown) => partial(error)?.items ?? null }),
+  };
+}
+
+export interface ProjectHubSources {
+  readonly project: (projectId: string, signal: AbortSignal) => Promise<Project>;
+  readonly lists: readonly HubListSource[];
+}
+
+export interface HubList {
+  /** Null until the list is read. */
+  readonly items: readonly unknown[] | null;
+  /** The last read failed; the items are what it still gave, or what showed before. */
+  readonly failed: boolean;
 }
 
 export interface ProjectHubState {
-  project: Project | null;
-  automations: readonly AutomationSummary[] | null;
-  apps: readonly AppSummary[] | null;
-  appsError: boolean;
-  tables: readonly ParameterTableListItem[] | null;
-  tablesError: boolean;
-  pageError: ApiErrorInfo | null;
+  readonly project: Project | null;
+  /** By kind. */
+  readonly lists: Readonly<Record<string, HubList>>;
+  readonly pageError: ApiErrorInfo | null;
 }
 
-const EMPTY_STATE: ProjectHubState = {
-  project: null,
-  automations: null,
-  apps: null,
-  appsError: false,
-  tables: null,
-  tablesError: false,
-  pageError: null,
-};
-
+const UNREAD: HubList = { items: null, failed: false };
 const LOAD_FAILED: ApiErrorInfo = { code: 'PROJECT_LOAD_FAILED' };
 
 function pageErrorOf(reason: unknown): ApiErrorInfo {
   return reason instanceof ApiRequestError ? reason.info : LOAD_FAILED;
 }
 
-function tablesOf(result: PromiseSettledResult<ParameterTableListItem[]>): { tables: ParameterTableListItem[]; tablesError: boolean } {
-  if (result.status === 'fulfilled') return { tables: result.value, tablesError: false };
-  if (result.reason instanceof ParameterTablesLoadError) return { tables: result.reason.items, tablesError: true };
-  return { tables: [], tablesError: true };
+function failedList(source: HubListSource, error: unknown, shown: readonly unknown[] | null): HubList {
+  return { items: source.partial?.(error) ?? shown ?? [], failed: true };
 }
 
-/** The answers of one full load, with the ticket of its automation list. */
+function settle<Value>(promise: Promise<Value>): Promise<PromiseSettledResult<Value>> {
+  return promise.then(
+    (value) => ({ status: 'fulfilled', value }),
+    (reason: unknown) => ({ status: 'rejected', reason }),
+  );
+}
+
+/** The answers of one full load, with each list's ticket. */
 interface HubAnswers {
-  automationAnswer: AnswerTicket;
   detail: PromiseSettledResult<Project>;
-  automations: PromiseSettledResult<AutomationSummary[]>;
-  apps: PromiseSettledResult<AppSummary[]>;
-  tables: PromiseSettledResult<ParameterTableListItem[]>;
+  lists: { source: HubListSource; ticket: AnswerTicket; answer: PromiseSettledResult<readonly unknown[]> }[];
 }
 
 export class ProjectHubStore {
-  private state: ProjectHubState = EMPTY_STATE;
+  private state: ProjectHubState;
   private readonly listeners = new Set<() => void>();
-  private readonly automationAnswers = createOrderedAnswers();
+  private readonly answers = new Map<string, OrderedAnswers>();
+  /** Each list's re-read in progress, which a newer re-read or any load drops. */
+  private readonly rereads = new Map<string, AbortController>();
   /** Whether the load that starts next empties what shows. */
   private resetNext = false;
   private readonly fullLoad = createLatestLoad<HubAnswers>({
     load: (signal) => this.readAll(this.resetNext, signal),
     take: (answers) => this.takeAll(answers),
   });
-  private readonly appsRead = createLatestLoad<AppSummary[]>({
-    load: (signal) => this.loaders.apps(this.projectId, signal),
-    take: (apps) => this.set({ apps }),
-    fail: () => this.set({ appsError: true }),
-  });
-  private refreshes = new AbortController();
 
   constructor(
     readonly projectId: string,
-    private readonly loaders: ProjectHubLoaders,
-  ) {}
+    private readonly sources: ProjectHubSources,
+  ) {
+    this.state = { project: null, lists: Object.fromEntries(sources.lists.map((source) => [source.kind, UNREAD])), pageError: null };
+    for (const source of sources.lists) this.answers.set(source.kind, createOrderedAnswers());
+  }
 
   subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
@@ -90,79 +105,97 @@ export class ProjectHubStore {
     for (const listener of this.listeners) listener();
   }
 
+  private setList(kind: string, list: HubList): void {
+    this.set({ lists: { ...this.state.lists, [kind]: list } });
+  }
+
+  private ticket(kind: string, reset = false): AnswerTicket {
+    const answers = this.answers.get(kind) ?? createOrderedAnswers();
+    this.answers.set(kind, answers);
+    return answers.start({ reset });
+  }
+
+  private dropRereads(): void {
+    for (const reread of this.rereads.values()) reread.abort();
+    this.rereads.clear();
+  }
+
   /**
-   * Loads everything. With reset what shows is emptied first (the loading page shows) and no
-   * older automation answer may land afterwards; without it the content stays until the answers.
+   * Loads everything. With reset what shows is emptied first (the loading page shows) and no older
+   * answer of a list may land afterwards; without it the content stays until the answers.
    */
   async load(reset: boolean): Promise<void> {
     // Each load replaces the one in progress rather than joining it: its reset may differ. It reads
-    // the Apps too, so an Apps re-read still out would only bring an older list.
+    // every list too, so a re-read still out would only bring an older list.
     this.fullLoad.drop();
-    this.appsRead.drop();
+    this.dropRereads();
     this.resetNext = reset;
     await this.fullLoad.run();
   }
 
   private async readAll(reset: boolean, signal: AbortSignal): Promise<HubAnswers> {
-    const automationAnswer = this.automationAnswers.start({ reset });
-    const emptied = reset ? { project: null, automations: null, apps: null, tables: null } : {};
-    this.set({ ...emptied, pageError: null, appsError: false, tablesError: false });
+    const started = this.sources.lists.map((source) => ({ source, ticket: this.ticket(source.kind, reset) }));
+    const shown = Object.fromEntries(this.sources.lists.map((source) => [source.kind, reset ? UNREAD : { ...(this.state.lists[source.kind] ?? UNREAD), failed: false }]));
+    this.set({ ...(reset ? { project: null } : {}), lists: shown, pageError: null });
     const id = this.projectId;
-    const [detail, automations, apps, tables] = await Promise.allSettled([
-      this.loaders.project(id, signal),
-      this.loaders.automations(id, signal),
-      this.loaders.apps(id, signal),
-      this.loaders.tables(id, signal),
+    const [detail, lists] = await Promise.all([
+      settle(this.sources.project(id, signal)),
+      Promise.all(started.map(async (list) => ({ ...list, answer: await settle(list.source.load(id, signal)) }))),
     ]);
-    return { automationAnswer, detail, automations, apps, tables };
+    return { detail, lists };
   }
 
-  private takeAll({ automationAnswer, detail, automations, apps, tables }: HubAnswers): void {
-    if (detail.status === 'rejected' || automations.status === 'rejected') {
-      this.set({ pageError: detail.status === 'rejected' ? pageErrorOf(detail.reason) : LOAD_FAILED });
+  private takeAll({ detail, lists }: HubAnswers): void {
+    if (detail.status === 'rejected') {
+      this.set({ pageError: pageErrorOf(detail.reason) });
       return;
     }
-    const appsPart = apps.status === 'fulfilled' ? { apps: apps.value, appsError: false } : { apps: [], appsError: true };
-    const automationsPart = automationAnswer.land() ? { automations: automations.value } : {};
-    this.set({ project: detail.value, ...appsPart, ...tablesOf(tables), ...automationsPart });
+    if (lists.some(({ source, answer }) => source.required === true && answer.status === 'rejected')) {
+      this.set({ pageError: LOAD_FAILED });
+      return;
+    }
+    const taken: Record<string, HubList> = { ...this.state.lists };
+    for (const { source, ticket, answer } of lists) {
+      if (answer.status === 'rejected') taken[source.kind] = failedList(source, answer.reason, null);
+      else if (ticket.land()) taken[source.kind] = { items: answer.value, failed: false };
+    }
+    this.set({ project: detail.value, lists: taken });
   }
 
-  /** Reads the automations again; a failure is ignored and the cards stay. */
-  async refreshAutomations(): Promise<void> {
-    const answer = this.automationAnswers.start();
-    const { signal } = this.refreshes;
-    let automations: AutomationSummary[];
+  /** Reads one list again; only the newest re-read of it lands. */
+  async reread(kind: string): Promise<void> {
+    const source = this.sources.lists.find((list) => list.kind === kind);
+    if (source === undefined) return;
+    this.rereads.get(kind)?.abort();
+    const controller = new AbortController();
+    this.rereads.set(kind, controller);
+    const ticket = this.ticket(kind);
+    const { signal } = controller;
     try {
-      automations = await this.loaders.automations(this.projectId, signal);
-    } catch {
-      return;
+      const items = await source.load(this.projectId, signal);
+      if (!signal.aborted && ticket.land()) this.setList(kind, { items, failed: false });
+    } catch (error) {
+      if (!signal.aborted && source.required !== true) this.setList(kind, failedList(source, error, this.state.lists[kind]?.items ?? null));
+    } finally {
+      if (this.rereads.get(kind) === controller) this.rereads.delete(kind);
     }
-    if (!signal.aborted && answer.land()) this.set({ automations });
   }
 
-  /** Reads the Apps again; only the newest re-read lands. */
-  async rereadApps(): Promise<void> {
-    this.appsRead.drop();
-    await this.appsRead.run();
+  /** Changes a list in place (an item renamed from its card). */
+  update(kind: string, change: (items: readonly unknown[]) => readonly unknown[]): void {
+    const list = this.state.lists[kind];
+    if (list?.items == null) return;
+    this.setList(kind, { ...list, items: change(list.items) });
   }
 
-  /** Puts an App's new fields into the list (after a rename). */
-  mergeApp(app: AppSummary): void {
-    const apps = this.state.apps;
-    if (apps === null) return;
-    this.set({ apps: apps.map((entry) => (entry.id === app.id ? { ...entry, ...app } : entry)) });
-  }
-
-  /** Leaving the page: every load, refresh and re-read stops and reports nothing. */
+  /** Leaving the page: every load and re-read stops and reports nothing. */
   dispose(): void {
     this.fullLoad.drop();
-    this.appsRead.drop();
-    this.refreshes.abort();
-    this.refreshes = new AbortController();
+    this.dropRereads();
   }
 }
 
 /** Everything the page needs is in; until then the loading page shows. */
 export function isProjectHubLoaded(state: ProjectHubState): boolean {
-  return state.project !== null && state.automations !== null && state.apps !== null && state.tables !== null;
+  return state.project !== null && Object.values(state.lists).every((list) => list.items !== null);
 }

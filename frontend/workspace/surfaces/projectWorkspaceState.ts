@@ -7,9 +7,9 @@
 // location will then name, so that the location's echo of that write changes nothing and no loop or
 // doubled history entry can arise.
 import { appendSurface, mergeSurfaceOrder, uniqueConcat } from './surfaceOrder';
-import type { AnySurfaceKind, SurfaceKindRegistry } from './surfaceKinds';
+import { SURFACE_FALLBACK_GROUPS, type AnySurfaceKind, type SurfaceFallbackGroup, type SurfaceKindRegistry } from './surfaceKinds';
 import type { SurfaceRef } from './surfaceRefs';
-import { AFTER_AGENT_CLOSES_PICKER, WORKSPACE_OWN_KINDS } from './workspaceOwnKinds';
+import { WORKSPACE_OWN_KINDS } from './workspaceOwnKinds';
 import type { WorkspaceTabs } from './workspaceTabs';
 
 type Labels = Readonly<Record<string, string>>;
@@ -383,15 +383,34 @@ function neighbour(state: ProjectWorkspaceState, definition: AnySurfaceKind, id:
   return next === undefined ? null : definition.ref(next);
 }
 
-/** The kinds after a closed tab of this kind when its own definition names none: its own kind. */
-function closeChain(definition: AnySurfaceKind): readonly string[] {
-  return definition.afterClose ?? [definition.kind];
+/** The kinds of the groups, by group and then by rank. */
+function fallbackKinds(kinds: SurfaceKindRegistry, groups: readonly SurfaceFallbackGroup[], accepts: (definition: AnySurfaceKind) => boolean = () => true): string[] {
+  const rank = (definition: AnySurfaceKind) => {
+    const fallback = definition.closeFallback;
+    return fallback === undefined ? -1 : SURFACE_FALLBACK_GROUPS.indexOf(fallback.group) * 1_000_000 + fallback.order;
+  };
+  return kinds.list
+    .filter((definition) => definition.closeFallback !== undefined && groups.includes(definition.closeFallback.group) && accepts(definition))
+    .sort((a, b) => rank(a) - rank(b))
+    .map((definition) => definition.kind);
+}
+
+/** The kinds after a closed tab of this kind: its own named ones, then its groups'; without any, its own kind. */
+function closeChain(kinds: SurfaceKindRegistry, definition: AnySurfaceKind): readonly string[] {
+  const { afterClose } = definition;
+  if (afterClose === undefined) return [definition.kind];
+  return uniqueConcat(afterClose.own ?? [], fallbackKinds(kinds, afterClose.groups ?? []));
+}
+
+/** The kinds the agent opens tabs of, in their fallback order. */
+function agentOpenedKinds(kinds: SurfaceKindRegistry): string[] {
+  return fallbackKinds(kinds, SURFACE_FALLBACK_GROUPS, (definition) => definition.agentOpens !== undefined);
 }
 
 /** The surface after a closed one, or null; the chain is the closed tab's kind's. */
 function closingChain(before: ProjectWorkspaceState, after: ProjectWorkspaceState, definition: AnySurfaceKind, id: string): SurfaceRef | null {
   const first = definition.closesToNeighbour === true ? neighbour(before, definition, id) : null;
-  return first ?? firstOfChain(after, closeChain(definition));
+  return first ?? firstOfChain(after, closeChain(after.kinds, definition));
 }
 
 /** The state with the surface's tab gone, nothing else changed. */
@@ -478,7 +497,8 @@ function activateNextOrClear(state: ProjectWorkspaceState, chain: readonly strin
 
 /** What the agent's close_surface does. */
 function agentCloses(state: ProjectWorkspaceState, surface: SurfaceRef): ProjectWorkspaceState {
-  if (surface === PICKER) return state.active !== null ? state : activateNextOrClear(state, AFTER_AGENT_CLOSES_PICKER);
+  // When the agent closes the picker while nothing else shows, the first tab of a kind it opens shows.
+  if (surface === PICKER) return state.active !== null ? state : activateNextOrClear(state, agentOpenedKinds(state.kinds));
   const of = state.kinds.surfaceOf(surface);
   if (of === null) return state;
   const { definition, id } = of;
@@ -491,7 +511,7 @@ function agentCloses(state: ProjectWorkspaceState, surface: SurfaceRef): Project
   if (closes === undefined) return state;
   if (closes === 'tab') return close(state, surface);
   const after = withOrder(withoutTab(state, surface));
-  return isActiveSurface(state, definition, surface) ? activateNextOrClear(after, closes.then) : after;
+  return isActiveSurface(state, definition, surface) ? activateNextOrClear(after, agentOpenedKinds(state.kinds)) : after;
 }
 
 /** How many tabs of a kind show before the rest move to its overflow menu. */
@@ -586,7 +606,7 @@ function prune(state: ProjectWorkspaceState, definition: AnySurfaceKind, listed:
   let next: ProjectWorkspaceState = withOrder({ ...state, open: keyedBy(state.open, definition.kind, pruning.kept) });
   if (!pruning.isActiveRemoved) return next;
   next = { ...next, fallbackAlert: next.fallbackAlert + 1 };
-  const replacement = (pruning.activeId === null ? null : definition.ref(pruning.activeId)) ?? firstOfChain(next, definition.afterClose ?? []);
+  const replacement = (pruning.activeId === null ? null : definition.ref(pruning.activeId)) ?? firstOfChain(next, definition.afterClose === undefined ? [] : closeChain(next.kinds, definition));
   return replacement === null ? withWrite({ ...next, active: null }, 'replace', null) : activate(next, replacement, 'replace');
 }
 

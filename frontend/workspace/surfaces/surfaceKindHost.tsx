@@ -8,8 +8,8 @@ import type { ProjectWorkspaceAction, ProjectWorkspaceState } from './projectWor
 import type { SurfaceKindHost, SurfaceKindRegistry } from './surfaceKinds';
 import type { SurfaceRef } from './surfaceRefs';
 
-/** What the workspace now shown lends the host: every operation of the host but the actions' listeners. */
-export type AttachedWorkspace = Omit<SurfaceKindHost, 'onClientAction'>;
+/** What the workspace now shown lends the host: every operation of the host but its listeners and stores. */
+export type AttachedWorkspace = Omit<SurfaceKindHost, 'onClientAction' | 'building'>;
 
 /** The operations of a project workspace, through its state's actions. */
 export function projectWorkspaceOperations(
@@ -33,11 +33,17 @@ export interface SurfaceKindHostHandle {
   attach: (workspace: AttachedWorkspace) => () => void;
   /** Hands the agent's client action to the kinds' providers. */
   emit: (action: ClientAction) => void;
+  /** Tells the kinds' providers what the chat's current run builds. */
+  reportBuilding: (ids: readonly string[]) => void;
 }
+
+const NOTHING_BUILT: readonly string[] = Object.freeze([]);
 
 export function useSurfaceKindHost(): SurfaceKindHostHandle {
   const attached = useRef<AttachedWorkspace | null>(null);
   const listeners = useRef(new Set<(action: ClientAction) => void>());
+  const building = useRef(NOTHING_BUILT);
+  const buildingListeners = useRef(new Set<() => void>());
   return useMemo<SurfaceKindHostHandle>(() => {
     const host: SurfaceKindHost = {
       open: (surface, label) => attached.current?.open(surface, label),
@@ -50,6 +56,13 @@ export function useSurfaceKindHost(): SurfaceKindHostHandle {
         listeners.current.add(listener);
         return () => void listeners.current.delete(listener);
       },
+      building: {
+        current: () => building.current,
+        subscribe: (listener) => {
+          buildingListeners.current.add(listener);
+          return () => void buildingListeners.current.delete(listener);
+        },
+      },
     };
     return {
       host,
@@ -61,6 +74,11 @@ export function useSurfaceKindHost(): SurfaceKindHostHandle {
       },
       emit: (action) => {
         for (const listener of [...listeners.current]) listener(action);
+      },
+      reportBuilding: (ids) => {
+        if (ids.join('\n') === building.current.join('\n')) return;
+        building.current = ids.length === 0 ? NOTHING_BUILT : ids;
+        for (const listener of [...buildingListeners.current]) listener();
       },
     };
   }, []);

@@ -68,7 +68,8 @@ export interface SurfaceInventoryChange {
 export interface SurfaceInventoryDefinition<Item> {
   /** The resource cache's key of the project's list. */
   readonly key: (projectId: string) => string;
-  readonly load: (projectId: string) => Promise<Item[]>;
+  /** Reads the list; the signal, when given, aborts a read that is no longer wanted. */
+  readonly load: (projectId: string, signal?: AbortSignal) => Promise<Item[]>;
   /**
    * "always-read" (the default): read again whenever it is shown, and shown as loading while a
    * dropped list is read again. "reuse-fresh": a fresh cached list is reused, the list is read
@@ -139,8 +140,6 @@ export interface SurfacePanelProps<Item = unknown> {
   readonly chatId: string | null;
   /** The inventory's item of the surface, when it lists it. */
   readonly item: Item | undefined;
-  /** The automations the chat's current run builds, as the chat reports them. */
-  readonly automationsBeingBuilt: readonly string[];
   readonly workspace: SurfaceWorkspace;
 }
 
@@ -170,6 +169,98 @@ export interface SurfaceKindHost extends SurfaceWorkspace {
   readonly listed: (kind: string) => readonly string[] | null;
   /** Hears the agent's client actions; answers the function that stops it. */
   readonly onClientAction: (listener: (action: ClientAction) => void) => () => void;
+  /** The ids of what the chat's current run builds, as the chat reports them (the automations it builds). */
+  readonly building: RunBuilding;
+}
+
+/** A store of what the chat's current run builds: the ids now, and their changes. */
+export interface RunBuilding {
+  readonly current: () => readonly string[];
+  /** Hears each change; answers the function that stops it. */
+  readonly subscribe: (listener: () => void) => () => void;
+}
+
+/**
+ * The groups of kinds whose tabs show after an active tab closes, in this order: the automation
+ * map's, the working surfaces' (Apps, agents, plans, schedules, tables) and the reference surfaces'
+ * (sources and documents).
+ */
+export const SURFACE_FALLBACK_GROUPS = ['primary', 'working', 'reference'] as const;
+export type SurfaceFallbackGroup = (typeof SURFACE_FALLBACK_GROUPS)[number];
+
+/** A kind's place among the tabs that show after another's closes: its group and its rank in it, lowest first. */
+export interface SurfaceCloseFallback {
+  readonly group: SurfaceFallbackGroup;
+  readonly order: number;
+}
+
+/**
+ * What shows after an active tab of a kind closes: the first open tab of its owner's kinds named in
+ * `own`, else of the kinds of these groups, by group and rank.
+ */
+export interface SurfaceAfterClose {
+  readonly own?: readonly string[];
+  readonly groups?: readonly SurfaceFallbackGroup[];
+}
+
+/** A resource opened outside a chat, as the resource workspace (full width) and its trail name it. */
+export interface WorkspaceResource {
+  /** The kind's name, or the name its route gives its resources ("reconciliation"). */
+  kind: string;
+  /** The surface's identifier, or what the kind's route reads from it (a reconciliation's automation, the documents' project). */
+  id: string;
+  /** Null only for a resource opened from a path of its own outside any project (an App's). */
+  projectId: string | null;
+  /** A reconciliation's node. */
+  nodeId?: string;
+}
+
+/** How a kind's resource opens full width, as a tab of the resource workspace's trail. */
+export interface SurfaceRouteDefinition {
+  /** The tab's word while no name of it is known, as the trail first keeps it ("Automation"). */
+  readonly label: string;
+  /** Its panel stays mounted once shown while another tab of the trail shows. */
+  readonly keepsPanelMounted?: boolean;
+  /** A path below the project's, "/projects/<project>/<segment>/<id>"; `linked` when links take it too. */
+  readonly projectPath?: { readonly segment: string; readonly linked?: boolean };
+  /** A path outside any project, "/<segment>/<id>", and the surface identifier of the path's id. */
+  readonly ownPath?: { readonly segment: string; readonly id: (pathId: string) => string; readonly home: string };
+  /** Its live surface is kept by reference alone, the same in every project (not per project). */
+  readonly keptAcrossProjects?: boolean;
+  /** The panel element carries the resource's id as its App id (`data-app-id`). */
+  readonly panelCarriesAppId?: boolean;
+  /** The full-width panel's data-testid; "contextual-<resource kind>-panel" without one. */
+  readonly panelTestId?: string;
+  /** A resource named otherwise than by the kind and the surface's identifier. */
+  readonly resource?: SurfaceResourceNaming;
+}
+
+/** How a kind names its resources when not as `{ kind, id }` of the surface. */
+export interface SurfaceResourceNaming {
+  /** The resources' kind name, when not the kind's. */
+  readonly kind?: string;
+  /** The resource's id (and node) from the surface's identifier; null when it opens none. */
+  readonly read?: (id: string, projectId: string | null) => { id: string; nodeId?: string } | null;
+  /** The surface's identifier of a resource. */
+  readonly surfaceId?: (resource: WorkspaceResource) => string;
+  /** The key that the workspace instances showing it share ("resourcePanel"); the surface's reference without one. */
+  readonly panelKey?: (resource: WorkspaceResource) => string;
+}
+
+/** What a link to a kind's surface carries into the chat started from its full-width view. */
+export interface SurfaceLinkDefinition {
+  /** The query values kept from the view (an App's view and filters, an automation's node and table). */
+  readonly carries: readonly string[];
+}
+
+/** A kind's surfaces as the agent's workspace context of a chat turn tells them. */
+export interface SurfaceContextDefinition {
+  /** Where its open surfaces stand when no tab order is given, lowest first. */
+  readonly order: number;
+  /** The input's field of the open identifiers, when no tab order is given ("openAppIds"). */
+  readonly openField?: `open${string}Ids`;
+  /** The context's field that names the identifier of the kind's surface while it is active (an App's). */
+  readonly activeField?: 'activeAppId';
 }
 
 export interface SurfaceKindDefinition<Item = unknown> {
@@ -209,18 +300,30 @@ export interface SurfaceKindDefinition<Item = unknown> {
    * fallback alert); "close-removed" closes the tabs of items that the previous ready list had.
    */
   readonly followsInventory?: 'prune' | 'close-removed';
-  /** The kinds whose first open tab becomes active after an active tab of this kind closes, in order. */
-  readonly afterClose?: readonly string[];
+  /** Where its tabs stand among those that show after another kind's active tab closes; none: never so. */
+  readonly closeFallback?: SurfaceCloseFallback;
+  /** What shows after an active tab of this kind closes; without it, the kind's own next tab. */
+  readonly afterClose?: SurfaceAfterClose;
   /** After an active tab closes, the tab before it (else after it) in the kind's own list comes first. */
   readonly closesToNeighbour?: boolean;
   /** What the agent's open_surface does: open the tab and show it, or only show it. Absent: nothing. */
   readonly agentOpens?: 'open' | 'show';
-  /** What the agent's close_surface does: close it as its tab, or remove the tab and go on to these kinds. */
-  readonly agentCloses?: 'tab' | { readonly then: readonly string[] };
+  /**
+   * What the agent's close_surface does: close it as its tab, or remove the tab and show the first
+   * open tab of the kinds the agent opens (in their fallback order).
+   */
+  readonly agentCloses?: 'tab' | 'to-agent-opened';
   /** At most this many tabs of the kind show; the rest are in a menu with this label. */
   readonly overflow?: { readonly visible: number; readonly label: (t: SurfaceKindTexts) => string };
   /** Sits around the project's workspace: the kind's own state, and what it does on the agent's actions. */
   readonly Provider?: ComponentType<SurfaceKindProviderProps>;
+  // Where else the kind's resources show. The trail's "Start Session" keeps them by `storage`.
+  /** Full width, in the resource workspace and its trail. */
+  readonly route?: SurfaceRouteDefinition;
+  /** The query values a link to its surface carries. */
+  readonly link?: SurfaceLinkDefinition;
+  /** Its entry in the agent's workspace context; a kind without one never reaches the agent. */
+  readonly context?: SurfaceContextDefinition;
 
   // Where else the kind's items show; a place reads its own group, and a kind without one is not there.
   /** Its section of an unfolded project in the sidebar tree, listing its inventory. */
@@ -231,6 +334,8 @@ export interface SurfaceKindDefinition<Item = unknown> {
   readonly search?: SurfaceSearchDefinition;
   /** Its group on the projects page, listing its inventory. */
   readonly projectsPage?: SurfaceProjectsPageDefinition;
+  /** Its tab of cards on the project's overview, listing its inventory. */
+  readonly hub?: SurfaceHubDefinition<Item>;
 }
 
 /** A row of a kind's section of the sidebar tree. */
@@ -320,6 +425,54 @@ export interface SurfaceProjectsPageDefinition {
   readonly label: (t: SurfaceKindTexts) => string;
   /** The items' icon; the kind's own without one. */
   readonly icon?: SurfaceKindIcon;
+}
+
+/** The overview's texts, which a kind's tab and cards take their words from. */
+export type SurfaceHubTexts = TFunction<'panels'>;
+
+/** What a kind's cards on the project overview are given. */
+export interface SurfaceHubListProps<Item> {
+  readonly projectId: string;
+  /** The items the tab's search leaves, in the inventory's order. */
+  readonly items: readonly Item[];
+  /** The list failed; its items are the part that loaded, if any. */
+  readonly failed: boolean;
+  /** Reads the overview again, keeping what shows until the answers. */
+  readonly reload: () => Promise<void>;
+  /** Changes the shown list at once (a renamed item), before a read again answers. */
+  readonly update: (change: (items: readonly Item[]) => readonly Item[]) => void;
+  /** Where the kind's "New" leads, and why it is denied when it is; null when the kind has none. */
+  readonly create: { readonly href: string; readonly deniedReason: string | undefined } | null;
+}
+
+/**
+ * A kind's tab on the project overview, listing its inventory (its load and partial failure). The
+ * overview reads the lists with the project, with or without emptying what shows, and a list's
+ * re-read lands only when it is the newest of that list.
+ */
+export interface SurfaceHubDefinition<Item> {
+  /** The tab's name in the query ("?tab=apps"), its search's words and its element ids. */
+  readonly tab: string;
+  /** Where the tab stands among the others, lowest first (documents 30, assets 50); the first shows when the query names none. */
+  readonly order: number;
+  readonly label: (t: SurfaceHubTexts) => string;
+  /** The overview cannot show without the list: its failure is the page's, and a failed re-read keeps the cards. */
+  readonly required?: boolean;
+  /** What reads the list again: the inventory's change event, and the server's announcements of these kinds. */
+  readonly rereadOn?: { readonly change?: boolean; readonly announcements?: readonly ResourceKind[] };
+  /** What the tab's search looks in. */
+  readonly searchText: (item: Item) => string;
+  /** The entry of the "New" menu (its element id's part), the permission it needs, and where it leads. */
+  readonly create?: {
+    readonly id: string;
+    readonly label: (t: SurfaceHubTexts) => string;
+    readonly permission: string;
+    readonly href: (projectId: string) => string;
+  };
+  /** The classes of the placeholder cards while the overview loads, and of a last line they show. */
+  readonly placeholder?: { readonly card?: string; readonly lastLine?: string };
+  /** The tab's cards, which load on demand. */
+  readonly load: () => Promise<ComponentType<SurfaceHubListProps<Item>>>;
 }
 
 /** The identifier of a reference of the kind ("<kind>:<id>"), or null when it is not one. */

@@ -6,6 +6,9 @@ import { removeResourceTrailEntry, upsertResourceTrailEntry, workspaceTabsFromRe
 import { mergeSurfaceOrder, nextActiveSurface, type NextActiveSurfaceInput } from './surfaceOrder';
 import { buildWorkspaceContext } from './workspaceContext';
 import { normalizeWorkspaceTabs } from './workspaceTabs';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
+
+const KINDS = appSurfaceKinds();
 
 const A = 'aaaaaaaa-0000-4000-8000-000000000001';
 const B = 'bbbbbbbb-0000-4000-8000-000000000002';
@@ -88,10 +91,10 @@ describe('resource trail', () => {
   const trail = [entry(A, '/a', 'First'), entry(B, '/b', 'Second'), entry(C, '/c', 'Third')];
 
   it('adds, replaces in place keeping the label, and returns the very same trail when nothing changed', () => {
-    expect(upsertResourceTrailEntry(trail, entry(D, '/d', 'Fourth')).map((item) => item.label)).toEqual(['First', 'Second', 'Third', 'Fourth']);
-    expect(upsertResourceTrailEntry(trail, entry(B, '/b?x', 'Renamed'))[1]).toEqual(entry(B, '/b?x', 'Second'));
-    expect(upsertResourceTrailEntry(trail, entry(B, '/b', 'Renamed'))).toBe(trail);
-    expect(upsertResourceTrailEntry(trail, entry(B, '/b', 'Renamed', 'p2'))[1]?.resource.projectId).toBe('p2');
+    expect(upsertResourceTrailEntry(trail, entry(D, '/d', 'Fourth'), KINDS).map((item) => item.label)).toEqual(['First', 'Second', 'Third', 'Fourth']);
+    expect(upsertResourceTrailEntry(trail, entry(B, '/b?x', 'Renamed'), KINDS)[1]).toEqual(entry(B, '/b?x', 'Second'));
+    expect(upsertResourceTrailEntry(trail, entry(B, '/b', 'Renamed'), KINDS)).toBe(trail);
+    expect(upsertResourceTrailEntry(trail, entry(B, '/b', 'Renamed', 'p2'), KINDS)[1]?.resource.projectId).toBe('p2');
   });
 
   it.each([
@@ -99,7 +102,7 @@ describe('resource trail', () => {
     ['the active last entry gives way to the new last one', `document:${C}`, `document:${C}`, B],
     ['an inactive entry leaves the active one', `document:${A}`, `document:${C}`, null],
   ])('removes: %s', (_, key, activeKey, nextId) => {
-    const { tabs, next } = removeResourceTrailEntry(trail, key, activeKey);
+    const { tabs, next } = removeResourceTrailEntry(trail, key, activeKey, KINDS);
     expect(tabs).toHaveLength(2);
     expect(next?.resource.id ?? null).toBe(nextId);
   });
@@ -112,7 +115,7 @@ describe('resource trail', () => {
       { resource: { kind: 'reconciliation', id: B, projectId: 'p1', nodeId: 'n1' }, href: '/z', label: 'Match' },
       { resource: { kind: 'parameter-table', id: 'not-a-uuid', projectId: 'p1' }, href: '/t', label: 'Rates' },
     ];
-    const tabs = normalizeWorkspaceTabs(workspaceTabsFromResources(mixed, mixed[3]?.resource ?? null));
+    const tabs = normalizeWorkspaceTabs(workspaceTabsFromResources(mixed, mixed[3]?.resource ?? null, KINDS));
     expect(tabs).toMatchObject({
       activeSurface: `recon:${B}:n1`,
       openAppIds: ['aa:1'],
@@ -145,6 +148,6 @@ describe('buildWorkspaceContext', () => {
       `{"surface":"documents","openSurfaces":["documents","document:${C}"],"mentions":[{"id":"m"}]}`,
     ],
   ])('%s', (_, input, json) => {
-    expect(JSON.stringify(buildWorkspaceContext(input))).toBe(json);
+    expect(JSON.stringify(buildWorkspaceContext(input, KINDS))).toBe(json);
   });
 });

@@ -71,7 +71,7 @@ export function useProjectWorkspace(input: ProjectWorkspaceInput): ProjectWorksp
       const query = cleanWorkspaceParams(params, isKnownSurface(kinds, params.get('surface')));
       // Without a surface the project's address shows its overview; the picker needs the code workspace.
       if (write.surface === null) query.set('workspace', 'code');
-      void navigate(`${projectSurfaceHref(projectId, write.surface, query)}${kept}`, options);
+      void navigate(`${projectSurfaceHref(projectId, write.surface, query, kinds)}${kept}`, options);
       return;
     }
     const query = cleanWorkspaceParams(params, false);

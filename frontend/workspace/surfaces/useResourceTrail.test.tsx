@@ -3,11 +3,16 @@
 // closes its tab.
 import { act, render } from '@testing-library/react';
 import { RouterProvider, createMemoryRouter, useLocation } from 'react-router';
+import { useLayoutEffect, useRef } from 'react';
 import { describe, expect, it } from 'vitest';
 import { dispatchWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import { resourceTrailKey } from './resourceTrail';
+import { SurfaceKindProviders, useSurfaceKindHost } from './surfaceKindHost';
 import { useResourceTrail, type ResourceTrail } from './useResourceTrail';
 import { resourceFromLocation } from './workspaceLocation';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
+
+const KINDS = appSurfaceKinds();
 
 const AUTO = '0b6f2c52-5d0a-4c47-9d0e-6f1f6c1e2a11';
 const AUTOMATION = `/projects/p1/automations/${AUTO}?surface=automation:${AUTO}`;
@@ -18,13 +23,31 @@ function renderTrail(address: string) {
   const seen: { current: ResourceTrail | null } = { current: null };
   function Probe() {
     const location = useLocation();
-    const resource = resourceFromLocation(location);
+    const resource = resourceFromLocation(location, KINDS);
     if (resource === null) return <p>page</p>;
     return <Trail resource={resource} />;
   }
+  // The kinds' providers sit around the trail and act on it through the host, as in the resource workspace.
   function Trail({ resource }: { resource: NonNullable<ReturnType<typeof resourceFromLocation>> }) {
-    seen.current = useResourceTrail(resource);
-    return null;
+    const trail = useResourceTrail(resource, KINDS);
+    seen.current = trail;
+    const kindHost = useSurfaceKindHost();
+    const latest = useRef(trail);
+    useLayoutEffect(() => {
+      latest.current = trail;
+    });
+    useLayoutEffect(
+      () =>
+        kindHost.attach({
+          open: () => undefined,
+          close: (surface) => latest.current.close(surface),
+          nameOf: () => undefined,
+          openWhenListed: () => undefined,
+          listed: () => null,
+        }),
+      [kindHost],
+    );
+    return <SurfaceKindProviders kinds={KINDS} projectId={resource.projectId ?? ''} host={kindHost.host}>{null}</SurfaceKindProviders>;
   }
   const router = createMemoryRouter([{ path: '*', element: <Probe /> }], { initialEntries: [address] });
   render(<RouterProvider router={router} />);
@@ -32,7 +55,7 @@ function renderTrail(address: string) {
     if (!seen.current) throw new Error('not rendered');
     return seen.current;
   };
-  const keys = () => trail().tabs.map(resourceTrailKey);
+  const keys = () => trail().tabs.map((entry) => resourceTrailKey(entry, KINDS));
   const where = () => `${router.state.location.pathname}${router.state.location.search}`;
   return { router, trail, keys, where };
 }

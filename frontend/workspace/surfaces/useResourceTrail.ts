@@ -1,9 +1,8 @@
 // The trail of a resource workspace as the browser moves: each location's resource joins it, a
 // fresh push (a link from outside the workspace) starts it anew, and opening, selecting and closing
 // tabs move the browser, so back and forward step through them.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate, useNavigationType } from 'react-router';
-import { onWindowEvent, PARAMETER_TABLES_CHANGED_EVENT } from '../../platform';
 import {
   emptyTrailHref,
   removeResourceTrailEntry,
@@ -14,6 +13,7 @@ import {
   upsertResourceTrailEntry,
   type ResourceTrailEntry,
 } from './resourceTrail';
+import type { SurfaceKindRegistry } from './surfaceKinds';
 import { withResourcePanel } from './workspaceLinks';
 import { resourceFromLocation, resourceKindLabel, resourcePanelKey, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
 
@@ -38,22 +38,22 @@ function hrefOfLocation(location: { pathname: string; search: string; hash: stri
   return `${location.pathname}${location.search}${location.hash}`;
 }
 
-export function useResourceTrail(resource: WorkspaceResource): ResourceTrail {
+export function useResourceTrail(resource: WorkspaceResource, kinds: SurfaceKindRegistry): ResourceTrail {
   const location = useLocation();
   const navigationType = useNavigationType();
   const navigate = useNavigate();
   const href = hrefOfLocation(location);
-  const activeKey = resourceSurfaceId(resource);
-  const panelKey = resourcePanelKey(resource, location.search);
+  const activeKey = resourceSurfaceId(resource, kinds);
+  const panelKey = resourcePanelKey(resource, location.search, kinds);
   const at = { resource, href, search: location.search, navigationType };
-  const [state, setState] = useState<TrailState>(() => ({ locationKey: location.key, tabs: trailAtLocation([], at) }));
+  const [state, setState] = useState<TrailState>(() => ({ locationKey: location.key, tabs: trailAtLocation([], at, kinds) }));
   // Each new location, and the resource's project once it is known, update the trail in this draw.
   let { tabs } = state;
   if (state.locationKey !== location.key) {
-    tabs = trailAtLocation(tabs, at);
+    tabs = trailAtLocation(tabs, at, kinds);
     setState({ locationKey: location.key, tabs });
   } else if (state.isLeaving !== true) {
-    const upserted = upsertResourceTrailEntry(tabs, { resource, href, label: resourceKindLabel(resource.kind) });
+    const upserted = upsertResourceTrailEntry(tabs, { resource, href, label: resourceKindLabel(resource.kind, kinds) }, kinds);
     if (upserted !== tabs) {
       tabs = upserted;
       setState({ locationKey: location.key, tabs });
@@ -63,56 +63,43 @@ export function useResourceTrail(resource: WorkspaceResource): ResourceTrail {
     setState((current) => ({ ...current, tabs: change(current.tabs) }));
 
   const open = (target: string, label?: string) => {
-    const next = withResourcePanel(target, panelKey);
+    const next = withResourcePanel(target, panelKey, kinds);
     const url = new URL(next, 'https://workspace.invalid');
-    const opened = resourceFromLocation({ pathname: url.pathname, search: url.search });
+    const opened = resourceFromLocation({ pathname: url.pathname, search: url.search }, kinds);
     if (opened !== null) {
-      update((current) => upsertResourceTrailEntry(current, { resource: opened, href: next, label: label ?? resourceKindLabel(opened.kind) }));
+      const entry = { resource: opened, href: next, label: label ?? resourceKindLabel(opened.kind, kinds) };
+      update((current) => upsertResourceTrailEntry(current, entry, kinds));
     }
     void navigate(next);
   };
-  // The trail as the last close left it: two closes before the next draw (a removed table that both
-  // the trail and the table's own kind hear of) close it once.
+  // The trail as the last close left it: two closes before the next draw (a removed item that two
+  // listeners hear of) close it once.
   const tabsRef = useRef(tabs);
   const close = (key: string) => {
     const current = tabsRef.current;
-    const { tabs: rest, next } = removeResourceTrailEntry(current, key, activeKey);
+    const { tabs: rest, next } = removeResourceTrailEntry(current, key, activeKey, kinds);
     if (rest === current) return;
     tabsRef.current = rest;
     const isLeaving = key === activeKey;
-    setState((current) => ({ ...current, isLeaving: current.isLeaving === true || isLeaving, tabs: current.tabs.filter((entry) => resourceTrailKey(entry) !== key) }));
+    setState((current) => ({ ...current, isLeaving: current.isLeaving === true || isLeaving, tabs: current.tabs.filter((entry) => resourceTrailKey(entry, kinds) !== key) }));
     if (!isLeaving) return;
-    void navigate(next === null ? emptyTrailHref(resource) : withResourcePanel(next.href, panelKey), { replace: true });
+    void navigate(next === null ? emptyTrailHref(resource, kinds) : withResourcePanel(next.href, panelKey, kinds), { replace: true });
   };
   const trail: ResourceTrail = {
     tabs,
     activeKey,
     open,
     select: (key) => {
-      const entry = tabs.find((item) => resourceTrailKey(item) === key);
+      const entry = tabs.find((item) => resourceTrailKey(item, kinds) === key);
       if (entry !== undefined && entry.href !== href) open(entry.href);
     },
     close,
-    rename: (key, label) => update((current) => renameResourceTrailEntry(current, key, label)),
-    reorder: (keys) => update((current) => reorderResourceTrail(current, keys)),
+    rename: (key, label) => update((current) => renameResourceTrailEntry(current, key, label, kinds)),
+    reorder: (keys) => update((current) => reorderResourceTrail(current, keys, kinds)),
   };
 
-  // A table removed from its project closes its tab.
-  const closeRef = useRef(close);
   useLayoutEffect(() => {
-    closeRef.current = close;
     tabsRef.current = tabs;
   });
-  useEffect(
-    () =>
-      onWindowEvent(PARAMETER_TABLES_CHANGED_EVENT, ({ detail }) => {
-        if (detail.removedId === undefined) return;
-        const entry = tabsRef.current.find(
-          (item) => item.resource.kind === 'parameter-table' && item.resource.id === detail.removedId && item.resource.projectId === detail.projectId,
-        );
-        if (entry !== undefined) closeRef.current(resourceTrailKey(entry));
-      }),
-    [],
-  );
   return trail;
 }

@@ -12,13 +12,14 @@ import { useWorkspaceLayout } from './workspaceLayoutContext';
 import { contextualVisibleStorageKey, storeLayoutValue } from './workspaceLayoutStorage';
 import { chatWorkspaceScope } from './workspaceScopes';
 import { saveWorkspaceTabs } from './workspaceTabs';
+import type { SurfaceKindRegistry } from './surfaceKinds';
 
 export interface StartResourceConversation {
   creating: boolean;
   start: (resource: WorkspaceResource, trail: readonly ResourceTrailEntry[]) => void;
 }
 
-export function useStartResourceConversation(): StartResourceConversation {
+export function useStartResourceConversation(kinds: SurfaceKindRegistry): StartResourceConversation {
   const { t } = useTexts('panels');
   const location = useLocation();
   const navigate = useNavigate();
@@ -50,8 +51,8 @@ export function useStartResourceConversation(): StartResourceConversation {
     setCreating(true);
     const notedHref = href;
     const notedSearch = location.search;
-    const entries = upsertResourceTrailEntry(trail, { resource, href: notedHref, label: resourceKindLabel(resource.kind) });
-    const tabs = workspaceTabsFromResources(entries, resource);
+    const entries = upsertResourceTrailEntry(trail, { resource, href: notedHref, label: resourceKindLabel(resource.kind, kinds) }, kinds);
+    const tabs = workspaceTabsFromResources(entries, resource, kinds);
     void (async () => {
       try {
         const chat = await createChat({ projectId });
@@ -64,8 +65,8 @@ export function useStartResourceConversation(): StartResourceConversation {
           toast.success(t('resourceWorkspace.created'), t('resourceWorkspace.createdDescription'));
           return;
         }
-        const destination = chatFromResourceHref(chat.id, resource, notedSearch);
-        const keys = entries.map((entry) => surfaceInstanceKey(entry.resource.kind, entry.resource.id, entry.resource.projectId));
+        const destination = chatFromResourceHref(chat.id, resource, notedSearch, kinds);
+        const keys = entries.map((entry) => surfaceInstanceKey(entry.resource.kind, entry.resource.id, entry.resource.projectId, kinds));
         transfer?.(keys, `/chats/${encodeURIComponent(chat.id)}`);
         setSidebarCollapsed(true);
         void navigate(destination, { state: { createdChat: chat, sessionPanelEntry: 'resource' } });

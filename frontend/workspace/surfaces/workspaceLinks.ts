@@ -1,7 +1,8 @@
 // Links into the workspaces. Every open, select or close of a surface goes through the "surface"
-// query parameter, so back and forward step through surfaces.
-import { toAppDeclarationRef } from '../../platform';
-import { isUuid, type SurfaceRef } from './surfaceRefs';
+// query parameter, so back and forward step through surfaces. A kind's route may give its surfaces a
+// path of their own, and its link the query values carried into a chat started from it.
+import { identifierOf, type SurfaceKindRegistry } from './surfaceKinds';
+import type { SurfaceRef } from './surfaceRefs';
 import { resourceFromLocation, resourceSurfaceId, type WorkspaceResource } from './workspaceLocation';
 
 export type QueryInit = ConstructorParameters<typeof URLSearchParams>[0];
@@ -11,36 +12,33 @@ function withQuery(path: string, query: URLSearchParams): string {
   return text === '' ? path : `${path}?${text}`;
 }
 
+/** The path below the project that a linked kind's route gives a surface it reads, else null. */
+function surfacePath(surface: SurfaceRef | null, kinds: SurfaceKindRegistry | undefined): string | null {
+  const of = surface === null ? null : (kinds?.surfaceOf(surface) ?? null);
+  const path = of?.definition.route?.projectPath;
+  const id = of === null || surface === null ? null : identifierOf(of.definition.kind, surface);
+  return path?.linked === true && id !== null ? `/${path.segment}/${encodeURIComponent(id)}` : null;
+}
+
 /**
- * The project workspace showing a surface (none: the project's own location); an automation
- * surface gets the automation's own path and keeps the "surface" parameter. "thread" is dropped.
+ * The project workspace showing a surface (none: the project's own location); with the kinds, a
+ * surface whose kind links by its own path (an automation's) gets that path and keeps the "surface"
+ * parameter. "thread" is dropped.
  */
-export function projectSurfaceHref(projectId: string, surface: SurfaceRef | null, params?: QueryInit): string {
+export function projectSurfaceHref(projectId: string, surface: SurfaceRef | null, params?: QueryInit, kinds?: SurfaceKindRegistry): string {
   const query = new URLSearchParams(params);
   query.delete('thread');
   if (surface === null) query.delete('surface');
   else query.set('surface', surface);
-  const base = `/projects/${encodeURIComponent(projectId)}`;
-  const automationId = surface?.startsWith('automation:') ? surface.slice('automation:'.length) : null;
-  if (isUuid(automationId)) return withQuery(`${base}/automations/${encodeURIComponent(automationId)}`, query);
-  return withQuery(base, query);
-}
-
-export function chatAppSurfaceHref(chatId: string, appRef: string): string {
-  return `/chats/${encodeURIComponent(chatId)}?surface=app:${encodeURIComponent(appRef)}`;
-}
-
-/** The project workspace with an App open; the reference's "aa:" colon is percent-encoded too. */
-export function projectAppSurfacePath(projectId: string, appId: string): string {
-  return `/projects/${encodeURIComponent(projectId)}?surface=app:${encodeURIComponent(toAppDeclarationRef(appId))}`;
+  return withQuery(`/projects/${encodeURIComponent(projectId)}${surfacePath(surface, kinds) ?? ''}`, query);
 }
 
 /** The chat just started from a resource, showing that resource with the view it had. */
-export function chatFromResourceHref(chatId: string, resource: WorkspaceResource, currentSearch: string): string {
+export function chatFromResourceHref(chatId: string, resource: WorkspaceResource, currentSearch: string, kinds: SurfaceKindRegistry): string {
   const current = new URLSearchParams(currentSearch);
-  const query = new URLSearchParams({ surface: resourceSurfaceId(resource) });
-  const carried = resource.kind === 'app' ? ['appView', 'appFilters'] : resource.kind === 'automation' ? ['node', 'table'] : [];
-  for (const name of carried) {
+  const surface = resourceSurfaceId(resource, kinds);
+  const query = new URLSearchParams({ surface });
+  for (const name of kinds.surfaceOf(surface)?.definition.link?.carries ?? []) {
     const value = current.get(name);
     if (value !== null) query.set(name, value);
   }
@@ -59,7 +57,7 @@ export function cleanWorkspaceParams(params: QueryInit, surfaceIsValid: boolean)
 const PLACEHOLDER_ORIGIN = 'https://workspace.invalid';
 
 /** The href with "resourcePanel" set to the key when the href shows a resource; other hrefs unchanged. */
-export function withResourcePanel(href: string, key: string): string {
+export function withResourcePanel(href: string, key: string, kinds: SurfaceKindRegistry): string {
   let url: URL;
   try {
     url = new URL(href, PLACEHOLDER_ORIGIN);
@@ -67,6 +65,6 @@ export function withResourcePanel(href: string, key: string): string {
     return href;
   }
   if (url.origin !== PLACEHOLDER_ORIGIN) return href;
-  if (resourceFromLocation({ pathname: url.pathname, search: url.search }) !== null) url.searchParams.set('resourcePanel', key);
+  if (resourceFromLocation({ pathname: url.pathname, search: url.search }, kinds) !== null) url.searchParams.set('resourcePanel', key);
   return `${url.pathname}${url.search}${url.hash}`;
 }

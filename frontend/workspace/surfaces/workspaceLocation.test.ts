@@ -1,12 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import {
-  chatAppSurfaceHref,
-  chatFromResourceHref,
-  cleanWorkspaceParams,
-  projectAppSurfacePath,
-  projectSurfaceHref,
-  withResourcePanel,
-} from './workspaceLinks';
+import { chatFromResourceHref, cleanWorkspaceParams, projectSurfaceHref, withResourcePanel } from './workspaceLinks';
 import {
   parseWorkspaceLocation,
   resourceFromLocation,
@@ -15,6 +8,9 @@ import {
   type NavigationTarget,
   type WorkspaceResource,
 } from './workspaceLocation';
+import { appSurfaceKinds } from '../../testing/surfaceKinds';
+
+const KINDS = appSurfaceKinds();
 
 const ID = '0f8fad5b-d9cb-469f-a165-70867728950e';
 const UPPER_ID = ID.toUpperCase();
@@ -45,7 +41,7 @@ describe('parseWorkspaceLocation', () => {
     ['/scheduled/abc', '', { kind: 'list', list: 'scheduled' }],
     ['/settings/general', '', { kind: 'none' }],
   ])('%s%s', (pathname, search, target) => {
-    expect(parseWorkspaceLocation({ pathname, search })).toEqual(target);
+    expect(parseWorkspaceLocation({ pathname, search }, KINDS)).toEqual(target);
   });
 });
 
@@ -66,23 +62,23 @@ describe('resourceFromLocation', () => {
     ['/projects/p1', `?thread=t&surface=document:${ID}`, null],
     ['/chats/c1', '?surface=app:aa:1', null],
   ])('%s%s', (pathname, search, resource) => {
-    expect(resourceFromLocation({ pathname, search })).toEqual(resource);
+    expect(resourceFromLocation({ pathname, search }, KINDS)).toEqual(resource);
   });
 
   it('keys kept-alive surfaces and resource workspaces', () => {
-    expect(surfaceInstanceKey('app', 'aa:1', 'p1')).toBe('app:aa:1');
-    expect(surfaceInstanceKey('automation', ID, 'p1')).toBe(`automation:p1:${ID}`);
+    expect(surfaceInstanceKey('app', 'aa:1', 'p1', KINDS)).toBe('app:aa:1');
+    expect(surfaceInstanceKey('automation', ID, 'p1', KINDS)).toBe(`automation:p1:${ID}`);
     const documents: WorkspaceResource = { kind: 'documents', id: 'p1', projectId: 'p1' };
     const app: WorkspaceResource = { kind: 'app', id: 'aa:1', projectId: 'p1' };
-    expect(resourcePanelKey(documents, '')).toBe('documents:p1');
-    expect(resourcePanelKey(app, '?resourcePanel=app:aa:9')).toBe('app:aa:9');
-    expect(resourcePanelKey(app, '?resourcePanel=app:a%20b')).toBe('app:aa:1');
+    expect(resourcePanelKey(documents, '', KINDS)).toBe('documents:p1');
+    expect(resourcePanelKey(app, '?resourcePanel=app:aa:9', KINDS)).toBe('app:aa:9');
+    expect(resourcePanelKey(app, '?resourcePanel=app:a%20b', KINDS)).toBe('app:aa:1');
   });
 });
 
 describe('workspace links', () => {
   it('builds a project automation link with the id unchanged and the query rebuilt', () => {
-    expect(projectSurfaceHref('my project', `automation:${UPPER_ID}`, { thread: 't1', node: 'n1' })).toBe(
+    expect(projectSurfaceHref('my project', `automation:${UPPER_ID}`, { thread: 't1', node: 'n1' }, KINDS)).toBe(
       `/projects/my%20project/automations/${UPPER_ID}?node=n1&surface=automation%3A${UPPER_ID}`,
     );
   });
@@ -92,24 +88,18 @@ describe('workspace links', () => {
     ['documents', '', '/projects/p1?surface=documents'],
     ['automation:abc', '', '/projects/p1?surface=automation%3Aabc'],
   ])('links the project workspace with surface %s', (surface, params, href) => {
-    expect(projectSurfaceHref('p1', surface, params)).toBe(href);
-  });
-
-  it('percent-encodes App references in links', () => {
-    expect(chatAppSurfaceHref('c/1', 'aa:5')).toBe('/chats/c%2F1?surface=app:aa%3A5');
-    expect(projectAppSurfacePath('p1', '5')).toBe('/projects/p1?surface=app:aa%3A5');
-    expect(projectAppSurfacePath('p1', 'aa:5')).toBe('/projects/p1?surface=app:aa%3A5');
+    expect(projectSurfaceHref('p1', surface, params, KINDS)).toBe(href);
   });
 
   it('carries the view of the resource into the chat started from it', () => {
     const search = '?appView=grid&appFilters=a%3D1&node=n1&table=t1&resourcePanel=x';
-    expect(chatFromResourceHref('c1', { kind: 'app', id: 'aa:1', projectId: null }, search)).toBe(
+    expect(chatFromResourceHref('c1', { kind: 'app', id: 'aa:1', projectId: null }, search, KINDS)).toBe(
       '/chats/c1?surface=app%3Aaa%3A1&appView=grid&appFilters=a%3D1',
     );
-    expect(chatFromResourceHref('c1', { kind: 'automation', id: ID, projectId: 'p1' }, search)).toBe(
+    expect(chatFromResourceHref('c1', { kind: 'automation', id: ID, projectId: 'p1' }, search, KINDS)).toBe(
       `/chats/c1?surface=automation%3A${ID}&node=n1&table=t1`,
     );
-    expect(chatFromResourceHref('c1', { kind: 'documents', id: 'p1', projectId: 'p1' }, search)).toBe('/chats/c1?surface=documents');
+    expect(chatFromResourceHref('c1', { kind: 'documents', id: 'p1', projectId: 'p1' }, search, KINDS)).toBe('/chats/c1?surface=documents');
   });
 
   it('cleans workspace parameters', () => {
@@ -118,10 +108,10 @@ describe('workspace links', () => {
   });
 
   it('marks resource links with their resource workspace and leaves other links alone', () => {
-    expect(withResourcePanel(`/projects/p1?surface=document:${ID}#top`, 'documents:p1')).toBe(
+    expect(withResourcePanel(`/projects/p1?surface=document:${ID}#top`, 'documents:p1', KINDS)).toBe(
       `/projects/p1?surface=document%3A${ID}&resourcePanel=documents%3Ap1#top`,
     );
-    expect(withResourcePanel('/projects/p1?surface=sources', 'documents:p1')).toBe('/projects/p1?surface=sources');
-    expect(withResourcePanel('https://elsewhere.example/apps/1', 'app:aa:1')).toBe('https://elsewhere.example/apps/1');
+    expect(withResourcePanel('/projects/p1?surface=sources', 'documents:p1', KINDS)).toBe('/projects/p1?surface=sources');
+    expect(withResourcePanel('https://elsewhere.example/apps/1', 'app:aa:1', KINDS)).toBe('https://elsewhere.example/apps/1');
   });
 });

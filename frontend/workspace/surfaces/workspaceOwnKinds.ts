@@ -11,8 +11,3 @@ export const WORKSPACE_OWN_KINDS = {
   document: 'document',
 } as const;
 
-/**
- * When the agent closes the picker while nothing else shows, the first open tab of the first of
- * these kinds shows (the kinds the agent opens tabs of, reconciliations apart).
- */
-export const AFTER_AGENT_CLOSES_PICKER: readonly string[] = ['automation', 'app', WORKSPACE_OWN_KINDS.plan, WORKSPACE_OWN_KINDS.scheduled, 'parameter-table'];

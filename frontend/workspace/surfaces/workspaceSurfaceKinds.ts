@@ -33,7 +33,19 @@ export const documentsSurfaceKind: SurfaceKindDefinition = {
   storage: { flag: 'documentsOpen' },
   panel: { load: () => panels().then((module) => module.DocumentsPanel) },
   menuItem: (t) => t('surfaces.workspace.documents'),
-  afterClose: [DOCUMENT, 'automation'],
+  closeFallback: { group: 'reference', order: 30 },
+  afterClose: { own: [DOCUMENT], groups: ['primary'] },
+  route: {
+    label: 'Documents',
+    keepsPanelMounted: true,
+    // The documents hub is the project's: one per project, whichever project named it.
+    resource: {
+      read: (_id, projectId) => (projectId === null ? null : { id: projectId }),
+      surfaceId: () => '',
+      panelKey: (resource) => `${DOCUMENTS}:${resource.projectId ?? resource.id}`,
+    },
+  },
+  context: { order: 80 },
 };
 
 export const documentSurfaceKind: SurfaceKindDefinition<Document> = {
@@ -66,7 +78,10 @@ export const documentSurfaceKind: SurfaceKindDefinition<Document> = {
     optionTestId: (itemId) => `contextual-picker-document-${itemId}`,
     emptySecondary: (t) => t('surfaces.picker.root'),
   },
-  afterClose: [DOCUMENTS, DOCUMENT, 'automation'],
+  closeFallback: { group: 'reference', order: 40 },
+  afterClose: { own: [DOCUMENTS, DOCUMENT], groups: ['primary'] },
+  route: { label: 'Document', keepsPanelMounted: true },
+  context: { order: 90 },
 };
 
 export const sourcesSurfaceKind: SurfaceKindDefinition = {
@@ -77,7 +92,8 @@ export const sourcesSurfaceKind: SurfaceKindDefinition = {
   chatOnly: true,
   panel: { load: () => panels().then((module) => module.SourcesPanel) },
   menuItem: (t) => t('surfaces.workspace.sources'),
-  afterClose: [SOURCE, 'automation'],
+  closeFallback: { group: 'reference', order: 10 },
+  afterClose: { own: [SOURCE], groups: ['primary'] },
 };
 
 export const sourceSurfaceKind: SurfaceKindDefinition = {
@@ -92,7 +108,8 @@ export const sourceSurfaceKind: SurfaceKindDefinition = {
   storage: { ids: 'openSourceIds', labels: 'sourceLabels' },
   chatOnly: true,
   panel: { load: () => panels().then((module) => module.SourcePanel) },
-  afterClose: [SOURCES, SOURCE, 'automation'],
+  closeFallback: { group: 'reference', order: 20 },
+  afterClose: { own: [SOURCES, SOURCE], groups: ['primary'] },
 };
 
 export const scheduledSurfaceKind: SurfaceKindDefinition = {
@@ -103,8 +120,10 @@ export const scheduledSurfaceKind: SurfaceKindDefinition = {
   label: (t, known) => known ?? t('surfaces.workspace.scheduled'),
   storage: { ids: 'openScheduledIds', labels: 'scheduledLabels' },
   panel: { load: () => panels().then((module) => module.SchedulePanel) },
-  afterClose: ['automation', 'app', PLAN, SCHEDULED, 'parameter-table'],
+  closeFallback: { group: 'working', order: 40 },
+  afterClose: { groups: ['primary', 'working'] },
   agentOpens: 'open',
+  context: { order: 60 },
 };
 
 export const planSurfaceKind: SurfaceKindDefinition = {
@@ -116,4 +135,6 @@ export const planSurfaceKind: SurfaceKindDefinition = {
   label: (_t, known) => known ?? '',
   storage: { keptElsewhere: true },
   agentOpens: 'show',
+  closeFallback: { group: 'working', order: 30 },
+  context: { order: 30, openField: 'openPlanIds' },
 };
