@@ -4,7 +4,7 @@
 export { ResourceWorkspaceSwitch } from './chrome';
 export { SidebarLayout } from './sidebar/SidebarLayout';
 export { SessionLink } from './sidebar/SessionLink';
-export { RowMenu } from './sidebar/PinnedRows';
+export { RowMenu } from './sidebar/RowMenu';
 // The kinds the Pinned list lists, and what their owners add to the session rows.
 export {
   PinSourcesProvider,

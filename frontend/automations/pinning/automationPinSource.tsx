@@ -4,60 +4,18 @@
 // dialog load on demand.
 import { Workflow } from 'lucide-react';
 import { useMemo } from 'react';
-import { fixedTexts, onDemandModule, toast } from '../../platform';
+import { onDemandModule } from '../../platform';
 import { isUuid } from '../../workspace/contracts';
 import { RowMenu, type PinDialogTarget, type PinnedItems, type PinnedRowActionsProps, type PinProject, type PinSource } from '../../workspace';
 import type { AutomationSummary } from '../automationsClient';
 import { AutomationDetailsDialogOnDemand, updateAutomationDetails } from './automationDetailsOnDemand';
-import { usePinnedAutomations, type AutomationDetails, type PinnedAutomation, type PinnedAutomations, type ShownPinnedAutomation } from './pinnedAutomations';
+import { usePinnedAutomations, type PinnedAutomation, type PinnedAutomations, type ShownPinnedAutomation } from './pinnedAutomations';
 
 const AUTOMATION_KIND = 'automation';
 
 const automationMenu = onDemandModule(() => import('./AutomationMenuContent'));
 export const AutomationMenuContent = automationMenu.view((module) => module.AutomationMenuContent);
-
-/** The error's own message, else the fallback. */
-function messageOr(failure: unknown, fallback: string): string {
-  return failure instanceof Error && failure.message.trim() !== '' ? failure.message : fallback;
-}
-
-type PinChange = Pick<PinnedAutomations, 'setPinned' | 'unpin'>;
-
-/** Unpins an automation from its row's menu, with a toast either way. */
-export function unpinAutomation(pins: Pick<PinChange, 'unpin'>, automation: PinnedAutomation): void {
-  const t = fixedTexts('sidebar');
-  pins.unpin(automation).then(
-    () => toast.success(t('automationToasts.unpinned')),
-    (failure: unknown) => toast.error(t('automationToasts.notUnpinned'), messageOr(failure, t('automationToasts.tryAgain'))),
-  );
-}
-
-/** Pins or unpins an automation from a project's tree, with a toast either way. */
-export function toggleAutomationPin(pins: Pick<PinChange, 'setPinned'>, automation: PinnedAutomation, pinned: boolean): void {
-  const t = fixedTexts('sidebar');
-  pins.setPinned(automation, pinned).then(
-    () => toast.success(t(pinned ? 'automationToasts.pinned' : 'automationToasts.unpinned')),
-    (failure: unknown) => toast.error(t(pinned ? 'automationToasts.notPinned' : 'automationToasts.notUnpinned'), messageOr(failure, t('automationToasts.tryAgain'))),
-  );
-}
-
-interface ShownAutomation {
-  id: string;
-  projectId: string;
-}
-
-/** Saves the details of the automation the dialog shows, refusing one no longer shown (or another shown now). */
-export async function saveShownAutomationDetails(
-  shown: ShownAutomation | null,
-  id: string,
-  details: AutomationDetails,
-  update: (projectId: string, automationId: string, details: AutomationDetails) => Promise<unknown>,
-): Promise<void> {
-  const t = fixedTexts('sidebar');
-  if (shown?.id !== id) throw new Error(t('automationToasts.unavailable'));
-  await update(shown.projectId, id, details);
-  toast.success(t('automationToasts.detailsUpdated'));
-}
+const pinActions = onDemandModule(() => import('./automationPinActions'));
 
 /** The automation's surface in its project: its own path when its id is a UUID, as the automation's page reads it. */
 function automationSurfaceHref(automation: PinnedAutomation): string {
@@ -78,7 +36,8 @@ function usePinnedAutomationItems(projects: readonly PinProject[] | null): Pinne
       known: automations.pinneds !== null,
       pinning: automations.pinning,
       unpin: automations.unpin,
-      setPinned: (item, projectId, pinned) => toggleAutomationPin(automations, { ...(item as AutomationSummary), projectId }, pinned),
+      setPinned: (item, projectId, pinned) =>
+        void pinActions.load().then((actions) => actions.toggleAutomationPin(automations, { ...(item as AutomationSummary), projectId }, pinned)),
     }),
     [automations],
   );
@@ -90,7 +49,7 @@ function PinnedAutomationActions({ item, pinned, openDialog }: PinnedRowActionsP
       <AutomationMenuContent
         automationId={item.id}
         pinning={pinned.pinning.has(item.id)}
-        onTogglePin={() => unpinAutomation(pinned, item)}
+        onTogglePin={() => void pinActions.load().then((actions) => actions.unpinAutomation(pinned, item))}
         onEditDetails={() => openDialog(item, item.projectId)}
       />
     </RowMenu>
@@ -104,7 +63,7 @@ function AutomationDetailsPinDialog({ target, onClose }: { target: PinDialogTarg
     <AutomationDetailsDialogOnDemand
       automation={automation}
       onClose={onClose}
-      onSave={(savedId, details) => saveShownAutomationDetails(automation, savedId, details, updateAutomationDetails)}
+      onSave={async (savedId, details) => (await pinActions.load()).saveShownAutomationDetails(automation, savedId, details, updateAutomationDetails)}
       testIdPrefix="sidebar-automation-edit"
     />
   );

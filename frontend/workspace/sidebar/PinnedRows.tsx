@@ -2,17 +2,18 @@
 // of its key (a handle, pointer handlers, the click it may swallow); its menu opens from an
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
-import { GripVertical, MessageSquare, MoreHorizontal } from 'lucide-react';
-import { createContext, Fragment, memo, use, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
+import { GripVertical, MessageSquare } from 'lucide-react';
+import { Fragment, memo, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { AnimatedChatTitle } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, fixedTexts, mergeClassNames, onDemandModule, useTexts } from '../../platform';
+import { DropdownMenu, FOCUS_RING_CLASSES, mergeClassNames, onDemandModule, useTexts } from '../../platform';
 import type { SidebarCollection } from './currentNavigation';
 import type { PinnedKind } from './pinnedSources';
 import { usePinSources, type PinDialogTarget, type SessionRowMenuAddition } from './pinSources';
 import { ChatRunIndicator, ScheduledTasksIndicator } from './RowMarks';
 import { RowLink, RowNavigationProvider } from './RowLink';
+import { OPTIONS_BUTTON_CLASSES, OptionsButton, rowTextsOf, RowTextsContext, useRowTexts } from './RowMenu';
 import { SessionLink } from './SessionLink';
 import { SidebarOverflowText } from './SidebarOverflowText';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -28,24 +29,7 @@ export const ROW_LINK_CLASSES = mergeClassNames(
   'flex h-8 min-w-0 flex-1 items-center gap-2 rounded-md px-2 text-sm text-muted-foreground hover:text-foreground aria-[current=page]:font-medium aria-[current=page]:text-foreground [&_svg]:size-4 [&_svg]:shrink-0',
   FOCUS_RING_CLASSES,
 );
-export const OPTIONS_BUTTON_CLASSES = mergeClassNames(
-  'mr-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-secondary-hover hover:text-foreground',
-  'opacity-100 pointer-fine:opacity-0 pointer-fine:group-hover/row:opacity-100 pointer-fine:group-focus-within/row:opacity-100 pointer-fine:data-[state=open]:opacity-100',
-  FOCUS_RING_CLASSES,
-);
 
-/** The texts every row shows, read once for a whole list rather than by each row as it renders. */
-export interface RowTexts {
-  dragToReorder: string;
-  noProject: string;
-  optionsFor: (name: string) => string;
-}
-
-function rowTextsOf(t: (key: 'actions.dragToReorder' | 'noProject' | 'actions.optionsFor', options?: { name: string }) => string): RowTexts {
-  return { dragToReorder: t('actions.dragToReorder'), noProject: t('noProject'), optionsFor: (name) => t('actions.optionsFor', { name }) };
-}
-
-const RowTextsContext = createContext<RowTexts | null>(null);
 
 /**
  * What a list gives its rows once rather than each row on its own: the rows' texts (read again when
@@ -61,10 +45,6 @@ export function RowListProvider({ children }: { children: ReactNode }) {
   );
 }
 
-/** The rows' texts from the list around them; a row shown on its own reads them in the current language. */
-function useRowTexts(): RowTexts {
-  return use(RowTextsContext) ?? rowTextsOf(fixedTexts('sidebar'));
-}
 
 /** Where a row of a list that draws only its rows in view stands, and how it tells the list it holds the focus. */
 export interface DrawnSessionPlace {
@@ -179,29 +159,7 @@ export function DragHandle({ drag }: { drag: PinnedDragProps }) {
   );
 }
 
-function OptionsButton({ name, testId }: { name: string; testId: string }) {
-  const label = useRowTexts().optionsFor(name);
-  return (
-    <DropdownMenuTrigger aria-label={label} title={label} data-pinned-action="" data-testid={testId} className={OPTIONS_BUTTON_CLASSES}>
-      <MoreHorizontal aria-hidden="true" className="size-4" />
-    </DropdownMenuTrigger>
-  );
-}
 
-/**
- * The menu of a row: a plain trigger until the member points at, focuses or presses it (the sidebar
- * shows hundreds of rows, and the menu primitive would cost each one its render), then the items
- * loaded on demand as it opens.
- */
-export function RowMenu({ name, testId, children }: { name: string; testId: string; children: ReactNode }) {
-  const [open, setOpen] = useState(false);
-  return (
-    <DropdownMenu modal={false} deferred open={open} onOpenChange={setOpen}>
-      <OptionsButton name={name} testId={testId} />
-      {open ? children : null}
-    </DropdownMenu>
-  );
-}
 
 export interface SessionOptionsProps {
   session: Chat;

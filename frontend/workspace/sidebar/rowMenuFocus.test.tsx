@@ -7,7 +7,8 @@ import { useEffect, useRef, useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import type { Chat } from '../../chat/contracts';
 import { AutomationMenuContent } from '../../testing/pinSources';
-import { RowMenu, SessionOptions } from './PinnedRows';
+import { SessionOptions } from './PinnedRows';
+import { RowMenu } from './RowMenu';
 import type { SessionRowOperations } from './sidebarRowMenus';
 
 const MENU_WAIT = { timeout: 20_000 };

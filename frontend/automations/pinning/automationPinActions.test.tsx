@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { fixedTexts } from '../../platform';
 import { getToasts, renderRoutesAt, setUpPageWorld } from '../../testing/pageWorld';
-import { saveShownAutomationDetails, unpinAutomation } from './automationPinSource';
+import { saveShownAutomationDetails, unpinAutomation } from './automationPinActions';
 import type { AutomationDetails, PinnedAutomation } from './pinnedAutomations';
 
 setUpPageWorld();
