@@ -14,7 +14,6 @@ export {
 } from './schedules/agentSchedulesClient';
 export { fetchChatSchedules, type Schedule } from './schedules/schedulesClient';
 export { ScheduleStatusBadge } from './schedules/ScheduleStatusBadge';
-export { readScheduleTargets, type ScheduleActionTarget } from './schedules/scheduleActions';
 export {
   hasSkillArgumentHints,
   refreshSkillsStore,

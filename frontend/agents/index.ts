@@ -5,5 +5,5 @@ export { chatScheduleChatSlot, sessionsProjectFilterChatSlot } from './schedules
 export { AGENTS_SETTINGS_ENTRIES } from './settingsEntries';
 export { ScheduledContextPanel } from './surfaces/agentSurfaceStandIns';
 export { agentSurfaceKind } from './surfaces/agentSurfaceKind';
-export { useScheduledActions } from './schedules/useScheduledActions';
 export { connectionRequestThreadCard } from './connections/connectionRequestThreadCard';
+export { scheduledSessionRows } from './schedules/scheduledSessionRows';

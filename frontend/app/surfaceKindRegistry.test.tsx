@@ -10,8 +10,10 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { $createParagraphNode, $createTextNode, $getRoot, getNearestEditorFromDOMNode } from 'lexical';
 import { Puzzle } from 'lucide-react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { registerSurfaceKind, renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
+import { DropdownMenuContent, DropdownMenuItem } from '../platform/ui';
+import { registerPinSource, registerSurfaceKind, renderRoutesAt, setUpPageWorld, signIn } from '../testing/pageWorld';
 import { stubResizeObserver } from '../testing/stubResizeObserver';
+import { RowMenu, type PinDialogTarget, type PinnedRowActionsProps, type PinSource } from '../workspace';
 import type { SurfaceHubListProps, SurfaceKindDefinition, SurfacePanelProps } from '../workspace/contracts';
 
 const world = setUpPageWorld();
@@ -242,6 +244,48 @@ const placedSketchpadKind: SurfaceKindDefinition<Sketchpad> = {
   hub: { tab: 'sketchpads', order: 45, label: () => 'Sketchpads', searchText: (sketchpad) => sketchpad.title, load: () => Promise.resolve(SketchpadCards) },
 };
 
+interface PinnedSketchpad extends Sketchpad {
+  projectId: string;
+}
+
+function SketchpadPinActions({ item, openDialog }: PinnedRowActionsProps<PinnedSketchpad>) {
+  return (
+    <RowMenu name={item.title} testId={`pinned-sketchpad-options-${item.id}`}>
+      <DropdownMenuContent align="end">
+        <DropdownMenuItem onSelect={() => openDialog(item, item.projectId)}>Rename sketchpad</DropdownMenuItem>
+      </DropdownMenuContent>
+    </RowMenu>
+  );
+}
+
+function SketchpadRenameDialog({ target }: { target: PinDialogTarget }) {
+  const sketchpad = target.item as PinnedSketchpad;
+  return (
+    <div role="dialog" aria-label={`Rename ${sketchpad.title}`}>
+      in project {target.projectId}
+    </div>
+  );
+}
+
+/** The made-up kind's pinned items in the sidebar's Pinned list: one sketchpad of the project, with its menu and dialog. */
+function sketchpadPinSource(projectId: string): PinSource<PinnedSketchpad> {
+  const pinned = { items: [{ ...SKETCHPADS[1], projectId } as PinnedSketchpad], known: true, pinning: new Set<string>() };
+  return {
+    kind: SKETCHPAD_KIND,
+    order: 35,
+    usePinned: () => pinned,
+    row: (sketchpad) => ({
+      id: sketchpad.id,
+      name: sketchpad.title,
+      href: `/projects/${sketchpad.projectId}?surface=${encodeURIComponent(`${SKETCHPAD_KIND}:${sketchpad.id}`)}`,
+      surface: `${SKETCHPAD_KIND}:${sketchpad.id}`,
+    }),
+    icon: Puzzle,
+    Actions: SketchpadPinActions,
+    Dialog: SketchpadRenameDialog,
+  };
+}
+
 describe('a registered kind in the places beyond the workspace', () => {
   it('shows its items in the unfolded project of the sidebar, linking to their surfaces', async () => {
     registerSurfaceKind(world, placedSketchpadKind);
@@ -305,6 +349,18 @@ describe('a registered kind in the places beyond the workspace', () => {
     fireEvent.change(await screen.findByRole('searchbox', { name: 'Search sketchpads' }), { target: { value: 'burn' } });
     await waitFor(() => expect(within(panel).queryByTestId('sketchpad-card-gauge')).toBeNull());
     expect(within(panel).getByTestId('sketchpad-card-dial')).toBeInTheDocument();
+  });
+
+  it('shows its pinned items in the Pinned list, with a menu that opens its own dialog', async () => {
+    const project = projectInWorld();
+    registerPinSource(world, sketchpadPinSource(project.id));
+    renderRoutesAt('/chat/new');
+    const row = await screen.findByTestId('pinned-sketchpad-dial');
+    expect(within(screen.getByTestId('sidebar-pinned-list')).getAllByRole('listitem')).toEqual([row]);
+    expect(within(row).getByRole('link', { name: 'Burn dial' })).toHaveAttribute('href', `/projects/${project.id}?surface=sketchpad%3Adial`);
+    fireEvent.pointerDown(within(row).getByRole('button', { name: 'Options for Burn dial' }), { button: 0, pointerType: 'mouse' });
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Rename sketchpad' }));
+    expect(await screen.findByRole('dialog', { name: 'Rename Burn dial' })).toHaveTextContent(`in project ${project.id}`);
   });
 });
 

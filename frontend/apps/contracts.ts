@@ -11,7 +11,6 @@ export {
 export { isValidAppDesignBrief, type AppDesignBrief } from './design/appDesignBrief';
 export { AppsRequestError, fetchAppsJson } from './catalog/appsRequest';
 export type { AppSummary } from './catalog/appsClient';
-export type { PinnedAppsSnapshot } from './pinning/pinnedApps';
 export { fetchProjectApps } from './catalog/appsClient';
 export { ParameterTablesLoadError, type ParameterTableListItem } from './parameterTables/parameterTablesClient';
 export {

@@ -2,8 +2,7 @@
 // What this subsystem offers the others is exported from here.
 export { APPS_ROUTES } from './routes';
 export { appSurfaceKind, parameterTableSurfaceKind } from './surfaces/appSurfaceKinds';
-export { AppActionsMenuOnDemand } from './pinning/appActionsMenuOnDemand';
-export { usePinnedApps } from './pinning/pinnedApps';
 export { artifactShareChatSlot } from './sharing/artifactShareChatSlot';
 export { reconciliationFilterChatSlot } from './links/reconciliationFilterChatSlot';
 export { loadAppSnapshot } from './surfaces/appSnapshotOnDemand';
+export { appPinSource } from './pinning/appPinSource';

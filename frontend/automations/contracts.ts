@@ -1,4 +1,3 @@
-// What the automation studio offers the other subsystems without pulling in its pages: its pinned
-// automations and the project's automations. Nothing here runs when it is imported.
-export type { PinnedAutomation, PinnedAutomations, ShownPinnedAutomation, AutomationDetails, ProjectName } from './pinning/pinnedAutomations';
+// What the automation studio offers the other subsystems without pulling in its pages: the
+// project's automations. Nothing here runs when it is imported.
 export { fetchProjectAutomations, projectAutomationsKey, type AutomationSummary } from './automationsClient';

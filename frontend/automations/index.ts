@@ -4,6 +4,5 @@ export { AUTOMATIONS_ROUTES } from './routes';
 export { mapQuestionChatSlot } from './map/mapQuestionChatSlot';
 export { CodeViewerPanelOnDemand } from './code/codeViewerOnDemand';
 export { automationSurfaceKind, reconciliationSurfaceKind } from './surfaces/automationSurfaceKinds';
-export { usePinnedAutomations } from './pinning/pinnedAutomations';
-export { AutomationDetailsDialogOnDemand, updateAutomationDetails } from './pinning/automationDetailsOnDemand';
 export { loadAutomationGraphSnapshot } from './map/automationGraphSnapshotOnDemand';
+export { automationPinSource } from './pinning/automationPinSource';

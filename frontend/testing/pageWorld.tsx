@@ -25,6 +25,7 @@ import { getToasts, resetToastsForTesting } from '../platform/ui/overlays/toastS
 import { resetCloneStoreForTesting } from '../workspace/projects/cloneStore';
 import { resetMalformedCloneStatusLogForTesting } from '../workspace/projects/cloneStatus';
 import { SurfaceKindsProvider } from '../workspace/surfaces/SurfaceKindsProvider';
+import { PinSourcesProvider, type PinSourceEntry } from '../workspace/sidebar/pinSources';
 import type { AnySurfaceKind } from '../workspace/surfaces/surfaceKinds';
 import { DEMO_FINANCE_ORGANIZATION_ID, seedDemoWorkspace } from './demoWorkspace';
 import { FakeWorkspaceServer, SESSION_COOKIE, type FakeHold, type FakeOrganization, type FakeSession, type FakeUser } from './fakeWorkspaceServer';
@@ -50,6 +51,8 @@ export interface PageWorld {
   organizationChanges: number;
   /** Kinds of surfaces the test adds to the application's (`registerSurfaceKind`). */
   surfaceKinds: AnySurfaceKind[];
+  /** Pin sources the test adds to the application's (`registerPinSource`). */
+  pinSources: PinSourceEntry[];
 }
 
 /** The world of the running test, whose registered surface kinds the rendered pages get. */
@@ -58,6 +61,11 @@ let currentWorld: PageWorld | null = null;
 /** Adds a kind of surface to the application's, for the pages the test renders from now on. */
 export function registerSurfaceKind(world: PageWorld, kind: AnySurfaceKind): void {
   world.surfaceKinds.push(kind);
+}
+
+/** Adds a pin source to the application's, for the pages the test renders from now on. */
+export function registerPinSource(world: PageWorld, source: PinSourceEntry): void {
+  world.pinSources.push(source);
 }
 
 function followSetCookie(world: PageWorld, answer: Response): void {
@@ -70,7 +78,7 @@ function followSetCookie(world: PageWorld, answer: Response): void {
 /** Sets up the world for the test file; its fields are fresh for every test. */
 export function setUpPageWorld(): PageWorld {
   const network = setupServer();
-  const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0, surfaceKinds: [] };
+  const world: PageWorld = { server: new FakeWorkspaceServer(), cookie: null, pageLoads: [], organizationChanges: 0, surfaceKinds: [], pinSources: [] };
   let stopCounting: () => void = () => undefined;
   const beingAnswered = new Set<Promise<Response | undefined>>();
   beforeAll(() => network.listen({ onUnhandledRequest: 'error' }));
@@ -84,6 +92,7 @@ export function setUpPageWorld(): PageWorld {
     world.pageLoads = [];
     world.organizationChanges = 0;
     world.surfaceKinds = [];
+    world.pinSources = [];
     currentWorld = world;
     window.sessionStorage.clear();
     // The API answers under the API base and, as the web application's host does, under "/api" on
@@ -200,6 +209,8 @@ export async function signOutBrowser(world: PageWorld): Promise<void> {
   await refetchSession();
 }
 
+const NO_PIN_SOURCES: readonly PinSourceEntry[] = [];
+
 function LocationProbe() {
   const { pathname, search, hash } = useLocation();
   // How the address was last reached: "PUSH", "REPLACE" or "POP".
@@ -217,9 +228,11 @@ export function renderRoutesAt(address: string, routes: ReactElement = <AppRoute
       <MemoryRouter initialEntries={[address]}>
         <IdentityPartsContext.Provider value={IDENTITY_PARTS}>
           <SurfaceKindsProvider kinds={currentWorld?.surfaceKinds ?? []}>
-            {routes}
-            <LocationProbe />
-            <Toaster />
+            <PinSourcesProvider entries={currentWorld?.pinSources ?? NO_PIN_SOURCES}>
+              {routes}
+              <LocationProbe />
+              <Toaster />
+            </PinSourcesProvider>
           </SurfaceKindsProvider>
         </IdentityPartsContext.Provider>
       </MemoryRouter>

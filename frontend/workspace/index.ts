@@ -4,7 +4,19 @@
 export { ResourceWorkspaceSwitch } from './chrome';
 export { SidebarLayout } from './sidebar/SidebarLayout';
 export { SessionLink } from './sidebar/SessionLink';
-export { AutomationMenuContent, RowMenu } from './sidebar/PinnedRows';
+export { RowMenu } from './sidebar/RowMenu';
+// The kinds the Pinned list lists, and what their owners add to the session rows.
+export {
+  PinSourcesProvider,
+  type PinDialogTarget,
+  type PinnedItems,
+  type PinnedRowActionsProps,
+  type PinProject,
+  type PinSource,
+  type PinSourceEntry,
+  type SessionRowMenuAddition,
+  type SessionRowSource,
+} from './sidebar/pinSources';
 export { sessionCollectionMemory } from './sidebar/currentNavigation';
 export { useSignedInResets, type SignedInReset } from './sidebar/signedInResets';
 export { WorkspaceLayoutProvider } from './layout/WorkspaceLayoutProvider';

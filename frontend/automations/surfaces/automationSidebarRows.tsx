@@ -1,7 +1,8 @@
 // An automation's row in the sidebar's project tree: its paused mark, and its menu (pin or unpin,
 // edit details), whose requests the sidebar carries out.
 import { useTexts } from '../../platform/i18n';
-import { AutomationMenuContent, RowMenu } from '../../workspace';
+import { RowMenu } from '../../workspace';
+import { AutomationMenuContent } from '../pinning/automationPinSource';
 import type { SurfaceSidebarRowProps } from '../../workspace/contracts';
 import type { AutomationSummary } from '../automationsClient';
 

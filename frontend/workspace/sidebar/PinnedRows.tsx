@@ -2,23 +2,20 @@
 // of its key (a handle, pointer handlers, the click it may swallow); its menu opens from an
 // "Options for …" button shown while the row is hovered or focused. The menus' items load on
 // demand (sidebarRowMenus.tsx): no menu is open on a first paint.
-import { AppWindow, GripVertical, MessageSquare, MoreHorizontal, Workflow } from 'lucide-react';
-import { createContext, memo, use, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
+import { GripVertical, MessageSquare } from 'lucide-react';
+import { Fragment, memo, useMemo, useState, type ComponentPropsWithRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { readScheduleTargets } from '../../agents/contracts';
-import type { AppSummary } from '../../apps/contracts';
-import type { ShownPinnedAutomation } from '../../automations/contracts';
 import { AnimatedChatTitle } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-import { toAppDeclarationRef } from '../../platform/appReferences';
-import { fixedTexts, useTexts } from '../../platform/i18n';
-import { onDemandModule, routePath } from '../../platform/routing';
-import { DropdownMenu, DropdownMenuTrigger, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
-import { projectSurfaceHref } from '../surfaces/workspaceLinks';
-import { useWorkspaceParts } from '../surfaces/workspaceParts';
+import { useTexts } from '../../platform/i18n';
+import { onDemandModule } from '../../platform/routing';
+import { DropdownMenu, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import type { SidebarCollection } from './currentNavigation';
+import type { PinnedKind } from './pinnedSources';
+import { usePinSources, type PinDialogTarget, type SessionRowMenuAddition } from './pinSources';
 import { ChatRunIndicator, ScheduledTasksIndicator } from './RowMarks';
 import { RowLink, RowNavigationProvider } from './RowLink';
+import { OPTIONS_BUTTON_CLASSES, OptionsButton, rowTextsOf, RowTextsContext, useRowTexts } from './RowMenu';
 import { SessionLink } from './SessionLink';
 import { SidebarOverflowText } from './SidebarOverflowText';
 import type { SessionRowOperations } from './sidebarRowMenus';
@@ -26,7 +23,6 @@ import type { PinnedDragProps } from './usePinnedReorder';
 
 const rowMenus = onDemandModule(() => import('./sidebarRowMenus'));
 export const SessionMenuContent = rowMenus.view((menus) => menus.SessionMenuContent);
-export const AutomationMenuContent = rowMenus.view((menus) => menus.AutomationMenuContent);
 
 /** Starts loading the rows' menus when the page is idle, so the first one opens at once. */
 export const preloadRowMenusWhenIdle = rowMenus.preloadWhenIdle;
@@ -35,24 +31,7 @@ export const ROW_LINK_CLASSES = mergeClassNames(
   'flex h-8 min-w-0 flex-1 items-center gap-2 rounded-md px-2 text-sm text-muted-foreground hover:text-foreground aria-[current=page]:font-medium aria-[current=page]:text-foreground [&_svg]:size-4 [&_svg]:shrink-0',
   FOCUS_RING_CLASSES,
 );
-export const OPTIONS_BUTTON_CLASSES = mergeClassNames(
-  'mr-1 inline-flex size-6 shrink-0 items-center justify-center rounded-md text-muted-foreground hover:bg-secondary-hover hover:text-foreground',
-  'opacity-100 pointer-fine:opacity-0 pointer-fine:group-hover/row:opacity-100 pointer-fine:group-focus-within/row:opacity-100 pointer-fine:data-[state=open]:opacity-100',
-  FOCUS_RING_CLASSES,
-);
 
-/** The texts every row shows, read once for a whole list rather than by each row as it renders. */
-export interface RowTexts {
-  dragToReorder: string;
-  noProject: string;
-  optionsFor: (name: string) => string;
-}
-
-function rowTextsOf(t: (key: 'actions.dragToReorder' | 'noProject' | 'actions.optionsFor', options?: { name: string }) => string): RowTexts {
-  return { dragToReorder: t('actions.dragToReorder'), noProject: t('noProject'), optionsFor: (name) => t('actions.optionsFor', { name }) };
-}
-
-const RowTextsContext = createContext<RowTexts | null>(null);
 
 /**
  * What a list gives its rows once rather than each row on its own: the rows' texts (read again when
@@ -68,10 +47,6 @@ export function RowListProvider({ children }: { children: ReactNode }) {
   );
 }
 
-/** The rows' texts from the list around them; a row shown on its own reads them in the current language. */
-function useRowTexts(): RowTexts {
-  return use(RowTextsContext) ?? rowTextsOf(fixedTexts('sidebar'));
-}
 
 /** Where a row of a list that draws only its rows in view stands, and how it tells the list it holds the focus. */
 export interface DrawnSessionPlace {
@@ -186,29 +161,7 @@ export function DragHandle({ drag }: { drag: PinnedDragProps }) {
   );
 }
 
-function OptionsButton({ name, testId }: { name: string; testId: string }) {
-  const label = useRowTexts().optionsFor(name);
-  return (
-    <DropdownMenuTrigger aria-label={label} title={label} data-pinned-action="" data-testid={testId} className={OPTIONS_BUTTON_CLASSES}>
-      <MoreHorizontal aria-hidden="true" className="size-4" />
-    </DropdownMenuTrigger>
-  );
-}
 
-/**
- * The menu of a row: a plain trigger until the member points at, focuses or presses it (the sidebar
- * shows hundreds of rows, and the menu primitive would cost each one its render), then the items
- * loaded on demand as it opens.
- */
-export function RowMenu({ name, testId, children }: { name: string; testId: string; children: ReactNode }) {
-  const [open, setOpen] = useState(false);
-  return (
-    <DropdownMenu modal={false} deferred open={open} onOpenChange={setOpen}>
-      <OptionsButton name={name} testId={testId} />
-      {open ? children : null}
-    </DropdownMenu>
-  );
-}
 
 export interface SessionOptionsProps {
   session: Chat;
@@ -219,10 +172,10 @@ export interface SessionOptionsProps {
 }
 
 /**
- * A session row's menu, ending with the submenus of the session's schedules. The schedules' actions
- * come with the menu's first opening (a row that is only shown carries none of them) and stay: the
- * row holds the dialog of a schedule's action, which outlives the menu. The dialog lies outside the
- * row, whose pointer and click handlers drive the pinned reorder.
+ * A session row's menu, ending with what the owners add to every session row (the submenus of its
+ * schedules). Their parts come with the menu's first opening (a row that is only shown carries none
+ * of them) and stay: the row holds the dialog they open, which outlives the menu. The dialog lies
+ * outside the row, whose pointer and click handlers drive the pinned reorder.
  */
 export function SessionOptions({ session, pinned, showPinItem, operations, testId }: SessionOptionsProps) {
   const [open, setOpen] = useState(false);
@@ -234,20 +187,35 @@ export function SessionOptions({ session, pinned, showPinItem, operations, testI
   return (
     <DropdownMenu modal={false} deferred open={open} onOpenChange={onOpenChange}>
       <OptionsButton name={session.title ?? ''} testId={testId} />
-      {opened ? <SessionMenuWithSchedules session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} open={open} /> : null}
+      {opened ? <SessionMenuWithAdditions session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} open={open} /> : null}
     </DropdownMenu>
   );
 }
 
-function SessionMenuWithSchedules({ session, pinned, showPinItem, operations, open }: Omit<SessionOptionsProps, 'testId'> & { open: boolean }) {
-  const scheduleActions = useWorkspaceParts().sidebar.useScheduledActions();
-  const schedules = useMemo(() => readScheduleTargets(session.scheduled), [session.scheduled]);
+/** What each owner adds to the row's menu. The app's list stays the same for the page's life, so the hooks run in the same order. */
+function useSessionMenuAdditions(session: Chat): readonly SessionRowMenuAddition[] {
+  const { sessionRows } = usePinSources();
+  return sessionRows.map((source) => source.useSessionMenu(session));
+}
+
+function SessionMenuWithAdditions({ session, pinned, showPinItem, operations, open }: Omit<SessionOptionsProps, 'testId'> & { open: boolean }) {
+  const additions = useSessionMenuAdditions(session);
   return (
     <>
       {open ? (
-        <SessionMenuContent session={session} pinned={pinned} showPinItem={showPinItem} operations={operations} scheduleItems={scheduleActions.sidebarItems(schedules)} />
+        <SessionMenuContent
+          session={session}
+          pinned={pinned}
+          showPinItem={showPinItem}
+          operations={operations}
+          addedItems={additions.map((addition, index) => (
+            <Fragment key={index}>{addition.items}</Fragment>
+          ))}
+        />
       ) : null}
-      {scheduleActions.dialog === null ? null : createPortal(<RowDialogHost>{scheduleActions.dialog}</RowDialogHost>, document.body)}
+      {additions.map((addition, index) =>
+        addition.dialog === null ? null : <Fragment key={index}>{createPortal(<RowDialogHost>{addition.dialog}</RowDialogHost>, document.body)}</Fragment>,
+      )}
     </>
   );
 }
@@ -263,58 +231,29 @@ function RowDialogHost({ children }: { children: ReactNode }) {
   );
 }
 
-export interface PinnedAppRowProps {
-  app: AppSummary;
+export interface PinnedItemRowProps {
+  of: PinnedKind;
+  item: unknown;
   active: boolean;
   drag: PinnedDragProps;
+  /** Opens the kind's dialog on an item. */
+  openDialog: (target: PinDialogTarget) => void;
 }
 
-/** The App's declaration reference, as its page and its surface name it. */
-export function appReference(app: AppSummary): string {
-  return toAppDeclarationRef(app.appId ?? app.id);
-}
-
-const APP_OPTIONS_CLASSES = mergeClassNames('mr-1', OPTIONS_BUTTON_CLASSES);
-
-export function PinnedAppRow({ app, active, drag }: PinnedAppRowProps) {
-  const { AppActionsMenu } = useWorkspaceParts().sidebar;
+/** A pinned item of a pin source: its link with the kind's icon, and the kind's options at its end. */
+export function PinnedItemRow({ of, item, active, drag, openDialog }: PinnedItemRowProps) {
+  const { source, pinned } = of;
+  const row = source.row(item);
+  const { icon: Icon, Actions } = source;
   return (
-    <RowFrame testId={`pinned-app-${app.id}`} active={active} drag={drag}>
-      <RowLink to={routePath('app', { appId: appReference(app) })} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
-        <AppWindow aria-hidden="true" />
-        <SidebarOverflowText>{app.name}</SidebarOverflowText>
+    <RowFrame testId={`pinned-${source.kind}-${row.id}`} active={active} drag={drag}>
+      <RowLink to={row.href} title={row.title} draggable={false} data-drag-source="" aria-current={active ? 'page' : undefined} className={ROW_LINK_CLASSES}>
+        <Icon aria-hidden="true" />
+        <SidebarOverflowText>{row.name}</SidebarOverflowText>
       </RowLink>
-      <AppActionsMenu app={app} className={APP_OPTIONS_CLASSES} />
-    </RowFrame>
-  );
-}
-
-export interface PinnedAutomationRowProps {
-  automation: ShownPinnedAutomation;
-  active: boolean;
-  pinning: boolean;
-  onUnpin: () => void;
-  onEditDetails: () => void;
-  drag: PinnedDragProps;
-}
-
-export function PinnedAutomationRow({ automation, active, pinning, onUnpin, onEditDetails, drag }: PinnedAutomationRowProps) {
-  return (
-    <RowFrame testId={`pinned-automation-${automation.id}`} active={active} drag={drag}>
-      <RowLink
-        to={projectSurfaceHref(automation.projectId, `automation:${automation.id}`)}
-        title={`${automation.name} · ${automation.projectName}`}
-        draggable={false}
-        data-drag-source=""
-        aria-current={active ? 'page' : undefined}
-        className={ROW_LINK_CLASSES}
-      >
-        <Workflow aria-hidden="true" />
-        <SidebarOverflowText>{automation.name}</SidebarOverflowText>
-      </RowLink>
-      <RowMenu name={automation.name} testId={`pinned-automation-options-${automation.id}`}>
-        <AutomationMenuContent automationId={automation.id} pinning={pinning} onTogglePin={onUnpin} onEditDetails={onEditDetails} />
-      </RowMenu>
+      {Actions ? (
+        <Actions item={item} pinned={pinned} optionsClassName={OPTIONS_BUTTON_CLASSES} openDialog={(target: unknown, projectId: string) => openDialog({ kind: source.kind, item: target, projectId })} />
+      ) : null}
     </RowFrame>
   );
 }

@@ -1,17 +1,16 @@
 // The rail's collections: Pinned, Projects and Sessions, each a searchable popover. Pinned shows
 // the pinned entries in the member's order as links; Projects the projects that are not pinned;
 // Sessions every session, pinned ones included, with their menus (only the rows in view are drawn).
-import { AppWindow, FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin, Workflow } from 'lucide-react';
+import { FolderPlus, Folders, ListTree, MessageSquare, MessagesSquare, Pin } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Link } from 'react-router';
 import { useTexts, useUiLanguage } from '../../platform/i18n';
 import { routePath } from '../../platform/routing';
 import { chromeIconButtonClassName, FOCUS_RING_CLASSES, mergeClassNames } from '../../platform/ui';
 import { useProjects } from '../projects/ProjectsContext';
-import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, RowListProvider } from './PinnedRows';
+import { RowListProvider } from './PinnedRows';
 import { RecentSessionsList } from './SidebarCollectionLists';
 import { PinnedProjectMenuRow, SidebarProjectItem } from './SidebarProjectItem';
 import { SessionsAlert } from './SidebarCollections';
@@ -40,20 +39,18 @@ function PinnedPopoverRow({ entry, state }: { entry: PinnedEntry; state: Sidebar
   let icon: ReactNode;
   let active: boolean;
   switch (entry.kind) {
-    case 'app':
-      to = routePath('app', { appId: appReference(entry.record) });
-      icon = <AppWindow aria-hidden="true" />;
-      active = isActiveSidebarResource(target, `app:${appReference(entry.record)}`, { collection: 'pinned' }, true);
+    case 'source': {
+      const { source } = entry.of;
+      const row = source.row(entry.record);
+      to = row.href;
+      icon = <source.icon aria-hidden="true" />;
+      active = isActiveSidebarResource(target, row.surface, { collection: 'pinned' }, true);
       break;
+    }
     case 'chat':
       to = routePath('chat', { chatId: entry.record.id });
       icon = <MessageSquare aria-hidden="true" />;
       active = isActiveSidebarSession(target, entry.record.id, 'pinned', true);
-      break;
-    case 'automation':
-      to = projectSurfaceHref(entry.record.projectId, `automation:${entry.record.id}`);
-      icon = <Workflow aria-hidden="true" />;
-      active = target.kind === 'resource' && target.surface === `automation:${entry.record.id}`;
       break;
     case 'project':
       return (

@@ -9,13 +9,13 @@ import { holdIdleWorkUntilDrawn } from '../../platform/routing';
 import { measureRowWhenObserved, observeScrollerRect, scrollingAreaOf, useKeptRowsRange, useMeasuredScrollMargin } from '../../platform/ui';
 import { isActiveSidebarResource, isActiveSidebarSession } from './currentNavigation';
 import { usePinnedList, type PinnedEntry } from './pinnedList';
-import { appReference, PinnedAppRow, PinnedAutomationRow, PinnedChatRow, RecentSessionRow, RowListProvider } from './PinnedRows';
+import { PinnedChatRow, PinnedItemRow, RecentSessionRow, RowListProvider } from './PinnedRows';
 import { focusGoToProjects } from './sidebarFocus';
 import { SidebarProjectItem } from './SidebarProjectItem';
 import { RailListControlContext } from './SidebarRailPopover';
 import { useSidebarScroller } from './SidebarCollectionsScroll';
 import type { SidebarCollectionsState } from './useSidebarCollections';
-import { unpinAutomation, useSessionRowOperations } from './sidebarOperations';
+import { useSessionRowOperations } from './sidebarOperations';
 import type { SessionRowOperations } from './sidebarRowMenus';
 import { usePinnedReorder, type PinnedDragProps } from './usePinnedReorder';
 
@@ -24,7 +24,6 @@ export { preloadRowMenusWhenIdle } from './PinnedRows';
 interface PinnedEntryRowProps {
   entry: PinnedEntry;
   target: SidebarCollectionsState['target'];
-  automations: SidebarCollectionsState['automations'];
   requests: SidebarCollectionsState['requests'];
   /** For a project's row only, which shows what the project holds: other rows need not render when the sessions change. */
   projectState: SidebarCollectionsState | null;
@@ -36,27 +35,20 @@ interface PinnedEntryRowProps {
  * One pinned entry as its row; it renders again only when its own props change, so that a drag
  * that reorders the list moves the rows without drawing them again.
  */
-const PinnedEntryRow = memo(function PinnedEntryRow({ entry, target, automations, requests, projectState, drag, operations }: PinnedEntryRowProps) {
+const PinnedEntryRow = memo(function PinnedEntryRow({ entry, target, requests, projectState, drag, operations }: PinnedEntryRowProps) {
   switch (entry.kind) {
-    case 'app':
-      return <PinnedAppRow app={entry.record} drag={drag} active={isActiveSidebarResource(target, `app:${appReference(entry.record)}`, { collection: 'pinned' }, true)} />;
-    case 'chat':
-      return <PinnedChatRow session={entry.record} pinned drag={drag} active={isActiveSidebarSession(target, entry.record.id, 'pinned', true)} operations={operations} />;
-    case 'automation': {
-      const automation = entry.record;
+    case 'source':
       return (
-        <PinnedAutomationRow
-          automation={automation}
+        <PinnedItemRow
+          of={entry.of}
+          item={entry.record}
           drag={drag}
-          active={target.kind === 'resource' && target.surface === `automation:${automation.id}`}
-          pinning={automations.pinning.has(automation.id)}
-          onUnpin={() => unpinAutomation(requests, automation)}
-          onEditDetails={() =>
-            requests.setDetailsTarget({ id: automation.id, projectId: automation.projectId, name: automation.name, description: automation.description })
-          }
+          active={isActiveSidebarResource(target, entry.of.source.row(entry.record).surface, { collection: 'pinned' }, true)}
+          openDialog={requests.setDialogTarget}
         />
       );
-    }
+    case 'chat':
+      return <PinnedChatRow session={entry.record} pinned drag={drag} active={isActiveSidebarSession(target, entry.record.id, 'pinned', true)} operations={operations} />;
     case 'project':
       return projectState === null ? null : (
         <SidebarProjectItem project={entry.record} canUnpin onRemoved={focusGoToProjects} state={projectState} operations={operations} drag={drag} />
@@ -90,7 +82,6 @@ export function PinnedRowsList({ state }: { state: SidebarCollectionsState }) {
             key={entry.key}
             entry={entry}
             target={state.target}
-            automations={state.automations}
             requests={state.requests}
             projectState={entry.kind === 'project' ? state : null}
             drag={reorder.getItemDragProps(entry.key)}

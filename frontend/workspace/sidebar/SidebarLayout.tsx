@@ -330,7 +330,7 @@ export function SidebarLayout({ children, inProject }: SidebarLayoutProps) {
           ) : null}
           <GlobalSearchDialog isOpen={isSearchOpen} onOpenChange={setSearchOpen} />
           <FeedbackDialog open={feedback.isOpen} screenshot={feedback.screenshot} onClose={feedback.close} />
-          {requests.renameTarget || requests.deleteTarget || requests.detailsTarget ? <SidebarDialogsOnDemand requests={requests} /> : null}
+          {requests.renameTarget || requests.deleteTarget || requests.dialogTarget ? <SidebarDialogsOnDemand requests={requests} /> : null}
         </div>
       </ProjectThreadsContext.Provider>
     </TooltipProvider>

@@ -4,7 +4,6 @@
 import { ChevronRight, FolderClosed, Loader2, Plus } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Link, useNavigate } from 'react-router';
-import type { AutomationSummary } from '../../automations/contracts';
 import { usePrefersReducedMotion } from '../../platform/appearance';
 import { useTexts } from '../../platform/i18n';
 import { onDemandModule, ROUTE_PATHS, routePath } from '../../platform/routing';
@@ -15,12 +14,12 @@ import type { SurfaceSidebarRequests } from '../surfaces/surfaceKinds';
 import { useProjects } from '../projects/ProjectsContext';
 import { cloneProjectAndOpen, useSingleRun } from '../projects/useCloneProjectAction';
 import { isBrowserHandledClick, RowLink } from './RowLink';
-import { DragHandle, dragItemProps, OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowMenu } from './PinnedRows';
-import { automationPinKey, defaultPinnedEntries } from './pinnedSources';
+import { DragHandle, dragItemProps, ROW_LINK_CLASSES } from './PinnedRows';
+import { OPTIONS_BUTTON_CLASSES, RowMenu } from './RowMenu';
+import { defaultPinnedEntries } from './pinnedSources';
 import { sessionsOfProject } from './sessionsByProject';
 import { projectTreeId } from './SidebarProjectTree';
 import { SidebarOverflowText } from './SidebarOverflowText';
-import { toggleAutomationPin } from './sidebarOperations';
 import type { SessionRowOperations } from './sidebarRowMenus';
 import type { SidebarCollectionsState } from './useSidebarCollections';
 import type { PinnedDragProps } from './usePinnedReorder';
@@ -153,7 +152,7 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
   const projectsState = useProjects();
   // The clone starts from the menu, and its progress shows on the row once the menu has closed.
   const clone = useSingleRun();
-  const { target, sessions, chats, automations, requests } = state;
+  const { target, sessions, chats, requests } = state;
   const id = project.id;
   const current = target.kind === 'project' && target.projectId === id;
   const projectSessions = sessionsOfProject(sessions.sessions, id);
@@ -203,20 +202,16 @@ export const SidebarProjectItem = memo(function SidebarProjectItem({ project, ca
   const treeId = projectTreeId(id);
   const reorderable = drag?.reorderable === true;
   const pinnedSources = state.pinned.sources;
-  const automationsPinning = automations.pinning;
-  // The tree's rows ask the sidebar to pin an automation or edit its details; the Pinned list's keys mark the pinned rows.
-  const treeRequests = useMemo<SurfaceSidebarRequests>(
-    () => ({
+  // The tree's rows ask the sidebar to pin an item or open its kind's dialog; the Pinned list's keys mark the pinned rows.
+  const treeRequests = useMemo<SurfaceSidebarRequests>(() => {
+    const kindOf = (kind: string) => pinnedSources.kinds.find((pinned) => pinned.source.kind === kind);
+    return {
       pinned: new Set(defaultPinnedEntries(pinnedSources).map((entry) => entry.key)),
-      pinning: new Set([...automationsPinning].map(automationPinKey)),
-      togglePin: (_kind, item, projectId, pinned) => toggleAutomationPin(requests, { ...(item as AutomationSummary), projectId }, pinned),
-      editDetails: (_kind, item, projectId) => {
-        const automation = item as AutomationSummary;
-        requests.setDetailsTarget({ id: automation.id, projectId, name: automation.name, description: automation.description });
-      },
-    }),
-    [pinnedSources, automationsPinning, requests],
-  );
+      pinning: new Set(pinnedSources.kinds.flatMap(({ source, pinned }) => [...pinned.pinning].map((id) => `${source.kind}:${id}`))),
+      togglePin: (kind, item, projectId, pinned) => kindOf(kind)?.pinned.setPinned?.(item, projectId, pinned),
+      editDetails: (kind, item, projectId) => requests.setDialogTarget({ kind, item, projectId }),
+    };
+  }, [pinnedSources, requests]);
 
   return (
     <li

@@ -1,6 +1,7 @@
 import { renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { AppSummary } from '../../apps/contracts';
+import { appPinSource } from '../../testing/pinSources';
 import type { Project } from '../projects/projectRecords';
 import { PINNED_ORDER_STORAGE_KEY } from './pinnedOrder';
 import { usePinnedList, type PinnedSources } from './pinnedList';
@@ -9,11 +10,17 @@ const app = (id: string): AppSummary => ({ id, name: id, createdBy: 'u', appId: 
 const project = (id: string, pinned: boolean) => ({ id, name: id, pinnedAt: pinned ? '2025-01-01T00:00:00Z' : null }) as Project;
 const stored = () => JSON.parse(localStorage.getItem(PINNED_ORDER_STORAGE_KEY) ?? 'null') as unknown;
 
+/** The app's pinned Apps and automations as their hooks read them. */
+function pinnedKinds(apps: readonly AppSummary[], appsKnown: boolean): PinnedSources['kinds'] {
+  return [
+    { source: appPinSource('app'), pinned: { items: apps, known: appsKnown, pinning: new Set() } },
+    { source: appPinSource('automation'), pinned: { items: [], known: true, pinning: new Set() } },
+  ];
+}
+
 const known: PinnedSources = {
-  apps: [app('a1')],
-  appsLoading: false,
+  kinds: pinnedKinds([app('a1')], true),
   chats: [{ id: 'c1', title: 'Close' }],
-  automations: [],
   projects: [project('p1', true), project('p2', false)],
   projectsLoading: false,
 };
@@ -29,7 +36,7 @@ describe('the combined pinned list', () => {
 
   it('keeps the stored positions of the Apps while their load is slow, and drops stale keys once all is known', () => {
     localStorage.setItem(PINNED_ORDER_STORAGE_KEY, JSON.stringify(['chat:c1', 'app:a1', 'chat:gone']));
-    const loadingApps: PinnedSources = { ...known, apps: [], appsLoading: true };
+    const loadingApps: PinnedSources = { ...known, kinds: pinnedKinds([], false) };
     const { result, rerender } = renderHook((sources: PinnedSources) => usePinnedList(sources), { initialProps: loadingApps });
     expect(result.current.unknown).toBe(true);
     expect(stored()).toEqual(['chat:c1', 'app:a1', 'chat:gone']);

@@ -1,6 +1,6 @@
-// The sidebar's Pinned list: pinned Apps, sessions, automations and projects in one list whose
-// order the member sets. The order is kept in the browser and reconciled with what is pinned only
-// once every source is known, so a source that is still loading never loses its positions.
+// The sidebar's Pinned list: the items of the pin sources' kinds, sessions and projects in one list
+// whose order the member sets. The order is kept in the browser and reconciled with what is pinned
+// only once every source is known, so a source that is still loading never loses its positions.
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { readPinnedOrder, reconcilePinnedOrder, sameOrder, writePinnedOrder } from './pinnedOrder';
 import { defaultPinnedEntries, isPinnedListUnknown, type PinnedEntry, type PinnedSources } from './pinnedSources';

@@ -1,5 +1,5 @@
-// The order of the sidebar's Pinned list: kept in the browser as a list of entry keys ("app:<id>",
-// "chat:<id>", "automation:<id>", "project:<id>"), reconciled with what is pinned now so that new
+// The order of the sidebar's Pinned list: kept in the browser as a list of entry keys ("<kind>:<id>":
+// "chat:<id>", "project:<id>" and those of the pin sources' kinds), reconciled with what is pinned now so that new
 // pins come first, and the moves of a keyboard reorder or of a pointer drag.
 import { getLocalStorage, setLocalStorageItem } from '../../platform/storage';
 

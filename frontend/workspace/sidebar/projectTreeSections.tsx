@@ -16,7 +16,8 @@ import type { AnySurfaceKind, SurfaceSidebarDefinition, SurfaceSidebarRequests }
 import { documentSurfaceId, type SurfaceRef } from '../surfaces/surfaceRefs';
 import { projectSurfaceHref } from '../surfaces/workspaceLinks';
 import { isActiveSidebarResource, isActiveSidebarSession, projectResourceSurface, type CurrentNavigationTarget } from './currentNavigation';
-import { OPTIONS_BUTTON_CLASSES, ROW_LINK_CLASSES, RowFrame, SessionOptions, SessionRowBody } from './PinnedRows';
+import { ROW_LINK_CLASSES, RowFrame, SessionOptions, SessionRowBody } from './PinnedRows';
+import { OPTIONS_BUTTON_CLASSES } from './RowMenu';
 import { useKindSidebarList, useProjectDocumentTree } from './projectTreeLoaders';
 import { SidebarProjectTree, SidebarShowMore, useTreeSectionStatus } from './SidebarProjectTree';
 import { RowLink } from './RowLink';

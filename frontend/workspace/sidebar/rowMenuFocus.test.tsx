@@ -6,7 +6,9 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { useEffect, useRef, useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import type { Chat } from '../../chat/contracts';
-import { AutomationMenuContent, RowMenu, SessionOptions } from './PinnedRows';
+import { AutomationMenuContent } from '../../testing/pinSources';
+import { SessionOptions } from './PinnedRows';
+import { RowMenu } from './RowMenu';
 import type { SessionRowOperations } from './sidebarRowMenus';
 
 const MENU_WAIT = { timeout: 20_000 };

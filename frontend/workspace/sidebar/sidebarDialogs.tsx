@@ -1,14 +1,15 @@
-// The dialogs the sidebar's rows open (renaming or deleting a session, an automation's details),
+// The dialogs the sidebar's rows open (renaming or deleting a session, a pinned kind's own dialog),
 // loaded when one first opens, with what each runs on confirmation.
 import { DeleteSessionDialog, RenameSessionDialog } from '../../chat';
-import { useWorkspaceParts } from '../surfaces/workspaceParts';
+import { usePinSources } from './pinSources';
 import { useSidebarDialogOperations } from './sidebarOperations';
 import type { SidebarRequests } from './sidebarRequests';
 
 export function SidebarDialogs({ requests }: { requests: SidebarRequests }) {
-  const { AutomationDetailsDialog } = useWorkspaceParts().sidebar;
-  const { renameSession, deleteSession, saveAutomationDetails } = useSidebarDialogOperations(requests);
-  const { renameTarget, deleteTarget, detailsTarget } = requests;
+  const { pins } = usePinSources();
+  const { renameSession, deleteSession } = useSidebarDialogOperations(requests);
+  const { renameTarget, deleteTarget, dialogTarget } = requests;
+  const KindDialog = dialogTarget === null ? undefined : pins.find((source) => source.kind === dialogTarget.kind)?.Dialog;
   return (
     <>
       {renameTarget ? (
@@ -22,14 +23,7 @@ export function SidebarDialogs({ requests }: { requests: SidebarRequests }) {
       {deleteTarget ? (
         <DeleteSessionDialog session={{ id: deleteTarget.id, title: deleteTarget.title ?? '' }} onClose={() => requests.setDeleteTarget(null)} onDelete={deleteSession} />
       ) : null}
-      {detailsTarget ? (
-        <AutomationDetailsDialog
-          automation={detailsTarget}
-          onClose={() => requests.setDetailsTarget(null)}
-          onSave={saveAutomationDetails}
-          testIdPrefix="sidebar-automation-edit"
-        />
-      ) : null}
+      {dialogTarget && KindDialog ? <KindDialog target={dialogTarget} onClose={() => requests.setDialogTarget(null)} /> : null}
     </>
   );
 }

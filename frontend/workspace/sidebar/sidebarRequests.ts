@@ -1,17 +1,10 @@
 // What the sidebar's rows have asked for and the frame shows: the session to rename or delete, the
-// automation whose details are edited, and whether a project change runs (one at a time across all
+// item a pin source's dialog is open on, and whether a project change runs (one at a time across all
 // rows). The operations that fill and act on it load with the rows (sidebarOperations.ts).
 import { useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { AutomationDetails, PinnedAutomations } from '../../automations/contracts';
 import type { ChatProjectOption } from '../../chat';
 import type { Chat } from '../../chat/contracts';
-
-export interface AutomationDetailsTarget {
-  id: string;
-  projectId: string;
-  name: string;
-  description: string;
-}
+import type { PinDialogTarget } from './pinSources';
 
 export interface ProjectChangeGate {
   isChanging: () => boolean;
@@ -23,8 +16,6 @@ export interface SidebarRequestsInput {
   openSessionId: string | null;
   projects: readonly ChatProjectOption[] | null;
   projectsError: boolean;
-  automations: PinnedAutomations;
-  updateAutomationDetails: (projectId: string, automationId: string, details: AutomationDetails) => Promise<unknown>;
 }
 
 export interface SidebarRequests extends Omit<SidebarRequestsInput, 'openSessionId'> {
@@ -34,16 +25,17 @@ export interface SidebarRequests extends Omit<SidebarRequestsInput, 'openSession
   setRenameTarget: (session: Chat | null) => void;
   deleteTarget: Chat | null;
   setDeleteTarget: (session: Chat | null) => void;
-  detailsTarget: AutomationDetailsTarget | null;
-  setDetailsTarget: (automation: AutomationDetailsTarget | null) => void;
+  /** The item whose kind's dialog is open. */
+  dialogTarget: PinDialogTarget | null;
+  setDialogTarget: (target: PinDialogTarget | null) => void;
   isChangingProject: boolean;
   gate: ProjectChangeGate;
 }
 
-export function useSidebarRequests({ openSessionId, projects, projectsError, automations, updateAutomationDetails }: SidebarRequestsInput): SidebarRequests {
+export function useSidebarRequests({ openSessionId, projects, projectsError }: SidebarRequestsInput): SidebarRequests {
   const [renameTarget, setRenameTarget] = useState<Chat | null>(null);
   const [deleteTarget, setDeleteTarget] = useState<Chat | null>(null);
-  const [detailsTarget, setDetailsTarget] = useState<AutomationDetailsTarget | null>(null);
+  const [dialogTarget, setDialogTarget] = useState<PinDialogTarget | null>(null);
   const [isChangingProject, setChangingProject] = useState(false);
   const changing = useRef(false);
   const openSession = useRef(openSessionId);
@@ -65,17 +57,15 @@ export function useSidebarRequests({ openSessionId, projects, projectsError, aut
       openSessionId: () => openSession.current,
       projects,
       projectsError,
-      automations,
-      updateAutomationDetails,
       renameTarget,
       setRenameTarget,
       deleteTarget,
       setDeleteTarget,
-      detailsTarget,
-      setDetailsTarget,
+      dialogTarget,
+      setDialogTarget,
       isChangingProject,
       gate,
     }),
-    [projects, projectsError, automations, updateAutomationDetails, renameTarget, deleteTarget, detailsTarget, isChangingProject, gate],
+    [projects, projectsError, renameTarget, deleteTarget, dialogTarget, isChangingProject, gate],
   );
 }

@@ -1,7 +1,6 @@
 // The items of the sidebar rows' menus, loaded when a row's menu first opens: a session's pin,
-// rename, change of project, removal from its project and deletion, then the submenus of its
-// schedules; an automation's unpin and
-// details. The frame runs the operations (sidebarOperations.ts); the items only ask.
+// rename, change of project, removal from its project and deletion, then what the owners add to
+// every session row (pin sources, pinSources.tsx). The frame runs the operations (sidebarOperations.ts); the items only ask.
 import type { ReactNode } from 'react';
 import { SessionChangeProjectMenu, type ChatProjectOption } from '../../chat';
 import type { Chat } from '../../chat/contracts';
@@ -30,11 +29,11 @@ export interface SessionMenuContentProps {
   /** The Sessions rows begin with "Pin" or "Unpin"; a pinned row offers "Unpin" the same way. */
   showPinItem: boolean;
   operations: SessionRowOperations;
-  /** The submenus of the session's schedules, which end the menu. */
-  scheduleItems?: ReactNode;
+  /** What the owners add to every session row's menu, which ends it. */
+  addedItems?: ReactNode;
 }
 
-export function SessionMenuContent({ session, pinned, showPinItem, operations, scheduleItems }: SessionMenuContentProps) {
+export function SessionMenuContent({ session, pinned, showPinItem, operations, addedItems }: SessionMenuContentProps) {
   const { t } = useTexts('sidebar');
   const pinBusy = operations.pinning.has(session.id);
   const projectId = session.projectId ?? null;
@@ -78,33 +77,7 @@ export function SessionMenuContent({ session, pinned, showPinItem, operations, s
       <DropdownMenuItem className={DESTRUCTIVE_ITEM} onSelect={() => operations.remove(session)} data-testid={`sidebar-session-delete-${session.id}`}>
         {t('actions.delete')}
       </DropdownMenuItem>
-      {scheduleItems}
-    </DropdownMenuContent>
-  );
-}
-
-export interface AutomationMenuContentProps {
-  automationId: string;
-  /** Whether the automation is pinned now: the first item offers the other state. */
-  pinned?: boolean;
-  pinning: boolean;
-  /** Pins or unpins; without it the menu offers no pin item. */
-  onTogglePin?: (() => void) | undefined;
-  onEditDetails: () => void;
-}
-
-export function AutomationMenuContent({ automationId, pinned = true, pinning, onTogglePin, onEditDetails }: AutomationMenuContentProps) {
-  const { t } = useTexts('sidebar');
-  return (
-    <DropdownMenuContent align="end" className="w-48" onCloseAutoFocus={keepFocusTakenElsewhere}>
-      {onTogglePin ? (
-        <DropdownMenuItem disabled={pinning} title={pinning ? t('pinning.updating') : undefined} onSelect={onTogglePin} data-testid={`pinned-automation-unpin-${automationId}`}>
-          {pinning ? t('pinning.updatingEllipsis') : pinned ? t('actions.unpin') : t('actions.pin')}
-        </DropdownMenuItem>
-      ) : null}
-      <DropdownMenuItem onSelect={onEditDetails} data-testid={`pinned-automation-edit-${automationId}`}>
-        {t('actions.editDetails')}
-      </DropdownMenuItem>
+      {addedItems}
     </DropdownMenuContent>
   );
 }

@@ -1,12 +1,12 @@
 // What the sidebar's Pinned and Sessions collections show: the pinned sources in the member's order,
 // the sessions list, and what the rows have asked for (the dialogs' targets). The frame holds one
 // for the expanded column's sections and the rail's popovers.
-import { useMemo } from 'react';
+import { useMemo, useState } from 'react';
 import { usePinnedChats, useSessionsList, type SessionsList } from '../../chat';
 import { useProjects } from '../projects/ProjectsContext';
-import { useWorkspaceParts } from '../surfaces/workspaceParts';
 import type { CurrentNavigationTarget } from './currentNavigation';
-import { defaultPinnedEntries, isPinnedListUnknown, type PinnedSources } from './pinnedSources';
+import { defaultPinnedEntries, isPinnedListUnknown, type PinnedKind, type PinnedSources } from './pinnedSources';
+import { usePinSources, type PinnedItems, type PinProject } from './pinSources';
 import { useSidebarRequests } from './sidebarRequests';
 
 /**
@@ -20,24 +20,29 @@ export function useQuietSessionsList(list: SessionsList): SessionsList {
   return useMemo(() => ({ sessions, error, isLoading: busy, refresh }), [sessions, error, busy, refresh]);
 }
 
+/**
+ * Each pin source's items, read by its own hook. The app's list stays the same for the page's life,
+ * so the hooks run in the same order on every render.
+ */
+function usePinnedKinds(projects: readonly PinProject[] | null): readonly PinnedKind[] {
+  const { pins } = usePinSources();
+  const read = pins.map((source): PinnedKind => ({ source, pinned: source.usePinned(projects) as PinnedItems<unknown> }));
+  // The same array while every source reads the same, so what is built on it is kept too.
+  const [kept, setKept] = useState(read);
+  const changed = read.length !== kept.length || read.some((kind, index) => kind.source !== kept[index]?.source || kind.pinned !== kept[index].pinned);
+  if (changed) setKept(read);
+  return changed ? read : kept;
+}
+
 export function useSidebarCollections(target: CurrentNavigationTarget) {
-  const parts = useWorkspaceParts().sidebar;
   const projectsState = useProjects();
   const { projects } = projectsState;
-  const apps = parts.usePinnedApps();
+  const kinds = usePinnedKinds(projects);
   const chats = usePinnedChats();
-  const automations = parts.usePinnedAutomations(projects);
   const sessions = useQuietSessionsList(useSessionsList());
   const sources = useMemo<PinnedSources>(
-    () => ({
-      apps: apps.apps,
-      appsLoading: apps.loading,
-      chats: chats.pinneds,
-      automations: automations.pinneds,
-      projects,
-      projectsLoading: projectsState.isLoading,
-    }),
-    [apps, chats.pinneds, automations.pinneds, projects, projectsState.isLoading],
+    () => ({ kinds, chats: chats.pinneds, projects, projectsLoading: projectsState.isLoading }),
+    [kinds, chats.pinneds, projects, projectsState.isLoading],
   );
   // The list itself (the member's order, reordering) loads with the rows; the frame knows whether
   // there is anything to show.
@@ -46,11 +51,9 @@ export function useSidebarCollections(target: CurrentNavigationTarget) {
     openSessionId: target.kind === 'session' ? target.sessionId : null,
     projects,
     projectsError: projectsState.error && projects === null,
-    automations,
-    updateAutomationDetails: parts.updateAutomationDetails,
   });
   // One object while its parts stay the same, so the rows handed it are kept from rendering again.
-  return useMemo(() => ({ pinned, chats, automations, sessions, requests, target, parts }), [pinned, chats, automations, sessions, requests, target, parts]);
+  return useMemo(() => ({ pinned, chats, sessions, requests, target }), [pinned, chats, sessions, requests, target]);
 }
 
 export type SidebarCollectionsState = ReturnType<typeof useSidebarCollections>;
