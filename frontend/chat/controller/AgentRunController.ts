@@ -1,7 +1,8 @@
 // The run controller of one chat view, as a plain object so that its workflow reads in one place
 // and is tested without React: sends turned into runs one at a time, the attach to the chat's run,
 // the stream followed with the end of a turn paced to the reveal, cancelling, and the settled
-// run's result loaded through the recovery routine. `useAgentRun` wraps it for the page.
+// run's result loaded through the recovery routine. The conversation object
+// (chat/conversation/conversation.ts) holds one for its chat; `useAgentRun` wraps one for its tests.
 import { notifyMessageQueueChanged } from './messageQueueEvents';
 import { startAgentRun, type StartAgentRunResult } from '../runs/agentRunApi';
 import { AgentRunTerminalError, AgentTurnUnavailableError } from '../runs/agentRunErrors';
